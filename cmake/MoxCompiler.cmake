@@ -1,0 +1,29 @@
+# Compiler launcher, warnings and sanitizers shared by every target.
+
+if(MOX_USE_CCACHE)
+  find_program(MOX_CCACHE ccache)
+  if(MOX_CCACHE)
+    # Paths below the source root are rewritten relative, and the build folder
+    # is not hashed, so a fresh clone of the repository hits the same cache.
+    set(_mox_launcher
+        ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+        CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches
+        ${MOX_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_mox_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_mox_launcher})
+  endif()
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Keep absolute source paths out of __FILE__ and debug info so cached objects
+# do not depend on where the clone lives.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+
+if(MOX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
