@@ -27,16 +27,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-// QTEST_GUILESS_MAIN with an isolated home set up first.
-#define MOX_ISOLATED_GUILESS_MAIN(TestObject)                                                      \
+// QTEST_MAIN-like entry with an isolated home set up before the application
+// object (QCoreApplication, QGuiApplication or QApplication) exists.
+#define MOX_ISOLATED_TEST_MAIN(TestObject, Application)                                            \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         IsolatedHome home;                                                                         \
-        QCoreApplication app(argc, argv);                                                          \
+        Application app(argc, argv);                                                               \
         app.setOrganizationName(QStringLiteral("MoxTest"));                                        \
         app.setApplicationName(QStringLiteral("mox"));                                             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+
+#define MOX_ISOLATED_GUILESS_MAIN(TestObject) MOX_ISOLATED_TEST_MAIN(TestObject, QCoreApplication)
