@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace DataNames {
 const QString version = QStringLiteral("5.01.01");
 const QString buildNumber = QStringLiteral("202504081202");

@@ -1,3 +1,4 @@
+#include "common/displaywidthtable.h"
 #include "common/textutils.h"
 #include "isolatedhome.h"
 
@@ -52,6 +53,7 @@ private slots:
     void columnWidth();
     void widthTableRows_data();
     void widthTableRows();
+    void widthTableOrdered();
     void processErrors();
     void urls();
     void vmReference_data();
@@ -227,6 +229,18 @@ void TestTextUtils::widthTableRows()
     QFETCH(uint, codePoint);
     QFETCH(int, width);
     QCOMPARE(codePointColumnWidth(codePoint), width);
+}
+
+void TestTextUtils::widthTableOrdered()
+{
+    // Binary search needs ascending rows; the last one covers the rest of Unicode.
+    QCOMPARE(displayWidthTable.front().first, char32_t(0));
+    QCOMPARE(displayWidthTable.back().first, char32_t(0x30000));
+    for (size_t i = 1; i < displayWidthTable.size(); ++i) {
+        QVERIFY(displayWidthTable[i - 1].first < displayWidthTable[i].first);
+        QVERIFY(displayWidthTable[i - 1].width != displayWidthTable[i].width);
+        QVERIFY(displayWidthTable[i].width <= 2);
+    }
 }
 
 void TestTextUtils::processErrors()
