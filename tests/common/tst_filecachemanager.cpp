@@ -151,6 +151,8 @@ void TestFileCacheManager::storeWithTime()
     QCOMPARE(cache.storeFileWithTime("f.bin", 3, t1, "abc"), int(FileCacheManager::Stored));
     const QString path = cache.cachePath("f.bin");
     QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(), t1);
+    // The access time says when it was written, for the next start's index.
+    QVERIFY(qAbs(QFileInfo(path).lastRead().secsTo(QDateTime::currentDateTime())) < 60);
 
     // Same time and size: kept, even with other bytes.
     QCOMPARE(cache.storeFileWithTime("f.bin", 3, t1, "xyz"), int(FileCacheManager::AlreadyCached));
