@@ -89,15 +89,15 @@ constexpr Setting kStoredOrder[] = {Setting::Orientation, Setting::PageSize,  Se
                                     Setting::Copies,      Setting::PageOrder, Setting::ColorMode,
                                     Setting::PaperSource};
 
-struct Keyword
+struct ItemKeyword
 {
     const char *text;
     int value; // -1: the value is the number at the start of the item
 };
 
-const Keyword kOrientationKeywords[] = {{"Portrait", QPageLayout::Portrait},
-                                        {"Landscape", QPageLayout::Landscape}};
-const Keyword kPageSizeKeywords[] = {
+const ItemKeyword kOrientationKeywords[] = {{"Portrait", QPageLayout::Portrait},
+                                            {"Landscape", QPageLayout::Landscape}};
+const ItemKeyword kPageSizeKeywords[] = {
     {"A0", QPageSize::A0},           {"A10", QPageSize::A10},
     {"A1", QPageSize::A1},           {"A2", QPageSize::A2},
     {"A3", QPageSize::A3},           {"A4", QPageSize::A4},
@@ -115,12 +115,13 @@ const Keyword kPageSizeKeywords[] = {
     {"Legal", QPageSize::Legal},     {"Letter", QPageSize::Letter},
     {"Tabloid", QPageSize::Tabloid}, {"Custom", QPageSize::Custom},
 };
-const Keyword kResolutionKeywords[] = {{"dpi", -1}};
-const Keyword kCopiesKeywords[] = {{"copies", -1}, {"copy", -1}};
-const Keyword kPageOrderKeywords[] = {{"Ascendent", QPrinter::FirstPageFirst},
-                                      {"Descendent", QPrinter::LastPageFirst}};
-const Keyword kColorKeywords[] = {{"Color", QPrinter::Color}, {"GrayScale", QPrinter::GrayScale}};
-const Keyword kPaperSourceKeywords[] = {
+const ItemKeyword kResolutionKeywords[] = {{"dpi", -1}};
+const ItemKeyword kCopiesKeywords[] = {{"copies", -1}, {"copy", -1}};
+const ItemKeyword kPageOrderKeywords[] = {{"Ascendent", QPrinter::FirstPageFirst},
+                                          {"Descendent", QPrinter::LastPageFirst}};
+const ItemKeyword kColorKeywords[] = {{"Color", QPrinter::Color},
+                                      {"GrayScale", QPrinter::GrayScale}};
+const ItemKeyword kPaperSourceKeywords[] = {
     {"Only One", QPrinter::OnlyOne},
     {"Lower", QPrinter::Lower},
     {"Middle", QPrinter::Middle},
@@ -140,7 +141,7 @@ const Keyword kPaperSourceKeywords[] = {
 struct KeywordGroup
 {
     Setting setting;
-    std::span<const Keyword> keywords;
+    std::span<const ItemKeyword> keywords;
 };
 
 const KeywordGroup kGroups[] = {
@@ -276,7 +277,7 @@ void configurePrinterFromString(const QString &text, QPrinter *printer)
         for (size_t g = 0; g < std::size(kGroups) && !taken; ++g) {
             if (done[g])
                 continue;
-            for (const Keyword &keyword : kGroups[g].keywords) {
+            for (const ItemKeyword &keyword : kGroups[g].keywords) {
                 if (!containsKeyword(item, keyword.text))
                     continue;
                 done[g] = taken = true;
