@@ -40,6 +40,13 @@ const char *const kPageSizeNames[] = {
 };
 static_assert(std::size(kPageSizeNames) == QPageSize::Custom + 1);
 
+// Value names by enumeration value.
+const char *const kOrientationNames[] = {QT_TRANSLATE_NOOP("PrinterTexts", "Portrait"),
+                                         QT_TRANSLATE_NOOP("PrinterTexts", "Landscape")};
+const char *const kPageOrderNames[] = {QT_TRANSLATE_NOOP("PrinterTexts", "Ascendent"),
+                                       QT_TRANSLATE_NOOP("PrinterTexts", "Descendent")};
+const char *const kColorModeNames[] = {"GrayScale", "Color"}; // shown untranslated
+
 // Paper-source names by QPrinter::PaperSource value; shown untranslated.
 const char *const kPaperSourceNames[] = {
     "Only One",        "Lower",    "Middle",      "Manual",       "Envelope",
@@ -221,45 +228,24 @@ void applyPrinterSettingsString(const QString &settings, QPrinter *printer)
 QString printerDescription(const QString &settings)
 {
     const QStringList fields = settings.split(u';');
-    auto number = [&fields](int index, bool *present = nullptr) {
-        if (present)
-            *present = index < fields.size();
-        return fields.value(index).toInt(nullptr, 10);
-    };
-    bool present = false;
     QStringList items{fields.at(0).trimmed()};
+    // The name of a field's value, when the field is there and the value has a name.
+    const auto addName = [&](int index, std::span<const char *const> names, bool translate) {
+        const int value = fields.value(index).toInt(nullptr, 10);
+        if (index < fields.size() && value >= 0 && value < int(names.size()))
+            items << (translate ? translated(names[value]) : QString::fromLatin1(names[value]));
+    };
 
-    const int orientation = number(1, &present);
-    if (present && orientation == QPageLayout::Portrait)
-        items << translated("Portrait");
-    else if (present && orientation == QPageLayout::Landscape)
-        items << translated("Landscape");
-
-    const int pageSize = number(2, &present);
-    if (present && pageSize >= 0 && pageSize < int(std::size(kPageSizeNames)))
-        items << translated(kPageSizeNames[pageSize]);
-
+    addName(1, kOrientationNames, true);
+    addName(2, kPageSizeNames, true);
     if (fields.size() > 3)
         items << fields.at(3) + u' ' + translated("dpi");
     if (fields.size() > 4)
-        items << fields.at(4) + u' ' + (number(4) < 2 ? translated("copy") : translated("copies"));
-
-    const int order = number(5, &present);
-    if (present && order == QPrinter::FirstPageFirst)
-        items << translated("Ascendent");
-    else if (present && order == QPrinter::LastPageFirst)
-        items << translated("Descendent");
-
-    const int colorMode = number(6, &present);
-    if (present && colorMode == QPrinter::GrayScale)
-        items << QStringLiteral("GrayScale");
-    else if (present && colorMode == QPrinter::Color)
-        items << QStringLiteral("Color");
-
-    const int source = number(7, &present);
-    if (present && source >= 0 && source < int(std::size(kPaperSourceNames)))
-        items << QString::fromLatin1(kPaperSourceNames[source]);
-
+        items << fields.at(4) + u' ' +
+                     translated(fields.at(4).toInt(nullptr, 10) < 2 ? "copy" : "copies");
+    addName(5, kPageOrderNames, true);
+    addName(6, kColorModeNames, false);
+    addName(7, kPaperSourceNames, false);
     return items.join(QStringLiteral(", "));
 }
 

@@ -45,9 +45,34 @@ public:
     bool oldSizesInvalid = true;
 };
 
-} // namespace
-
 using Roles = QList<QPalette::ColorRole>;
+
+// Every role keeps its colour but the changed ones, which take theirs in the given groups.
+void comparePalettes(const QPalette &before, const QPalette &after,
+                     const QHash<QPalette::ColorRole, QColor> &changes,
+                     const QList<QPalette::ColorGroup> &changedGroups = {std::begin(kGroups),
+                                                                         std::end(kGroups)})
+{
+    for (QPalette::ColorRole role :
+         {QPalette::AlternateBase, QPalette::Window, QPalette::Base, QPalette::Button,
+          QPalette::BrightText, QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        for (QPalette::ColorGroup group : kGroups) {
+            const bool changed = changes.contains(role) && changedGroups.contains(group);
+            QCOMPARE(after.color(group, role),
+                     changed ? changes.value(role) : before.color(group, role));
+        }
+    }
+}
+
+QHash<QPalette::ColorRole, QColor> changesOf(const Roles &roles, const QColor &color)
+{
+    QHash<QPalette::ColorRole, QColor> changes;
+    for (QPalette::ColorRole role : roles)
+        changes.insert(role, color);
+    return changes;
+}
+
+} // namespace
 
 class TestWidgetUtils : public QObject
 {
@@ -115,14 +140,7 @@ void TestWidgetUtils::backgroundColor()
     setBackgroundColor(widget.get(), color);
 
     QTEST(widget->autoFillBackground(), "autoFill");
-    const QPalette after = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::AlternateBase, QPalette::Window, QPalette::Base,
-                                     QPalette::Button, QPalette::Text, QPalette::BrightText}) {
-        for (QPalette::ColorGroup group : kGroups) {
-            const QColor expected = changed.contains(role) ? color : before.color(group, role);
-            QCOMPARE(after.color(group, role), expected);
-        }
-    }
+    comparePalettes(before, widget->palette(), changesOf(changed, color));
 }
 
 void TestWidgetUtils::backgroundColorFromPalette()
@@ -184,14 +202,7 @@ void TestWidgetUtils::foregroundColor()
     const QPalette before = widget->palette();
 
     setForegroundColor(widget.get(), color);
-
-    for (QPalette::ColorRole role : {QPalette::BrightText, QPalette::Text, QPalette::WindowText,
-                                     QPalette::ButtonText, QPalette::Window, QPalette::Base}) {
-        for (QPalette::ColorGroup group : kGroups) {
-            const QColor expected = changed.contains(role) ? color : before.color(group, role);
-            QCOMPARE(widget->palette().color(group, role), expected);
-        }
-    }
+    comparePalettes(before, widget->palette(), changesOf(changed, color));
 }
 
 void TestWidgetUtils::colors_data()
@@ -236,16 +247,10 @@ void TestWidgetUtils::colors()
     QTEST(widget->autoFillBackground(), "autoFill");
     const Roles fgRoles{QPalette::BrightText, QPalette::Text, QPalette::WindowText,
                         QPalette::ButtonText};
-    for (QPalette::ColorRole role :
-         {QPalette::AlternateBase, QPalette::Window, QPalette::Base, QPalette::BrightText,
-          QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-        const QColor wanted = fgRoles.contains(role) ? foreground : background;
-        for (QPalette::ColorGroup group : kGroups) {
-            const bool set = group == QPalette::Active && changed.contains(role);
-            QCOMPARE(widget->palette().color(group, role),
-                     set ? wanted : before.color(group, role));
-        }
-    }
+    QHash<QPalette::ColorRole, QColor> changes;
+    for (QPalette::ColorRole role : changed)
+        changes.insert(role, fgRoles.contains(role) ? foreground : background);
+    comparePalettes(before, widget->palette(), changes, {QPalette::Active});
 }
 
 void TestWidgetUtils::backgroundPixmapPainted()
