@@ -161,8 +161,7 @@ struct Element
 {
     std::function<Node *()> make;
     int count;
-    const char *first;
-    const char *last;
+    QString names; // declared attributes, in order
     QStringList children;
     std::map<QString, QString> defaults; // creation values, never set
 };
@@ -179,133 +178,168 @@ const QStringList layoutTags = {"HBox",       "VBox",   "Grid",      "Group",  "
                                 "ScrollGrid", "Label",  "Image",     "Button", "HLine",
                                 "Canvas",     "Matrix", "FormField", "Table",  "ScrollArea"};
 
+const QString tail = QStringLiteral(" name tag mediaAttribute");
+const QString display = QStringLiteral(" reverse underline blink bold dim isPassword");
+const QString container =
+    QStringLiteral(" posX posY width height gridWidth gridHeight hidden fontPitch sample style"
+                   " text comment") +
+    tail;
+const QString canvas =
+    QStringLiteral(" comment acceleratorKey1 acceleratorKey3 startX startY fillColor") + tail;
+const QString toolBarAuto = QStringLiteral("style hidden content") + tail;
+const QString separator = QStringLiteral("style hidden") + tail;
+const QString list = QStringLiteral("fileName") + tail;
+const QString box = QStringLiteral("orientation") + container + " splitter noswipe split";
+const QString oval = QStringLiteral("endX endY") + canvas;
+
 const std::map<QString, Element> &elements()
 {
     static const std::map<QString, Element> table = {
         {"UserInterface",
          {maker<AuiUserInterface>(),
           32,
-          "text",
-          "charLengthSemantics",
+          "text dbDate dbCentury decimalSeparator thousandsSeparator commentLine "
+          "commentLineHidden currentWindow errorLine formLine height messageLine menuLine "
+          "promptLine focus fieldSelection type container runtimeStatus image procId "
+          "procIdParent procIdWaiting uiMode width media" +
+              tail + " fieldOrder inputWrap charLengthSemantics",
           {"StartMenu", "ToolBar", "TopMenu", "StyleList", "ActionDefaultList", "Message",
            "FunctionCall", "Window", "DragDropInfo", "ImageFonts"},
           {{"runtimeStatus", "interactive"}, {"uiMode", "default"}, {"media", "large"}}}},
-        {"Message", {maker<AuiMessage>(), 20, "posX", "isPassword", {}, {{"color", "black"}}}},
-        {"StartMenu", {maker<AuiStartMenu>(), 5, "text", "mediaAttribute", {"StartMenuGroup"}, {}}},
+        {"Message",
+         {maker<AuiMessage>(),
+          20,
+          "posX posY width height gridWidth gridHeight color text type count style" + tail +
+              display,
+          {},
+          {{"color", "black"}}}},
+        {"StartMenu", {maker<AuiStartMenu>(), 5, "text " + list, {"StartMenuGroup"}, {}}},
         {"StartMenuGroup",
          {maker<AuiStartMenuGroup>(),
           8,
-          "hidden",
-          "disabled",
+          "hidden image text" + tail + " _Text disabled",
           {"StartMenuCommand", "StartMenuSeparator", "StartMenuGroup"},
           {}}},
-        {"StartMenuCommand", {maker<AuiStartMenuCommand>(), 9, "comment", "disabled", {}, {}}},
-        {"StartMenuSeparator",
-         {maker<AuiStartMenuSeparator>(), 3, "name", "mediaAttribute", {}, {}}},
+        {"StartMenuCommand",
+         {maker<AuiStartMenuCommand>(),
+          9,
+          "comment hidden image text" + tail + " _Text disabled",
+          {},
+          {}}},
+        {"StartMenuSeparator", {maker<AuiStartMenuSeparator>(), 3, tail, {}, {}}},
         {"ToolBar",
          {maker<AuiToolBar>(),
           6,
-          "style",
-          "buttonTextHidden",
+          "style fileName" + tail + " buttonTextHidden",
           {"ToolBarItem", "ToolBarAutoItems", "ToolBarSeparator"},
           {}}},
-        {"ToolBarItem", {maker<AuiToolBarItem>(), 11, "style", "autohide", {}, {}}},
-        {"ToolBarAutoItems",
-         {maker<AuiToolBarAutoItems>(),
-          6,
-          "style",
-          "mediaAttribute",
+        {"ToolBarItem",
+         {maker<AuiToolBarItem>(),
+          11,
+          "style hidden image comment text actionActive actionIdRef" + tail + " autohide",
           {},
-          {{"content", "actions"}}}},
-        {"ToolBarSeparator", {maker<AuiToolBarSeparator>(), 5, "style", "mediaAttribute", {}, {}}},
-        {"TopMenu", {maker<AuiTopMenu>(), 5, "style", "mediaAttribute", {"TopMenuGroup"}, {}}},
+          {}}},
+        {"ToolBarAutoItems",
+         {maker<AuiToolBarAutoItems>(), 6, toolBarAuto, {}, {{"content", "actions"}}}},
+        {"ToolBarSeparator", {maker<AuiToolBarSeparator>(), 5, separator, {}, {}}},
+        {"TopMenu", {maker<AuiTopMenu>(), 5, "style " + list, {"TopMenuGroup"}, {}}},
         {"TopMenuGroup",
          {maker<AuiTopMenuGroup>(),
           9,
-          "style",
-          "_Text",
+          "style hidden text comment image" + tail + " _Text",
           {"TopMenuCommand", "TopMenuAutoCommands", "TopMenuGroup", "TopMenuSeparator"},
           {}}},
-        {"TopMenuCommand", {maker<AuiTopMenuCommand>(), 13, "style", "autohide", {}, {}}},
-        {"TopMenuAutoCommands",
-         {maker<AuiTopMenuAutoCommands>(),
-          6,
-          "style",
-          "mediaAttribute",
+        {"TopMenuCommand",
+         {maker<AuiTopMenuCommand>(),
+          13,
+          "style acceleratorName hidden image comment text actionActive actionIdRef" + tail +
+              " _Text autohide",
           {},
-          {{"content", "actions"}}}},
-        {"TopMenuSeparator", {maker<AuiTopMenuSeparator>(), 5, "style", "mediaAttribute", {}, {}}},
-        {"StyleList", {maker<AuiStyleList>(), 4, "fileName", "mediaAttribute", {"Style"}, {}}},
-        {"Style", {maker<AuiStyle>(), 3, "name", "mediaAttribute", {"StyleAttribute"}, {}}},
-        {"StyleAttribute", {maker<AuiStyleAttribute>(), 4, "value", "mediaAttribute", {}, {}}},
-        {"ActionDefaultList",
-         {maker<AuiActionDefaultList>(), 4, "fileName", "mediaAttribute", {"ActionDefault"}, {}}},
+          {}}},
+        {"TopMenuAutoCommands",
+         {maker<AuiTopMenuAutoCommands>(), 6, toolBarAuto, {}, {{"content", "actions"}}}},
+        {"TopMenuSeparator", {maker<AuiTopMenuSeparator>(), 5, separator, {}, {}}},
+        {"StyleList", {maker<AuiStyleList>(), 4, list, {"Style"}, {}}},
+        {"Style", {maker<AuiStyle>(), 3, tail, {"StyleAttribute"}, {}}},
+        {"StyleAttribute", {maker<AuiStyleAttribute>(), 4, "value" + tail, {}, {}}},
+        {"ActionDefaultList", {maker<AuiActionDefaultList>(), 4, list, {"ActionDefault"}, {}}},
         {"ActionDefault",
          {maker<AuiActionDefault>(),
           12,
-          "image",
-          "mediaAttribute",
+          "image text acceleratorName acceleratorName2 acceleratorName3 acceleratorName4 "
+          "comment defaultView contextMenu" +
+              tail,
           {},
           {{"defaultView", "auto"}, {"contextMenu", "yes"}}}},
         {"FunctionCall",
-         {maker<AuiFunctionCall>(), 7, "moduleName", "isSystem", {"FunctionCallParameter"}, {}}},
+         {maker<AuiFunctionCall>(),
+          7,
+          "moduleName paramCount returnCount" + tail + " isSystem",
+          {"FunctionCallParameter"},
+          {}}},
         {"FunctionCallParameter",
-         {maker<AuiFunctionCallParameter>(), 6, "dataType", "mediaAttribute", {}, {}}},
+         {maker<AuiFunctionCallParameter>(), 6, "dataType isNull value" + tail, {}, {}}},
         {"Window",
          {maker<AuiWindow>(),
           29,
-          "color",
-          "border",
+          "color posX posY width height gridWidth gridHeight commentLine commentLineHidden "
+          "messageLine menuLine promptLine style text image errorLine formLine parent "
+          "windowType" +
+              tail + display + " border",
           {"Form", "Menu", "Dialog", "Message"},
           {{"color", "black"}, {"windowType", "right"}}}},
         {"Form",
          {maker<AuiForm>(),
           25,
-          "color",
-          "isPassword",
+          "color delimiters style windowStyle text image hidden version width height formLine "
+          "spacing minWidth minHeight visibleId stretch" +
+              tail + display,
           {"ActionDefaultList", "TopMenu", "ToolBar", "Screen", "Stack", "HBox", "VBox", "Grid",
            "Group", "Folder", "ScrollGrid"},
           {{"color", "black"}, {"spacing", "compact"}, {"stretch", "none"}}}},
         {"Folder",
-         {maker<AuiFolder>(), 16, "posX", "noswipe", {"Page"}, {{"fontPitch", "default"}}}},
-        {"Page", {maker<AuiPage>(), 11, "action", "mediaAttribute", layoutTags, {}}},
+         {maker<AuiFolder>(), 16, container + " noswipe", {"Page"}, {{"fontPitch", "default"}}}},
+        {"Page",
+         {maker<AuiPage>(),
+          11,
+          "action actionActive actionIdRef comment hidden image style text" + tail,
+          layoutTags,
+          {}}},
         {"HBox",
          {maker<AuiHBox>(),
           19,
-          "orientation",
-          "split",
+          box,
           layoutTags + QStringList{"SpacerItem"},
           {{"orientation", "vertical"}, {"fontPitch", "default"}}}},
         {"VBox",
          {maker<AuiVBox>(),
           19,
-          "orientation",
-          "split",
+          box,
           layoutTags,
           {{"orientation", "vertical"}, {"fontPitch", "default"}}}},
-        {"Grid",
-         {maker<AuiGrid>(), 15, "posX", "mediaAttribute", layoutTags, {{"fontPitch", "default"}}}},
+        {"Grid", {maker<AuiGrid>(), 15, container, layoutTags, {{"fontPitch", "default"}}}},
         {"Group",
          {maker<AuiGroup>(),
           16,
-          "posX",
-          "gridChildrenInParent",
+          container + " gridChildrenInParent",
           layoutTags,
           {{"fontPitch", "default"}}}},
         {"ScrollGrid",
          {maker<AuiScrollGrid>(),
           28,
-          "doubleClick",
-          "noFilter",
+          "doubleClick filter bufferSize pageSize offset currentRow size actionActive "
+          "actionIdRef" +
+              container + " gridChildrenInParent active wantFixedPageSize noFilter",
           layoutTags + QStringList{"TableActions"},
           {{"fontPitch", "default"}}}},
-        {"CanvasArc", {maker<AuiCanvasArc>(), 12, "startDegrees", "mediaAttribute", {}, {}}},
-        {"CanvasCircle", {maker<AuiCanvasCircle>(), 10, "diameter", "mediaAttribute", {}, {}}},
-        {"CanvasLine", {maker<AuiCanvasLine>(), 13, "diameter", "mediaAttribute", {}, {}}},
-        {"CanvasOval", {maker<AuiCanvasOval>(), 11, "endX", "mediaAttribute", {}, {}}},
-        {"CanvasPolygon", {maker<AuiCanvasPolygon>(), 10, "xyList", "mediaAttribute", {}, {}}},
-        {"CanvasRectangle", {maker<AuiCanvasRectangle>(), 11, "endX", "mediaAttribute", {}, {}}},
-        {"CanvasText", {maker<AuiCanvasText>(), 11, "text", "mediaAttribute", {}, {}}},
+        {"CanvasArc",
+         {maker<AuiCanvasArc>(), 12, "startDegrees extentDegrees diameter" + canvas, {}, {}}},
+        {"CanvasCircle", {maker<AuiCanvasCircle>(), 10, "diameter" + canvas, {}, {}}},
+        {"CanvasLine", {maker<AuiCanvasLine>(), 13, "diameter endX endY width" + canvas, {}, {}}},
+        {"CanvasOval", {maker<AuiCanvasOval>(), 11, oval, {}, {}}},
+        {"CanvasPolygon", {maker<AuiCanvasPolygon>(), 10, "xyList" + canvas, {}, {}}},
+        {"CanvasRectangle", {maker<AuiCanvasRectangle>(), 11, oval, {}, {}}},
+        {"CanvasText", {maker<AuiCanvasText>(), 11, "text anchor" + canvas, {}, {}}},
     };
     return table;
 }
@@ -377,17 +411,19 @@ void TestAuiElements::attributeList()
     QCOMPARE(node->tag(), tagAtom(qPrintable(tag)));
     QCOMPARE(node->attributeCount(), expected.count);
     QCOMPARE(node->totalAttributeCount(), expected.count);
-    QCOMPARE(node->attributeName(0), attrAtom(expected.first));
-    QCOMPARE(node->attributeName(expected.count - 1), attrAtom(expected.last));
+    const QStringList names = expected.names.split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(names.size(), expected.count);
+    for (int i = 0; i < expected.count; ++i)
+        QCOMPARE(node->attributeName(i), attrAtom(qPrintable(names[i])));
     QCOMPARE(node->attributeName(expected.count), nullptr);
     QCOMPARE(node->attributeName(-1), nullptr);
     QCOMPARE(node->attributeName(1000), nullptr);
 
     QSet<const char *> seen;
-    const char *const *names = node->attributeNames();
+    const char *const *list = node->attributeNames();
     for (int i = 0; i < expected.count; ++i) {
         const char *name = node->attributeName(i);
-        QCOMPARE(names[i], name);
+        QCOMPARE(list[i], name);
         // Every name is the interned atom, declared once.
         QCOMPARE(internAttributeName(QString::fromLatin1(name)), name);
         QVERIFY2(!seen.contains(name), name);
