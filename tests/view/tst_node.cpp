@@ -129,8 +129,9 @@ void TestNode::removalOrderAndNotifications()
 
     // Deepest first within each branch; a node's view goes after its children's.
     const QStringList expected = {
-        QStringLiteral("removing 0"),    QStringLiteral("removing 1"),    QStringLiteral("removing 2"),
-        QStringLiteral("releaseView 2"), QStringLiteral("releaseView 1"), QStringLiteral("removing 3"),
+        QStringLiteral("removing 0"),    QStringLiteral("removing 1"),
+        QStringLiteral("removing 2"),    QStringLiteral("releaseView 2"),
+        QStringLiteral("releaseView 1"), QStringLiteral("removing 3"),
         QStringLiteral("releaseView 3"), QStringLiteral("releaseView 0"),
     };
     QCOMPARE(log, expected);
