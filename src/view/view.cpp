@@ -77,6 +77,16 @@ void View::detachNode(const NodePointer &node)
         m_nodesById.erase(it);
 }
 
+QWidget *View::hostWidget() const
+{
+    return m_hostWidget.data();
+}
+
+void View::setHostWidget(QWidget *widget)
+{
+    m_hostWidget = widget;
+}
+
 void View::addStretchChangedNode(const NodePointer &node)
 {
     if (!m_stretchChangedNodes.contains(node))
