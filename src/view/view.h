@@ -80,4 +80,5 @@ private:
     bool m_updateInProgress = false;
     bool m_terminating = false;
     bool m_shownAfterUpdate = false;
+    bool m_tearingDown = false;
 };
