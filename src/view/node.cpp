@@ -1086,7 +1086,8 @@ void Node::insertIntoParent()
 
 NodePointer Node::findWindow()
 {
-    if (m_flags.windowCached)
+    // The cache holds the node itself for a Window, which is not the answer.
+    if (m_flags.windowCached && m_tag != aui::tag::Window)
         return m_cachedWindow;
     return m_parent ? m_parent->nearestByTag(aui::tag::Window) : NodePointer();
 }

@@ -24,30 +24,34 @@ View::~View()
 void View::removeAllNodes()
 {
     // Parent and children hold each other: only removeFromTree breaks the
-    // cycle. The root goes first; whatever stays registered (roots created
-    // without a parent) is removed from its own top.
+    // cycle. While tearing down, the identifier table is left alone node by
+    // node and emptied once at the end.
+    m_tearingDown = true;
     if (m_userInterfaceNode)
         NodePointer(m_userInterfaceNode)->removeFromTree();
-    while (!m_nodesById.isEmpty()) {
-        const int id = m_nodesById.begin().key();
-        const NodePointer node = m_nodesById.begin().value();
-        NodePointer top = node;
+    // Roots created without a parent, and trees the root did not reach.
+    for (auto it = m_nodesById.cbegin(); it != m_nodesById.cend(); ++it) {
+        if (it.value()->flags().removed)
+            continue;
+        NodePointer top = it.value();
         while (top->parentNode() && !top->parentNode()->flags().removed)
             top = top->parentNode();
         top->removeFromTree();
-        // Always make progress, even for an entry the removal did not reach.
-        if (m_nodesById.value(id) == node)
-            m_nodesById.remove(id);
     }
+    m_nodesById.clear();
     m_userInterfaceNode = nullptr;
     m_currentNode = nullptr;
     m_focusNode = nullptr;
     m_pendingFunctionCall = nullptr;
     m_stretchChangedNodes.clear();
+    m_tearingDown = false;
 }
 
 void View::registerNode(Node *node)
 {
+    // Nothing made while the table is walked for teardown may enter it.
+    if (m_tearingDown)
+        return;
     m_nodesById.insert(node->id(), NodePointer(node));
 }
 
@@ -71,10 +75,22 @@ void View::detachNode(const NodePointer &node)
         m_pendingFunctionCall = nullptr;
     m_stretchChangedNodes.removeAll(keep);
     m_controllerUI->removeNodeEvents(keep);
+    if (m_tearingDown)
+        return;
     // A newer node may have taken the identifier since: leave its entry alone.
     const auto it = m_nodesById.constFind(keep->id());
     if (it != m_nodesById.constEnd() && it.value() == keep)
         m_nodesById.erase(it);
+}
+
+QWidget *View::hostWidget() const
+{
+    return m_hostWidget.data();
+}
+
+void View::setHostWidget(QWidget *widget)
+{
+    m_hostWidget = widget;
 }
 
 void View::addStretchChangedNode(const NodePointer &node)

@@ -45,8 +45,8 @@ public:
     const NodePointer &pendingFunctionCall() const { return m_pendingFunctionCall; }
     void setPendingFunctionCall(const NodePointer &node) { m_pendingFunctionCall = node; }
 
-    QWidget *hostWidget() const { return m_hostWidget; }
-    void setHostWidget(QWidget *widget) { m_hostWidget = widget; }
+    QWidget *hostWidget() const;
+    void setHostWidget(QWidget *widget);
 
     // Set by the message parser around an update order of existing nodes.
     bool isUpdateInProgress() const { return m_updateInProgress; }
@@ -80,4 +80,5 @@ private:
     bool m_updateInProgress = false;
     bool m_terminating = false;
     bool m_shownAfterUpdate = false;
+    bool m_tearingDown = false;
 };
