@@ -98,10 +98,10 @@ def parse(path):
         if not raw[0].isspace():
             head = words[0]
             if head == "base":
-                m = re.fullmatch(r"base (\w+)(?: : (\w+))?(?: header (\S+))?( copies)?",
+                m = re.fullmatch(r"base (\w+)(?: : (\w+))? header (\S+)( copies)?",
                                  " ".join(words))
                 if not m:
-                    fail(n, "expected: base <Class> [: <Parent>] [header <path>] [copies]")
+                    fail(n, "expected: base <Class> [: <Parent>] header <path> [copies]")
                 name, parent, header, copies = m.groups()
                 if parent and parent not in bases:
                     fail(n, f"unknown base {parent}")
