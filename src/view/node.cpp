@@ -1121,7 +1121,23 @@ NodePointer Node::form()
 
 QString Node::qaObjectName() const
 {
-    return identifierName();
+    QString objectName;
+    if (const NodePointer enclosing = const_cast<Node *>(this)->window())
+        objectName = enclosing->getName() + QLatin1Char('_');
+    objectName += QLatin1String(m_tag);
+    const auto append = [&objectName](QLatin1String prefix, const QString &value) {
+        if (!value.isEmpty())
+            objectName += prefix + QString(value).replace(QLatin1Char(' '), QLatin1Char('_'));
+    };
+    if (hasTag() && isSetTag())
+        append(QLatin1String("_tag_"), getTag());
+    else if (hasName() && isSetName())
+        append(QLatin1String("_name_"), getName());
+    else if (hasText() && isSetText())
+        append(QLatin1String("_txt_"), getText());
+    if (m_containerIndex > 0)
+        objectName += QLatin1Char('_') + QString::number(m_containerIndex);
+    return objectName;
 }
 
 void Node::afterUpdate() {}

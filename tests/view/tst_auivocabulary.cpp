@@ -4,6 +4,30 @@
 #include <QSet>
 #include <QTest>
 
+#include <cstdlib>
+#include <new>
+
+// Counts heap allocations, to show that a lookup makes none.
+static int allocations = 0;
+
+void *operator new(std::size_t size)
+{
+    ++allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
 using namespace aui;
 
 class TestAuiVocabulary : public QObject
@@ -19,6 +43,7 @@ private slots:
     void unknownNamesYieldNull();
     void namesSharedWithValues();
     void viewIntoLongerText();
+    void lookupAllocatesNothing();
     void valuesAndLegacyTag();
 };
 
@@ -129,6 +154,18 @@ void TestAuiVocabulary::viewIntoLongerText()
     QCOMPARE(internAttributeName(QStringView(line).mid(2, 5)), attr::width);
     QCOMPARE(internAttributeName(QStringView(line).mid(14, 9)), attr::gridWidth);
     QCOMPARE(internAttributeName(QStringView(line).mid(2, 4)), nullptr); // "widt"
+}
+
+void TestAuiVocabulary::lookupAllocatesNothing()
+{
+    const QString line = QStringLiteral("{{gridHeight \"2\"}{colorCondition \"x\"}}");
+    internAttributeName(u"text"); // the table exists
+    const int before = allocations;
+    const char *known = internAttributeName(QStringView(line).mid(2, 10));
+    const char *unknown = internAttributeName(QStringView(line).mid(19, 14));
+    QCOMPARE(allocations, before);
+    QCOMPARE(known, attr::gridHeight);
+    QCOMPARE(unknown, nullptr);
 }
 
 void TestAuiVocabulary::valuesAndLegacyTag()

@@ -41,6 +41,7 @@ private slots:
     void allMatricesVertical();
     void debugDescription();
     void focusNode();
+    void qaObjectName();
     void hostWidget();
 
     // --- attribute storage and notification ---
@@ -413,6 +414,22 @@ void TestNode::focusNode()
     root->setAttribute(attr::focus, QStringLiteral("14"));
     QVERIFY(field->isFocusNode());
     QVERIFY(!root->isFocusNode());
+}
+
+void TestNode::qaObjectName()
+{
+    View view(nullptr);
+    NodePointer window(new RecordingNode(&view, nullptr, 1, tag::Window));
+    window->setAttribute(attr::name, QStringLiteral("main"));
+    NodePointer button(new RecordingNode(&view, window, 2, tag::Button));
+    button->setAttribute(attr::text, QStringLiteral("Save all"));
+    QCOMPARE(button->qaObjectName(), QStringLiteral("main_Button_txt_Save_all"));
+    button->setAttribute(attr::name, QStringLiteral("ok"));
+    QCOMPARE(button->qaObjectName(), QStringLiteral("main_Button_name_ok")); // name before text
+    button->setContainerIndex(3);
+    QCOMPARE(button->qaObjectName(), QStringLiteral("main_Button_name_ok_3"));
+    NodePointer loose(new RecordingNode(&view, nullptr, 3, tag::Label));
+    QCOMPARE(loose->qaObjectName(), QStringLiteral("Label"));
 }
 
 void TestNode::hostWidget()
