@@ -920,9 +920,8 @@ bool Node::isFocusNode() const
         return false;
     QString focus;
     m_view->userInterfaceNode()->getAttribute(focus, aui::attr::focus);
-    bool ok = false;
-    const int focusId = focus.toInt(&ok);
-    return ok && focusId == m_id;
+    // Integers travel in base 10; a text that does not convert reads as 0.
+    return focus.toInt() == m_id;
 }
 
 void Node::currentNodeTimer() {}

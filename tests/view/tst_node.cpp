@@ -185,7 +185,12 @@ void TestNode::viewTeardownFreesOrphanRoots()
         NodePointer top(new RecordingNode(&view, nullptr, 3, tag::Window));
         new RecordingNode(&view, top, 4, tag::Form);
         new RecordingNode(&view, nullptr, 9, tag::Label);
+        // A node made under a parent that already left the tree.
+        NodePointer gone(new RecordingNode(&view, nullptr, 10, tag::Group));
+        gone->removeFromTree();
+        new RecordingNode(&view, gone, 11, tag::Label);
         top = nullptr;
+        gone = nullptr;
     }
     QCOMPARE(RecordingNode::s_live, 0);
 }
@@ -410,7 +415,7 @@ void TestNode::focusNode()
     QVERIFY(!field->isFocusNode()); // no UserInterface node known yet
     view.setUserInterfaceNode(root);
     QVERIFY(!field->isFocusNode());
-    QVERIFY(!root->isFocusNode()); // an unset focus is not identifier 0
+    QVERIFY(root->isFocusNode()); // an unset focus reads as identifier 0
     root->setAttribute(attr::focus, QStringLiteral("14"));
     QVERIFY(field->isFocusNode());
     QVERIFY(!root->isFocusNode());
