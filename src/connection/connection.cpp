@@ -6,6 +6,7 @@
 #include "connection/connectionbackendthreadprivate.h"
 #include "connection/connectionfrontend.h"
 #include "connection/connectionhost.h"
+#include "connection/httpconstants.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -71,10 +72,9 @@ bool Connection::renderingAllowed(const QString &hello)
             oldRuntime = true;
         }
     }
-    if (!hello.contains(QLatin1String("rendering")))
+    if (!hello.contains(HttpNames::renderingKey))
         return true;
-    const QString rendering =
-        helloValue(hello, QStringLiteral("rendering"), QStringLiteral("[^\"]+"));
+    const QString rendering = helloValue(hello, HttpNames::renderingKey, QStringLiteral("[^\"]+"));
     if (rendering.isEmpty())
         return true;
     if (rendering.startsWith(QLatin1String("omnivue"))) {

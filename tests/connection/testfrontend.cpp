@@ -48,6 +48,7 @@ void TestFrontEnd::createThreadedObjects(ConnectionBackEndThreadPrivate *)
 void TestFrontEnd::processHello(const QString &hello)
 {
     m_hello = hello;
+    connection()->readProcIds(hello);
     emit frontEndReady();
     m_framing = hello.contains(QLatin1String("{encapsulation \"1\"}"));
     m_compressed = m_framing && hello.contains(QLatin1String("{compression \"zlib\"}"));
