@@ -18,6 +18,11 @@ namespace {
 
 std::atomic<int> connectionCounter{0};
 
+// Always shown, and the detail levels of the console's filter.
+constexpr LogMessage::MessageLevel alwaysShown = LogMessage::Lowest;
+constexpr LogMessage::MessageLevel detail = LogMessage::High;
+constexpr LogMessage::MessageLevel trace = LogMessage::Debug;
+
 const QString defaultBoxTitle = QStringLiteral("Ostrand Desktop Client");
 
 // The value of `key "value"` in the hello; empty when there is none.
@@ -89,7 +94,7 @@ bool Connection::renderingAllowed(const QString &hello)
     }
     const QString text = tr("Rendering '%1' not allowed.").arg(rendering);
     displayMessageBox(text);
-    writeLog(LogMessage::MessageType(LogMessage::ERROR), LogMessage::MessageLevel(0), text);
+    writeLog(LogMessage::Error, alwaysShown, text);
     if (m_backEnd)
         m_backEnd->stop();
     return false;
@@ -121,7 +126,7 @@ void Connection::writeDebugRecord(const QString &message)
 {
     if (!connectionDebugEnabled())
         return;
-    writeLog(LogMessage::MessageType(LogMessage::COMMENT), LogMessage::MessageLevel(100),
+    writeLog(LogMessage::Comment, trace,
              QStringLiteral("%1:%2").arg(
                  QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")), message));
 }
@@ -143,8 +148,7 @@ void Connection::helloMessageToParse(QByteArray bytes)
     }
     m_frontEnd = ConnectionFrontEnd::create(kind, this);
     if (!m_frontEnd) {
-        writeLog(LogMessage::MessageType(LogMessage::ERROR), LogMessage::MessageLevel(0),
-                 tr("No front end can serve this connection."));
+        writeLog(LogMessage::Error, alwaysShown, tr("No front end can serve this connection."));
         releaseWithoutFrontEnd();
         return;
     }
@@ -166,25 +170,25 @@ void Connection::helloMessageToParse(QByteArray bytes)
 
 void Connection::writeLog(LogMessage::MessageLevel level, const QString &text)
 {
-    writeLog(LogMessage::MessageType(LogMessage::COMMENT), level, text);
+    writeLog(LogMessage::Comment, level, text);
 }
 
 void Connection::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
                           const QString &message)
 {
-    ConnectionHost::instance()->writeLog(int(type), int(level), message, QString::number(m_number));
+    ConnectionHost::instance()->writeLog(
+        LogMessage(type, level, QString::number(m_number), message));
 }
 
 void Connection::writeLogFT(bool critical, const QString &text)
 {
-    writeLog(LogMessage::MessageType(LogMessage::FILETRANSFER),
-             LogMessage::MessageLevel(critical ? 0 : 20), text);
+    writeLog(LogMessage::FileTransfer, critical ? alwaysShown : detail, text);
 }
 
 void Connection::writeLogBE(bool error, bool critical, const QString &text)
 {
-    writeLog(LogMessage::MessageType(error ? LogMessage::ERROR : LogMessage::COMMENT),
-             LogMessage::MessageLevel(critical ? 0 : 20), text);
+    writeLog(error ? LogMessage::Error : LogMessage::Comment, critical ? alwaysShown : detail,
+             text);
 }
 
 void Connection::displayMessageBox(const QString &msg, const QString &title)

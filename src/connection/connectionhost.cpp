@@ -1,5 +1,7 @@
 #include "connection/connectionhost.h"
 
+#include "common/logmessage.h"
+
 #include <QDebug>
 #include <QHostAddress>
 
@@ -24,13 +26,13 @@ void ConnectionHost::install(ConnectionHost *host)
     installedHost = host;
 }
 
-void ConnectionHost::writeLog(int type, int level, const QString &text, const QString &source)
+void ConnectionHost::writeLog(const LogMessage &record)
 {
-    // 8 is the error kind.
-    if (type == 8)
-        qWarning().noquote() << source + QLatin1Char(':') + text;
-    else if (level == 0)
-        qInfo().noquote() << source + QLatin1Char(':') + text;
+    const QString line = record.id + QLatin1Char(':') + record.text;
+    if (record.type == LogMessage::Error)
+        qWarning().noquote() << line;
+    else if (record.level == LogMessage::Lowest)
+        qInfo().noquote() << line;
 }
 
 bool ConnectionHost::isQAMode() const

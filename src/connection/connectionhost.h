@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class LogMessage;
 class QHostAddress;
 
 // What a connection needs of the application around it: the log, message
@@ -19,8 +20,8 @@ public:
     // Installs a host (not owned); null goes back to the default.
     static void install(ConnectionHost *host);
 
-    // One log record; type and level are the LogMessage values.
-    virtual void writeLog(int type, int level, const QString &text, const QString &source);
+    // One log record, its id being the connection number.
+    virtual void writeLog(const LogMessage &record);
     // The program runs in command-line QA mode.
     virtual bool isQAMode() const;
     // A QA session is running.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/logmessage.h"
 #include "connection/connectionfrontend.h"
 #include "connection/connectionhost.h"
 
@@ -91,9 +92,9 @@ public:
     TestHost() { ConnectionHost::install(this); }
     ~TestHost() override { ConnectionHost::install(nullptr); }
 
-    void writeLog(int type, int level, const QString &text, const QString &source) override
+    void writeLog(const LogMessage &record) override
     {
-        records.append({type, level, text, source});
+        records.append({int(record.type), int(record.level), record.text, record.id});
     }
     bool isQAMode() const override { return qaMode; }
     bool isQAModeActive() const override { return qaActive; }

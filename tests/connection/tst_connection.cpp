@@ -154,7 +154,7 @@ void tst_Connection::logsAndBoxes()
     QCOMPARE(host.records.at(0).type, 8);
     QCOMPARE(host.records.at(0).level, 0);
     QCOMPARE(host.records.at(1).type, 1);
-    QCOMPARE(host.records.at(1).level, 20);
+    QCOMPARE(host.records.at(1).level, int(LogMessage::High));
     QCOMPARE(host.records.at(2).type, 64);
     QCOMPARE(host.records.at(2).source, source);
 
