@@ -41,6 +41,8 @@ void View::removeAllNodes()
                 top = top->parentNode();
             top->removeFromTree();
         }
+        // A node someone still holds must not reach back into this View.
+        it.value()->m_view = nullptr;
         it.value() = nullptr;
     }
     m_userInterfaceNode = nullptr;
