@@ -362,6 +362,8 @@ signals:
     void onAfterUpdateDone();
 
 private:
+    friend class View;
+
     // Nearest node with the tag, starting at this node itself.
     NodePointer nearestByTag(const char *tag);
     bool matchesTag(const char *tag) const;

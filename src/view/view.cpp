@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 View::View(AUIConnection *connection, QObject *parent)
     : QObject(parent)
     , m_connection(connection)
@@ -24,21 +26,25 @@ View::~View()
 void View::removeAllNodes()
 {
     // Parent and children hold each other: only removeFromTree breaks the
-    // cycle. While tearing down, the identifier table is left alone node by
-    // node and emptied once at the end.
+    // cycle. While tearing down, removals leave the identifier table alone;
+    // it is taken over and released in one pass afterwards.
     m_tearingDown = true;
     if (m_userInterfaceNode)
         NodePointer(m_userInterfaceNode)->removeFromTree();
-    // Roots created without a parent, and trees the root did not reach.
-    for (auto it = m_nodesById.cbegin(); it != m_nodesById.cend(); ++it) {
-        if (it.value()->flags().removed)
-            continue;
-        NodePointer top = it.value();
-        while (top->parentNode() && !top->parentNode()->flags().removed)
-            top = top->parentNode();
-        top->removeFromTree();
+    // Roots created without a parent, and trees the root did not reach; each
+    // entry's reference goes as soon as its node is out of the tree.
+    QHash<int, NodePointer> table = std::exchange(m_nodesById, {});
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (!it.value()->flags().removed) {
+            NodePointer top = it.value();
+            while (top->parentNode() && !top->parentNode()->flags().removed)
+                top = top->parentNode();
+            top->removeFromTree();
+        }
+        // A node someone still holds must not reach back into this View.
+        it.value()->m_view = nullptr;
+        it.value() = nullptr;
     }
-    m_nodesById.clear();
     m_userInterfaceNode = nullptr;
     m_currentNode = nullptr;
     m_focusNode = nullptr;

@@ -24,6 +24,7 @@ private slots:
     void removeTwiceDoesNothing();
     void viewTeardownFreesEveryNode();
     void viewTeardownFreesOrphanRoots();
+    void nodeOutlivingItsView();
     void sharedPointerAssignment();
 
     // --- identifier table ---
@@ -175,6 +176,27 @@ void TestNode::viewTeardownFreesEveryNode()
         window = nullptr;
         QCOMPARE(RecordingNode::s_live, 52);
     }
+    QCOMPARE(RecordingNode::s_live, 0);
+}
+
+void TestNode::nodeOutlivingItsView()
+{
+    NodePointer kept;
+    {
+        View view(nullptr);
+        NodePointer root(new RecordingNode(&view, nullptr, 0, tag::UserInterface));
+        view.setUserInterfaceNode(root);
+        kept = NodePointer(new RecordingNode(&view, root, 1, tag::Label));
+        kept->flags().viewBuilt = true;
+        view.setUpdateInProgress(true);
+    }
+    QVERIFY(kept->flags().removed);
+    QCOMPARE(kept->view(), nullptr);
+    QCOMPARE(RecordingNode::s_live, 1);
+    kept->setAttribute(attr::hidden, QStringLiteral("1"));
+    kept->setAttribute(attr::actionActive, QStringLiteral("0"));
+    QCOMPARE(kept->getHidden(), 1);
+    kept = nullptr;
     QCOMPARE(RecordingNode::s_live, 0);
 }
 
