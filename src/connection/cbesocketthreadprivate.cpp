@@ -150,7 +150,8 @@ void CBESocketThreadPrivate::closeSocket()
     }
     // Also without a socket, so that a second stop cannot leave the thread
     // running.
-    QTimer::singleShot(0, thread(), &QThread::quit);
+    if (backEndThread())
+        QTimer::singleShot(0, backEndThread(), &QThread::quit);
 }
 
 void CBESocketThreadPrivate::writeToPeer(const QByteArray &bytes, int)

@@ -17,7 +17,7 @@ public:
     ~ConnectionBackEnd() override;
 
     Connection *connection() const { return m_connection; }
-    ConnectionBackEndThread *thread() const { return m_thread; }
+    ConnectionBackEndThread *backEndThread() const { return m_thread; }
     // Takes ownership of the worker thread.
     void setThread(ConnectionBackEndThread *thread);
 

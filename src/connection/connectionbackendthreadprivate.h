@@ -21,7 +21,7 @@ public:
     explicit ConnectionBackEndThreadPrivate(ConnectionBackEndThread *thread);
     ~ConnectionBackEndThreadPrivate() override;
 
-    ConnectionBackEndThread *thread() const { return m_thread; }
+    ConnectionBackEndThread *backEndThread() const { return m_thread; }
     CBEPlugin *plugin() const { return m_plugin; }
     // Installs the framing plug-in (owned; replaces and deletes any earlier one).
     void setPlugin(CBEPlugin *plugin);

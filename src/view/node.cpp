@@ -268,6 +268,8 @@ void Node::attributesUpdated() {}
 
 void Node::setDynamicAttribute(const char *name, const QString &value)
 {
+    if (!name)
+        return;
     if (!m_dynamicAttributes)
         m_dynamicAttributes = std::make_unique<QObject>();
     m_dynamicAttributes->setProperty(name, QVariant(value));
@@ -275,7 +277,8 @@ void Node::setDynamicAttribute(const char *name, const QString &value)
 
 void Node::getDynamicAttribute(QString &value, const char *name) const
 {
-    if (!m_dynamicAttributes) {
+    // A name without atom (null) matches nothing.
+    if (!m_dynamicAttributes || !name) {
         value = emptyString();
         return;
     }

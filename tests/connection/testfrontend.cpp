@@ -77,7 +77,8 @@ void TestFrontEnd::incomingData(const QByteArray &bytes)
         ++m_emptyDeliveries;
         return;
     }
-    m_messages.append(bytes);
+    if (m_keepMessages)
+        m_messages.append(bytes);
     emit messageArrived(bytes);
 }
 

@@ -38,6 +38,8 @@ public:
     int emptyDeliveries() const { return m_emptyDeliveries; }
 
     void send(const QByteArray &bytes, int msgType) { emit sendData(bytes, msgType); }
+    // Off: messages are only signalled, not kept (for long runs).
+    void setKeepMessages(bool keep) { m_keepMessages = keep; }
 
     void createPlugin(ConnectionBackEndThreadPrivate *threadPrivate) override;
     void processHello(const QString &hello) override;
@@ -57,6 +59,7 @@ private:
     bool m_framing = false;
     bool m_compressed = false;
     bool m_ended = false;
+    bool m_keepMessages = true;
     int m_emptyDeliveries = 0;
     QList<QByteArray> m_messages;
     QAtomicPointer<QThread> m_workerThread;

@@ -54,6 +54,14 @@ void TestNodeUnknown::attributesAreDynamic()
     QCOMPARE(node->totalAttributeCount(), 2);
     node->getAttribute(value, attr::name);
     QVERIFY(value.isEmpty());
+
+    // A name that has no atom asks for nothing and stores nothing.
+    value = QStringLiteral("stale");
+    node->getAttribute(value, nullptr);
+    QVERIFY(value.isEmpty());
+    QVERIFY(!node->isAttributeSet(nullptr));
+    node->storeAttribute(nullptr, QStringLiteral("lost"));
+    QCOMPARE(node->totalAttributeCount(), 2);
 }
 
 void TestNodeUnknown::acceptsAnyChild()
