@@ -36,6 +36,18 @@ void Decoration::attributeChanged(const char *name, const QString &value)
     Node::attributeChanged(name, value);
 }
 
+void Decoration::announceToParent()
+{
+    if (parentNode())
+        parentNode()->childCreated(NodePointer(this));
+}
+
+bool Decoration::parentIsField() const
+{
+    const char *tag = parentNode() ? parentNode()->tag() : nullptr;
+    return tag == aui::tag::FormField || tag == aui::tag::Matrix || tag == aui::tag::TableColumn;
+}
+
 void Decoration::copyAttributesTo(const NodePointer &) const {}
 
 QString Decoration::displayText(const QString &value) const

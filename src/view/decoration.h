@@ -68,6 +68,13 @@ public:
     virtual void notifyFontPitch();
     virtual void notifyWidth();
 
+protected:
+    // Tells the parent of the new decoration, so that a field can adopt it.
+    void announceToParent();
+    // The parent shows its value through this decoration: a FormField,
+    // Matrix or TableColumn.
+    bool parentIsField() const;
+
 private:
     QFont m_font;
     NodePointer m_completer;
