@@ -69,10 +69,6 @@ public:
     bool isShownAfterUpdate() const { return m_shownAfterUpdate; }
     void setShownAfterUpdate(bool on) { m_shownAfterUpdate = on; }
 
-    // Set when a runtime message could not be applied: every later message is
-    // refused.
-    bool isFailed() const { return m_failed; }
-    void setFailed(bool on) { m_failed = on; }
     // The runtime ended the session ("meta Stop" or the removal of node 0).
     bool isStopped() const { return m_stopped; }
     void setStopped(bool on) { m_stopped = on; }
@@ -132,7 +128,6 @@ private:
     bool m_failed = false;
     bool m_shownAfterUpdate = false;
     bool m_tearingDown = false;
-    bool m_failed = false;
     bool m_stopped = false;
     bool m_ended = false;
 };
