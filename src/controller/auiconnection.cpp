@@ -36,18 +36,15 @@ struct Substitute
 // character set cannot hold them. The private-use characters are the bullets
 // and arrows of symbol fonts, pasted from word processors.
 constexpr Substitute substitutes[] = {
-    {0x2013, "-", false},     {0x2018, "'", false},     {0x2019, "'", false},
-    {0x201A, "'", false},     {0x201C, "\"", false},    {0x201D, "\"", false},
-    {0x201E, "\"", false},    {0x300C, "\"", false},    {0x300D, "\"", false},
-    {0x301D, "\"", false},    {0x301E, "\"", false},    {0x301F, "\"", false},
-    {0xFF02, "\"", false},    {0x2026, "...", false},   {0x2039, "<", false},
-    {0x276E, "<", false},     {0x203A, ">", false},     {0x276F, ">", false},
-    {0x25CB, "o", false},     {0x25E6, "o", false},     {0x29BE, "o", false},
-    {0x2022, "*", false},     {0x2219, "*", false},     {0x25CF, "*", false},
-    {0x25D8, "*", false},     {0x29BF, "*", false},     {0x2190, "<-", false},
-    {0x2192, "->", false},    {0x27F5, "<--", false},   {0x27F6, "-->", false},
-    {0xF076, "*", true},      {0xF0A7, "*", true},      {0xF0D8, "*", true},
-    {0xF0DF, "<-", true},     {0xF0E0, "->", true},     {0xF0E7, "<--", true},
+    {0x2013, "-", false},   {0x2018, "'", false},   {0x2019, "'", false},  {0x201A, "'", false},
+    {0x201C, "\"", false},  {0x201D, "\"", false},  {0x201E, "\"", false}, {0x300C, "\"", false},
+    {0x300D, "\"", false},  {0x301D, "\"", false},  {0x301E, "\"", false}, {0x301F, "\"", false},
+    {0xFF02, "\"", false},  {0x2026, "...", false}, {0x2039, "<", false},  {0x276E, "<", false},
+    {0x203A, ">", false},   {0x276F, ">", false},   {0x25CB, "o", false},  {0x25E6, "o", false},
+    {0x29BE, "o", false},   {0x2022, "*", false},   {0x2219, "*", false},  {0x25CF, "*", false},
+    {0x25D8, "*", false},   {0x29BF, "*", false},   {0x2190, "<-", false}, {0x2192, "->", false},
+    {0x27F5, "<--", false}, {0x27F6, "-->", false}, {0xF076, "*", true},   {0xF0A7, "*", true},
+    {0xF0D8, "*", true},    {0xF0DF, "<-", true},   {0xF0E0, "->", true},  {0xF0E7, "<--", true},
     {0xF0E8, "-->", true},
 };
 
@@ -154,8 +151,14 @@ QObject *AUIConnection::qaModule2() const
 
 void AUIConnection::sendCommand(const QString &eventText, bool force, int msgType)
 {
+    emit commandSent(eventText, force, msgType);
     if (CFEAui *fe = frontEnd())
         fe->sendCommand(eventText, force, msgType);
+}
+
+bool AUIConnection::isOmnivue() const
+{
+    return m_connection ? m_connection->isOmnivue() : m_omnivue;
 }
 
 bool AUIConnection::isCompressed() const
@@ -315,9 +318,4 @@ QString AUIConnection::toRuntimeCharset(const QString &text) const
         result += c;
     }
     return codecRoundTrip(result);
-}
-
-void AUIConnection::sendCommand(const QString &text, bool force, int messageType)
-{
-    emit commandSent(text, force, messageType);
 }
