@@ -112,10 +112,12 @@ AuiMessageParser::Token AuiMessageParser::nextToken()
         ++m_pos;
         return Token(c.unicode());
     }
+    // A word ends at a brace or at white space, the line feed included: every
+    // message ends with one, and "meta Stop" must not read as "Stop\n".
     const int start = m_pos;
     while (m_pos < m_length) {
         const QChar d = data[m_pos];
-        if (d == u' ' || d == u'{' || d == u'}')
+        if (d == u'{' || d == u'}' || isSpace(d))
             break;
         ++m_pos;
     }

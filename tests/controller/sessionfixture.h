@@ -54,11 +54,13 @@ public:
     }
     bool isDebugMode() const override { return debugMode; }
     int listeningPort() const override { return port; }
+    int securityLevel() const override { return level; }
 
     QList<LogMessage> records;
     QStringList warnings;
     bool debugMode = false;
     int port = 6401;
+    int level = 2;
 };
 
 // Answers every message box with a fixed button and records it.

@@ -217,9 +217,13 @@ void TestAuiMessageParser::messages_data()
     QTest::newRow("first token not a word")
         << QStringList{rootOrder, QStringLiteral("{om 1 {}}\n")} << false
         << QStringLiteral("UserInterface:0") << QStringList() << false << false;
-    QTest::newRow("a line feed does not end a word")
-        << QStringList{rootOrder, QStringLiteral("meta Stop\n")} << false
-        << QStringLiteral("UserInterface:0") << QStringList() << true << false;
+    QTest::newRow("meta Stop with its line feed")
+        << QStringList{rootOrder, QStringLiteral("meta Stop\n")} << true
+        << QStringLiteral("UserInterface:0") << QStringList() << false << true;
+    QTest::newRow("order broken over lines after a word")
+        << QStringList{rootOrder, QStringLiteral("om 1 {{un 0\\\n{{name \"n\"}}}}\n")} << true
+        << QStringLiteral("UserInterface:0") << QStringList{QStringLiteral("0.name=n")} << false
+        << false;
     QTest::newRow("meta without a word")
         << QStringList{rootOrder, QStringLiteral("meta {Stop}\n")} << false
         << QStringLiteral("UserInterface:0") << QStringList() << true << false;
@@ -270,8 +274,8 @@ void TestAuiMessageParser::tokens_data()
 
     QTest::newRow("words and braces")
         << QStringLiteral("om 12{an}") << QStringList{"w:om", "w:12", "{", "w:an", "}", "end"};
-    QTest::newRow("line feed inside a word")
-        << QStringLiteral("ab\ncd x") << QStringList{"w:ab\ncd", "w:x", "end"};
+    QTest::newRow("line feed and backslash end a word")
+        << QStringLiteral("ab\ncd\\\nx") << QStringList{"w:ab", "w:cd", "w:x", "end"};
     QTest::newRow("blanks to the end give an empty word")
         << QStringLiteral("x  \n") << QStringList{"w:x", "w:", "end"};
     QTest::newRow("quoted") << QStringLiteral("\"a b\" 'c\\'d' \"\\n\\\\\"")
@@ -419,8 +423,7 @@ void TestAuiMessageParser::stopEndsTheConnectionOnce()
     session.frontEnd->processHello(hello);
     AuiMessageParser *parser = session.frontEnd->parser();
     QVERIFY(parser->parse(rootOrder));
-    // Framed messages carry no line feed; a word runs on over one.
-    QVERIFY(parser->parse(QStringLiteral("meta Stop")));
+    QVERIFY(parser->parse(QStringLiteral("meta Stop\n")));
     QVERIFY(session.frontEnd->isStopReceived());
     QVERIFY(session.frontEnd->isEnded());
     int ends = 0;

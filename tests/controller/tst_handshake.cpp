@@ -44,8 +44,8 @@ QByteArray clientLine(const char *tail = "")
 
 QByteArray errorLine(int number, const char *text)
 {
-    return QByteArray("meta Error{{number \"") + QByteArray::number(number) +
-           "\"}{message \"" + text + "\"}}\n";
+    return QByteArray("meta Error{{number \"") + QByteArray::number(number) + "\"}{message \"" +
+           text + "\"}}\n";
 }
 
 QByteArray fillIn(QByteArray line, const QString &procId)
@@ -86,111 +86,126 @@ void TestHandshake::options_data()
     const int none = QMessageBox::NoButton;
     QTest::newRow("current, framed and compressed")
         << connectionMeta({{"protocolVersion", "102"},
-                    {"interfaceVersion", "110"},
-                    {"runtimeVersion", "3.20.05"},
-                    {"encoding", "UTF-8"},
-                    {"encapsulation", "1"},
-                    {"compression", "zlib"},
-                    {"filetransfer", "0"},
-                    {"procId", "p7"}})
-        << false << false << true << none << clientMeta("1", "0", "zlib") << true
-        << "1 0 zlib" << "3.20.05" << 0;
+                           {"interfaceVersion", "110"},
+                           {"runtimeVersion", "3.20.05"},
+                           {"encoding", "UTF-8"},
+                           {"encapsulation", "1"},
+                           {"compression", "zlib"},
+                           {"filetransfer", "0"},
+                           {"procId", "p7"}})
+        << false << false << true << none << clientMeta("1", "0", "zlib") << true << "1 0 zlib"
+        << "3.20.05" << 0;
     QTest::newRow("no encapsulation or file-transfer key: both on")
-        << connectionMeta({{"protocolVersion", "102"}, {"interfaceVersion", "110"}}) << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 " << "2.00" << 0;
+        << connectionMeta({{"protocolVersion", "102"}, {"interfaceVersion", "110"}}) << false
+        << false << true << none << clientMeta("1", "1") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("encapsulation 0: both off")
         << connectionMeta({{"interfaceVersion", "110"}, {"encapsulation", "0"}}) << false << false
-        << true << none << clientMeta("0", "0") << true << "0 0 " << "2.00" << 0;
+        << true << none << clientMeta("0", "0") << true << "0 0 "
+        << "2.00" << 0;
     QTest::newRow("file-transfer version 2")
-        << connectionMeta({{"interfaceVersion", "110"},
-                    {"filetransfer", "1"},
-                    {"filetransferVersion", "2"}})
-        << false << false << true << none << clientMeta("1", "2") << true << "1 1 " << "2.00"
-        << 0;
+        << connectionMeta(
+               {{"interfaceVersion", "110"}, {"filetransfer", "1"}, {"filetransferVersion", "2"}})
+        << false << false << true << none << clientMeta("1", "2") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("file-transfer version 2, transfer refused")
-        << connectionMeta({{"interfaceVersion", "110"},
-                    {"filetransfer", "0"},
-                    {"filetransferVersion", "2"}})
-        << false << false << true << none << clientMeta("0", "0") << true << "0 0 " << "2.00"
-        << 0;
+        << connectionMeta(
+               {{"interfaceVersion", "110"}, {"filetransfer", "0"}, {"filetransferVersion", "2"}})
+        << false << false << true << none << clientMeta("0", "0") << true << "0 0 "
+        << "2.00" << 0;
     QTest::newRow("compression in capitals is ignored")
         << connectionMeta({{"interfaceVersion", "110"}, {"compression", "ZLIB"}}) << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 " << "2.00" << 0;
+        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("the older key version")
-        << connectionMeta({{"version", "110"}, {"runtimeVersion", "3.10"}}) << false << false << true
-        << none << clientMeta("1", "1") << true << "1 1 " << "3.10" << 0;
+        << connectionMeta({{"version", "110"}, {"runtimeVersion", "3.10"}}) << false << false
+        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << "3.10" << 0;
     QTest::newRow("unknown keys are read and ignored")
-        << connectionMeta({{"interfaceVersion", "110"}, {"colour", "blue"}}) << false << false << true
-        << none << clientMeta("1", "1") << true << "1 1 " << "2.00" << 0;
+        << connectionMeta({{"interfaceVersion", "110"}, {"colour", "blue"}}) << false << false
+        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("meta ClientInfo")
-        << QStringLiteral("meta ClientInfo{{interfaceVersion \"110\"}}\n") << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 " << "2.00" << 0;
+        << QStringLiteral("meta ClientInfo{{interfaceVersion \"110\"}}\n") << false << false << true
+        << none << clientMeta("1", "1") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("frontEndID as a bare word")
         << QStringLiteral("meta Connection{{frontEndID abc-1}{interfaceVersion \"110\"}}\n")
-        << false << false << true << none << clientMeta("1", "1") << true << "1 1 " << "2.00"
-        << 0;
+        << false << false << true << none << clientMeta("1", "1") << true << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("no options: legacy, refused outside debug mode")
         << QStringLiteral("meta Connection{}\n") << false << false << true << none
-        << errorLine(4, "Wrong connection string") << false << "0 0 " << "1.30" << 0;
+        << errorLine(4, "Wrong connection string") << false << "0 0 "
+        << "1.30" << 0;
     QTest::newRow("no options in debug mode: client line")
         << QStringLiteral("meta Connection{}\n") << true << false << true << none << clientLine()
-        << true << "0 0 " << "1.30" << 0;
+        << true << "0 0 "
+        << "1.30" << 0;
     QTest::newRow("older interface in debug mode")
         << connectionMeta({{"interfaceVersion", "100"},
-                    {"encapsulation", "1"},
-                    {"compression", "zlib"},
-                    {"filetransfer", "1"}})
+                           {"encapsulation", "1"},
+                           {"compression", "zlib"},
+                           {"filetransfer", "1"}})
         << true << false << true << none
-        << clientLine(" encapsulation: 1 compression: zlib filetransfer: 1") << true
-        << "1 1 zlib" << "1.30" << 0;
+        << clientLine(" encapsulation: 1 compression: zlib filetransfer: 1") << true << "1 1 zlib"
+        << "1.30" << 0;
     QTest::newRow("older interface outside debug mode")
         << connectionMeta({{"interfaceVersion", "100"}}) << false << false << true << none
-        << errorLine(4, "Wrong connection string") << false << "0 0 " << "1.30" << 0;
+        << errorLine(4, "Wrong connection string") << false << "0 0 "
+        << "1.30" << 0;
     QTest::newRow("protocol 101, whatever follows")
-        << connectionMeta({{"protocolVersion", "101"}, {"interfaceVersion", "110"}}) << false << false
-        << true << none
-        << errorLine(2, "Unexpected protocol version sent by the runtime system") << false
-        << "0 0 " << "" << 0;
+        << connectionMeta({{"protocolVersion", "101"}, {"interfaceVersion", "110"}}) << false
+        << false << true << none
+        << errorLine(2, "Unexpected protocol version sent by the runtime system") << false << "0 0 "
+        << "" << 0;
     QTest::newRow("interface 111, Abort")
         << connectionMeta({{"interfaceVersion", "111"}}) << false << false << true
         << int(QMessageBox::Abort)
         << errorLine(1, "Unexpected interface version sent by the runtime system") << false
-        << "0 0 " << "" << 1;
+        << "0 0 "
+        << "" << 1;
     QTest::newRow("interface 111, Ignore: legacy")
         << connectionMeta({{"interfaceVersion", "111"}}) << false << false << true
-        << int(QMessageBox::Ignore) << errorLine(4, "Wrong connection string") << false
-        << "0 0 " << "1.30" << 1;
+        << int(QMessageBox::Ignore) << errorLine(4, "Wrong connection string") << false << "0 0 "
+        << "1.30" << 1;
     QTest::newRow("interface 111, Ignore, debug mode")
         << connectionMeta({{"interfaceVersion", "111"}}) << true << false << true
-        << int(QMessageBox::Ignore) << clientLine() << true << "0 0 " << "1.30" << 1;
+        << int(QMessageBox::Ignore) << clientLine() << true << "0 0 "
+        << "1.30" << 1;
     QTest::newRow("key refused: no answer")
-        << connectionMeta({{"frontEndID", "{wrong}"}, {"interfaceVersion", "110"}}) << false << false
-        << false << none << QByteArray() << false << "1 1 " << "2.00" << 0;
+        << connectionMeta({{"frontEndID", "{wrong}"}, {"interfaceVersion", "110"}}) << false
+        << false << false << none << QByteArray() << false << "1 1 "
+        << "2.00" << 0;
     QTest::newRow("option without its closing brace")
         << QStringLiteral("meta Connection{{interfaceVersion \"110\"{encapsulation \"1\"}}\n")
-        << false << false << true << none << QByteArray() << false << "0 0 " << "" << 0;
+        << false << false << true << none << QByteArray() << false << "0 0 "
+        << "" << 0;
     QTest::newRow("no brace after the meta word")
-        << QStringLiteral("meta Connection \"x\"\n") << false << false << true << none << QByteArray()
-        << false << "0 0 " << "" << 0;
+        << QStringLiteral("meta Connection \"x\"\n") << false << false << true << none
+        << QByteArray() << false << "0 0 "
+        << "" << 0;
     QTest::newRow("Omnivue from 3.20: nothing is sent")
         << connectionMeta({{"interfaceVersion", "110"},
-                    {"runtimeVersion", "3.20.01"},
-                    {"compression", "zlib"},
-                    {"encapsulation", "1"}})
-        << false << true << true << none << QByteArray() << true << "1 1 " << "3.20.01" << 0;
+                           {"runtimeVersion", "3.20.01"},
+                           {"compression", "zlib"},
+                           {"encapsulation", "1"}})
+        << false << true << true << none << QByteArray() << true << "1 1 "
+        << "3.20.01" << 0;
     QTest::newRow("Omnivue before 3.20: refused")
-        << connectionMeta({{"interfaceVersion", "110"}, {"runtimeVersion", "3.10"}}) << false << true
-        << true << none
+        << connectionMeta({{"interfaceVersion", "110"}, {"runtimeVersion", "3.10"}}) << false
+        << true << true << none
         << errorLine(4, "Cannot use omnivue with runtime prior to version 3.20. (current "
                         "version: 3.10)")
-        << false << "1 1 " << "3.10" << 0;
+        << false << "1 1 "
+        << "3.10" << 0;
     QTest::newRow("error text is escaped")
         << QStringLiteral("meta Connection{{interfaceVersion \"110\"}{runtimeVersion \"3.1 "
                           "\\\"b\\\"}{x\"}}\n")
         << false << true << true << none
         << errorLine(4, "Cannot use omnivue with runtime prior to version 3.20. (current "
                         "version: 3.1 \\\"b\\\"\\}\\{x)")
-        << false << "1 1 " << "3.1 \"b\"}{x" << 0;
+        << false << "1 1 "
+        << "3.1 \"b\"}{x" << 0;
 }
 
 void TestHandshake::options()
@@ -245,8 +260,7 @@ void TestHandshake::options()
     if (!answer.isEmpty()) {
         bool logged = false;
         for (const LogMessage &r : std::as_const(host.records))
-            logged |= r.type == LogMessage::FrontEnd &&
-                      r.text.toLocal8Bit() == expected.first() &&
+            logged |= r.type == LogMessage::FrontEnd && r.text.toLocal8Bit() == expected.first() &&
                       r.id == QString::number(session.connection->number());
         QVERIFY(logged);
     }
@@ -262,13 +276,14 @@ void TestHandshake::omnivueAnswerCarriesEncodingAndExtraFields()
     RecordingHost host;
     Session session(true);
     session.frontEnd->processHello(connectionMeta({{"interfaceVersion", "110"},
-                                            {"runtimeVersion", "4.01"},
-                                            {"encoding", "8859-1"},
-                                            {"filetransfer", "1"},
-                                            {"filetransferVersion", "2"}}));
+                                                   {"runtimeVersion", "4.01"},
+                                                   {"encoding", "8859-1"},
+                                                   {"filetransfer", "1"},
+                                                   {"filetransferVersion", "2"}}));
     QVERIFY(session.sent.isEmpty());
-    session.frontEnd->sendClientMeta(1, QVariantMap{{QStringLiteral("zeta"), 2},
-                                                    {QStringLiteral("alpha"), QStringLiteral("a")}});
+    session.frontEnd->sendClientMeta(
+        1,
+        QVariantMap{{QStringLiteral("zeta"), 2}, {QStringLiteral("alpha"), QStringLiteral("a")}});
     QCOMPARE(session.types, QList<int>{1});
     const QByteArray line = session.sent.value(0);
     QVERIFY2(line.endsWith("{encoding \"ISO-8859-1\"}{filetransfer \"2\"}{alpha \"a\"}{zeta "
