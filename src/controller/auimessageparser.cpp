@@ -68,6 +68,13 @@ AuiMessageParser::AuiMessageParser(AUIConnection *connection, View *view)
     , m_view(view)
 {}
 
+void AuiMessageParser::reset(const QString &text)
+{
+    m_text = text;
+    m_length = int(m_text.size());
+    m_pos = 0;
+}
+
 AuiMessageParser::Token AuiMessageParser::nextToken()
 {
     if (m_pos >= m_length)
@@ -82,7 +89,7 @@ AuiMessageParser::Token AuiMessageParser::nextToken()
     const QChar c = data[m_pos];
     if (c == u'"' || c == u'\'') {
         ++m_pos;
-        m_value.clear();
+        m_value.truncate(0);
         // Most values hold no escape: take them in one piece.
         int start = m_pos;
         while (m_pos < m_length) {
@@ -148,9 +155,7 @@ bool AuiMessageParser::parse(const QString &message)
 {
     if (!m_view || m_view->isFailed())
         return false;
-    m_text = message;
-    m_length = int(m_text.size());
-    m_pos = 0;
+    reset(message);
     bool ok = true;
     while (m_pos < m_length) {
         if (nextToken() != Word)

@@ -28,6 +28,8 @@ public:
     // connection is being ended.
     bool parse(const QString &message);
 
+    // Starts reading a new text; nextToken reads from it.
+    void reset(const QString &text);
     Token nextToken();
     // The decimal value of a word: digits only, no sign, within int; the empty
     // word is 0.

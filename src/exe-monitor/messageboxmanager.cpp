@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 MessageBoxManager *MessageBoxManager::instance()
 {
@@ -72,10 +73,19 @@ void MessageBoxManager::showNext()
     }
     QMessageBox *box = makeBox(request);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box, request](int) {
+    box->setWindowModality(Qt::NonModal);
+    // A box closed with its parent never finishes: the queue must go on.
+    auto done = std::make_shared<bool>(false);
+    connect(box, &QMessageBox::finished, this, [this, box, request, done](int) {
+        if (std::exchange(*done, true))
+            return;
         answered(request, box->standardButton(box->clickedButton()));
     });
-    box->open();
+    connect(box, &QObject::destroyed, this, [this, request, done] {
+        if (!std::exchange(*done, true))
+            answered(request, QMessageBox::NoButton);
+    });
+    box->show();
 }
 
 void MessageBoxManager::answered(const Request &request, QMessageBox::StandardButton button)

@@ -291,9 +291,7 @@ void TestAuiMessageParser::tokens()
     QFETCH(QStringList, tokens);
     View view(nullptr);
     AuiMessageParser parser(nullptr, &view);
-    // Tokens are read from the message being parsed: load it through a
-    // message that fails at once.
-    QVERIFY(!parser.parse(QLatin1Char('{') + text));
+    parser.reset(text);
     QStringList seen;
     for (int i = 0; i < 20; ++i) {
         const AuiMessageParser::Token t = parser.nextToken();
