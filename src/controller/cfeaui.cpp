@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QHostInfo>
+#include <QWidget>
 
 namespace {
 
@@ -85,6 +86,34 @@ QList<CFEAui *> CFEAui::frontEnds()
 int CFEAui::frontEndCount()
 {
     return int(frontEndRegistry().size());
+}
+
+void CFEAui::raiseApplication(int connectionNumber)
+{
+    const CFEAui *fe = frontEnd(connectionNumber);
+    View *view = fe ? fe->view() : nullptr;
+    if (!view || view->isStopped() || view->isEnded())
+        return;
+    const NodePointer &root = view->userInterfaceNode();
+    if (!root || root->flags().removed || !root->widget())
+        return;
+    QString type;
+    root->getAttribute(type, aui::attr::type);
+    QWidget *window = nullptr;
+    if (type == QLatin1String("container")) {
+        window = root->widget()->window();
+    } else {
+        // The window that holds the focus of the current node.
+        const NodePointer &current = view->currentNode();
+        QWidget *focus = current ? current->widget() : nullptr;
+        window = (focus ? focus : root->widget())->window();
+    }
+    if (!window)
+        return;
+    if (window->isHidden() || window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)

@@ -31,6 +31,8 @@ public:
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();
+    // Brings the window of one running application to the front.
+    static void raiseApplication(int connectionNumber);
 
     AUIConnection *auiConnection() const { return m_auiConnection; }
     View *view() const { return m_view; }
