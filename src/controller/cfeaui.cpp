@@ -19,6 +19,8 @@
 #include <QHostInfo>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 QHash<int, CFEAui *> &frontEndRegistry()
@@ -175,6 +177,8 @@ void CFEAui::incomingData(const QByteArray &bytes)
     while (!m_queuedChunks.isEmpty())
         decodeIncoming(m_queuedChunks.takeFirst());
     m_decoding = false;
+    if (std::exchange(m_finishAfterDecoding, false))
+        finish();
 }
 
 void CFEAui::decodeIncoming(const QByteArray &bytes)
@@ -429,6 +433,11 @@ void CFEAui::finish()
 {
     if (!m_view || (m_finishFlags & Finished))
         return;
+    // The View and this front end must outlive the message on the stack.
+    if (m_decoding) {
+        m_finishAfterDecoding = true;
+        return;
+    }
     m_finishFlags |= Finished;
     m_view->setEnded(true);
     // The View goes first; its destruction lets this front end go.

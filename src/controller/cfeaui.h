@@ -136,5 +136,8 @@ private:
     AuiMessageParser *m_parser = nullptr;
     QByteArray m_partialLine;
     bool m_decoding = false;
+    // The end came while a message was being processed (from a nested event
+    // loop): finish once that message is done.
+    bool m_finishAfterDecoding = false;
     QList<QByteArray> m_queuedChunks;
 };
