@@ -1,0 +1,106 @@
+#include "view/view.h"
+
+#include "controller/auiconnection.h"
+#include "controller/controllerui.h"
+
+#include <QWidget>
+
+#include <utility>
+
+View::View(AUIConnection *connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_controllerUI(std::make_unique<ControllerUI>(this))
+{
+    if (m_connection)
+        m_connection->setView(this);
+}
+
+View::~View()
+{
+    removeAllNodes();
+    if (m_connection && m_connection->view() == this)
+        m_connection->setView(nullptr);
+}
+
+void View::removeAllNodes()
+{
+    // Parent and children hold each other: only removeFromTree breaks the
+    // cycle. While tearing down, removals leave the identifier table alone;
+    // it is taken over and released in one pass afterwards.
+    m_tearingDown = true;
+    if (m_userInterfaceNode)
+        NodePointer(m_userInterfaceNode)->removeFromTree();
+    // Roots created without a parent, and trees the root did not reach; each
+    // entry's reference goes as soon as its node is out of the tree.
+    QHash<int, NodePointer> table = std::exchange(m_nodesById, {});
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (!it.value()->flags().removed) {
+            NodePointer top = it.value();
+            while (top->parentNode() && !top->parentNode()->flags().removed)
+                top = top->parentNode();
+            top->removeFromTree();
+        }
+        // A node someone still holds must not reach back into this View.
+        it.value()->m_view = nullptr;
+        it.value() = nullptr;
+    }
+    m_userInterfaceNode = nullptr;
+    m_currentNode = nullptr;
+    m_focusNode = nullptr;
+    m_pendingFunctionCall = nullptr;
+    m_stretchChangedNodes.clear();
+    m_tearingDown = false;
+}
+
+void View::registerNode(Node *node)
+{
+    // Nothing made while the table is walked for teardown may enter it.
+    if (m_tearingDown)
+        return;
+    m_nodesById.insert(node->id(), NodePointer(node));
+}
+
+NodePointer View::nodeById(int id) const
+{
+    return m_nodesById.value(id);
+}
+
+void View::detachNode(const NodePointer &node)
+{
+    if (!node)
+        return;
+    // Keep the node alive while the slots that may hold it are cleared.
+    const NodePointer keep = node;
+    emit nodeDeleted(keep);
+    if (m_currentNode == keep)
+        m_currentNode = nullptr;
+    if (m_focusNode == keep)
+        m_focusNode = nullptr;
+    if (m_pendingFunctionCall == keep)
+        m_pendingFunctionCall = nullptr;
+    m_stretchChangedNodes.removeAll(keep);
+    m_controllerUI->removeNodeEvents(keep);
+    if (m_tearingDown)
+        return;
+    // A newer node may have taken the identifier since: leave its entry alone.
+    const auto it = m_nodesById.constFind(keep->id());
+    if (it != m_nodesById.constEnd() && it.value() == keep)
+        m_nodesById.erase(it);
+}
+
+QWidget *View::hostWidget() const
+{
+    return m_hostWidget.data();
+}
+
+void View::setHostWidget(QWidget *widget)
+{
+    m_hostWidget = widget;
+}
+
+void View::addStretchChangedNode(const NodePointer &node)
+{
+    if (!m_stretchChangedNodes.contains(node))
+        m_stretchChangedNodes.append(node);
+}
