@@ -1,0 +1,13 @@
+// Base of the Grid, Group and ScrollGrid elements; the grid layout
+// operations belong to their view classes. Holds no attribute value.
+#pragma once
+
+#include "view/node.h"
+
+class GriddedNode : public Node
+{
+public:
+    GriddedNode(View *view, const NodePointer &parent, int id, const char *tag)
+        : Node(view, parent, id, tag)
+    {}
+};
