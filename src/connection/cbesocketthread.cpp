@@ -1,0 +1,34 @@
+#include "connection/cbesocketthread.h"
+
+#include "connection/cbesocket.h"
+#include "connection/cbesocketthreadprivate.h"
+
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QUrl>
+
+CBESocketThread::CBESocketThread(CBESocket *backEnd, qintptr socketDescriptor)
+    : ConnectionBackEndThread(backEnd)
+    , m_socketDescriptor(socketDescriptor)
+{}
+
+ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
+{
+    auto *p = new CBESocketThreadPrivate(this);
+    auto *socket = new QTcpSocket(p);
+    // The runtime is reached directly, never through a proxy.
+    socket->setProxy(QNetworkProxy::NoProxy);
+    if (m_socketDescriptor != -1)
+        socket->setSocketDescriptor(m_socketDescriptor, QAbstractSocket::ConnectedState,
+                                    QIODevice::ReadWrite);
+    p->setSocket(socket, m_socketDescriptor == -1);
+
+    auto *be = static_cast<CBESocket *>(backEnd());
+    QUrl peerUrl;
+    peerUrl.setScheme(QStringLiteral("http"));
+    peerUrl.setHost(socket->peerName().isEmpty() ? socket->peerAddress().toString()
+                                                 : socket->peerName());
+    be->setSocketInfo(socket->localAddress().toString(), peerUrl);
+    connect(be, &CBESocket::closeSocket, p, &CBESocketThreadPrivate::closeSocket);
+    return p;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "connection/connectionbackendthreadprivate.h"
+
+#include <QByteArray>
+
+class QTcpSocket;
+
+// The TCP transport in the worker thread: reads the hello alone, holds back
+// what follows until the front end has parsed it, then streams in 8 KB
+// chunks.
+class CBESocketThreadPrivate : public ConnectionBackEndThreadPrivate
+{
+    Q_OBJECT
+public:
+    static constexpr int ChunkSize = 8192;
+
+    explicit CBESocketThreadPrivate(ConnectionBackEndThread *thread);
+
+    QTcpSocket *socket() const { return m_socket; }
+    void setSocket(QTcpSocket *socket, bool noSocket);
+
+    void start() override;
+    void writeToPeer(const QByteArray &bytes, int msgType) override;
+    void helloMessageParsed() override;
+
+public slots:
+    void readFirstLine();
+    void dataToRead();
+    void socketClosed();
+    void closeSocket();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void closedBeforeHello();
+
+private:
+    void endOfStream();
+
+    QTcpSocket *m_socket = nullptr;
+    bool m_helloRead = false;
+    bool m_helloParsed = false;
+    bool m_noSocket = false;
+    bool m_writeFailed = false;
+    bool m_ended = false;
+    QByteArray m_pending;
+    int m_startTimer = 0;
+};

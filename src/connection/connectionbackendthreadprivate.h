@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class CBEPlugin;
+class ConnectionBackEndThread;
+class ConnectionFrontEnd;
+
+// The worker-thread side of a back end: made inside the worker thread, owns
+// the transport objects (as QObject children) and the framing plug-in.
+class ConnectionBackEndThreadPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    // Deliveries within one window before the worker thread yields.
+    static constexpr int ThrottleCount = 100;
+    static constexpr int ThrottleWindowMs = 1000;
+    static constexpr int ThrottleSleepMs = 80;
+
+    explicit ConnectionBackEndThreadPrivate(ConnectionBackEndThread *thread);
+    ~ConnectionBackEndThreadPrivate() override;
+
+    ConnectionBackEndThread *backEndThread() const { return m_thread; }
+    CBEPlugin *plugin() const { return m_plugin; }
+    // Installs the framing plug-in (owned; replaces and deletes any earlier one).
+    void setPlugin(CBEPlugin *plugin);
+    bool waitsForFTConfirmation() const { return m_waitForFTConfirmation; }
+
+    virtual void start() = 0;
+    // The plug-in writes its finished frames through this.
+    virtual void writeRawData(const QByteArray &bytes, int msgType);
+    virtual void writeToPeer(const QByteArray &bytes, int msgType) = 0;
+    virtual void helloMessageParsed() = 0;
+    virtual void stopThread();
+    virtual void keepConnectionAlive();
+
+    // Delivers bytes to the GUI thread, yielding when a peer floods it.
+    void emitDataRead(const QByteArray &bytes);
+    // Hands received bytes to the plug-in, or straight to the GUI thread.
+    void deliver(const QByteArray &bytes);
+    // An error record followed by the end of the connection.
+    void reportFailure(const QString &text);
+
+signals:
+    void helloMessageRead(QByteArray);
+    void dataRead(QByteArray);
+    void connectionEnded();
+    void writeLogBE(bool error, bool critical, QString text);
+    void messageBox(QString text, QString title);
+    void messageBox(QString text);
+    void messageBoxU(QByteArray text);
+
+public slots:
+    void writeData(QByteArray bytes, int msgType);
+    void createThreadedObjects();
+    void createPluginInThread();
+    void onHelloMessageParsed();
+    void onStopThread();
+    void onKeepConnectionAlive();
+    void onWaitForFTConfT(bool wait);
+
+protected:
+    ConnectionFrontEnd *frontEnd() const;
+
+private:
+    ConnectionBackEndThread *m_thread;
+    CBEPlugin *m_plugin = nullptr;
+    int m_emitCount = 0;
+    QElapsedTimer m_window;
+    bool m_waitForFTConfirmation = false;
+    bool m_pluginRequested = false;
+};

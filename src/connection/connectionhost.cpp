@@ -1,0 +1,64 @@
+#include "connection/connectionhost.h"
+
+#include "common/logmessage.h"
+
+#include <QDebug>
+#include <QHostAddress>
+
+namespace {
+ConnectionHost *installedHost = nullptr;
+} // namespace
+
+ConnectionHost::~ConnectionHost()
+{
+    if (installedHost == this)
+        installedHost = nullptr;
+}
+
+ConnectionHost *ConnectionHost::instance()
+{
+    static ConnectionHost fallback;
+    return installedHost ? installedHost : &fallback;
+}
+
+void ConnectionHost::install(ConnectionHost *host)
+{
+    installedHost = host;
+}
+
+void ConnectionHost::writeLog(const LogMessage &record)
+{
+    const QString line = record.id + QLatin1Char(':') + record.text;
+    if (record.type == LogMessage::Error)
+        qWarning().noquote() << line;
+    else if (record.level == LogMessage::Lowest)
+        qInfo().noquote() << line;
+}
+
+bool ConnectionHost::isQAMode() const
+{
+    return false;
+}
+
+bool ConnectionHost::isQAModeActive() const
+{
+    return false;
+}
+
+void ConnectionHost::notifyQAConnections(const QString &) {}
+
+void ConnectionHost::showWarning(const QString &title, const QString &text)
+{
+    qWarning().noquote() << title + QLatin1String(": ") + text;
+}
+
+int ConnectionHost::securityLevel() const
+{
+    return 2;
+}
+
+bool ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
+                                      bool)
+{
+    return false;
+}

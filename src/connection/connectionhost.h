@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class LogMessage;
+class QHostAddress;
+
+// What a connection needs of the application around it: the log, message
+// boxes, the QA state and the security options. The application shell
+// installs its own; until then the default logs through Qt's message handler,
+// runs outside QA mode with security level 2 and lets nobody be asked about
+// an unknown host (the question is answered no).
+class ConnectionHost
+{
+public:
+    virtual ~ConnectionHost();
+
+    // The host in use: the installed one, else the default.
+    static ConnectionHost *instance();
+    // Installs a host (not owned); null goes back to the default.
+    static void install(ConnectionHost *host);
+
+    // One log record, its id being the connection number.
+    virtual void writeLog(const LogMessage &record);
+    // The program runs in command-line QA mode.
+    virtual bool isQAMode() const;
+    // A QA session is running.
+    virtual bool isQAModeActive() const;
+    // A notification to the connections that run a QA session.
+    virtual void notifyQAConnections(const QString &text);
+    // A queued, non-modal warning box.
+    virtual void showWarning(const QString &title, const QString &text);
+    // The option "securityLevel".
+    virtual int securityLevel() const;
+    // Asks the user whether the runtime at the peer may connect.
+    virtual bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
+                                  const QString &peerName, bool keyWarning);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A script of what the runtime stand-in does after the handshake, one step a
+// line: "wait" waits for the next message from the client, "close" closes the
+// connection, any other line is sent as one message (with a line feed).
+// Blank lines and lines starting with "#" are skipped; a line ending with a
+// backslash continues on the next one (the line feed is kept), as in the
+// runtime's own multi-line orders.
+struct RuntimeStep
+{
+    enum Kind { Send, Wait, Close };
+    Kind kind = Send;
+    QByteArray message;
+};
+
+QList<RuntimeStep> parseRuntimeScript(const QByteArray &text);
+// False with a reason when the file cannot be read.
+bool loadRuntimeScript(const QString &path, QList<RuntimeStep> *steps, QString *error);

@@ -1,0 +1,171 @@
+// The connection object on its own: the rendering check, the process ids,
+// the key check, and where logs and message boxes go.
+#include "connection/cbesocket.h"
+#include "connection/connection.h"
+#include "connection/frontendid.h"
+#include "testfrontend.h"
+
+#include <QtTest>
+
+class tst_Connection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numbersAndDefaults();
+    void renderingCheck_data();
+    void renderingCheck();
+    void processIds();
+    void keyCheck_data();
+    void keyCheck();
+    void logsAndBoxes();
+};
+
+void tst_Connection::numbersAndDefaults()
+{
+    TestHost host;
+    Connection a;
+    Connection b;
+    QCOMPARE(b.number(), a.number() + 1);
+    QVERIFY(a.isOmnivue());
+    QVERIFY(a.baseUrl().isLocalFile());
+    QVERIFY(a.baseUrl().path().endsWith("/ftcache/__wpk__/index.html"));
+    host.qaMode = true;
+    Connection c;
+    QVERIFY(!c.isOmnivue());
+    QVERIFY(!frontEndId().isEmpty());
+    QVERIFY(frontEndId().startsWith('{') && frontEndId().endsWith('}'));
+    QCOMPARE(frontEndId(), frontEndId());
+}
+
+void tst_Connection::renderingCheck_data()
+{
+    QTest::addColumn<QString>("hello");
+    QTest::addColumn<bool>("qaMode");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("omnivue");
+
+    QTest::newRow("nothing said") << "meta Connection{{protocolVersion \"102\"}}" << false << true
+                                  << true;
+    QTest::newRow("3.20 runtime is native")
+        << "meta Connection{{runtimeVersion \"3.20.05\"}}" << false << true << false;
+    QTest::newRow("4.00 runtime stays omnivue")
+        << "meta Connection{{runtimeVersion \"4.00.01\"}}" << false << true << true;
+    QTest::newRow("4.00 runtime in QA mode")
+        << "meta Connection{{runtimeVersion \"4.00.01\"}}" << true << true << false;
+    QTest::newRow("native from a 4.00 runtime is refused")
+        << "meta Connection{{runtimeVersion \"4.00\"}{rendering \"native\"}}" << false << false
+        << true;
+    QTest::newRow("native from a 4.00 runtime in QA mode")
+        << "meta Connection{{runtimeVersion \"4.00\"}{rendering \"native\"}}" << true << true
+        << false;
+    QTest::newRow("native from an old runtime")
+        << "meta Connection{{runtimeVersion \"3.10\"}{rendering \"native\"}}" << false << true
+        << false;
+    QTest::newRow("native_compat320 always")
+        << "meta Connection{{runtimeVersion \"5.00\"}{rendering \"native_compat320\"}}" << false
+        << true << false;
+    QTest::newRow("omnivue prefix always")
+        << "meta Connection{{runtimeVersion \"3.20\"}{rendering \"omnivue-dark\"}}" << false << true
+        << true;
+    QTest::newRow("empty value changes nothing")
+        << "meta Connection{{rendering \"\"}}" << false << true << true;
+    QTest::newRow("unknown value is refused")
+        << "meta Connection{{rendering \"ascii\"}}" << false << false << true;
+}
+
+void tst_Connection::renderingCheck()
+{
+    QFETCH(QString, hello);
+    QFETCH(bool, qaMode);
+    QFETCH(bool, allowed);
+    QFETCH(bool, omnivue);
+    TestHost host;
+    host.qaMode = qaMode;
+    Connection connection;
+    connection.setOmnivue(!qaMode);
+    QCOMPARE(connection.renderingAllowed(hello), allowed);
+    QCOMPARE(connection.isOmnivue(), omnivue);
+    QCOMPARE(host.warnings.isEmpty(), allowed);
+    if (!allowed)
+        QVERIFY(host.logged(8, "not allowed."));
+}
+
+void tst_Connection::processIds()
+{
+    Connection connection;
+    connection.readProcIds("meta Connection{{procIdParent \"p-1\"}{procId \"c-2\"}"
+                           "{procIdWaiting \"w-3\"}}");
+    QCOMPARE(connection.procIdParent(), QStringLiteral("p-1"));
+    QCOMPARE(connection.procId(), QStringLiteral("c-2"));
+    QCOMPARE(connection.procIdWaiting(), QStringLiteral("w-3"));
+
+    Connection other;
+    other.readProcIds("meta Connection{{procIdParent \"only\"}}");
+    QCOMPARE(other.procIdParent(), QStringLiteral("only"));
+    QVERIFY(other.procId().isEmpty());
+    QVERIFY(other.procIdWaiting().isEmpty());
+}
+
+void tst_Connection::keyCheck_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("rightKey");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QList<bool>>("asked"); // key warnings of the questions asked
+
+    QTest::newRow("0 allows anything") << 0 << false << false << true << QList<bool>{};
+    QTest::newRow("1 asks, yes") << 1 << true << true << true << QList<bool>{false};
+    QTest::newRow("1 asks, no") << 1 << true << false << false << QList<bool>{false};
+    QTest::newRow("2 right key") << 2 << true << false << true << QList<bool>{};
+    QTest::newRow("2 wrong key asks") << 2 << false << true << true << QList<bool>{true};
+    QTest::newRow("3 right key") << 3 << true << true << true << QList<bool>{};
+    QTest::newRow("3 wrong key") << 3 << false << true << false << QList<bool>{};
+    QTest::newRow("unknown level") << 7 << true << true << false << QList<bool>{};
+}
+
+void tst_Connection::keyCheck()
+{
+    QFETCH(int, level);
+    QFETCH(bool, rightKey);
+    QFETCH(bool, answer);
+    QFETCH(bool, allowed);
+    QFETCH(QList<bool>, asked);
+    TestHost host;
+    host.level = level;
+    host.answer = answer;
+    Connection connection;
+    auto *backEnd = new CBESocket(&connection, -1);
+    connection.setBackEnd(backEnd);
+    QCOMPARE(backEnd->isConnectionAllowed(rightKey ? frontEndId() : QStringLiteral("{other}")),
+             allowed);
+    QCOMPARE(host.asked, asked);
+}
+
+void tst_Connection::logsAndBoxes()
+{
+    TestHost host;
+    Connection connection;
+    const QString source = QString::number(connection.number());
+    connection.writeLogBE(true, true, "e");
+    connection.writeLogBE(false, false, "c");
+    connection.writeLogFT(false, "f");
+    QCOMPARE(host.records.size(), 3);
+    QCOMPARE(host.records.at(0).type, 8);
+    QCOMPARE(host.records.at(0).level, 0);
+    QCOMPARE(host.records.at(1).type, 1);
+    QCOMPARE(host.records.at(1).level, int(LogMessage::High));
+    QCOMPARE(host.records.at(2).type, 64);
+    QCOMPARE(host.records.at(2).source, source);
+
+    connection.displayMessageBox("text", "Title");
+    connection.displayMessageBoxU("bytes");
+    QCOMPARE(host.warnings, (QStringList{"Title: text", "Ostrand Desktop Client: bytes"}));
+    host.qaActive = true;
+    connection.displayMessageBox("quiet");
+    QCOMPARE(host.warnings.size(), 2);
+    QCOMPARE(host.qaNotes, QStringList{"Connection::displayMessageBox:quiet"});
+}
+
+QTEST_GUILESS_MAIN(tst_Connection)
+#include "tst_connection.moc"
