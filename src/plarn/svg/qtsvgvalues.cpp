@@ -253,8 +253,9 @@ bool readColor(QStringView text, QColor &color, const QList<QColor> &colorStack)
         if (components.size() < 3)
             return false;
         int rgb[3];
+        // 255 / 100 rather than 2.55, whose binary rounding makes 100% 254.
         for (int i = 0; i < 3; ++i)
-            rgb[i] = int(percent ? components.at(i) * 2.55 : components.at(i));
+            rgb[i] = int(percent ? components.at(i) * 255 / 100 : components.at(i));
         const bool inRange = rgb[0] >= 0 && rgb[0] <= 255 && rgb[1] >= 0 && rgb[1] <= 255 &&
                              rgb[2] >= 0 && rgb[2] <= 255;
         color = inRange ? QColor(rgb[0], rgb[1], rgb[2]) : QColor();
