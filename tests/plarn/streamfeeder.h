@@ -52,7 +52,7 @@ private:
         if (!m_plain) {
             const auto framing = PLReportStream::framing(m_source);
             if (framing == PLReportStream::Undecided) {
-                m_finished = m_sourceEnded && m_source->bytesAvailable() == 0;
+                m_finished = m_sourceEnded; // no document will come
                 return;
             }
             if (framing == PLReportStream::Plain) {
@@ -82,7 +82,7 @@ private:
                 return;
             }
         }
-        if (m_sourceEnded && m_source->bytesAvailable() == 0)
+        if (m_sourceEnded)
             m_finished = true;
     }
 

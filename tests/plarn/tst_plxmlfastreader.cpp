@@ -364,7 +364,8 @@ void TestPLXmlFastReader::decodeCharacterReferences_data()
                              << "xAy";
     QTest::newRow("hexadecimal") << "&#x20AC;&#xe9;"
                                  << "\u20ac\u00e9";
-    QTest::newRow("hex with ; at once") << "a&#x;b" << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("hex with ; at once")
+        << "a&#x;b" << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     QTest::newRow("upper-case X") << "a&#X41;&amp;"
                                   << "a&#X41;&amp;";
     QTest::newRow("; after &#") << "a&#;bc&amp;"
