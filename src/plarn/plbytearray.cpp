@@ -1,6 +1,7 @@
 #include "plbytearray.h"
 
 #include <cstdlib>
+#include <cstring>
 
 PLByteArray::PLByteArray()
     : m_data(static_cast<char *>(std::malloc(size_t(m_capacity))))
@@ -13,9 +14,12 @@ PLByteArray::~PLByteArray()
     std::free(m_data);
 }
 
-void PLByteArray::clear()
+void PLByteArray::append(const char *bytes, int count)
 {
-    m_size = 0;
+    while (m_size + count > m_capacity)
+        grow();
+    std::memcpy(m_data + m_size, bytes, size_t(count));
+    m_size += count;
 }
 
 void PLByteArray::grow()

@@ -12,7 +12,7 @@ public:
 
     const char *getBytes() const override { return m_data; }
     int getSize() const override { return m_size; }
-    virtual void clear();
+    virtual void clear() { m_size = 0; }
 
     void append(char byte)
     {
@@ -20,6 +20,9 @@ public:
             grow();
         m_data[m_size++] = byte;
     }
+    // Appends a run of bytes at once, growing as appending them one by one
+    // would.
+    void append(const char *bytes, int count);
     int capacity() const { return m_capacity; }
 
 private:

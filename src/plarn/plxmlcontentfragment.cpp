@@ -17,16 +17,24 @@ void PLXmlContentFragment::notifyStartOfBuffer(const char *data, int length)
     m_bufferPos = m_reader.getCurrentPosition();
     if (m_open) {
         ++m_buffersSinceStart;
-        if (m_reader.isBuffered())
-            m_carry.append(data, length);
-    } else if (m_reader.isBuffered() && !m_carry.isEmpty()) {
-        m_carry.resize(0);
+        m_carryHasBuffer = m_reader.isBuffered();
+    } else if (m_reader.isBuffered()) {
+        if (!m_carry.isEmpty())
+            m_carry.resize(0);
+        m_carryHasBuffer = false;
     }
 }
 
 void PLXmlContentFragment::notifyEndOfBuffer()
 {
-    if (!m_open || !m_reader.isBuffered() || !m_carry.isEmpty())
+    if (!m_open || !m_reader.isBuffered())
+        return;
+    if (m_carryHasBuffer) {
+        m_carry.append(m_buffer, m_bufferLength);
+        m_carryHasBuffer = false;
+        return;
+    }
+    if (!m_carry.isEmpty())
         return;
     const qint64 from = qMax<qint64>(0, m_start - m_bufferPos);
     if (from < m_bufferLength)
@@ -49,7 +57,13 @@ QString PLXmlContentFragment::toString(QIODevice *device) const
     if (m_reader.isBuffered()) {
         if (!codec)
             return QString();
-        return codec->toUnicode(m_carry.constData(), int(qMin<qint64>(length, m_carry.size())));
+        if (!m_carryHasBuffer)
+            return codec->toUnicode(m_carry.constData(), int(qMin<qint64>(length, m_carry.size())));
+        const qint64 fromBuffer =
+            qBound(qint64(0), length - qint64(m_carry.size()), qint64(m_bufferLength));
+        QByteArray bytes = m_carry.left(qsizetype(qMin<qint64>(length, m_carry.size())));
+        bytes.append(m_buffer, qsizetype(fromBuffer));
+        return codec->toUnicode(bytes);
     }
     if (!device) {
         return QStringLiteral("FRAGMENT ERROR: Encountered fragment that is split across multiple "

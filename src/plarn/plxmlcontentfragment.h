@@ -27,6 +27,7 @@ public:
         m_start = pos;
         if (!m_carry.isEmpty())
             m_carry.resize(0);
+        m_carryHasBuffer = false;
         m_open = true;
         m_buffersSinceStart = 0;
     }
@@ -47,6 +48,9 @@ private:
     qint64 m_end = -1;
     // Bytes of a token that began in an earlier buffer (buffered mode only).
     QByteArray m_carry;
+    // The current buffer belongs after the carry-over bytes but is copied
+    // only when the token outlives it, so tokens that end in it cost no copy.
+    bool m_carryHasBuffer = false;
     bool m_open = false;
     int m_buffersSinceStart = 0;
 };

@@ -13,6 +13,47 @@ inline bool isWhitespace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// Bytes that end or split a name in each name state; everything else is
+// appended, so names are copied in runs.
+enum ByteClass : quint8 {
+    EndsElementName = 1,   // whitespace / > :
+    EndsEndTagName = 2,    // > :
+    EndsAttributeName = 4, // whitespace : =
+    EndsPiTarget = 8,      // whitespace : ?
+};
+
+struct ByteClasses
+{
+    quint8 table[256] = {};
+    constexpr ByteClasses()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\r'})
+            table[c] |= EndsElementName | EndsAttributeName | EndsPiTarget;
+        table[quint8('/')] |= EndsElementName;
+        table[quint8('>')] |= EndsElementName | EndsEndTagName;
+        table[quint8(':')] |= EndsElementName | EndsEndTagName | EndsAttributeName | EndsPiTarget;
+        table[quint8('=')] |= EndsAttributeName;
+        table[quint8('?')] |= EndsPiTarget;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+// Appends the run of name bytes at p to name; false when the buffer ended.
+inline bool appendNameRun(PLXmlName &name, quint8 stopClass, const char *&p, const char *end,
+                          qint64 &pos)
+{
+    const char *q = p;
+    while (q < end && !(byteClasses.table[quint8(*q)] & stopClass))
+        ++q;
+    if (q != p) {
+        name.append(p, int(q - p));
+        pos += q - p;
+        p = q;
+    }
+    return p < end;
+}
+
 } // namespace
 
 PLXmlFastReader::PLXmlFastReader(PLXmlContentHandler &handler, bool buffered)
@@ -23,19 +64,6 @@ PLXmlFastReader::PLXmlFastReader(PLXmlContentHandler &handler, bool buffered)
 {
     m_elementName.setCodec(m_codec);
     m_attributeName.setCodec(m_codec);
-}
-
-bool PLXmlFastReader::parse(const char *data, int offset, int length)
-{
-    const char *p = data + offset;
-    const char *const end = p + qMax(0, length);
-    m_fragment.notifyStartOfBuffer(p, qMax(0, length));
-    while (p < end) {
-        if (!step(p, end))
-            return false;
-    }
-    m_fragment.notifyEndOfBuffer();
-    return true;
 }
 
 bool PLXmlFastReader::fail(const char *text, char byte)
@@ -53,11 +81,18 @@ bool PLXmlFastReader::handlerFailed()
 // One byte, or a run of bytes that the current state ignores, per call. On
 // success p and the position move past what was consumed; on failure the
 // position names the offending byte.
-bool PLXmlFastReader::step(const char *&p, const char *end)
+Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
 {
     // States that wait for a single byte skip to it in one go.
     auto skipTo = [&](char wanted) {
-        const char *hit = static_cast<const char *>(std::memchr(p, wanted, size_t(end - p)));
+        // Most runs (attribute values, short texts) are short: look at a few
+        // bytes before paying for a library call.
+        const char *near = p + qMin<qptrdiff>(16, end - p);
+        const char *hit = p;
+        while (hit < near && *hit != wanted)
+            ++hit;
+        if (hit == near)
+            hit = static_cast<const char *>(std::memchr(near, wanted, size_t(end - near)));
         const char *stop = hit ? hit : end;
         m_pos += stop - p;
         p = stop;
@@ -99,6 +134,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         }
         break;
     case PiTarget:
+        if (!appendNameRun(m_elementName, EndsPiTarget, p, end, m_pos))
+            return true;
         if (isWhitespace(*p))
             m_state = PiData;
         else if (*p == ':')
@@ -124,6 +161,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         }
         break;
     case ElementName:
+        if (!appendNameRun(m_elementName, EndsElementName, p, end, m_pos))
+            return true;
         if (isWhitespace(*p)) {
             if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()))
                 return handlerFailed();
@@ -145,6 +184,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         }
         break;
     case EndTagName:
+        if (!appendNameRun(m_elementName, EndsEndTagName, p, end, m_pos))
+            return true;
         if (*p == '>') {
             m_fragment.setEndPos(m_pos);
             if (!m_handler.endElement(m_elementName, m_fragment))
@@ -157,8 +198,11 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         }
         break;
     case InStartTag:
-        if (isWhitespace(*p))
-            break;
+        while (isWhitespace(*p)) {
+            ++m_pos;
+            if (++p == end)
+                return true;
+        }
         if (*p == '/') {
             m_fragment.setStartPos(m_pos);
             m_state = AfterSlash;
@@ -174,6 +218,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         }
         break;
     case AttributeName:
+        if (!appendNameRun(m_attributeName, EndsAttributeName, p, end, m_pos))
+            return true;
         if (isWhitespace(*p))
             m_state = AfterAttributeName;
         else if (*p == ':')
@@ -263,5 +309,18 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     }
     ++p;
     ++m_pos;
+    return true;
+}
+
+bool PLXmlFastReader::parse(const char *data, int offset, int length)
+{
+    const char *p = data + offset;
+    const char *const end = p + qMax(0, length);
+    m_fragment.notifyStartOfBuffer(p, qMax(0, length));
+    while (p < end) {
+        if (!step(p, end))
+            return false;
+    }
+    m_fragment.notifyEndOfBuffer();
     return true;
 }

@@ -11,12 +11,6 @@ void PLXmlName::appendColon()
     append(':');
 }
 
-void PLXmlName::clear()
-{
-    PLByteArray::clear();
-    m_colonIndex = -1;
-}
-
 void PLXmlName::setCodec(QTextCodec *codec)
 {
     PLByteArray::setCodec(codec);

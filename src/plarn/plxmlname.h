@@ -36,7 +36,11 @@ public:
     PLXmlName();
 
     void appendColon();
-    void clear() override;
+    void clear() override
+    {
+        PLByteArray::clear();
+        m_colonIndex = -1;
+    }
     void setCodec(QTextCodec *codec) override;
 
     const PLByteSequence &getQName() const { return *this; }
