@@ -27,6 +27,7 @@ private slots:
     void namePrefix();
     void decodeCharacterReferences_data();
     void decodeCharacterReferences();
+    void randomBytesAreHarmless();
 };
 
 void TestPLXmlFastReader::tokens_data()
@@ -393,6 +394,32 @@ void TestPLXmlFastReader::decodeCharacterReferences()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(PLXmlContentHandler::decodeCharacterReferences(input), expected);
+}
+
+void TestPLXmlFastReader::randomBytesAreHarmless()
+{
+    // Markup-heavy garbage in random pieces: the tokenizer either goes on or
+    // stops with a reason, and the split and whole readings agree.
+    const QByteArray alphabet("<>/?!-D=\"' \n\tab:&;#x\xc3\xa9");
+    QRandomGenerator random(11);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray data;
+        const int length = int(random.bounded(1, 400));
+        for (int i = 0; i < length; ++i)
+            data += alphabet.at(int(random.bounded(int(alphabet.size()))));
+
+        TokenRecorder whole;
+        PLXmlFastReader wholeReader(whole, true);
+        const bool wholeOk = wholeReader.parse(data.constData(), 0, int(data.size()));
+        QVERIFY(wholeOk || !wholeReader.errorString().isEmpty());
+
+        TokenRecorder pieces;
+        PLXmlFastReader reader(pieces, true);
+        const bool ok = feedInChunks(reader, data, int(random.bounded(1, 9)));
+        QCOMPARE(ok, wholeOk);
+        QCOMPARE(pieces.events, whole.events);
+        QCOMPARE(reader.getCurrentPosition(), wholeReader.getCurrentPosition());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPLXmlFastReader)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRandomGenerator>
 #include <QRectF>
 #include <QTest>
 #include <QTransform>
@@ -87,6 +88,7 @@ private slots:
     void rectangles();
     void fillRule_data();
     void fillRule();
+    void randomTextIsHarmless();
 };
 
 void TestQtSvgValues::numbers_data()
@@ -378,6 +380,16 @@ void TestQtSvgValues::paths_data()
         << "M0 0 t10 0" << true << QStringList{"M 0 0", "C 0 0 3.333 0 10 0"};
     QTest::newRow("repeated relative lines")
         << "M0 0 l1 1 1 1" << true << QStringList{"M 0 0", "L 1 1", "L 2 2"};
+    QTest::newRow("relative cubic and smooth cubic")
+        << "M10 10 c0 10 10 10 10 0 s10 -10 10 0" << true
+        << QStringList{"M 10 10", "C 10 20 20 20 20 10", "C 20 0 30 0 30 10"};
+    QTest::newRow("relative quadratic")
+        << "M10 10 q5 5 10 0" << true
+        << QStringList{"M 10 10", "C 13.333 13.333 16.667 13.333 20 10"};
+    QTest::newRow("compact numbers")
+        << "M.5.5l1e1-2" << true << QStringList{"M 0.5 0.5", "L 10.5 -1.5"};
+    QTest::newRow("number where a command belongs")
+        << "M0 0 L1 1 , ,5" << false << QStringList{"M 0 0", "L 1 1"};
     QTest::newRow("whitespace only") << " \t\r\n" << true << QStringList{};
     QTest::newRow("flags are numbers") << "M0 0 A10 10 0 11 20 0" << true << QStringList{"M 0 0"};
 }
@@ -527,6 +539,30 @@ void TestQtSvgValues::fillRule()
     const QPainterPath path = pathFromAttributes(attributes(list));
     QCOMPARE(int(path.fillRule()), fillRule);
     QCOMPARE(path.elementCount(), 3); // the failure after the lines is ignored
+}
+
+void TestQtSvgValues::randomTextIsHarmless()
+{
+    // Garbage of the value alphabet: every reader ends, none reads past the text.
+    const QString alphabet = QStringLiteral("0123456789.-+eE,%() \tMmLlHhVvCcSsQqTtAaZz#rgburlX");
+    QRandomGenerator random(7);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = int(random.bounded(0, 60));
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(int(random.bounded(int(alphabet.size()))));
+        QPainterPath path;
+        readPathData(text, path);
+        readTransformList(text);
+        QColor color;
+        readColor(text, color);
+        readColor(QStringLiteral("rgb(") + text, color);
+        referenceId(text);
+        LengthUnit unit;
+        readLength(text, unit);
+        for (int i = 0; i < path.elementCount(); ++i)
+            QVERIFY(std::isfinite(path.elementAt(i).x) && std::isfinite(path.elementAt(i).y));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQtSvgValues)
