@@ -140,10 +140,8 @@ Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
             m_state = PiData;
         else if (*p == ':')
             m_elementName.appendColon();
-        else if (*p == '?')
+        else // "?"
             m_state = PiQuestion;
-        else
-            m_elementName.append(*p);
         break;
     case PiData:
         if (!skipTo('?'))
@@ -177,10 +175,8 @@ Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
                 !m_handler.startElementEnd(m_pos, false))
                 return handlerFailed();
             m_state = BetweenTokens;
-        } else if (*p == ':') {
+        } else { // ":"
             m_elementName.appendColon();
-        } else {
-            m_elementName.append(*p);
         }
         break;
     case EndTagName:
@@ -191,10 +187,8 @@ Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
             if (!m_handler.endElement(m_elementName, m_fragment))
                 return handlerFailed();
             m_state = BetweenTokens;
-        } else if (*p == ':') {
+        } else { // ":"
             m_elementName.appendColon();
-        } else {
-            m_elementName.append(*p);
         }
         break;
     case InStartTag:
@@ -224,10 +218,8 @@ Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
             m_state = AfterAttributeName;
         else if (*p == ':')
             m_attributeName.appendColon();
-        else if (*p == '=')
+        else // "="
             m_state = BeforeAttributeValue;
-        else
-            m_attributeName.append(*p);
         break;
     case AfterAttributeName:
         if (*p == '=')

@@ -466,11 +466,49 @@ void appendArc(QPainterPath &path, double rx, double ry, double xAxisRotation, b
     }
 }
 
+namespace {
+
+// Numbers one repetition of a path command takes; 0 for no command.
+int argumentCount(char16_t command)
+{
+    switch (command) {
+    case 'M':
+    case 'm':
+    case 'L':
+    case 'l':
+    case 'T':
+    case 't':
+        return 2;
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
+    case 'Z':
+    case 'z':
+        return 1;
+    case 'C':
+    case 'c':
+        return 6;
+    case 'S':
+    case 's':
+    case 'Q':
+    case 'q':
+        return 4;
+    case 'A':
+    case 'a':
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 bool readPathData(QStringView text, QPainterPath &path)
 {
-    double x = 0, y = 0;               // current point
-    double startX = 0, startY = 0;     // subpath start
-    double controlX = 0, controlY = 0; // last control point
+    QPointF current; // current point
+    QPointF start;   // subpath start
+    QPointF control; // last control point
     char16_t lastCommand = 0;
 
     const QChar *p = text.data();
@@ -482,147 +520,94 @@ bool readPathData(QStringView text, QPainterPath &path)
         if (p >= end)
             return true;
         char16_t command = p++->unicode();
+        const int count = argumentCount(command);
+        if (count == 0)
+            return false;
         QList<double> numbers = readNumberList(p, end);
         if (command == 'z' || command == 'Z')
             numbers.append(0); // lets the close run once
 
-        qsizetype i = 0;
-        auto left = [&] {
-            return numbers.size() - i;
-        };
-        while (left() > 0) {
+        // A command repeats while numbers follow it; an incomplete last
+        // repetition is dropped.
+        for (qsizetype i = 0; numbers.size() - i >= argumentCount(command);) {
             const bool relative = command >= 'a' && command <= 'z';
-            const double ox = relative ? x : 0;
-            const double oy = relative ? y : 0;
+            const QPointF origin = relative ? current : QPointF();
+            auto point = [&](qsizetype at) {
+                return QPointF(numbers[i + at], numbers[i + at + 1]) + origin;
+            };
+            auto reflected = [&](char16_t a, char16_t b, char16_t c, char16_t d) {
+                const bool follows =
+                    lastCommand == a || lastCommand == b || lastCommand == c || lastCommand == d;
+                return follows ? 2 * current - control : current;
+            };
             switch (command) {
             case 'M':
             case 'm':
-                if (left() < 2) {
-                    i = numbers.size();
-                    continue;
-                }
-                x = startX = numbers[i] + ox;
-                y = startY = numbers[i + 1] + oy;
-                i += 2;
-                path.moveTo(x, y);
-                // Further pairs are lines of the same kind.
-                command = command == 'M' ? 'L' : 'l';
+                current = start = point(0);
+                path.moveTo(current);
                 break;
             case 'L':
             case 'l':
-                if (left() < 2) {
-                    i = numbers.size();
-                    continue;
-                }
-                x = numbers[i] + ox;
-                y = numbers[i + 1] + oy;
-                i += 2;
-                path.lineTo(x, y);
+                current = point(0);
+                path.lineTo(current);
                 break;
             case 'H':
             case 'h':
-                x = numbers[i++] + ox;
-                path.lineTo(x, y);
+                current.setX(numbers[i] + origin.x());
+                path.lineTo(current);
                 break;
             case 'V':
             case 'v':
-                y = numbers[i++] + oy;
-                path.lineTo(x, y);
+                current.setY(numbers[i] + origin.y());
+                path.lineTo(current);
                 break;
             case 'C':
-            case 'c': {
-                if (left() < 6) {
-                    i = numbers.size();
-                    continue;
-                }
-                const QPointF c1(numbers[i] + ox, numbers[i + 1] + oy);
-                const QPointF c2(numbers[i + 2] + ox, numbers[i + 3] + oy);
-                x = numbers[i + 4] + ox;
-                y = numbers[i + 5] + oy;
-                i += 6;
-                path.cubicTo(c1, c2, QPointF(x, y));
-                controlX = c2.x();
-                controlY = c2.y();
+            case 'c':
+                control = point(2);
+                path.cubicTo(point(0), control, point(4));
+                current = point(4);
                 break;
-            }
             case 'S':
             case 's': {
-                if (left() < 4) {
-                    i = numbers.size();
-                    continue;
-                }
-                QPointF c1(x, y);
-                if (lastCommand == 'C' || lastCommand == 'c' || lastCommand == 'S' ||
-                    lastCommand == 's')
-                    c1 = QPointF(2 * x - controlX, 2 * y - controlY);
-                const QPointF c2(numbers[i] + ox, numbers[i + 1] + oy);
-                x = numbers[i + 2] + ox;
-                y = numbers[i + 3] + oy;
-                i += 4;
-                path.cubicTo(c1, c2, QPointF(x, y));
-                controlX = c2.x();
-                controlY = c2.y();
+                const QPointF first = reflected('C', 'c', 'S', 's');
+                control = point(0);
+                current = point(2);
+                path.cubicTo(first, control, current);
                 break;
             }
             case 'Q':
-            case 'q': {
-                if (left() < 4) {
-                    i = numbers.size();
-                    continue;
-                }
-                const QPointF c(numbers[i] + ox, numbers[i + 1] + oy);
-                x = numbers[i + 2] + ox;
-                y = numbers[i + 3] + oy;
-                i += 4;
-                path.quadTo(c, QPointF(x, y));
-                controlX = c.x();
-                controlY = c.y();
+            case 'q':
+                control = point(0);
+                current = point(2);
+                path.quadTo(control, current);
                 break;
-            }
             case 'T':
-            case 't': {
-                if (left() < 2) {
-                    i = numbers.size();
-                    continue;
-                }
-                QPointF c(x, y);
-                if (lastCommand == 'Q' || lastCommand == 'q' || lastCommand == 'T' ||
-                    lastCommand == 't')
-                    c = QPointF(2 * x - controlX, 2 * y - controlY);
-                x = numbers[i] + ox;
-                y = numbers[i + 1] + oy;
-                i += 2;
-                path.quadTo(c, QPointF(x, y));
-                controlX = c.x();
-                controlY = c.y();
+            case 't':
+                control = reflected('Q', 'q', 'T', 't');
+                current = point(0);
+                path.quadTo(control, current);
                 break;
-            }
             case 'A':
             case 'a': {
-                if (left() < 7) {
-                    i = numbers.size();
-                    continue;
-                }
-                const double endX = numbers[i + 5] + ox;
-                const double endY = numbers[i + 6] + oy;
+                const QPointF to = point(5);
                 appendArc(path, numbers[i], numbers[i + 1], numbers[i + 2],
-                          int(numbers[i + 3]) != 0, int(numbers[i + 4]) != 0, endX, endY, x, y);
-                x = endX;
-                y = endY;
-                i += 7;
+                          int(numbers[i + 3]) != 0, int(numbers[i + 4]) != 0, to.x(), to.y(),
+                          current.x(), current.y());
+                current = to;
                 break;
             }
-            case 'Z':
-            case 'z':
+            default: // Z, z
                 path.closeSubpath();
-                x = startX;
-                y = startY;
-                ++i;
+                current = start;
                 break;
-            default:
-                return false;
             }
+            i += argumentCount(command);
             lastCommand = command;
+            // Pairs after a move are lines of the same kind.
+            if (command == 'M')
+                command = 'L';
+            else if (command == 'm')
+                command = 'l';
         }
     }
 }
