@@ -1,7 +1,6 @@
 #include "plbytearray.h"
 
 #include <cstdlib>
-#include <cstring>
 
 PLByteArray::PLByteArray()
     : m_data(static_cast<char *>(std::malloc(size_t(m_capacity))))
@@ -12,14 +11,6 @@ PLByteArray::PLByteArray()
 PLByteArray::~PLByteArray()
 {
     std::free(m_data);
-}
-
-void PLByteArray::append(const char *bytes, int count)
-{
-    while (m_size + count > m_capacity)
-        grow();
-    std::memcpy(m_data + m_size, bytes, size_t(count));
-    m_size += count;
 }
 
 void PLByteArray::grow()

@@ -20,9 +20,6 @@ public:
             grow();
         m_data[m_size++] = byte;
     }
-    // Appends a run of bytes at once, growing as appending them one by one
-    // would.
-    void append(const char *bytes, int count);
     int capacity() const { return m_capacity; }
 
 private:

@@ -45,12 +45,9 @@ inline bool appendNameRun(PLXmlName &name, quint8 stopClass, const char *&p, con
 {
     const char *q = p;
     while (q < end && !(byteClasses.table[quint8(*q)] & stopClass))
-        ++q;
-    if (q != p) {
-        name.append(p, int(q - p));
-        pos += q - p;
-        p = q;
-    }
+        name.append(*q++);
+    pos += q - p;
+    p = q;
     return p < end;
 }
 
