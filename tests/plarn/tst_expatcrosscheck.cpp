@@ -135,8 +135,11 @@ void TestExpatCrossCheck::fixtures()
     QProcess process;
     process.start(interpreter, {QStringLiteral(PLARN_EXPAT_SCRIPT), fixturePath(fixture)});
     QVERIFY2(process.waitForFinished(30000), qPrintable(process.errorString()));
+    const QByteArray errors = process.readAllStandardError();
+    if (errors.contains("No module named"))
+        QSKIP("python3 has no expat module");
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             process.readAllStandardError().constData());
+             errors.constData());
     QJsonParseError parseError;
     const QJsonArray expected =
         QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError).array();

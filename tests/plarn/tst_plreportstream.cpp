@@ -51,6 +51,22 @@ struct SocketPair
     }
 };
 
+// A channel that breaks on the first read.
+class BrokenDevice : public QIODevice
+{
+public:
+    BrokenDevice()
+    {
+        open(QIODevice::ReadOnly);
+        setErrorString(QStringLiteral("Connection reset by peer"));
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
 } // namespace
 
 class TestPLReportStream : public QObject
@@ -77,6 +93,7 @@ private slots:
     void inflaterReturnsTrailingBytes();
     void inflaterOpenModes();
     void inflaterManagesClosedDevice();
+    void inflaterReportsBrokenDevice();
 };
 
 void TestPLReportStream::framing_data()
@@ -388,6 +405,19 @@ void TestPLReportStream::inflaterManagesClosedDevice()
     QtIOCompressor failing(&missing);
     QVERIFY(!failing.open(QIODevice::ReadOnly));
     QVERIFY(failing.errorString().startsWith(QStringLiteral("Error opening underlying device: ")));
+}
+
+void TestPLReportStream::inflaterReportsBrokenDevice()
+{
+    BrokenDevice broken;
+    QtIOCompressor inflater(&broken);
+    QVERIFY(inflater.open(QIODevice::ReadOnly));
+    char byte;
+    QCOMPARE(inflater.read(&byte, 1), qint64(-1));
+    QCOMPARE(inflater.errorString(),
+             QStringLiteral("Error reading data from underlying device: Connection reset by peer"));
+    // Failed for good: later reads do not touch the device again.
+    QCOMPARE(inflater.read(&byte, 1), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TestPLReportStream)
