@@ -21,7 +21,7 @@ std::atomic<int> connectionCounter{0};
 // Always shown, and the detail levels of the console's filter.
 constexpr LogMessage::MessageLevel alwaysShown = LogMessage::Lowest;
 constexpr LogMessage::MessageLevel detail = LogMessage::High;
-constexpr LogMessage::MessageLevel trace = LogMessage::Debug;
+constexpr LogMessage::MessageLevel trace = LogMessage::Highest;
 
 const QString defaultBoxTitle = QStringLiteral("Ostrand Desktop Client");
 
