@@ -91,7 +91,8 @@ int kmv_rmdirs_ext(const char *folder, const PathList *exclusions)
         const std::string path = joinPath(folder, entry.name);
         if (!entry.directory) {
             if (!wplat::removeFile(path)) {
-                WLOG_WARNING("Error on file %s : %s\n", path.c_str(), wplat::lastErrorText().c_str());
+                WLOG_WARNING("Error on file %s : %s\n", path.c_str(),
+                             wplat::lastErrorText().c_str());
                 return 0;
             }
             WLOG_DEBUG("Removing file %s\n", path.c_str());

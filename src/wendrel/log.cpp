@@ -114,8 +114,7 @@ void writeLog(LogLevel level, const char *function, const char *file, int line, 
     // The build passes source paths in many forms; the file name is enough.
     const char *slash = file ? std::strrchr(file, '/') : nullptr;
     s.header->appendFormat("%s %s  (%s:%d:%s):: ", when, kLevelNames[static_cast<int>(level)],
-                           slash ? slash + 1 : file,
-                           line, function ? function : "(null)");
+                           slash ? slash + 1 : file, line, function ? function : "(null)");
     s.body->reset();
     va_list args;
     va_start(args, format);

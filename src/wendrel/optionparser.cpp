@@ -11,8 +11,7 @@ bool takesNextArgument(int index, int argc, const char *const *argv)
 
 OptionParser::OptionParser(std::vector<OptionSpec> options)
     : m_options(std::move(options))
-{
-}
+{}
 
 const OptionSpec *OptionParser::findLetter(char letter) const
 {

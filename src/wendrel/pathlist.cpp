@@ -12,8 +12,7 @@ constexpr std::uint32_t kInitialCapacity = 64;
 PathList::PathList()
     : m_items(static_cast<const char **>(wendrelAlloc(kInitialCapacity * sizeof(const char *))))
     , m_capacity(kInitialCapacity)
-{
-}
+{}
 
 PathList::~PathList()
 {

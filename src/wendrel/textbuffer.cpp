@@ -84,7 +84,8 @@ void appendFloat(TextBuffer &out, const Spec &spec, char conversion, double valu
     char text[kMaxFloatText + 1];
     const int written = std::snprintf(text, sizeof text, format, value);
     if (written > 0)
-        out.append(text, static_cast<std::uint64_t>(written < kMaxFloatText ? written : kMaxFloatText));
+        out.append(text,
+                   static_cast<std::uint64_t>(written < kMaxFloatText ? written : kMaxFloatText));
 }
 
 int readNumber(const char *&p)

@@ -207,10 +207,9 @@ int unzipPatch(const char *archivePath, const char *destination, const char *mem
     archive_read_support_format_zip_streamable(reader);
     archive_read_support_format_zip_seekable(reader);
     archive *writer = archive_write_disk_new();
-    archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
-                                               ARCHIVE_EXTRACT_FFLAGS |
-                                               ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                               ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+    archive_write_disk_set_options(
+        writer, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_FFLAGS |
+                    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
     archive_write_disk_set_standard_lookup(writer);
 
     WLOG_DEBUG("Unzip patch %s in %s\n", archivePath, destination);
@@ -352,9 +351,10 @@ int launchMOX(const char *installFolder, const char *command, const char *archiv
     }
     const std::vector<std::string> pieces = splitRestartArguments(command ? command : "");
     WLOG_DEBUG("Received Command line: %s\n", joinArguments(maskPasswords(pieces)).c_str());
-    const int count = command && *command
-                          ? static_cast<int>(std::count(command, command + std::strlen(command), '^')) + 1
-                          : 0;
+    const int count =
+        command && *command
+            ? static_cast<int>(std::count(command, command + std::strlen(command), '^')) + 1
+            : 0;
     WLOG_DEBUG("Command line argments number: %i\n", count);
 
     const std::string program = joinPath(joinPath(installFolder, "bin"), kMoxProgram);

@@ -57,9 +57,10 @@ void TestFileUtils::modifiedFilesAreKept()
              0);
     const QStringList kept = QDir(update + "/etc").entryList({"user.cfg.modified.*"});
     QCOMPARE(kept.size(), 1);
-    QVERIFY(QRegularExpression("^user\\.cfg\\.modified\\.\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$")
-                .match(kept.first())
-                .hasMatch());
+    QVERIFY(
+        QRegularExpression("^user\\.cfg\\.modified\\.\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$")
+            .match(kept.first())
+            .hasMatch());
     QCOMPARE(readTestFile(update + "/etc/" + kept.first()), QByteArray("changed by the user"));
     // The user's file stays in place until the new version replaces it.
     QCOMPARE(readTestFile(install + "/etc/user.cfg"), QByteArray("changed by the user"));
@@ -86,10 +87,10 @@ void TestFileUtils::checksumListLines()
     const QByteArray a = QCryptographicHash::hash("alpha", QCryptographicHash::Md5).toHex();
     const QByteArray b = QCryptographicHash::hash("beta", QCryptographicHash::Md5).toHex();
     QByteArray list;
-    list += a + " *a\r\n";                  // right digest, CR LF: stays
-    list += "\n";                           // empty: ignored
-    list += QByteArray(32, '0') + " *\n";   // 33 characters: ignored
-    list += b.toUpper() + "  b\n";          // upper-case digest: counts as changed
+    list += a + " *a\r\n";                          // right digest, CR LF: stays
+    list += "\n";                                   // empty: ignored
+    list += QByteArray(32, '0') + " *\n";           // 33 characters: ignored
+    list += b.toUpper() + "  b\n";                  // upper-case digest: counts as changed
     list += QByteArray(32, '0') + "  ../outside\n"; // outside the installation: ignored
     QVERIFY(writeTestFile(install + "/etc/checksummox", list));
 
@@ -117,9 +118,8 @@ void TestFileUtils::removeTreeKeepsExclusions()
 
     QCOMPARE(kmv_rmdirs_ext(installPath, &exclusions), 1);
     QVERIFY(QFileInfo(install).isDir());
-    QCOMPARE(snapshot(install).keys(),
-             QStringList({"todeleteonreboot", "todeleteonreboot/locked",
-                          "todeleteonreboot/locked/c"}));
+    QCOMPARE(snapshot(install).keys(), QStringList({"todeleteonreboot", "todeleteonreboot/locked",
+                                                    "todeleteonreboot/locked/c"}));
 
     QCOMPARE(kmv_rmdirs_ext(installPath, nullptr), 1);
     QVERIFY(!QFileInfo::exists(install));
@@ -133,8 +133,8 @@ void TestFileUtils::copyTree()
     const QString dst = dir.filePath("dst");
     QVERIFY(writeTestFile(src + "/a.txt", "a"));
     QVERIFY(writeTestFile(src + "/z/deep/b.txt", "b"));
-    QVERIFY(QFile::setPermissions(src + "/a.txt", QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(src + "/a.txt",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QFile::link("a.txt", src + "/link"));
     QVERIFY(QDir().mkpath(dst));
     QVERIFY(writeTestFile(dst + "/a.txt", "old"));
@@ -179,8 +179,8 @@ void TestFileUtils::restartArguments_data()
     QTest::newRow("empty piece dropped") << "a^^b" << QStringList{"a", "b"};
     QTest::newRow("empty") << "" << QStringList{};
     QTest::newRow("edges") << "^x=1=2^" << QStringList{"x=1=2"};
-    QTest::newRow("blanks and quotes") << "-u^http://h/a b?x=\"1\""
-                                       << QStringList{"-u", "http://h/a b?x=\"1\""};
+    QTest::newRow("blanks and quotes")
+        << "-u^http://h/a b?x=\"1\"" << QStringList{"-u", "http://h/a b?x=\"1\""};
 }
 
 void TestFileUtils::restartArguments()
@@ -200,7 +200,8 @@ void TestFileUtils::passwordsMasked_data()
     QTest::newRow("-P") << QStringList{"-U", "joe", "-P", "s3cret", "-n"}
                         << QStringList{"-U", "joe", "-P", "********", "-n"};
     QTest::newRow("cluster") << QStringList{"-nP", "-dash"} << QStringList{"-nP", "********"};
-    QTest::newRow("long") << QStringList{"--Password", "x"} << QStringList{"--Password", "********"};
+    QTest::newRow("long") << QStringList{"--Password", "x"}
+                          << QStringList{"--Password", "********"};
     QTest::newRow("long =") << QStringList{"--Password=x=y"} << QStringList{"--Password=********"};
     QTest::newRow("others kept") << QStringList{"--listen=AUTO", "-p", "6400"}
                                  << QStringList{"--listen=AUTO", "-p", "6400"};
@@ -224,14 +225,22 @@ void TestFileUtils::linkContainment_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("inside");
-    QTest::newRow("sibling") << "bin/link" << "mox" << true;
-    QTest::newRow("up and down") << "bin/link" << "../lib/x.so" << true;
-    QTest::newRow("up out") << "bin/link" << "../../x" << false;
-    QTest::newRow("top up") << "link" << "../x" << false;
-    QTest::newRow("absolute") << "link" << "/etc/passwd" << false;
-    QTest::newRow("drive") << "link" << "C:\\x" << false;
-    QTest::newRow("dot") << "a/link" << "./b/../c" << true;
-    QTest::newRow("empty") << "link" << "" << false;
+    QTest::newRow("sibling") << "bin/link"
+                             << "mox" << true;
+    QTest::newRow("up and down") << "bin/link"
+                                 << "../lib/x.so" << true;
+    QTest::newRow("up out") << "bin/link"
+                            << "../../x" << false;
+    QTest::newRow("top up") << "link"
+                            << "../x" << false;
+    QTest::newRow("absolute") << "link"
+                              << "/etc/passwd" << false;
+    QTest::newRow("drive") << "link"
+                           << "C:\\x" << false;
+    QTest::newRow("dot") << "a/link"
+                         << "./b/../c" << true;
+    QTest::newRow("empty") << "link"
+                           << "" << false;
 }
 
 void TestFileUtils::linkContainment()

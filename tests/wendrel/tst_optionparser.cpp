@@ -71,27 +71,27 @@ void TestOptionParser::scanning_data()
                                << "wendrel: ambigious match: p=1\n";
     QTest::newRow("unknown long") << QStringList{"--nope"} << false
                                   << "wendrel: invalid option: nope\n";
-    QTest::newRow("value for a switch") << QStringList{"--quiet=1"} << false
-                                        << "wendrel: erroneous argument: quiet=1\n";
-    QTest::newRow("missing long value") << QStringList{"--cmd", "-x"} << false
-                                        << "wendrel: missing argument: cmd\n";
-    QTest::newRow("missing value at end") << QStringList{"--cmd"} << false
-                                          << "wendrel: missing argument: cmd\n";
+    QTest::newRow("value for a switch")
+        << QStringList{"--quiet=1"} << false << "wendrel: erroneous argument: quiet=1\n";
+    QTest::newRow("missing long value")
+        << QStringList{"--cmd", "-x"} << false << "wendrel: missing argument: cmd\n";
+    QTest::newRow("missing value at end")
+        << QStringList{"--cmd"} << false << "wendrel: missing argument: cmd\n";
     QTest::newRow("short cluster") << QStringList{"-qh"} << true << "q h";
     QTest::newRow("short next") << QStringList{"-i", "/a", "-p", "7"} << true << "i=/a p=7";
     QTest::newRow("short =") << QStringList{"-i=/a"} << true << "i=/a";
-    QTest::newRow("short dash value") << QStringList{"-i", "-u"} << false
-                                      << "wendrel: missing argument: i\n";
-    QTest::newRow("short glued value") << QStringList{"-i/a"} << false
-                                       << "wendrel: missing argument: i\n";
-    QTest::newRow("short unknown") << QStringList{"-qz"} << false
-                                   << "wendrel: invalid option character: z\n";
-    QTest::newRow("short value for switch") << QStringList{"-q=1"} << false
-                                            << "wendrel: erroneous argument: q\n";
+    QTest::newRow("short dash value")
+        << QStringList{"-i", "-u"} << false << "wendrel: missing argument: i\n";
+    QTest::newRow("short glued value")
+        << QStringList{"-i/a"} << false << "wendrel: missing argument: i\n";
+    QTest::newRow("short unknown")
+        << QStringList{"-qz"} << false << "wendrel: invalid option character: z\n";
+    QTest::newRow("short value for switch")
+        << QStringList{"-q=1"} << false << "wendrel: erroneous argument: q\n";
     QTest::newRow("stops at plain word") << QStringList{"-q", "word", "--nope"} << true << "q";
     QTest::newRow("stops after --") << QStringList{"-q", "--", "--nope"} << true << "q";
-    QTest::newRow("repeated replaces") << QStringList{"-i", "/a", "--install=/b"} << true
-                                       << "i=/a i=/b";
+    QTest::newRow("repeated replaces")
+        << QStringList{"-i", "/a", "--install=/b"} << true << "i=/a i=/b";
     QTest::newRow("optional without value") << QStringList{"--opt", "x"} << true << "o";
     QTest::newRow("optional with value") << QStringList{"--opt=x"} << true << "o=x";
     QTest::newRow("value with =") << QStringList{"--cmd=--listen=AUTO^-n"} << true

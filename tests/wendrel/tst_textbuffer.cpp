@@ -26,9 +26,8 @@ void TestTextBuffer::integersMatchSnprintf_data()
 {
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<int>("value");
-    const char *formats[] = {"%d",  "%5d",  "%-5d", "%05d", "%+d", "% d", "%+05d", "%-05d",
-                             "%i",  "%u",   "%x",   "%X",   "%8x", "%08X", "%1d",  "[%3d]",
-                             "%-3i|"};
+    const char *formats[] = {"%d", "%5d", "%-5d", "%05d", "%+d",  "% d", "%+05d", "%-05d", "%i",
+                             "%u", "%x",  "%X",   "%8x",  "%08X", "%1d", "[%3d]", "%-3i|"};
     const int values[] = {0, 42, -42, 255, 123456, -2147483647 - 1, 2147483647};
     for (const char *f : formats)
         for (int v : values)
@@ -152,9 +151,8 @@ void TestTextBuffer::md5MatchesMd5sum()
     Md5 md5;
     for (qsizetype pos = 0; pos < data.size(); pos += 37)
         md5.update(data.constData() + pos, qMin<qsizetype>(37, data.size() - pos));
-    QCOMPARE(QByteArray::fromStdString(md5.hexDigest()), lines.last().isEmpty()
-                                                             ? lines[lines.size() - 2].left(32)
-                                                             : lines.last().left(32));
+    QCOMPARE(QByteArray::fromStdString(md5.hexDigest()),
+             lines.last().isEmpty() ? lines[lines.size() - 2].left(32) : lines.last().left(32));
 }
 
 QTEST_GUILESS_MAIN(TestTextBuffer)

@@ -124,8 +124,7 @@ RunResult TestUpdater::runUpdate(MainProgram mode, const QString &command)
     wendrel.setProcessEnvironment(env);
     wendrel.start(WENDREL_PATH,
                   {"--quiet", QString("--port=%1").arg(server.serverPort()), "--log-level=2",
-                   "--install=" + m_install, "--patch=" + m_dl + "/patch.zip",
-                   "--cmd=" + command});
+                   "--install=" + m_install, "--patch=" + m_dl + "/patch.zip", "--cmd=" + command});
     if (!wendrel.waitForStarted())
         return result;
 
@@ -314,7 +313,15 @@ void TestUpdater::refusedArchives()
     QVERIFY(!QFileInfo::exists(m_dl + "/evil"));
     QVERIFY(QDir(m_root->filePath("outside")).isEmpty());
     QVERIFY(!QFileInfo::exists(m_dl + "/update"));
-    QVERIFY2(readTestFile(m_install + "/bin/wendrel.log").contains(logLine), logLine);
+    const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
+    QVERIFY2(log.contains(logLine), logLine);
+    if (kind == "nolist") {
+        // Nothing extracted to remove: the main program is not started again.
+        QVERIFY(log.contains(":: Cannot remove checksum file "));
+        QVERIFY(!log.contains(":: Launch MOX\n"));
+    } else {
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+    }
 }
 
 void TestUpdater::failedReplaceRestoresPreviousVersion()
@@ -336,6 +343,8 @@ void TestUpdater::failedReplaceRestoresPreviousVersion()
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY(log.contains(":: Restore mox dir\n"));
     QVERIFY(log.contains(":: ^ERROR\n"));
+    QTRY_VERIFY(QFileInfo::exists(m_record));
+    QCOMPARE(recordedArguments(), QStringList({"--removeUpdateDir", m_dl + "/"}));
 }
 
 void TestUpdater::notWritableInstallation()
