@@ -14,11 +14,6 @@
 #include <string>
 
 namespace {
-#ifdef _WIN32
-const char *const kMoxProgram = "mox.exe";
-#else
-const char *const kMoxProgram = "mox";
-#endif
 const char *const kMappingFile = "tovik.ini";
 constexpr int kExitDelaySeconds = 10;
 
@@ -73,7 +68,7 @@ int main(int argc, char **argv)
     file.close();
 
     wplat::changeDirectory(mapping.folder);
-    wplat::runAndWait(kMoxProgram, {"-aDA", "0", "-u", mapping.url});
+    wplat::runAndWait(wplat::kMoxProgram, {"-aDA", "0", "-u", mapping.url});
     wplat::sleepSeconds(kExitDelaySeconds);
     return 0;
 }

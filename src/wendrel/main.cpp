@@ -4,6 +4,7 @@
 #include "fileutils.h"
 #include "log.h"
 #include "optionparser.h"
+#include "options.h"
 #include "update.h"
 #include "updatechannel.h"
 #include "utils/platform.h"
@@ -39,20 +40,6 @@ struct Settings
     bool version = false;
     bool hasPatch = false;
 };
-
-std::vector<OptionSpec> optionTable()
-{
-    return {
-        {"version", "Display version information", 'V', ArgumentKind::None},
-        {"help", " Display this help", 'h', ArgumentKind::None},
-        {"install", " Path to current installation directory", 'i', ArgumentKind::Required},
-        {"patch", " Path to the directory containing the patch", 'u', ArgumentKind::Required},
-        {"cmd", " Command line use to launch mox", 'c', ArgumentKind::Required},
-        {"port", " MOX communication port", 'p', ArgumentKind::Required},
-        {"quiet", " Hide DOS console on Windows platforms", 'q', ArgumentKind::None},
-        {"log-level", " Set the log level ([0-4])", 'l', ArgumentKind::Required},
-    };
-}
 
 void apply(const OptionParser::Match &m, Settings &s)
 {
@@ -99,7 +86,7 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
 
-    OptionParser parser(optionTable());
+    OptionParser parser(wendrelOptions());
     Settings settings;
     if (argc < 2 || !parser.parse(argc, argv)) {
         parser.printUsage(stdout, kProgram);

@@ -11,15 +11,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using wplat::joinPath;
 
 namespace {
-#ifdef _WIN32
-const char *const kMoxProgram = "mox.exe";
-#else
-const char *const kMoxProgram = "mox";
-#endif
 const char *const kChecksumName = "checksummox";
 const char *const kChecksumMember = "etc/checksummox";
 const char *const kHiddenPassword = "********";
@@ -201,6 +197,66 @@ bool linkStaysInside(const std::string &entryPath, const std::string &target)
     return walk(entryPath, true) && walk(target, false);
 }
 
+namespace {
+enum class Extract { Ok, ReadFailed, WriteFailed, Refused };
+
+// Checks where an entry would land; logs and refuses what would leave the
+// extraction root. outName receives the name to write under.
+Extract checkEntry(archive_entry *entry, const char *member, const std::string &root,
+                   const char *destination, std::string &outName)
+{
+    const char *pathName = archive_entry_pathname(entry);
+    const std::string name = pathName ? pathName : "";
+    outName = name;
+    if (member) {
+        if (archive_entry_filetype(entry) != AE_IFREG) {
+            WLOG_ERROR("Archive entry %s is not a regular file\n", member);
+            return Extract::Refused;
+        }
+        outName = wplat::baseName(name);
+    } else if (!isContainedRelativePath(name)) {
+        WLOG_ERROR("Refusing archive entry %s: it would be written outside %s\n", name.c_str(),
+                   destination);
+        return Extract::Refused;
+    }
+    if (archive_entry_filetype(entry) == AE_IFLNK) {
+        const char *target = archive_entry_symlink(entry);
+        if (!linkStaysInside(name, target ? target : "")) {
+            WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
+                       target ? target : "", destination);
+            return Extract::Refused;
+        }
+    }
+    if (const char *hardlink = archive_entry_hardlink(entry)) {
+        if (member || !isContainedRelativePath(hardlink)) {
+            WLOG_ERROR("Refusing hard link %s to %s\n", name.c_str(), hardlink);
+            return Extract::Refused;
+        }
+        archive_entry_copy_hardlink(entry, joinPath(root, hardlink).c_str());
+    }
+    return Extract::Ok;
+}
+
+Extract writeEntry(archive *reader, archive *writer, archive_entry *entry)
+{
+    if (archive_write_header(writer, entry) < ARCHIVE_WARN)
+        return Extract::WriteFailed;
+    for (;;) {
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(reader, &block, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN)
+            return Extract::ReadFailed;
+        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
+            return Extract::WriteFailed;
+    }
+    return archive_write_finish_entry(writer) < ARCHIVE_WARN ? Extract::WriteFailed : Extract::Ok;
+}
+} // namespace
+
 int unzipPatch(const char *archivePath, const char *destination, const char *member)
 {
     archive *reader = archive_read_new();
@@ -213,115 +269,58 @@ int unzipPatch(const char *archivePath, const char *destination, const char *mem
     archive_write_disk_set_standard_lookup(writer);
 
     WLOG_DEBUG("Unzip patch %s in %s\n", archivePath, destination);
-    int result = 0;
+    Extract state = Extract::Ok;
     bool found = false;
     // Resolved once so that the link checks see only the archive's own links.
     const std::string root = wplat::realPath(destination);
     if (root.empty()) {
         WLOG_ERROR("Cannot use destination %s: %s\n", destination, errorText().c_str());
-        result = -1;
+        state = Extract::Refused;
     } else if (archive_read_open_filename(reader, archivePath, 10240) != ARCHIVE_OK) {
         WLOG_ERROR("Failed to open archive %s with error %s\n", archivePath,
                    archive_error_string(reader));
-        result = -1;
+        state = Extract::Refused;
     }
-    while (result == 0) {
+    while (state == Extract::Ok && !(member && found)) {
         archive_entry *entry = nullptr;
-        int r = archive_read_next_header(reader, &entry);
-        if (r == ARCHIVE_EOF) {
-            if (member && !found) {
-                WLOG_ERROR("No %s in archive %s\n", member, archivePath);
-                result = -1;
-            }
+        const int r = archive_read_next_header(reader, &entry);
+        if (r == ARCHIVE_EOF)
             break;
-        }
         if (r < ARCHIVE_WARN) {
-            WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
-                       archive_error_string(reader));
-            result = -1;
+            state = Extract::ReadFailed;
             break;
         }
-        const char *pathName = archive_entry_pathname(entry);
-        const std::string name = pathName ? pathName : "";
-        std::string outName = name;
-        if (member) {
-            if (name != member)
-                continue;
-            if (archive_entry_filetype(entry) != AE_IFREG) {
-                WLOG_ERROR("Archive entry %s is not a regular file\n", member);
-                result = -1;
-                break;
-            }
-            outName = wplat::baseName(name);
-            found = true;
-        } else if (!isContainedRelativePath(name)) {
-            WLOG_ERROR("Refusing archive entry %s: it would be written outside %s\n", name.c_str(),
-                       destination);
-            result = -1;
+        const char *name = archive_entry_pathname(entry);
+        if (member && (!name || std::strcmp(name, member) != 0))
+            continue;
+        found = true;
+        std::string outName;
+        state = checkEntry(entry, member, root, destination, outName);
+        if (state != Extract::Ok)
             break;
-        }
-        if (archive_entry_filetype(entry) == AE_IFLNK) {
-            const char *target = archive_entry_symlink(entry);
-            if (!linkStaysInside(name, target ? target : "")) {
-                WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
-                           target ? target : "", destination);
-                result = -1;
-                break;
-            }
-        }
-        if (const char *hardlink = archive_entry_hardlink(entry)) {
-            if (member || !isContainedRelativePath(hardlink)) {
-                WLOG_ERROR("Refusing hard link %s to %s\n", name.c_str(), hardlink);
-                result = -1;
-                break;
-            }
-            archive_entry_copy_hardlink(entry, joinPath(root, hardlink).c_str());
-        }
         const std::string target = joinPath(root, outName);
         if (target.size() > wplat::kMaxPath) {
             WLOG_ERROR("Failed to write data with error %s\n", "path too long");
-            result = -1;
+            state = Extract::Refused;
             break;
         }
         archive_entry_copy_pathname(entry, target.c_str());
-
-        r = archive_write_header(writer, entry);
-        if (r < ARCHIVE_WARN) {
-            WLOG_ERROR("Failed to write data with error %s\n", archive_error_string(writer));
-            result = -1;
-            break;
-        }
-        const void *block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        for (;;) {
-            r = archive_read_data_block(reader, &block, &size, &offset);
-            if (r == ARCHIVE_EOF)
-                break;
-            if (r < ARCHIVE_WARN) {
-                WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
-                           archive_error_string(reader));
-                result = -1;
-                break;
-            }
-            if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-                WLOG_ERROR("Failed to write data with error %s\n", archive_error_string(writer));
-                result = -1;
-                break;
-            }
-        }
-        if (result == 0 && archive_write_finish_entry(writer) < ARCHIVE_WARN) {
-            WLOG_ERROR("Failed to write data with error %s\n", archive_error_string(writer));
-            result = -1;
-        }
-        if (member && found)
-            break;
+        state = writeEntry(reader, writer, entry);
+    }
+    if (state == Extract::ReadFailed)
+        WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
+                   archive_error_string(reader));
+    if (state == Extract::WriteFailed)
+        WLOG_ERROR("Failed to write data with error %s\n", archive_error_string(writer));
+    if (state == Extract::Ok && member && !found) {
+        WLOG_ERROR("No %s in archive %s\n", member, archivePath);
+        state = Extract::Refused;
     }
     archive_read_close(reader);
     archive_read_free(reader);
     archive_write_close(writer);
     archive_write_free(writer);
-    return result;
+    return state == Extract::Ok ? 0 : -1;
 }
 
 int waitForParentEnding()
@@ -357,7 +356,7 @@ int launchMOX(const char *installFolder, const char *command, const char *archiv
             : 0;
     WLOG_DEBUG("Command line argments number: %i\n", count);
 
-    const std::string program = joinPath(joinPath(installFolder, "bin"), kMoxProgram);
+    const std::string program = joinPath(joinPath(installFolder, "bin"), wplat::kMoxProgram);
     std::vector<std::string> arguments = pieces;
     arguments.push_back("--removeUpdateDir");
     arguments.push_back(archiveFolder);
@@ -397,19 +396,17 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, false);
     }
 
-    WLOG_INFO("If exists, remove temp dir\n");
-    if (!removeStaleFolder(p.updateFolder)) {
-        WLOG_ERROR("Cannot remove temp dir\n");
-        WLOG_ERROR("Error: %s \n", errorText().c_str());
-        WLOG_SEND("^ERROR\n");
-        return 0;
-    }
-    WLOG_INFO("If exists, remove backup dir\n");
-    if (!removeStaleFolder(p.backupFolder)) {
-        WLOG_ERROR("Cannot remove backup dir\n");
-        WLOG_ERROR("Error: %s \n", errorText().c_str());
-        WLOG_SEND("^ERROR\n");
-        return 0;
+    // Work folders left by an earlier run: "temp" is the update folder.
+    const std::pair<const std::string *, const char *> stale[] = {{&p.updateFolder, "temp"},
+                                                                  {&p.backupFolder, "backup"}};
+    for (const auto &[folder, what] : stale) {
+        WLOG_INFO("If exists, remove %s dir\n", what);
+        if (!removeStaleFolder(*folder)) {
+            WLOG_ERROR("Cannot remove %s dir\n", what);
+            WLOG_ERROR("Error: %s \n", errorText().c_str());
+            WLOG_SEND("^ERROR\n");
+            return 0;
+        }
     }
 
     WLOG_INFO("Temp dir=%s\n", p.updateFolder.c_str());

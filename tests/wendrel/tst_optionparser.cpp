@@ -1,23 +1,17 @@
 #include "optionparser.h"
+#include "options.h"
 
 #include <QtTest>
 
 #include <cstdio>
 
 namespace {
+// The updater's table, with an option whose value is optional added.
 std::vector<OptionSpec> table()
 {
-    return {
-        {"version", "Display version information", 'V', ArgumentKind::None},
-        {"help", " Display this help", 'h', ArgumentKind::None},
-        {"install", " Path to current installation directory", 'i', ArgumentKind::Required},
-        {"patch", " Path to the directory containing the patch", 'u', ArgumentKind::Required},
-        {"cmd", " Command line use to launch mox", 'c', ArgumentKind::Required},
-        {"port", " MOX communication port", 'p', ArgumentKind::Required},
-        {"quiet", " Hide DOS console on Windows platforms", 'q', ArgumentKind::None},
-        {"log-level", " Set the log level ([0-4])", 'l', ArgumentKind::Required},
-        {"opt", " optional", 'o', ArgumentKind::Optional},
-    };
+    std::vector<OptionSpec> options = wendrelOptions();
+    options.push_back({"opt", " optional", 'o', ArgumentKind::Optional});
+    return options;
 }
 
 // Runs the parser; returns the matches as "letter=value" items or the error.

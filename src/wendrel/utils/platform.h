@@ -11,6 +11,12 @@
 namespace wplat {
 
 constexpr char kSeparator = '/';
+// The main program's file name, as the updater and the launcher start it.
+#ifdef _WIN32
+constexpr const char *kMoxProgram = "mox.exe";
+#else
+constexpr const char *kMoxProgram = "mox";
+#endif
 // Longest path a caller may build; the Windows build keeps MAX_PATH - 1.
 #ifdef _WIN32
 constexpr std::size_t kMaxPath = 259;

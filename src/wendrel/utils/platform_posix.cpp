@@ -33,10 +33,13 @@ std::vector<char *> argvOf(const std::string &program, const std::vector<std::st
     return argv;
 }
 
-bool writeAll(int fd, const char *data, std::size_t size)
+// Writes all of data through write(pointer, size), which returns the count
+// written or -1; interrupted calls are repeated.
+template<typename Write>
+bool transferAll(const char *data, std::size_t size, Write write)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = write(data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -46,6 +49,12 @@ bool writeAll(int fd, const char *data, std::size_t size)
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    return transferAll(data, size,
+                       [fd](const char *d, std::size_t n) { return ::write(fd, d, n); });
 }
 } // namespace
 
@@ -361,18 +370,10 @@ bool connectLoopback(int socket, int port)
 
 bool sendAll(int socket, const char *data, std::size_t size)
 {
-    while (size > 0) {
-        // The peer may have ended already: no SIGPIPE for that.
-        const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    // The peer may have ended already: no SIGPIPE for that.
+    return transferAll(data, size, [socket](const char *d, std::size_t n) {
+        return ::send(socket, d, n, MSG_NOSIGNAL);
+    });
 }
 
 int waitReadable(int socket, int timeoutMs)
