@@ -76,8 +76,10 @@ void apply(const OptionParser::Match &m, Settings &s)
 [[noreturn]] void endOfFailure()
 {
     wplat::sleepSeconds(1);
-    WLOG_DEBUG("Error: %s \n", wplat::lastErrorText().c_str());
-    WLOG_SEND("^ERROR\n");
+    // Part of main's entry checks: logged under its name.
+    writeLog(LogLevel::Debug, "main", __FILE__, __LINE__, "Error: %s \n",
+             wplat::lastErrorText().c_str());
+    writeLog(LogLevel::Send, "main", __FILE__, __LINE__, "^ERROR\n");
     std::exit(1);
 }
 } // namespace
@@ -110,8 +112,11 @@ int main(int argc, char **argv)
     if (settings.hasPatch && !(logOutput && *logOutput)) {
         std::string temporary;
         const int fd = wplat::createTempFile(wplat::tempFolder(), "wendrel.log", temporary);
+        // Without an installation folder the log stays in the temporary file.
         const std::string finalPath =
-            wplat::joinPath(wplat::joinPath(settings.install, "bin"), "wendrel.log");
+            settings.install.empty()
+                ? std::string()
+                : wplat::joinPath(wplat::joinPath(settings.install, "bin"), "wendrel.log");
         if (fd >= 0)
             logSetFiles(fd, temporary, finalPath);
         WLOG_DEBUG("Temporary log file is %s\n", fd >= 0 ? temporary.c_str() : "(none)");
