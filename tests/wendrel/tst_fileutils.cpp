@@ -137,12 +137,15 @@ void TestFileUtils::copyTree()
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QFile::link("a.txt", src + "/link"));
     QVERIFY(QDir().mkpath(dst));
-    QVERIFY(writeTestFile(dst + "/a.txt", "old"));
+    // A link in the destination is replaced, not written through.
+    QVERIFY(writeTestFile(dir.filePath("victim"), "victim"));
+    QVERIFY(QFile::link(dir.filePath("victim"), dst + "/a.txt"));
 
     const int result = recursive_copy(src.toUtf8(), dst.toUtf8());
     QVERIFY(result == 0 || result == 1);
     QCOMPARE(snapshot(dst), snapshot(src));
     QVERIFY(QFileInfo(dst + "/a.txt").isExecutable());
+    QCOMPARE(readTestFile(dir.filePath("victim")), QByteArray("victim"));
 
     // The last entry being a folder gives 1.
     const QString onlyDir = dir.filePath("onlydir");

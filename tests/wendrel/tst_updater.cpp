@@ -198,13 +198,23 @@ void TestUpdater::missingPortLogsAndFails()
     p.start(WENDREL_PATH, {"--log-level=0", "-i", m_install, "-u", m_dl + "/patch.zip"});
     QVERIFY(p.waitForFinished());
     QCOMPARE(p.exitCode(), 1);
-    const QByteArray text = readTestFile(log);
+    QByteArray text = readTestFile(log);
+    QVERIFY(text.contains("DEBUG    (main.cpp:"));
+    QVERIFY(text.contains(":: ENTER IN MAIN\n"));
     QVERIFY(text.contains(":: Bad port number: -1 \n"));
     QVERIFY(text.contains("SEND     (main.cpp:"));
     QVERIFY(text.contains(":: ^ERROR\n"));
     // With LOG_OUTPUT the log stays where it was asked for.
     QVERIFY(!QFileInfo::exists(m_install + "/bin/wendrel.log"));
     QVERIFY(QDir(m_tmp).isEmpty());
+
+    // Without -l the level is INFO: debug lines are dropped.
+    p.start(WENDREL_PATH, {"-i", m_install, "-u", m_dl + "/patch.zip"});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitCode(), 1);
+    text = readTestFile(log);
+    QVERIFY(text.contains(":: Bad port number: -1 \n"));
+    QVERIFY(!text.contains("DEBUG"));
 }
 
 void TestUpdater::successfulUpdate()

@@ -124,8 +124,11 @@ bool listDirectory(const std::string &path, std::vector<DirEntry> &entries)
     DIR *dir = ::opendir(path.c_str());
     if (!dir)
         return false;
-    errno = 0;
-    while (dirent *e = ::readdir(dir)) {
+    for (;;) {
+        errno = 0; // readdir tells its end from a failure only through errno
+        const dirent *e = ::readdir(dir);
+        if (!e)
+            break;
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         struct stat st;
@@ -185,6 +188,10 @@ bool copyFile(const std::string &from, const std::string &to)
             return false;
         return ::symlink(target.c_str(), to.c_str()) == 0;
     }
+    // Replacing a link replaces the link itself, never the file it points to.
+    struct stat old;
+    if (::lstat(to.c_str(), &old) == 0 && S_ISLNK(old.st_mode) && ::unlink(to.c_str()) != 0)
+        return false;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
