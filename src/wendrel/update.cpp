@@ -56,8 +56,10 @@ bool emptyInstallation(const UpdatePaths &p)
 // written is removed before the backup is copied in.
 bool restoreBackup(const UpdatePaths &p)
 {
+    // Files that cannot be removed (locked) are still overwritten by their
+    // previous version below; only new files among them would stay.
     if (!emptyInstallation(p))
-        return false;
+        WLOG_WARNING("Cannot empty %s before restoring it\n", p.install.c_str());
     return recursive_copy(p.backupFolder.c_str(), p.install.c_str()) != -1;
 }
 
