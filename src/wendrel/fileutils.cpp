@@ -187,21 +187,29 @@ bool getChecksum(const char *path, std::string &digest)
     return true;
 }
 
+std::vector<std::string> pathComponents(const std::string &path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 bool isContainedRelativePath(const std::string &path)
 {
     if (path.empty() || path[0] == '/' || path[0] == '\\')
         return false;
     if (path.size() >= 2 && path[1] == ':')
         return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
+    for (const std::string &part : pathComponents(path))
+        if (part == "..")
             return false;
-        start = end + 1;
-    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PathList;
 
@@ -31,6 +32,8 @@ int check_modified_files(const char *installFolder, const char *updateFolder, co
 // MD5 of a file as 32 lower-case hexadecimal digits; false when unreadable.
 bool getChecksum(const char *path, std::string &digest);
 
+// The components of a path written with "/" or "\\" (empty ones included).
+std::vector<std::string> pathComponents(const std::string &path);
 // A relative path that stays below the folder it is joined to: not absolute,
 // no drive letter, no ".." component.
 bool isContainedRelativePath(const std::string &path);

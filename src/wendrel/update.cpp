@@ -172,15 +172,7 @@ bool linkStaysInside(const std::string &entryPath, const std::string &target)
         return false;
     std::vector<std::string> parts;
     auto walk = [&parts](const std::string &path, bool dropLast) {
-        std::size_t start = 0;
-        std::vector<std::string> pieces;
-        while (start <= path.size()) {
-            std::size_t end = path.find_first_of("/\\", start);
-            if (end == std::string::npos)
-                end = path.size();
-            pieces.push_back(path.substr(start, end - start));
-            start = end + 1;
-        }
+        std::vector<std::string> pieces = pathComponents(path);
         if (dropLast)
             pieces.pop_back();
         for (const std::string &piece : pieces) {
