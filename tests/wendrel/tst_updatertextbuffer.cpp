@@ -156,4 +156,4 @@ void TestTextBuffer::md5MatchesMd5sum()
 }
 
 QTEST_GUILESS_MAIN(TestTextBuffer)
-#include "tst_textbuffer.moc"
+#include "tst_updatertextbuffer.moc"

@@ -118,4 +118,4 @@ void TestOptionParser::usageText()
 }
 
 QTEST_GUILESS_MAIN(TestOptionParser)
-#include "tst_optionparser.moc"
+#include "tst_updateroptions.moc"

@@ -336,4 +336,4 @@ void TestFileUtils::pathList()
 }
 
 QTEST_GUILESS_MAIN(TestFileUtils)
-#include "tst_fileutils.moc"
+#include "tst_updaterfiles.moc"

@@ -92,4 +92,4 @@ void TestUrlMapping::overLongLine()
 }
 
 QTEST_GUILESS_MAIN(TestUrlMapping)
-#include "tst_urlmapping.moc"
+#include "tst_tovikmapping.moc"
