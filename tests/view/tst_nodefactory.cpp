@@ -423,7 +423,7 @@ void TestNodeFactory::xEditStaysInTheModel()
 
 void TestNodeFactory::separatorsEnterTheirBar()
 {
-    for (const QString tag :
+    for (const QString &tag :
          {QStringLiteral("ToolBarSeparator"), QStringLiteral("TopMenuSeparator")}) {
         App app;
         const NodePointer node = app.make(tag, app.probe, 2);
@@ -602,7 +602,7 @@ void TestNodeFactory::parentlessNodesTellNoOne()
 {
     App app;
     int id = 10;
-    for (const QString tag :
+    for (const QString &tag :
          {QStringLiteral("ButtonEdit"), QStringLiteral("RipBUTTON"), QStringLiteral("Edit"),
           QStringLiteral("CheckBox"), QStringLiteral("ToolBarSeparator"),
           QStringLiteral("ValueList"), QStringLiteral("RowInfo"), QStringLiteral("Label"),
