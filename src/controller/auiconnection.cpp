@@ -22,3 +22,8 @@ QByteArray AUIConnection::fromUnicode(const QString &text) const
     QStringEncoder encoder(m_encoding.constData());
     return encoder.encode(text);
 }
+
+void AUIConnection::sendCommand(const QString &text, bool force, int messageType)
+{
+    emit commandSent(text, force, messageType);
+}

@@ -2,6 +2,8 @@
 // and its text encoding.
 #pragma once
 
+#include "view/node.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -34,9 +36,26 @@ public:
     bool rendersInHostWidget() const { return m_rendersInHostWidget; }
     void setRendersInHostWidget(bool on) { m_rendersInHostWidget = on; }
 
+    // The application renders through the web client (the Omnivue mode).
+    bool isOmnivue() const { return m_omnivue; }
+    void setOmnivue(bool on) { m_omnivue = on; }
+
+    // The one front call that awaits its answer; setting another releases
+    // the node held before.
+    const NodePointer &pendingFunctionCall() const { return m_pendingFunctionCall; }
+    void setPendingFunctionCall(const NodePointer &node) { m_pendingFunctionCall = node; }
+
+    // Hands an order to the front end, which writes it to the runtime.
+    void sendCommand(const QString &text, bool force, int messageType);
+
+signals:
+    void commandSent(const QString &text, bool force, int messageType);
+
 private:
     View *m_view = nullptr;
+    NodePointer m_pendingFunctionCall;
     int m_connectionNumber = 0;
     QByteArray m_encoding = QByteArrayLiteral("UTF-8");
     bool m_rendersInHostWidget = false;
+    bool m_omnivue = false;
 };

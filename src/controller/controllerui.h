@@ -4,6 +4,7 @@
 #include "view/node.h"
 
 #include <QObject>
+#include <QStringList>
 
 class View;
 
@@ -21,6 +22,20 @@ public:
     // pending-events flag.
     void removeNodeEvents(const NodePointer &node);
 
+    // Tells the runtime at once that the client gives the application up,
+    // even while an order is in flight, and marks the View as failed. On a
+    // connection rendered through the web client the web client reports it
+    // instead.
+    void sendDestroyEvent(int status, const QString &message);
+
+    // Complete front-call answers ("{ FunctionCallEvent 0 ...") waiting to be
+    // sent, oldest first; each goes out alone, ahead of other events.
+    void addFunctionCallReturn(const QString &answer);
+    const QStringList &functionCallReturns() const { return m_functionCallReturns; }
+    // A front call awaits its answer, or an answer awaits sending.
+    bool isFunctionCallPending() const;
+
 private:
     View *m_view = nullptr;
+    QStringList m_functionCallReturns;
 };

@@ -2,6 +2,7 @@
 
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "view/localactionmanager.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@ View::View(AUIConnection *connection, QObject *parent)
     : QObject(parent)
     , m_connection(connection)
     , m_controllerUI(std::make_unique<ControllerUI>(this))
+    , m_localActionManager(std::make_unique<LocalActionManager>(this))
 {
     if (m_connection)
         m_connection->setView(this);
@@ -49,6 +51,9 @@ void View::removeAllNodes()
     m_currentNode = nullptr;
     m_focusNode = nullptr;
     m_pendingFunctionCall = nullptr;
+    m_dragDropInfoNode = nullptr;
+    if (m_connection)
+        m_connection->setPendingFunctionCall(nullptr);
     m_stretchChangedNodes.clear();
     m_tearingDown = false;
 }

@@ -12,6 +12,7 @@
 
 class AUIConnection;
 class ControllerUI;
+class LocalActionManager;
 class QWidget;
 
 class View : public QObject
@@ -26,6 +27,7 @@ public:
 
     AUIConnection *connection() const { return m_connection; }
     ControllerUI *controllerUI() const { return m_controllerUI.get(); }
+    LocalActionManager *localActionManager() const { return m_localActionManager.get(); }
 
     // Identifier table. A node registers itself when it is constructed; a
     // newer node with the same identifier takes the entry.
@@ -45,6 +47,11 @@ public:
     const NodePointer &pendingFunctionCall() const { return m_pendingFunctionCall; }
     void setPendingFunctionCall(const NodePointer &node) { m_pendingFunctionCall = node; }
 
+    // The current drag-and-drop information; a newer DragDropInfo node
+    // replaces it.
+    const NodePointer &dragDropInfoNode() const { return m_dragDropInfoNode; }
+    void setDragDropInfoNode(const NodePointer &node) { m_dragDropInfoNode = node; }
+
     QWidget *hostWidget() const;
     void setHostWidget(QWidget *widget);
 
@@ -54,6 +61,10 @@ public:
     // The application is ending: view building and node completion stop.
     bool isTerminating() const { return m_terminating; }
     void setTerminating(bool on) { m_terminating = on; }
+    // The client gave the application up (a DestroyEvent went out): every
+    // later runtime message is refused.
+    bool isFailed() const { return m_failed; }
+    void setFailed(bool on) { m_failed = on; }
     // A node became visible during the last update.
     bool isShownAfterUpdate() const { return m_shownAfterUpdate; }
     void setShownAfterUpdate(bool on) { m_shownAfterUpdate = on; }
@@ -70,15 +81,18 @@ private:
 
     AUIConnection *m_connection = nullptr;
     std::unique_ptr<ControllerUI> m_controllerUI;
+    std::unique_ptr<LocalActionManager> m_localActionManager;
     QHash<int, NodePointer> m_nodesById;
     NodePointer m_userInterfaceNode;
     NodePointer m_currentNode;
     NodePointer m_focusNode;
     NodePointer m_pendingFunctionCall;
+    NodePointer m_dragDropInfoNode;
     QList<NodePointer> m_stretchChangedNodes;
     QPointer<QWidget> m_hostWidget;
     bool m_updateInProgress = false;
     bool m_terminating = false;
+    bool m_failed = false;
     bool m_shownAfterUpdate = false;
     bool m_tearingDown = false;
 };

@@ -1,0 +1,50 @@
+#include "view/actionnode.h"
+
+#include "common/defaultvalues.h"
+
+ActionNode::ActionNode(View *view, const NodePointer &parent, int id, const char *tag)
+    : Node(view, parent, id, tag)
+{}
+
+ActionNode::~ActionNode() = default;
+
+const QString &ActionNode::getAcceleratorName() const
+{
+    return emptyString();
+}
+
+const QString &ActionNode::getAcceleratorName2() const
+{
+    return emptyString();
+}
+
+const QString &ActionNode::getAcceleratorName3() const
+{
+    return emptyString();
+}
+
+const QString &ActionNode::getAcceleratorName4() const
+{
+    return emptyString();
+}
+
+const QString &ActionNode::getContextMenu() const
+{
+    return emptyString();
+}
+
+const QString &ActionNode::getDefaultView() const
+{
+    return emptyString();
+}
+
+bool ActionNode::isSetDefaultView() const
+{
+    return false;
+}
+
+void ActionNode::notifyActive() {}
+
+void ActionNode::notifyImage() {}
+
+void ActionNode::notifyText() {}

@@ -1,0 +1,82 @@
+// Base of the field-widget elements (Label, Edit, ComboBox, the Rip kinds,
+// ...): the child of a FormField, TableColumn or Matrix node that says which
+// widget shows the field's value. Holds no attribute value; the element
+// classes do.
+#pragma once
+
+#include "view/node.h"
+
+#include <QFont>
+#include <QString>
+
+class Decoration : public Node
+{
+    Q_OBJECT
+
+public:
+    Decoration(View *view, const NodePointer &parent, int id, const char *tag);
+    ~Decoration() override;
+
+    // Gives the grid spans 1 where the runtime did not give them.
+    void setDefaultAttributes() override;
+    // Keeps a Completer child as the field's completer.
+    void childCreated(const NodePointer &child) override;
+    void removing() override;
+    void attributeChanged(const char *name, const QString &value) override;
+
+    const NodePointer &completer() const { return m_completer; }
+    // A font attribute changed since the font was last computed.
+    bool fontChanged() const { return m_fontChanged; }
+    void setFontChanged(bool changed) { m_fontChanged = changed; }
+    const QFont &decorationFont() const { return m_font; }
+    void setDecorationFont(const QFont &font) { m_font = font; }
+
+    // Hands every set attribute, in declaration order, to the target's
+    // attributeChanged. The element classes implement it.
+    virtual void copyAttributesTo(const NodePointer &target) const;
+    // Text shown for a value; the value itself here.
+    virtual QString displayText(const QString &value) const;
+
+    // Accessors shared by the decorations, with Node's default answers.
+    virtual const QString &getColor() const;
+    virtual bool isSetColor() const;
+    virtual bool hasColor() const;
+    virtual const QString &getPlaceholder() const;
+    virtual bool isSetPlaceholder() const;
+    virtual bool hasPlaceholder() const;
+    virtual bool getReverse() const;
+    virtual const QString &getPicture() const;
+    virtual bool isSetPicture() const;
+    virtual const QString &getJustify() const;
+    virtual bool isSetJustify() const;
+    virtual bool hasJustify() const;
+    virtual const QString &getShift() const;
+    virtual bool getAutoNext() const;
+    virtual bool getScroll() const;
+    virtual bool isSetScroll() const;
+    virtual bool hasScroll() const;
+    virtual const QString &getCentury() const;
+    virtual bool isSetCentury() const;
+    virtual bool hasCentury() const;
+    virtual const QString &getFormat() const;
+    virtual bool isSetFormat() const;
+    virtual bool hasFormat() const;
+    virtual int getMaxLength() const;
+    virtual bool isSetMaxLength() const;
+    virtual bool hasMaxLength() const;
+    virtual const QString &get_TargetType() const;
+    virtual void notifyFontPitch();
+    virtual void notifyWidth();
+
+protected:
+    // Tells the parent of the new decoration, so that a field can adopt it.
+    void announceToParent();
+    // The parent shows its value through this decoration: a FormField,
+    // Matrix or TableColumn.
+    bool parentIsField() const;
+
+private:
+    QFont m_font;
+    NodePointer m_completer;
+    bool m_fontChanged = false;
+};

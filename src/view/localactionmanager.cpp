@@ -1,0 +1,9 @@
+#include "view/localactionmanager.h"
+
+LocalActionManager::LocalActionManager(View *view)
+    : m_view(view)
+{}
+
+LocalActionManager::~LocalActionManager() = default;
+
+void LocalActionManager::createDefaultLocalActions(const NodePointer &) {}

@@ -1,0 +1,28 @@
+// The client's own actions of one application (copy, paste, field and list
+// navigation, ...), offered as LocalAction nodes.
+#pragma once
+
+#include "view/node.h"
+
+#include <QObject>
+
+class View;
+
+class LocalActionManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LocalActionManager(View *view);
+    ~LocalActionManager() override;
+
+    View *view() const { return m_view; }
+
+    // Gives a new Dialog node its own set of built-in local actions. The
+    // set is filled in with the local actions themselves; until then a
+    // dialog has none.
+    void createDefaultLocalActions(const NodePointer &dialog);
+
+private:
+    View *m_view = nullptr;
+};

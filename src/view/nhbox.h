@@ -1,0 +1,15 @@
+// View class of the "HBox" element.
+#pragma once
+
+#include "view/aui/auihbox.h"
+#include "view/gridspandefaults.h"
+
+class NHBox : public AuiHBox
+{
+public:
+    NHBox(View *view, const NodePointer &parent, int id)
+        : AuiHBox(view, parent, id)
+    {}
+
+    void setDefaultAttributes() override { setDefaultGridSpans(this); }
+};

@@ -1,0 +1,15 @@
+// View class of the "HLine" element.
+#pragma once
+
+#include "view/aui/auihline.h"
+#include "view/gridspandefaults.h"
+
+class NHLine : public AuiHLine
+{
+public:
+    NHLine(View *view, const NodePointer &parent, int id)
+        : AuiHLine(view, parent, id)
+    {}
+
+    void setDefaultAttributes() override { setDefaultGridSpans(this); }
+};

@@ -1,0 +1,7 @@
+#include "view/nimagefont.h"
+
+NImageFont::NImageFont(View *view, const NodePointer &parent, int id)
+    : AuiImageFont(view, parent, id)
+{}
+
+NImageFont::~NImageFont() = default;

@@ -1,0 +1,12 @@
+// View class of the "Page" element.
+#pragma once
+
+#include "view/aui/auipage.h"
+
+class NPage : public AuiPage
+{
+public:
+    NPage(View *view, const NodePointer &parent, int id)
+        : AuiPage(view, parent, id)
+    {}
+};

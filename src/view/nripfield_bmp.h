@@ -1,0 +1,12 @@
+// View class of the "RipFIELD_BMP" element.
+#pragma once
+
+#include "view/aui/auiripfield_bmp.h"
+
+class NRipFIELD_BMP : public AuiRipFIELD_BMP
+{
+public:
+    NRipFIELD_BMP(View *view, const NodePointer &parent, int id)
+        : AuiRipFIELD_BMP(view, parent, id)
+    {}
+};

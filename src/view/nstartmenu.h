@@ -1,0 +1,12 @@
+// View class of the "StartMenu" element.
+#pragma once
+
+#include "view/aui/auistartmenu.h"
+
+class NStartMenu : public AuiStartMenu
+{
+public:
+    NStartMenu(View *view, const NodePointer &parent, int id)
+        : AuiStartMenu(view, parent, id)
+    {}
+};

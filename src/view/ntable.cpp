@@ -1,0 +1,15 @@
+#include "view/ntable.h"
+
+#include "view/auivocabulary.h"
+
+void NTable::setDefaultAttributes()
+{
+    static const QString zero = QStringLiteral("0");
+    static const QString none = QStringLiteral("-1");
+    setAttributeWithoutCheck(aui::attr::active, zero, false);
+    setAttributeWithoutCheck(aui::attr::dialogType, aui::val::DisplayArray, false);
+    setAttributeWithoutCheck(aui::attr::wantFixedPageSize, zero, false);
+    setAttributeWithoutCheck(aui::attr::unsizableColumns, zero, false);
+    setAttributeWithoutCheck(aui::attr::currentRow, none, false);
+    setAttributeWithoutCheck(aui::attr::sortColumn, none, false);
+}
