@@ -1,0 +1,283 @@
+#include "common/filecachemanager.h"
+
+#include "common/datafolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString wpkScheme = QStringLiteral("wpk://");
+const QString wpkFolder = QStringLiteral("__wpk__");
+
+qint64 nowSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+bool isReadableFile(const QFileInfo &info)
+{
+    return info.exists() && info.isFile() && info.isReadable();
+}
+
+bool sameContent(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == data;
+}
+
+} // namespace
+
+FileCacheManager *FileCacheManager::instance()
+{
+    static FileCacheManager manager(fileTransferCachePath());
+    return &manager;
+}
+
+FileCacheManager::FileCacheManager(const QString &folder, qint64 sizeLimit, QObject *parent)
+    : QObject(parent)
+    , m_folder(QDir::cleanPath(folder))
+    , m_sizeLimit(sizeLimit)
+{
+    m_enabled = ensureDirectory(m_folder);
+    if (!m_enabled)
+        return;
+    // Index paths and stored paths must compare equal, so both use the
+    // canonical form of the folder.
+    const QString canonical = QFileInfo(m_folder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        m_folder = canonical;
+    scanFolder(m_folder);
+    makeRoom(m_sizeLimit);
+}
+
+FileCacheManager::~FileCacheManager() = default;
+
+QString FileCacheManager::cacheRelativePath(const QString &name)
+{
+    QString path = name;
+    if (path.startsWith(wpkScheme))
+        path = wpkFolder + QLatin1Char('/') + path.mid(wpkScheme.size());
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path.remove(QLatin1Char(':'));
+
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QString result;
+    if (slash < 0) {
+        result = path;
+    } else {
+        QString dir = path.left(slash);
+        const QString file = path.mid(slash + 1);
+        if (dir == QLatin1String(".")) {
+            result = file;
+        } else {
+            dir.replace(QStringLiteral(".."), QStringLiteral("_"));
+            result = dir + QLatin1Char('/') + file;
+        }
+    }
+    // A name from the runtime must stay inside the cache folder.
+    if (result.isEmpty() || result.startsWith(QLatin1Char('/')))
+        return {};
+    const QStringList parts = result.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return {};
+    }
+    if (parts.last().isEmpty())
+        return {};
+    return result;
+}
+
+QString FileCacheManager::cachePath(const QString &name) const
+{
+    const QString relative = cacheRelativePath(name);
+    if (relative.isEmpty())
+        return {};
+    // Cleaned so that it compares equal to the paths found by the start-up scan.
+    return QDir::cleanPath(m_folder + QLatin1Char('/') + relative);
+}
+
+QFileInfo FileCacheManager::cachedFileInfo(const QString &name)
+{
+    if (!m_enabled)
+        return {};
+    const QString path = cachePath(name);
+    if (path.isEmpty())
+        return {};
+    QFileInfo info(path);
+    if (!isReadableFile(info))
+        return {};
+    touch(path, nowSeconds());
+    return info;
+}
+
+QByteArray FileCacheManager::cachedFileData(const QString &name)
+{
+    const QFileInfo info = cachedFileInfo(name);
+    if (info.filePath().isEmpty())
+        return {};
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+int FileCacheManager::storeFile(const QString &name, const QByteArray &data)
+{
+    return store(name, data, -1, -1);
+}
+
+int FileCacheManager::storeFileWithTime(const QString &name, qint64 size, qint64 time,
+                                        const QByteArray &data)
+{
+    return store(name, data, time, size);
+}
+
+// modificationTime < 0: plain store, "already cached" means equal content.
+// Otherwise the cached file's modification time and size decide.
+int FileCacheManager::store(const QString &name, const QByteArray &data, qint64 modificationTime,
+                            qint64 expectedSize)
+{
+    if (!m_enabled)
+        return Disabled;
+    const QString path = cachePath(name);
+    if (path.isEmpty())
+        return WriteFailed;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    const QFileInfo existing(path);
+    if (isReadableFile(existing)) {
+        if (modificationTime < 0) {
+            if (existing.size() == data.size() && sameContent(path, data))
+                return AlreadyCached;
+        } else if (existing.lastModified().toSecsSinceEpoch() == modificationTime &&
+                   existing.size() == expectedSize) {
+            return AlreadyCached;
+        }
+    }
+
+    removeFile(path);
+    makeRoom(m_sizeLimit - data.size());
+
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(data) == data.size() && file.flush();
+    if (!written) {
+        file.close();
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+        return WriteFailed;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    file.setFileTime(now, QFileDevice::FileAccessTime);
+    file.setFileTime(modificationTime < 0 ? now : QDateTime::fromSecsSinceEpoch(modificationTime),
+                     QFileDevice::FileModificationTime);
+    file.close();
+
+    m_index.insert(now.toSecsSinceEpoch(), path);
+    m_totalSize += data.size();
+    return Stored;
+}
+
+void FileCacheManager::touch(const QString &path, qint64 when)
+{
+    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+        if (it.value() == path) {
+            m_index.erase(it);
+            break;
+        }
+    }
+    m_index.insert(when, path);
+}
+
+bool FileCacheManager::removeFile(const QString &path)
+{
+    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+        if (it.value() == path) {
+            m_index.erase(it);
+            break;
+        }
+    }
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    m_totalSize -= info.isSymLink() ? 0 : info.size();
+    // Remove the entry itself: a link is never followed out of the folder.
+    return QFile::remove(path);
+}
+
+void FileCacheManager::makeRoom(qint64 target)
+{
+    const qint64 threshold = nowSeconds() - EvictionGraceSeconds;
+    while (!m_index.isEmpty() && m_totalSize > target) {
+        const auto oldest = m_index.begin();
+        if (oldest.key() >= threshold)
+            break;
+        removeFile(oldest.value());
+    }
+}
+
+void FileCacheManager::scanFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return; // only what the cache itself wrote is indexed
+    if (info.isDir()) {
+        QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                         QDir::Hidden | QDir::System);
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            scanFolder(it->absoluteFilePath());
+    } else if (info.isFile()) {
+        m_totalSize += info.size();
+        m_index.insert(info.fileTime(QFileDevice::FileAccessTime).toSecsSinceEpoch(),
+                       info.absoluteFilePath());
+    }
+}
+
+void FileCacheManager::clear()
+{
+    const QFileInfoList entries = QDir(m_folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        removeDirectoryRecursively(it->absoluteFilePath());
+    m_index.clear();
+    m_totalSize = 0;
+}
+
+void FileCacheManager::registerImageFontLookup(int connection)
+{
+    ++m_pendingLookups[connection];
+}
+
+QString FileCacheManager::imageFontEntry(int connection, const QString &name, QString *style) const
+{
+    const ImageFontEntry entry = m_imageFonts.value(connection).value(name);
+    if (style)
+        *style = entry.style;
+    return entry.family;
+}
+
+bool FileCacheManager::imageFontLookupPending(int connection) const
+{
+    const auto it = m_pendingLookups.constFind(connection);
+    return it == m_pendingLookups.cend() || it.value() != 0;
+}
+
+void FileCacheManager::removeImageFontTable(int connection)
+{
+    m_imageFonts.remove(connection);
+    m_pendingLookups.remove(connection);
+}
+
+void FileCacheManager::unregisterImageFontLookup(int connection, const QString &name,
+                                                 const QString &family, const QString &style)
+{
+    const auto it = m_pendingLookups.find(connection);
+    if (it == m_pendingLookups.end() || it.value() <= 0)
+        return;
+    --it.value();
+    m_imageFonts[connection].insert(name, ImageFontEntry{family, style});
+    if (!imageFontLookupPending(connection))
+        emit allImageFontLookupEnded(connection);
+}

@@ -1,0 +1,82 @@
+// Disk cache of files received from the runtime, kept between runs under a
+// size limit, plus the per-connection bookkeeping of image-font lookups.
+#pragma once
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMultiMap>
+#include <QObject>
+#include <QString>
+
+class FileCacheManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum StoreResult { Disabled = 0, Stored = 1, AlreadyCached = 2, WriteFailed = 3 };
+
+    static constexpr qint64 DefaultSizeLimit = 335544320; // 320 MiB
+    // Files used within this many seconds are never evicted.
+    static constexpr qint64 EvictionGraceSeconds = 300;
+
+    // The process-wide cache in the file-transfer cache folder.
+    static FileCacheManager *instance();
+
+    explicit FileCacheManager(const QString &folder, qint64 sizeLimit = DefaultSizeLimit,
+                              QObject *parent = nullptr);
+    ~FileCacheManager() override;
+
+    bool isEnabled() const { return m_enabled; }
+    QString folder() const { return m_folder; }
+    qint64 totalSize() const { return m_totalSize; }
+    qint64 sizeLimit() const { return m_sizeLimit; }
+    int fileCount() const { return int(m_index.size()); }
+
+    QFileInfo cachedFileInfo(const QString &name);
+    QByteArray cachedFileData(const QString &name);
+    int storeFile(const QString &name, const QByteArray &data);
+    int storeFileWithTime(const QString &name, qint64 size, qint64 time, const QByteArray &data);
+    void clear();
+
+    // Where a requested name lives, relative to the cache folder; empty for a
+    // name that would lead out of it.
+    static QString cacheRelativePath(const QString &name);
+    QString cachePath(const QString &name) const;
+
+    // Called by the creator of an ImageFont node before it connects the
+    // node's lookupHasEnded signal to unregisterImageFontLookup.
+    void registerImageFontLookup(int connection);
+    QString imageFontEntry(int connection, const QString &name, QString *style) const;
+    bool imageFontLookupPending(int connection) const;
+    // Called when a connection's front end goes away.
+    void removeImageFontTable(int connection);
+
+public slots:
+    void unregisterImageFontLookup(int connection, const QString &name, const QString &family,
+                                   const QString &style);
+
+signals:
+    void allImageFontLookupEnded(int connection);
+
+private:
+    struct ImageFontEntry
+    {
+        QString family;
+        QString style;
+    };
+
+    int store(const QString &name, const QByteArray &data, qint64 modificationTime,
+              qint64 expectedSize);
+    bool removeFile(const QString &path);
+    void makeRoom(qint64 target);
+    void scanFolder(const QString &path);
+    void touch(const QString &path, qint64 when);
+
+    bool m_enabled = false;
+    QString m_folder;
+    QHash<int, int> m_pendingLookups;
+    QHash<int, QHash<QString, ImageFontEntry>> m_imageFonts;
+    qint64 m_sizeLimit;
+    qint64 m_totalSize = 0;
+    QMultiMap<qint64, QString> m_index; // last access (s since epoch) -> path
+};

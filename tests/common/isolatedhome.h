@@ -1,0 +1,44 @@
+// Points HOME and the XDG folders at a fresh temporary folder before the
+// application object exists, so tests never touch the user's own folders.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+class IsolatedHome
+{
+public:
+    IsolatedHome()
+    {
+        const QString root = m_dir.path();
+        for (const char *name :
+             {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = root + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+            qputenv(name, QFile::encodeName(path));
+        }
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// QTEST_MAIN-like entry with an isolated home set up before the application
+// object (QCoreApplication, QGuiApplication or QApplication) exists.
+#define MOX_ISOLATED_TEST_MAIN(TestObject, Application)                                            \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        IsolatedHome home;                                                                         \
+        Application app(argc, argv);                                                               \
+        app.setOrganizationName(QStringLiteral("MoxTest"));                                        \
+        app.setApplicationName(QStringLiteral("mox"));                                             \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+
+#define MOX_ISOLATED_GUILESS_MAIN(TestObject) MOX_ISOLATED_TEST_MAIN(TestObject, QCoreApplication)
