@@ -27,7 +27,7 @@ bool isDisplayArrayTextFrame(QStyle::PrimitiveElement element, const QStyleOptio
         return false;
     if (!(option->state & QStyle::State_HasFocus) || !(option->state & QStyle::State_Enabled))
         return false;
-    return widget->inherits("WTextEdit") && displayArrayTest && displayArrayTest(widget);
+    return displayArrayTest && displayArrayTest(widget);
 }
 
 bool isFocusedReadOnlyLineEdit(QStyle::PrimitiveElement element, const QStyleOption *option)

@@ -10,10 +10,11 @@ class QWidget;
 
 namespace ProxyStyleSupport {
 
-// Answers whether a text edit's field controller still exists, has a node,
-// and that node's effective dialog type is "DisplayArray". Installed by the
-// text-edit widgets; without it no frame counts as a display-array frame.
-using DisplayArrayTest = bool (*)(const QWidget *textEdit);
+// Answers whether the widget is a WTextEdit whose field controller still
+// exists, has a node, and that node's effective dialog type is
+// "DisplayArray". Installed by the text-edit widgets; without it no frame
+// counts as a display-array frame.
+using DisplayArrayTest = bool (*)(const QWidget *widget);
 void setDisplayArrayTest(DisplayArrayTest test);
 
 // The generic frame of a focused, enabled text edit of a display array.

@@ -70,7 +70,8 @@ void TestConfigurationManager::readsWithDefaults()
     QCOMPARE(config.monitorValue("proxyType", 0, &found).toInt(), 0);
     QVERIFY(!found);
     // A version-2 file gets its declaration in memory.
-    QVERIFY(config.toText().startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
+    QVERIFY(
+        config.toText().startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
 }
 
 void TestConfigurationManager::attachedFilesAskedLastFirst()

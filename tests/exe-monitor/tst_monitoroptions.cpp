@@ -86,8 +86,8 @@ void TestMonitorOptions::initAppliesOverrides()
     file.close();
 
     StartupValues values;
-    parseStartupArguments({"-A", "0", "-a", "-D", "-H", "srv", "-U", "me", "-T", "ssh2", "-w",
-                           "-f", "-c", alternative, "-t", "250", "-i", "-X"},
+    parseStartupArguments({"-A", "0", "-a", "-D", "-H", "srv", "-U", "me", "-T", "ssh2", "-w", "-f",
+                           "-c", alternative, "-t", "250", "-i", "-X"},
                           values, {});
     Monitor &monitor = Monitor::instance();
     QSignalSpy debugChanged(&monitor, &Monitor::debugChanged);

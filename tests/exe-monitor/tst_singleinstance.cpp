@@ -76,9 +76,9 @@ void TestSingleInstance::secondStartSendsMessage()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     arguments.replaceInStrings(QStringLiteral("@FILE@"), file);
-    lineText.replace(QStringLiteral("@URL@"),
-                     QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath())
-                         .toString(QUrl::PrettyDecoded));
+    lineText.replace(
+        QStringLiteral("@URL@"),
+        QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath()).toString(QUrl::PrettyDecoded));
 
     QSignalSpy received(m_First, &LocalPeer::messageReceived);
     QCOMPARE(runSecondStart(arguments), 0);

@@ -23,13 +23,13 @@ void TestStartup::exitCodes_data()
     QTest::newRow("help") << QStringList{"-h"} << 255 << "";
     QTest::newRow("version") << QStringList{"-V"} << 255 << "";
     QTest::newRow("failed parse") << QStringList{"--nosuch"} << 255 << "";
-    QTest::newRow("qa mode warns") << QStringList{"-Q", "-M"} << 255
-                                   << "MOX QA mode active: do not use in production!\n";
+    QTest::newRow("qa mode warns")
+        << QStringList{"-Q", "-M"} << 255 << "MOX QA mode active: do not use in production!\n";
     QTest::newRow("bare double dash") << QStringList{"-a", "--"} << 2 << "";
-    QTest::newRow("registration refused") << QStringList{"/RegServer"} << 1
-                                          << "this system has no COM automation";
-    QTest::newRow("automation start refused") << QStringList{"-embedding"} << 1
-                                              << "this system has no COM automation";
+    QTest::newRow("registration refused")
+        << QStringList{"/RegServer"} << 1 << "this system has no COM automation";
+    QTest::newRow("automation start refused")
+        << QStringList{"-embedding"} << 1 << "this system has no COM automation";
 }
 
 void TestStartup::exitCodes()

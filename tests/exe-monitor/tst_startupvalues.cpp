@@ -13,7 +13,9 @@ namespace {
 // The values that a case may check, by the name of their long option.
 QMap<QString, QString> describe(const StartupValues &v)
 {
-    const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto flag = [](bool b) {
+        return b ? QStringLiteral("1") : QStringLiteral("0");
+    };
     return {
         {"port", QString::number(v.port)},
         {"Type", QString::number(v.terminalProtocol)},
@@ -69,36 +71,35 @@ void TestStartupValues::arguments_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("nothing") << QStringList() << true
-                             << QStringList{"port=6400", "help=0", "Minimized=0", "logrec=<null>",
-                                            "listen=<null>", "Authentication=-1", "Type=-1",
-                                            "ShowTerminal=-1", "ShowFirstLogin=-1"};
-    QTest::newRow("launcher cluster") << QStringList{"-aDA", "0", "-u", "http://h/a"} << true
-                                      << QStringList{"admin=1", "Debug=1", "Authentication=0",
-                                                     "url=http://h/a", "listen=ANY"};
+                             << QStringList{
+                                    "port=6400",     "help=0",          "Minimized=0",
+                                    "logrec=<null>", "listen=<null>",   "Authentication=-1",
+                                    "Type=-1",       "ShowTerminal=-1", "ShowFirstLogin=-1"};
+    QTest::newRow("launcher cluster")
+        << QStringList{"-aDA", "0", "-u", "http://h/a"} << true
+        << QStringList{"admin=1", "Debug=1", "Authentication=0", "url=http://h/a", "listen=ANY"};
     QTest::newRow("debug keeps explicit listen")
         << QStringList{"-D", "--listen", "NONE"} << true << QStringList{"listen=NONE"};
-    QTest::newRow("listen without value") << QStringList{"--listen"} << true
-                                          << QStringList{"listen=AUTO"};
-    QTest::newRow("long port with equals") << QStringList{"--port=6500"} << true
-                                           << QStringList{"port=6500", "help=0"};
+    QTest::newRow("listen without value")
+        << QStringList{"--listen"} << true << QStringList{"listen=AUTO"};
+    QTest::newRow("long port with equals")
+        << QStringList{"--port=6500"} << true << QStringList{"port=6500", "help=0"};
     QTest::newRow("short port") << QStringList{"-p", "65535"} << true
                                 << QStringList{"port=65535", "help=0"};
-    QTest::newRow("port 0") << QStringList{"-p", "0"} << true
-                            << QStringList{"port=6400", "help=1"};
+    QTest::newRow("port 0") << QStringList{"-p", "0"} << true << QStringList{"port=6400", "help=1"};
     QTest::newRow("port 65536") << QStringList{"-p", "65536"} << true
                                 << QStringList{"port=6400", "help=1"};
     QTest::newRow("port text") << QStringList{"-p", "http"} << true
                                << QStringList{"port=6400", "help=1"};
-    QTest::newRow("value never glued: -pq") << QStringList{"-pq"} << true
-                                            << QStringList{"port=6400", "help=1",
-                                                           "strictPort=0"};
-    QTest::newRow("authentication 4") << QStringList{"-A", "4"} << true
-                                      << QStringList{"Authentication=-1", "help=1"};
+    QTest::newRow("value never glued: -pq")
+        << QStringList{"-pq"} << true << QStringList{"port=6400", "help=1", "strictPort=0"};
+    QTest::newRow("authentication 4")
+        << QStringList{"-A", "4"} << true << QStringList{"Authentication=-1", "help=1"};
     QTest::newRow("help") << QStringList{"-h"} << true << QStringList{"help=1"};
     QTest::newRow("version") << QStringList{"--version"} << true << QStringList{"help=1"};
     QTest::newRow("case matters short") << QStringList{"-d"} << false << QStringList{"help=1"};
-    QTest::newRow("case matters long") << QStringList{"--Admin"} << false
-                                       << QStringList{"help=1", "admin=0"};
+    QTest::newRow("case matters long")
+        << QStringList{"--Admin"} << false << QStringList{"help=1", "admin=0"};
     QTest::newRow("unknown option") << QStringList{"--nosuch"} << false << QStringList{"help=1"};
     QTest::newRow("value option last") << QStringList{"-S"} << false << QStringList{"help=1"};
     QTest::newRow("value option before option")
@@ -108,39 +109,38 @@ void TestStartupValues::arguments_data()
     QTest::newRow("free argument after moxfile option")
         << QStringList{"-g", "a.mox", "b.mox"} << false << QStringList{"help=1"};
     QTest::newRow("close spellings X") << QStringList{"-X"} << true << QStringList{"Close=1"};
-    QTest::newRow("close spellings close") << QStringList{"--close"} << true
-                                           << QStringList{"Close=1"};
-    QTest::newRow("close spellings Close") << QStringList{"--Close"} << true
-                                           << QStringList{"Close=1"};
+    QTest::newRow("close spellings close")
+        << QStringList{"--close"} << true << QStringList{"Close=1"};
+    QTest::newRow("close spellings Close")
+        << QStringList{"--Close"} << true << QStringList{"Close=1"};
     QTest::newRow("password may start with a dash")
         << QStringList{"-P", "-secret", "-U", "u"} << true << QStringList{"Password=-secret"};
     QTest::newRow("logrec value") << QStringList{"-r", "rec.log"} << true
                                   << QStringList{"logrec=rec.log"};
-    QTest::newRow("logrec equals") << QStringList{"--logrec=rec.log"} << true
-                                   << QStringList{"logrec=rec.log"};
-    QTest::newRow("logrec empty equals") << QStringList{"--logrec="} << true
-                                         << QStringList{"logrec="};
-    QTest::newRow("logrec before switch") << QStringList{"--logrec", "-a"} << true
-                                          << QStringList{"admin=1"};
-    QTest::newRow("start minimizes") << QStringList{"-S", "Sales"} << true
-                                     << QStringList{"Start=Sales", "Minimized=1"};
-    QTest::newRow("startDirect minimizes") << QStringList{"-s"} << true
-                                           << QStringList{"Minimized=1"};
-    QTest::newRow("testcafe minimizes") << QStringList{"--testcafe", "http://t"} << true
-                                        << QStringList{"Minimized=1"};
+    QTest::newRow("logrec equals")
+        << QStringList{"--logrec=rec.log"} << true << QStringList{"logrec=rec.log"};
+    QTest::newRow("logrec empty equals")
+        << QStringList{"--logrec="} << true << QStringList{"logrec="};
+    QTest::newRow("logrec before switch")
+        << QStringList{"--logrec", "-a"} << true << QStringList{"admin=1"};
+    QTest::newRow("start minimizes")
+        << QStringList{"-S", "Sales"} << true << QStringList{"Start=Sales", "Minimized=1"};
+    QTest::newRow("startDirect minimizes")
+        << QStringList{"-s"} << true << QStringList{"Minimized=1"};
+    QTest::newRow("testcafe minimizes")
+        << QStringList{"--testcafe", "http://t"} << true << QStringList{"Minimized=1"};
     QTest::newRow("type ssh2") << QStringList{"-T", "ssh2"} << true << QStringList{"Type=3"};
     QTest::newRow("type telnet") << QStringList{"-T", "Telnet"} << true << QStringList{"Type=0"};
     QTest::newRow("type other") << QStringList{"-T", "rlogin"} << true << QStringList{"Type=2"};
-    QTest::newRow("logtimeout text") << QStringList{"-t", "soon"} << true
-                                     << QStringList{"logtimeout=0"};
-    QTest::newRow("tri-states")
-        << QStringList{"-w", "-K", "-e", "-f"} << true
-        << QStringList{"ShowTerminal=0", "KeepPassword=0", "AllowPersistentSave=0",
-                       "ShowFirstLogin=1"};
+    QTest::newRow("logtimeout text")
+        << QStringList{"-t", "soon"} << true << QStringList{"logtimeout=0"};
+    QTest::newRow("tri-states") << QStringList{"-w", "-K", "-e", "-f"} << true
+                                << QStringList{"ShowTerminal=0", "KeepPassword=0",
+                                               "AllowPersistentSave=0", "ShowFirstLogin=1"};
     QTest::newRow("switch with equals makes free argument")
         << QStringList{"--admin=yes"} << true << QStringList{"admin=1", "moxfile=yes"};
-    QTest::newRow("language without value") << QStringList{"--language", "-n"} << true
-                                            << QStringList{"new=1"};
+    QTest::newRow("language without value")
+        << QStringList{"--language", "-n"} << true << QStringList{"new=1"};
 }
 
 void TestStartupValues::arguments()
@@ -151,8 +151,8 @@ void TestStartupValues::arguments()
 
     StartupValues values;
     int reports = 0;
-    const StartupParseResult result = parseStartupArguments(
-        words, values, [&](const QString &, const QString &) { ++reports; });
+    const StartupParseResult result =
+        parseStartupArguments(words, values, [&](const QString &, const QString &) { ++reports; });
     // A free argument that names no file is an unusable shortcut: those rows
     // check the parser alone.
     if (result != StartupParseResult::InvalidMoxFile)
@@ -170,8 +170,8 @@ void TestStartupValues::generatedRecordingFile()
     StartupValues values;
     QCOMPARE(parseStartupArguments({"-r"}, values, {}), StartupParseResult::Parsed);
     const QDateTime when(QDate(2025, 4, 8), QTime(14, 5, 9, 42));
-    QVERIFY(::generatedRecordingFile(when).endsWith(
-        QSysInfo::machineHostName() + QLatin1String("_2025-04-08_14-05-09-042.log")));
+    QVERIFY(::generatedRecordingFile(when).endsWith(QSysInfo::machineHostName() +
+                                                    QLatin1String("_2025-04-08_14-05-09-042.log")));
     QVERIFY(values.logRec.startsWith(QDir::toNativeSeparators(versionDataPath())));
     QVERIFY(values.logRec.endsWith(QLatin1String(".log")));
     QCOMPARE(parseStartupArguments({"--logrec"}, values, {}), StartupParseResult::Parsed);
@@ -239,8 +239,8 @@ void TestStartupValues::instanceMessage_data()
     QTest::newRow("minimized sends nothing") << QStringList{"-M"} << QString();
     QTest::newRow("help") << QStringList{"-h"} << "help";
     QTest::newRow("failed parse is help") << QStringList{"--nosuch"} << "help";
-    QTest::newRow("start wins over url") << QStringList{"-S", "Sales", "-u", "http://h"}
-                                         << "shortcut";
+    QTest::newRow("start wins over url")
+        << QStringList{"-S", "Sales", "-u", "http://h"} << "shortcut";
     QTest::newRow("url") << QStringList{"-u", "http://h", "-C", "ls"} << "\r";
     QTest::newRow("command") << QStringList{"-C", "ls"} << "direct";
     QTest::newRow("testcafe") << QStringList{"--testcafe", "http://t"} << "\x0e";

@@ -35,8 +35,7 @@ void TestAutomationFrontEnd::requests_data()
                                   << int(R::UnregisterPerUser);
     QTest::newRow("idl") << QStringList{"-dumpidl", "out.idl"} << int(R::DumpIdl);
     QTest::newRow("embedding") << QStringList{"-Embedding"} << int(R::Serve);
-    QTest::newRow("automation after options") << QStringList{"-M", "/automation"}
-                                              << int(R::Serve);
+    QTest::newRow("automation after options") << QStringList{"-M", "/automation"} << int(R::Serve);
     QTest::newRow("name without prefix") << QStringList{"regserver"} << int(R::None);
 }
 
