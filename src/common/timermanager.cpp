@@ -101,13 +101,9 @@ void TimerManager::setFrontCallPendingCheck(std::function<bool()> check)
     m_frontCallPending = std::move(check);
 }
 
-int TimerManager::startTimer(TimerManager *registry, QObject *receiver, int interval,
-                             const char *sourceFile, int line, bool queued)
+TimerManager::TimerEntry TimerManager::makeEntry(QObject *receiver, const char *sourceFile,
+                                                 int line, int interval, bool queued)
 {
-    if (!registry || !receiver)
-        return 0;
-    TimerManager &r = *registry;
-
     TimerEntry entry;
     entry.receiver = receiver;
     entry.receiverAddress = receiver;
@@ -115,6 +111,17 @@ int TimerManager::startTimer(TimerManager *registry, QObject *receiver, int inte
     entry.line = line;
     entry.interval = interval;
     entry.queued = queued;
+    return entry;
+}
+
+int TimerManager::startTimer(TimerManager *registry, QObject *receiver, int interval,
+                             const char *sourceFile, int line, bool queued)
+{
+    if (!registry || !receiver)
+        return 0;
+    TimerManager &r = *registry;
+
+    TimerEntry entry = makeEntry(receiver, sourceFile, line, interval, queued);
 
     if (!queued && interval <= shortTimerLimit) {
         // A short timer holds the queue back until it is stopped.
@@ -155,12 +162,7 @@ int TimerManager::queueCall(TimerManager *registry, QObject *receiver, const cha
         connect(receiver, &QObject::destroyed, registry, &TimerManager::obj_destroylist,
                 Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 
-    TimerEntry entry;
-    entry.receiver = receiver;
-    entry.receiverAddress = receiver;
-    entry.sourceFile = sourceFile;
-    entry.line = line;
-    entry.queued = true;
+    TimerEntry entry = makeEntry(receiver, sourceFile, line, 0, true);
     const int timerId = startTimer(registry, receiver, queueTimerInterval, sourceFile, line, true);
     entry.timerId = timerId > 0 ? timerId : 0;
 

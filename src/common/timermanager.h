@@ -76,6 +76,8 @@ private:
         int idleRounds = 0;
     };
 
+    static TimerEntry makeEntry(QObject *receiver, const char *sourceFile, int line, int interval,
+                                bool queued);
     bool takeTimer(int &id);
     void cancelQueuedCall(int &id);
     void processQueue();
