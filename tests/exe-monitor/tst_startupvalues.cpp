@@ -1,6 +1,8 @@
 #include "../common/isolatedhome.h"
 #include "common/datafolders.h"
+#include "exe-monitor/debugflags.h"
 #include "exe-monitor/optionparser.h"
+#include "exe-monitor/startup.h"
 #include "exe-monitor/startupvalues.h"
 #include "exe-monitor/terminalprotocol.h"
 
@@ -62,6 +64,8 @@ private slots:
     void environment();
     void bareDoubleDashEndsWithTwo();
     void terminalProtocolNames();
+    void messageHandlerOutput_data();
+    void messageHandlerOutput();
 };
 
 void TestStartupValues::arguments_data()
@@ -316,6 +320,54 @@ void TestStartupValues::terminalProtocolNames()
     QCOMPARE(terminalProtocolFromName(QStringLiteral("ssh2")), 3);
     QCOMPARE(terminalProtocolFromName(QStringLiteral("rlogin")), 2);
     QCOMPARE(terminalProtocolFromName(QStringLiteral("telnet")), 0);
+}
+
+void TestStartupValues::messageHandlerOutput_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<bool>("crashed");
+    QTest::newRow("quiet") << "quiet" << QByteArray() << QByteArray("Warning: w1\nCritical: c1\n")
+                           << false;
+    QTest::newRow("debug") << "debug" << QByteArray("d1\n")
+                           << QByteArray("Warning: w1\nCritical: c1\n") << false;
+    QTest::newRow("fatal") << "fatal" << QByteArray() << QByteArray("Fatal: f1\n") << true;
+}
+
+void TestStartupValues::messageHandlerOutput()
+{
+    const QString childMode = qEnvironmentVariable("MOX_HANDLER_CHILD");
+    if (!childMode.isEmpty()) {
+        qInstallMessageHandler(messageHandler);
+        MoxDebug::tree = childMode == QLatin1String("debug");
+        if (childMode == QLatin1String("fatal"))
+            qFatal("f1");
+        qDebug("d1");
+        qWarning("w1");
+        qCritical("c1");
+        qInfo("i1");
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(bool, crashed);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MOX_HANDLER_CHILD"), mode);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"-nocrashhandler", "messageHandlerOutput:" + mode});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus() == QProcess::CrashExit, crashed);
+    QCOMPARE(child.readAllStandardError(), err);
+    const QByteArray stdoutText = child.readAllStandardOutput();
+    // The test framework prints its own lines before the child's output.
+    QVERIFY2(out.isEmpty() ? !stdoutText.contains("d1\n") : stdoutText.contains(out),
+             stdoutText.constData());
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestStartupValues)
