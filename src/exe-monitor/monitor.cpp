@@ -93,6 +93,14 @@ void registerQueuedTypes()
     LogMessage::registerMetaTypes();
 }
 
+void setBit(quint8 &flags, quint8 bit, bool on)
+{
+    if (on)
+        flags |= bit;
+    else
+        flags &= quint8(~bit);
+}
+
 } // namespace
 
 Monitor &Monitor::instance()
@@ -281,10 +289,7 @@ void Monitor::loadOptions()
 
     {
         QMutexLocker lock(&m_OptionMutex);
-        if (configFlag(QStringLiteral("httpRetries"), true))
-            m_OptionFlags |= httpRetriesOn;
-        else
-            m_OptionFlags &= quint8(~httpRetriesOn);
+        setBit(m_OptionFlags, httpRetriesOn, configFlag(QStringLiteral("httpRetries"), true));
         m_HttpRetriesScheme =
             configValue(QStringLiteral("httpRetriesScheme"), QStringLiteral("1;1;1;2;2;2;4;4;4"))
                 .toString();
@@ -324,10 +329,7 @@ void Monitor::loadOptions()
         {consoleDisplaysPLV, "consoleDisplaysPLV"},
     };
     for (const auto &[bit, key] : optionSwitches) {
-        if (settingsFlag(QLatin1String(key), false))
-            m_OptionFlags |= bit;
-        else
-            m_OptionFlags &= quint8(~bit);
+        setBit(m_OptionFlags, bit, settingsFlag(QLatin1String(key), false));
     }
     static const std::pair<quint8, const char *> consoleSwitches[] = {
         {consoleDisplaysHTTP, "consoleDisplaysHTTP"},
@@ -366,10 +368,7 @@ void Monitor::applyFontOptions()
 {
     const bool wasIgnoring = m_StateFlags & ignoreFontOmnivue;
     const bool ignoring = settingsFlag(QStringLiteral("Fonts/ignoreFontOV"), false);
-    if (ignoring)
-        m_StateFlags |= ignoreFontOmnivue;
-    else
-        m_StateFlags &= quint8(~ignoreFontOmnivue);
+    setBit(m_StateFlags, ignoreFontOmnivue, ignoring);
     if (ignoring != wasIgnoring)
         emit updateFont();
 
@@ -390,10 +389,7 @@ void Monitor::applyFontOptions()
         m_Font = m_SystemFont;
         QApplication::setFont(m_Font);
     }
-    if (override)
-        m_StateFlags |= overrideDefaultFont;
-    else
-        m_StateFlags &= quint8(~overrideDefaultFont);
+    setBit(m_StateFlags, overrideDefaultFont, override);
 
     const QString monospace = QStringLiteral("monospace");
     const QString serif = QStringLiteral("serif");
@@ -419,10 +415,7 @@ void Monitor::applyProxyOptions()
     m_ProxyType = configInt(QStringLiteral("proxyType"), 0);
     m_ProxyUrl =
         QUrl(configValue(QStringLiteral("proxyURL"), QString()).toString(), QUrl::TolerantMode);
-    if (configFlag(QStringLiteral("proxyBypass"), false))
-        m_StateFlags |= proxyBypass;
-    else
-        m_StateFlags &= quint8(~proxyBypass);
+    setBit(m_StateFlags, proxyBypass, configFlag(QStringLiteral("proxyBypass"), false));
 
     if (m_ProxyType == 2) {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -447,10 +440,7 @@ bool Monitor::httpRetries() const
 void Monitor::setHttpRetries(bool on)
 {
     QMutexLocker lock(&m_OptionMutex);
-    if (on)
-        m_OptionFlags |= httpRetriesOn;
-    else
-        m_OptionFlags &= quint8(~httpRetriesOn);
+    setBit(m_OptionFlags, httpRetriesOn, on);
 }
 
 void Monitor::setHttpRetriesScheme(const QString &scheme)
@@ -510,10 +500,7 @@ void Monitor::setDebug(bool on)
 {
     if (bool(m_StateFlags & debug) == on)
         return;
-    if (on)
-        m_StateFlags |= debug;
-    else
-        m_StateFlags &= quint8(~debug);
+    setBit(m_StateFlags, debug, on);
     emit debugChanged(on);
 }
 
@@ -521,10 +508,7 @@ void Monitor::setAdmin(bool on)
 {
     if (bool(m_StateFlags & admin) == on)
         return;
-    if (on)
-        m_StateFlags |= admin;
-    else
-        m_StateFlags &= quint8(~admin);
+    setBit(m_StateFlags, admin, on);
     ConfigurationManager::setAdminMode(on);
     emit adminChanged(on);
 }
