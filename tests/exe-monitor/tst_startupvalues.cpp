@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QWebEngineUrlScheme>
 #include <QtTest>
 
 namespace {
@@ -64,6 +65,7 @@ private slots:
     void environment();
     void bareDoubleDashEndsWithTwo();
     void terminalProtocolNames();
+    void fileTransferScheme();
     void messageHandlerOutput_data();
     void messageHandlerOutput();
 };
@@ -320,6 +322,22 @@ void TestStartupValues::terminalProtocolNames()
     QCOMPARE(terminalProtocolFromName(QStringLiteral("ssh2")), 3);
     QCOMPARE(terminalProtocolFromName(QStringLiteral("rlogin")), 2);
     QCOMPARE(terminalProtocolFromName(QStringLiteral("telnet")), 0);
+}
+
+void TestStartupValues::fileTransferScheme()
+{
+    registerFileTransferScheme();
+    const QWebEngineUrlScheme scheme = QWebEngineUrlScheme::schemeByName("ostrand-ft");
+    QCOMPARE(scheme.name(), QByteArray("ostrand-ft"));
+    QCOMPARE(scheme.syntax(), QWebEngineUrlScheme::Syntax::Path);
+    const auto flags = scheme.flags();
+    QVERIFY(flags.testFlag(QWebEngineUrlScheme::SecureScheme));
+    QVERIFY(flags.testFlag(QWebEngineUrlScheme::LocalScheme));
+    QVERIFY(flags.testFlag(QWebEngineUrlScheme::LocalAccessAllowed));
+    QVERIFY(flags.testFlag(QWebEngineUrlScheme::CorsEnabled));
+    QVERIFY(flags.testFlag(QWebEngineUrlScheme::ContentSecurityPolicyIgnored));
+    QVERIFY(!flags.testFlag(QWebEngineUrlScheme::NoAccessAllowed));
+    QCOMPARE(singleInstanceIdentifier(), QStringLiteral("Ostrand Desktop Client 5.01.01"));
 }
 
 void TestStartupValues::messageHandlerOutput_data()
