@@ -224,14 +224,14 @@ void Monitor::init(const StartupValues &values)
         qWarning("%s",
                  qPrintable(QStringLiteral("Alternative configuration file '%1' cannot be used. "
                                            "MOX will fallback to default configuration file.")
-                                .arg(QDir::toNativeSeparators(values.config))));
+                                .arg(nativeFilePath(values.config))));
         configuration.load(configuration.fileName());
     }
 
     loadOptions();
 
-    // The tray icon and the connection-manager window belong to the running
-    // client, not to test harnesses that use the Monitor alone.
+    // Only under the client's own application object, which main always
+    // creates; the tray icon joins the window here.
     if (qobject_cast<QtSingleApplication *>(QCoreApplication::instance())) {
         const bool startMinimized = values.minimized && QSystemTrayIcon::isSystemTrayAvailable();
         if (!startMinimized) {
