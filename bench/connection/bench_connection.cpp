@@ -20,7 +20,8 @@ QByteArray order(int size, int serial)
     QByteArray text = "om " + QByteArray::number(serial) + " {";
     int id = serial * 31;
     while (text.size() < size - 3) {
-        text += "{un " + QByteArray::number(id++ % 9973) + " {{text \"Customer " +
+        ++id;
+        text += "{un " + QByteArray::number(id % 9973) + " {{text \"Customer " +
                 QByteArray::number(id * 7 % 1000) + "\"}{active \"1\"}{width \"" +
                 QByteArray::number(id % 80) + "\"}}}";
     }

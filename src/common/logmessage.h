@@ -29,12 +29,12 @@ public:
     Q_ENUM(MessageType)
 
     // Verbosity, for the debug console's filter; the session log ignores it.
+    // The values are stored as the console's minimum level.
     enum MessageLevel {
         Lowest = 0,
-        Info = 1,
-        High = 2,
-        Highest = 3,
-        Debug = 4,
+        Low = 10,
+        High = 20,
+        Highest = 100,
     };
     Q_ENUM(MessageLevel)
 

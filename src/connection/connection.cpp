@@ -1,5 +1,6 @@
 #include "connection/connection.h"
 
+#include "common/datafolders.h"
 #include "common/environmentswitches.h"
 #include "connection/connectionbackend.h"
 #include "connection/connectionbackendthread.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTime>
 #include <atomic>
 
@@ -21,9 +21,8 @@ std::atomic<int> connectionCounter{0};
 // Always shown, and the detail levels of the console's filter.
 constexpr LogMessage::MessageLevel alwaysShown = LogMessage::Lowest;
 constexpr LogMessage::MessageLevel detail = LogMessage::High;
-constexpr LogMessage::MessageLevel trace = LogMessage::Debug;
+constexpr LogMessage::MessageLevel trace = LogMessage::Highest;
 
-const QString defaultBoxTitle = QStringLiteral("Ostrand Desktop Client");
 
 // The value of `key "value"` in the hello; empty when there is none.
 QString helloValue(const QString &hello, const QString &key, const QString &valuePattern)
@@ -36,9 +35,8 @@ QString helloValue(const QString &hello, const QString &key, const QString &valu
 
 QUrl defaultBaseUrl()
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return QUrl::fromLocalFile(
-        QDir::cleanPath(cache + QStringLiteral("/ftcache/__wpk__/index.html")));
+        QDir::cleanPath(fileTransferCachePath() + QStringLiteral("/__wpk__/index.html")));
 }
 
 } // namespace
@@ -198,7 +196,7 @@ void Connection::displayMessageBox(const QString &msg, const QString &title)
         host->notifyQAConnections(QStringLiteral("Connection::displayMessageBox:") + msg);
         return;
     }
-    host->showWarning(title.isEmpty() ? defaultBoxTitle : title, msg);
+    host->showWarning(title.isEmpty() ? DataNames::productName : title, msg);
 }
 
 void Connection::displayMessageBox(const QString &msg)

@@ -69,10 +69,10 @@ void TstLogWriter::reopeningAppendsAfterOldContent()
     }
     SessionLog log;
     openSessionLog(log, m_path);
-    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Info, "-2", "first"));
+    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Low, "-2", "first"));
     // Starting again replaces the writer; the file keeps everything.
     openSessionLog(log, m_path);
-    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Info, "-2", "second"));
+    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Low, "-2", "second"));
     log.writer.reset();
 
     QCOMPARE(fileBytes(), QByteArray("old content\n"
@@ -144,13 +144,13 @@ void TstLogWriter::recordLine()
 void TstLogWriter::producerSplitsLinesAndSkipsHidden()
 {
     SessionLog log;
-    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Info, "1", "no writer"));
-    writeSessionLog(nullptr, LogMessage(LogMessage::Comment, LogMessage::Info, "1", "no log"));
+    writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Low, "1", "no writer"));
+    writeSessionLog(nullptr, LogMessage(LogMessage::Comment, LogMessage::Low, "1", "no log"));
 
     openSessionLog(log, m_path);
-    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Info, "5", "a\n\nb\n"));
-    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Info, "-1", "hidden"));
-    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Info, "5", "\n"));
+    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "5", "a\n\nb\n"));
+    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "-1", "hidden"));
+    writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "5", "\n"));
     QCOMPARE(fileBytes(), QByteArray("LOGVERSION=2\n5:FE:0:a\n5:FE:0:b\n"));
 }
 
@@ -164,7 +164,7 @@ void TstLogWriter::clockRestartsOnRuntimeMessages()
     SessionLog log;
     openSessionLog(log, m_path);
     auto write = [&](LogMessage::MessageType type) {
-        writeSessionLog(&log, LogMessage(type, LogMessage::Info, "1", "t"));
+        writeSessionLog(&log, LogMessage(type, LogMessage::Low, "1", "t"));
     };
 
     write(LogMessage::Krt);
@@ -216,7 +216,7 @@ void TstLogWriter::unopenableFileIsReported()
 
     // Reported once at opening, not again for every record.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    writeSessionLog(&log, LogMessage(LogMessage::Krt, LogMessage::Info, "1", "lost"));
+    writeSessionLog(&log, LogMessage(LogMessage::Krt, LogMessage::Low, "1", "lost"));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -234,7 +234,7 @@ void TstLogWriter::recordsStayWholeAcrossThreads()
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back(QThread::create([=] {
             for (int i = 0; i < perThread; ++i)
-                writer->write(LogMessage(LogMessage::FrontEnd, LogMessage::Info, QString::number(t),
+                writer->write(LogMessage(LogMessage::FrontEnd, LogMessage::Low, QString::number(t),
                                          QString::number(i) + payload));
         }));
         workers.back()->start();
@@ -287,7 +287,7 @@ void TstLogWriter::queuedSignalCarriesRecord()
         [&](const LogMessage &m) { writeSessionLog(&log, m); }, Qt::QueuedConnection);
 
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        emit source.record(LogMessage::Http, LogMessage::Debug, QStringLiteral("GET /"),
+        emit source.record(LogMessage::Http, LogMessage::Highest, QStringLiteral("GET /"),
                            QStringLiteral("9"));
         emit source.message(LogMessage(LogMessage::Error, LogMessage::High, QStringLiteral("9"),
                                        QStringLiteral("e")));

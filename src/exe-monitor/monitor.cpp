@@ -1,0 +1,525 @@
+#include "exe-monitor/monitor.h"
+
+#include "common/datafolders.h"
+#include "common/logmessage.h"
+#include "config/configurationmanager.h"
+#include "config/settingsmanager.h"
+#include "exe-monitor/mox.h"
+#include "exe-monitor/qtsingleapplication.h"
+#include "exe-monitor/startupvalues.h"
+#include "platform/errormode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHostAddress>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslKey>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QWebEnginePage>
+
+namespace {
+
+constexpr qint64 httpCacheSize = 320 * 1024 * 1024;
+
+// Families that stand for the generic names until the user sets others.
+const QString courierNew = QStringLiteral("Courier New");
+const QString courier = QStringLiteral("Courier");
+const QString defaultSerif = QStringLiteral("times new roman");
+const QString defaultSansSerif = QStringLiteral("arial");
+const QString defaultCursive = QStringLiteral("comic sans ms");
+const QString defaultFantasy = QStringLiteral("techno");
+
+QVariant configValue(const QString &key, const QVariant &defaultValue)
+{
+    return ConfigurationManager::instance().monitorValue(key, defaultValue);
+}
+
+bool configFlag(const QString &key, bool defaultValue)
+{
+    const QVariant value = configValue(key, defaultValue);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // Written as "true"/"false"; older files may say "1"/"0".
+    const QString text = value.toString().trimmed();
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           text == QLatin1String("1");
+}
+
+int configInt(const QString &key, int defaultValue)
+{
+    return configValue(key, defaultValue).toString().toInt(nullptr, 10);
+}
+
+// The Monitor's own keys are read whatever the store's flags say.
+QVariant monitorSetting(const QString &key, const QVariant &defaultValue)
+{
+    return SettingsManager::instance().value(QLatin1String("Monitor/") + key, defaultValue, nullptr,
+                                             true);
+}
+
+QString fontSetting(const QString &key, const QString &defaultValue)
+{
+    return monitorSetting(QLatin1String("Fonts/") + key, defaultValue).toString();
+}
+
+void registerQueuedTypes()
+{
+    qRegisterMetaType<QNetworkProxy>("QNetworkProxy");
+    qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+    qRegisterMetaType<QNetworkRequest>("QNetworkRequest");
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+    qRegisterMetaType<QSslConfiguration>("QSslConfiguration");
+    qRegisterMetaType<QSslError>("QSslError");
+    qRegisterMetaType<QList<QSslError>>("QSsLErrorList");
+    qRegisterMetaType<QSslCertificate>("QSslCertificate");
+    qRegisterMetaType<QSslKey>("QSslKey");
+    qRegisterMetaType<QFileInfo>("QFileInfo");
+    // The connection, shortcut, node and image types register themselves
+    // with their own classes.
+    LogMessage::registerMetaTypes();
+}
+
+void setBit(quint8 &flags, quint8 bit, bool on)
+{
+    if (on)
+        flags |= bit;
+    else
+        flags &= quint8(~bit);
+}
+
+} // namespace
+
+Monitor &Monitor::instance()
+{
+    static Monitor monitor;
+    return monitor;
+}
+
+Monitor::Monitor()
+    : m_Network(new QNetworkAccessManager(this))
+    , m_Icon(QApplication::windowIcon())
+    , m_SystemFont(QApplication::font("QLineEdit"))
+{
+    setObjectName(QStringLiteral("Monitor"));
+    registerQueuedTypes();
+
+    auto *cache = new QNetworkDiskCache(this);
+    cache->setMaximumCacheSize(httpCacheSize);
+    cache->setCacheDirectory(
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                        QLatin1Char('/') + DataNames::httpCacheFolder));
+    m_Network->setCache(cache);
+
+    const QMetaEnum features = QMetaEnum::fromType<QWebEnginePage::Feature>();
+    for (int i = 0; i < features.keyCount(); ++i)
+        m_Permissions.insert(features.value(i), false);
+}
+
+Monitor::~Monitor()
+{
+    m_OptionFlags |= destroying;
+    // The application object deletes the remaining top-level widgets when it
+    // goes; whatever is still registered here is deleted while it can be.
+    if (QCoreApplication::instance()) {
+        while (!m_Windows.isEmpty())
+            delete m_Windows.first();
+        delete m_DefaultParent;
+    }
+}
+
+void Monitor::init(const StartupValues &values)
+{
+    m_Language = values.language;
+    if (monitorSetting(QStringLiteral("useSystemLanguage"), false).toBool())
+        m_ModeFlags |= useSystemLanguage;
+    if (m_Language.isEmpty())
+        m_Language = monitorSetting(QStringLiteral("language"), QString()).toString();
+    if (m_Language.isEmpty())
+        m_Language = QLocale::system().name();
+    // The translation catalogue of the language in force is loaded here once
+    // the translations are part of the client.
+
+    if (monitorSetting(QStringLiteral("useDarkMode"), false).toBool())
+        m_ModeFlags |= useDarkMode;
+    if (values.preview)
+        m_ModeFlags |= preview;
+    if (values.qaMode)
+        m_ModeFlags |= qaMode;
+    m_Arguments = values.restartArguments;
+
+    // Listening mode from values.listen: set by the listener, which has not
+    // joined the Monitor yet; until then the mode stays AUTO.
+
+    m_DataPath = versionDataPath();
+    takeOverPreviousVersionData();
+
+    // The known-hosts, sandbox and HTTP protocol managers and the shared
+    // check-box templates are created here by their own subsystems.
+
+    resolveDefaultFamilies();
+
+    if (values.preventErrorBox) {
+        suppressSystemErrorBoxes();
+        m_StateFlags |= errorBoxesOff;
+    }
+
+    // The update-result dialog ("updateResult") and the about box after help
+    // are shown here by the update and connection-manager window code.
+    if (values.help) {
+        loadOptions();
+        return;
+    }
+
+    if (values.close)
+        m_StateFlags |= endWhenIdle;
+
+    // The listener opens here (port, strictPort); a failure ends start-up
+    // with -1. Then the shared web profile takes the accepted languages.
+
+    setDebug(values.debug);
+    setAdmin(values.admin);
+
+    if (values.authenticationMode != -1)
+        m_SecurityLevel = values.authenticationMode;
+    if (values.terminalProtocol != -1)
+        m_TerminalProtocol = values.terminalProtocol;
+    if (!values.host.isEmpty())
+        m_Host = values.host;
+    if (!values.user.isEmpty())
+        m_User = values.user;
+    if (!values.password.isEmpty())
+        m_Password = values.password;
+    if (!values.terminalPort.isEmpty())
+        m_TerminalPort = values.terminalPort;
+    if (!values.trlttyKey.isEmpty())
+        m_TrlttyKey = values.trlttyKey;
+    if (!values.command.isEmpty())
+        m_Command = values.command;
+    if (values.showTerminal != -1)
+        m_ShowTerminal = values.showTerminal;
+    if (values.keepPassword != -1)
+        m_KeepPassword = values.keepPassword;
+    if (values.allowPersistentSave != -1)
+        m_AllowPersistentSave = values.allowPersistentSave;
+    if (values.showFirstLogin != -1)
+        m_ShowFirstLogin = values.showFirstLogin;
+
+    ConfigurationManager &configuration = ConfigurationManager::instance();
+    if (!values.config.isEmpty() && !configuration.attachConfigurationFile(values.config, false)) {
+        // Until the message-box manager joins, the warning goes to the log.
+        qWarning("%s",
+                 qPrintable(QStringLiteral("Alternative configuration file '%1' cannot be used. "
+                                           "MOX will fallback to default configuration file.")
+                                .arg(nativeFilePath(values.config))));
+        configuration.load(configuration.fileName());
+    }
+
+    loadOptions();
+
+    // Only under the client's own application object, which main always
+    // creates; the tray icon joins the window here.
+    if (qobject_cast<QtSingleApplication *>(QCoreApplication::instance())) {
+        const bool startMinimized = values.minimized && QSystemTrayIcon::isSystemTrayAvailable();
+        if (!startMinimized) {
+            auto *window = new MOX;
+            if (values.minimized) {
+                window->showMinimized();
+            } else {
+                window->show();
+                window->raise();
+                window->activateWindow();
+            }
+        }
+    }
+
+    if (values.ignoreSettings)
+        SettingsManager::instance().setSettingsDisabled(true);
+
+    m_LogTimeout = values.logTimeout;
+    // Session replay and recording, and the start of the shortcut, URL,
+    // test-cafe page or terminal command the command line names, follow here.
+}
+
+void Monitor::resolveDefaultFamilies()
+{
+    const QFontInfo courierNewInfo{QFont(courierNew)};
+    m_ResolvedFamilies.insert(courierNew, courierNewInfo.fixedPitch()
+                                              ? courierNewInfo.family()
+                                              : QFontInfo(QFont(courier)).family());
+    for (const QString &family : {defaultSerif, defaultSansSerif, defaultCursive, defaultFantasy})
+        m_ResolvedFamilies.insert(family, QFontInfo(QFont(family)).family());
+}
+
+QString Monitor::resolvedFamily(const QString &family) const
+{
+    return m_ResolvedFamilies.value(family, family);
+}
+
+void Monitor::loadOptions()
+{
+    const QString iconPath = configValue(QStringLiteral("iconFilePath"), QString()).toString();
+    const QIcon icon(iconPath);
+    m_Icon = icon.isNull() ? QApplication::windowIcon() : icon;
+    if (m_DefaultParent)
+        m_DefaultParent->setWindowIcon(m_Icon);
+    if (m_SystemTrayIcon)
+        m_SystemTrayIcon->setIcon(m_Icon);
+
+    applyFontOptions();
+
+    if (!(m_OptionFlags & pingTimeoutFixed))
+        m_PingTimeout = configInt(QStringLiteral("pingTimeout"), 120);
+    m_DialogsButtonsStyle = configInt(QStringLiteral("dialogsButtonsStyle"), 2);
+
+    applyProxyOptions();
+
+    {
+        QMutexLocker lock(&m_OptionMutex);
+        setBit(m_OptionFlags, httpRetriesOn, configFlag(QStringLiteral("httpRetries"), true));
+        m_HttpRetriesScheme =
+            configValue(QStringLiteral("httpRetriesScheme"), QStringLiteral("1;1;1;2;2;2;4;4;4"))
+                .toString();
+    }
+
+    m_TrayMessages = configFlag(QStringLiteral("notificationsTrayMessages"), true);
+    if (m_SecurityLevel == -1)
+        m_SecurityLevel = configInt(QStringLiteral("securityLevel"), 2);
+
+    static const std::pair<int, const char *> permissionKeys[] = {
+        {0, "permissionNotificationsSwitched"},
+        {1, "permissionGeolocationSwitched"},
+        {2, "permissionAudioCaptureSwitched"},
+        {3, "permissionVideoCaptureSwitched"},
+        {5, "permissionMouseLockingSwitched"},
+        {6, "permissionVideoOutputCaptureSwitched"},
+        {7, "permissionAudioVideoOutputCaptureSwitched"},
+    };
+    for (const auto &[feature, key] : permissionKeys)
+        m_Permissions[feature] = configFlag(QLatin1String(key), false);
+
+    m_ReportPrinterBehavior = configInt(QStringLiteral("reportPrinterBehavior"), 2);
+    m_ReportPrinter = configValue(QStringLiteral("reportPrinter"), QString()).toString();
+    m_ReportFontBehavior = configInt(QStringLiteral("reportFontBehavior"), 2);
+    const QString defaultFontText = QFont().toString();
+    const QString reportFontText =
+        configValue(QStringLiteral("reportFont"), defaultFontText).toString();
+    if (!m_ReportFont.fromString(reportFontText)) {
+        m_ReportFont = QFont();
+        ConfigurationManager::instance().setMonitorValue(QStringLiteral("reportFont"),
+                                                         defaultFontText);
+        ConfigurationManager::instance().save();
+    }
+
+    static const std::pair<quint8, const char *> optionSwitches[] = {
+        {consoleDisplaysErrors, "consoleDisplaysErrors"},
+        {consoleDisplaysPLV, "consoleDisplaysPLV"},
+    };
+    for (const auto &[bit, key] : optionSwitches) {
+        setBit(m_OptionFlags, bit, settingsFlag(QLatin1String(key), false));
+    }
+    static const std::pair<quint8, const char *> consoleSwitches[] = {
+        {consoleDisplaysHTTP, "consoleDisplaysHTTP"},
+        {consoleDisplaysShortcuts, "consoleDisplaysShortcuts"},
+        {consoleDisplaysWebContainer, "consoleDisplaysWebContainer"},
+        {consoleDisplaysFileTransfer, "consoleDisplaysFileTransfer"},
+        {consoleDisplaysAccessibility, "consoleDisplaysAccessibility"},
+        {consoleDisplaysOmnivue, "consoleDisplaysOmnivue"},
+        {verbositySwitched, "verbositySwitched"},
+        {startingWebDebuggingSwitched, "startingWebDebuggingSwitched"},
+    };
+    m_ConsoleFlags = 0;
+    for (const auto &[bit, key] : consoleSwitches) {
+        if (settingsFlag(QLatin1String(key), false))
+            m_ConsoleFlags |= bit;
+    }
+
+    bool levelOk = false;
+    const int level =
+        monitorSetting(QStringLiteral("consoleMinimumLevel"), 10).toString().toInt(&levelOk, 10);
+    m_ConsoleMinimumLevel = levelOk && level >= 0 && level <= 100 ? level : 10;
+
+    m_AllSpellLanguages = settingsFlag(QStringLiteral("allSpellCheckLanguages"), false);
+    // The installed dictionaries and the spell-check options of the shared
+    // web profile are applied here once web views are part of the client.
+
+    for (qsizetype i = m_Windows.size() - 1; i >= 0; --i) {
+        if (auto *window = qobject_cast<MOX *>(m_Windows.at(i)))
+            window->loadOptions();
+    }
+    // The shortcuts model reloads from the configuration and the settings
+    // store here once the connection-manager window owns it.
+}
+
+void Monitor::applyFontOptions()
+{
+    const bool wasIgnoring = m_StateFlags & ignoreFontOmnivue;
+    const bool ignoring = settingsFlag(QStringLiteral("Fonts/ignoreFontOV"), false);
+    setBit(m_StateFlags, ignoreFontOmnivue, ignoring);
+    if (ignoring != wasIgnoring)
+        emit updateFont();
+
+    bool override = settingsFlag(QStringLiteral("Fonts/overrideDefaultFont"), false);
+    if (override) {
+        const QString text = fontSetting(QStringLiteral("default"), QString());
+        if (!text.isEmpty()) {
+            QFont font;
+            override = font.fromString(text);
+            if (override) {
+                m_Font = font;
+                QApplication::setFont(m_Font);
+            }
+        } else {
+            override = false;
+        }
+    } else {
+        m_Font = m_SystemFont;
+        QApplication::setFont(m_Font);
+    }
+    setBit(m_StateFlags, overrideDefaultFont, override);
+
+    const QString monospace = QStringLiteral("monospace");
+    const QString serif = QStringLiteral("serif");
+    const QString sansSerif = QStringLiteral("sans-serif");
+    const QString cursive = QStringLiteral("cursive");
+    const QString fantasy = QStringLiteral("fantasy");
+    for (const QString &generic : {monospace, serif, sansSerif, cursive, fantasy})
+        QFont::removeSubstitutions(generic);
+    if (settingsFlag(QStringLiteral("Fonts/overrideMonospaceFont"), false)) {
+        const QString text = fontSetting(monospace, resolvedFamily(courierNew));
+        QFont::insertSubstitution(monospace, text.section(QLatin1Char(','), 0, 0));
+    } else {
+        QFont::insertSubstitution(monospace, resolvedFamily(courierNew));
+    }
+    QFont::insertSubstitution(serif, fontSetting(serif, resolvedFamily(defaultSerif)));
+    QFont::insertSubstitution(sansSerif, fontSetting(sansSerif, resolvedFamily(defaultSansSerif)));
+    QFont::insertSubstitution(cursive, fontSetting(cursive, resolvedFamily(defaultCursive)));
+    QFont::insertSubstitution(fantasy, fontSetting(fantasy, resolvedFamily(defaultFantasy)));
+}
+
+void Monitor::applyProxyOptions()
+{
+    m_ProxyType = configInt(QStringLiteral("proxyType"), 0);
+    m_ProxyUrl =
+        QUrl(configValue(QStringLiteral("proxyURL"), QString()).toString(), QUrl::TolerantMode);
+    setBit(m_StateFlags, proxyBypass, configFlag(QStringLiteral("proxyBypass"), false));
+
+    if (m_ProxyType == 2) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        return;
+    }
+    // No proxy for every request; the connection layer's proxy factory
+    // installs the proxy of type 1 (with its loop-back bypass) over this.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+}
+
+bool Monitor::settingsFlag(const QString &key, bool defaultValue) const
+{
+    return monitorSetting(key, defaultValue).toBool();
+}
+
+bool Monitor::httpRetries() const
+{
+    QMutexLocker lock(&m_OptionMutex);
+    return m_OptionFlags & httpRetriesOn;
+}
+
+void Monitor::setHttpRetries(bool on)
+{
+    QMutexLocker lock(&m_OptionMutex);
+    setBit(m_OptionFlags, httpRetriesOn, on);
+}
+
+void Monitor::setHttpRetriesScheme(const QString &scheme)
+{
+    QMutexLocker lock(&m_OptionMutex);
+    m_HttpRetriesScheme = scheme;
+}
+
+QList<int> Monitor::httpRetryDelays() const
+{
+    QMutexLocker lock(&m_OptionMutex);
+    QList<int> delays;
+    if (!(m_OptionFlags & httpRetriesOn))
+        return delays;
+    const QStringList parts = m_HttpRetriesScheme.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        delays.append(part.toInt(nullptr, 10));
+    return delays;
+}
+
+QString Monitor::language() const
+{
+    if (m_ModeFlags & useSystemLanguage)
+        return QLocale::system().name();
+    return m_Language;
+}
+
+QWidget *Monitor::defaultParentWidget()
+{
+    if (!m_DefaultParent) {
+        m_DefaultParent = new QWidget;
+        m_DefaultParent->setObjectName(QStringLiteral("MonitorDefaultParent"));
+        m_DefaultParent->setWindowTitle(DataNames::productName);
+        m_DefaultParent->setWindowIconText(DataNames::productName);
+        m_DefaultParent->setWindowIcon(m_Icon);
+    }
+    return m_DefaultParent;
+}
+
+QWidget *Monitor::currentParentWidget()
+{
+    return m_Windows.isEmpty() ? defaultParentWidget() : m_Windows.first();
+}
+
+void Monitor::registerWindow(QWidget *window)
+{
+    if (!m_Windows.contains(window))
+        m_Windows.append(window);
+}
+
+void Monitor::unregisterWindow(QWidget *window)
+{
+    m_Windows.removeAll(window);
+}
+
+void Monitor::setDebug(bool on)
+{
+    if (bool(m_StateFlags & debug) == on)
+        return;
+    setBit(m_StateFlags, debug, on);
+    emit debugChanged(on);
+}
+
+void Monitor::setAdmin(bool on)
+{
+    if (bool(m_StateFlags & admin) == on)
+        return;
+    setBit(m_StateFlags, admin, on);
+    ConfigurationManager::setAdminMode(on);
+    emit adminChanged(on);
+}
+
+void Monitor::resetCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void Monitor::displayTrayMessage(const QString &title, const QString &message)
+{
+    if (m_SystemTrayIcon && m_TrayMessages)
+        m_SystemTrayIcon->showMessage(title, message, QSystemTrayIcon::Information, 10000);
+}

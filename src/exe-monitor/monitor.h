@@ -1,0 +1,219 @@
+// The connection manager of the client: one object per process that starts
+// the client from the command line and holds the client-wide options.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTranslator>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QSystemTrayIcon;
+class QWidget;
+struct StartupValues;
+
+class Monitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Language { zh_CN = 0, zh_TW, cs_CZ, en_US, fr_FR, de_DE, pt_PT, es_ES };
+    Q_ENUM(Language)
+
+    enum StateFlag : quint8 {
+        hostKeyAutoAccept = 0x01,
+        errorBoxesOff = 0x02,
+        debug = 0x04,
+        admin = 0x08,
+        endWhenIdle = 0x10,
+        overrideDefaultFont = 0x20,
+        ignoreFontOmnivue = 0x40,
+        proxyBypass = 0x80,
+    };
+    enum OptionFlag : quint8 {
+        httpRetriesOn = 0x01,
+        recording = 0x02,
+        replaying = 0x04,
+        pingTimeoutFixed = 0x08,
+        destroying = 0x10,
+        quitting = 0x20,
+        consoleDisplaysErrors = 0x40,
+        consoleDisplaysPLV = 0x80,
+    };
+    enum ConsoleFlag : quint8 {
+        consoleDisplaysHTTP = 0x01,
+        consoleDisplaysShortcuts = 0x02,
+        consoleDisplaysWebContainer = 0x04,
+        consoleDisplaysFileTransfer = 0x08,
+        consoleDisplaysAccessibility = 0x10,
+        consoleDisplaysOmnivue = 0x20,
+        verbositySwitched = 0x40,
+        startingWebDebuggingSwitched = 0x80,
+    };
+    enum ModeFlag : quint8 {
+        updatePending = 0x01,
+        preview = 0x02,
+        qaMode = 0x04,
+        useSystemLanguage = 0x08,
+        useDarkMode = 0x10,
+    };
+
+    static Monitor &instance();
+    ~Monitor() override;
+
+    // Starts the client with what the command line asked; called once.
+    void init(const StartupValues &values);
+
+    // Reads every option from the configuration file and the settings store
+    // and applies those that change the running program.
+    void loadOptions();
+
+    bool httpRetries() const;
+    void setHttpRetries(bool on);
+    void setHttpRetriesScheme(const QString &scheme);
+    // Seconds to wait before each retry; empty when retries are off.
+    QList<int> httpRetryDelays() const;
+    QString language() const;
+
+    // Parent of dialogs that have no window of their own.
+    QWidget *defaultParentWidget();
+    QWidget *currentParentWidget();
+    // Connection-manager windows add themselves when created and leave when
+    // destroyed.
+    void registerWindow(QWidget *window);
+    void unregisterWindow(QWidget *window);
+    QList<QWidget *> windows() const { return m_Windows; }
+
+    quint8 stateFlags() const { return m_StateFlags; }
+    quint8 optionFlags() const { return m_OptionFlags; }
+    quint8 consoleFlags() const { return m_ConsoleFlags; }
+    quint8 modeFlags() const { return m_ModeFlags; }
+    bool isDebug() const { return m_StateFlags & debug; }
+    bool isAdmin() const { return m_StateFlags & admin; }
+
+    int port() const { return m_Port; }
+    int listeningMode() const { return m_ListeningMode; }
+    QString dataPath() const { return m_DataPath; }
+    QIcon icon() const { return m_Icon; }
+    QFont font() const { return m_Font; }
+    int pingTimeout() const { return m_PingTimeout; }
+    int proxyType() const { return m_ProxyType; }
+    QUrl proxyUrl() const { return m_ProxyUrl; }
+    int dialogsButtonsStyle() const { return m_DialogsButtonsStyle; }
+    int securityLevel() const { return m_SecurityLevel; }
+    bool trayMessages() const { return m_TrayMessages; }
+    bool permission(int feature) const { return m_Permissions.value(feature, false); }
+    int reportPrinterBehavior() const { return m_ReportPrinterBehavior; }
+    QString reportPrinter() const { return m_ReportPrinter; }
+    int reportFontBehavior() const { return m_ReportFontBehavior; }
+    QFont reportFont() const { return m_ReportFont; }
+    int consoleMinimumLevel() const { return m_ConsoleMinimumLevel; }
+    bool allSpellLanguages() const { return m_AllSpellLanguages; }
+    // The family that stands for one of the default families of the generic
+    // font names ("Courier New", "times new roman", ...), as resolved at start.
+    QString resolvedFamily(const QString &family) const;
+
+    // Command-line values that override a started shortcut's settings.
+    int terminalProtocol() const { return m_TerminalProtocol; }
+    QString host() const { return m_Host; }
+    QString user() const { return m_User; }
+    QString password() const { return m_Password; }
+    QString terminalPort() const { return m_TerminalPort; }
+    QString trlttyKey() const { return m_TrlttyKey; }
+    QString command() const { return m_Command; }
+    int showTerminal() const { return m_ShowTerminal; }
+    int keepPassword() const { return m_KeepPassword; }
+    int allowPersistentSave() const { return m_AllowPersistentSave; }
+    int showFirstLogin() const { return m_ShowFirstLogin; }
+    int logTimeout() const { return m_LogTimeout; }
+    QStringList arguments() const { return m_Arguments; }
+
+    QNetworkAccessManager *network() const { return m_Network; }
+    QMutex *fileInfoMutex() { return &m_FileInfoMutex; }
+    QMutex *placeholderMutex() { return &m_PlaceholderMutex; }
+
+signals:
+    void debugChanged(bool debug);
+    void adminChanged(bool admin);
+    void fontChanged();
+    void settingsCleared();
+    void connectionRemoved(int connection);
+    void loggingTotalStepsChanged(int steps);
+    void loggingProgressChanged(int step);
+    void loggingStopped();
+    void loggingRecord(const QString &record);
+    void loggingAddTooltipRequested(const QString &tooltip);
+    void loggingRemoveTooltipRequested();
+    void aboutToQuit();
+    void ssoResult(const QUrl &url, int id);
+    void promptDialogCanceled(const QString &sessionId);
+    void promptDialogAccepted(const QString &sessionId);
+    void closeWPKEmbeddedConnection(int connection);
+    void switchToWPKEmbeddedConnection(int connection);
+    void closePromptDialog(const QString &sessionId);
+    void closeSession(const QString &sessionId);
+    void updateResult(int result, const QString &errorMessage);
+    void updateFont();
+
+public slots:
+    void setDebug(bool on);
+    void setAdmin(bool on);
+    void resetCursor();
+    void displayTrayMessage(const QString &title, const QString &message);
+
+private:
+    Monitor();
+    void resolveDefaultFamilies();
+    void applyFontOptions();
+    void applyProxyOptions();
+    bool settingsFlag(const QString &key, bool defaultValue) const;
+
+    QPointer<QWidget> m_DefaultParent;
+    QSystemTrayIcon *m_SystemTrayIcon = nullptr;
+    bool m_TrayMessages = true;
+    QList<QWidget *> m_Windows;
+    QNetworkAccessManager *m_Network = nullptr;
+    QMutex m_PlaceholderMutex;
+    mutable QMutex m_OptionMutex;
+    QMutex m_FileInfoMutex;
+    bool m_AllSpellLanguages = false;
+    quint8 m_StateFlags = 0;
+    quint8 m_OptionFlags = httpRetriesOn;
+    quint8 m_ConsoleFlags = 0;
+    quint8 m_ModeFlags = 0;
+    QHash<int, bool> m_Permissions;
+    int m_ConsoleMinimumLevel = 10;
+    int m_Port = -1;
+    QIcon m_Icon;
+    QString m_DataPath;
+    QFont m_Font;
+    QFont m_SystemFont;
+    int m_PingTimeout = 120;
+    int m_ProxyType = 0;
+    QUrl m_ProxyUrl;
+    QString m_HttpRetriesScheme = QStringLiteral("1;1;1;2;2;2;4;4;4");
+    int m_DialogsButtonsStyle = 2;
+    int m_SecurityLevel = -1;
+    int m_ReportPrinterBehavior = 2;
+    QString m_ReportPrinter;
+    int m_ReportFontBehavior = 2;
+    QFont m_ReportFont;
+    QString m_Language;
+    int m_ListeningMode = 3;
+    int m_LogTimeout = -1;
+    int m_TerminalProtocol = -1;
+    QString m_Host, m_User, m_Password, m_TerminalPort, m_TrlttyKey, m_Command;
+    int m_ShowTerminal = -1;
+    int m_KeepPassword = -1;
+    int m_AllowPersistentSave = -1;
+    int m_ShowFirstLogin = -1;
+    QStringList m_Arguments;
+    QTranslator m_Translator;
+    QHash<QString, QString> m_ResolvedFamilies;
+};

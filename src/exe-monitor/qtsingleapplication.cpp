@@ -1,0 +1,60 @@
+#include "exe-monitor/qtsingleapplication.h"
+
+#include "platform/localpeer.h"
+
+#include <QThread>
+#include <QtTest/qtestspontaneevent.h>
+
+QtSingleApplication::QtSingleApplication(int &argc, char **argv, const QString &identifier)
+    : QApplication(argc, argv)
+{
+    // Created here: delivering its ChildAdded event needs the members above.
+    m_Peer = new LocalPeer(identifier, this);
+    connect(m_Peer, &LocalPeer::messageReceived, this, &QtSingleApplication::messageReceived);
+}
+
+QtSingleApplication::~QtSingleApplication()
+{
+    qDeleteAll(m_QAEventPairs);
+}
+
+bool QtSingleApplication::isRunning()
+{
+    return m_Peer->isClient();
+}
+
+bool QtSingleApplication::sendMessage(const QString &message, int timeout)
+{
+    return m_Peer->sendMessage(message, timeout);
+}
+
+bool QtSingleApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!receiver || !event)
+        return true;
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+
+    // Pairs are registered only by the test-automation player, in QA mode.
+    for (qsizetype i = 0; i < m_QAEventPairs.size(); ++i) {
+        QAEventPair *pair = m_QAEventPairs.at(i);
+        if (pair->receiver != receiver || pair->event != event)
+            continue;
+        // The toolkit's spontaneous send is not public; its only effect that
+        // matters here is the mark on the event.
+        QSpontaneKeyEvent::setSpontaneous(event);
+        m_QAEventPairs.removeAt(i);
+        delete pair;
+        break;
+    }
+
+    const int type = int(event->type());
+    const bool result = QApplication::notify(receiver, event);
+    m_LastEventType = type;
+    return result;
+}
+
+void QtSingleApplication::addQAEventPair(QObject *receiver, QEvent *event)
+{
+    m_QAEventPairs.append(new QAEventPair{receiver, event});
+}

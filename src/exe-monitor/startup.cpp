@@ -1,0 +1,151 @@
+#include "exe-monitor/startup.h"
+
+#include "common/clientidentity.h"
+#include "common/datafolders.h"
+#include "exe-monitor/debugflags.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/proxystylesupport.h"
+#include "exe-monitor/qtsingleapplication.h"
+#include "exe-monitor/startupvalues.h"
+#include "platform/automationfrontend.h"
+
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QWebEngineUrlScheme>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The maker's web domain.
+const QString organisationDomain = QStringLiteral("kelmar.com");
+
+void showStartupError(const QString &title, const QString &text)
+{
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+QStringList wordsOf(int argc, char **argv)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words.append(QString::fromLocal8Bit(argv[i]));
+    return words;
+}
+
+void readDebugSwitches()
+{
+    const auto isSet = [](const char *name) {
+        return qEnvironmentVariableIsSet(name);
+    };
+    if (isSet("MOX_TREEDEBUG"))
+        MoxDebug::tree = true;
+    if (isSet("MOX_DNDDEBUG"))
+        MoxDebug::dragAndDrop = true;
+    if (isSet("MOX_INTERFACEDEBUG"))
+        MoxDebug::interfaceDebug = true;
+    if (isSet("MOX_QADEBUG"))
+        MoxDebug::qa = true;
+    // MOX_EVENTDEBUG names event types for the global event filter of the
+    // debugging tools, which installs itself from that list.
+}
+
+} // namespace
+
+QString singleInstanceIdentifier()
+{
+    return DataNames::productName + QLatin1Char(' ') + DataNames::version;
+}
+
+void registerFileTransferScheme()
+{
+    QWebEngineUrlScheme scheme(QByteArrayLiteral("ostrand-ft"));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(
+        QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+        QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::ServiceWorkersAllowed |
+        QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored |
+        QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    const QByteArray local = text.toLocal8Bit();
+    switch (type) {
+    case QtDebugMsg:
+        if (MoxDebug::any()) {
+            std::fprintf(stdout, "%s\n", local.constData());
+            std::fflush(stdout);
+        }
+        break;
+    case QtWarningMsg:
+        std::fprintf(stderr, "Warning: %s\n", local.constData());
+        break;
+    case QtCriticalMsg:
+        std::fprintf(stderr, "Critical: %s\n", local.constData());
+        break;
+    case QtFatalMsg:
+        std::fprintf(stderr, "Fatal: %s\n", local.constData());
+        std::abort();
+    case QtInfoMsg:
+        break;
+    }
+}
+
+int moxMain(int argc, char **argv)
+{
+    registerFileTransferScheme();
+    qputenv("QT_BEARER_POLL_TIMEOUT", QByteArrayLiteral("10000000"));
+    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--enable-webgl-software-rendering"))
+        QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+
+    StartupValues values = StartupValues::defaults();
+    values.restartArguments = restartArgumentsFrom(wordsOf(argc, argv));
+
+    qInstallMessageHandler(messageHandler);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
+    QCoreApplication::setOrganizationDomain(organisationDomain);
+    QCoreApplication::setApplicationName(DataNames::productName);
+
+    QtSingleApplication app(argc, argv, singleInstanceIdentifier());
+    ProxyStyleSupport::installApplicationStyle();
+    QGuiApplication::styleHints()->setShowShortcutsInContextMenus(true);
+    QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const bool automationServer = startedAsAutomationServer();
+    if (!automationServer) {
+        // The toolkit has taken its own options out of argv by now.
+        const QStringList restart = values.restartArguments;
+        if (parseStartupArguments(wordsOf(argc, argv), values, showStartupError) ==
+            StartupParseResult::InvalidMoxFile)
+            return -2;
+        values.restartArguments = restart;
+    }
+    applyEnvironmentToStartup(values, [](const QString &name) {
+        return qEnvironmentVariableIsSet(name.toLocal8Bit().constData());
+    });
+    readDebugSwitches();
+
+    if (!automationServer && !values.newInstance && app.isRunning()) {
+        const QString message = instanceMessage(values);
+        if (message.isNull())
+            return 0;
+        if (app.sendMessage(message, 5000))
+            return 0;
+    }
+
+    // The accessibility factory of the client's own widgets is installed here
+    // by those widgets.
+
+    Monitor &monitor = Monitor::instance();
+    monitor.init(values);
+    if (monitor.listeningMode() != 0 && monitor.port() == -1) {
+        // The orderly end of the Monitor (checkBeforeEnd) joins with the
+        // listener and the idle check.
+        return -1;
+    }
+    return app.exec();
+}

@@ -1,0 +1,18 @@
+// The program's own entry: prepares the process, reads the command line,
+// hands it to a running instance or starts the Monitor and its event loop.
+#pragma once
+
+#include <QtGlobal>
+
+class QString;
+
+int moxMain(int argc, char **argv);
+
+// The process-wide handler of the toolkit's diagnostics.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+// "ostrand-ft", registered with the browser engine before any engine object.
+void registerFileTransferScheme();
+
+// "Ostrand Desktop Client 5.01.01".
+QString singleInstanceIdentifier();

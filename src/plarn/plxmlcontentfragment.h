@@ -1,0 +1,56 @@
+#pragma once
+
+#include "plarn_global.h"
+
+#include <QByteArray>
+#include <QString>
+
+class PLXmlFastReader;
+class QIODevice;
+
+// The byte range of the token being reported, in positions of the whole
+// document. Text is decoded only when a handler asks for it.
+class PLARN_EXPORT PLXmlContentFragment
+{
+public:
+    explicit PLXmlContentFragment(const PLXmlFastReader &reader);
+    Q_DISABLE_COPY(PLXmlContentFragment)
+
+    qint64 getStartPos() const { return m_start; }
+    qint64 getEndPos() const { return m_end; }
+    const PLXmlFastReader &getReader() const { return m_reader; }
+    // Valid only during the handler call that received the fragment.
+    QString toString(QIODevice *device = nullptr) const;
+
+    void setStartPos(qint64 pos)
+    {
+        m_start = pos;
+        if (!m_carry.isEmpty())
+            m_carry.resize(0);
+        m_carryHasBuffer = false;
+        m_open = true;
+        m_buffersSinceStart = 0;
+    }
+    void setEndPos(qint64 pos)
+    {
+        m_end = pos;
+        m_open = false;
+    }
+    void notifyStartOfBuffer(const char *data, int length);
+    void notifyEndOfBuffer();
+
+private:
+    const PLXmlFastReader &m_reader;
+    const char *m_buffer = nullptr;
+    int m_bufferLength = 0;
+    qint64 m_bufferPos = 0;
+    qint64 m_start = 0;
+    qint64 m_end = -1;
+    // Bytes of a token that began in an earlier buffer (buffered mode only).
+    QByteArray m_carry;
+    // The current buffer belongs after the carry-over bytes but is copied
+    // only when the token outlives it, so tokens that end in it cost no copy.
+    bool m_carryHasBuffer = false;
+    bool m_open = false;
+    int m_buffersSinceStart = 0;
+};

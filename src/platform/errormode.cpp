@@ -1,0 +1,3 @@
+#include "platform/errormode.h"
+
+void suppressSystemErrorBoxes() {}

@@ -1,0 +1,152 @@
+#include "platform/localpeer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A message larger than this is not the command line of a second start.
+constexpr quint32 maximumMessageSize = 16 * 1024 * 1024;
+const QByteArray ackText = QByteArrayLiteral("ack");
+
+QString peerFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+QString peerBaseName(const QString &identifier)
+{
+    QByteArray key = identifier.toUtf8();
+#ifdef Q_OS_UNIX
+    key += '-' + QByteArray::number(uint(::getuid()));
+#endif
+    return QStringLiteral("mox-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(20));
+}
+
+// Whether the process at the other end runs as this user.
+bool sameUser(QLocalSocket *socket)
+{
+#if defined(Q_OS_LINUX)
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                     &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+} // namespace
+
+LocalPeer::LocalPeer(const QString &identifier, QObject *parent)
+    : QObject(parent)
+{
+    const QString base = peerFolder() + QLatin1Char('/') + peerBaseName(identifier);
+    m_ServerName = base + QLatin1String(".socket");
+    m_Lock = std::make_unique<QLockFile>(base + QLatin1String(".lock"));
+    // Only a lock whose process is gone is stale, however old it is.
+    m_Lock->setStaleLockTime(0);
+}
+
+LocalPeer::~LocalPeer() = default;
+
+bool LocalPeer::isClient()
+{
+    if (m_Holder)
+        return false;
+    if (!m_Lock->tryLock(0))
+        return true;
+    m_Holder = true;
+
+    m_Server = new QLocalServer(this);
+    m_Server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a crashed holder would block listening.
+    QLocalServer::removeServer(m_ServerName);
+    if (!m_Server->listen(m_ServerName))
+        qWarning("Cannot listen for instance messages on %s: %s", qPrintable(m_ServerName),
+                 qPrintable(m_Server->errorString()));
+    connect(m_Server, &QLocalServer::newConnection, this, &LocalPeer::receiveConnection);
+    return false;
+}
+
+bool LocalPeer::sendMessage(const QString &message, int timeout)
+{
+    if (!isClient())
+        return false;
+
+    QLocalSocket socket;
+    bool connected = false;
+    for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(250);
+        socket.connectToServer(m_ServerName, QIODevice::ReadWrite);
+        connected = socket.waitForConnected(timeout / 2);
+    }
+    if (!connected)
+        return false;
+
+    const QByteArray bytes = message.toUtf8();
+    uchar size[4];
+    qToBigEndian(quint32(bytes.size()), size);
+    socket.write(reinterpret_cast<const char *>(size), 4);
+    socket.write(bytes);
+    if (!socket.waitForBytesWritten(timeout))
+        return false;
+    if (!socket.waitForReadyRead(timeout))
+        return false;
+    while (socket.bytesAvailable() < ackText.size() && socket.waitForReadyRead(timeout)) {
+    }
+    return socket.read(ackText.size()) == ackText;
+}
+
+void LocalPeer::receiveConnection()
+{
+    while (QLocalSocket *socket = m_Server->nextPendingConnection()) {
+        if (!sameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Read without blocking the GUI thread: the length, then the bytes.
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (buffer->size() < 4)
+                return;
+            const quint32 size = qFromBigEndian<quint32>(buffer->constData());
+            if (size > maximumMessageSize) {
+                socket->abort();
+                return;
+            }
+            if (quint32(buffer->size() - 4) < size)
+                return;
+            const QString message = QString::fromUtf8(buffer->constData() + 4, qsizetype(size));
+            buffer->clear();
+            socket->write(ackText);
+            socket->flush();
+            socket->disconnectFromServer();
+            emit messageReceived(message);
+        });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}

@@ -1,0 +1,484 @@
+#include "update.h"
+
+#include "fileutils.h"
+#include "log.h"
+#include "pathlist.h"
+#include "updatechannel.h"
+#include "utils/platform.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+using wplat::joinPath;
+
+namespace {
+const char *const kChecksumName = "checksummox";
+const char *const kChecksumMember = "etc/checksummox";
+const char *const kHiddenPassword = "********";
+constexpr int kRemoveTries = 10;
+constexpr int kParentWaitMs = 10000;
+
+struct UpdatePaths
+{
+    std::string archive;
+    std::string install;
+    std::string command;
+    std::string archiveFolder;
+    std::string updateFolder;
+    std::string backupFolder;
+    std::string installedList;
+    std::string extractedList;
+    std::string rebootFolder;
+    PathList exclusions;
+};
+
+std::string errorText()
+{
+    return wplat::lastErrorText();
+}
+
+bool emptyInstallation(const UpdatePaths &p)
+{
+    for (int i = 0; i < kRemoveTries; ++i) {
+        WLOG_DEBUG("Remove install dir, retry: %d\n", i);
+        if (kmv_rmdirs_ext(p.install.c_str(), &p.exclusions) == 1)
+            return true;
+        wplat::sleepSeconds(1);
+    }
+    return false;
+}
+
+// Puts the previous version back whole: what the new version had already
+// written is removed before the backup is copied in.
+bool restoreBackup(const UpdatePaths &p)
+{
+    // Files that cannot be removed (locked) are still overwritten by their
+    // previous version below; only new files among them would stay.
+    if (!emptyInstallation(p))
+        WLOG_WARNING("Cannot empty %s before restoring it\n", p.install.c_str());
+    return recursive_copy(p.backupFolder.c_str(), p.install.c_str()) != -1;
+}
+
+int failurePath(const UpdatePaths &p, bool installationTouched)
+{
+    WLOG_ERROR("Error: %s \n", errorText().c_str());
+    WLOG_SEND("^ERROR\n");
+
+    WLOG_INFO("Restore mox dir\n");
+    bool keepBackup = false;
+    if (!installationTouched) {
+        WLOG_INFO("Installation not changed, nothing to restore\n");
+    } else if (check_dir(p.backupFolder.c_str()) && !restoreBackup(p)) {
+        WLOG_ERROR("Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
+        WLOG_ERROR("Error: %s \n", errorText().c_str());
+        // The backup is the only whole copy of the previous version now.
+        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
+        keepBackup = true;
+    }
+
+    WLOG_INFO("Remove temp dir\n");
+    if (check_dir(p.updateFolder.c_str()) && kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1) {
+        WLOG_ERROR("Cannot remove temp dir\n");
+        WLOG_ERROR("Error: %s \n", errorText().c_str());
+    }
+    WLOG_INFO("Remove backup dir\n");
+    if (!keepBackup && check_dir(p.backupFolder.c_str()) &&
+        kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1) {
+        WLOG_ERROR("Cannot remove backup dir\n");
+        WLOG_ERROR("Error: %s \n", errorText().c_str());
+    }
+    WLOG_INFO("Try to remove auto update archive %s\n", p.archive.c_str());
+    if (deleteFile(p.archive.c_str()) == -1) {
+        WLOG_INFO("Cannot remove auto update archive %s\n", p.archive.c_str());
+        WLOG_INFO("Error: %s \n", errorText().c_str());
+    }
+    WLOG_INFO("Try to remove checksum file %s\n", p.extractedList.c_str());
+    if (deleteFile(p.extractedList.c_str()) == -1) {
+        WLOG_INFO("Cannot remove checksum file %s\n", p.extractedList.c_str());
+        WLOG_INFO("Error: %s \n", errorText().c_str());
+        return -1;
+    }
+    WLOG_INFO("Launch MOX\n");
+    return launchMOX(p.install.c_str(), p.command.c_str(), p.archiveFolder.c_str());
+}
+
+// Removes a stale work folder of an earlier run; false when it stays.
+bool removeStaleFolder(const std::string &folder)
+{
+    return !wplat::exists(folder) || kmv_rmdirs_ext(folder.c_str(), nullptr) == 1;
+}
+
+std::string joinArguments(const std::vector<std::string> &arguments)
+{
+    std::string text;
+    for (const std::string &a : arguments) {
+        if (!text.empty())
+            text += '^';
+        text += a;
+    }
+    return text;
+}
+} // namespace
+
+std::vector<std::string> splitRestartArguments(const std::string &command)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= command.size()) {
+        std::size_t end = command.find('^', start);
+        if (end == std::string::npos)
+            end = command.size();
+        if (end > start)
+            pieces.push_back(command.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::vector<std::string> maskPasswords(const std::vector<std::string> &arguments)
+{
+    // The main program takes its password with -P (alone or in a cluster of
+    // letters) or --Password, the value as the next word or after "=".
+    static const std::string longOption = "--Password";
+    std::vector<std::string> masked;
+    bool hideNext = false;
+    for (const std::string &a : arguments) {
+        if (hideNext) {
+            masked.push_back(kHiddenPassword);
+            hideNext = false;
+            continue;
+        }
+        masked.push_back(a);
+        if (a.compare(0, longOption.size() + 1, longOption + "=") == 0) {
+            masked.back() = longOption + "=" + kHiddenPassword;
+        } else if (a == longOption) {
+            hideNext = true;
+        } else if (a.size() >= 2 && a[0] == '-' && a[1] != '-' &&
+                   a.find('P') != std::string::npos) {
+            hideNext = true;
+        }
+    }
+    return masked;
+}
+
+bool linkStaysInside(const std::string &entryPath, const std::string &target)
+{
+    if (!isContainedRelativePath(entryPath) || target.empty() || target[0] == '/' ||
+        target[0] == '\\' || (target.size() >= 2 && target[1] == ':'))
+        return false;
+    std::vector<std::string> parts;
+    auto walk = [&parts](const std::string &path, bool dropLast) {
+        std::vector<std::string> pieces = pathComponents(path);
+        if (dropLast)
+            pieces.pop_back();
+        for (const std::string &piece : pieces) {
+            if (piece.empty() || piece == ".")
+                continue;
+            if (piece == "..") {
+                if (parts.empty())
+                    return false;
+                parts.pop_back();
+            } else {
+                parts.push_back(piece);
+            }
+        }
+        return true;
+    };
+    return walk(entryPath, true) && walk(target, false);
+}
+
+namespace {
+enum class Extract { Ok, ReadFailed, WriteFailed, Refused };
+
+// Checks where an entry would land; logs and refuses what would leave the
+// extraction root. outName receives the name to write under.
+Extract checkEntry(archive_entry *entry, const char *member, const std::string &root,
+                   const char *destination, std::string &outName)
+{
+    const char *pathName = archive_entry_pathname(entry);
+    const std::string name = pathName ? pathName : "";
+    outName = name;
+    if (member) {
+        if (archive_entry_filetype(entry) != AE_IFREG) {
+            WLOG_ERROR("Archive entry %s is not a regular file\n", member);
+            return Extract::Refused;
+        }
+        outName = wplat::baseName(name);
+    } else if (!isContainedRelativePath(name)) {
+        WLOG_ERROR("Refusing archive entry %s: it would be written outside %s\n", name.c_str(),
+                   destination);
+        return Extract::Refused;
+    }
+    if (archive_entry_filetype(entry) == AE_IFLNK) {
+        const char *target = archive_entry_symlink(entry);
+        if (!linkStaysInside(name, target ? target : "")) {
+            WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
+                       target ? target : "", destination);
+            return Extract::Refused;
+        }
+    }
+    if (const char *hardlink = archive_entry_hardlink(entry)) {
+        if (member || !isContainedRelativePath(hardlink)) {
+            WLOG_ERROR("Refusing hard link %s to %s\n", name.c_str(), hardlink);
+            return Extract::Refused;
+        }
+        archive_entry_copy_hardlink(entry, joinPath(root, hardlink).c_str());
+    }
+    return Extract::Ok;
+}
+
+Extract writeEntry(archive *reader, archive *writer, archive_entry *entry)
+{
+    if (archive_write_header(writer, entry) < ARCHIVE_WARN)
+        return Extract::WriteFailed;
+    for (;;) {
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(reader, &block, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN)
+            return Extract::ReadFailed;
+        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
+            return Extract::WriteFailed;
+    }
+    return archive_write_finish_entry(writer) < ARCHIVE_WARN ? Extract::WriteFailed : Extract::Ok;
+}
+} // namespace
+
+int unzipPatch(const char *archivePath, const char *destination, const char *member)
+{
+    archive *reader = archive_read_new();
+    archive_read_support_format_zip_streamable(reader);
+    archive_read_support_format_zip_seekable(reader);
+    archive *writer = archive_write_disk_new();
+    archive_write_disk_set_options(
+        writer, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_FFLAGS |
+                    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+    archive_write_disk_set_standard_lookup(writer);
+
+    WLOG_DEBUG("Unzip patch %s in %s\n", archivePath, destination);
+    Extract state = Extract::Ok;
+    bool found = false;
+    // Resolved once so that the link checks see only the archive's own links.
+    const std::string root = wplat::realPath(destination);
+    if (root.empty()) {
+        WLOG_ERROR("Cannot use destination %s: %s\n", destination, errorText().c_str());
+        state = Extract::Refused;
+    } else if (archive_read_open_filename(reader, archivePath, 10240) != ARCHIVE_OK) {
+        WLOG_ERROR("Failed to open archive %s with error %s\n", archivePath,
+                   archive_error_string(reader));
+        state = Extract::Refused;
+    }
+    while (state == Extract::Ok && !(member && found)) {
+        archive_entry *entry = nullptr;
+        const int r = archive_read_next_header(reader, &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN) {
+            state = Extract::ReadFailed;
+            break;
+        }
+        const char *name = archive_entry_pathname(entry);
+        if (member && (!name || std::strcmp(name, member) != 0))
+            continue;
+        found = true;
+        std::string outName;
+        state = checkEntry(entry, member, root, destination, outName);
+        if (state != Extract::Ok)
+            break;
+        const std::string target = joinPath(root, outName);
+        if (target.size() > wplat::kMaxPath) {
+            WLOG_ERROR("Failed to write data with error %s\n", "path too long");
+            state = Extract::Refused;
+            break;
+        }
+        archive_entry_copy_pathname(entry, target.c_str());
+        state = writeEntry(reader, writer, entry);
+    }
+    if (state == Extract::ReadFailed)
+        WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
+                   archive_error_string(reader));
+    if (state == Extract::WriteFailed)
+        WLOG_ERROR("Failed to write data with error %s\n", archive_error_string(writer));
+    if (state == Extract::Ok && member && !found) {
+        WLOG_ERROR("No %s in archive %s\n", member, archivePath);
+        state = Extract::Refused;
+    }
+    archive_read_close(reader);
+    archive_read_free(reader);
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return state == Extract::Ok ? 0 : -1;
+}
+
+int waitForParentEnding()
+{
+    UpdateChannel *channel = UpdateChannel::current();
+    // Without a connection nothing tells that the main program has ended;
+    // replacing its files under it is not an option.
+    if (!channel || channel->socket() < 0 || !channel->isConnected()) {
+        WLOG_DEBUG("Error: Invalid socket \n");
+        return -1;
+    }
+    const int ready = wplat::waitReadable(channel->socket(), kParentWaitMs);
+    if (ready < 0) {
+        WLOG_DEBUG("Error: %s \n", errorText().c_str());
+        return -1;
+    }
+    if (ready == 0)
+        WLOG_DEBUG("MOX is still alive\n");
+    return ready;
+}
+
+int launchMOX(const char *installFolder, const char *command, const char *archiveFolder)
+{
+    if (!check_dir(installFolder)) {
+        WLOG_DEBUG("MOX path is not valid. Check your -i parameter value. \n");
+        return 0;
+    }
+    const std::vector<std::string> pieces = splitRestartArguments(command ? command : "");
+    WLOG_DEBUG("Received Command line: %s\n", joinArguments(maskPasswords(pieces)).c_str());
+    const int count =
+        command && *command
+            ? static_cast<int>(std::count(command, command + std::strlen(command), '^')) + 1
+            : 0;
+    WLOG_DEBUG("Command line argments number: %i\n", count);
+
+    const std::string program = joinPath(joinPath(installFolder, "bin"), wplat::kMoxProgram);
+    std::vector<std::string> arguments = pieces;
+    arguments.push_back("--removeUpdateDir");
+    arguments.push_back(archiveFolder);
+
+    std::vector<std::string> shown = maskPasswords(arguments);
+    shown.insert(shown.begin(), program);
+    WLOG_DEBUG("Command line to launch:\n");
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        WLOG_DEBUG("Command line parameter [%i] = %s\n", static_cast<int>(i), shown[i].c_str());
+
+    const long long pid = wplat::startDetached(program, arguments);
+    if (pid < 0) {
+        WLOG_ERROR("Cannot start %s: %s\n", program.c_str(), errorText().c_str());
+        return -1;
+    }
+    return static_cast<int>(pid);
+}
+
+int updateMOX(const char *archivePath, const char *installFolder, const char *command)
+{
+    UpdatePaths p;
+    p.archive = archivePath;
+    p.install = installFolder;
+    p.command = command ? command : "";
+    p.archiveFolder = wplat::folderPart(archivePath);
+    p.updateFolder = joinPath(p.archiveFolder, "update");
+    p.backupFolder = joinPath(p.archiveFolder, "backup");
+    p.installedList = joinPath(joinPath(p.install, "etc"), kChecksumName);
+    p.extractedList = joinPath(p.archiveFolder, kChecksumName);
+    p.rebootFolder = joinPath(p.install, "todeleteonreboot");
+    p.exclusions.append(p.install.c_str());
+    p.exclusions.append(p.rebootFolder.c_str());
+
+    if (kmv_check_moxdir_access(installFolder) != 0) {
+        WLOG_ERROR("MOX install directory not writable. Exit update process.\n");
+        WLOG_SEND("^ERROR\n");
+        return failurePath(p, false);
+    }
+
+    // Work folders left by an earlier run: "temp" is the update folder.
+    const std::pair<const std::string *, const char *> stale[] = {{&p.updateFolder, "temp"},
+                                                                  {&p.backupFolder, "backup"}};
+    for (const auto &[folder, what] : stale) {
+        WLOG_INFO("If exists, remove %s dir\n", what);
+        if (!removeStaleFolder(*folder)) {
+            WLOG_ERROR("Cannot remove %s dir\n", what);
+            WLOG_ERROR("Error: %s \n", errorText().c_str());
+            WLOG_SEND("^ERROR\n");
+            return 0;
+        }
+    }
+
+    WLOG_INFO("Temp dir=%s\n", p.updateFolder.c_str());
+    if (createFolder(p.updateFolder.c_str()) != 0)
+        return failurePath(p, false);
+
+    WLOG_INFO("Test if %s file exists in %s\n", kChecksumName, installFolder);
+    bool checkModified = false;
+    if (check_file(p.installedList.c_str())) {
+        WLOG_INFO("Extract checksum file from patch\n");
+        if (unzipPatch(archivePath, p.archiveFolder.c_str(), kChecksumMember) != 0) {
+            // Without the new list the next update could not tell the user's
+            // changes apart either: refuse rather than overwrite them.
+            WLOG_ERROR("Cannot extract checksum file from patch; the update would lose the "
+                       "files modified by the user\n");
+            return failurePath(p, false);
+        }
+        checkModified = true;
+    } else {
+        WLOG_DEBUG("No checksum file in the current version of MOX; Will replace previous "
+                   "version by the new one \n");
+    }
+
+    WLOG_INFO("Unzip patch in temp dir\n");
+    if (unzipPatch(archivePath, p.updateFolder.c_str(), nullptr) != 0)
+        return failurePath(p, false);
+
+    if (checkModified) {
+        WLOG_INFO("Check for user modified file in %s\n", installFolder);
+        if (check_modified_files(installFolder, p.updateFolder.c_str(), p.installedList.c_str()) ==
+            -1)
+            return failurePath(p, false);
+    }
+
+    WLOG_INFO("Create backup dir: %s\n", p.backupFolder.c_str());
+    if (createFolder(p.backupFolder.c_str()) != 0)
+        return failurePath(p, false);
+
+    WLOG_INFO("Trying to send Success to MOX\n");
+    WLOG_SEND("^SUCCESS\n");
+    WLOG_INFO("Waiting for MOX exit...\n");
+    if (waitForParentEnding() == -1)
+        return failurePath(p, false);
+
+    wplat::sleepSeconds(1);
+    WLOG_INFO("Copy %s to %s\n", installFolder, p.backupFolder.c_str());
+    if (recursive_copy(installFolder, p.backupFolder.c_str()) == -1)
+        return failurePath(p, false);
+
+    WLOG_INFO("Remove install dir\n");
+    if (!emptyInstallation(p))
+        return failurePath(p, true);
+
+    WLOG_INFO("Copy temp dir to MOX dir\n");
+    if (recursive_copy(p.updateFolder.c_str(), installFolder) == -1)
+        return failurePath(p, true);
+
+    WLOG_INFO("Remove temp dir\n");
+    if (kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1)
+        return failurePath(p, false);
+    WLOG_INFO("Remove backup dir\n");
+    if (kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1)
+        return failurePath(p, false);
+
+    WLOG_INFO("Try to remove auto update archive %s\n", archivePath);
+    if (deleteFile(archivePath) == -1) {
+        WLOG_INFO("Error: %s \n", errorText().c_str());
+        WLOG_INFO("Cannot remove auto update archive %s\n", archivePath);
+    }
+    WLOG_INFO("Try to remove checksum file %s\n", p.extractedList.c_str());
+    if (deleteFile(p.extractedList.c_str()) == -1) {
+        WLOG_INFO("Error: %s \n", errorText().c_str());
+        WLOG_INFO("Cannot remove checksum file %s\n", p.extractedList.c_str());
+    }
+
+    WLOG_INFO("Launch MOX\n");
+    const int launched = launchMOX(installFolder, p.command.c_str(), p.archiveFolder.c_str());
+    if (launched == -1)
+        return failurePath(p, false);
+    return launched;
+}

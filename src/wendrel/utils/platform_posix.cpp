@@ -1,0 +1,406 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace wplat {
+
+namespace {
+thread_local int g_lastMakeDirError = 0;
+
+std::vector<char *> argvOf(const std::string &program, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Writes all of data through write(pointer, size), which returns the count
+// written or -1; interrupted calls are repeated.
+template<typename Write>
+bool transferAll(const char *data, std::size_t size, Write write)
+{
+    while (size > 0) {
+        const ssize_t n = write(data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    return transferAll(data, size,
+                       [fd](const char *d, std::size_t n) { return ::write(fd, d, n); });
+}
+} // namespace
+
+std::string lastErrorText()
+{
+    return std::strerror(errno);
+}
+
+std::string joinPath(const std::string &a, const std::string &b)
+{
+    if (a.empty())
+        return b;
+    if (a.back() == '/' || a.back() == '\\')
+        return a + b;
+    return a + kSeparator + b;
+}
+
+std::string folderPart(const std::string &path)
+{
+    const std::size_t pos = path.find_last_of("/\\");
+    if (pos == std::string::npos)
+        return std::string(".") + kSeparator;
+    return path.substr(0, pos + 1);
+}
+
+std::string baseName(const std::string &path)
+{
+    const std::size_t pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string realPath(const std::string &path)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer))
+        return {};
+    return buffer;
+}
+
+bool isDirectory(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isRealDirectory(const std::string &path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool listDirectory(const std::string &path, std::vector<DirEntry> &entries)
+{
+    entries.clear();
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return false;
+    for (;;) {
+        errno = 0; // readdir tells its end from a failure only through errno
+        const dirent *e = ::readdir(dir);
+        if (!e)
+            break;
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        const std::string full = joinPath(path, e->d_name);
+        // A link is copied or removed as a link, never followed.
+        const bool directory = ::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back({e->d_name, directory});
+    }
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
+}
+
+bool makeDirectory(const std::string &path)
+{
+    if (path.empty()) {
+        g_lastMakeDirError = errno = ENOENT;
+        return false;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        g_lastMakeDirError = 0;
+        return true;
+    }
+    g_lastMakeDirError = errno;
+    return false;
+}
+
+bool alreadyExists()
+{
+    return g_lastMakeDirError == EEXIST;
+}
+
+bool removeFile(const std::string &path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool removeDirectory(const std::string &path)
+{
+    return ::rmdir(path.c_str()) == 0;
+}
+
+bool copyFile(const std::string &from, const std::string &to)
+{
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        target.resize(static_cast<std::size_t>(n));
+        struct stat old;
+        if (::lstat(to.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) && ::unlink(to.c_str()) != 0)
+            return false;
+        return ::symlink(target.c_str(), to.c_str()) == 0;
+    }
+    // Replacing a link replaces the link itself, never the file it points to.
+    struct stat old;
+    if (::lstat(to.c_str(), &old) == 0 && S_ISLNK(old.st_mode) && ::unlink(to.c_str()) != 0)
+        return false;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        errno = err;
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    int err = errno;
+    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) {
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    ::close(in);
+    errno = err;
+    return ok;
+}
+
+bool moveFile(const std::string &from, const std::string &to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool readFile(const std::string &path, std::string &data)
+{
+    data.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return n == 0;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string tempFolder()
+{
+    for (const char *name : {"TMP", "TMPDIR"}) {
+        const char *value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return "/tmp";
+}
+
+int createTempFile(const std::string &folder, const std::string &prefix, std::string &path)
+{
+    std::string pattern = joinPath(folder, prefix + "XXXXXX");
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        path = pattern;
+    return fd;
+}
+
+int createPrivateFile(const std::string &path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+bool changeDirectory(const std::string &path)
+{
+    return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+void sleepSeconds(int seconds)
+{
+    timespec ts{seconds, 0};
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void detachConsole()
+{
+    // A POSIX console program has no window of its own to hide.
+}
+
+long long startDetached(const std::string &program, const std::vector<std::string> &args)
+{
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    std::vector<char *> argv = argvOf(program, args);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
+
+int runAndWait(const std::string &program, const std::vector<std::string> &args)
+{
+    std::string path = program;
+    const bool hasSeparator = program.find('/') != std::string::npos;
+    if (!hasSeparator && ::access(program.c_str(), X_OK) == 0)
+        path = "./" + program;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd < 3; ++fd)
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    std::vector<char *> argv = argvOf(program, args);
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool socketLayerStart()
+{
+    return true;
+}
+
+int createTcpSocket()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    int one = 1;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return s;
+}
+
+bool connectLoopback(int socket, int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int rc;
+    do {
+        rc = ::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool sendAll(int socket, const char *data, std::size_t size)
+{
+    // The peer may have ended already: no SIGPIPE for that.
+    return transferAll(data, size, [socket](const char *d, std::size_t n) {
+        return ::send(socket, d, n, MSG_NOSIGNAL);
+    });
+}
+
+int waitReadable(int socket, int timeoutMs)
+{
+    pollfd p{socket, POLLIN, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, timeoutMs);
+    } while (rc < 0 && errno == EINTR);
+    if (rc > 0 && (p.revents & POLLNVAL)) {
+        errno = EBADF;
+        return -1;
+    }
+    return rc;
+}
+
+void closeSocket(int socket)
+{
+    if (socket >= 0)
+        ::close(socket);
+}
+
+} // namespace wplat

@@ -1,0 +1,93 @@
+// The Monitor object itself: its construction, the parent of dialogs, the
+// registered connection-manager windows, and a start whose alternative
+// configuration file cannot be used.
+#include "../common/isolatedhome.h"
+#include "common/datafolders.h"
+#include "config/configurationmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/mox.h"
+#include "exe-monitor/startupvalues.h"
+
+#include <QAbstractNetworkCache>
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QWebEnginePage>
+#include <QtTest>
+
+class TestMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void construction();
+    void parentOfDialogs();
+    void unusableAlternativeConfiguration();
+};
+
+void TestMonitor::construction()
+{
+    Monitor &monitor = Monitor::instance();
+    QCOMPARE(&Monitor::instance(), &monitor);
+    QCOMPARE(monitor.objectName(), QStringLiteral("Monitor"));
+    QVERIFY(monitor.httpRetries());
+    QCOMPARE(monitor.port(), -1);
+
+    auto *cache = qobject_cast<QNetworkDiskCache *>(monitor.network()->cache());
+    QVERIFY(cache);
+    QCOMPARE(cache->maximumCacheSize(), qint64(335544320));
+    QVERIFY(cache->cacheDirectory().endsWith(QLatin1String("/httpcache/")) ||
+            cache->cacheDirectory().endsWith(QLatin1String("/httpcache")));
+
+    const QMetaEnum features = QMetaEnum::fromType<QWebEnginePage::Feature>();
+    for (int i = 0; i < features.keyCount(); ++i)
+        QVERIFY(!monitor.permission(features.value(i)));
+
+    for (const char *name : {"QSsLErrorList", "QNetworkProxy", "QSslError", "QFileInfo",
+                             "LogMessage::MessageType", "LogMessage::MessageLevel"})
+        QVERIFY2(QMetaType::fromName(name).isValid(), name);
+}
+
+void TestMonitor::parentOfDialogs()
+{
+    Monitor &monitor = Monitor::instance();
+    QWidget *fallback = monitor.currentParentWidget();
+    QCOMPARE(fallback->objectName(), QStringLiteral("MonitorDefaultParent"));
+    QCOMPARE(fallback->windowTitle(), DataNames::productName);
+    QCOMPARE(monitor.defaultParentWidget(), fallback);
+
+    auto *first = new MOX;
+    auto *second = new MOX;
+    QCOMPARE(monitor.windows(), (QList<QWidget *>{first, second}));
+    QCOMPARE(monitor.currentParentWidget(), first);
+    delete first;
+    QCOMPARE(monitor.currentParentWidget(), second);
+    delete second;
+    QVERIFY(monitor.windows().isEmpty());
+    QCOMPARE(monitor.currentParentWidget(), fallback);
+}
+
+void TestMonitor::unusableAlternativeConfiguration()
+{
+    const QString path = ConfigurationManager::defaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<kmv configVersion=\"2\"><Monitor pingTimeout=\"33\"/></kmv>");
+    file.close();
+
+    QTemporaryDir dir;
+    StartupValues values;
+    parseStartupArguments({"-c", dir.filePath(QStringLiteral("missing/folder/alt.xml"))}, values,
+                          {});
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Alternative configuration file '.*alt\\.xml' cannot be used\\. "
+                             "MOX will fallback to default configuration file\\.$")));
+    Monitor::instance().init(values);
+    QVERIFY(ConfigurationManager::instance().attachedFileNames().isEmpty());
+    QCOMPARE(Monitor::instance().pingTimeout(), 33);
+}
+
+MOX_ISOLATED_TEST_MAIN(TestMonitor, QApplication)
+#include "tst_monitor.moc"

@@ -1,0 +1,51 @@
+// Exit codes of the real program for start-ups that end before the event loop.
+#include "../common/isolatedhome.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exitCodes_data();
+    void exitCodes();
+};
+
+void TestStartup::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrText");
+
+    // Nothing listens yet: every full start ends through the Monitor with -1.
+    QTest::newRow("help") << QStringList{"-h"} << 255 << "";
+    QTest::newRow("version") << QStringList{"-V"} << 255 << "";
+    QTest::newRow("failed parse") << QStringList{"--nosuch"} << 255 << "";
+    QTest::newRow("qa mode warns")
+        << QStringList{"-Q", "-M"} << 255 << "MOX QA mode active: do not use in production!\n";
+    QTest::newRow("bare double dash") << QStringList{"-a", "--"} << 2 << "";
+    QTest::newRow("registration refused")
+        << QStringList{"/RegServer"} << 1 << "this system has no COM automation";
+    QTest::newRow("automation start refused")
+        << QStringList{"-embedding"} << 1 << "this system has no COM automation";
+}
+
+void TestStartup::exitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrText);
+
+    QProcess mox;
+    mox.start(QStringLiteral(MOX_PROGRAM), arguments);
+    QVERIFY(mox.waitForFinished(60000));
+    QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(mox.exitCode(), exitCode);
+    QVERIFY2(QString::fromLocal8Bit(mox.readAllStandardError()).contains(stderrText),
+             qPrintable(stderrText));
+}
+
+MOX_ISOLATED_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,95 @@
+#include "../common/isolatedhome.h"
+#include "platform/localpeer.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QtConcurrent>
+#include <QtEndian>
+#include <QtTest>
+
+class TestLocalPeer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneHolderPerIdentifier();
+    void messageIsAcknowledged();
+    void silentHolderIsNotAcknowledged();
+    void socketIsPrivateToTheUser();
+    void oversizedMessageIsRefused();
+};
+
+void TestLocalPeer::oneHolderPerIdentifier()
+{
+    LocalPeer first(QStringLiteral("holder test"));
+    LocalPeer second(QStringLiteral("holder test"));
+    LocalPeer other(QStringLiteral("another identifier"));
+    QVERIFY(!first.isClient());
+    QVERIFY(!first.isClient()); // keeps the lock it took
+    QVERIFY(second.isClient());
+    QVERIFY(!other.isClient());
+    // The holder itself has nobody to send to.
+    QVERIFY(!first.sendMessage(QStringLiteral("show"), 1000));
+}
+
+void TestLocalPeer::messageIsAcknowledged()
+{
+    LocalPeer first(QStringLiteral("message test"));
+    LocalPeer second(QStringLiteral("message test"));
+    QVERIFY(!first.isClient());
+    QSignalSpy received(&first, &LocalPeer::messageReceived);
+
+    const QString message = QStringLiteral("shortcut\nhöst\n\n€uro\n") + QString(2000, u'x');
+    // The sender blocks; the holder answers from this thread's event loop.
+    QFuture<bool> sent =
+        QtConcurrent::run([&second, message] { return second.sendMessage(message, 5000); });
+    QVERIFY(received.wait(10000));
+    QCOMPARE(received.at(0).at(0).toString(), message);
+    QTRY_VERIFY(sent.isFinished());
+    QVERIFY(sent.result());
+}
+
+void TestLocalPeer::silentHolderIsNotAcknowledged()
+{
+    LocalPeer first(QStringLiteral("silent test"));
+    LocalPeer second(QStringLiteral("silent test"));
+    QVERIFY(!first.isClient());
+    // No event loop runs here while the sender waits: nothing answers.
+    QFuture<bool> sent =
+        QtConcurrent::run([&second] { return second.sendMessage(QStringLiteral("show"), 300); });
+    sent.waitForFinished();
+    QVERIFY(!sent.result());
+}
+
+void TestLocalPeer::socketIsPrivateToTheUser()
+{
+    LocalPeer first(QStringLiteral("private test"));
+    QVERIFY(!first.isClient());
+    const QFileInfo socket(first.serverName());
+    QVERIFY(socket.exists());
+    QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+}
+
+void TestLocalPeer::oversizedMessageIsRefused()
+{
+    LocalPeer first(QStringLiteral("oversized test"));
+    QVERIFY(!first.isClient());
+    QSignalSpy received(&first, &LocalPeer::messageReceived);
+
+    QLocalSocket socket;
+    QSignalSpy closed(&socket, &QLocalSocket::disconnected);
+    socket.connectToServer(first.serverName());
+    QVERIFY(socket.waitForConnected(5000));
+    uchar size[4];
+    qToBigEndian(quint32(0xFFFFFFF0u), size);
+    socket.write(reinterpret_cast<const char *>(size), 4);
+    socket.write("show");
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(received.size(), 0);
+}
+
+MOX_ISOLATED_GUILESS_MAIN(TestLocalPeer)
+#include "tst_localpeer.moc"
