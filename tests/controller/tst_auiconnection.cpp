@@ -321,6 +321,8 @@ void TestAUIConnection::viewWithoutFrontEnd()
         QCOMPARE(view.controllerUI()->view(), &view);
     }
     QCOMPARE(connection.view(), nullptr);
+    QCOMPARE(connection.connectionNumber(), 0);
+    QCOMPARE(AUIConnection(7).connectionNumber(), 7);
 }
 
 void TestAUIConnection::removeNodeEventsClearsFlag()
