@@ -89,30 +89,30 @@ AuiMessageParser::Token AuiMessageParser::nextToken()
     const QChar c = data[m_pos];
     if (c == u'"' || c == u'\'') {
         ++m_pos;
-        m_value.truncate(0);
         // Most values hold no escape: take them in one piece.
-        int start = m_pos;
+        int end = m_pos;
+        while (end < m_length && data[end] != c && data[end] != u'\\')
+            ++end;
+        if (end >= m_length || data[end] == c) {
+            m_value = QString(data + m_pos, end - m_pos);
+            m_pos = end < m_length ? end + 1 : end;
+            return QuotedString;
+        }
+        m_value = QString(data + m_pos, end - m_pos);
+        m_pos = end;
         while (m_pos < m_length) {
-            const QChar d = data[m_pos];
-            if (d == c) {
-                m_value.append(data + start, m_pos - start);
-                ++m_pos;
+            const QChar d = data[m_pos++];
+            if (d == c)
                 return QuotedString;
-            }
             if (d == u'\\') {
-                m_value.append(data + start, m_pos - start);
-                ++m_pos;
                 if (m_pos < m_length) {
-                    const QChar e = data[m_pos];
+                    const QChar e = data[m_pos++];
                     m_value.append(e == u'n' ? QChar(u'\n') : e);
-                    ++m_pos;
                 }
-                start = m_pos;
                 continue;
             }
-            ++m_pos;
+            m_value.append(d);
         }
-        m_value.append(data + start, m_length - start);
         return QuotedString;
     }
     if (c == u'{' || c == u'}') {
