@@ -172,7 +172,7 @@ bool AuiMessageParser::parse(const QString &message)
             } else if (m_word == kStop) {
                 m_stopSeen = true;
             } else {
-                if (CFEAui *fe = m_connection->frontEnd())
+                if (CFEAui *fe = frontEnd())
                     fe->sendError(4, wrongConnectionString);
                 ok = false;
             }
@@ -184,8 +184,8 @@ bool AuiMessageParser::parse(const QString &message)
         // The line feed between two items.
         ++m_pos;
     }
-    CFEAui *fe = m_connection->frontEnd();
-    Connection *connection = m_connection->connection();
+    CFEAui *fe = frontEnd();
+    Connection *connection = m_connection ? m_connection->connection() : nullptr;
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (!ok) {
         fail();
@@ -209,17 +209,22 @@ bool AuiMessageParser::parse(const QString &message)
     return true;
 }
 
+CFEAui *AuiMessageParser::frontEnd() const
+{
+    return m_connection ? m_connection->frontEnd() : nullptr;
+}
+
 void AuiMessageParser::fail()
 {
     m_view->setFailed(true);
-    Connection *connection = m_connection->connection();
+    Connection *connection = m_connection ? m_connection->connection() : nullptr;
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (backEnd && backEnd->isHttp()) {
         if (QObject *p = backEnd->threadPrivate())
             QMetaObject::invokeMethod(p, "sendCloseApp", Qt::QueuedConnection);
         return;
     }
-    if (CFEAui *fe = m_connection->frontEnd())
+    if (CFEAui *fe = frontEnd())
         fe->endConnection();
 }
 
@@ -410,8 +415,8 @@ void AuiMessageParser::setRuntimeVersion(const QString &version)
 
 bool AuiMessageParser::parseConnectionMeta()
 {
-    CFEAui *fe = m_connection->frontEnd();
-    Connection *connection = m_connection->connection();
+    CFEAui *fe = frontEnd();
+    Connection *connection = fe ? m_connection->connection() : nullptr;
     if (!fe || !connection)
         return false;
     const bool throughServer = m_connection->connectionMode() == 1;

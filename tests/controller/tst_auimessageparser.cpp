@@ -451,6 +451,9 @@ void TestAuiMessageParser::runtimeVersionNumber()
     View view(nullptr);
     AuiMessageParser parser(nullptr, &view);
     parser.setRuntimeVersion(text);
+    // Without connection a failing message only marks the View.
+    QVERIFY(!parser.parse(QStringLiteral("om 0 {{rn 5}}\n")));
+    QVERIFY(view.isFailed());
     QCOMPARE(view.runtimeVersion(), text);
     QCOMPARE(view.runtimeVersionNumber(), number);
 }
