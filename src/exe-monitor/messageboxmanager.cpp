@@ -27,22 +27,31 @@ void MessageBoxManager::setAnswerer(Answerer answerer)
     m_answerer = std::move(answerer);
 }
 
-int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidget *parent,
-                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                               QMessageBox::StandardButton defaultButton, QObject *receiver,
-                               int autoCloseMsec)
+MessageBoxManager::Request MessageBoxManager::makeRequest(const QString &title, const QString &text,
+                                                          QWidget *parent, QMessageBox::Icon icon,
+                                                          QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
 {
-    QMutexLocker lock(&m_mutex);
     Request request;
-    request.id = m_nextId++;
     request.title = title;
     request.text = text;
     request.parent = parent;
     request.icon = icon;
     request.buttons = buttons;
     request.defaultButton = defaultButton;
+    return request;
+}
+
+int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidget *parent,
+                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                               QMessageBox::StandardButton defaultButton, QObject *receiver,
+                               int autoCloseMsec)
+{
+    Request request = makeRequest(title, text, parent, icon, buttons, defaultButton);
     request.receiver = receiver;
     request.autoCloseMsec = autoCloseMsec;
+    QMutexLocker lock(&m_mutex);
+    request.id = m_nextId++;
     m_queue.append(request);
     if (!m_timerRunning) {
         m_timerRunning = true;
@@ -108,21 +117,15 @@ QMessageBox::StandardButton MessageBoxManager::exec(const QString &title, const 
                                                     QMessageBox::StandardButton defaultButton,
                                                     int autoCloseMsec)
 {
-    Request request;
+    Request request = makeRequest(title, text, parent, icon, buttons, defaultButton);
+    request.autoCloseMsec = autoCloseMsec;
+    request.modal = true;
     Answerer answerer;
     {
         QMutexLocker lock(&m_mutex);
         request.id = m_nextId++;
         answerer = m_answerer;
     }
-    request.title = title;
-    request.text = text;
-    request.parent = parent;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    request.autoCloseMsec = autoCloseMsec;
-    request.modal = true;
     emit requested(request);
     if (answerer)
         return answerer(request);

@@ -56,6 +56,9 @@ signals:
 
 private:
     MessageBoxManager();
+    static Request makeRequest(const QString &title, const QString &text, QWidget *parent,
+                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                               QMessageBox::StandardButton defaultButton);
     void showNext();
     void answered(const Request &request, QMessageBox::StandardButton button);
     QMessageBox *makeBox(const Request &request) const;
