@@ -76,6 +76,7 @@ private slots:
     void messageMetaQueuesAWarningBox();
     void unknownMetaWordIsAnsweredAndEnds();
     void stopEndsTheConnectionOnce();
+    void throughTheServerTheSessionStays();
     void runtimeVersionNumber_data();
     void runtimeVersionNumber();
 };
@@ -432,6 +433,26 @@ void TestAuiMessageParser::stopEndsTheConnectionOnce()
     QPointer<View> view = session.frontEnd->view();
     QTRY_VERIFY(view.isNull());
     QTRY_VERIFY(session.frontEnd.isNull());
+}
+
+void TestAuiMessageParser::throughTheServerTheSessionStays()
+{
+    RecordingHost host;
+    Session session(false, true);
+    session.frontEnd->processHello(hello);
+    AuiMessageParser *parser = session.frontEnd->parser();
+    QVERIFY(parser->parse(rootOrder));
+    // The removal of node 0 stops the View; the server is asked for changes
+    // and the front end stays.
+    QVERIFY(parser->parse(QStringLiteral("om 1 {{rn 0}}\n")));
+    QVERIFY(session.frontEnd->view()->isStopped());
+    QVERIFY(session.frontEnd->isStopReceived());
+    QVERIFY(!session.frontEnd->isEnded());
+    // A failure asks the server to close the application instead of ending
+    // the connection here.
+    QVERIFY(!parser->parse(QStringLiteral("om 2 {{rn 9}}\n")));
+    QVERIFY(session.frontEnd->view()->isFailed());
+    QVERIFY(!session.frontEnd->isEnded());
 }
 
 void TestAuiMessageParser::runtimeVersionNumber_data()
