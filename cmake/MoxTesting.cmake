@@ -1,3 +1,30 @@
+# Qt's test target defines the absolute source and build folders of every
+# test (for QFINDTESTDATA, which we do not use). Those paths would make each
+# clone's test objects unique to ccache and stop tests sharing one
+# precompiled header, so tests link the library without them.
+get_target_property(_mox_qttest_inc Qt6::Test INTERFACE_INCLUDE_DIRECTORIES)
+get_target_property(_mox_qttest_libs Qt6::Test INTERFACE_LINK_LIBRARIES)
+add_library(mox_qttest INTERFACE)
+target_include_directories(mox_qttest SYSTEM INTERFACE ${_mox_qttest_inc})
+target_link_libraries(mox_qttest INTERFACE $<TARGET_LINKER_FILE:Qt6::Test> ${_mox_qttest_libs})
+target_compile_definitions(mox_qttest INTERFACE QT_TESTLIB_LIB)
+
+# Test code is compiled without optimisation: it builds much faster and
+# speed belongs to the benchmarks.
+set(MOX_TEST_COMPILE_OPTIONS -O0)
+
+# One precompiled header for every test that links moxcore.
+function(mox_test_pch_target)
+  if(TARGET moxtestpch OR NOT TARGET moxcore)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/moxtestpch.cpp "// precompiled header holder\n")
+  add_library(moxtestpch OBJECT ${PROJECT_BINARY_DIR}/moxtestpch.cpp)
+  target_link_libraries(moxtestpch PRIVATE mox_qttest moxcore)
+  target_compile_options(moxtestpch PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(moxtestpch PRIVATE <QtTest> <QtWidgets> <QtNetwork>)
+endfunction()
+
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>])
 #
 # One QtTest executable, registered with CTest and run under the offscreen
@@ -8,7 +35,12 @@ function(mox_add_test name)
     set(T_SOURCES ${name}.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE mox_qttest ${T_LIBS})
+  target_compile_options(${name} PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
+  if(moxcore IN_LIST T_LIBS)
+    mox_test_pch_target()
+    target_precompile_headers(${name} REUSE_FROM moxtestpch)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
