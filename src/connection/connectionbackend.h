@@ -22,6 +22,8 @@ public:
     void setThread(ConnectionBackEndThread *thread);
 
     virtual QString clientAddress() = 0;
+    // The text the back end keeps for the view layer.
+    QString text() const { return m_text; }
     virtual QUrl url() = 0;
     virtual ConnectionBackEndThreadPrivate *threadPrivate();
     // The key check of the handshake.
@@ -57,7 +59,6 @@ public slots:
 
 protected:
     QString m_text;
-
 private:
     Connection *m_connection;
     ConnectionBackEndThread *m_thread = nullptr;

@@ -62,3 +62,13 @@ bool ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &
 {
     return false;
 }
+
+bool ConnectionHost::isDebugMode() const
+{
+    return false;
+}
+
+int ConnectionHost::listeningPort() const
+{
+    return 6400;
+}

@@ -31,6 +31,7 @@ void View::removeAllNodes()
     // cycle. While tearing down, removals leave the identifier table alone;
     // it is taken over and released in one pass afterwards.
     m_tearingDown = true;
+    m_toBeRendered.clear();
     if (m_userInterfaceNode)
         NodePointer(m_userInterfaceNode)->removeFromTree();
     // Roots created without a parent, and trees the root did not reach; each
@@ -108,4 +109,15 @@ void View::addStretchChangedNode(const NodePointer &node)
 {
     if (!m_stretchChangedNodes.contains(node))
         m_stretchChangedNodes.append(node);
+}
+
+void View::addToBeRendered(const NodePointer &node)
+{
+    m_toBeRendered.append(node);
+}
+
+void View::resetLayoutRequests()
+{
+    // Size hints and policies belong to the containers' layout; until it
+    // queues nodes here there is nothing to reset.
 }

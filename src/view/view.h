@@ -69,6 +69,34 @@ public:
     bool isShownAfterUpdate() const { return m_shownAfterUpdate; }
     void setShownAfterUpdate(bool on) { m_shownAfterUpdate = on; }
 
+    // The runtime ended the session ("meta Stop" or the removal of node 0).
+    bool isStopped() const { return m_stopped; }
+    void setStopped(bool on) { m_stopped = on; }
+    // The front end finished with this View.
+    bool isEnded() const { return m_ended; }
+    void setEnded(bool on) { m_ended = on; }
+
+    // Nodes appended by the runtime's orders that the next render pass builds.
+    void addToBeRendered(const NodePointer &node);
+    const QList<NodePointer> &toBeRendered() const { return m_toBeRendered; }
+    // Run at the end of every order set, for the nodes queued for layout.
+    void resetLayoutRequests();
+
+    // What the handshake learnt of the runtime: its version as text ("3.20.05")
+    // and as a number of its first two fields (3.2), the file-transfer protocol
+    // version and the program name.
+    const QString &runtimeVersion() const { return m_runtimeVersion; }
+    double runtimeVersionNumber() const { return m_runtimeVersionNumber; }
+    void setRuntimeVersion(const QString &text, double number)
+    {
+        m_runtimeVersion = text;
+        m_runtimeVersionNumber = number;
+    }
+    int fileTransferVersion() const { return m_fileTransferVersion; }
+    void setFileTransferVersion(int version) { m_fileTransferVersion = version; }
+    const QString &programName() const { return m_programName; }
+    void setProgramName(const QString &name) { m_programName = name; }
+
     // Nodes whose stretch factors changed since the last layout request.
     void addStretchChangedNode(const NodePointer &node);
     const QList<NodePointer> &stretchChangedNodes() const { return m_stretchChangedNodes; }
@@ -89,10 +117,17 @@ private:
     NodePointer m_pendingFunctionCall;
     NodePointer m_dragDropInfoNode;
     QList<NodePointer> m_stretchChangedNodes;
+    QList<NodePointer> m_toBeRendered;
+    QString m_runtimeVersion;
+    double m_runtimeVersionNumber = 0;
+    int m_fileTransferVersion = 0;
+    QString m_programName;
     QPointer<QWidget> m_hostWidget;
     bool m_updateInProgress = false;
     bool m_terminating = false;
     bool m_failed = false;
     bool m_shownAfterUpdate = false;
     bool m_tearingDown = false;
+    bool m_stopped = false;
+    bool m_ended = false;
 };

@@ -1,0 +1,66 @@
+// Reads one decoded message of the runtime and turns it into changes of the
+// AUI tree of the connection's View; answers the handshake and the other
+// "meta" messages.
+#pragma once
+
+#include "view/node.h"
+
+#include <QString>
+#include <QStringView>
+
+class AUIConnection;
+class View;
+
+class AuiMessageParser
+{
+public:
+    enum Token {
+        OpenBrace = '{',
+        CloseBrace = '}',
+        Word = -102,
+        QuotedString = -100,
+        EndOfText = -200,
+    };
+
+    AuiMessageParser(AUIConnection *connection, View *view);
+
+    // One message; false on a syntax or protocol error, after which the
+    // connection is being ended.
+    bool parse(const QString &message);
+
+    // Starts reading a new text; nextToken reads from it.
+    void reset(const QString &text);
+    Token nextToken();
+    // The decimal value of a word: digits only, no sign, within int; the empty
+    // word is 0.
+    static bool digitsToInt(QStringView word, int *value);
+
+    bool parseOrderSet();
+    // The id of the node read, or -1.
+    int parseNode(const NodePointer &parent);
+    bool parseMessageMeta();
+    bool parseConnectionMeta();
+    void setUndeclaredAttribute(const QString &name, const QString &value, const NodePointer &node);
+    void setRuntimeVersion(const QString &version);
+
+    bool stopSeen() const { return m_stopSeen; }
+    // The last bare word and the last quoted value read.
+    QStringView word() const { return m_word; }
+    const QString &value() const { return m_value; }
+
+private:
+    // Reads {name "value"} pairs after their first "{" up to the token that is
+    // not "{"; false on a missing word, value or "}".
+    bool parseAttributes(const NodePointer &node);
+    bool readId(int *id);
+    void fail();
+
+    AUIConnection *m_connection;
+    View *m_view;
+    int m_length = 0;
+    QStringView m_word;
+    QString m_value;
+    int m_pos = 0;
+    QString m_text;
+    bool m_stopSeen = false;
+};

@@ -1,0 +1,138 @@
+// Front end of an AUI application: the protocol side of one connection in the
+// GUI thread. It owns the application's View and the message parser, answers
+// the handshake, turns received bytes into messages and sends events.
+#pragma once
+
+#include "connection/connectionfrontend.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class AUIConnection;
+class AuiMessageParser;
+class KRTFileTransferManager;
+class TimerManager;
+class View;
+
+class CFEAui : public ConnectionFrontEnd
+{
+    Q_OBJECT
+
+public:
+    CFEAui(Connection *connection, QObject *parent = nullptr);
+    ~CFEAui() override;
+
+    // Registers this front end for native AUI connections.
+    static void install();
+    // The front end registered under a connection number, or null.
+    static CFEAui *frontEnd(int connectionNumber);
+    static QList<CFEAui *> frontEnds();
+    // Live AUI front ends: the "connections" count of the handshake answer.
+    static int frontEndCount();
+
+    AUIConnection *auiConnection() const { return m_auiConnection; }
+    View *view() const { return m_view; }
+    TimerManager *timerManager() const { return m_timers; }
+    KRTFileTransferManager *fileTransferManager() const { return m_fileTransferManager; }
+    QObject *qaModule() const { return m_qaModule; }
+    AuiMessageParser *parser() const { return m_parser; }
+
+    // --- ConnectionFrontEnd ---
+    void createPlugin(ConnectionBackEndThreadPrivate *threadPrivate) override;
+    void processHello(const QString &hello) override;
+    void connectToBackEnd() override;
+    bool isProcessing() override;
+    void incomingData(const QByteArray &bytes) override;
+    void endConnection() override;
+    void comThreadFinished() override;
+    QString toUnicode(const QByteArray &bytes) const override;
+
+    // --- the handshake's answers ---
+    virtual void sendClientMeta(int msgType, const QVariant &extra = QVariant());
+    // Called when an Omnivue connection is accepted.
+    virtual void afterHandshake();
+    void sendClientLine();
+    void sendError(int number, const QString &text);
+
+    virtual void processMessage(const QString &text);
+    virtual void tryTerminate();
+    virtual void wantToClose();
+    bool parseMessage(const QString &text);
+
+    void sendCommand(const QString &eventText, bool force, int msgType);
+    void sendInterrupt();
+    bool qaContinue(const QString &command);
+
+    // --- state set by the handshake ---
+    bool isEncapsulated() const { return m_flags & Encapsulation; }
+    void setEncapsulated(bool on) { setFlag(Encapsulation, on); }
+    bool isFileTransferEnabled() const { return m_flags & FileTransfer; }
+    void setFileTransferEnabled(bool on) { setFlag(FileTransfer, on); }
+    const QString &compressionName() const { return m_compressionName; }
+    void setCompressionName(const QString &name) { m_compressionName = name; }
+    void setProcId(const QString &id) { m_procId = id; }
+    void setProcIdParent(const QString &id) { m_procIdParent = id; }
+    void setProcIdWaiting(const QString &id) { m_procIdWaiting = id; }
+    const QString &procId() const { return m_procId; }
+    const QString &procIdParent() const { return m_procIdParent; }
+    const QString &procIdWaiting() const { return m_procIdWaiting; }
+
+    bool isEnded() const { return m_flags & Ended; }
+    bool isHandshakeDone() const { return m_flags & ClientLineSent; }
+    bool holdsToken() const { return m_flags & TokenHeld; }
+    bool isBusy() const { return m_flags & Busy; }
+    void setBusy(bool on) { setFlag(Busy, on); }
+    bool isStopReceived() const { return m_finishFlags & StopReceived; }
+    void setStopReceived() { m_finishFlags |= StopReceived; }
+
+signals:
+    void sentCommand2VM(const QString &text, int orderCounter);
+    void qaError(const QString &text);
+    void proceedNextLoggingStep();
+
+private slots:
+    void viewDestroyed(QObject *view);
+
+private:
+    enum Flag : quint8 {
+        Ended = 0x01,
+        ClientLineSent = 0x02,
+        WaitingForThread = 0x04,
+        TokenHeld = 0x08,
+        Busy = 0x20,
+        Encapsulation = 0x40,
+        FileTransfer = 0x80,
+    };
+    enum FinishFlag : quint8 { Finished = 0x01, StopReceived = 0x02 };
+
+    void setFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+    void decodeIncoming(const QByteArray &bytes);
+    void stopConnection();
+    void finish();
+    // One "event _om" order with the next order number.
+    void writeOrder(const QString &eventText, int msgType);
+    // A handshake answer: logged, encoded and sent as its message type.
+    void sendAnswer(const QString &text, const QByteArray &bytes, int msgType);
+
+    quint32 m_orderCounter = 0;
+    AUIConnection *m_auiConnection = nullptr;
+    View *m_view = nullptr;
+    TimerManager *m_timers = nullptr;
+    KRTFileTransferManager *m_fileTransferManager = nullptr;
+    QObject *m_qaModule = nullptr;
+    QString m_QAOrder;
+    int m_QAOrderType = 1;
+    QString m_procId;
+    QString m_procIdParent;
+    QString m_procIdWaiting;
+    // The token is held until the first message has been parsed.
+    quint8 m_flags = TokenHeld | 0x10;
+    quint8 m_finishFlags = 0;
+    QString m_compressionName;
+    AuiMessageParser *m_parser = nullptr;
+    QByteArray m_partialLine;
+    bool m_decoding = false;
+    QList<QByteArray> m_queuedChunks;
+};

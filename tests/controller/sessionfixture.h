@@ -1,0 +1,112 @@
+// A front end on a connection whose back end carries nothing: what the front
+// end sends is recorded, the key check and the road are settable.
+#pragma once
+
+#include "common/logmessage.h"
+#include "connection/connection.h"
+#include "connection/connectionbackend.h"
+#include "connection/connectionhost.h"
+#include "controller/auiconnection.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class RecordingBackEnd : public ConnectionBackEnd
+{
+public:
+    using ConnectionBackEnd::ConnectionBackEnd;
+
+    QString clientAddress() override { return QStringLiteral("127.0.0.1"); }
+    QUrl url() override { return QUrl(QStringLiteral("tcp://127.0.0.1")); }
+    bool isConnectionAllowed(const QString &key) override
+    {
+        keys.append(key);
+        return allow;
+    }
+    bool isHttp() override
+    {
+        ++httpAsked;
+        return false;
+    }
+    void stop() override { ++stops; }
+    bool endsWithRuntimeStop() override { return true; }
+
+    bool allow = true;
+    int httpAsked = 0;
+    int stops = 0;
+    QStringList keys;
+};
+
+// Debug mode, listening port and the log, as the Monitor would give them.
+class RecordingHost : public ConnectionHost
+{
+public:
+    RecordingHost() { ConnectionHost::install(this); }
+    ~RecordingHost() override { ConnectionHost::install(nullptr); }
+
+    void writeLog(const LogMessage &record) override { records.append(record); }
+    void showWarning(const QString &title, const QString &text) override
+    {
+        warnings.append(title + QLatin1String(": ") + text);
+    }
+    bool isDebugMode() const override { return debugMode; }
+    int listeningPort() const override { return port; }
+    int securityLevel() const override { return level; }
+
+    QList<LogMessage> records;
+    QStringList warnings;
+    bool debugMode = false;
+    int port = 6401;
+    int level = 2;
+};
+
+// Answers every message box with a fixed button and records it.
+class BoxAnswers
+{
+public:
+    explicit BoxAnswers(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_answer(answer)
+    {
+        MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
+            requests.append(r);
+            return m_answer;
+        });
+    }
+    ~BoxAnswers() { MessageBoxManager::instance()->setAnswerer({}); }
+
+    QList<MessageBoxManager::Request> requests;
+
+private:
+    QMessageBox::StandardButton m_answer;
+};
+
+struct Session
+{
+    explicit Session(bool omnivue = false)
+    {
+        connection = new Connection;
+        connection->setOmnivue(omnivue);
+        backEnd = new RecordingBackEnd(connection);
+        connection->setBackEnd(backEnd);
+        frontEnd = new CFEAui(connection);
+        QObject::connect(frontEnd.data(), &ConnectionFrontEnd::sendData, frontEnd.data(),
+                         [this](const QByteArray &bytes, int type) {
+                             sent.append(bytes);
+                             types.append(type);
+                         });
+    }
+    ~Session() { delete frontEnd.data(); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    AUIConnection *aui() const { return frontEnd->auiConnection(); }
+
+    QPointer<CFEAui> frontEnd;
+    Connection *connection = nullptr;
+    RecordingBackEnd *backEnd = nullptr;
+    QList<QByteArray> sent;
+    QList<int> types;
+};

@@ -1,0 +1,157 @@
+// The runtime stand-in against the client over a real TCP connection: the
+// hello, the handshake with framing and compression, orders applied to the
+// View and the end of the session.
+#include "connection/cbesocket.h"
+#include "connection/frontendid.h"
+#include "runtimepeer.h"
+#include "sessionfixture.h"
+#include "view/view.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+class Listener : public QTcpServer
+{
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        CBESocket::createConnection(descriptor);
+    }
+};
+
+} // namespace
+
+class TestRuntimeSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void session_data();
+    void session();
+    void wrongKeyGetsNoAnswer();
+
+private:
+    RuntimePeer::Options peerOptions() const;
+
+    std::unique_ptr<RecordingHost> m_host;
+    std::unique_ptr<Listener> m_listener;
+};
+
+void TestRuntimeSession::initTestCase()
+{
+    CFEAui::install();
+}
+
+void TestRuntimeSession::init()
+{
+    m_host = std::make_unique<RecordingHost>();
+    m_listener = std::make_unique<Listener>();
+    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
+    m_host->port = m_listener->serverPort();
+}
+
+void TestRuntimeSession::cleanup()
+{
+    m_listener.reset();
+    // Every front end, with its View and connection, goes once its session ended.
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    m_host.reset();
+}
+
+RuntimePeer::Options TestRuntimeSession::peerOptions() const
+{
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("e2e-1");
+    return options;
+}
+
+void TestRuntimeSession::session_data()
+{
+    QTest::addColumn<bool>("encapsulation");
+    QTest::addColumn<bool>("compression");
+    QTest::addColumn<QByteArray>("stop");
+
+    QTest::newRow("framed and compressed, meta Stop") << true << true << QByteArray("meta Stop\n");
+    QTest::newRow("framed, meta Stop") << true << false << QByteArray("meta Stop\n");
+    QTest::newRow("framed and compressed, removal")
+        << true << true << QByteArray("om 3 {{rn 0}}\n");
+    QTest::newRow("framed, removal of node 0") << true << false << QByteArray("om 3 {{rn 0}}\n");
+    QTest::newRow("lines, removal of node 0") << false << false << QByteArray("om 3 {{rn 0}}\n");
+    QTest::newRow("lines, meta Stop") << false << false << QByteArray("meta Stop\n");
+}
+
+void TestRuntimeSession::session()
+{
+    QFETCH(bool, encapsulation);
+    QFETCH(bool, compression);
+    QFETCH(QByteArray, stop);
+
+    RuntimePeer::Options options = peerOptions();
+    options.encapsulation = encapsulation;
+    options.compression = compression;
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{name \"demo\"}{applicationName \"Orders\"}} {{Window 1 "
+        "{{name \"main\"}} {{Form 2 {} {{Label 3 {{text \"caf\xc3\xa9 \\\"x\\\"\"}} {}}}}}}}}}\n"
+        "om 2 {{un 3 {{text \"second\"}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QCOMPARE(handshake.first().first().toBool(), true);
+    QCOMPARE(peer.framing(), encapsulation);
+    QCOMPARE(peer.compressed(), encapsulation && compression);
+
+    const QByteArray answer = peer.received().value(0).data;
+    QCOMPARE(peer.received().value(0).type, 0);
+    QVERIFY2(answer.startsWith("meta Client{{name \"MOX\"}"), answer.constData());
+    QVERIFY(answer.contains(QByteArray("{port \"") + QByteArray::number(m_listener->serverPort()) +
+                            "\"}"));
+    QVERIFY(answer.contains(encapsulation ? "{encapsulation \"1\"}" : "{encapsulation \"0\"}"));
+    QCOMPARE(answer.contains("{compression \"zlib\"}"), compression);
+    QVERIFY(answer.contains("{filetransfer \"0\"}"));
+    QVERIFY(answer.contains("cx-mode   =direct"));
+    QVERIFY(answer.endsWith("}\n"));
+
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    CFEAui *fe = CFEAui::frontEnds().first();
+    QPointer<View> view = fe->view();
+    QVERIFY(view);
+    QTRY_VERIFY(view->nodeById(3));
+    QTRY_COMPARE(view->nodeById(3)->getText(), QStringLiteral("second"));
+    QCOMPARE(view->userInterfaceNode()->getText(), QStringLiteral("Orders"));
+    QCOMPARE(view->runtimeVersion(), QStringLiteral("3.20.05"));
+    QCOMPARE(view->programName(), QStringLiteral("mox-runtime"));
+    QCOMPARE(fe->procId(), QStringLiteral("e2e-1"));
+    QVERIFY(fe->auiConnection()->canSend());
+
+    // The runtime ends the session: the client closes the connection.
+    peer.send(stop);
+    QVERIFY(finished.wait(5000));
+    QVERIFY2(peer.errorText().isEmpty(), qPrintable(peer.errorText()));
+    QTRY_VERIFY(view.isNull());
+    // Only the handshake answer went back: no error.
+    QCOMPARE(peer.received().size(), 1);
+}
+
+void TestRuntimeSession::wrongKeyGetsNoAnswer()
+{
+    m_host->level = 3;
+    RuntimePeer::Options options = peerOptions();
+    options.frontEndId = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+    RuntimePeer peer(options);
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.start();
+    QVERIFY(finished.wait(5000));
+    QVERIFY(peer.received().isEmpty());
+}
+
+QTEST_MAIN(TestRuntimeSession)
+#include "tst_runtimesession.moc"
