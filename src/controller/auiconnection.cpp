@@ -70,6 +70,12 @@ AUIConnection::AUIConnection(Connection *connection, CFEAui *frontEnd, QObject *
     , m_codec(QTextCodec::codecForName(initialCodec))
 {}
 
+AUIConnection::AUIConnection(int connectionNumber, QObject *parent)
+    : AUIConnection(nullptr, nullptr, parent)
+{
+    m_connectionNumber = connectionNumber;
+}
+
 AUIConnection::~AUIConnection() = default;
 
 bool AUIConnection::isLogReplay() const
@@ -252,7 +258,7 @@ bool AUIConnection::isHandshakeDone() const
 
 int AUIConnection::connectionNumber() const
 {
-    return m_connection ? m_connection->number() : 0;
+    return m_connection ? m_connection->number() : m_connectionNumber;
 }
 
 QUrl AUIConnection::url() const

@@ -27,6 +27,8 @@ public:
     // only converts text and holds a View.
     explicit AUIConnection(Connection *connection = nullptr, CFEAui *frontEnd = nullptr,
                            QObject *parent = nullptr);
+    // A facade without connection that answers the given connection number.
+    explicit AUIConnection(int connectionNumber, QObject *parent = nullptr);
     ~AUIConnection() override;
 
     Connection *connection() const { return m_connection; }
@@ -114,4 +116,5 @@ private:
     NodePointer m_pendingFunctionCall;
     bool m_rendersInHostWidget = false;
     bool m_omnivue = false;
+    int m_connectionNumber = 0;
 };

@@ -17,6 +17,9 @@
 
 #include <QHash>
 #include <QHostInfo>
+#include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,34 @@ int CFEAui::frontEndCount()
     return int(frontEndRegistry().size());
 }
 
+void CFEAui::raiseApplication(int connectionNumber)
+{
+    const CFEAui *fe = frontEnd(connectionNumber);
+    View *view = fe ? fe->view() : nullptr;
+    if (!view || view->isStopped() || view->isEnded())
+        return;
+    const NodePointer &root = view->userInterfaceNode();
+    if (!root || root->flags().removed || !root->widget())
+        return;
+    QString type;
+    root->getAttribute(type, aui::attr::type);
+    QWidget *window = nullptr;
+    if (type == QLatin1String("container")) {
+        window = root->widget()->window();
+    } else {
+        // The window that holds the focus of the current node.
+        const NodePointer &current = view->currentNode();
+        QWidget *focus = current ? current->widget() : nullptr;
+        window = (focus ? focus : root->widget())->window();
+    }
+    if (!window)
+        return;
+    if (window->isHidden() || window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)
 {
     if (isEncapsulated())
@@ -146,6 +177,8 @@ void CFEAui::incomingData(const QByteArray &bytes)
     while (!m_queuedChunks.isEmpty())
         decodeIncoming(m_queuedChunks.takeFirst());
     m_decoding = false;
+    if (std::exchange(m_finishAfterDecoding, false))
+        finish();
 }
 
 void CFEAui::decodeIncoming(const QByteArray &bytes)
@@ -400,6 +433,11 @@ void CFEAui::finish()
 {
     if (!m_view || (m_finishFlags & Finished))
         return;
+    // The View and this front end must outlive the message on the stack.
+    if (m_decoding) {
+        m_finishAfterDecoding = true;
+        return;
+    }
     m_finishFlags |= Finished;
     m_view->setEnded(true);
     // The View goes first; its destruction lets this front end go.

@@ -31,6 +31,8 @@ public:
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();
+    // Brings the window of one running application to the front.
+    static void raiseApplication(int connectionNumber);
 
     AUIConnection *auiConnection() const { return m_auiConnection; }
     View *view() const { return m_view; }
@@ -134,5 +136,8 @@ private:
     AuiMessageParser *m_parser = nullptr;
     QByteArray m_partialLine;
     bool m_decoding = false;
+    // The end came while a message was being processed (from a nested event
+    // loop): finish once that message is done.
+    bool m_finishAfterDecoding = false;
     QList<QByteArray> m_queuedChunks;
 };

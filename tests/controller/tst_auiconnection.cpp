@@ -1,6 +1,7 @@
 // The connection facade: character sets checked against the C library's
 // iconv, typographic substitutes, and what it forwards to the front end.
 #include "controller/auiconnection.h"
+#include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
 #include "sessionfixture.h"
 #include "view/nodeunknown.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
+#include <QWidget>
 
 #include <cerrno>
 #include <iconv.h>
@@ -56,6 +58,7 @@ private slots:
     void connectionModeIsAskedOnce();
     void qaContinueWithoutHeldOrder();
     void pendingFunctionCallIsReplaced();
+    void raiseApplication();
     void viewWithoutFrontEnd();
     void removeNodeEventsClearsFlag();
 };
@@ -269,6 +272,42 @@ void TestAUIConnection::pendingFunctionCallIsReplaced()
     QVERIFY(!connection.pendingFunctionCall());
 }
 
+void TestAUIConnection::raiseApplication()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    QVERIFY(session.frontEnd->parser()->parse(
+        QStringLiteral("om 0 {{an 0 UserInterface 0 {} {{Window 1 {} {}}}}}\n")));
+    View *view = session.frontEnd->view();
+    QWidget top;
+    auto *inner = new QWidget(&top);
+    view->userInterfaceNode()->setWidget(inner);
+    const int number = session.connection->number();
+
+    CFEAui::raiseApplication(number + 1000); // no such application
+    QVERIFY(top.isHidden());
+    CFEAui::raiseApplication(number);
+    QVERIFY(top.isVisible());
+    top.showMinimized();
+    CFEAui::raiseApplication(number);
+    QVERIFY(!top.isMinimized());
+
+    // The window of the current node's widget is the one raised.
+    QWidget other;
+    view->nodeById(1)->setWidget(&other);
+    view->setCurrentNode(view->nodeById(1));
+    CFEAui::raiseApplication(number);
+    QVERIFY(other.isVisible());
+
+    // A stopped application is left alone.
+    other.hide();
+    view->setStopped(true);
+    CFEAui::raiseApplication(number);
+    QVERIFY(other.isHidden());
+}
+
 void TestAUIConnection::viewWithoutFrontEnd()
 {
     AUIConnection connection;
@@ -282,6 +321,8 @@ void TestAUIConnection::viewWithoutFrontEnd()
         QCOMPARE(view.controllerUI()->view(), &view);
     }
     QCOMPARE(connection.view(), nullptr);
+    QCOMPARE(connection.connectionNumber(), 0);
+    QCOMPARE(AUIConnection(7).connectionNumber(), 7);
 }
 
 void TestAUIConnection::removeNodeEventsClearsFlag()

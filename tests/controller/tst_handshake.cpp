@@ -68,6 +68,7 @@ private slots:
     void options();
     void omnivueAnswerCarriesEncodingAndExtraFields();
     void logReplaySendsNoClientMeta();
+    void connectionEndingDuringTheQuestion();
 };
 
 void TestHandshake::options_data()
@@ -299,6 +300,29 @@ void TestHandshake::logReplaySendsNoClientMeta()
     session.frontEnd->processHello(connectionMeta({{"interfaceVersion", "110"}}));
     QVERIFY(session.sent.isEmpty());
     QVERIFY(!session.frontEnd->view()->isFailed());
+}
+
+void TestHandshake::connectionEndingDuringTheQuestion()
+{
+    RecordingHost host;
+    Session session;
+    QPointer<View> view;
+    // The transport ends while the user reads the question, and the nested
+    // event loop runs deferred deletions.
+    MessageBoxManager::instance()->setAnswerer([&](const MessageBoxManager::Request &) {
+        view = session.frontEnd->view();
+        session.frontEnd->endConnection();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QMessageBox::Abort;
+    });
+    session.frontEnd->processHello(connectionMeta({{"interfaceVersion", "120"}}));
+    MessageBoxManager::instance()->setAnswerer({});
+    QVERIFY(view);
+    QCOMPARE(session.sent, QList<QByteArray>{errorLine(1, "Unexpected interface version sent by "
+                                                          "the runtime system")});
+    // Once the message is done, the View goes and the front end after it.
+    QTRY_VERIFY(view.isNull());
+    QTRY_VERIFY(session.frontEnd.isNull());
 }
 
 QTEST_MAIN(TestHandshake)
