@@ -4,6 +4,9 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 
+#include <QCoreApplication>
+#include <QHostAddress>
+
 MonitorConnectionHost::MonitorConnectionHost()
 {
     ConnectionHost::install(this);
@@ -40,7 +43,9 @@ void MonitorConnectionHost::showWarning(const QString &title, const QString &tex
 
 int MonitorConnectionHost::securityLevel() const
 {
-    return Monitor::instance().securityLevel();
+    // -1 until the options are read: the option's default.
+    const int level = Monitor::instance().securityLevel();
+    return level == -1 ? 2 : level;
 }
 
 bool MonitorConnectionHost::isDebugMode() const
@@ -51,4 +56,27 @@ bool MonitorConnectionHost::isDebugMode() const
 int MonitorConnectionHost::listeningPort() const
 {
     return Monitor::instance().port();
+}
+
+bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
+                                             const QHostAddress &peerAddress,
+                                             const QString &peerName, bool keyWarning)
+{
+    Monitor &monitor = Monitor::instance();
+    // Unattended runs without boxes accept, as they always have.
+    if (monitor.stateFlags() & Monitor::errorBoxesOff)
+        return true;
+    QString text = QCoreApplication::translate("Monitor",
+                                               "A runtime system at %1 (%2) asks to display an "
+                                               "application through %3.")
+                       .arg(peerAddress.toString(), peerName, localAddress.toString());
+    if (keyWarning)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("Monitor",
+                                            "It was not started by this client.");
+    text += QLatin1Char('\n') + QCoreApplication::translate("Monitor", "Allow the connection?");
+    return MessageBoxManager::instance()->exec(QCoreApplication::translate("Monitor", "Ostrand Desktop Client"),
+                                               text, nullptr, QMessageBox::Question,
+                                               QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::No) == QMessageBox::Yes;
 }

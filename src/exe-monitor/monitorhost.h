@@ -15,5 +15,7 @@ public:
     void showWarning(const QString &title, const QString &text) override;
     int securityLevel() const override;
     bool isDebugMode() const override;
+    bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
+                          const QString &peerName, bool keyWarning) override;
     int listeningPort() const override;
 };
