@@ -2,6 +2,7 @@
 
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
+#include "common/keywords.h"
 #include "common/logmessage.h"
 #include "common/logwriter.h"
 #include "config/configurationmanager.h"
@@ -123,6 +124,9 @@ Monitor::Monitor()
 {
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
+    // Pulls the icons into programs that otherwise name nothing of their unit.
+    if (!QFile::exists(QStringLiteral(":/MOX/quit.svg")))
+        registerBuiltInResources();
     connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
 
     auto *cache = new QNetworkDiskCache(this);

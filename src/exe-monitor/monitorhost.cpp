@@ -66,17 +66,16 @@ bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
     // Unattended runs without boxes accept, as they always have.
     if (monitor.stateFlags() & Monitor::errorBoxesOff)
         return true;
-    QString text = QCoreApplication::translate("Monitor",
-                                               "A runtime system at %1 (%2) asks to display an "
+    QString text =
+        QCoreApplication::translate("Monitor", "A runtime system at %1 (%2) asks to display an "
                                                "application through %3.")
-                       .arg(peerAddress.toString(), peerName, localAddress.toString());
+            .arg(peerAddress.toString(), peerName, localAddress.toString());
     if (keyWarning)
         text += QLatin1Char('\n') +
-                QCoreApplication::translate("Monitor",
-                                            "It was not started by this client.");
+                QCoreApplication::translate("Monitor", "It was not started by this client.");
     text += QLatin1Char('\n') + QCoreApplication::translate("Monitor", "Allow the connection?");
-    return MessageBoxManager::instance()->exec(QCoreApplication::translate("Monitor", "Ostrand Desktop Client"),
-                                               text, nullptr, QMessageBox::Question,
-                                               QMessageBox::Yes | QMessageBox::No,
-                                               QMessageBox::No) == QMessageBox::Yes;
+    return MessageBoxManager::instance()->exec(
+               QCoreApplication::translate("Monitor", "Ostrand Desktop Client"), text, nullptr,
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }

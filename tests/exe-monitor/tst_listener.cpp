@@ -212,9 +212,9 @@ void TestListener::childProcessDoesNotInheritTheSocket()
     QVERIFY(inode.startsWith(QLatin1String("socket:")));
 
     QProcess child;
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("for f in /proc/$$/fd/*; do readlink \"$f\"; done")});
+    child.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("for f in /proc/$$/fd/*; do readlink \"$f\"; done")});
     QVERIFY(child.waitForFinished(10000));
     const QString open = QString::fromLocal8Bit(child.readAllStandardOutput());
     QVERIFY(open.contains(QLatin1String("/proc/")) || open.contains(QLatin1String("pipe:")));

@@ -6,8 +6,8 @@
 #include "exe-monitor/monitor.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 
@@ -126,9 +126,8 @@ void TestMessageBoxManager::boxQueuedWhileOpenComesOnTop()
                          QMessageBox::Ok, QMessageBox::NoButton, &receiver);
     whenBoxOpen(&parent, QStringLiteral("Lower"), [&](QMessageBox *box) {
         lowerBox = box;
-        upper = manager->enqueue(QStringLiteral("Upper"), QString(), &parent,
-                                 QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
-                                 &receiver);
+        upper = manager->enqueue(QStringLiteral("Upper"), QString(), &parent, QMessageBox::Warning,
+                                 QMessageBox::Ok, QMessageBox::NoButton, &receiver);
         whenBoxOpen(&parent, QStringLiteral("Upper"), [&](QMessageBox *top) {
             lowerOpenUnderUpper = lowerBox && lowerBox->isVisible() && top != lowerBox;
             click(top, QMessageBox::Ok);
@@ -210,17 +209,17 @@ void TestMessageBoxManager::everyReceiverHearsEveryResult()
     MessageBoxManager *manager = MessageBoxManager::instance();
     manager->setAnswerer([](const MessageBoxManager::Request &) { return QMessageBox::Ok; });
     Receiver a, b;
-    const int first = manager->enqueue(QStringLiteral("A"), QString(), nullptr,
-                                       QMessageBox::Warning, QMessageBox::Ok,
-                                       QMessageBox::NoButton, &a);
-    const int second = manager->enqueue(QStringLiteral("B"), QString(), nullptr,
-                                        QMessageBox::Warning, QMessageBox::Ok,
-                                        QMessageBox::NoButton, &b);
+    const int first =
+        manager->enqueue(QStringLiteral("A"), QString(), nullptr, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &a);
+    const int second =
+        manager->enqueue(QStringLiteral("B"), QString(), nullptr, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &b);
     // One signal for all: each receiver keeps to its own id.
     QTRY_COMPARE(b.answers.size(), 2);
     manager->setAnswerer({});
     const QList<QPair<int, QMessageBox::StandardButton>> both{{first, QMessageBox::Ok},
-                                                               {second, QMessageBox::Ok}};
+                                                              {second, QMessageBox::Ok}};
     QCOMPARE(a.answers, both);
     QCOMPARE(b.answers, both);
 }
