@@ -19,6 +19,7 @@ private slots:
     void runtimeConnectsAndTheProgramEndsInOrder_data();
     void runtimeConnectsAndTheProgramEndsInOrder();
     void takenPort();
+    void strictPortTaken_data();
     void strictPortTaken();
 
 private:
@@ -157,19 +158,33 @@ void TestMoxRun::takenPort()
     QCOMPARE(mox.exitCode(), 0);
 }
 
+void TestMoxRun::strictPortTaken_data()
+{
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("untranslated") << QStringList() << "Warning: No port to listen on from %1 on.";
+    // The catalogue built beside the program.
+    QTest::newRow("French") << QStringList{"--language", "fr_FR"}
+                            << QString::fromUtf8(
+                                   "Warning: Aucun port d'écoute libre à partir de %1.");
+    QTest::newRow("missing catalogue")
+        << QStringList{"--language", "xx_YY"} << "Warning: No port to listen on from %1 on.";
+}
+
 void TestMoxRun::strictPortTaken()
 {
+    QFETCH(QStringList, language);
+    QFETCH(QString, message);
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     const int port = taken.serverPort();
     QProcess mox;
-    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true) + language);
     QVERIFY(mox.waitForFinished(60000));
     QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
     QCOMPARE(mox.exitCode(), 255);
     const QString errors = QString::fromLocal8Bit(mox.readAllStandardError());
-    QVERIFY2(errors.contains(QStringLiteral("Warning: No port to listen on from %1 on.").arg(port)),
-             qPrintable(errors));
+    QVERIFY2(errors.contains(message.arg(port)), qPrintable(errors));
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)
