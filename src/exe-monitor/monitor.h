@@ -154,7 +154,9 @@ public:
     void setRecordingFile(const QString &fileName);
 
     void loadTranslations();
-    void scanSpellCheckDictionaries();
+    // Adds the dictionaries of the folder (by default the one beside the
+    // program) to the spell-check languages.
+    void scanSpellCheckDictionaries(const QString &folder = QString());
     void applySpellCheckSettings();
     QMap<QString, QString> spellLanguages() const { return m_SpellLanguages; }
     // The shared browser profile that takes the spell-check options; not owned.

@@ -30,10 +30,12 @@ void Monitor::loadTranslations()
         QCoreApplication::installTranslator(&m_Translator);
 }
 
-void Monitor::scanSpellCheckDictionaries()
+void Monitor::scanSpellCheckDictionaries(const QString &path)
 {
-    const QDir folder(QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                                      DataNames::webEngineDictionariesFolder));
+    const QDir folder(!path.isEmpty() ? path
+                                      : QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                        QLatin1Char('/') +
+                                                        DataNames::webEngineDictionariesFolder));
     if (!folder.exists())
         return;
     const QStringList files = folder.entryList({QStringLiteral("*.bdic")}, QDir::Files, QDir::Name);

@@ -32,8 +32,12 @@ void TestConnectionsModel::displayedRow()
     model.m_Rows.first().date = QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9));
     model.setName(12, QStringLiteral("Orders 2"));
 
-    const QVariantList shown{QStringLiteral("Orders 2"), 12, QStringLiteral("direct"),
-                             QStringLiteral("native"), QString(), QString(),
+    const QVariantList shown{QStringLiteral("Orders 2"),
+                             12,
+                             QStringLiteral("direct"),
+                             QStringLiteral("native"),
+                             QString(),
+                             QString(),
                              QStringLiteral("2025/03/05 14:07:09")};
     for (int column = 0; column < 7; ++column) {
         const QModelIndex index = model.index(0, column);
@@ -49,7 +53,8 @@ void TestConnectionsModel::displayedRow()
     }
     QCOMPARE(model.data(model.index(0, 1)).typeId(), QMetaType::Int);
 
-    const QStringList headers{"Name", "Id", "Type", "Rendering", "WPK Version", "WPK Theme", "Date"};
+    const QStringList headers{"Name",        "Id",        "Type", "Rendering",
+                              "WPK Version", "WPK Theme", "Date"};
     for (int section = 0; section < 7; ++section)
         QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), headers.at(section));
     QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
