@@ -120,22 +120,23 @@ void ConnectionsModel::addApplication(Row row)
     endInsertRows();
 }
 
-void ConnectionsModel::setName(int number, const QString &name)
+template<typename Change>
+void ConnectionsModel::changeRow(int number, Change change)
 {
     const int row = rowOf(number);
     if (row == -1)
         return;
     beginResetModel();
-    m_Rows[row].name = name;
+    change(m_Rows[row]);
     endResetModel();
+}
+
+void ConnectionsModel::setName(int number, const QString &name)
+{
+    changeRow(number, [&name](Row &row) { row.name = name; });
 }
 
 void ConnectionsModel::setWindows(int number, const QStringList &windows)
 {
-    const int row = rowOf(number);
-    if (row == -1)
-        return;
-    beginResetModel();
-    m_Rows[row].windows = windows;
-    endResetModel();
+    changeRow(number, [&windows](Row &row) { row.windows = windows; });
 }

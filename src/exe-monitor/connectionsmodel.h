@@ -39,6 +39,11 @@ public:
     void setName(int number, const QString &name);
     void setWindows(int number, const QStringList &windows);
 
+private:
+    template<typename Change>
+    void changeRow(int number, Change change);
+
+public:
     // Written directly by the user-interface nodes on the GUI thread.
     QList<Row> m_Rows;
 };

@@ -29,6 +29,23 @@ protected:
     }
 };
 
+MessageBoxManager::Request makeRequest(const QString &title, const QString &text, QWidget *parent,
+                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton, int autoCloseMsec,
+                                       bool modal)
+{
+    MessageBoxManager::Request request;
+    request.title = title;
+    request.text = text;
+    request.parent = parent;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    request.autoCloseMsec = autoCloseMsec;
+    request.modal = modal;
+    return request;
+}
+
 } // namespace
 
 MessageBoxKeeper::MessageBoxKeeper(const QString &title, const QString &text, QWidget *parent,
@@ -92,16 +109,10 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
                                int autoCloseMsec)
 {
     QMutexLocker lock(&m_Mutex);
-    Request request;
+    Request request =
+        makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, false);
     request.id = ++m_LastId;
-    request.title = title;
-    request.text = text;
-    request.parent = parent;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
     request.receiver = receiver;
-    request.autoCloseMsec = autoCloseMsec;
     m_Queue.append(std::move(request));
     if (receiver)
         connect(this, SIGNAL(executed(int, QMessageBox::StandardButton)), receiver,
@@ -161,16 +172,7 @@ QMessageBox::StandardButton MessageBoxManager::exec(const QString &title, const 
                                                     QMessageBox::StandardButton defaultButton,
                                                     int autoCloseMsec)
 {
-    Request request;
-    request.title = title;
-    request.text = text;
-    request.parent = parent;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    request.autoCloseMsec = autoCloseMsec;
-    request.modal = true;
-    return run(request);
+    return run(makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, true));
 }
 
 QMessageBox::StandardButton MessageBoxManager::run(const Request &request)
