@@ -75,8 +75,29 @@ const QString &message()
     return text;
 }
 
+// Nodes made per second, and the message's UTF-16 bytes.
+void report(benchmark::State &state, const QString &text)
+{
+    state.counters["nodes/s"] =
+        benchmark::Counter(double(NodeCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+}
+
+// Nodes need an application object; widgets are never shown.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_parser";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
 void BM_ParseFormMessage(benchmark::State &state)
 {
+    ensureApplication();
     const QString &text = message();
     AUIConnection connection;
     for (auto _ : state) {
@@ -95,9 +116,7 @@ void BM_ParseFormMessage(benchmark::State &state)
             break;
         }
     }
-    state.counters["nodes/s"] =
-        benchmark::Counter(double(NodeCount), benchmark::Counter::kIsIterationInvariantRate);
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+    report(state, text);
 }
 BENCHMARK(BM_ParseFormMessage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,22 +132,10 @@ void BM_TokenizeFormMessage(benchmark::State &state)
             ++tokens;
     }
     benchmark::DoNotOptimize(tokens);
-    state.counters["nodes/s"] =
-        benchmark::Counter(double(NodeCount), benchmark::Counter::kIsIterationInvariantRate);
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+    report(state, text);
 }
 BENCHMARK(BM_TokenizeFormMessage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

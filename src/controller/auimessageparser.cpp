@@ -89,30 +89,30 @@ AuiMessageParser::Token AuiMessageParser::nextToken()
     const QChar c = data[m_pos];
     if (c == u'"' || c == u'\'') {
         ++m_pos;
-        m_value.truncate(0);
         // Most values hold no escape: take them in one piece.
-        int start = m_pos;
+        int end = m_pos;
+        while (end < m_length && data[end] != c && data[end] != u'\\')
+            ++end;
+        if (end >= m_length || data[end] == c) {
+            m_value = QString(data + m_pos, end - m_pos);
+            m_pos = end < m_length ? end + 1 : end;
+            return QuotedString;
+        }
+        m_value = QString(data + m_pos, end - m_pos);
+        m_pos = end;
         while (m_pos < m_length) {
-            const QChar d = data[m_pos];
-            if (d == c) {
-                m_value.append(data + start, m_pos - start);
-                ++m_pos;
+            const QChar d = data[m_pos++];
+            if (d == c)
                 return QuotedString;
-            }
             if (d == u'\\') {
-                m_value.append(data + start, m_pos - start);
-                ++m_pos;
                 if (m_pos < m_length) {
-                    const QChar e = data[m_pos];
+                    const QChar e = data[m_pos++];
                     m_value.append(e == u'n' ? QChar(u'\n') : e);
-                    ++m_pos;
                 }
-                start = m_pos;
                 continue;
             }
-            ++m_pos;
+            m_value.append(d);
         }
-        m_value.append(data + start, m_length - start);
         return QuotedString;
     }
     if (c == u'{' || c == u'}') {
@@ -172,7 +172,7 @@ bool AuiMessageParser::parse(const QString &message)
             } else if (m_word == kStop) {
                 m_stopSeen = true;
             } else {
-                if (CFEAui *fe = m_connection->frontEnd())
+                if (CFEAui *fe = frontEnd())
                     fe->sendError(4, wrongConnectionString);
                 ok = false;
             }
@@ -184,8 +184,8 @@ bool AuiMessageParser::parse(const QString &message)
         // The line feed between two items.
         ++m_pos;
     }
-    CFEAui *fe = m_connection->frontEnd();
-    Connection *connection = m_connection->connection();
+    CFEAui *fe = frontEnd();
+    Connection *connection = m_connection ? m_connection->connection() : nullptr;
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (!ok) {
         fail();
@@ -209,17 +209,22 @@ bool AuiMessageParser::parse(const QString &message)
     return true;
 }
 
+CFEAui *AuiMessageParser::frontEnd() const
+{
+    return m_connection ? m_connection->frontEnd() : nullptr;
+}
+
 void AuiMessageParser::fail()
 {
     m_view->setFailed(true);
-    Connection *connection = m_connection->connection();
+    Connection *connection = m_connection ? m_connection->connection() : nullptr;
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (backEnd && backEnd->isHttp()) {
         if (QObject *p = backEnd->threadPrivate())
             QMetaObject::invokeMethod(p, "sendCloseApp", Qt::QueuedConnection);
         return;
     }
-    if (CFEAui *fe = m_connection->frontEnd())
+    if (CFEAui *fe = frontEnd())
         fe->endConnection();
 }
 
@@ -410,8 +415,8 @@ void AuiMessageParser::setRuntimeVersion(const QString &version)
 
 bool AuiMessageParser::parseConnectionMeta()
 {
-    CFEAui *fe = m_connection->frontEnd();
-    Connection *connection = m_connection->connection();
+    CFEAui *fe = frontEnd();
+    Connection *connection = fe ? m_connection->connection() : nullptr;
     if (!fe || !connection)
         return false;
     const bool throughServer = m_connection->connectionMode() == 1;

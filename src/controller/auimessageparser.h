@@ -9,6 +9,7 @@
 #include <QStringView>
 
 class AUIConnection;
+class CFEAui;
 class View;
 
 class AuiMessageParser
@@ -53,6 +54,8 @@ private:
     // not "{"; false on a missing word, value or "}".
     bool parseAttributes(const NodePointer &node);
     bool readId(int *id);
+    // Null for a parser without connection (tools, benchmarks).
+    CFEAui *frontEnd() const;
     void fail();
 
     AUIConnection *m_connection;

@@ -29,12 +29,14 @@ public:
     bool isHttp() override
     {
         ++httpAsked;
-        return false;
+        return http;
     }
     void stop() override { ++stops; }
-    bool endsWithRuntimeStop() override { return true; }
+    // Over HTTP the session outlives the runtime's stop.
+    bool endsWithRuntimeStop() override { return !http; }
 
     bool allow = true;
+    bool http = false;
     int httpAsked = 0;
     int stops = 0;
     QStringList keys;
@@ -85,11 +87,12 @@ private:
 
 struct Session
 {
-    explicit Session(bool omnivue = false)
+    explicit Session(bool omnivue = false, bool http = false)
     {
         connection = new Connection;
         connection->setOmnivue(omnivue);
         backEnd = new RecordingBackEnd(connection);
+        backEnd->http = http;
         connection->setBackEnd(backEnd);
         frontEnd = new CFEAui(connection);
         QObject::connect(frontEnd.data(), &ConnectionFrontEnd::sendData, frontEnd.data(),

@@ -260,13 +260,14 @@ void TestAUIConnection::pendingFunctionCallIsReplaced()
 {
     AUIConnection connection;
     View view(&connection);
-    QPointer<Node> first = new NodeUnknown(&view, nullptr, 1, QStringLiteral("A"));
-    QPointer<Node> second = new NodeUnknown(&view, nullptr, 2, QStringLiteral("B"));
-    connection.setPendingFunctionCall(NodePointer(first.data()));
-    NodePointer(first.data())->removeFromTree(); // the tree lets go; the facade holds it
+    Node *firstNode = new NodeUnknown(&view, nullptr, 1, QStringLiteral("A"));
+    Node *secondNode = new NodeUnknown(&view, nullptr, 2, QStringLiteral("B"));
+    const QPointer<Node> first = firstNode;
+    connection.setPendingFunctionCall(NodePointer(firstNode));
+    NodePointer(firstNode)->removeFromTree(); // the tree lets go; the facade holds it
     QVERIFY(first);
-    QCOMPARE(connection.pendingFunctionCall().data(), first.data());
-    connection.setPendingFunctionCall(NodePointer(second.data()));
+    QCOMPARE(connection.pendingFunctionCall().data(), firstNode);
+    connection.setPendingFunctionCall(NodePointer(secondNode));
     QVERIFY(first.isNull());
     connection.setPendingFunctionCall(NodePointer());
     QVERIFY(!connection.pendingFunctionCall());

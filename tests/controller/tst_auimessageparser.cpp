@@ -76,6 +76,7 @@ private slots:
     void messageMetaQueuesAWarningBox();
     void unknownMetaWordIsAnsweredAndEnds();
     void stopEndsTheConnectionOnce();
+    void throughTheServerTheSessionStays();
     void runtimeVersionNumber_data();
     void runtimeVersionNumber();
 };
@@ -434,6 +435,26 @@ void TestAuiMessageParser::stopEndsTheConnectionOnce()
     QTRY_VERIFY(session.frontEnd.isNull());
 }
 
+void TestAuiMessageParser::throughTheServerTheSessionStays()
+{
+    RecordingHost host;
+    Session session(false, true);
+    session.frontEnd->processHello(hello);
+    AuiMessageParser *parser = session.frontEnd->parser();
+    QVERIFY(parser->parse(rootOrder));
+    // The removal of node 0 stops the View; the server is asked for changes
+    // and the front end stays.
+    QVERIFY(parser->parse(QStringLiteral("om 1 {{rn 0}}\n")));
+    QVERIFY(session.frontEnd->view()->isStopped());
+    QVERIFY(session.frontEnd->isStopReceived());
+    QVERIFY(!session.frontEnd->isEnded());
+    // A failure asks the server to close the application instead of ending
+    // the connection here.
+    QVERIFY(!parser->parse(QStringLiteral("om 2 {{rn 9}}\n")));
+    QVERIFY(session.frontEnd->view()->isFailed());
+    QVERIFY(!session.frontEnd->isEnded());
+}
+
 void TestAuiMessageParser::runtimeVersionNumber_data()
 {
     QTest::addColumn<QString>("text");
@@ -451,6 +472,9 @@ void TestAuiMessageParser::runtimeVersionNumber()
     View view(nullptr);
     AuiMessageParser parser(nullptr, &view);
     parser.setRuntimeVersion(text);
+    // Without connection a failing message only marks the View.
+    QVERIFY(!parser.parse(QStringLiteral("om 0 {{rn 5}}\n")));
+    QVERIFY(view.isFailed());
     QCOMPARE(view.runtimeVersion(), text);
     QCOMPARE(view.runtimeVersionNumber(), number);
 }

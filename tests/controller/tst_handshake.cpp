@@ -23,13 +23,14 @@ const char *const clientTemplate =
     "meta Client{{name \"MOX\"}{version \"5.01.01-202504081202\"}{host \"%HOST\"}{connections "
     "\"1\"}{port \"6401\"}{frontEndID2 \"%FE2\"}{encapsulation \"%ENC\"}{clientInfo "
     "\"host-name =%HOST^hw-addr   =%MAC^host-addr =127.0.0.1^user-name =%USER^app-id    "
-    "={%APPID}^cx-mode   =direct\"}{gitVersion \"5.01.01-202504081202-0-g28c39cadb\"}";
+    "={%APPID}^cx-mode   =%CX\"}{gitVersion \"5.01.01-202504081202-0-g28c39cadb\"}";
 
 // The "meta Client" line with the machine's own values filled in later.
 QByteArray clientMeta(const char *encapsulation, const char *fileTransfer,
-                      const char *compression = nullptr)
+                      const char *compression = nullptr, const char *mode = "direct")
 {
-    QByteArray line = QByteArray(clientTemplate).replace("%ENC", encapsulation);
+    QByteArray line =
+        QByteArray(clientTemplate).replace("%ENC", encapsulation).replace("%CX", mode);
     line += QByteArray("{filetransfer \"") + fileTransfer + "\"}";
     if (compression)
         line += QByteArray("{compression \"") + compression + "\"}";
@@ -76,6 +77,7 @@ void TestHandshake::options_data()
     QTest::addColumn<QString>("hello");
     QTest::addColumn<bool>("debug");
     QTest::addColumn<bool>("omnivue");
+    QTest::addColumn<bool>("http");
     QTest::addColumn<bool>("keyAllowed");
     QTest::addColumn<int>("boxAnswer");
     QTest::addColumn<QByteArray>("answer"); // empty: nothing is sent
@@ -94,95 +96,96 @@ void TestHandshake::options_data()
                            {"compression", "zlib"},
                            {"filetransfer", "0"},
                            {"procId", "p7"}})
-        << false << false << true << none << clientMeta("1", "0", "zlib") << true << "1 0 zlib"
+        << false << false << false << true << none << clientMeta("1", "0", "zlib") << true
+        << "1 0 zlib"
         << "3.20.05" << 0;
     QTest::newRow("no encapsulation or file-transfer key: both on")
         << connectionMeta({{"protocolVersion", "102"}, {"interfaceVersion", "110"}}) << false
-        << false << true << none << clientMeta("1", "1") << true << "1 1 "
+        << false << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("encapsulation 0: both off")
         << connectionMeta({{"interfaceVersion", "110"}, {"encapsulation", "0"}}) << false << false
-        << true << none << clientMeta("0", "0") << true << "0 0 "
+        << false << true << none << clientMeta("0", "0") << true << "0 0 "
         << "2.00" << 0;
     QTest::newRow("file-transfer version 2")
         << connectionMeta(
                {{"interfaceVersion", "110"}, {"filetransfer", "1"}, {"filetransferVersion", "2"}})
-        << false << false << true << none << clientMeta("1", "2") << true << "1 1 "
+        << false << false << false << true << none << clientMeta("1", "2") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("file-transfer version 2, transfer refused")
         << connectionMeta(
                {{"interfaceVersion", "110"}, {"filetransfer", "0"}, {"filetransferVersion", "2"}})
-        << false << false << true << none << clientMeta("0", "0") << true << "0 0 "
+        << false << false << false << true << none << clientMeta("0", "0") << true << "0 0 "
         << "2.00" << 0;
     QTest::newRow("compression in capitals is ignored")
         << connectionMeta({{"interfaceVersion", "110"}, {"compression", "ZLIB"}}) << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("the older key version")
         << connectionMeta({{"version", "110"}, {"runtimeVersion", "3.10"}}) << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "3.10" << 0;
     QTest::newRow("unknown keys are read and ignored")
         << connectionMeta({{"interfaceVersion", "110"}, {"colour", "blue"}}) << false << false
-        << true << none << clientMeta("1", "1") << true << "1 1 "
+        << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("meta ClientInfo")
-        << QStringLiteral("meta ClientInfo{{interfaceVersion \"110\"}}\n") << false << false << true
-        << none << clientMeta("1", "1") << true << "1 1 "
+        << QStringLiteral("meta ClientInfo{{interfaceVersion \"110\"}}\n") << false << false
+        << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("frontEndID as a bare word")
         << QStringLiteral("meta Connection{{frontEndID abc-1}{interfaceVersion \"110\"}}\n")
-        << false << false << true << none << clientMeta("1", "1") << true << "1 1 "
+        << false << false << false << true << none << clientMeta("1", "1") << true << "1 1 "
         << "2.00" << 0;
     QTest::newRow("no options: legacy, refused outside debug mode")
-        << QStringLiteral("meta Connection{}\n") << false << false << true << none
+        << QStringLiteral("meta Connection{}\n") << false << false << false << true << none
         << errorLine(4, "Wrong connection string") << false << "0 0 "
         << "1.30" << 0;
     QTest::newRow("no options in debug mode: client line")
-        << QStringLiteral("meta Connection{}\n") << true << false << true << none << clientLine()
-        << true << "0 0 "
+        << QStringLiteral("meta Connection{}\n") << true << false << false << true << none
+        << clientLine() << true << "0 0 "
         << "1.30" << 0;
     QTest::newRow("older interface in debug mode")
         << connectionMeta({{"interfaceVersion", "100"},
                            {"encapsulation", "1"},
                            {"compression", "zlib"},
                            {"filetransfer", "1"}})
-        << true << false << true << none
+        << true << false << false << true << none
         << clientLine(" encapsulation: 1 compression: zlib filetransfer: 1") << true << "1 1 zlib"
         << "1.30" << 0;
     QTest::newRow("older interface outside debug mode")
-        << connectionMeta({{"interfaceVersion", "100"}}) << false << false << true << none
+        << connectionMeta({{"interfaceVersion", "100"}}) << false << false << false << true << none
         << errorLine(4, "Wrong connection string") << false << "0 0 "
         << "1.30" << 0;
     QTest::newRow("protocol 101, whatever follows")
         << connectionMeta({{"protocolVersion", "101"}, {"interfaceVersion", "110"}}) << false
-        << false << true << none
+        << false << false << true << none
         << errorLine(2, "Unexpected protocol version sent by the runtime system") << false << "0 0 "
         << "" << 0;
     QTest::newRow("interface 111, Abort")
-        << connectionMeta({{"interfaceVersion", "111"}}) << false << false << true
+        << connectionMeta({{"interfaceVersion", "111"}}) << false << false << false << true
         << int(QMessageBox::Abort)
         << errorLine(1, "Unexpected interface version sent by the runtime system") << false
         << "0 0 "
         << "" << 1;
     QTest::newRow("interface 111, Ignore: legacy")
-        << connectionMeta({{"interfaceVersion", "111"}}) << false << false << true
+        << connectionMeta({{"interfaceVersion", "111"}}) << false << false << false << true
         << int(QMessageBox::Ignore) << errorLine(4, "Wrong connection string") << false << "0 0 "
         << "1.30" << 1;
     QTest::newRow("interface 111, Ignore, debug mode")
-        << connectionMeta({{"interfaceVersion", "111"}}) << true << false << true
+        << connectionMeta({{"interfaceVersion", "111"}}) << true << false << false << true
         << int(QMessageBox::Ignore) << clientLine() << true << "0 0 "
         << "1.30" << 1;
     QTest::newRow("key refused: no answer")
         << connectionMeta({{"frontEndID", "{wrong}"}, {"interfaceVersion", "110"}}) << false
-        << false << false << none << QByteArray() << false << "1 1 "
+        << false << false << false << none << QByteArray() << false << "1 1 "
         << "2.00" << 0;
     QTest::newRow("option without its closing brace")
         << QStringLiteral("meta Connection{{interfaceVersion \"110\"{encapsulation \"1\"}}\n")
-        << false << false << true << none << QByteArray() << false << "0 0 "
+        << false << false << false << true << none << QByteArray() << false << "0 0 "
         << "" << 0;
     QTest::newRow("no brace after the meta word")
-        << QStringLiteral("meta Connection \"x\"\n") << false << false << true << none
+        << QStringLiteral("meta Connection \"x\"\n") << false << false << false << true << none
         << QByteArray() << false << "0 0 "
         << "" << 0;
     QTest::newRow("Omnivue from 3.20: nothing is sent")
@@ -190,11 +193,11 @@ void TestHandshake::options_data()
                            {"runtimeVersion", "3.20.01"},
                            {"compression", "zlib"},
                            {"encapsulation", "1"}})
-        << false << true << true << none << QByteArray() << true << "1 1 "
+        << false << true << false << true << none << QByteArray() << true << "1 1 "
         << "3.20.01" << 0;
     QTest::newRow("Omnivue before 3.20: refused")
         << connectionMeta({{"interfaceVersion", "110"}, {"runtimeVersion", "3.10"}}) << false
-        << true << true << none
+        << true << false << true << none
         << errorLine(4, "Cannot use omnivue with runtime prior to version 3.20. (current "
                         "version: 3.10)")
         << false << "1 1 "
@@ -202,11 +205,19 @@ void TestHandshake::options_data()
     QTest::newRow("error text is escaped")
         << QStringLiteral("meta Connection{{interfaceVersion \"110\"}{runtimeVersion \"3.1 "
                           "\\\"b\\\"}{x\"}}\n")
-        << false << true << true << none
+        << false << true << false << true << none
         << errorLine(4, "Cannot use omnivue with runtime prior to version 3.20. (current "
                         "version: 3.1 \\\"b\\\"\\}\\{x)")
         << false << "1 1 "
         << "3.1 \"b\"}{x" << 0;
+    QTest::newRow("through the server, nothing offered: both on")
+        << connectionMeta({{"interfaceVersion", "110"}, {"compression", "zlib"}}) << false << false
+        << true << true << none << clientMeta("1", "1", "zlib", "hvn") << true << "1 1 zlib"
+        << "2.00" << 0;
+    QTest::newRow("through the server, an offer counts as refused")
+        << connectionMeta({{"interfaceVersion", "110"}, {"encapsulation", "1"}}) << false << false
+        << true << true << none << clientMeta("0", "0", nullptr, "hvn") << true << "0 0 "
+        << "2.00" << 0;
 }
 
 void TestHandshake::options()
@@ -214,6 +225,7 @@ void TestHandshake::options()
     QFETCH(QString, hello);
     QFETCH(bool, debug);
     QFETCH(bool, omnivue);
+    QFETCH(bool, http);
     QFETCH(bool, keyAllowed);
     QFETCH(int, boxAnswer);
     QFETCH(QByteArray, answer);
@@ -225,7 +237,7 @@ void TestHandshake::options()
     RecordingHost host;
     host.debugMode = debug;
     BoxAnswers answers{QMessageBox::StandardButton(boxAnswer)};
-    Session session(omnivue);
+    Session session(omnivue, http);
     session.backEnd->allow = keyAllowed;
     session.frontEnd->processHello(hello);
     View *view = session.frontEnd->view();
