@@ -2,7 +2,6 @@
 
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
-#include "common/keywords.h"
 #include "common/logmessage.h"
 #include "common/logwriter.h"
 #include "config/configurationmanager.h"
@@ -11,6 +10,7 @@
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/qtsingleapplication.h"
+#include "exe-monitor/sharedwidgets.h"
 #include "exe-monitor/startupvalues.h"
 #include "platform/automationfrontend.h"
 #include "platform/errormode.h"
@@ -119,14 +119,11 @@ Monitor &Monitor::instance()
 Monitor::Monitor()
     : m_Network(new QNetworkAccessManager(this))
     , m_Server(this)
-    , m_Icon(QApplication::windowIcon())
+    , m_Icon(appIcon())
     , m_SystemFont(QApplication::font("QLineEdit"))
 {
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
-    // Pulls the icons into programs that otherwise name nothing of their unit.
-    if (!QFile::exists(QStringLiteral(":/MOX/quit.svg")))
-        registerBuiltInResources();
     connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
 
     auto *cache = new QNetworkDiskCache(this);
@@ -182,6 +179,7 @@ void Monitor::init(const StartupValues &values)
     // The known-hosts, sandbox and HTTP protocol managers and the shared
     // check-box templates are created here by their own subsystems.
 
+    polishCheckBoxTemplates();
     resolveDefaultFamilies();
 
     if (values.preventErrorBox) {
@@ -299,7 +297,7 @@ void Monitor::loadOptions()
 {
     const QString iconPath = configValue(QStringLiteral("iconFilePath"), QString()).toString();
     const QIcon icon(iconPath);
-    m_Icon = icon.isNull() ? QApplication::windowIcon() : icon;
+    m_Icon = icon.isNull() ? appIcon() : icon;
     if (m_DefaultParent)
         m_DefaultParent->setWindowIcon(m_Icon);
     if (m_SystemTrayIcon)
