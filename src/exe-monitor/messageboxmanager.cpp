@@ -1,11 +1,87 @@
 #include "exe-monitor/messageboxmanager.h"
 
+#include "exe-monitor/monitor.h"
+
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
-#include <memory>
 #include <utility>
+
+namespace {
+
+// A box whose window close (its close button or the auto-close time) ends
+// its loop with Closed.
+class ManagedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        done(MessageBoxManager::Closed);
+    }
+};
+
+MessageBoxManager::Request makeRequest(const QString &title, const QString &text, QWidget *parent,
+                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton, int autoCloseMsec,
+                                       bool modal)
+{
+    MessageBoxManager::Request request;
+    request.title = title;
+    request.text = text;
+    request.parent = parent;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    request.autoCloseMsec = autoCloseMsec;
+    request.modal = modal;
+    return request;
+}
+
+} // namespace
+
+MessageBoxKeeper::MessageBoxKeeper(const QString &title, const QString &text, QWidget *parent,
+                                   QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+    : QWidget(parent)
+{
+    hide();
+    m_Box = new ManagedMessageBox(icon, title, text, buttons, this,
+                                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                      Qt::WindowStaysOnTopHint);
+    if (defaultButton != QMessageBox::NoButton)
+        m_Box->setDefaultButton(defaultButton);
+    if (parent)
+        m_Box->setObjectName(parent->objectName() + QLatin1String("_MessageBox"));
+    const QList<QPushButton *> pushButtons = m_Box->findChildren<QPushButton *>();
+    for (qsizetype i = 0; i < pushButtons.size(); ++i)
+        pushButtons.at(i)->setObjectName(m_Box->objectName() + QLatin1String("_button") +
+                                         QString::number(i));
+    connect(m_Box, &QObject::destroyed, this, &QObject::deleteLater);
+    m_Box->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+MessageBoxKeeper::~MessageBoxKeeper()
+{
+    if (QMessageBox *box = m_Box) {
+        // The box's loop may still be on the stack: end it and let the event
+        // loop delete the box later.
+        disconnect(box, &QObject::destroyed, this, nullptr);
+        box->hide();
+        box->setParent(nullptr);
+        box->done(MessageBoxManager::ParentDestroyed);
+        box->deleteLater();
+        m_Box = nullptr;
+    }
+}
 
 MessageBoxManager *MessageBoxManager::instance()
 {
@@ -23,23 +99,8 @@ MessageBoxManager::MessageBoxManager()
 
 void MessageBoxManager::setAnswerer(Answerer answerer)
 {
-    QMutexLocker lock(&m_mutex);
-    m_answerer = std::move(answerer);
-}
-
-MessageBoxManager::Request MessageBoxManager::makeRequest(const QString &title, const QString &text,
-                                                          QWidget *parent, QMessageBox::Icon icon,
-                                                          QMessageBox::StandardButtons buttons,
-                                                          QMessageBox::StandardButton defaultButton)
-{
-    Request request;
-    request.title = title;
-    request.text = text;
-    request.parent = parent;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    return request;
+    QMutexLocker lock(&m_Mutex);
+    m_Answerer = std::move(answerer);
 }
 
 int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidget *parent,
@@ -47,68 +108,62 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
                                QMessageBox::StandardButton defaultButton, QObject *receiver,
                                int autoCloseMsec)
 {
-    Request request = makeRequest(title, text, parent, icon, buttons, defaultButton);
+    QMutexLocker lock(&m_Mutex);
+    Request request =
+        makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, false);
+    request.id = ++m_LastId;
     request.receiver = receiver;
-    request.autoCloseMsec = autoCloseMsec;
-    QMutexLocker lock(&m_mutex);
-    request.id = m_nextId++;
-    m_queue.append(request);
-    if (!m_timerRunning) {
-        m_timerRunning = true;
-        QMetaObject::invokeMethod(
-            this, [this] { QTimer::singleShot(0, this, &MessageBoxManager::showNext); },
-            Qt::QueuedConnection);
-    }
-    return request.id;
+    m_Queue.append(std::move(request));
+    if (receiver)
+        connect(this, SIGNAL(executed(int, QMessageBox::StandardButton)), receiver,
+                SLOT(on_MessageBoxManager_executed(int, QMessageBox::StandardButton)),
+                Qt::UniqueConnection);
+    startTimerLocked();
+    return m_LastId;
 }
 
-void MessageBoxManager::showNext()
+void MessageBoxManager::startTimerLocked()
 {
-    Request request;
-    Answerer answerer;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_timerRunning = false;
-        if (m_boxShown || m_queue.isEmpty())
-            return;
-        request = m_queue.takeFirst();
-        answerer = m_answerer;
-        m_boxShown = true;
-    }
-    emit requested(request);
-    if (answerer) {
-        answered(request, answerer(request));
+    if (m_Queue.isEmpty() || m_TimerId != 0)
+        return;
+    if (QThread::currentThread() == thread()) {
+        m_TimerId = startTimer(0);
         return;
     }
-    QMessageBox *box = makeBox(request);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    // A box closed with its parent never finishes: the queue must go on.
-    auto done = std::make_shared<bool>(false);
-    connect(box, &QMessageBox::finished, this, [this, box, request, done](int) {
-        if (std::exchange(*done, true))
-            return;
-        answered(request, box->standardButton(box->clickedButton()));
-    });
-    connect(box, &QObject::destroyed, this, [this, request, done] {
-        if (!std::exchange(*done, true))
-            answered(request, QMessageBox::NoButton);
-    });
-    box->show();
+    // Timers start on the manager's own thread; -1 marks one on its way.
+    m_TimerId = -1;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMutexLocker lock(&m_Mutex);
+            if (m_TimerId == -1)
+                m_TimerId = startTimer(0);
+        },
+        Qt::QueuedConnection);
 }
 
-void MessageBoxManager::answered(const Request &request, QMessageBox::StandardButton button)
+void MessageBoxManager::timerEvent(QTimerEvent *event)
 {
-    if (request.receiver)
-        QMetaObject::invokeMethod(request.receiver.data(), "on_MessageBoxManager_executed",
-                                  Qt::DirectConnection, Q_ARG(int, request.id),
-                                  Q_ARG(QMessageBox::StandardButton, button));
-    QMutexLocker lock(&m_mutex);
-    m_boxShown = false;
-    if (!m_queue.isEmpty() && !m_timerRunning) {
-        m_timerRunning = true;
-        QTimer::singleShot(0, this, &MessageBoxManager::showNext);
+    Request request;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (event->timerId() != m_TimerId) {
+            lock.unlock();
+            QObject::timerEvent(event);
+            return;
+        }
+        killTimer(m_TimerId);
+        m_TimerId = 0;
+        if (m_Queue.isEmpty())
+            return;
+        request = m_Queue.takeFirst();
     }
+    // The box runs its own loop: boxes queued meanwhile open on top of it.
+    const QMessageBox::StandardButton result = run(request);
+    if (request.receiver)
+        emit executed(request.id, result);
+    QMutexLocker lock(&m_Mutex);
+    startTimerLocked();
 }
 
 QMessageBox::StandardButton MessageBoxManager::exec(const QString &title, const QString &text,
@@ -117,35 +172,54 @@ QMessageBox::StandardButton MessageBoxManager::exec(const QString &title, const 
                                                     QMessageBox::StandardButton defaultButton,
                                                     int autoCloseMsec)
 {
-    Request request = makeRequest(title, text, parent, icon, buttons, defaultButton);
-    request.autoCloseMsec = autoCloseMsec;
-    request.modal = true;
+    return run(makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, true));
+}
+
+QMessageBox::StandardButton MessageBoxManager::run(const Request &request)
+{
     Answerer answerer;
     {
-        QMutexLocker lock(&m_mutex);
-        request.id = m_nextId++;
-        answerer = m_answerer;
+        QMutexLocker lock(&m_Mutex);
+        answerer = m_Answerer;
     }
     emit requested(request);
     if (answerer)
         return answerer(request);
-    std::unique_ptr<QMessageBox> box(makeBox(request));
-    if (autoCloseMsec >= 0)
-        QTimer::singleShot(autoCloseMsec, box.get(),
-                           [b = box.get()] { b->done(QMessageBox::NoButton); });
-    box->exec();
-    if (QAbstractButton *clicked = box->clickedButton())
-        return box->standardButton(clicked);
-    return defaultButton;
+
+    QWidget *parent = request.parent;
+    if (!parent)
+        parent = Monitor::instance().currentParentWidget();
+    auto *keeper = new MessageBoxKeeper(request.title, request.text, parent, request.icon,
+                                        request.buttons, request.defaultButton);
+    const QPointer<MessageBoxKeeper> guard(keeper);
+    m_OpenBoxes.insert(parent, guard);
+    QPointer<QMessageBox> box = keeper->box();
+    if (request.autoCloseMsec >= 1)
+        QTimer::singleShot(request.autoCloseMsec, box, &QWidget::close);
+    const int result = box->exec();
+    if (box)
+        box->deleteLater();
+    // A vanished keeper compares equal to any other: its entry goes too.
+    for (auto it = m_OpenBoxes.find(parent); it != m_OpenBoxes.end() && it.key() == parent;) {
+        if (it.value() == guard)
+            it = m_OpenBoxes.erase(it);
+        else
+            ++it;
+    }
+    return static_cast<QMessageBox::StandardButton>(result);
 }
 
-QMessageBox *MessageBoxManager::makeBox(const Request &request) const
+QMessageBox *MessageBoxManager::boxFor(QWidget *parent) const
 {
-    auto *box =
-        new QMessageBox(request.icon, request.title, request.text, request.buttons, request.parent);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box->setDefaultButton(request.defaultButton);
-    if (!request.modal && request.autoCloseMsec >= 0)
-        QTimer::singleShot(request.autoCloseMsec, box, [box] { box->close(); });
-    return box;
+    // QMultiHash::value gives the most recently inserted entry.
+    const QPointer<MessageBoxKeeper> keeper = m_OpenBoxes.value(parent);
+    return keeper ? keeper->box() : nullptr;
+}
+
+int showManagedMessageBox(const QString &title, const QString &text, QWidget *parent,
+                          QMessageBox::StandardButtons buttons,
+                          QMessageBox::StandardButton defaultButton)
+{
+    return MessageBoxManager::instance()->exec(title, text, parent, QMessageBox::Warning, buttons,
+                                               defaultButton, -1);
 }

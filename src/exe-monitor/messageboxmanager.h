@@ -1,6 +1,10 @@
-// Message boxes of the whole client, shown one at a time from the GUI thread.
+// Message boxes of the whole client: shown at once and modal (exec) or queued
+// and shown one per tick of the manager's timer (enqueue), with the answer
+// going to the receivers' on_MessageBoxManager_executed(int,
+// QMessageBox::StandardButton).
 #pragma once
 
+#include <QHash>
 #include <QMessageBox>
 #include <QMutex>
 #include <QObject>
@@ -9,11 +13,19 @@
 
 #include <functional>
 
+class MessageBoxKeeper;
+
 class MessageBoxManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // Results besides the standard buttons.
+    enum Result {
+        ParentDestroyed = -1, // the box's parent went while it was open
+        Closed = -2,          // closed through its window or the auto-close time
+    };
+
     // One box asked for: what it shows and who gets the answer.
     struct Request
     {
@@ -33,40 +45,69 @@ public:
 
     static MessageBoxManager *instance();
 
-    // Queues a non-modal box and returns its id; the receiver's slot
-    // on_MessageBoxManager_executed(int, QMessageBox::StandardButton) gets the
-    // answer when the receiver still exists. Any thread.
+    // Queues a box and returns its id (1, 2, ... never reused). The receiver,
+    // when not null, is connected to executed by its slot's name. Never
+    // blocks on the box.
     int enqueue(const QString &title, const QString &text, QWidget *parent, QMessageBox::Icon icon,
                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                 QObject *receiver, int autoCloseMsec = -1);
-    // Shows a modal box now and returns the pressed button; -1 means no
-    // auto-close. GUI thread.
+    // Shows a modal box now and returns the pressed button, or a Result. A
+    // null parent is the Monitor's current parent widget; autoCloseMsec of 1
+    // or more closes the box after that time. GUI thread.
     QMessageBox::StandardButton exec(const QString &title, const QString &text, QWidget *parent,
                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton,
                                      int autoCloseMsec = -1);
+
+    // The box open on a parent: the one opened last, or null.
+    QMessageBox *boxFor(QWidget *parent) const;
 
     // Installs (or, with an empty function, removes) the answerer that tests and
     // unattended runs use in place of the user.
     void setAnswerer(Answerer answerer);
 
 signals:
+    // A queued box closed; every connected receiver hears of every result
+    // and keeps to its own ids.
+    void executed(int messageId, QMessageBox::StandardButton button);
     // Every box, queued or modal, before it is shown or answered.
     void requested(const MessageBoxManager::Request &request);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     MessageBoxManager();
-    static Request makeRequest(const QString &title, const QString &text, QWidget *parent,
-                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                               QMessageBox::StandardButton defaultButton);
-    void showNext();
-    void answered(const Request &request, QMessageBox::StandardButton button);
-    QMessageBox *makeBox(const Request &request) const;
+    void startTimerLocked();
+    QMessageBox::StandardButton run(const Request &request);
 
-    QMutex m_mutex;
-    QList<Request> m_queue;
-    int m_nextId = 1;
-    bool m_timerRunning = false;
-    bool m_boxShown = false;
-    Answerer m_answerer;
+    QList<Request> m_Queue;
+    QMultiHash<QWidget *, QPointer<MessageBoxKeeper>> m_OpenBoxes;
+    int m_LastId = 0;
+    int m_TimerId = 0;
+    QMutex m_Mutex;
+    Answerer m_Answerer;
+};
+
+// Warning box with no auto-close, shown at once.
+int showManagedMessageBox(const QString &title, const QString &text, QWidget *parent,
+                          QMessageBox::StandardButtons buttons,
+                          QMessageBox::StandardButton defaultButton);
+
+// Holds one open box as an invisible child of the box's parent, so that the
+// box ends (with -1) when its parent goes.
+class MessageBoxKeeper : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MessageBoxKeeper(const QString &title, const QString &text, QWidget *parent,
+                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                     QMessageBox::StandardButton defaultButton);
+    ~MessageBoxKeeper() override;
+
+    QMessageBox *box() const { return m_Box; }
+
+private:
+    QPointer<QMessageBox> m_Box;
 };

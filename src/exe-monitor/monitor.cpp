@@ -1,12 +1,18 @@
 #include "exe-monitor/monitor.h"
 
+#include "common/clientidentity.h"
 #include "common/datafolders.h"
 #include "common/logmessage.h"
+#include "common/logwriter.h"
 #include "config/configurationmanager.h"
 #include "config/settingsmanager.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/qtsingleapplication.h"
+#include "exe-monitor/sharedwidgets.h"
 #include "exe-monitor/startupvalues.h"
+#include "platform/automationfrontend.h"
 #include "platform/errormode.h"
 
 #include <QApplication>
@@ -16,6 +22,7 @@
 #include <QFontInfo>
 #include <QHostAddress>
 #include <QLocale>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -111,11 +118,13 @@ Monitor &Monitor::instance()
 
 Monitor::Monitor()
     : m_Network(new QNetworkAccessManager(this))
-    , m_Icon(QApplication::windowIcon())
+    , m_Server(this)
+    , m_Icon(appIcon())
     , m_SystemFont(QApplication::font("QLineEdit"))
 {
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
+    connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
 
     auto *cache = new QNetworkDiskCache(this);
     cache->setMaximumCacheSize(httpCacheSize);
@@ -138,6 +147,8 @@ Monitor::~Monitor()
         while (!m_Windows.isEmpty())
             delete m_Windows.first();
         delete m_DefaultParent;
+        delete m_SystemTrayIcon;
+        delete m_SystemTrayMenu;
     }
 }
 
@@ -150,8 +161,7 @@ void Monitor::init(const StartupValues &values)
         m_Language = monitorSetting(QStringLiteral("language"), QString()).toString();
     if (m_Language.isEmpty())
         m_Language = QLocale::system().name();
-    // The translation catalogue of the language in force is loaded here once
-    // the translations are part of the client.
+    loadTranslations();
 
     if (monitorSetting(QStringLiteral("useDarkMode"), false).toBool())
         m_ModeFlags |= useDarkMode;
@@ -161,8 +171,7 @@ void Monitor::init(const StartupValues &values)
         m_ModeFlags |= qaMode;
     m_Arguments = values.restartArguments;
 
-    // Listening mode from values.listen: set by the listener, which has not
-    // joined the Monitor yet; until then the mode stays AUTO.
+    setListeningMode(values.listen);
 
     m_DataPath = versionDataPath();
     takeOverPreviousVersionData();
@@ -170,6 +179,7 @@ void Monitor::init(const StartupValues &values)
     // The known-hosts, sandbox and HTTP protocol managers and the shared
     // check-box templates are created here by their own subsystems.
 
+    polishCheckBoxTemplates();
     resolveDefaultFamilies();
 
     if (values.preventErrorBox) {
@@ -187,8 +197,17 @@ void Monitor::init(const StartupValues &values)
     if (values.close)
         m_StateFlags |= endWhenIdle;
 
-    // The listener opens here (port, strictPort); a failure ends start-up
-    // with -1. Then the shared web profile takes the accepted languages.
+    // Connections log, ask and show boxes through the Monitor from here on.
+    if (!m_ConnectionHost)
+        m_ConnectionHost = std::make_unique<MonitorConnectionHost>();
+    CFEAui::install();
+    if (!startListening(values.port, false, values.strictPort)) {
+        qWarning("%s", qPrintable(tr("No port to listen on from %1 on.").arg(values.port)));
+        QCoreApplication::exit(-1);
+        return;
+    }
+    // The shared web profile takes the accepted languages here once web
+    // views are part of the client.
 
     setDebug(values.debug);
     setAdmin(values.admin);
@@ -230,9 +249,14 @@ void Monitor::init(const StartupValues &values)
 
     loadOptions();
 
+    if (m_Port > 0 && m_Server.isListening())
+        QDir().mkpath(tempPath());
+
     // Only under the client's own application object, which main always
-    // creates; the tray icon joins the window here.
+    // creates.
     if (qobject_cast<QtSingleApplication *>(QCoreApplication::instance())) {
+        if (!startedAsAutomationServer())
+            createTrayIcon();
         const bool startMinimized = values.minimized && QSystemTrayIcon::isSystemTrayAvailable();
         if (!startMinimized) {
             auto *window = new MOX;
@@ -273,7 +297,7 @@ void Monitor::loadOptions()
 {
     const QString iconPath = configValue(QStringLiteral("iconFilePath"), QString()).toString();
     const QIcon icon(iconPath);
-    m_Icon = icon.isNull() ? QApplication::windowIcon() : icon;
+    m_Icon = icon.isNull() ? appIcon() : icon;
     if (m_DefaultParent)
         m_DefaultParent->setWindowIcon(m_Icon);
     if (m_SystemTrayIcon)
@@ -352,9 +376,7 @@ void Monitor::loadOptions()
         monitorSetting(QStringLiteral("consoleMinimumLevel"), 10).toString().toInt(&levelOk, 10);
     m_ConsoleMinimumLevel = levelOk && level >= 0 && level <= 100 ? level : 10;
 
-    m_AllSpellLanguages = settingsFlag(QStringLiteral("allSpellCheckLanguages"), false);
-    // The installed dictionaries and the spell-check options of the shared
-    // web profile are applied here once web views are part of the client.
+    applySpellCheckSettings();
 
     for (qsizetype i = m_Windows.size() - 1; i >= 0; --i) {
         if (auto *window = qobject_cast<MOX *>(m_Windows.at(i)))
@@ -494,6 +516,25 @@ void Monitor::registerWindow(QWidget *window)
 void Monitor::unregisterWindow(QWidget *window)
 {
     m_Windows.removeAll(window);
+    // The last window of a shutdown finishes it.
+    if (m_Windows.isEmpty() && (m_OptionFlags & quitting) && !(m_OptionFlags & destroying))
+        quitMonitor();
+}
+
+void Monitor::createTrayIcon()
+{
+    if (m_SystemTrayIcon)
+        return;
+    m_SystemTrayIcon = new QSystemTrayIcon(m_Icon, this);
+    m_SystemTrayIcon->setToolTip(QStringLiteral("%1 - version: %2 - port: %4")
+                                     .arg(productName(), versionString(), QString::number(m_Port)));
+    m_SystemTrayIcon->installEventFilter(this);
+    connect(m_SystemTrayIcon, &QSystemTrayIcon::activated, this,
+            &Monitor::on_m_SystemTrayIcon_activated);
+    buildTrayMenu();
+    m_SystemTrayIcon->setContextMenu(m_SystemTrayMenu);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_SystemTrayIcon->show();
 }
 
 void Monitor::setDebug(bool on)

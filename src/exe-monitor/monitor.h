@@ -2,10 +2,16 @@
 // the client from the command line and holds the client-wide options.
 #pragma once
 
+#include "common/logmessage.h"
+#include "exe-monitor/connectionsmodel.h"
+#include "exe-monitor/ftcpserver.h"
+#include "exe-monitor/shortcutsmodel.h"
+
 #include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -13,10 +19,18 @@
 #include <QTranslator>
 #include <QUrl>
 
+class MonitorConnectionHost;
+class QAction;
+class QMenu;
 class QNetworkAccessManager;
-class QSystemTrayIcon;
+class QWebEngineProfile;
+class Shortcut;
 class QWidget;
+struct SessionLog;
 struct StartupValues;
+
+#include <QSystemTrayIcon>
+#include <memory>
 
 class Monitor : public QObject
 {
@@ -64,6 +78,10 @@ public:
         useDarkMode = 0x10,
     };
 
+    enum ListeningMode { NONE = 0, ANY = 1, LOOPBACK = 2, AUTO = 3 };
+    using ConnectionsModel = ::ConnectionsModel;
+    using ShortcutsModel = ::ShortcutsModel;
+
     static Monitor &instance();
     ~Monitor() override;
 
@@ -99,6 +117,69 @@ public:
 
     int port() const { return m_Port; }
     int listeningMode() const { return m_ListeningMode; }
+
+    // (Re)binds the listener for the current mode; true when it listens or
+    // the mode is NONE. Without the strict flag a taken port moves on to the
+    // next free one.
+    bool startListening(int port, bool anyAddress, bool strict);
+    // Sets the mode from a name ("NONE", "ANY", "LOCAL", else AUTO) and
+    // rebinds a bound listener; false when nothing listens.
+    bool setListeningMode(const QString &name);
+    // The mode's name as the automation interface reads it.
+    QString listeningModeName() const;
+    // The per-port temporary folder; fixed by its first call.
+    QString tempPath();
+    const FTcpServer &server() const { return m_Server; }
+    // True while the 120 s return to the loopback address is pending.
+    bool listenTimerActive() const { return m_ListenTimer != 0; }
+    bool idleTimerActive() const { return m_IdleTimer != 0; }
+
+    ConnectionsModel &connections() { return m_Connections; }
+    ShortcutsModel &shortcuts() { return m_Shortcuts; }
+    // A new running application, at the end of the model.
+    void addApplication(const ConnectionsModel::Row &row);
+    // An application's connection ended: its row goes and the idle check
+    // follows a second later.
+    void removeConnection(int number);
+    // Ends the program when nothing runs and it was asked to end when idle.
+    void checkIdle();
+    // Asks every running application to end.
+    void terminateAllApplications();
+    void closeAllTerminals();
+
+    // The debug console (any widget with a slot
+    // appendLog(LogMessage::MessageType, QString, QString)); not owned.
+    void setDebugConsole(QWidget *console);
+    // Starts recording the session log to the file, or stops it (empty name).
+    void setRecordingFile(const QString &fileName);
+
+    void loadTranslations();
+    // Adds the dictionaries of the folder (by default the one beside the
+    // program) to the spell-check languages.
+    void scanSpellCheckDictionaries(const QString &folder = QString());
+    void applySpellCheckSettings();
+    QMap<QString, QString> spellLanguages() const { return m_SpellLanguages; }
+    // The shared browser profile that takes the spell-check options; not owned.
+    void setWebProfile(QWebEngineProfile *profile);
+    const QTranslator &translator() const { return m_Translator; }
+
+    QSystemTrayIcon *trayIcon() const { return m_SystemTrayIcon; }
+    QMenu *trayMenu() const { return m_SystemTrayMenu; }
+    QMenu *directSubMenu() const { return m_DirectSubMenu; }
+    QMenu *httpSubMenu() const { return m_HttpSubMenu; }
+    QMenu *localSubMenu() const { return m_LocalSubMenu; }
+    Shortcut *trayShortcut(QAction *action) const { return m_TrayActions.value(action); }
+    // Makes the tray menu; the tray icon exists only when the system has a
+    // tray.
+    void buildTrayMenu();
+    // The tray icon with its tool tip and menu, shown when the system has a
+    // tray.
+    void createTrayIcon();
+    bool isQuitting() const { return m_OptionFlags & quitting; }
+    // An application asked for an update: the archive, the question to ask
+    // instead of the usual one, the restart flag and the asking connection.
+    void setUpdateRequest(const QString &file, const QString &question, bool flag, int caller);
+    void setEndWhenIdle(bool on);
     QString dataPath() const { return m_DataPath; }
     QIcon icon() const { return m_Icon; }
     QFont font() const { return m_Font; }
@@ -162,13 +243,36 @@ signals:
     void updateFont();
 
 public slots:
+    // The request to end, confirmed with the user when something runs.
+    void checkBeforeEnd();
+    void writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
+                  const QString &message, const QString &sourceIdent);
+    void traceId(const QString &msg, const char *func, const char *file, int line, int id);
+    void trace(const QString &msg, const char *func, const char *file, int line);
+    void updateTrayMenu();
+    void realUpdateTrayMenu();
+    void on_m_SystemTrayIcon_activated(QSystemTrayIcon::ActivationReason activationReason);
+    void on_m_SystemTrayMenu_triggered(QAction *action);
+    void showRegisteredMOX();
+    void hideRegisteredMOX();
+    void hideOrShowRegisteredMOX();
     void setDebug(bool on);
     void setAdmin(bool on);
     void resetCursor();
     void displayTrayMessage(const QString &title, const QString &message);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void endMonitor();
+    void closeRegisteredMOX();
+    void quitMonitor();
+
 private:
     Monitor();
+    bool listenerOnAnyAddress() const;
+    void startCoarseTimer(int &id, int msec);
     void resolveDefaultFamilies();
     void applyFontOptions();
     void applyProxyOptions();
@@ -176,8 +280,21 @@ private:
 
     QPointer<QWidget> m_DefaultParent;
     QSystemTrayIcon *m_SystemTrayIcon = nullptr;
+    QMenu *m_SystemTrayMenu = nullptr;
+    QMenu *m_DirectSubMenu = nullptr;
+    QMenu *m_LocalSubMenu = nullptr;
+    QMenu *m_HttpSubMenu = nullptr;
+    QHash<QAction *, Shortcut *> m_TrayActions;
     bool m_TrayMessages = true;
     QList<QWidget *> m_Windows;
+    FTcpServer m_Server;
+    QPointer<QWidget> m_DebugConsole;
+    std::unique_ptr<SessionLog> m_LogRecorder;
+    QMap<QString, QString> m_SpellLanguages;
+    QPointer<QWebEngineProfile> m_WebProfile;
+    ShortcutsModel m_Shortcuts;
+    ConnectionsModel m_Connections;
+    std::unique_ptr<MonitorConnectionHost> m_ConnectionHost;
     QNetworkAccessManager *m_Network = nullptr;
     QMutex m_PlaceholderMutex;
     mutable QMutex m_OptionMutex;
@@ -205,7 +322,14 @@ private:
     int m_ReportFontBehavior = 2;
     QFont m_ReportFont;
     QString m_Language;
-    int m_ListeningMode = 3;
+    int m_ListeningMode = AUTO;
+    int m_ListenTimer = 0;
+    int m_IdleTimer = 0;
+    QString m_TempPath;
+    QString m_UpdateFile;
+    QString m_UpdateQuestion;
+    bool m_UpdateFlag = false;
+    int m_UpdateCaller = -1;
     int m_LogTimeout = -1;
     int m_TerminalProtocol = -1;
     QString m_Host, m_User, m_Password, m_TerminalPort, m_TrlttyKey, m_Command;

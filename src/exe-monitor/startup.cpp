@@ -7,6 +7,7 @@
 #include "exe-monitor/proxystylesupport.h"
 #include "exe-monitor/qtsingleapplication.h"
 #include "exe-monitor/startupvalues.h"
+#include "exe-monitor/terminationsignal.h"
 #include "platform/automationfrontend.h"
 
 #include <QMessageBox>
@@ -142,10 +143,13 @@ int moxMain(int argc, char **argv)
 
     Monitor &monitor = Monitor::instance();
     monitor.init(values);
-    if (monitor.listeningMode() != 0 && monitor.port() == -1) {
-        // The orderly end of the Monitor (checkBeforeEnd) joins with the
-        // listener and the idle check.
+    if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
+        monitor.checkBeforeEnd();
         return -1;
     }
+    // Ending the session or the terminal ends the program in order.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &monitor,
+                     &Monitor::checkBeforeEnd);
     return app.exec();
 }

@@ -1,11 +1,13 @@
-// Message boxes queued from any thread are shown one at a time, non-modal, and
-// their answers reach receivers that still exist; the answerer replaces the
-// user in tests.
+// Message boxes: queued ones shown one per tick in their own loops, nested
+// when queued while one is open; the keeper that ends a box with its parent;
+// names, ids and results; the answerer that replaces the user.
+#include "../common/isolatedhome.h"
 #include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 
@@ -27,7 +29,13 @@ class TestMessageBoxManager : public QObject
     Q_OBJECT
 
 private slots:
-    void queuedBoxesAreShownOneAtATime();
+    void queuedBoxesInOrder();
+    void boxQueuedWhileOpenComesOnTop();
+    void autoClose_data();
+    void autoClose();
+    void parentDestroyedEndsTheBox();
+    void nullParentIsTheMonitorsParent();
+    void everyReceiverHearsEveryResult();
     void answererReplacesTheUser();
     void goneReceiverGetsNothing();
     void enqueueFromAnotherThread();
@@ -44,37 +52,176 @@ QList<QMessageBox *> openBoxes()
     return boxes;
 }
 
+// Acts on the box open on a parent from inside the box's own loop, as the
+// user would; the title picks the box when several are open.
+void whenBoxOpen(QWidget *parent, const QString &title, std::function<void(QMessageBox *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QMessageBox *box = MessageBoxManager::instance()->boxFor(parent);
+        if (!box || !box->isVisible() || box->windowTitle() != title)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(box);
+    });
+    timer->start();
+}
+
+void click(QMessageBox *box, QMessageBox::StandardButton button)
+{
+    box->button(button)->click();
+}
+
 } // namespace
 
-void TestMessageBoxManager::queuedBoxesAreShownOneAtATime()
+void TestMessageBoxManager::queuedBoxesInOrder()
 {
     MessageBoxManager *manager = MessageBoxManager::instance();
+    QWidget parent;
+    parent.setObjectName(QStringLiteral("w"));
     Receiver receiver;
-    const int first = manager->enqueue(QStringLiteral("One"), QStringLiteral("first"), nullptr,
-                                       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
-                                       QMessageBox::Ok, &receiver);
-    const int second = manager->enqueue(QStringLiteral("Two"), QStringLiteral("second"), nullptr,
+    const int first = manager->enqueue(QStringLiteral("One"), QStringLiteral("first"), &parent,
+                                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::NoButton, &receiver);
+    const int second = manager->enqueue(QStringLiteral("Two"), QStringLiteral("second"), &parent,
                                         QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::No, &receiver);
-    QVERIFY(second > first);
-    QTRY_COMPARE(openBoxes().size(), 1);
-    QMessageBox *box = openBoxes().first();
-    QCOMPARE(box->windowTitle(), QStringLiteral("One"));
-    QCOMPARE(box->text(), QStringLiteral("first"));
-    QCOMPARE(box->icon(), QMessageBox::Warning);
-    QVERIFY(!box->isModal());
-    box->button(QMessageBox::Cancel)->click();
-    QTRY_COMPARE(receiver.answers.size(), 1);
-    QCOMPARE(receiver.answers.first(), qMakePair(first, QMessageBox::Cancel));
+    QCOMPARE(second, first + 1);
 
-    QTRY_COMPARE(openBoxes().size(), 1);
-    box = openBoxes().first();
-    QCOMPARE(box->windowTitle(), QStringLiteral("Two"));
-    QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), box->button(QMessageBox::No));
-    box->button(QMessageBox::Yes)->click();
+    QStringList names;
+    whenBoxOpen(&parent, QStringLiteral("One"), [&](QMessageBox *box) {
+        QCOMPARE(box->text(), QStringLiteral("first"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QVERIFY(box->isModal());
+        QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        names.append(box->objectName());
+        for (QPushButton *button : box->findChildren<QPushButton *>())
+            names.append(button->objectName());
+        click(box, QMessageBox::No);
+    });
+    whenBoxOpen(&parent, QStringLiteral("Two"), [&](QMessageBox *box) {
+        QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()),
+                 box->button(QMessageBox::No));
+        click(box, QMessageBox::Yes);
+    });
     QTRY_COMPARE(receiver.answers.size(), 2);
-    QCOMPARE(receiver.answers.last(), qMakePair(second, QMessageBox::Yes));
+    QCOMPARE(receiver.answers.at(0), qMakePair(first, QMessageBox::No));
+    QCOMPARE(receiver.answers.at(1), qMakePair(second, QMessageBox::Yes));
+    QCOMPARE(names, (QStringList{"w_MessageBox", "w_MessageBox_button0", "w_MessageBox_button1"}));
+    QCOMPARE(manager->boxFor(&parent), nullptr);
+}
+
+void TestMessageBoxManager::boxQueuedWhileOpenComesOnTop()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    QWidget parent;
+    Receiver receiver;
+    int upper = 0;
+    QPointer<QMessageBox> lowerBox;
+    bool lowerOpenUnderUpper = false;
+    const int lower =
+        manager->enqueue(QStringLiteral("Lower"), QString(), &parent, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &receiver);
+    whenBoxOpen(&parent, QStringLiteral("Lower"), [&](QMessageBox *box) {
+        lowerBox = box;
+        upper = manager->enqueue(QStringLiteral("Upper"), QString(), &parent, QMessageBox::Warning,
+                                 QMessageBox::Ok, QMessageBox::NoButton, &receiver);
+        whenBoxOpen(&parent, QStringLiteral("Upper"), [&](QMessageBox *top) {
+            lowerOpenUnderUpper = lowerBox && lowerBox->isVisible() && top != lowerBox;
+            click(top, QMessageBox::Ok);
+            // Back to the lower box once the upper one has closed.
+            whenBoxOpen(&parent, QStringLiteral("Lower"),
+                        [](QMessageBox *again) { click(again, QMessageBox::Ok); });
+        });
+    });
+    QTRY_COMPARE(receiver.answers.size(), 2);
+    QVERIFY(lowerOpenUnderUpper);
+    QCOMPARE(receiver.answers.at(0).first, upper);
+    QCOMPARE(receiver.answers.at(1).first, lower);
+}
+
+void TestMessageBoxManager::autoClose_data()
+{
+    QTest::addColumn<int>("autoCloseMsec");
+    QTest::addColumn<int>("result");
+    QTest::newRow("never (-1)") << -1 << int(QMessageBox::Ok);
+    QTest::newRow("never (0)") << 0 << int(QMessageBox::Ok);
+    QTest::newRow("after 50 ms") << 50 << int(MessageBoxManager::Closed);
+}
+
+void TestMessageBoxManager::autoClose()
+{
+    QFETCH(int, autoCloseMsec);
+    QFETCH(int, result);
+    QWidget parent;
+    // The user answers after a while, unless the box has closed by then.
+    whenBoxOpen(&parent, QStringLiteral("T"), [](QMessageBox *box) {
+        QTimer::singleShot(400, box, [box] { click(box, QMessageBox::Ok); });
+    });
+    QCOMPARE(int(MessageBoxManager::instance()->exec(QStringLiteral("T"), QString(), &parent,
+                                                     QMessageBox::Information, QMessageBox::Ok,
+                                                     QMessageBox::NoButton, autoCloseMsec)),
+             result);
+}
+
+void TestMessageBoxManager::parentDestroyedEndsTheBox()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    auto *parent = new QWidget;
+    whenBoxOpen(parent, QStringLiteral("T"), [&parent](QMessageBox *) { delete parent; });
+    QCOMPARE(int(manager->exec(QStringLiteral("T"), QString(), parent, QMessageBox::Warning,
+                               QMessageBox::Ok, QMessageBox::NoButton)),
+             int(MessageBoxManager::ParentDestroyed));
+
+    // Queued: the receiver hears -1.
+    parent = new QWidget;
+    Receiver receiver;
+    const int id = manager->enqueue(QStringLiteral("Q"), QString(), parent, QMessageBox::Warning,
+                                    QMessageBox::Ok, QMessageBox::NoButton, &receiver);
+    whenBoxOpen(parent, QStringLiteral("Q"), [&parent](QMessageBox *) { delete parent; });
+    QTRY_COMPARE(receiver.answers.size(), 1);
+    QCOMPARE(receiver.answers.first(),
+             qMakePair(id, QMessageBox::StandardButton(MessageBoxManager::ParentDestroyed)));
+    // Nothing of the ended box stays on screen.
     QTRY_VERIFY(openBoxes().isEmpty());
+}
+
+void TestMessageBoxManager::nullParentIsTheMonitorsParent()
+{
+    QWidget *fallback = Monitor::instance().currentParentWidget();
+    QString name;
+    whenBoxOpen(fallback, QStringLiteral("T"), [&name](QMessageBox *box) {
+        name = box->objectName();
+        click(box, QMessageBox::Ok);
+    });
+    QCOMPARE(MessageBoxManager::instance()->exec(QStringLiteral("T"), QString(), nullptr,
+                                                 QMessageBox::Warning, QMessageBox::Ok,
+                                                 QMessageBox::NoButton),
+             QMessageBox::Ok);
+    QCOMPARE(name, QStringLiteral("MonitorDefaultParent_MessageBox"));
+    QCOMPARE(MessageBoxManager::instance()->boxFor(fallback), nullptr);
+}
+
+void TestMessageBoxManager::everyReceiverHearsEveryResult()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    manager->setAnswerer([](const MessageBoxManager::Request &) { return QMessageBox::Ok; });
+    Receiver a, b;
+    const int first =
+        manager->enqueue(QStringLiteral("A"), QString(), nullptr, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &a);
+    const int second =
+        manager->enqueue(QStringLiteral("B"), QString(), nullptr, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &b);
+    // One signal for all: each receiver keeps to its own id.
+    QTRY_COMPARE(b.answers.size(), 2);
+    manager->setAnswerer({});
+    const QList<QPair<int, QMessageBox::StandardButton>> both{{first, QMessageBox::Ok},
+                                                              {second, QMessageBox::Ok}};
+    QCOMPARE(a.answers, both);
+    QCOMPARE(b.answers, both);
 }
 
 void TestMessageBoxManager::answererReplacesTheUser()
@@ -140,5 +287,5 @@ void TestMessageBoxManager::enqueueFromAnotherThread()
     manager->setAnswerer({});
 }
 
-QTEST_MAIN(TestMessageBoxManager)
+MOX_ISOLATED_TEST_MAIN(TestMessageBoxManager, QApplication)
 #include "tst_messageboxmanager.moc"

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 class TestSingleInstance : public QObject
@@ -98,9 +99,11 @@ void TestSingleInstance::secondStartWithNothingToSend()
 
 void TestSingleInstance::newInstanceNeverSends()
 {
-    // A full instance of its own; it ends with -1 as long as nothing listens.
+    // A full instance of its own; on a taken strict port it ends with -1.
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     QSignalSpy received(m_First, &LocalPeer::messageReceived);
-    QCOMPARE(runSecondStart({"-n", "-M"}), 255);
+    QCOMPARE(runSecondStart({"-n", "-M", "-q", "-p", QString::number(taken.serverPort())}), 255);
     QCOMPARE(received.size(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "../common/isolatedhome.h"
 
 #include <QProcess>
+#include <QTcpServer>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -19,12 +20,13 @@ void TestStartup::exitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrText");
 
-    // Nothing listens yet: every full start ends through the Monitor with -1.
+    // Help and a failed parse do not listen; a strict port that is taken
+    // ("%PORT%", held by the test) leaves nothing to listen on: all end with -1.
     QTest::newRow("help") << QStringList{"-h"} << 255 << "";
     QTest::newRow("version") << QStringList{"-V"} << 255 << "";
     QTest::newRow("failed parse") << QStringList{"--nosuch"} << 255 << "";
-    QTest::newRow("qa mode warns")
-        << QStringList{"-Q", "-M"} << 255 << "MOX QA mode active: do not use in production!\n";
+    QTest::newRow("qa mode warns") << QStringList{"-Q", "-M", "-n", "-q", "-p", "%PORT%"} << 255
+                                   << "MOX QA mode active: do not use in production!\n";
     QTest::newRow("bare double dash") << QStringList{"-a", "--"} << 2 << "";
     QTest::newRow("registration refused")
         << QStringList{"/RegServer"} << 1 << "this system has no COM automation";
@@ -38,6 +40,9 @@ void TestStartup::exitCodes()
     QFETCH(int, exitCode);
     QFETCH(QString, stderrText);
 
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    arguments.replaceInStrings(QStringLiteral("%PORT%"), QString::number(taken.serverPort()));
     QProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM), arguments);
     QVERIFY(mox.waitForFinished(60000));

@@ -1,0 +1,81 @@
+#include "exe-monitor/monitorhost.h"
+
+#include "common/logmessage.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+
+MonitorConnectionHost::MonitorConnectionHost()
+{
+    ConnectionHost::install(this);
+}
+
+MonitorConnectionHost::~MonitorConnectionHost()
+{
+    if (ConnectionHost::instance() == this)
+        ConnectionHost::install(nullptr);
+}
+
+void MonitorConnectionHost::writeLog(const LogMessage &record)
+{
+    // Worker threads log too: the record crosses as a queued call with its
+    // own copies of the strings.
+    QMetaObject::invokeMethod(
+        &Monitor::instance(),
+        [record] {
+            Monitor::instance().writeLog(record.type, record.level, record.text, record.id);
+        },
+        Qt::AutoConnection);
+}
+
+bool MonitorConnectionHost::isQAMode() const
+{
+    return Monitor::instance().modeFlags() & Monitor::qaMode;
+}
+
+void MonitorConnectionHost::showWarning(const QString &title, const QString &text)
+{
+    MessageBoxManager::instance()->enqueue(title, text, nullptr, QMessageBox::Warning,
+                                           QMessageBox::Ok, QMessageBox::NoButton, nullptr);
+}
+
+int MonitorConnectionHost::securityLevel() const
+{
+    // -1 until the options are read: the option's default.
+    const int level = Monitor::instance().securityLevel();
+    return level == -1 ? 2 : level;
+}
+
+bool MonitorConnectionHost::isDebugMode() const
+{
+    return Monitor::instance().isDebug();
+}
+
+int MonitorConnectionHost::listeningPort() const
+{
+    return Monitor::instance().port();
+}
+
+bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
+                                             const QHostAddress &peerAddress,
+                                             const QString &peerName, bool keyWarning)
+{
+    Monitor &monitor = Monitor::instance();
+    // Unattended runs without boxes accept, as they always have.
+    if (monitor.stateFlags() & Monitor::errorBoxesOff)
+        return true;
+    QString text =
+        QCoreApplication::translate("Monitor", "A runtime system at %1 (%2) asks to display an "
+                                               "application through %3.")
+            .arg(peerAddress.toString(), peerName, localAddress.toString());
+    if (keyWarning)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("Monitor", "It was not started by this client.");
+    text += QLatin1Char('\n') + QCoreApplication::translate("Monitor", "Allow the connection?");
+    return MessageBoxManager::instance()->exec(
+               QCoreApplication::translate("Monitor", "Ostrand Desktop Client"), text, nullptr,
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}

@@ -1,0 +1,21 @@
+// What the connections get from the running client: its log, its message
+// boxes and its options.
+#pragma once
+
+#include "connection/connectionhost.h"
+
+class MonitorConnectionHost : public ConnectionHost
+{
+public:
+    MonitorConnectionHost();
+    ~MonitorConnectionHost() override;
+
+    void writeLog(const LogMessage &record) override;
+    bool isQAMode() const override;
+    void showWarning(const QString &title, const QString &text) override;
+    int securityLevel() const override;
+    bool isDebugMode() const override;
+    bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
+                          const QString &peerName, bool keyWarning) override;
+    int listeningPort() const override;
+};

@@ -1,0 +1,148 @@
+// The Monitor's listener for runtimes: listening modes, the port probe with
+// its fall-back, and the AUTO mode's return to the loopback address.
+#include "exe-monitor/monitor.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int highestPort = 65534;
+
+bool isAnyAddress(const QHostAddress &address)
+{
+    return address == QHostAddress(QHostAddress::Any) ||
+           address == QHostAddress(QHostAddress::AnyIPv6) ||
+           address == QHostAddress(QHostAddress::AnyIPv4);
+}
+
+enum class BindResult { Bound, PortTaken, Failed };
+
+BindResult bind(FTcpServer &server, const QHostAddress &address, int port)
+{
+    if (server.listen(address, quint16(port)))
+        return BindResult::Bound;
+    // A machine without IPv6 cannot bind the dual-stack address on any port:
+    // only a taken port is a reason to try the next one.
+    return server.serverError() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
+                                                                      : BindResult::Failed;
+}
+
+} // namespace
+
+bool Monitor::listenerOnAnyAddress() const
+{
+    return m_Server.isListening() && isAnyAddress(m_Server.serverAddress());
+}
+
+bool Monitor::startListening(int port, bool anyAddress, bool strict)
+{
+    if (m_ListeningMode == NONE) {
+        m_Port = -1;
+        m_Server.close();
+        return true;
+    }
+    const bool wantAny = m_ListeningMode == ANY || (m_ListeningMode == AUTO && anyAddress);
+
+    if (port == m_Port && m_Server.isListening()) {
+        const QHostAddress bound = m_Server.serverAddress();
+        if (wantAny && isAnyAddress(bound))
+            return true;
+        if (!wantAny && bound.isLoopback())
+            return true;
+        displayTrayMessage(tr("Network listening mode change"),
+                           wantAny ? tr("Any network address will be listened.")
+                                   : tr("Only the local address will be listened."));
+    }
+
+    m_Port = port;
+    if (m_Server.isListening())
+        m_Server.close();
+
+    const auto giveUp = [this] {
+        m_Port = -1;
+        return false;
+    };
+    // A port taken on any of the addresses moves the port for all of them.
+    for (const QHostAddress &address :
+         {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Any),
+          QHostAddress(QHostAddress::AnyIPv4)}) {
+        for (;;) {
+            const BindResult result = bind(m_Server, address, m_Port);
+            if (result == BindResult::Bound)
+                m_Server.close();
+            if (result != BindResult::PortTaken)
+                break;
+            if (strict || ++m_Port > highestPort)
+                return giveUp();
+        }
+    }
+
+    const QHostAddress address(wantAny ? QHostAddress::AnyIPv4 : QHostAddress::LocalHost);
+    for (;;) {
+        const BindResult result = bind(m_Server, address, m_Port);
+        if (result == BindResult::Bound)
+            break;
+        if (result == BindResult::Failed || strict || ++m_Port > highestPort)
+            return giveUp();
+    }
+    m_Port = m_Server.serverPort();
+    m_Server.makeNotInheritable();
+    return true;
+}
+
+bool Monitor::setListeningMode(const QString &name)
+{
+    if (name.contains(QLatin1String("NONE"), Qt::CaseInsensitive))
+        m_ListeningMode = NONE;
+    else if (name.contains(QLatin1String("ANY"), Qt::CaseInsensitive))
+        m_ListeningMode = ANY;
+    else if (name.contains(QLatin1String("LOCAL"), Qt::CaseInsensitive))
+        m_ListeningMode = LOOPBACK;
+    else
+        m_ListeningMode = AUTO;
+    if (!m_Server.isListening())
+        return false;
+    return startListening(m_Port, false, false);
+}
+
+QString Monitor::listeningModeName() const
+{
+    static const char *const names[] = {"NONE", "ANY", "LOCAL", "AUTO"};
+    return QLatin1String(names[qBound(0, m_ListeningMode, 3)]);
+}
+
+QString Monitor::tempPath()
+{
+    if (m_TempPath.isEmpty()) {
+        const QString tmp =
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                            QLatin1String("/tmp"));
+        m_TempPath = QDir::cleanPath(tmp + QLatin1Char('/') + QString::number(m_Port));
+    }
+    return m_TempPath;
+}
+
+void Monitor::startCoarseTimer(int &id, int msec)
+{
+    if (id)
+        killTimer(id);
+    id = startTimer(msec, Qt::CoarseTimer);
+}
+
+void Monitor::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == m_ListenTimer) {
+        killTimer(m_ListenTimer);
+        m_ListenTimer = 0;
+        startListening(m_Port, false, false);
+    } else if (id == m_IdleTimer) {
+        killTimer(m_IdleTimer);
+        m_IdleTimer = 0;
+        checkIdle();
+    } else {
+        QObject::timerEvent(event);
+    }
+}

@@ -1,0 +1,226 @@
+// When the program ends: the idle check, the request to end and the ordered
+// shutdown.
+#include "exe-monitor/monitor.h"
+
+#include "common/datafolders.h"
+#include "config/settingsmanager.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/mox.h"
+#include "platform/automationfrontend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+void Monitor::addApplication(const ConnectionsModel::Row &row)
+{
+    if (m_ListenTimer) {
+        killTimer(m_ListenTimer);
+        m_ListenTimer = 0;
+    }
+    m_Connections.addApplication(row);
+}
+
+void Monitor::removeConnection(int number)
+{
+    const int row = m_Connections.rowOf(number);
+    if (row == -1 || !m_Connections.removeRows(row, 1))
+        return;
+    emit connectionRemoved(number);
+    startCoarseTimer(m_IdleTimer, 1000);
+}
+
+void Monitor::setEndWhenIdle(bool on)
+{
+    if (on)
+        m_StateFlags |= endWhenIdle;
+    else
+        m_StateFlags &= quint8(~endWhenIdle);
+}
+
+void Monitor::setUpdateRequest(const QString &file, const QString &question, bool flag, int caller)
+{
+    m_UpdateFile = file;
+    m_UpdateQuestion = question;
+    m_UpdateFlag = flag;
+    m_UpdateCaller = caller;
+    m_ModeFlags |= updatePending;
+}
+
+void Monitor::checkIdle()
+{
+    // The terminals and the test-cafe page join this check with their own
+    // subsystems; until then only applications keep the program running.
+    if (m_Connections.rowCount() > 0)
+        return;
+    if (!QApplication::activeModalWidget() && !(m_ModeFlags & updatePending) &&
+        (m_StateFlags & endWhenIdle)) {
+        QTimer::singleShot(0, this, &Monitor::endMonitor);
+        return;
+    }
+    if (m_ListeningMode == AUTO && listenerOnAnyAddress())
+        startCoarseTimer(m_ListenTimer, 120000);
+}
+
+void Monitor::terminateAllApplications()
+{
+    for (int row = m_Connections.rowCount() - 1; row >= 0; --row) {
+        if (CFEAui *frontEnd = CFEAui::frontEnd(m_Connections.m_Rows.at(row).id))
+            frontEnd->tryTerminate();
+    }
+}
+
+void Monitor::closeAllTerminals()
+{
+    // No terminal runs without the terminal launcher, which removes its rows
+    // here and then runs the idle check.
+}
+
+void Monitor::checkBeforeEnd()
+{
+    if (m_IdleTimer) {
+        killTimer(m_IdleTimer);
+        m_IdleTimer = 0;
+    }
+    if (m_OptionFlags & quitting)
+        return;
+    if (startedAsAutomationServer()) {
+        m_OptionFlags |= quitting;
+        terminateAllApplications();
+        closeAllTerminals();
+        emit aboutToQuit();
+        return;
+    }
+    if (QApplication::activeModalWidget()) {
+        MessageBoxManager::instance()->enqueue(
+            tr("Error"), tr("All modal windows must be closed to quit MOX!"), nullptr,
+            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, nullptr);
+        return;
+    }
+
+    const bool updating = m_ModeFlags & updatePending;
+    bool applications = m_Connections.rowCount() > 0;
+    if (updating && m_Connections.rowCount() == 1 &&
+        m_Connections.containsConnection(m_UpdateCaller))
+        applications = false;
+    const bool terminals = false;
+
+    bool confirmed = true;
+    if (applications || terminals) {
+        QString text;
+        if (updating && !m_UpdateQuestion.isEmpty()) {
+            text = m_UpdateQuestion;
+        } else {
+            const QString action = updating ? tr("update") : tr("exit");
+            if (applications && terminals)
+                text = tr("There are still applications and terminals running.\nAre you sure you "
+                          "want to %1 ?");
+            else if (applications)
+                text = tr("There are still applications running.\nAre you sure you want to %1 ?");
+            else
+                text = tr("There are still terminals running.\nAre you sure you want to %1 ?");
+            text = text.arg(action);
+        }
+        confirmed = MessageBoxManager::instance()->exec(
+                        DataNames::productName, text, currentParentWidget(), QMessageBox::Warning,
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    if (confirmed) {
+        if (updating) {
+            emit updateResult(0, QString());
+            QTimer::singleShot(100, this, &Monitor::endMonitor);
+        } else {
+            QTimer::singleShot(0, this, &Monitor::endMonitor);
+        }
+        return;
+    }
+    if (updating) {
+        m_UpdateFile.clear();
+        m_UpdateQuestion.clear();
+        m_UpdateCaller = -1;
+        m_UpdateFlag = false;
+        m_ModeFlags &= quint8(~updatePending);
+        emit updateResult(-4, tr("User has canceled the update."));
+    }
+}
+
+void Monitor::endMonitor()
+{
+    m_OptionFlags |= quitting;
+    terminateAllApplications();
+    if (m_Connections.rowCount() == 0) {
+        emit aboutToQuit();
+        return;
+    }
+    m_StateFlags |= endWhenIdle;
+    QTimer::singleShot(3000, this, &Monitor::aboutToQuit);
+}
+
+void Monitor::closeRegisteredMOX()
+{
+    closeAllTerminals();
+    if (m_Windows.isEmpty() && (m_OptionFlags & quitting)) {
+        quitMonitor();
+        return;
+    }
+    for (qsizetype i = m_Windows.size() - 1; i >= 0; --i) {
+        QWidget *window = m_Windows.at(i);
+        window->close();
+        window->deleteLater();
+    }
+}
+
+void Monitor::quitMonitor()
+{
+    if (!m_Windows.isEmpty()) {
+        closeAllTerminals();
+        if (!m_Windows.isEmpty()) {
+            for (qsizetype i = m_Windows.size() - 1; i >= 0; --i) {
+                m_Windows.at(i)->close();
+                m_Windows.at(i)->deleteLater();
+            }
+            return;
+        }
+        if (!(m_OptionFlags & quitting))
+            return;
+    }
+
+    m_Shortcuts.clear();
+    // The known-hosts file is saved here by its manager.
+
+    SettingsManager &settings = SettingsManager::instance();
+    if (settings.isWritable()) {
+        const bool spellCheck = m_WebProfile
+                                    ? m_WebProfile->isSpellCheckEnabled()
+                                    : settingsFlag(QStringLiteral("spellCheckEnabled"), true);
+        settings.setMonitorValue(QStringLiteral("spellCheckEnabled"), spellCheck);
+        settings.setMonitorValue(QStringLiteral("allSpellCheckLanguages"), m_AllSpellLanguages);
+        if (m_WebProfile)
+            settings.setMonitorValue(QStringLiteral("spellCheckLanguages"),
+                                     m_WebProfile->spellCheckLanguages());
+        settings.setMonitorValue(QStringLiteral("useSystemLanguage"),
+                                 bool(m_ModeFlags & useSystemLanguage));
+        settings.setMonitorValue(QStringLiteral("language"), m_Language);
+        settings.setMonitorValue(QStringLiteral("useDarkMode"), bool(m_ModeFlags & useDarkMode));
+    }
+
+    m_Server.close();
+    // Extension libraries are unloaded and a pending update is handed to the
+    // updater here by their own subsystems.
+
+    if (m_Port > 0)
+        removeDirectoryRecursively(tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    delete m_DefaultParent;
+    m_DebugConsole = nullptr;
+    delete m_SystemTrayIcon;
+    m_SystemTrayIcon = nullptr;
+    // Persistent cookies are written here by the cookie manager.
+
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}

@@ -1,0 +1,275 @@
+// The Monitor's listener on real loopback sockets: listening modes, the port
+// fall-back and strict mode, rebinding, what an accepted socket becomes, the
+// listening socket kept out of child processes, and the port helpers.
+#include "../common/isolatedhome.h"
+#include "connection/frontendid.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/ftcpserver.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
+#include "runtimepeer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestListener : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void modeNames_data();
+    void modeNames();
+    void noneListensOnNothing();
+    void takenPortFallsBack();
+    void strictModeFailsOnATakenPort();
+    void lastPortIsNotExceeded();
+    void rebindKeepsOrChangesTheSocket();
+    void acceptedSocketBecomesAConnection();
+    void childProcessDoesNotInheritTheSocket();
+    void idleInAutoModeArmsTheReturnToLoopback();
+    void defaultPorts_data();
+    void defaultPorts();
+    void hostPortKeys();
+};
+
+namespace {
+
+// A port on 127.0.0.1 held by another "program" for the test's duration.
+struct TakenPort
+{
+    QTcpServer server;
+    int port = 0;
+    explicit TakenPort(quint16 wanted = 0)
+    {
+        if (server.listen(QHostAddress::LocalHost, wanted))
+            port = server.serverPort();
+    }
+};
+
+// "socket:[inode]" of an open descriptor.
+QString socketInode(qintptr descriptor)
+{
+    char target[256] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+    return size > 0 ? QString::fromLatin1(target, size) : QString();
+}
+
+} // namespace
+
+void TestListener::init()
+{
+    Monitor::instance().setListeningMode(QStringLiteral("auto"));
+}
+
+void TestListener::modeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("none") << "none" << 0;
+    QTest::newRow("Any") << "Any" << 1;
+    QTest::newRow("auto") << "auto" << 3;
+    QTest::newRow("local") << "local" << 2;
+    QTest::newRow("LOCAL") << "LOCAL" << 2;
+    QTest::newRow("any before local") << "localANYwhere" << 1;
+    QTest::newRow("empty") << "" << 3;
+    QTest::newRow("unknown") << "everything" << 3;
+}
+
+void TestListener::modeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    Monitor &monitor = Monitor::instance();
+    monitor.setListeningMode(QStringLiteral("none"));
+    // Nothing listens: only the mode changes.
+    QVERIFY(!monitor.setListeningMode(name));
+    QCOMPARE(monitor.listeningMode(), mode);
+}
+
+void TestListener::noneListensOnNothing()
+{
+    Monitor &monitor = Monitor::instance();
+    TakenPort free;
+    const int port = free.port;
+    free.server.close();
+    QVERIFY(monitor.startListening(port, false, false));
+    QVERIFY(monitor.server().isListening());
+    // Switching to NONE closes the listener.
+    QVERIFY(monitor.setListeningMode(QStringLiteral("none")));
+    QCOMPARE(monitor.port(), -1);
+    QVERIFY(!monitor.server().isListening());
+    QVERIFY(monitor.startListening(port, true, true));
+    QCOMPARE(monitor.port(), -1);
+}
+
+void TestListener::takenPortFallsBack()
+{
+    TakenPort taken;
+    QVERIFY(taken.port > 0);
+    Monitor &monitor = Monitor::instance();
+    QVERIFY(monitor.startListening(taken.port, false, false));
+    QVERIFY(monitor.port() > taken.port);
+    QCOMPARE(monitor.server().serverPort(), quint16(monitor.port()));
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(monitor.port()));
+    QVERIFY(client.waitForConnected(5000));
+}
+
+void TestListener::strictModeFailsOnATakenPort()
+{
+    TakenPort taken;
+    QVERIFY(taken.port > 0);
+    Monitor &monitor = Monitor::instance();
+    QVERIFY(!monitor.startListening(taken.port, false, true));
+    QCOMPARE(monitor.port(), -1);
+    QVERIFY(!monitor.server().isListening());
+}
+
+void TestListener::lastPortIsNotExceeded()
+{
+    TakenPort taken(65534);
+    if (taken.port != 65534)
+        QSKIP("port 65534 is in use here");
+    Monitor &monitor = Monitor::instance();
+    QVERIFY(!monitor.startListening(65534, false, false));
+    QCOMPARE(monitor.port(), -1);
+}
+
+void TestListener::rebindKeepsOrChangesTheSocket()
+{
+    Monitor &monitor = Monitor::instance();
+    TakenPort free;
+    const int port = free.port;
+    free.server.close();
+    QVERIFY(monitor.startListening(port, false, false));
+    const qintptr descriptor = monitor.server().socketDescriptor();
+    const QString inode = socketInode(descriptor);
+
+    // Same port, same address kind: the very same socket.
+    QVERIFY(monitor.startListening(monitor.port(), false, false));
+    QCOMPARE(socketInode(monitor.server().socketDescriptor()), inode);
+
+    // AUTO mode asked for the any-address (a terminal calls back): rebound.
+    const int bound = monitor.port();
+    QVERIFY(monitor.startListening(bound, true, false));
+    QCOMPARE(monitor.port(), bound);
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    QVERIFY(socketInode(monitor.server().socketDescriptor()) != inode);
+
+    // The ANY mode rebinds at once; the loopback mode goes back.
+    QVERIFY(monitor.setListeningMode(QStringLiteral("local")));
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(monitor.setListeningMode(QStringLiteral("any")));
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    QCOMPARE(monitor.port(), bound);
+}
+
+void TestListener::acceptedSocketBecomesAConnection()
+{
+    CFEAui::install();
+    MonitorConnectionHost host;
+    Monitor &monitor = Monitor::instance();
+    TakenPort free;
+    const int port = free.port;
+    free.server.close();
+    QVERIFY(monitor.startListening(port, false, false));
+
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.start();
+    QVERIFY(handshake.wait(10000));
+    QVERIFY(handshake.first().first().toBool());
+    const QByteArray answer = peer.received().value(0).data;
+    QVERIFY2(answer.contains(QByteArray("{port \"") + QByteArray::number(monitor.port()) + "\"}"),
+             answer.constData());
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 0);
+}
+
+void TestListener::childProcessDoesNotInheritTheSocket()
+{
+    Monitor &monitor = Monitor::instance();
+    TakenPort free;
+    const int port = free.port;
+    free.server.close();
+    QVERIFY(monitor.startListening(port, false, false));
+    const QString inode = socketInode(monitor.server().socketDescriptor());
+    QVERIFY(inode.startsWith(QLatin1String("socket:")));
+
+    QProcess child;
+    child.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("for f in /proc/$$/fd/*; do readlink \"$f\"; done")});
+    QVERIFY(child.waitForFinished(10000));
+    const QString open = QString::fromLocal8Bit(child.readAllStandardOutput());
+    QVERIFY(open.contains(QLatin1String("/proc/")) || open.contains(QLatin1String("pipe:")));
+    QVERIFY2(!open.contains(inode), qPrintable(open));
+}
+
+void TestListener::idleInAutoModeArmsTheReturnToLoopback()
+{
+    Monitor &monitor = Monitor::instance();
+    TakenPort free;
+    const int port = free.port;
+    free.server.close();
+    QVERIFY(monitor.startListening(port, false, false));
+    monitor.checkIdle();
+    QVERIFY(!monitor.listenTimerActive());
+
+    QVERIFY(monitor.startListening(monitor.port(), true, false));
+    monitor.checkIdle();
+    QVERIFY(monitor.listenTimerActive());
+    // A new application stops the return.
+    monitor.addApplication({});
+    QVERIFY(!monitor.listenTimerActive());
+    monitor.removeConnection(0);
+    QCOMPARE(monitor.connections().rowCount(), 0);
+}
+
+void TestListener::defaultPorts_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<int>("port");
+    QTest::newRow("https") << "https" << 443;
+    QTest::newRow("HTTP") << "HTTP" << 80;
+    QTest::newRow("wss") << "wss" << 6400;
+    QTest::newRow("sftp") << "sftp" << 22;
+    QTest::newRow("ftps") << "ftps" << 21;
+    QTest::newRow("empty") << "" << 6400;
+}
+
+void TestListener::defaultPorts()
+{
+    QFETCH(QString, scheme);
+    QFETCH(int, port);
+    QCOMPARE(defaultPortForScheme(scheme), port);
+}
+
+void TestListener::hostPortKeys()
+{
+    QCOMPARE(hostPortKey(QUrl(QStringLiteral("http://example.org/app"))),
+             QStringLiteral("example.org:80"));
+    QCOMPARE(hostPortKey(QUrl(QStringLiteral("https://example.org:8443/"))),
+             QStringLiteral("example.org:8443"));
+    QCOMPARE(hostPortKey(QUrl(QStringLiteral("ftp://user@files.example"))),
+             QStringLiteral("files.example:21"));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestListener, QApplication)
+
+#include "tst_listener.moc"

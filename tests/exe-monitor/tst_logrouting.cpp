@@ -1,0 +1,153 @@
+// Log records reach the debug console through its switches and minimum
+// level, and the session log while a recording runs; records of no
+// connection stay out of the session log; traces exist only in QA mode.
+#include "../common/isolatedhome.h"
+#include "common/logmessage.h"
+#include "config/settingsmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QtTest>
+
+class Console : public QWidget
+{
+    Q_OBJECT
+public slots:
+    void appendLog(LogMessage::MessageType type, const QString &text, const QString &source)
+    {
+        lines.append(QStringLiteral("%1|%2|%3").arg(int(type)).arg(text, source));
+    }
+
+public:
+    QStringList lines;
+};
+
+class TestLogRouting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void console_data();
+    void console();
+    void sessionLog();
+    void recordsFromWorkerThreads();
+    void traceOutsideQaMode();
+};
+
+void TestLogRouting::console_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("errorsOn");
+    QTest::addColumn<int>("minimumLevel");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("error, switch off") << 8 << 10 << false << 100 << false;
+    QTest::newRow("error, switch on, level 10") << 8 << 10 << true << 10 << true;
+    QTest::newRow("error, switch on, minimum 0") << 8 << 10 << true << 0 << false;
+    QTest::newRow("comment 100 at minimum 20") << 1 << 100 << false << 20 << false;
+    QTest::newRow("comment 100 at minimum 100") << 1 << 100 << false << 100 << true;
+    QTest::newRow("runtime message, no switch") << 2 << 0 << false << 0 << true;
+    QTest::newRow("HTTP, switch off") << 256 << 0 << false << 100 << false;
+}
+
+void TestLogRouting::console()
+{
+    QFETCH(int, type);
+    QFETCH(int, level);
+    QFETCH(bool, errorsOn);
+    QFETCH(int, minimumLevel);
+    QFETCH(bool, shown);
+
+    SettingsManager &settings = SettingsManager::instance();
+    QVERIFY(settings.setMonitorValue(QStringLiteral("consoleDisplaysErrors"), errorsOn));
+    QVERIFY(settings.setMonitorValue(QStringLiteral("consoleMinimumLevel"), minimumLevel));
+    Monitor &monitor = Monitor::instance();
+    monitor.loadOptions();
+    Console console;
+    monitor.setDebugConsole(&console);
+    console.show();
+    monitor.writeLog(LogMessage::MessageType(type), LogMessage::MessageLevel(level),
+                     QStringLiteral("text"), QStringLiteral("4"));
+    QCOMPARE(console.lines,
+             shown ? QStringList{QStringLiteral("%1|text|4").arg(type)} : QStringList());
+
+    // A hidden console is not written to.
+    console.hide();
+    monitor.writeLog(LogMessage::Comment, LogMessage::Lowest, QStringLiteral("x"),
+                     QStringLiteral("4"));
+    QCOMPARE(console.lines.size(), shown ? 1 : 0);
+}
+
+void TestLogRouting::sessionLog()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("session.log"));
+    Monitor &monitor = Monitor::instance();
+    Console console; // hidden: the session log is written all the same
+    monitor.setDebugConsole(&console);
+    monitor.setRecordingFile(file);
+    monitor.writeLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("first\n\nsecond"),
+                     QStringLiteral("3"));
+    monitor.writeLog(LogMessage::Error, LogMessage::Low, QStringLiteral("of no connection"),
+                     QStringLiteral("-1"));
+    monitor.writeLog(LogMessage::Http, LogMessage::Highest, QStringLiteral("GET"),
+                     QStringLiteral("3"));
+    monitor.setRecordingFile(QString());
+    monitor.writeLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("after"),
+                     QStringLiteral("3"));
+    QVERIFY(console.lines.isEmpty());
+
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QStringLiteral("LOGVERSION=2"));
+    QVERIFY(lines.at(1).startsWith(QLatin1String("3:COMMENT:")));
+    QVERIFY(lines.at(1).endsWith(QLatin1String(":first")));
+    QVERIFY(lines.at(2).endsWith(QLatin1String(":second")));
+    QVERIFY(lines.at(3).startsWith(QLatin1String("3:HTTP:")));
+    QCOMPARE(lines.at(4), QString());
+}
+
+void TestLogRouting::recordsFromWorkerThreads()
+{
+    SettingsManager::instance().setMonitorValue(QStringLiteral("consoleMinimumLevel"), 100);
+    Monitor &monitor = Monitor::instance();
+    monitor.loadOptions();
+    MonitorConnectionHost host;
+    Console console;
+    monitor.setDebugConsole(&console);
+    console.show();
+    QThread *worker = QThread::create([] {
+        ConnectionHost::instance()->writeLog(LogMessage(LogMessage::FrontEnd, LogMessage::Lowest,
+                                                        QStringLiteral("9"), QStringLiteral("om")));
+    });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    // Queued to the GUI thread.
+    QVERIFY(console.lines.isEmpty());
+    QTRY_COMPARE(console.lines, QStringList{"4|om|9"});
+}
+
+void TestLogRouting::traceOutsideQaMode()
+{
+    QTemporaryDir dir;
+    Monitor &monitor = Monitor::instance();
+    Console console;
+    monitor.setDebugConsole(&console);
+    console.show();
+    monitor.setRecordingFile(dir.filePath(QStringLiteral("t.log")));
+    monitor.trace(QStringLiteral("hello"), "func", "a/b/c.cpp", 12);
+    monitor.setRecordingFile(QString());
+    QVERIFY(console.lines.isEmpty());
+    QFile log(dir.filePath(QStringLiteral("t.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("LOGVERSION=2\n"));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestLogRouting, QApplication)
+
+#include "tst_logrouting.moc"

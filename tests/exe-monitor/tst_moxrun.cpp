@@ -1,0 +1,192 @@
+// A whole run of the real program under the offscreen platform: it listens
+// on the port the test gives, the runtime stand-in connects and completes the
+// handshake, and a request to end takes it down in order. A taken port moves
+// it to the next one unless the port is strict.
+#include "../common/isolatedhome.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMoxRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runtimeConnectsAndTheProgramEndsInOrder_data();
+    void runtimeConnectsAndTheProgramEndsInOrder();
+    void takenPort();
+    void strictPortTaken_data();
+    void strictPortTaken();
+
+private:
+    QString tempFolderOf(int port) const;
+};
+
+namespace {
+
+int freePort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return -1;
+    return server.serverPort();
+}
+
+bool listensOn(int port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+    const bool connected = probe.waitForConnected(200);
+    probe.abort();
+    return connected;
+}
+
+QStringList moxArguments(int port, bool strict)
+{
+    // A fresh instance that accepts any local runtime without a question.
+    QStringList arguments{QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
+                          QStringLiteral("-p"), QString::number(port)};
+    if (strict)
+        arguments << QStringLiteral("-q");
+    return arguments;
+}
+
+} // namespace
+
+QString TestMoxRun::tempFolderOf(int port) const
+{
+    const QString home = qEnvironmentVariable("XDG_CACHE_HOME");
+    QDirIterator it(home, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QString suffix = QStringLiteral("/tmp/") + QString::number(port);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(suffix))
+            return path;
+    }
+    return {};
+}
+
+void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("runtimeStaysConnected");
+    QTest::newRow("runtime gone first")
+        << QByteArray("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nclose\n") << false;
+    QTest::newRow("runtime still connected")
+        << QByteArray("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nwait\nwait\n") << true;
+}
+
+void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, runtimeStaysConnected);
+
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcess mox;
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+    QTRY_VERIFY2(!tempFolderOf(port).isEmpty(), "the per-port temporary folder");
+    const QString tempFolder = tempFolderOf(port);
+
+    QTemporaryDir dir;
+    QFile scriptFile(dir.filePath(QStringLiteral("script.txt")));
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write(script);
+    scriptFile.close();
+    const QString record = dir.filePath(QStringLiteral("record.txt"));
+
+    QProcess runtime;
+    runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
+                  {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
+                   scriptFile.fileName(), QStringLiteral("--record"), record});
+    QVERIFY(runtime.waitForStarted(10000));
+    const auto recorded = [&record] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().contains("meta Client{{name \"MOX\"}"), 30000);
+    const QByteArray answer = recorded();
+    QVERIFY2(answer.contains("{port \"" + QByteArray::number(port) + "\"}"), answer.constData());
+
+    const auto runtimeEnds = [&runtime] {
+        return runtime.state() == QProcess::NotRunning || runtime.waitForFinished(30000);
+    };
+    if (!runtimeStaysConnected) {
+        QVERIFY(runtimeEnds());
+        QCOMPARE(runtime.exitCode(), 0);
+    } else {
+        QCOMPARE(runtime.state(), QProcess::Running);
+    }
+
+    // The session ends: the program shuts down in order and removes its
+    // per-port folder.
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    const QString errors = QString::fromLocal8Bit(mox.readAllStandardError());
+    QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(mox.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("Critical:")) &&
+                 !errors.contains(QLatin1String("Fatal:")),
+             qPrintable(errors));
+    QVERIFY(!QFileInfo::exists(tempFolder));
+    QVERIFY(!listensOn(port));
+
+    // A runtime left connected sees the connection end.
+    QVERIFY(runtimeEnds());
+}
+
+void TestMoxRun::takenPort()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    const int port = taken.serverPort();
+    QProcess mox;
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, false));
+    QVERIFY(mox.waitForStarted(10000));
+    // The next free port; the tool tip and the runtimes' answers say which.
+    QTRY_VERIFY_WITH_TIMEOUT(!tempFolderOf(port + 1).isEmpty() || !tempFolderOf(port + 2).isEmpty(),
+                             60000);
+    QVERIFY(tempFolderOf(port).isEmpty());
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(mox.exitCode(), 0);
+}
+
+void TestMoxRun::strictPortTaken_data()
+{
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("untranslated") << QStringList() << "Warning: No port to listen on from %1 on.";
+    // The catalogue built beside the program.
+    QTest::newRow("French") << QStringList{"--language", "fr_FR"}
+                            << QString::fromUtf8(
+                                   "Warning: Aucun port d'écoute libre à partir de %1.");
+    QTest::newRow("missing catalogue")
+        << QStringList{"--language", "xx_YY"} << "Warning: No port to listen on from %1 on.";
+}
+
+void TestMoxRun::strictPortTaken()
+{
+    QFETCH(QStringList, language);
+    QFETCH(QString, message);
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    const int port = taken.serverPort();
+    QProcess mox;
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true) + language);
+    QVERIFY(mox.waitForFinished(60000));
+    QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(mox.exitCode(), 255);
+    const QString errors = QString::fromLocal8Bit(mox.readAllStandardError());
+    QVERIFY2(errors.contains(message.arg(port)), qPrintable(errors));
+}
+
+MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)
+
+#include "tst_moxrun.moc"
