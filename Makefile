@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build test asan bench clean
+.PHONY: deps configure build test run asan bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +17,9 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
