@@ -1,27 +1,10 @@
 #include "common/datafolders.h"
 #include "isolatedhome.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TestDataFolders : public QObject
 {

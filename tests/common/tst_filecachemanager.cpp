@@ -1,18 +1,13 @@
 #include "common/datafolders.h"
 #include "common/filecachemanager.h"
 #include "isolatedhome.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // A file as an earlier run left it, last accessed secondsAgo.
 void plantFile(const QString &path, const QByteArray &data, qint64 secondsAgo)

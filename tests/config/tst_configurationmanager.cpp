@@ -1,23 +1,11 @@
 #include "../common/isolatedhome.h"
+#include "../common/testfiles.h"
 #include "config/configurationmanager.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QByteArray monitorFile(const QByteArray &attributes, const QByteArray &version = "2")
 {
