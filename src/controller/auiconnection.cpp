@@ -155,11 +155,12 @@ QObject *AUIConnection::qaModule2() const
     return qaModule();
 }
 
-void AUIConnection::sendCommand(const QString &eventText, bool force, int msgType)
+bool AUIConnection::sendCommand(const QString &eventText, bool force, int msgType,
+                                const QString &logText)
 {
     emit commandSent(eventText, force, msgType);
-    if (CFEAui *fe = frontEnd())
-        fe->sendCommand(eventText, force, msgType);
+    CFEAui *fe = frontEnd();
+    return fe && fe->sendCommand(eventText, force, msgType, logText);
 }
 
 bool AUIConnection::isOmnivue() const
