@@ -450,8 +450,7 @@ void CFEAui::tryTerminate()
     endConnection();
 }
 
-bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType,
-                         const QString &logText)
+bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType, const QString &logText)
 {
     if (!m_view || (m_finishFlags & Finished))
         return false;
@@ -480,9 +479,8 @@ bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType,
     // A QA session driven from another connection sends this one's events
     // itself; front-call answers never wait for it.
     QObject *qa = currentQAModule();
-    const bool functionCallAnswer =
-        eventText.indexOf(QLatin1String("FunctionCallEvent")) == 1 ||
-        eventText.indexOf(QLatin1String("FunctionCallEvent")) == 2;
+    const bool functionCallAnswer = eventText.indexOf(QLatin1String("FunctionCallEvent")) == 1 ||
+                                    eventText.indexOf(QLatin1String("FunctionCallEvent")) == 2;
     if (qa && qa != m_qaModule && !functionCallAnswer) {
         if (!m_QAOrder.isNull())
             emit qaError(QStringLiteral("CFEAui::sendCommand '%1':m_QAOrder is not null!!: '%2'")
@@ -547,8 +545,7 @@ void CFEAui::terminationTimedOut()
         tr("Warning"),
         tr("The Runtime system is not responding...\nForce terminating the application "
            "?\nWarning: data may be lost !"),
-        nullptr, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-        this);
+        nullptr, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
 }
 
 void CFEAui::on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result)

@@ -41,8 +41,8 @@ QString escapeKeyName(const QString &name)
 
 bool isActionTag(const char *tag)
 {
-    return tag == aui::tag::Action || tag == aui::tag::IdleAction ||
-           tag == aui::tag::MenuAction || tag == aui::tag::LocalAction;
+    return tag == aui::tag::Action || tag == aui::tag::IdleAction || tag == aui::tag::MenuAction ||
+           tag == aui::tag::LocalAction;
 }
 
 // A field that shows a password: the node itself or its widget decoration.
@@ -286,8 +286,8 @@ void ControllerUI::scheduleFlush()
 {
     if (m_EventsOrder.isEmpty() && m_KeyEvents.isEmpty() && m_functionCallReturns.isEmpty())
         return;
-    TimerManager *timers = m_view && m_view->connection() ? m_view->connection()->timerManager()
-                                                          : nullptr;
+    TimerManager *timers =
+        m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
     TimerManager::stopTimer(timers, m_FlushTimer);
     m_FlushTimer = TimerManager::startTimer(timers, this, 0, flushSource, flushLine, false);
 }
@@ -295,9 +295,8 @@ void ControllerUI::scheduleFlush()
 void ControllerUI::timerEvent(QTimerEvent *event)
 {
     if (m_FlushTimer != 0 && event->timerId() == m_FlushTimer) {
-        TimerManager *timers = m_view && m_view->connection()
-                                   ? m_view->connection()->timerManager()
-                                   : nullptr;
+        TimerManager *timers =
+            m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
         TimerManager::stopTimer(timers, m_FlushTimer);
         m_FlushTimer = 0;
         flush();
@@ -406,7 +405,8 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             if (entry == m_ConfigureValues.end())
                 break;
             const bool password = isPasswordNode(event.node);
-            const QString head = QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(event.node->id());
+            const QString head =
+                QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(event.node->id());
             QString text = head;
             QString logText = head;
             bool included = false;
@@ -419,8 +419,8 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
                 included = true;
                 const QString part = QStringLiteral("{ %1 \"%2\"}").arg(QLatin1String(name));
                 text += part.arg(pair.second);
-                logText += part.arg(password && name == aui::attr::value ? maskedValue
-                                                                         : pair.second);
+                logText +=
+                    part.arg(password && name == aui::attr::value ? maskedValue : pair.second);
             }
             m_ConfigureValues.erase(entry);
             if (included) {
@@ -442,9 +442,10 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             if (!event.node)
                 break;
             const QStringList parts = event.text.split(QLatin1Char(' '));
-            eventPart += QStringLiteral("{RowSelectionEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
-                         QStringLiteral("{selectionMode \"%1\"}{startIndex \"%2\"}{endIndex \"%3\"}}}")
-                             .arg(parts.value(0), parts.value(1), parts.value(2));
+            eventPart +=
+                QStringLiteral("{RowSelectionEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
+                QStringLiteral("{selectionMode \"%1\"}{startIndex \"%2\"}{endIndex \"%3\"}}}")
+                    .arg(parts.value(0), parts.value(1), parts.value(2));
             break;
         }
         case DragDropEvent: {
@@ -453,9 +454,11 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             eventPart += QStringLiteral("{DragDropEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
                          QStringLiteral("{dndEventType \"%1\"}").arg(event.text);
             if (!event.name1.isEmpty())
-                eventPart += QStringLiteral("{%1 \"%2\"}").arg(event.name1, auiEscape(event.value1));
+                eventPart +=
+                    QStringLiteral("{%1 \"%2\"}").arg(event.name1, auiEscape(event.value1));
             if (!event.name2.isEmpty())
-                eventPart += QStringLiteral("{%1 \"%2\"}").arg(event.name2, auiEscape(event.value2));
+                eventPart +=
+                    QStringLiteral("{%1 \"%2\"}").arg(event.name2, auiEscape(event.value2));
             eventPart += QLatin1String("}}");
             break;
         }
@@ -595,8 +598,8 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         if (QWidget *target = QApplication::focusWidget()) {
             const QKeySequence sequence(m_DecimalSeparator);
             const int key = sequence.isEmpty() ? int(Qt::Key_Period) : sequence[0].key();
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key,
-                                                              Qt::NoModifier, m_DecimalSeparator));
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, m_DecimalSeparator));
         }
         return true;
     }

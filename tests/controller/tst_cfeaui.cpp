@@ -76,8 +76,7 @@ void TestCFEAui::forcedSendTakesTheTokenAgain()
     QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{b}"), true));
     QVERIFY(fe->holdsToken());
     QVERIFY(fe->notRespondingTimerId() != 0);
-    QCOMPARE(app.sentTexts(),
-             (QStringList{"event _om 0{}{{a}}\n", "event _om 1{}{{b}}\n"}));
+    QCOMPARE(app.sentTexts(), (QStringList{"event _om 0{}{{a}}\n", "event _om 1{}{{b}}\n"}));
 }
 
 void TestCFEAui::orderNumbersFollowTheSends()
@@ -200,8 +199,7 @@ void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
     QSignalSpy errors(app.session.frontEnd.data(), &CFEAui::qaError);
     QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}")));
     QVERIFY(app.session.sent.isEmpty());
-    QCOMPARE(app.session.frontEnd->heldQAOrder(),
-             QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}"));
+    QCOMPARE(app.session.frontEnd->heldQAOrder(), QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}"));
     // A message does not give the token back while the order is held.
     app.answer();
     QVERIFY(!app.session.aui()->canSend());
@@ -211,7 +209,8 @@ void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
     QCOMPARE(app.sentTexts(),
              QStringList{"event _om 0{}{{ FunctionCallEvent 0 { { result \"0\"} } }}\n"});
     QVERIFY(app.session.aui()->qaContinue(QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}")));
-    QCOMPARE(app.sentTexts().value(1), QStringLiteral("event _om 1{}{{ActionEvent 0{{idRef \"7\"}}}}\n"));
+    QCOMPARE(app.sentTexts().value(1),
+             QStringLiteral("event _om 1{}{{ActionEvent 0{{idRef \"7\"}}}}\n"));
     QVERIFY(app.session.frontEnd->heldQAOrder().isNull());
     QVERIFY(errors.isEmpty());
 }

@@ -112,19 +112,25 @@ void TestEventQueue::scenarios_data()
         << QStringList{order(0, "{ConfigureEvent 0{{idRef \"3\"}{ value \"\\{x\\} \\\"y\\\" "
                                 "\\$z\\\\n\"}}}")};
     QTest::newRow("an equal action is queued once")
-        << QStringList{"act 7", "act 7", "flush", "answer", "flush"}
-        << QStringList{order(0, act7)};
+        << QStringList{"act 7", "act 7", "flush", "answer", "flush"} << QStringList{order(0, act7)};
     // No field holds its events back here, so urgent ones queue at the end.
     QTest::newRow("urgent behind an action waits for the answer")
         << QStringList{"act 7", "cfgu 3 value x", "flush", "answer", "flush"}
         << QStringList{order(0, act7), order(1, cfgA)};
     QTest::newRow("a front-call answer goes alone and first")
-        << QStringList{"cfg 3 value x", "fc { FunctionCallEvent 0 { { result \"0\"} } }", "flush",
-                       "flush", "answer", "flush"}
+        << QStringList{"cfg 3 value x", "fc { FunctionCallEvent 0 { { result \"0\"} } }",
+                       "flush",         "flush",
+                       "answer",        "flush"}
         << QStringList{order(0, "{ FunctionCallEvent 0 { { result \"0\"} } }"), order(1, cfgA)};
     QTest::newRow("nothing while the runtime is not interactive")
-        << QStringList{"act 7", "status processing",
-                       "fc { FunctionCallEvent 0 { { result \"0\"} } }", "flush", "status interactive", "flush", "answer", "flush"}
+        << QStringList{"act 7",
+                       "status processing",
+                       "fc { FunctionCallEvent 0 { { result \"0\"} } }",
+                       "flush",
+                       "status interactive",
+                       "flush",
+                       "answer",
+                       "flush"}
         << QStringList{order(0, "{ FunctionCallEvent 0 { { result \"0\"} } }"), order(1, act7)};
     QTest::newRow("actions are not queued while not interactive")
         << QStringList{"status processing", "act 7", "status interactive", "flush"}
@@ -152,8 +158,7 @@ void TestEventQueue::scenarios_data()
         << QStringList{order(0, "{DragDropEvent 0{{idRef \"9\"}{dndEventType \"dragStart\"}"
                                 "{dndOperation \"move\"}}}")};
     QTest::newRow("events of a dropped node go")
-        << QStringList{"cfg 3 value x", "act 7", "drop 7", "flush"}
-        << QStringList{order(0, cfgA)};
+        << QStringList{"cfg 3 value x", "act 7", "drop 7", "flush"} << QStringList{order(0, cfgA)};
 }
 
 void TestEventQueue::scenarios()
@@ -178,9 +183,8 @@ void TestEventQueue::flushTimerSendsWhatOnePassQueued()
     app.queue()->addKeyEvent(QStringLiteral("F3-"), 3);
     QVERIFY(app.queue()->flushTimerId() != 0);
     QTRY_COMPARE(app.session.sent.size(), 1);
-    QCOMPARE(app.sentTexts().first(),
-             order(0, "{ConfigureEvent 0{{idRef \"3\"}{ value \"x\"}}}"
-                      "{ActionEvent 0{{idRef \"7\"}}}"));
+    QCOMPARE(app.sentTexts().first(), order(0, "{ConfigureEvent 0{{idRef \"3\"}{ value \"x\"}}}"
+                                               "{ActionEvent 0{{idRef \"7\"}}}"));
     QVERIFY(!app.node(3)->flags().pendingEvents);
     QVERIFY(app.node(3)->flags().pendingEvents == false);
     QCOMPARE(app.queue()->eventsOrder().size(), 1); // the key waits for the answer

@@ -29,27 +29,44 @@ void TestKeys::keyName_data()
     QTest::addColumn<QString>("name");
 
     const int none = Qt::NoModifier;
-    QTest::newRow("Control+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << "" << "CONTROL-F5-";
-    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "SHIFT-TAB-";
-    QTest::newRow("Control+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << "A-CONTROL-";
-    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << "" << "NEXT-";
-    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << "" << "PRIOR-";
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << "ESCAPE-";
-    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-" << "MINUS-";
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << "BACKSPACE-";
-    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << "" << "INSERT-";
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "" << "DELETE-";
-    QTest::newRow("small letter") << int(Qt::Key_A) << none << "a" << "A-";
-    QTest::newRow("digit") << int(Qt::Key_7) << none << "7" << "7-";
-    QTest::newRow("Shift+letter") << int(Qt::Key_B) << int(Qt::ShiftModifier) << "B" << "B-SHIFT-";
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << "Return-";
-    QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << "F1-";
+    QTest::newRow("Control+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << ""
+                                << "CONTROL-F5-";
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << ""
+                               << "SHIFT-TAB-";
+    QTest::newRow("Control+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01"
+                               << "A-CONTROL-";
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << ""
+                               << "NEXT-";
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << ""
+                             << "PRIOR-";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b"
+                            << "ESCAPE-";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-"
+                           << "MINUS-";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b"
+                               << "BACKSPACE-";
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << ""
+                            << "INSERT-";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << ""
+                            << "DELETE-";
+    QTest::newRow("small letter") << int(Qt::Key_A) << none << "a"
+                                  << "A-";
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "7"
+                           << "7-";
+    QTest::newRow("Shift+letter") << int(Qt::Key_B) << int(Qt::ShiftModifier) << "B"
+                                  << "B-SHIFT-";
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r"
+                            << "Return-";
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << ""
+                        << "F1-";
     QTest::newRow("all three, sorted")
         << int(Qt::Key_Up) << int(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier) << ""
         << "ALT-CONTROL-SHIFT-Up-";
-    QTest::newRow("modifier words only") << 0 << int(Qt::AltModifier) << "" << "ALT-";
+    QTest::newRow("modifier words only") << 0 << int(Qt::AltModifier) << ""
+                                         << "ALT-";
     QTest::newRow("Meta and keypad add nothing")
-        << int(Qt::Key_Home) << int(Qt::MetaModifier | Qt::KeypadModifier) << "" << "Home-";
+        << int(Qt::Key_Home) << int(Qt::MetaModifier | Qt::KeypadModifier) << ""
+        << "Home-";
 }
 
 void TestKeys::keyName()
@@ -68,10 +85,13 @@ void TestKeys::hardCopy_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("variant");
 
-    QTest::newRow("Alt+Shift+Print") << int(Qt::Key_Print) << int(Qt::AltModifier | Qt::ShiftModifier) << 2;
-    QTest::newRow("Alt+Control+P") << int(Qt::Key_P) << int(Qt::AltModifier | Qt::ControlModifier) << 2;
+    QTest::newRow("Alt+Shift+Print")
+        << int(Qt::Key_Print) << int(Qt::AltModifier | Qt::ShiftModifier) << 2;
+    QTest::newRow("Alt+Control+P")
+        << int(Qt::Key_P) << int(Qt::AltModifier | Qt::ControlModifier) << 2;
     QTest::newRow("Shift+Print") << int(Qt::Key_Print) << int(Qt::ShiftModifier) << 1;
-    QTest::newRow("Shift+Control+P") << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::ControlModifier) << 1;
+    QTest::newRow("Shift+Control+P")
+        << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::ControlModifier) << 1;
     QTest::newRow("Print alone") << int(Qt::Key_Print) << int(Qt::NoModifier) << 0;
     QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << 0;
 }
