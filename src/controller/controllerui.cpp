@@ -282,23 +282,23 @@ int ControllerUI::encodedLength(const QString &text) const
     return int(connection ? connection->fromUnicode(text).size() : text.toUtf8().size());
 }
 
+TimerManager *ControllerUI::timers() const
+{
+    return m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
+}
+
 void ControllerUI::scheduleFlush()
 {
     if (m_EventsOrder.isEmpty() && m_KeyEvents.isEmpty() && m_functionCallReturns.isEmpty())
         return;
-    TimerManager *timers =
-        m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
-    TimerManager::stopTimer(timers, m_FlushTimer);
-    m_FlushTimer = TimerManager::startTimer(timers, this, 0, flushSource, flushLine, false);
+    TimerManager::stopTimer(timers(), m_FlushTimer);
+    m_FlushTimer = TimerManager::startTimer(timers(), this, 0, flushSource, flushLine, false);
 }
 
 void ControllerUI::timerEvent(QTimerEvent *event)
 {
     if (m_FlushTimer != 0 && event->timerId() == m_FlushTimer) {
-        TimerManager *timers =
-            m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
-        TimerManager::stopTimer(timers, m_FlushTimer);
-        m_FlushTimer = 0;
+        TimerManager::stopTimer(timers(), m_FlushTimer);
         flush();
     }
     QObject::timerEvent(event);
@@ -549,6 +549,12 @@ int ControllerUI::hardCopyVariant(const QKeyEvent *event)
     return 0;
 }
 
+int ControllerUI::separatorKey() const
+{
+    const QKeySequence sequence(m_DecimalSeparator);
+    return sequence.isEmpty() ? int(Qt::Key_Period) : sequence[0].key();
+}
+
 bool ControllerUI::isReplayedKey(const QKeyEvent *event) const
 {
     return !m_KeyEvents.isEmpty() && m_KeyEvents.first() == event;
@@ -571,10 +577,8 @@ void ControllerUI::storeKey(const QKeyEvent *event)
     if (arrow && event->isAutoRepeat())
         return;
     if (isKeypadDecimal(event) && !m_DecimalSeparator.isEmpty()) {
-        const QKeySequence sequence(m_DecimalSeparator);
-        const int key = sequence.isEmpty() ? int(Qt::Key_Period) : sequence[0].key();
-        m_KeyEvents.append(
-            new QKeyEvent(event->type(), key, Qt::NoModifier, m_DecimalSeparator, false, 1));
+        m_KeyEvents.append(new QKeyEvent(event->type(), separatorKey(), Qt::NoModifier,
+                                         m_DecimalSeparator, false, 1));
         return;
     }
     m_KeyEvents.append(
@@ -595,12 +599,9 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         return true;
     }
     if (isKeypadDecimal(event) && !m_DecimalSeparator.isEmpty()) {
-        if (QWidget *target = QApplication::focusWidget()) {
-            const QKeySequence sequence(m_DecimalSeparator);
-            const int key = sequence.isEmpty() ? int(Qt::Key_Period) : sequence[0].key();
-            QCoreApplication::postEvent(
-                target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, m_DecimalSeparator));
-        }
+        if (QWidget *target = QApplication::focusWidget())
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, separatorKey(),
+                                                              Qt::NoModifier, m_DecimalSeparator));
         return true;
     }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
@@ -627,12 +628,7 @@ bool ControllerUI::storeKeyEvent(QKeyEvent *event)
 {
     if (!m_Accepting || isReplayedKey(event))
         return false;
-    const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
-    const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
-    const bool free = (!connection || connection->canSend()) && m_EventsOrder.isEmpty() &&
-                      m_KeyEvents.isEmpty() &&
-                      (!root || attribute(root, aui::attr::runtimeStatus) == aui::val::interactive);
-    if (free)
+    if (!mustHoldKey())
         return false;
     storeKey(event);
     scheduleFlush();

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class QKeyEvent;
+class TimerManager;
 class View;
 
 class ControllerUI : public QObject
@@ -137,11 +138,14 @@ private:
     // The runtime takes events: a UserInterface whose status is
     // "interactive".
     bool isInteractive() const;
+    TimerManager *timers() const;
     NodePointer focusNode() const;
     void commitFocusedField();
     // The runtime is busy for a typed key: it is to be held back.
     bool mustHoldKey() const;
     bool isReplayedKey(const QKeyEvent *event) const;
+    // The key that the runtime's decimal separator stands for.
+    int separatorKey() const;
     void storeKey(const QKeyEvent *event);
     void replayKey();
     // Builds the batch; its text in the clear and as written to the log.
