@@ -3,6 +3,7 @@
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
 #include "controller/cfeaui.h"
+#include "controller/frontcallnames.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -58,7 +59,7 @@ const Substitute *substituteFor(char16_t c)
 
 bool isUtf8(const QTextCodec *codec)
 {
-    return codec && codec->name() == "UTF-8";
+    return codec && codec->name() == fcnames::utf8CodecName;
 }
 
 } // namespace
@@ -318,7 +319,7 @@ QString AUIConnection::toRuntimeCharset(const QString &text) const
     for (const QChar c : text) {
         const Substitute *s = substituteFor(c.unicode());
         if (s && (!s->latinOnly || m_latinCodec) &&
-            codecRoundTrip(QString(c)) == QLatin1String("?")) {
+            codecRoundTrip(QString(c)) == fcnames::replacementMark) {
             result += QLatin1String(s->to);
             continue;
         }

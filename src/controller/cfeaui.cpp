@@ -113,6 +113,32 @@ int CFEAui::frontEndCount()
     return int(frontEndRegistry().size());
 }
 
+void CFEAui::replayLogMessage(int connectionNumber, const QString &text)
+{
+    const QPointer<CFEAui> fe = frontEnd(connectionNumber);
+    if (!fe)
+        return;
+    if (fe->m_view) {
+        fe->processMessage(text);
+    } else if (text.startsWith(QLatin1String("meta"))) {
+        fe->processHello(text);
+        if (fe)
+            fe->processMessage(text);
+    } else {
+        emit fe->proceedNextLoggingStep();
+        return;
+    }
+    if (!fe)
+        return;
+    View *view = fe->m_view;
+    const NodePointer root = view ? view->userInterfaceNode() : NodePointer();
+    if (view && !view->isStopped() && !view->isEnded() && root && !root->flags().removed &&
+        fe->m_procId.isEmpty())
+        fe->m_procId = QStringLiteral("QALOGPLAYER:%1").arg(connectionNumber);
+    if (!fe->connection()->isOmnivue())
+        emit fe->proceedNextLoggingStep();
+}
+
 void CFEAui::raiseApplication(int connectionNumber)
 {
     const CFEAui *fe = frontEnd(connectionNumber);

@@ -36,6 +36,9 @@ public:
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();
+    // One recorded runtime message of a log replay for the connection; the
+    // replay's next step is asked for through proceedNextLoggingStep().
+    static void replayLogMessage(int connectionNumber, const QString &text);
     // Brings the window of one running application to the front.
     static void raiseApplication(int connectionNumber);
 

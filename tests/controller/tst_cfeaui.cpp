@@ -36,6 +36,7 @@ private slots:
     void logReplayEndsWithoutClose();
     void qaSessionOfAnotherConnectionHoldsEventsBack();
     void frontCallWithoutModuleIsAnswered();
+    void logReplayFeedsRecordedMessages();
 };
 
 void TestCFEAui::cleanup()
@@ -232,6 +233,32 @@ void TestCFEAui::frontCallWithoutModuleIsAnswered()
     app.receive("om 2 {{an 0 FunctionCall 21 {{moduleName \"standard\"}{name \"feinfo\"}} {}}}\n");
     QCOMPARE(ran, QList<int>{21});
     QVERIFY(!app.session.aui()->pendingFunctionCall());
+}
+
+void TestCFEAui::logReplayFeedsRecordedMessages()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->setLogReplay(true);
+    const int number = session.connection->number();
+    QSignalSpy steps(session.frontEnd.data(), &CFEAui::proceedNextLoggingStep);
+    // Before the hello only a "meta" record can start the application.
+    CFEAui::replayLogMessage(number, QStringLiteral("om 0 {}\n"));
+    QVERIFY(!session.frontEnd->view());
+    QCOMPARE(steps.size(), 1);
+    CFEAui::replayLogMessage(
+        number,
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    QVERIFY(session.frontEnd->view());
+    QCOMPARE(steps.size(), 2);
+    CFEAui::replayLogMessage(number, QStringLiteral("om 1 {{an 0 UserInterface 0 {{runtimeStatus "
+                                                    "\"interactive\"}} {{Window 1 {} {}}}}}\n"));
+    QVERIFY(session.frontEnd->view()->nodeById(1));
+    QCOMPARE(session.frontEnd->procId(), QStringLiteral("QALOGPLAYER:%1").arg(number));
+    QCOMPARE(steps.size(), 3);
+    // A replay answers nothing.
+    QVERIFY(session.sent.isEmpty());
+    CFEAui::replayLogMessage(number + 1000, QStringLiteral("om 2 {}\n")); // no such connection
 }
 
 QTEST_MAIN(TestCFEAui)
