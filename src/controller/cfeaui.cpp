@@ -528,7 +528,7 @@ void CFEAui::writeOrder(const QString &eventText, int msgType, const QString &lo
                            logText.isNull() ? text : order.arg(logText));
     ++m_orderCounter;
     emit sendData(m_auiConnection->fromUnicode(text), msgType);
-    emit sentCommand2VM(eventText, int(m_orderCounter));
+    emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter));
 }
 
 void CFEAui::timerEvent(QTimerEvent *event)

@@ -195,12 +195,14 @@ void TestEventQueue::flushTimerSendsWhatOnePassQueued()
     QVERIFY(app.queue()->eventsOrder().isEmpty());
 }
 
-// The runtime gets the password; the session log and QA errors never do.
+// The runtime gets the password; the session log, QA errors and the sent-order
+// trace never do.
 void TestEventQueue::passwordValuesAreMaskedInTheLog()
 {
     App app;
     app.view()->userInterfaceNode()->setAttribute(aui::attr::focus, QStringLiteral("5"));
     QSignalSpy qaErrors(app.session.frontEnd.data(), &CFEAui::qaError);
+    QSignalSpy traced(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
     app.queue()->addConfigureEvent(app.node(5), aui::attr::value, QStringLiteral("s3cret"));
     app.queue()->addActionEvent(app.node(7));
     app.session.aui()->setBusy(true);
@@ -211,6 +213,8 @@ void TestEventQueue::passwordValuesAreMaskedInTheLog()
              QStringList{order(0, "{ConfigureEvent 0{{idRef \"5\"}{ value \"s3cret\"}}}"
                                   "{ActionEvent 0{{idRef \"7\"}}}")});
     QCOMPARE(qaErrors.size(), 1);
+    QCOMPARE(traced.size(), 1);
+    QVERIFY(!traced.first().first().toString().contains(QLatin1String("s3cret")));
     QVERIFY(!qaErrors.first().first().toString().contains(QLatin1String("s3cret")));
     bool logged = false;
     for (const LogMessage &record : std::as_const(app.host.records)) {
