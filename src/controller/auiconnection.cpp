@@ -3,6 +3,7 @@
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
 #include "controller/cfeaui.h"
+#include "controller/frontcallnames.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -58,7 +59,7 @@ const Substitute *substituteFor(char16_t c)
 
 bool isUtf8(const QTextCodec *codec)
 {
-    return codec && codec->name() == "UTF-8";
+    return codec && codec->name() == fcnames::utf8CodecName;
 }
 
 } // namespace
@@ -155,11 +156,12 @@ QObject *AUIConnection::qaModule2() const
     return qaModule();
 }
 
-void AUIConnection::sendCommand(const QString &eventText, bool force, int msgType)
+bool AUIConnection::sendCommand(const QString &eventText, bool force, int msgType,
+                                const QString &logText)
 {
     emit commandSent(eventText, force, msgType);
-    if (CFEAui *fe = frontEnd())
-        fe->sendCommand(eventText, force, msgType);
+    CFEAui *fe = frontEnd();
+    return fe && fe->sendCommand(eventText, force, msgType, logText);
 }
 
 bool AUIConnection::isOmnivue() const
@@ -317,7 +319,7 @@ QString AUIConnection::toRuntimeCharset(const QString &text) const
     for (const QChar c : text) {
         const Substitute *s = substituteFor(c.unicode());
         if (s && (!s->latinOnly || m_latinCodec) &&
-            codecRoundTrip(QString(c)) == QLatin1String("?")) {
+            codecRoundTrip(QString(c)) == fcnames::replacementMark) {
             result += QLatin1String(s->to);
             continue;
         }

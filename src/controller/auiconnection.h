@@ -48,8 +48,11 @@ public:
     virtual KRTFileTransferManager *fileTransferManager() const;
     virtual QObject *qaModule() const;
     virtual QObject *qaModule2() const;
-    // Hands an order to the front end, which writes it to the runtime.
-    virtual void sendCommand(const QString &eventText, bool force = false, int msgType = 1);
+    // Hands an order to the front end, which writes it to the runtime; false
+    // when the front end refused it (busy, token held, no front end). The
+    // session log shows logText in its place when that is not null.
+    virtual bool sendCommand(const QString &eventText, bool force = false, int msgType = 1,
+                             const QString &logText = QString());
     virtual bool isCompressed() const;
     virtual bool isEncapsulated() const;
     virtual QString toUnicode(const QByteArray &bytes) const;

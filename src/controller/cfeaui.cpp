@@ -11,12 +11,18 @@
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
 #include "controller/auimessageparser.h"
+#include "controller/controllerui.h"
+#include "controller/pingmanager.h"
+#include "exe-monitor/messageboxmanager.h"
 #include "platform/systemidentity.h"
 #include "view/auivocabulary.h"
 #include "view/view.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QHostInfo>
+#include <QPointer>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <utility>
@@ -28,6 +34,21 @@ QHash<int, CFEAui *> &frontEndRegistry()
     static QHash<int, CFEAui *> registry;
     return registry;
 }
+
+CFEAui::FunctionCallRunner &functionCallRunner()
+{
+    static CFEAui::FunctionCallRunner runner;
+    return runner;
+}
+
+QPointer<QObject> &currentQA()
+{
+    static QPointer<QObject> module;
+    return module;
+}
+
+constexpr int notRespondingMsec = 1500;
+constexpr int terminationMsec = 3000;
 
 const QString clientName = QStringLiteral("MOX");
 const QString gitVersion = QStringLiteral("5.01.01-202504081202-0-g28c39cadb");
@@ -64,6 +85,8 @@ CFEAui::~CFEAui()
         disconnect(m_view, nullptr, this, nullptr);
         delete m_view;
     }
+    TimerManager::stopTimer(m_timers, m_notRespondingTimer);
+    TimerManager::stopTimer(m_timers, m_terminationTimer);
     delete m_parser;
     delete m_timers;
     connection()->setAuiConnection(nullptr);
@@ -88,6 +111,32 @@ QList<CFEAui *> CFEAui::frontEnds()
 int CFEAui::frontEndCount()
 {
     return int(frontEndRegistry().size());
+}
+
+void CFEAui::replayLogMessage(int connectionNumber, const QString &text)
+{
+    const QPointer<CFEAui> fe = frontEnd(connectionNumber);
+    if (!fe)
+        return;
+    if (fe->m_view) {
+        fe->processMessage(text);
+    } else if (text.startsWith(QLatin1String("meta"))) {
+        fe->processHello(text);
+        if (fe)
+            fe->processMessage(text);
+    } else {
+        emit fe->proceedNextLoggingStep();
+        return;
+    }
+    if (!fe)
+        return;
+    View *view = fe->m_view;
+    const NodePointer root = view ? view->userInterfaceNode() : NodePointer();
+    if (view && !view->isStopped() && !view->isEnded() && root && !root->flags().removed &&
+        fe->m_procId.isEmpty())
+        fe->m_procId = QStringLiteral("QALOGPLAYER:%1").arg(connectionNumber);
+    if (!fe->connection()->isOmnivue())
+        emit fe->proceedNextLoggingStep();
 }
 
 void CFEAui::raiseApplication(int connectionNumber)
@@ -124,11 +173,37 @@ void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)
         threadPrivate->setPlugin(new CBEAUIPlugin(threadPrivate, !m_compressionName.isEmpty()));
 }
 
+void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate)
+{
+    ConnectionBackEnd *backEnd = connection()->backEnd();
+    m_pingManager = new PingManager(threadPrivate, backEnd && backEnd->isHttp());
+    connect(this, &ConnectionFrontEnd::dataReceived, m_pingManager, &PingManager::restartPing,
+            Qt::QueuedConnection);
+    connect(m_pingManager, &PingManager::logComment, this, &CFEAui::onLogComment);
+}
+
+void CFEAui::deleteThreadedObjects(ConnectionBackEndThreadPrivate *)
+{
+    delete m_pingManager;
+    m_pingManager = nullptr;
+}
+
+void CFEAui::onLogComment(const QString &comment, bool important)
+{
+    connection()->writeLog(LogMessage::Comment,
+                           important ? LogMessage::MessageLevel(20) : LogMessage::MessageLevel(100),
+                           comment);
+}
+
 void CFEAui::processHello(const QString &hello)
 {
     connection()->readProcIds(QString::fromLatin1(hello.toLatin1()));
     m_timers = new TimerManager(m_auiConnection, connection()->number());
     m_view = new View(m_auiConnection);
+    // Queued calls wait while a front call awaits its answer.
+    m_timers->setFrontCallPendingCheck([this] {
+        return m_view && m_view->controllerUI() && m_view->controllerUI()->isFunctionCallPending();
+    });
     connect(m_view, &QObject::destroyed, this, &CFEAui::viewDestroyed);
     m_parser = new AuiMessageParser(m_auiConnection, m_view);
     emit frontEndReady();
@@ -153,6 +228,8 @@ bool CFEAui::isProcessing()
     const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
     if (!root)
         return false;
+    if (m_waiting)
+        return true;
     QString status;
     root->getAttribute(status, aui::attr::runtimeStatus);
     return status != QLatin1String("interactive");
@@ -214,11 +291,24 @@ void CFEAui::decodeIncoming(const QByteArray &bytes)
 
 void CFEAui::processMessage(const QString &text)
 {
+    TimerManager::stopTimer(m_timers, m_notRespondingTimer);
     connection()->writeLog(LogMessage::Krt, LogMessage::Lowest, text);
     if (!m_view || m_view->isFailed())
         return;
-    if (parseMessage(text) && m_view && m_view->userInterfaceNode() && m_QAOrder.isNull())
-        setFlag(TokenHeld, false);
+    if (parseMessage(text) && m_view && m_view->userInterfaceNode()) {
+        if (m_QAOrder.isNull())
+            setFlag(TokenHeld, false);
+        TimerManager::stopTimer(m_timers, m_terminationTimer);
+    }
+    if (!m_view || m_view->isStopped() || m_view->isEnded())
+        return;
+    const NodePointer &root = m_view->userInterfaceNode();
+    if (root && !root->flags().removed) {
+        // The runtime answered: the application no longer shows as busy.
+        m_waiting = false;
+        m_view->controllerUI()->setAccepting(true);
+        m_view->controllerUI()->scheduleFlush();
+    }
 }
 
 bool CFEAui::parseMessage(const QString &text)
@@ -233,7 +323,51 @@ bool CFEAui::parseMessage(const QString &text)
         return false;
     }
     const NodePointer &root = m_view->userInterfaceNode();
-    return !m_view->isStopped() && !m_view->isEnded() && root && !root->flags().removed;
+    if (m_view->isStopped() || m_view->isEnded() || !root || root->flags().removed)
+        return false;
+    runPendingFunctionCall();
+    return true;
+}
+
+void CFEAui::runPendingFunctionCall()
+{
+    const NodePointer call = m_auiConnection->pendingFunctionCall();
+    if (!call)
+        return;
+    m_auiConnection->setPendingFunctionCall(NodePointer());
+    if (connection()->isOmnivue())
+        return;
+    runFunctionCall(call->id());
+}
+
+void CFEAui::runFunctionCall(int nodeId)
+{
+    const NodePointer call = m_view ? m_view->nodeById(nodeId) : NodePointer();
+    if (!call)
+        return;
+    if (const FunctionCallRunner &runner = functionCallRunner()) {
+        runner(this, call);
+        return;
+    }
+    // No module can run it: the runtime gets an error instead of waiting.
+    m_view->controllerUI()->addFunctionCallReturn(
+        QStringLiteral("{ FunctionCallEvent 0 { { result \"-4\"} { errorMessage \"%1\"} } }")
+            .arg(auiEscape(QStringLiteral("No front-call module available"))));
+}
+
+void CFEAui::setFunctionCallRunner(FunctionCallRunner runner)
+{
+    functionCallRunner() = std::move(runner);
+}
+
+void CFEAui::setCurrentQAModule(QObject *module)
+{
+    currentQA() = module;
+}
+
+QObject *CFEAui::currentQAModule()
+{
+    return currentQA().data();
 }
 
 void CFEAui::sendAnswer(const QString &text, const QByteArray &bytes, int msgType)
@@ -334,43 +468,118 @@ void CFEAui::tryTerminate()
             m_view->setFailed(true);
             emit sendData(m_auiConnection->fromUnicode(QStringLiteral("close\n")), 4);
         }
+        TimerManager::stopTimer(m_timers, m_terminationTimer);
+        m_terminationTimer =
+            TimerManager::startTimer(m_timers, this, terminationMsec, __FILE__, __LINE__);
         return;
     }
     endConnection();
 }
 
-void CFEAui::sendCommand(const QString &eventText, bool force, int msgType)
+bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType, const QString &logText)
 {
     if (!m_view || (m_finishFlags & Finished))
-        return;
+        return false;
     if (!force) {
         QString status;
         if (const NodePointer &root = m_view->userInterfaceNode())
             root->getAttribute(status, aui::attr::runtimeStatus);
         if (isBusy() || status != QLatin1String("interactive")) {
             emit qaError(QStringLiteral("CFEAui::sendCommand:interface is busy,cancel \"%1\"")
-                             .arg(eventText));
-            return;
+                             .arg(logText.isNull() ? eventText : logText));
+            return false;
         }
         if (holdsToken()) {
             emit qaError(QStringLiteral("CFEAui::sendCommand:interface has token,cancel \"%1\"")
-                             .arg(eventText));
-            return;
+                             .arg(logText.isNull() ? eventText : logText));
+            return false;
         }
     }
     setFlag(TokenHeld, true);
     if (ConnectionBackEnd *backEnd = connection()->backEnd())
         backEnd->setProcessing(true);
-    writeOrder(eventText, msgType);
+    TimerManager::stopTimer(m_timers, m_notRespondingTimer);
+    m_notRespondingTimer =
+        TimerManager::startTimer(m_timers, this, notRespondingMsec, __FILE__, __LINE__);
+
+    // A QA session driven from another connection sends this one's events
+    // itself; front-call answers never wait for it.
+    QObject *qa = currentQAModule();
+    const bool functionCallAnswer = eventText.indexOf(QLatin1String("FunctionCallEvent")) == 1 ||
+                                    eventText.indexOf(QLatin1String("FunctionCallEvent")) == 2;
+    if (qa && qa != m_qaModule && !functionCallAnswer) {
+        if (!m_QAOrder.isNull())
+            emit qaError(QStringLiteral("CFEAui::sendCommand '%1':m_QAOrder is not null!!: '%2'")
+                             .arg(eventText, m_QAOrder));
+        m_QAOrder = eventText;
+        m_QAOrderType = msgType;
+        // Taken: the QA player sends it through qaContinue().
+        return true;
+    }
+    writeOrder(eventText, msgType, logText);
+    return true;
 }
 
-void CFEAui::writeOrder(const QString &eventText, int msgType)
+void CFEAui::writeOrder(const QString &eventText, int msgType, const QString &logText)
 {
-    const QString text =
-        QStringLiteral("event _om %1{}{%2}\n").arg(m_orderCounter++).arg(eventText);
-    connection()->writeLog(LogMessage::FrontEnd, LogMessage::Lowest, text);
+    const QString order = QStringLiteral("event _om %1{}{%2}\n").arg(m_orderCounter);
+    const QString text = order.arg(eventText);
+    connection()->writeLog(LogMessage::FrontEnd, LogMessage::Lowest,
+                           logText.isNull() ? text : order.arg(logText));
+    ++m_orderCounter;
     emit sendData(m_auiConnection->fromUnicode(text), msgType);
-    emit sentCommand2VM(eventText, int(m_orderCounter));
+    emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter));
+}
+
+void CFEAui::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id != 0 && id == m_notRespondingTimer)
+        notResponding();
+    else if (id != 0 && id == m_terminationTimer)
+        terminationTimedOut();
+    else
+        ConnectionFrontEnd::timerEvent(event);
+}
+
+void CFEAui::notResponding()
+{
+    TimerManager::stopTimer(m_timers, m_notRespondingTimer);
+    if (!m_view || m_waiting)
+        return;
+    m_waiting = true;
+    // Re-announcing the status lets the UserInterface show the busy state.
+    if (const NodePointer root = m_view->userInterfaceNode()) {
+        if (root->isAttributeSet(aui::attr::runtimeStatus)) {
+            QString status;
+            root->getAttribute(status, aui::attr::runtimeStatus);
+            root->attributeChanged(aui::attr::runtimeStatus, status);
+        }
+    }
+}
+
+void CFEAui::terminationTimedOut()
+{
+    TimerManager::stopTimer(m_timers, m_terminationTimer);
+    if (ConnectionHost::instance()->isQAModeActive()) {
+        endConnection();
+        return;
+    }
+    if (m_notRespondingBoxId != 0)
+        return;
+    m_notRespondingBoxId = MessageBoxManager::instance()->enqueue(
+        tr("Warning"),
+        tr("The Runtime system is not responding...\nForce terminating the application "
+           "?\nWarning: data may be lost !"),
+        nullptr, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
+}
+
+void CFEAui::on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result)
+{
+    if (id == 0 || id != m_notRespondingBoxId || result != QMessageBox::Yes)
+        return;
+    m_notRespondingBoxId = 0;
+    endConnection();
 }
 
 void CFEAui::sendInterrupt()
@@ -438,6 +647,8 @@ void CFEAui::finish()
         m_finishAfterDecoding = true;
         return;
     }
+    TimerManager::stopTimer(m_timers, m_notRespondingTimer);
+    TimerManager::stopTimer(m_timers, m_terminationTimer);
     m_finishFlags |= Finished;
     m_view->setEnded(true);
     // The View goes first; its destruction lets this front end go.

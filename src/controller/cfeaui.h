@@ -4,15 +4,20 @@
 #pragma once
 
 #include "connection/connectionfrontend.h"
+#include "view/node.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 class AUIConnection;
 class AuiMessageParser;
 class KRTFileTransferManager;
+class PingManager;
 class TimerManager;
 class View;
 
@@ -31,6 +36,9 @@ public:
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();
+    // One recorded runtime message of a log replay for the connection; the
+    // replay's next step is asked for through proceedNextLoggingStep().
+    static void replayLogMessage(int connectionNumber, const QString &text);
     // Brings the window of one running application to the front.
     static void raiseApplication(int connectionNumber);
 
@@ -43,6 +51,8 @@ public:
 
     // --- ConnectionFrontEnd ---
     void createPlugin(ConnectionBackEndThreadPrivate *threadPrivate) override;
+    void createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate) override;
+    void deleteThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate) override;
     void processHello(const QString &hello) override;
     void connectToBackEnd() override;
     bool isProcessing() override;
@@ -63,7 +73,11 @@ public:
     virtual void wantToClose();
     bool parseMessage(const QString &text);
 
-    void sendCommand(const QString &eventText, bool force, int msgType);
+    // Sends one event order, or holds it for the QA player of another
+    // connection; false when it was refused. logText stands for the text in
+    // the session log.
+    bool sendCommand(const QString &eventText, bool force, int msgType,
+                     const QString &logText = QString());
     void sendInterrupt();
     bool qaContinue(const QString &command);
 
@@ -86,6 +100,27 @@ public:
     bool holdsToken() const { return m_flags & TokenHeld; }
     bool isBusy() const { return m_flags & Busy; }
     void setBusy(bool on) { setFlag(Busy, on); }
+    // The runtime has not answered within the not-responding time: the
+    // application shows as busy until its next message.
+    bool isWaiting() const { return m_waiting; }
+    int notRespondingTimerId() const { return m_notRespondingTimer; }
+    int terminationTimerId() const { return m_terminationTimer; }
+    int notRespondingBoxId() const { return m_notRespondingBoxId; }
+    PingManager *pingManager() const { return m_pingManager; }
+    // The held-back event text of a QA session of another connection.
+    const QString &heldQAOrder() const { return m_QAOrder; }
+
+    // Runs the front calls that the runtime asks for after a message; the
+    // dispatcher installs itself here. Without one a call is answered with
+    // an error, so that the runtime does not wait for good.
+    using FunctionCallRunner = std::function<void(CFEAui *, const NodePointer &)>;
+    static void setFunctionCallRunner(FunctionCallRunner runner);
+    virtual void runFunctionCall(int nodeId);
+    // The QA module that drives the current QA session, process-wide; null
+    // when none. Events of other connections are held back meanwhile.
+    static void setCurrentQAModule(QObject *module);
+    static QObject *currentQAModule();
+
     bool isStopReceived() const { return m_finishFlags & StopReceived; }
     void setStopReceived() { m_finishFlags |= StopReceived; }
 
@@ -94,8 +129,15 @@ signals:
     void qaError(const QString &text);
     void proceedNextLoggingStep();
 
+public slots:
+    void onLogComment(const QString &comment, bool important);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private slots:
     void viewDestroyed(QObject *view);
+    void on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result);
 
 private:
     enum Flag : quint8 {
@@ -114,7 +156,10 @@ private:
     void stopConnection();
     void finish();
     // One "event _om" order with the next order number.
-    void writeOrder(const QString &eventText, int msgType);
+    void writeOrder(const QString &eventText, int msgType, const QString &logText = QString());
+    void notResponding();
+    void terminationTimedOut();
+    void runPendingFunctionCall();
     // A handshake answer: logged, encoded and sent as its message type.
     void sendAnswer(const QString &text, const QByteArray &bytes, int msgType);
 
@@ -123,7 +168,12 @@ private:
     View *m_view = nullptr;
     TimerManager *m_timers = nullptr;
     KRTFileTransferManager *m_fileTransferManager = nullptr;
+    PingManager *m_pingManager = nullptr;
     QObject *m_qaModule = nullptr;
+    int m_notRespondingTimer = 0;
+    int m_terminationTimer = 0;
+    int m_notRespondingBoxId = 0;
+    bool m_waiting = false;
     QString m_QAOrder;
     int m_QAOrderType = 1;
     QString m_procId;

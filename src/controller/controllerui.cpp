@@ -1,20 +1,251 @@
 #include "controller/controllerui.h"
 
+#include "common/timermanager.h"
 #include "controller/auiconnection.h"
+#include "controller/auiescape.h"
+#include "view/actionnode.h"
+#include "view/auivocabulary.h"
 #include "view/view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+#include <QtDebug>
+
+namespace {
+
+const char flushSource[] = "controller\\ControllerUI";
+constexpr int flushLine = 942;
+// What the session log shows in place of a password field's value.
+const QString maskedValue = QStringLiteral("********");
+
+// Key names travel between double quotes with a narrower escaping than values.
+QString escapeKeyName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('"'))
+            out += QLatin1String("\\\"");
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool isActionTag(const char *tag)
+{
+    return tag == aui::tag::Action || tag == aui::tag::IdleAction || tag == aui::tag::MenuAction ||
+           tag == aui::tag::LocalAction;
+}
+
+// A field that shows a password: the node itself or its widget decoration.
+bool isPasswordNode(const NodePointer &node)
+{
+    if (node->getIsPassword())
+        return true;
+    for (const NodePointer &child : node->childNodes())
+        if (child->getIsPassword())
+            return true;
+    return false;
+}
+
+QString attribute(const NodePointer &node, const char *name)
+{
+    QString value;
+    node->getAttribute(value, name);
+    return value;
+}
+
+// The keypad's decimal key, whatever the system's separator.
+bool isKeypadDecimal(const QKeyEvent *event)
+{
+    return ((event->key() == Qt::Key_Comma || event->key() == Qt::Key_Period) &&
+            (event->modifiers() & Qt::KeypadModifier)) ||
+           event->nativeVirtualKey() == 110;
+}
+
+} // namespace
 
 ControllerUI::ControllerUI(View *view)
     : m_view(view)
 {}
 
-ControllerUI::~ControllerUI() = default;
+ControllerUI::~ControllerUI()
+{
+    // The flush timer is left alone: the registry holds this object weakly.
+    qDeleteAll(m_KeyEvents);
+}
+
+bool ControllerUI::isInteractive() const
+{
+    const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
+    return root && attribute(root, aui::attr::runtimeStatus) == aui::val::interactive;
+}
+
+NodePointer ControllerUI::focusNode() const
+{
+    if (!m_view)
+        return NodePointer();
+    return m_view->currentNode() ? m_view->currentNode() : m_view->userInterfaceNode();
+}
+
+void ControllerUI::commitFocusedField()
+{
+    if (const NodePointer node = focusNode())
+        node->askForValueValidation(true);
+}
+
+bool ControllerUI::addEvent(EventOrder event, bool urgent)
+{
+    if (!m_Accepting)
+        return false;
+    if (event.node) {
+        for (const EventOrder &queued : std::as_const(m_EventsOrder)) {
+            if (queued.node == event.node && queued.type == event.type &&
+                queued.text == event.text && queued.trigger == event.trigger) {
+                scheduleFlush();
+                return false;
+            }
+        }
+    }
+    // Only web-component fields hold events back; there are none yet.
+    event.delayed = false;
+    if (event.node)
+        event.node->flags().pendingEvents = true;
+    if (urgent) {
+        qsizetype at = 0;
+        while (at < m_EventsOrder.size() && !m_EventsOrder.at(at).delayed)
+            ++at;
+        m_EventsOrder.insert(at, std::move(event));
+    } else {
+        m_EventsOrder.append(std::move(event));
+    }
+    scheduleFlush();
+    return true;
+}
+
+void ControllerUI::addActionEvent(const NodePointer &action)
+{
+    if (!action || !isInteractive())
+        return;
+    commitFocusedField();
+    EventOrder event;
+    event.node = action;
+    event.type = ActionEvent;
+    event.text = std::exchange(m_KeyName, QString());
+    addEvent(std::move(event), false);
+}
+
+bool ControllerUI::addConfigureEvent(const NodePointer &node, const char *name,
+                                     const QString &value, bool force, bool urgent)
+{
+    if (!node || !name)
+        return false;
+    const QString escaped = auiEscape(value);
+    auto entry = m_ConfigureValues.find(node.get());
+    if (!force && auiEscape(attribute(node, name)) == escaped) {
+        // A value typed back to what the runtime has must not leave the
+        // earlier edit queued: the flush then drops it.
+        if (entry != m_ConfigureValues.end()) {
+            for (auto &pair : entry->values)
+                if (pair.first == name)
+                    pair.second = escaped;
+        }
+        if (urgent && !m_EventsOrder.isEmpty())
+            scheduleFlush();
+        return false;
+    }
+    if (entry == m_ConfigureValues.end())
+        entry = m_ConfigureValues.insert(node.get(), ConfigureValues{node, {}});
+    bool replaced = false;
+    for (auto &pair : entry->values) {
+        if (pair.first == name) {
+            pair.second = escaped;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        entry->values.append({name, escaped});
+    EventOrder event;
+    event.node = node;
+    event.type = ConfigureEvent;
+    event.force = force ? 1 : 0;
+    return addEvent(std::move(event), urgent);
+}
+
+QString ControllerUI::configureValue(const NodePointer &node, const char *name) const
+{
+    const auto entry = m_ConfigureValues.constFind(node.get());
+    if (entry == m_ConfigureValues.constEnd())
+        return QString();
+    for (const auto &pair : entry->values)
+        if (pair.first == name)
+            return pair.second;
+    return QString();
+}
+
+void ControllerUI::addKeyEvent(const QString &keyName, int nodeId)
+{
+    commitFocusedField();
+    EventOrder event;
+    event.node = m_view ? m_view->nodeById(nodeId) : NodePointer();
+    event.type = KeyEvent;
+    event.text = escapeKeyName(keyName);
+    addEvent(std::move(event), false);
+}
+
+void ControllerUI::addRowSelectionEvent(const NodePointer &table, const QString &mode, int start,
+                                        int end)
+{
+    EventOrder event;
+    event.node = table;
+    event.type = RowSelectionEvent;
+    event.text = QStringLiteral("%1 %2 %3").arg(mode).arg(start).arg(end == -1 ? start : end);
+    addEvent(std::move(event), false);
+}
+
+bool ControllerUI::addDragDropEvent(const NodePointer &node, const QString &type,
+                                    const QString &name1, const QString &value1,
+                                    const QString &name2, const QString &value2)
+{
+    // Runtime versions are numbers of two fields: 2.3 and later know the event.
+    if (!m_view || m_view->runtimeVersionNumber() < 2.3 - 1e-9)
+        return false;
+    EventOrder event;
+    event.node = node;
+    event.type = DragDropEvent;
+    event.text = type;
+    event.trigger = node;
+    event.name1 = name1;
+    event.value1 = value1;
+    event.name2 = name2;
+    event.value2 = value2;
+    return addEvent(std::move(event), false);
+}
+
+void ControllerUI::addQAEvent(const QString &text)
+{
+    if (!m_Accepting)
+        return;
+    EventOrder event;
+    event.type = QAEvent;
+    event.text = text;
+    m_EventsOrder.append(std::move(event));
+    scheduleFlush();
+}
 
 void ControllerUI::removeNodeEvents(const NodePointer &node)
 {
     if (!node || !node->flags().pendingEvents)
         return;
-    // Nothing is queued before the event queue exists; the flag is all there
-    // is to clear.
+    m_EventsOrder.removeIf([&node](const EventOrder &event) { return event.node == node; });
     node->flags().pendingEvents = false;
 }
 
@@ -26,17 +257,395 @@ void ControllerUI::sendDestroyEvent(int status, const QString &message)
     m_view->setFailed(true);
     connection->sendCommand(QStringLiteral("{DestroyEvent 0{{status \"%1\"}{message \"%2\"}}}")
                                 .arg(status)
-                                .arg(message),
+                                .arg(auiEscape(message)),
                             true, 1);
 }
 
 void ControllerUI::addFunctionCallReturn(const QString &answer)
 {
     m_functionCallReturns.append(answer);
+    scheduleFlush();
 }
 
 bool ControllerUI::isFunctionCallPending() const
 {
     const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
     return (connection && connection->pendingFunctionCall()) || !m_functionCallReturns.isEmpty();
+}
+
+int ControllerUI::encodedLength(const QString &text) const
+{
+    const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
+    if (root && attribute(root, aui::attr::charLengthSemantics).toInt() != 0)
+        return int(text.size());
+    const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
+    return int(connection ? connection->fromUnicode(text).size() : text.toUtf8().size());
+}
+
+TimerManager *ControllerUI::timers() const
+{
+    return m_view && m_view->connection() ? m_view->connection()->timerManager() : nullptr;
+}
+
+void ControllerUI::scheduleFlush()
+{
+    if (m_EventsOrder.isEmpty() && m_KeyEvents.isEmpty() && m_functionCallReturns.isEmpty())
+        return;
+    TimerManager::stopTimer(timers(), m_FlushTimer);
+    m_FlushTimer = TimerManager::startTimer(timers(), this, 0, flushSource, flushLine, false);
+}
+
+void ControllerUI::timerEvent(QTimerEvent *event)
+{
+    if (m_FlushTimer != 0 && event->timerId() == m_FlushTimer) {
+        TimerManager::stopTimer(timers(), m_FlushTimer);
+        flush();
+    }
+    QObject::timerEvent(event);
+}
+
+bool ControllerUI::sendText(const QString &payload, const QString &logPayload, int msgType)
+{
+    AUIConnection *connection = m_view->connection();
+    return connection->sendCommand(payload, false, msgType, logPayload);
+}
+
+void ControllerUI::flush()
+{
+    AUIConnection *connection = m_view ? m_view->connection() : nullptr;
+    if (!connection || m_view->isStopped() || m_view->isEnded())
+        return;
+    const NodePointer &root = m_view->userInterfaceNode();
+    if (!root || root->flags().removed)
+        return;
+    if (!connection->canSend())
+        return;
+    const bool callWaits = m_view->pendingFunctionCall() || connection->pendingFunctionCall();
+    if (callWaits && m_functionCallReturns.isEmpty())
+        return;
+    if (!isInteractive())
+        return;
+
+    if (!m_functionCallReturns.isEmpty()) {
+        // A refused answer stays first in line.
+        if (sendText(m_functionCallReturns.first(), m_functionCallReturns.first(), 1))
+            m_functionCallReturns.removeFirst();
+        return;
+    }
+
+    if (!m_EventsOrder.isEmpty()) {
+        // Kept so that a refused send loses nothing.
+        const QList<EventOrder> queued = m_EventsOrder;
+        const QHash<const Node *, ConfigureValues> values = m_ConfigureValues;
+        QList<QPair<NodePointer, int>> rows;
+        QString payload;
+        QString logPayload;
+        bool idleAction = false;
+        buildBatch(&payload, &logPayload, &idleAction, &rows);
+        if (!payload.isEmpty()) {
+            const int msgType = idleAction && connection->connectionMode() == 1 ? 6 : 1;
+            if (!sendText(payload, logPayload, msgType)) {
+                m_EventsOrder = queued;
+                m_ConfigureValues = values;
+                for (const EventOrder &event : queued)
+                    if (event.node)
+                        event.node->flags().pendingEvents = true;
+                for (const auto &row : std::as_const(rows))
+                    static_cast<ActionNode *>(row.first.get())->setPendingRow(row.second);
+            }
+        } else if (!m_KeyEvents.isEmpty()) {
+            scheduleFlush();
+        }
+        return;
+    }
+
+    if (!m_KeyEvents.isEmpty())
+        replayKey();
+}
+
+void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleAction,
+                              QList<QPair<NodePointer, int>> *rows)
+{
+    QString configurePart;
+    QString configureLog;
+    QString eventPart;
+    qsizetype index = 0;
+    bool endedAtAction = false;
+    for (; index < m_EventsOrder.size() && !endedAtAction; ++index) {
+        const EventOrder &event = m_EventsOrder.at(index);
+        if (event.node)
+            event.node->flags().pendingEvents = false;
+        switch (event.type) {
+        case NoEvent:
+            break;
+        case ActionEvent: {
+            if (!event.node)
+                break;
+            QString row;
+            if (isActionTag(event.node->tag())) {
+                if (auto *action = qobject_cast<ActionNode *>(event.node.get());
+                    action && action->pendingRow() >= 0) {
+                    rows->append({event.node, action->pendingRow()});
+                    row = QStringLiteral(" {row \"%1\"} ").arg(action->pendingRow());
+                    action->setPendingRow(-1);
+                }
+            }
+            eventPart += QStringLiteral("{ActionEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
+                         row + QLatin1String("}}");
+            *idleAction = event.node->tag() == aui::tag::IdleAction;
+            // The batch ends with its first action: what follows waits for the
+            // runtime's answer.
+            endedAtAction = true;
+            break;
+        }
+        case ConfigureEvent: {
+            if (!event.node)
+                break;
+            const auto entry = m_ConfigureValues.find(event.node.get());
+            if (entry == m_ConfigureValues.end())
+                break;
+            const bool password = isPasswordNode(event.node);
+            const QString head =
+                QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(event.node->id());
+            QString text = head;
+            QString logText = head;
+            bool included = false;
+            for (const auto &pair : std::as_const(entry->values)) {
+                const char *name = pair.first;
+                if (name == aui::attr::value && !event.node->isFocusNode())
+                    continue;
+                if (!event.force && auiEscape(attribute(event.node, name)) == pair.second)
+                    continue;
+                included = true;
+                const QString part = QStringLiteral("{ %1 \"%2\"}").arg(QLatin1String(name));
+                text += part.arg(pair.second);
+                logText +=
+                    part.arg(password && name == aui::attr::value ? maskedValue : pair.second);
+            }
+            m_ConfigureValues.erase(entry);
+            if (included) {
+                configurePart += text + QLatin1String("}}");
+                configureLog += logText + QLatin1String("}}");
+            }
+            break;
+        }
+        case KeyEvent:
+            eventPart += QLatin1String("{KeyEvent 0{{keyName \"") + event.text;
+            if (event.node)
+                eventPart += QLatin1String("\"}{idRef \"") + QString::number(event.node->id());
+            eventPart += QLatin1String("\"}}}");
+            break;
+        case QAEvent:
+            eventPart += event.text;
+            break;
+        case RowSelectionEvent: {
+            if (!event.node)
+                break;
+            const QStringList parts = event.text.split(QLatin1Char(' '));
+            eventPart +=
+                QStringLiteral("{RowSelectionEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
+                QStringLiteral("{selectionMode \"%1\"}{startIndex \"%2\"}{endIndex \"%3\"}}}")
+                    .arg(parts.value(0), parts.value(1), parts.value(2));
+            break;
+        }
+        case DragDropEvent: {
+            if (!event.node)
+                break;
+            eventPart += QStringLiteral("{DragDropEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
+                         QStringLiteral("{dndEventType \"%1\"}").arg(event.text);
+            if (!event.name1.isEmpty())
+                eventPart +=
+                    QStringLiteral("{%1 \"%2\"}").arg(event.name1, auiEscape(event.value1));
+            if (!event.name2.isEmpty())
+                eventPart +=
+                    QStringLiteral("{%1 \"%2\"}").arg(event.name2, auiEscape(event.value2));
+            eventPart += QLatin1String("}}");
+            break;
+        }
+        default:
+            // Nothing else belongs here; one bad record must not stop the client.
+            qWarning("ControllerUI::flush: wrong Event in Event Order (type %d), dropped",
+                     int(event.type));
+            break;
+        }
+    }
+    if (endedAtAction) {
+        m_EventsOrder.remove(0, index);
+    } else {
+        m_EventsOrder.clear();
+        m_ConfigureValues.clear();
+    }
+    *payload = configurePart + eventPart;
+    *logPayload = configureLog + eventPart;
+}
+
+// --- keys ---
+
+QString ControllerUI::keyName(const QKeyEvent *event)
+{
+    QStringList parts;
+    const int key = event->key();
+    if (key != 0) {
+        switch (key) {
+        case Qt::Key_Minus:
+            parts << QStringLiteral("MINUS");
+            break;
+        case Qt::Key_Escape:
+            parts << QStringLiteral("ESCAPE");
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            parts << QStringLiteral("TAB");
+            break;
+        case Qt::Key_Backspace:
+            parts << QStringLiteral("BACKSPACE");
+            break;
+        case Qt::Key_Insert:
+            parts << QStringLiteral("INSERT");
+            break;
+        case Qt::Key_Delete:
+            parts << QStringLiteral("DELETE");
+            break;
+        case Qt::Key_PageUp:
+            parts << QStringLiteral("PRIOR");
+            break;
+        case Qt::Key_PageDown:
+            parts << QStringLiteral("NEXT");
+            break;
+        default: {
+            const QString text = event->text();
+            if (text.size() == 1 && text.at(0).isLetterOrNumber())
+                parts << QKeySequence(text).toString(QKeySequence::PortableText);
+            else
+                parts << QKeySequence(key).toString(QKeySequence::PortableText);
+        }
+        }
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("SHIFT");
+    if (modifiers & Qt::AltModifier)
+        parts << QStringLiteral("ALT");
+    if (modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("CONTROL");
+    parts.sort(Qt::CaseSensitive);
+    QString name;
+    for (const QString &part : std::as_const(parts))
+        name += part + QLatin1Char('-');
+    return name;
+}
+
+int ControllerUI::hardCopyVariant(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool printKey = event->key() == Qt::Key_Print ||
+                          (event->key() == Qt::Key_P && (modifiers & Qt::ControlModifier));
+    if (!printKey)
+        return 0;
+    if (modifiers & Qt::AltModifier)
+        return 2;
+    if (modifiers & Qt::ShiftModifier)
+        return 1;
+    return 0;
+}
+
+int ControllerUI::separatorKey() const
+{
+    const QKeySequence sequence(m_DecimalSeparator);
+    return sequence.isEmpty() ? int(Qt::Key_Period) : sequence[0].key();
+}
+
+bool ControllerUI::isReplayedKey(const QKeyEvent *event) const
+{
+    return !m_KeyEvents.isEmpty() && m_KeyEvents.first() == event;
+}
+
+bool ControllerUI::mustHoldKey() const
+{
+    const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
+    if (connection && !connection->canSend())
+        return true;
+    if (!m_EventsOrder.isEmpty() || !m_KeyEvents.isEmpty())
+        return true;
+    const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
+    return root && attribute(root, aui::attr::runtimeStatus) != aui::val::interactive;
+}
+
+void ControllerUI::storeKey(const QKeyEvent *event)
+{
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && event->isAutoRepeat())
+        return;
+    if (isKeypadDecimal(event) && !m_DecimalSeparator.isEmpty()) {
+        m_KeyEvents.append(new QKeyEvent(event->type(), separatorKey(), Qt::NoModifier,
+                                         m_DecimalSeparator, false, 1));
+        return;
+    }
+    m_KeyEvents.append(
+        new QKeyEvent(event->type(), event->key(), event->modifiers(), event->text(), false, 1));
+}
+
+bool ControllerUI::handleKeyPress(QKeyEvent *event)
+{
+    if (hardCopyVariant(event) != 0)
+        return true;
+    if (const NodePointer node = focusNode())
+        node->handleKey(event);
+    m_KeyName = keyName(event);
+
+    if (m_Accepting && !isReplayedKey(event) && mustHoldKey()) {
+        storeKey(event);
+        scheduleFlush();
+        return true;
+    }
+    if (isKeypadDecimal(event) && !m_DecimalSeparator.isEmpty()) {
+        if (QWidget *target = QApplication::focusWidget())
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, separatorKey(),
+                                                              Qt::NoModifier, m_DecimalSeparator));
+        return true;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (target)
+            QCoreApplication::postEvent(
+                target, new QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(0, 0)));
+        return true;
+    }
+    return false;
+}
+
+bool ControllerUI::filterKeyPress(QKeyEvent *event)
+{
+    if (handleKeyPress(event))
+        return true;
+    m_KeyName = QString();
+    return false;
+}
+
+bool ControllerUI::storeKeyEvent(QKeyEvent *event)
+{
+    if (!m_Accepting || isReplayedKey(event))
+        return false;
+    if (!mustHoldKey())
+        return false;
+    storeKey(event);
+    scheduleFlush();
+    return true;
+}
+
+void ControllerUI::replayKey()
+{
+    const NodePointer current = m_view->currentNode();
+    QWidget *target = current ? current->widget() : nullptr;
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target || target->window()->isHidden())
+        return;
+    QKeyEvent *event = m_KeyEvents.first();
+    QCoreApplication::sendEvent(target, event);
+    m_KeyEvents.removeOne(event);
+    delete event;
+    scheduleFlush();
 }

@@ -1,0 +1,265 @@
+// The front end's token, its not-responding and termination timers (driven
+// through the timer registry's ids, without waiting them out), the QA
+// hold-back and the front calls that follow a message.
+#include "appfixture.h"
+#include "common/timermanager.h"
+
+#include <QTimerEvent>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+// What the registry delivers when a timer fires.
+void fire(QObject *receiver, int id)
+{
+    QVERIFY(id != 0);
+    QTimerEvent event(id);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+} // namespace
+
+class TestCFEAui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void tokenBeforeTheFirstMessage();
+    void forcedSendTakesTheTokenAgain();
+    void orderNumbersFollowTheSends();
+    void notRespondingShowsBusyUntilTheAnswer();
+    void terminationAsksAndEndsOnYes_data();
+    void terminationAsksAndEndsOnYes();
+    void answerStopsTheTerminationTimer();
+    void logReplayEndsWithoutClose();
+    void qaSessionOfAnotherConnectionHoldsEventsBack();
+    void frontCallWithoutModuleIsAnswered();
+    void logReplayFeedsRecordedMessages();
+};
+
+void TestCFEAui::cleanup()
+{
+    CFEAui::setCurrentQAModule(nullptr);
+    CFEAui::setFunctionCallRunner({});
+}
+
+void TestCFEAui::tokenBeforeTheFirstMessage()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    session.sent.clear();
+    QSignalSpy errors(session.frontEnd.data(), &CFEAui::qaError);
+    QVERIFY(!session.aui()->sendCommand(QStringLiteral("{x}")));
+    QVERIFY(session.sent.isEmpty());
+    // The application is not there yet, so it is not interactive either.
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("CFEAui::sendCommand:interface is busy,cancel \"{x}\""));
+    session.frontEnd->incomingData(
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}\n");
+    session.aui()->sendCommand(QStringLiteral("{y}"));
+    QVERIFY(!session.aui()->sendCommand(QStringLiteral("{z}")));
+    QCOMPARE(errors.last().first().toString(),
+             QStringLiteral("CFEAui::sendCommand:interface has token,cancel \"{z}\""));
+    QCOMPARE(session.sent, QList<QByteArray>{"event _om 0{}{{y}}\n"});
+}
+
+void TestCFEAui::forcedSendTakesTheTokenAgain()
+{
+    App app;
+    CFEAui *fe = app.session.frontEnd;
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{a}")));
+    QVERIFY(fe->notRespondingTimerId() != 0);
+    app.session.aui()->setBusy(true);
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{b}"), true));
+    QVERIFY(fe->holdsToken());
+    QVERIFY(fe->notRespondingTimerId() != 0);
+    QCOMPARE(app.sentTexts(), (QStringList{"event _om 0{}{{a}}\n", "event _om 1{}{{b}}\n"}));
+}
+
+void TestCFEAui::orderNumbersFollowTheSends()
+{
+    App app;
+    QSignalSpy sent(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
+    app.session.aui()->sendCommand(QStringLiteral("{a}"));
+    // Whatever the runtime numbers its own orders.
+    app.receive("om 77 {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
+    app.session.aui()->sendCommand(QStringLiteral("{b}"));
+    QCOMPARE(app.sentTexts(), (QStringList{"event _om 0{}{{a}}\n", "event _om 1{}{{b}}\n"}));
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(1).at(1).toInt(), 2);
+}
+
+void TestCFEAui::notRespondingShowsBusyUntilTheAnswer()
+{
+    App app;
+    CFEAui *fe = app.session.frontEnd;
+    QVERIFY(!fe->isProcessing());
+    app.session.aui()->sendCommand(QStringLiteral("{a}"));
+    fire(fe, fe->notRespondingTimerId());
+    QCOMPARE(fe->notRespondingTimerId(), 0);
+    QVERIFY(fe->isWaiting());
+    QVERIFY(fe->isProcessing());
+    app.answer();
+    QVERIFY(!fe->isWaiting());
+    QVERIFY(!fe->isProcessing());
+    QVERIFY(fe->auiConnection()->canSend());
+
+    // An answer in time stops the timer: the busy state never shows.
+    app.session.aui()->sendCommand(QStringLiteral("{b}"));
+    QVERIFY(fe->notRespondingTimerId() != 0);
+    app.answer();
+    QCOMPARE(fe->notRespondingTimerId(), 0);
+    QVERIFY(!fe->isWaiting());
+}
+
+void TestCFEAui::terminationAsksAndEndsOnYes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes ends the application") << int(QMessageBox::Yes);
+    QTest::newRow("no keeps it") << int(QMessageBox::No);
+}
+
+void TestCFEAui::terminationAsksAndEndsOnYes()
+{
+    QFETCH(int, answer);
+    BoxAnswers boxes{QMessageBox::StandardButton(answer)};
+    App app;
+    const QPointer<CFEAui> fe = app.session.frontEnd;
+    // The tree deletes its widgets with the View.
+    app.view()->userInterfaceNode()->setWidget(new QWidget);
+    fe->tryTerminate();
+    QCOMPARE(app.sentTexts(), QStringList{"close\n"});
+    QCOMPARE(app.session.types, QList<int>{4});
+    QVERIFY(app.view()->isFailed()); // unframed: later messages are refused
+    fire(fe, fe->terminationTimerId());
+    QCOMPARE(fe->terminationTimerId(), 0);
+    QVERIFY(fe->notRespondingBoxId() != 0);
+    QTRY_COMPARE(boxes.requests.size(), 1);
+    const MessageBoxManager::Request &request = boxes.requests.first();
+    QCOMPARE(request.title, QStringLiteral("Warning"));
+    QCOMPARE(request.text, QStringLiteral("The Runtime system is not responding...\nForce "
+                                          "terminating the application ?\nWarning: data may be "
+                                          "lost !"));
+    QCOMPARE(request.icon, QMessageBox::Warning);
+    QCOMPARE(request.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(request.defaultButton, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        // Ended, finished and gone with its View.
+        QTRY_VERIFY(fe.isNull());
+    } else {
+        QTest::qWait(0);
+        QVERIFY(!fe->isEnded());
+        QVERIFY(fe->notRespondingBoxId() != 0);
+    }
+}
+
+// Framed, the runtime may still answer the close: its message stops the timer.
+void TestCFEAui::answerStopsTheTerminationTimer()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"1\"}}\n"));
+    session.frontEnd->incomingData(
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}");
+    View *view = session.frontEnd->view();
+    view->userInterfaceNode()->setWidget(new QWidget);
+    session.sent.clear();
+    session.types.clear();
+    session.frontEnd->tryTerminate();
+    QCOMPARE(session.sent, QList<QByteArray>{QByteArray()});
+    QCOMPARE(session.types, QList<int>{4});
+    QVERIFY(session.frontEnd->terminationTimerId() != 0);
+    session.frontEnd->incomingData("om 1 {{un 0 {{runtimeStatus \"interactive\"}}}}");
+    QCOMPARE(session.frontEnd->terminationTimerId(), 0);
+}
+
+void TestCFEAui::logReplayEndsWithoutClose()
+{
+    App app;
+    app.session.frontEnd->setLogReplay(true);
+    // The tree deletes its widgets with the View.
+    app.view()->userInterfaceNode()->setWidget(new QWidget);
+    const QPointer<CFEAui> fe = app.session.frontEnd;
+    fe->tryTerminate();
+    QVERIFY(app.session.sent.isEmpty());
+    QVERIFY(fe->isEnded());
+    QCOMPARE(fe->terminationTimerId(), 0);
+    QTRY_VERIFY(fe.isNull());
+}
+
+void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
+{
+    App app;
+    QObject otherQA;
+    CFEAui::setCurrentQAModule(&otherQA);
+    QSignalSpy errors(app.session.frontEnd.data(), &CFEAui::qaError);
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}")));
+    QVERIFY(app.session.sent.isEmpty());
+    QCOMPARE(app.session.frontEnd->heldQAOrder(), QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}"));
+    // A message does not give the token back while the order is held.
+    app.answer();
+    QVERIFY(!app.session.aui()->canSend());
+    // A front-call answer never waits for the player.
+    app.session.aui()->sendCommand(QStringLiteral("{ FunctionCallEvent 0 { { result \"0\"} } }"),
+                                   true);
+    QCOMPARE(app.sentTexts(),
+             QStringList{"event _om 0{}{{ FunctionCallEvent 0 { { result \"0\"} } }}\n"});
+    QVERIFY(app.session.aui()->qaContinue(QStringLiteral("{ActionEvent 0{{idRef \"7\"}}}")));
+    QCOMPARE(app.sentTexts().value(1),
+             QStringLiteral("event _om 1{}{{ActionEvent 0{{idRef \"7\"}}}}\n"));
+    QVERIFY(app.session.frontEnd->heldQAOrder().isNull());
+    QVERIFY(errors.isEmpty());
+}
+
+// A front call that no module runs is answered with an error, so that the
+// runtime does not wait for good; an installed runner gets it instead.
+void TestCFEAui::frontCallWithoutModuleIsAnswered()
+{
+    App app;
+    app.receive("om 1 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"feinfo\"}} {}}}\n");
+    QTRY_COMPARE(app.session.sent.size(), 1);
+    QCOMPARE(app.sentTexts().first(),
+             QStringLiteral("event _om 0{}{{ FunctionCallEvent 0 { { result \"-4\"} { "
+                            "errorMessage \"No front-call module available\"} } }}\n"));
+
+    QList<int> ran;
+    CFEAui::setFunctionCallRunner(
+        [&ran](CFEAui *, const NodePointer &call) { ran.append(call->id()); });
+    app.receive("om 2 {{an 0 FunctionCall 21 {{moduleName \"standard\"}{name \"feinfo\"}} {}}}\n");
+    QCOMPARE(ran, QList<int>{21});
+    QVERIFY(!app.session.aui()->pendingFunctionCall());
+}
+
+void TestCFEAui::logReplayFeedsRecordedMessages()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->setLogReplay(true);
+    const int number = session.connection->number();
+    QSignalSpy steps(session.frontEnd.data(), &CFEAui::proceedNextLoggingStep);
+    // Before the hello only a "meta" record can start the application.
+    CFEAui::replayLogMessage(number, QStringLiteral("om 0 {}\n"));
+    QVERIFY(!session.frontEnd->view());
+    QCOMPARE(steps.size(), 1);
+    CFEAui::replayLogMessage(
+        number,
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    QVERIFY(session.frontEnd->view());
+    QCOMPARE(steps.size(), 2);
+    CFEAui::replayLogMessage(number, QStringLiteral("om 1 {{an 0 UserInterface 0 {{runtimeStatus "
+                                                    "\"interactive\"}} {{Window 1 {} {}}}}}\n"));
+    QVERIFY(session.frontEnd->view()->nodeById(1));
+    QCOMPARE(session.frontEnd->procId(), QStringLiteral("QALOGPLAYER:%1").arg(number));
+    QCOMPARE(steps.size(), 3);
+    // A replay answers nothing.
+    QVERIFY(session.sent.isEmpty());
+    CFEAui::replayLogMessage(number + 1000, QStringLiteral("om 2 {}\n")); // no such connection
+}
+
+QTEST_MAIN(TestCFEAui)
+#include "tst_cfeaui.moc"

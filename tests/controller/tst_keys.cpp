@@ -1,0 +1,192 @@
+// Protocol names of keys, the hard-copy keys, and keys typed while the
+// runtime is busy: held back and replayed one per flush.
+#include "appfixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+
+class TestKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyName_data();
+    void keyName();
+    void hardCopy_data();
+    void hardCopy();
+    void busyKeysAreReplayedOnePerFlush();
+    void autoRepeatedArrowIsStoredOnce();
+    void keysPassWhileTheRuntimeWaits();
+    void keypadDecimalTakesTheRuntimeSeparator();
+};
+
+void TestKeys::keyName_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("Control+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << ""
+                                << "CONTROL-F5-";
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << ""
+                               << "SHIFT-TAB-";
+    QTest::newRow("Control+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01"
+                               << "A-CONTROL-";
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << ""
+                               << "NEXT-";
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << ""
+                             << "PRIOR-";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b"
+                            << "ESCAPE-";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-"
+                           << "MINUS-";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b"
+                               << "BACKSPACE-";
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << ""
+                            << "INSERT-";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << ""
+                            << "DELETE-";
+    QTest::newRow("small letter") << int(Qt::Key_A) << none << "a"
+                                  << "A-";
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "7"
+                           << "7-";
+    QTest::newRow("Shift+letter") << int(Qt::Key_B) << int(Qt::ShiftModifier) << "B"
+                                  << "B-SHIFT-";
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r"
+                            << "Return-";
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << ""
+                        << "F1-";
+    QTest::newRow("all three, sorted")
+        << int(Qt::Key_Up) << int(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier) << ""
+        << "ALT-CONTROL-SHIFT-Up-";
+    QTest::newRow("modifier words only") << 0 << int(Qt::AltModifier) << ""
+                                         << "ALT-";
+    QTest::newRow("Meta and keypad add nothing")
+        << int(Qt::Key_Home) << int(Qt::MetaModifier | Qt::KeypadModifier) << ""
+        << "Home-";
+}
+
+void TestKeys::keyName()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(ControllerUI::keyName(&event), name);
+}
+
+void TestKeys::hardCopy_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("variant");
+
+    QTest::newRow("Alt+Shift+Print")
+        << int(Qt::Key_Print) << int(Qt::AltModifier | Qt::ShiftModifier) << 2;
+    QTest::newRow("Alt+Control+P")
+        << int(Qt::Key_P) << int(Qt::AltModifier | Qt::ControlModifier) << 2;
+    QTest::newRow("Shift+Print") << int(Qt::Key_Print) << int(Qt::ShiftModifier) << 1;
+    QTest::newRow("Shift+Control+P")
+        << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::ControlModifier) << 1;
+    QTest::newRow("Print alone") << int(Qt::Key_Print) << int(Qt::NoModifier) << 0;
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << 0;
+}
+
+void TestKeys::hardCopy()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, variant);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(ControllerUI::hardCopyVariant(&event), variant);
+}
+
+// While an order is in flight "abc" is held back; after the answer the keys
+// reach the field one by one, each followed by a flush.
+void TestKeys::busyKeysAreReplayedOnePerFlush()
+{
+    App app;
+    auto *edit = new QLineEdit;
+    app.node(3)->setWidget(edit);
+    app.view()->setCurrentNode(app.node(3));
+    edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush(); // the token is held now
+    for (const char c : {'a', 'b', 'c'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier,
+                        QString(QLatin1Char(c)));
+        QVERIFY(app.queue()->filterKeyPress(&press));
+    }
+    QCOMPARE(app.queue()->storedKeyCount(), 3);
+    QVERIFY(edit->text().isEmpty());
+    app.queue()->flush(); // nothing while the answer is outstanding
+    QCOMPARE(app.queue()->storedKeyCount(), 3);
+
+    app.answer();
+    app.queue()->flush();
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QCOMPARE(app.queue()->storedKeyCount(), 2);
+    QVERIFY(app.queue()->flushTimerId() != 0); // the next key has its flush
+    QTRY_COMPARE(edit->text(), QStringLiteral("abc"));
+    QCOMPARE(app.queue()->storedKeyCount(), 0);
+    // Nothing of it reached the runtime.
+    QCOMPARE(app.session.sent.size(), 1);
+}
+
+void TestKeys::autoRepeatedArrowIsStoredOnce()
+{
+    App app;
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush();
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QVERIFY(app.queue()->filterKeyPress(&first));
+    QVERIFY(app.queue()->filterKeyPress(&repeated)); // consumed all the same
+    QVERIFY(app.queue()->filterKeyPress(&repeated));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+    // The plain holding back of the field filters follows the same rule.
+    QVERIFY(app.queue()->storeKeyEvent(&repeated));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+}
+
+void TestKeys::keysPassWhileTheRuntimeWaits()
+{
+    App app;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QVERIFY(!app.queue()->filterKeyPress(&press));
+    QVERIFY(!app.queue()->storeKeyEvent(&press));
+    QCOMPARE(app.queue()->storedKeyCount(), 0);
+    // Not interactive: held back.
+    app.view()->userInterfaceNode()->setAttribute(aui::attr::runtimeStatus,
+                                                  QStringLiteral("processing"));
+    QVERIFY(app.queue()->storeKeyEvent(&press));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+    // Not accepting: dropped by the caller's own handling, never stored.
+    app.queue()->setAccepting(false);
+    QVERIFY(!app.queue()->storeKeyEvent(&press));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+}
+
+void TestKeys::keypadDecimalTakesTheRuntimeSeparator()
+{
+    App app;
+    app.queue()->setDecimalSeparator(QStringLiteral(","));
+    auto *edit = new QLineEdit;
+    app.node(3)->setWidget(edit);
+    edit->show();
+    edit->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QTRY_COMPARE(edit->text(), QStringLiteral(","));
+}
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
