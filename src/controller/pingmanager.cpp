@@ -71,8 +71,14 @@ void PingManager::timerEvent(QTimerEvent *event)
     emit logComment(QStringLiteral("PingManager: timed out, send ping and restart !"), true);
     killTimer(m_timer);
     m_timer = 0;
-    // Written raw: a ping is never compressed.
-    if (m_writer)
+    if (!m_http && m_writer && !m_writer->plugin()) {
+        // Without framing the runtime reads plain lines: a binary frame would
+        // land in the middle of its next message.
+        emit logComment(QStringLiteral("PingManager: connection is not framed, no ping sent"),
+                        false);
+    } else if (m_writer) {
+        // Written raw: a ping is never compressed.
         m_writer->writeRawData(pingBytes(m_http), CBEPlugin::Ping);
+    }
     restartPing();
 }

@@ -3,6 +3,7 @@
 // token given back by the answer, the ping of a quiet connection, the close,
 // the termination question and the teardown. Also the ping manager alone.
 #include "appfixture.h"
+#include "connection/cbeauiplugin.h"
 #include "connection/cbeplugin.h"
 #include "connection/cbesocket.h"
 #include "connection/connectionbackendthreadprivate.h"
@@ -176,13 +177,18 @@ void TestRoundTrip::pingManager_data()
 {
     QTest::addColumn<int>("timeout");
     QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("framed");
     QTest::addColumn<QString>("restartText");
     QTest::addColumn<QByteArray>("ping");
-    QTest::newRow("socket, 30 s") << 30 << false << "PingManager: Restart Ping, timeout=30000"
+    QTest::newRow("socket, 30 s") << 30 << false << true
+                                  << "PingManager: Restart Ping, timeout=30000"
                                   << QByteArray(8, '\0') + QByteArray(1, '\2');
-    QTest::newRow("http, 25 s") << 25 << true << "PingManager: Restart Ping, timeout=25000"
+    // A frame would corrupt a line-mode stream: nothing is written.
+    QTest::newRow("socket, not framed")
+        << 30 << false << false << "PingManager: Restart Ping, timeout=30000" << QByteArray();
+    QTest::newRow("http, 25 s") << 25 << true << false << "PingManager: Restart Ping, timeout=25000"
                                 << QByteArray("ping\n");
-    QTest::newRow("off") << 0 << false << "PingManager: timeout is 0, disable ping!"
+    QTest::newRow("off") << 0 << false << true << "PingManager: timeout is 0, disable ping!"
                          << QByteArray();
 }
 
@@ -190,9 +196,12 @@ void TestRoundTrip::pingManager()
 {
     QFETCH(int, timeout);
     QFETCH(bool, http);
+    QFETCH(bool, framed);
     QFETCH(QString, restartText);
     QFETCH(QByteArray, ping);
     Writer writer;
+    if (framed)
+        writer.setPlugin(new CBEAUIPlugin(&writer, false));
     auto *manager = new PingManager(&writer, http);
     PingManager::setPingTimeout(http ? 99 : timeout);
     manager->setHttpPeriod(timeout);
@@ -201,7 +210,7 @@ void TestRoundTrip::pingManager()
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.first().at(0).toString(), restartText);
     QCOMPARE(log.first().at(1).toBool(), false);
-    if (ping.isEmpty()) {
+    if (timeout == 0) {
         QCOMPARE(manager->timerId(), 0);
         PingManager::setPingTimeout(120);
         return;
@@ -210,11 +219,18 @@ void TestRoundTrip::pingManager()
     // The period ends without data: one ping, and counting starts again.
     QTimerEvent event(manager->timerId());
     QCoreApplication::sendEvent(manager, &event);
-    QCOMPARE(writer.written, QList<QByteArray>{ping});
-    QCOMPARE(writer.types, QList<int>{int(CBEPlugin::Ping)});
     QCOMPARE(log.at(1).at(0).toString(),
              QStringLiteral("PingManager: timed out, send ping and restart !"));
     QCOMPARE(log.at(1).at(1).toBool(), true);
+    if (ping.isEmpty()) {
+        QVERIFY(writer.written.isEmpty());
+        QCOMPARE(log.at(2).at(0).toString(),
+                 QStringLiteral("PingManager: connection is not framed, no ping sent"));
+        log.removeAt(2);
+    } else {
+        QCOMPARE(writer.written, QList<QByteArray>{ping});
+        QCOMPARE(writer.types, QList<int>{int(CBEPlugin::Ping)});
+    }
     QCOMPARE(log.at(2).at(0).toString(), restartText);
     QVERIFY(manager->timerId() != 0);
     PingManager::setPingTimeout(120);
