@@ -3,6 +3,7 @@
 #include "common/logmessage.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QHostAddress>
 
 namespace {
@@ -71,4 +72,16 @@ bool ConnectionHost::isDebugMode() const
 int ConnectionHost::listeningPort() const
 {
     return 6400;
+}
+
+QWidget *ConnectionHost::dialogParent()
+{
+    return nullptr;
+}
+
+void ConnectionHost::connectionStopped(int)
+{
+    // Only a GUI application has an override cursor.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -4,6 +4,7 @@
 
 class LogMessage;
 class QHostAddress;
+class QWidget;
 
 // What a connection needs of the application around it: the log, message
 // boxes, the QA state and the security options. The application shell
@@ -39,4 +40,10 @@ public:
     virtual bool isDebugMode() const;
     // The port on which runtimes are accepted.
     virtual int listeningPort() const;
+    // Parent of a connection's boxes that belong to no window of their own;
+    // null leaves the choice to the message-box manager. GUI thread.
+    virtual QWidget *dialogParent();
+    // A connection's front end stopped: the application is gone from the
+    // host's list and the busy cursor of its start is restored. GUI thread.
+    virtual void connectionStopped(int connectionNumber);
 };

@@ -571,7 +571,8 @@ void CFEAui::terminationTimedOut()
         tr("Warning"),
         tr("The Runtime system is not responding...\nForce terminating the application "
            "?\nWarning: data may be lost !"),
-        nullptr, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
+        ConnectionHost::instance()->dialogParent(), QMessageBox::Warning,
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
 }
 
 void CFEAui::on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result)
@@ -625,12 +626,13 @@ void CFEAui::stopConnection()
     ConnectionBackEnd *backEnd = connection()->backEnd();
     if (!backEnd || backEnd->isThreadFinished()) {
         finish();
-        return;
+    } else {
+        connect(backEnd, &ConnectionBackEnd::comThreadFinished, this,
+                &ConnectionFrontEnd::onComThreadFinished, Qt::UniqueConnection);
+        emit stopBackEnd();
+        setFlag(WaitingForThread, true);
     }
-    connect(backEnd, &ConnectionBackEnd::comThreadFinished, this,
-            &ConnectionFrontEnd::onComThreadFinished, Qt::UniqueConnection);
-    emit stopBackEnd();
-    setFlag(WaitingForThread, true);
+    ConnectionHost::instance()->connectionStopped(connection()->number());
 }
 
 void CFEAui::comThreadFinished()

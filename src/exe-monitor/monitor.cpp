@@ -7,6 +7,7 @@
 #include "config/configurationmanager.h"
 #include "config/settingsmanager.h"
 #include "controller/cfeaui.h"
+#include "controller/pingmanager.h"
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/qtsingleapplication.h"
@@ -307,6 +308,8 @@ void Monitor::loadOptions()
 
     if (!(m_OptionFlags & pingTimeoutFixed))
         m_PingTimeout = configInt(QStringLiteral("pingTimeout"), 120);
+    // Socket connections read it at every restart of their ping.
+    PingManager::setPingTimeout(m_PingTimeout);
     m_DialogsButtonsStyle = configInt(QStringLiteral("dialogsButtonsStyle"), 2);
 
     applyProxyOptions();

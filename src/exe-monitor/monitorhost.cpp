@@ -79,3 +79,16 @@ bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                QMessageBox::No) == QMessageBox::Yes;
 }
+
+QWidget *MonitorConnectionHost::dialogParent()
+{
+    return Monitor::instance().currentParentWidget();
+}
+
+void MonitorConnectionHost::connectionStopped(int connectionNumber)
+{
+    // The idle check and the shutdown count the rows that are left.
+    Monitor &monitor = Monitor::instance();
+    monitor.removeConnection(connectionNumber);
+    monitor.resetCursor();
+}

@@ -18,4 +18,6 @@ public:
     bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
                           const QString &peerName, bool keyWarning) override;
     int listeningPort() const override;
+    QWidget *dialogParent() override;
+    void connectionStopped(int connectionNumber) override;
 };

@@ -4,6 +4,7 @@
 #include "common/datafolders.h"
 #include "config/configurationmanager.h"
 #include "config/settingsmanager.h"
+#include "controller/pingmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/startupvalues.h"
 
@@ -23,6 +24,8 @@ private slots:
     void consoleLevel_data();
     void consoleLevel();
     void switchesAndPermissions();
+    void pingTimeoutReachesTheConnections_data();
+    void pingTimeoutReachesTheConnections();
     void genericFamilies();
     void applicationFont();
     void omnivueFontSignal();
@@ -187,6 +190,28 @@ void TestMonitorOptions::switchesAndPermissions()
     QVERIFY(!(monitor.optionFlags() & Monitor::consoleDisplaysPLV));
     QCOMPARE(monitor.consoleFlags(),
              quint8(Monitor::consoleDisplaysHTTP | Monitor::startingWebDebuggingSwitched));
+}
+
+void TestMonitorOptions::pingTimeoutReachesTheConnections_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("set") << QByteArray("pingTimeout=\"30\"") << 30;
+    QTest::newRow("off") << QByteArray("pingTimeout=\"0\"") << 0;
+    QTest::newRow("absent") << QByteArray() << 120;
+    QTest::newRow("not a number") << QByteArray("pingTimeout=\"x\"") << 0;
+}
+
+// Every load, not only the first, reaches the socket connections.
+void TestMonitorOptions::pingTimeoutReachesTheConnections()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(int, seconds);
+    PingManager::setPingTimeout(-7);
+    configure(attributes);
+    Monitor::instance().loadOptions();
+    QCOMPARE(Monitor::instance().pingTimeout(), seconds);
+    QCOMPARE(PingManager::pingTimeout(), seconds);
 }
 
 void TestMonitorOptions::genericFamilies()

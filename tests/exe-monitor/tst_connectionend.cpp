@@ -1,0 +1,155 @@
+// What the Monitor learns from a runtime connection accepted by its own
+// listener: the application's end removes its row (and arms the idle check)
+// and restores the busy cursor of its start, and the question about a runtime
+// that does not answer its close gets the Monitor's current parent window.
+#include "../common/isolatedhome.h"
+#include "connection/connection.h"
+#include "connection/frontendid.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
+#include "runtimepeer.h"
+#include "view/node.h"
+#include "view/view.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimerEvent>
+#include <QWidget>
+#include <QtTest>
+
+class TestConnectionEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void stopRemovesTheApplication_data();
+    void stopRemovesTheApplication();
+    void unansweredCloseAsksOverTheMonitorWindow();
+
+private:
+    // A runtime stand-in connected through the Monitor's listener, with the
+    // row its user interface would add.
+    CFEAui *adoptConnection();
+
+    MonitorConnectionHost m_Host;
+    QList<MessageBoxManager::Request> m_Boxes;
+};
+
+void TestConnectionEnd::initTestCase()
+{
+    CFEAui::install();
+    // A port that was free a moment ago; a taken one moves on to the next.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    QVERIFY(Monitor::instance().startListening(port, false, false));
+    MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
+        m_Boxes.append(r);
+        return QMessageBox::Yes;
+    });
+}
+
+void TestConnectionEnd::cleanup()
+{
+    m_Boxes.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+CFEAui *TestConnectionEnd::adoptConnection()
+{
+    if (CFEAui::frontEnds().size() != 1)
+        return nullptr;
+    CFEAui *fe = CFEAui::frontEnds().first();
+    Monitor::instance().addApplication({fe->connection()->number()});
+    return fe;
+}
+
+void TestConnectionEnd::stopRemovesTheApplication_data()
+{
+    QTest::addColumn<bool>("transportCloses");
+    QTest::newRow("meta Stop") << false;
+    QTest::newRow("runtime goes away") << true;
+}
+
+void TestConnectionEnd::stopRemovesTheApplication()
+{
+    QFETCH(bool, transportCloses);
+    Monitor &monitor = Monitor::instance();
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(10000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    const QPointer<CFEAui> fe = adoptConnection();
+    const int number = fe->connection()->number();
+    QCOMPARE(monitor.connections().rowCount(), 1);
+    // The shortcut's start set the busy cursor.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+
+    QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
+    if (transportCloses)
+        peer.close();
+    else
+        peer.send("meta Stop\n");
+    QVERIFY(removed.wait(10000));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.first().first().toInt(), number);
+    QCOMPARE(monitor.connections().rowCount(), 0);
+    QVERIFY(monitor.idleTimerActive());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTRY_VERIFY(fe.isNull());
+    QCOMPARE(removed.size(), 1);
+}
+
+void TestConnectionEnd::unansweredCloseAsksOverTheMonitorWindow()
+{
+    Monitor &monitor = Monitor::instance();
+    QWidget window;
+    monitor.registerWindow(&window);
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    peer.setScript(
+        parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}\n"));
+    peer.start();
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    const QPointer<CFEAui> fe = adoptConnection();
+    const int number = fe->connection()->number();
+    QTRY_VERIFY(fe->view() && fe->view()->userInterfaceNode());
+    // The tree deletes its widgets with the View.
+    fe->view()->userInterfaceNode()->setWidget(new QWidget);
+    QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
+
+    fe->tryTerminate();
+    QVERIFY(fe->terminationTimerId() != 0);
+    // The runtime keeps silent: the termination time runs out.
+    QTimerEvent timeout(fe->terminationTimerId());
+    QCoreApplication::sendEvent(fe.data(), &timeout);
+    QTRY_COMPARE(m_Boxes.size(), 1);
+    QVERIFY(
+        m_Boxes.first().text.startsWith(QLatin1String("The Runtime system is not responding...")));
+    QCOMPARE(m_Boxes.first().parent.data(), &window);
+    QCOMPARE(m_Boxes.first().parent.data(), monitor.currentParentWidget());
+    // Yes ends the application, which leaves the Monitor.
+    QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 10000);
+    QCOMPARE(removed.first().first().toInt(), number);
+    QCOMPARE(monitor.connections().rowCount(), 0);
+    QTRY_VERIFY(fe.isNull());
+    monitor.unregisterWindow(&window);
+}
+
+MOX_ISOLATED_TEST_MAIN(TestConnectionEnd, QApplication)
+
+#include "tst_connectionend.moc"
