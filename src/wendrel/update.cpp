@@ -10,6 +10,8 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -22,7 +24,7 @@ const char *const kHiddenPassword = "********";
 constexpr int kRemoveTries = 10;
 constexpr int kParentWaitMs = 10000;
 
-struct UpdatePaths
+struct UpdateRun
 {
     std::string archive;
     std::string install;
@@ -34,6 +36,9 @@ struct UpdatePaths
     std::string extractedList;
     std::string rebootFolder;
     PathList exclusions;
+    // Set once "^SUCCESS" has told the main program to end: from then on
+    // every way out starts it again, unless it is known to be still running.
+    bool restartMain = false;
 };
 
 std::string errorText()
@@ -41,7 +46,7 @@ std::string errorText()
     return wplat::lastErrorText();
 }
 
-bool emptyInstallation(const UpdatePaths &p)
+bool emptyInstallation(const UpdateRun &p)
 {
     for (int i = 0; i < kRemoveTries; ++i) {
         WLOG_DEBUG("Remove install dir, retry: %d\n", i);
@@ -54,7 +59,7 @@ bool emptyInstallation(const UpdatePaths &p)
 
 // Puts the previous version back whole: what the new version had already
 // written is removed before the backup is copied in.
-bool restoreBackup(const UpdatePaths &p)
+bool restoreBackup(const UpdateRun &p)
 {
     // Files that cannot be removed (locked) are still overwritten by their
     // previous version below; only new files among them would stay.
@@ -63,7 +68,7 @@ bool restoreBackup(const UpdatePaths &p)
     return recursive_copy(p.backupFolder.c_str(), p.install.c_str()) != -1;
 }
 
-int failurePath(const UpdatePaths &p, bool installationTouched)
+int failurePath(const UpdateRun &p, bool installationTouched)
 {
     WLOG_ERROR("Error: %s \n", errorText().c_str());
     WLOG_SEND("^ERROR\n");
@@ -97,9 +102,16 @@ int failurePath(const UpdatePaths &p, bool installationTouched)
         WLOG_INFO("Error: %s \n", errorText().c_str());
     }
     WLOG_INFO("Try to remove checksum file %s\n", p.extractedList.c_str());
+    // There is none when the installation had no list: not a reason to
+    // leave the user without a running main program.
     if (deleteFile(p.extractedList.c_str()) == -1) {
         WLOG_INFO("Cannot remove checksum file %s\n", p.extractedList.c_str());
         WLOG_INFO("Error: %s \n", errorText().c_str());
+    }
+    if (!p.restartMain) {
+        // It still runs: before "^SUCCESS" it offers its own restart on
+        // "^ERROR", and after a time-out it has not ended.
+        WLOG_INFO("MOX still running, not launched again\n");
         return -1;
     }
     WLOG_INFO("Launch MOX\n");
@@ -317,6 +329,20 @@ int unzipPatch(const char *archivePath, const char *destination, const char *mem
     return state == Extract::Ok ? 0 : -1;
 }
 
+namespace {
+// Tests shorten the wait with WENDREL_PARENT_WAIT_MS; never longer than the
+// default.
+int parentWaitMs()
+{
+    const char *text = std::getenv("WENDREL_PARENT_WAIT_MS");
+    if (!text || !*text)
+        return kParentWaitMs;
+    char *end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    return *end == '\0' && ms > 0 && ms <= kParentWaitMs ? static_cast<int>(ms) : kParentWaitMs;
+}
+} // namespace
+
 int waitForParentEnding()
 {
     UpdateChannel *channel = UpdateChannel::current();
@@ -326,14 +352,36 @@ int waitForParentEnding()
         WLOG_DEBUG("Error: Invalid socket \n");
         return -1;
     }
-    const int ready = wplat::waitReadable(channel->socket(), kParentWaitMs);
-    if (ready < 0) {
-        WLOG_DEBUG("Error: %s \n", errorText().c_str());
-        return -1;
+    // Only the end of the stream (or a reset) says that the main program has
+    // ended; should it write something, that is read and dropped, and the
+    // wait goes on until the same deadline.
+    using Clock = std::chrono::steady_clock;
+    int left = parentWaitMs();
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(left);
+    for (;;) {
+        const int ready = wplat::waitReadable(channel->socket(), left);
+        if (ready < 0) {
+            WLOG_DEBUG("Error: %s \n", errorText().c_str());
+            return -1;
+        }
+        if (ready == 0)
+            break;
+        char buffer[4096];
+        const long n = wplat::receiveSome(channel->socket(), buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && wplat::peerReset()))
+            return ready;
+        if (n < 0) {
+            WLOG_DEBUG("Error: %s \n", errorText().c_str());
+            return -1;
+        }
+        WLOG_DEBUG("Ignored %i bytes received from MOX\n", static_cast<int>(n));
+        left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0)
+            break;
     }
-    if (ready == 0)
-        WLOG_DEBUG("MOX is still alive\n");
-    return ready;
+    WLOG_DEBUG("MOX is still alive\n");
+    return 0;
 }
 
 int launchMOX(const char *installFolder, const char *command, const char *archiveFolder)
@@ -371,7 +419,7 @@ int launchMOX(const char *installFolder, const char *command, const char *archiv
 
 int updateMOX(const char *archivePath, const char *installFolder, const char *command)
 {
-    UpdatePaths p;
+    UpdateRun p;
     p.archive = archivePath;
     p.install = installFolder;
     p.command = command ? command : "";
@@ -441,8 +489,16 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
 
     WLOG_INFO("Trying to send Success to MOX\n");
     WLOG_SEND("^SUCCESS\n");
+    p.restartMain = true;
     WLOG_INFO("Waiting for MOX exit...\n");
-    if (waitForParentEnding() == -1)
+    const int ended = waitForParentEnding();
+    if (ended == 0) {
+        // Its files must not be replaced under it, nor a second one started.
+        p.restartMain = false;
+        WLOG_ERROR("MOX did not end; installation left unchanged\n");
+        return failurePath(p, false);
+    }
+    if (ended == -1)
         return failurePath(p, false);
 
     wplat::sleepSeconds(1);

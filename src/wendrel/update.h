@@ -12,8 +12,9 @@ int launchMOX(const char *installFolder, const char *command, const char *archiv
 // Extracts the archive (or only the entry named member, under its last name
 // component) into destination. 0 or -1.
 int unzipPatch(const char *archivePath, const char *destination, const char *member);
-// Waits at most 10 s for the main program to close the channel: -1 on error,
-// 0 on time-out, else the number of ready sockets.
+// Waits at most 10 s for the main program to close the channel (anything it
+// sends is dropped): -1 on error, 0 on time-out, else the number of ready
+// sockets.
 int waitForParentEnding();
 
 // The restart arguments: the command text split at every "^", empty pieces

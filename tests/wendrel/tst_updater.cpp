@@ -3,7 +3,6 @@
 
 #include "treehelpers.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -17,7 +16,8 @@ struct RunResult
     QByteArray stdErr;
 };
 
-enum class MainProgram { EndsOnSuccess, StaysOpen, Lingers };
+// What the test, as the main program, does once it has read "^SUCCESS".
+enum class MainProgram { EndsOnSuccess, StaysOpen, WritesAndStaysOpen, WritesThenEnds };
 } // namespace
 
 class TestUpdater : public QObject
@@ -31,9 +31,11 @@ private slots:
     void missingPortLogsAndFails();
     void successfulUpdate();
     void updateWithoutChecksumList();
-    void mainProgramStillAlive();
+    void waitForMainProgram_data();
+    void waitForMainProgram();
     void refusedArchives_data();
     void refusedArchives();
+    void failedReplaceRestoresPreviousVersion_data();
     void failedReplaceRestoresPreviousVersion();
     void notWritableInstallation();
     void noListenerNoReplace();
@@ -48,6 +50,7 @@ private:
 
     QScopedPointer<QTemporaryDir> m_root;
     QString m_install, m_new, m_dl, m_tmp, m_record;
+    int m_parentWaitMs = 0; // 0: the updater's own wait
 };
 
 void TestUpdater::init()
@@ -59,6 +62,7 @@ void TestUpdater::init()
     m_dl = m_root->filePath("dl");
     m_tmp = m_root->filePath("tmp");
     m_record = m_root->filePath("record.txt");
+    m_parentWaitMs = 0;
     QVERIFY(QDir().mkpath(m_dl));
     QVERIFY(QDir().mkpath(m_tmp));
 }
@@ -121,6 +125,10 @@ RunResult TestUpdater::runUpdate(MainProgram mode, const QString &command)
     env.remove("TMPDIR");
     env.insert("TMP", m_tmp);
     env.insert("MOX_STANDIN_RECORD", m_record);
+    if (m_parentWaitMs > 0)
+        env.insert("WENDREL_PARENT_WAIT_MS", QString::number(m_parentWaitMs));
+    else
+        env.remove("WENDREL_PARENT_WAIT_MS");
     wendrel.setProcessEnvironment(env);
     wendrel.start(WENDREL_PATH,
                   {"--quiet", QString("--port=%1").arg(server.serverPort()), "--log-level=2",
@@ -131,19 +139,20 @@ RunResult TestUpdater::runUpdate(MainProgram mode, const QString &command)
     QTcpSocket *peer = nullptr;
     if (server.waitForNewConnection(20000))
         peer = server.nextPendingConnection();
-    QElapsedTimer clock;
     bool success = false;
     // Read until the updater's end closes the connection, or until the main
     // program "ends" and closes it itself.
     while (peer && peer->state() == QAbstractSocket::ConnectedState) {
         peer->waitForReadyRead(50);
         result.channel += peer->readAll();
-        if (!success && result.channel.contains("^SUCCESS\n")) {
-            success = true;
-            clock.start();
+        if (success || !result.channel.contains("^SUCCESS\n"))
+            continue;
+        success = true;
+        if (mode == MainProgram::WritesAndStaysOpen || mode == MainProgram::WritesThenEnds) {
+            peer->write("still here\n");
+            peer->waitForBytesWritten(5000);
         }
-        if (success && (mode == MainProgram::EndsOnSuccess ||
-                        (mode == MainProgram::Lingers && clock.elapsed() > 11000)))
+        if (mode == MainProgram::EndsOnSuccess || mode == MainProgram::WritesThenEnds)
             peer->close();
     }
     wendrel.waitForFinished(120000);
@@ -264,6 +273,7 @@ void TestUpdater::updateWithoutChecksumList()
     QVERIFY(makeArchive());
     const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
     QCOMPARE(r.channel, QByteArray("^SUCCESS\n"));
+    QCOMPARE(r.exitCode, 0);
     QMap<QString, QByteArray> expected = snapshot(m_new);
     expected.insert("todeleteonreboot", "<dir>");
     expected.insert("todeleteonreboot/pending.dll", "pending");
@@ -274,16 +284,46 @@ void TestUpdater::updateWithoutChecksumList()
                 .contains(":: Cannot remove checksum file " + m_dl.toUtf8() + "/checksummox\n"));
 }
 
-void TestUpdater::mainProgramStillAlive()
+void TestUpdater::waitForMainProgram_data()
 {
+    QTest::addColumn<MainProgram>("mode");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<bool>("ends");
+    // Only the closed connection means that the main program has ended.
+    QTest::newRow("stays open") << MainProgram::StaysOpen << 500 << false;
+    QTest::newRow("writes, stays open") << MainProgram::WritesAndStaysOpen << 500 << false;
+    QTest::newRow("writes, then ends") << MainProgram::WritesThenEnds << 0 << true;
+}
+
+void TestUpdater::waitForMainProgram()
+{
+    QFETCH(MainProgram, mode);
+    QFETCH(int, waitMs);
+    QFETCH(bool, ends);
     makeInstallation();
     makeNewVersion();
     QVERIFY(makeArchive());
-    const RunResult r = runUpdate(MainProgram::Lingers);
-    QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.channel, QByteArray("^SUCCESS\n"));
-    QCOMPARE(readTestFile(m_install + "/bin/a.txt"), QByteArray("new a"));
-    QVERIFY(readTestFile(m_install + "/bin/wendrel.log").contains(":: MOX is still alive\n"));
+    const QMap<QString, QByteArray> before = installTree();
+    m_parentWaitMs = waitMs;
+
+    const RunResult r = runUpdate(mode);
+    const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
+    if (ends) {
+        QCOMPARE(r.channel, QByteArray("^SUCCESS\n"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readTestFile(m_install + "/bin/a.txt"), QByteArray("new a"));
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+        return;
+    }
+    // Still running: its files stay as they are and no second one starts.
+    QCOMPARE(r.channel, QByteArray("^SUCCESS\n^ERROR\n"));
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(installTree(), before);
+    QVERIFY(!QFileInfo::exists(m_dl + "/update"));
+    QVERIFY(!QFileInfo::exists(m_dl + "/backup"));
+    QVERIFY(log.contains(":: MOX is still alive\n"));
+    QVERIFY(!log.contains(":: Launch MOX\n"));
+    QVERIFY(!QFileInfo::exists(m_record));
 }
 
 void TestUpdater::refusedArchives_data()
@@ -325,18 +365,25 @@ void TestUpdater::refusedArchives()
     QVERIFY(!QFileInfo::exists(m_dl + "/update"));
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY2(log.contains(logLine), logLine);
-    if (kind == "nolist") {
-        // Nothing extracted to remove: the main program is not started again.
-        QVERIFY(log.contains(":: Cannot remove checksum file "));
-        QVERIFY(!log.contains(":: Launch MOX\n"));
-    } else {
-        QTRY_VERIFY(QFileInfo::exists(m_record));
-    }
+    // Refused before "^SUCCESS": the main program still runs, no second one.
+    QVERIFY(!log.contains(":: Launch MOX\n"));
+    QVERIFY(!QFileInfo::exists(m_record));
+}
+
+void TestUpdater::failedReplaceRestoresPreviousVersion_data()
+{
+    QTest::addColumn<bool>("checksumList");
+    QTest::newRow("with checksum list") << true;
+    // Nothing extracted to remove at the end; the restart must happen all the same.
+    QTest::newRow("without checksum list") << false;
 }
 
 void TestUpdater::failedReplaceRestoresPreviousVersion()
 {
+    QFETCH(bool, checksumList);
     makeInstallation();
+    if (!checksumList)
+        QVERIFY(QFile::remove(m_install + "/etc/checksummox"));
     makeNewVersion();
     // A file where the installation keeps its excluded folder: the copy of
     // the new version fails half-way.
@@ -353,6 +400,7 @@ void TestUpdater::failedReplaceRestoresPreviousVersion()
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY(log.contains(":: Restore mox dir\n"));
     QVERIFY(log.contains(":: ^ERROR\n"));
+    QVERIFY(log.contains(":: Launch MOX\n"));
     QTRY_VERIFY(QFileInfo::exists(m_record));
     QCOMPARE(recordedArguments(), QStringList({"--removeUpdateDir", m_dl + "/"}));
 }
@@ -399,6 +447,9 @@ void TestUpdater::noListenerNoReplace()
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY(log.contains(":: Cannot connect to MOX on port "));
     QVERIFY(log.contains(":: Error: Invalid socket \n"));
+    // Nothing tells whether the main program still runs: it is started
+    // again rather than leaving the user without one.
+    QTRY_VERIFY(QFileInfo::exists(m_record));
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

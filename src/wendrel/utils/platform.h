@@ -89,8 +89,14 @@ bool socketLayerStart();
 int createTcpSocket();
 bool connectLoopback(int socket, int port);
 bool sendAll(int socket, const char *data, std::size_t size);
-// -1 on error, 0 on time-out, else the number of ready sockets.
+// -1 on error, 0 on time-out (the last error then reads as a time-out),
+// else the number of ready sockets.
 int waitReadable(int socket, int timeoutMs);
+// Reads what has arrived: the byte count, 0 at the end of the stream, -1 on
+// error.
+long receiveSome(int socket, char *buffer, std::size_t size);
+// The last receiveSome failed because the peer reset the connection.
+bool peerReset();
 void closeSocket(int socket);
 
 } // namespace wplat

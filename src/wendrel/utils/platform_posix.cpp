@@ -394,7 +394,23 @@ int waitReadable(int socket, int timeoutMs)
         errno = EBADF;
         return -1;
     }
+    if (rc == 0)
+        errno = ETIMEDOUT;
     return rc;
+}
+
+long receiveSome(int socket, char *buffer, std::size_t size)
+{
+    ssize_t n;
+    do {
+        n = ::recv(socket, buffer, size, 0);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
+bool peerReset()
+{
+    return errno == ECONNRESET;
 }
 
 void closeSocket(int socket)
