@@ -1,6 +1,7 @@
 #include "connection/cbeauiplugin.h"
 
 #include "connection/connectionbackendthreadprivate.h"
+#include "connection/connectionlimits.h"
 
 #include <QtEndian>
 
@@ -97,20 +98,20 @@ void CBEAUIPlugin::writeData(const QByteArray &bytes, MsgType msgType)
     m_threadPrivate->writeRawData(output, msgType);
 }
 
-bool CBEAUIPlugin::readPayload()
+bool CBEAUIPlugin::readPayload(QByteArray &target)
 {
-    const qsizetype start = m_message.size();
+    const qsizetype start = target.size();
     if (!m_compressed) {
-        m_message.resize(start + m_payloadLength);
-        m_queue.read(m_payloadLength, m_message.data() + start);
+        target.resize(start + m_payloadLength);
+        m_queue.read(m_payloadLength, target.data() + start);
         return true;
     }
     QByteArray payload(m_payloadLength, Qt::Uninitialized);
     m_queue.read(m_payloadLength, payload.data());
-    m_message.resize(start + m_uncompressedLength);
+    target.resize(start + m_uncompressedLength);
     m_inflater.next_in = reinterpret_cast<Bytef *>(payload.data());
     m_inflater.avail_in = uInt(payload.size());
-    m_inflater.next_out = reinterpret_cast<Bytef *>(m_message.data() + start);
+    m_inflater.next_out = reinterpret_cast<Bytef *>(target.data() + start);
     m_inflater.avail_out = uInt(m_uncompressedLength);
     const int result = inflate(&m_inflater, Z_SYNC_FLUSH);
     QString reason;
@@ -121,7 +122,7 @@ bool CBEAUIPlugin::readPayload()
         reason = QStringLiteral("the uncompressed length does not match the frame header");
     if (reason.isEmpty())
         return true;
-    m_message.clear();
+    target.clear();
     fail(QStringLiteral("Zlib inflate error: %1\nThe Runtime system sent an invalid message.\n"
                         "This application will be stopped now")
              .arg(reason));
@@ -151,16 +152,28 @@ void CBEAUIPlugin::dataRead(const QByteArray &bytes)
                     "The protocol header has been corrupted, the application will be closed."));
                 return;
             }
+            // A continued message counts as a whole, before anything is
+            // allocated for this frame.
+            const qsizetype held = m_frameType == FileTransfer ? 0 : m_message.size();
+            if (qsizetype(m_payloadLength) > ConnectionLimits::MaxMessageBytes ||
+                held + qsizetype(m_uncompressedLength) > ConnectionLimits::MaxMessageBytes) {
+                fail(QStringLiteral("The runtime system sent a message of more than %1 bytes, "
+                                    "the application will be closed.")
+                         .arg(ConnectionLimits::MaxMessageBytes));
+                return;
+            }
         }
         if (m_queue.size() < m_payloadLength)
             break;
         if (m_payloadLength > 0) {
-            if (!readPayload())
-                return;
             if (m_frameType == FileTransfer) {
+                if (!readPayload(m_fileTransferFrame))
+                    return;
                 if (m_fileTransfer)
-                    m_fileTransfer(m_message);
-                m_message.clear();
+                    m_fileTransfer(m_fileTransferFrame);
+                m_fileTransferFrame.clear();
+            } else if (!readPayload(m_message)) {
+                return;
             } else if (m_message.size() > 2 && m_message.endsWith('\n') &&
                        m_message.at(m_message.size() - 2) != '\\') {
                 // A line feed escaped by a backslash continues in the next frame.

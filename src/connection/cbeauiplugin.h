@@ -32,10 +32,13 @@ public:
     static QByteArray header(quint32 payloadLength, quint32 uncompressedLength, quint8 type);
 
 private:
-    bool readPayload();
+    // Inflates or copies the frame's payload onto the end of target.
+    bool readPayload(QByteArray &target);
     void fail(const QString &text);
 
+    // The AUI message being assembled; a file-transfer frame never joins it.
     QByteArray m_message;
+    QByteArray m_fileTransferFrame;
     ChunkQueue m_queue;
     z_stream m_deflater{};
     z_stream m_inflater{};

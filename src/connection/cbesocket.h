@@ -3,7 +3,9 @@
 #include "connection/connectionbackend.h"
 
 #include <QHostAddress>
-#include <memory>
+#include <QMutex>
+#include <QUrl>
+#include <atomic>
 
 // The back end of a runtime that connected to the listener over TCP. The
 // socket is made and used only in the worker thread.
@@ -23,27 +25,38 @@ public:
     ~CBESocket() override;
 
     // What the listener does with an accepted descriptor: a connection with
-    // this back end whose worker thread has been started.
+    // this back end whose worker thread has been started. Null, and the socket
+    // closed, while too many accepted peers have not sent their hello.
     static Connection *createConnection(qintptr socketDescriptor);
+    // Accepted connections whose hello has not arrived yet.
+    static int awaitingHelloCount();
+    // Time a peer has to send its hello; tests shorten it.
+    static void setHelloTimeout(int msec);
+    static int helloTimeout();
 
     qintptr socketDescriptor() const { return m_socketDescriptor; }
-    const Addresses *addresses() const { return m_addresses.get(); }
-    // Written by the worker thread when it makes the socket.
-    void setSocketInfo(const QString &localAddressText, const QUrl &peerUrl);
+    Addresses addresses() const;
+    // Written by the worker thread when it takes the socket over, so that the
+    // GUI thread never touches the socket.
+    void setSocketInfo(const QString &localAddressText, const QUrl &peerUrl,
+                       const Addresses &addresses);
+    // The hello arrived, or the peer went without one. Any thread; counts once.
+    void leaveAwaitingHello();
 
     QString clientAddress() override;
     QUrl url() override;
     bool isConnectionAllowed(const QString &key) override;
     bool endsWithRuntimeStop() override;
     void stop() override;
-    void connectThread() override;
 
 signals:
     void closeSocket();
 
 private:
     qintptr m_socketDescriptor;
+    mutable QMutex m_infoMutex;
     QString m_localAddressText;
     QUrl m_peerUrl;
-    std::unique_ptr<Addresses> m_addresses;
+    Addresses m_addresses;
+    std::atomic<bool> m_awaitingHello{true};
 };

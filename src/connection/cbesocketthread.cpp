@@ -2,6 +2,7 @@
 
 #include "connection/cbesocket.h"
 #include "connection/cbesocketthreadprivate.h"
+#include "connection/connectionlimits.h"
 
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -18,6 +19,9 @@ ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
     auto *socket = new QTcpSocket(p);
     // The runtime is reached directly, never through a proxy.
     socket->setProxy(QNetworkProxy::NoProxy);
+    // Unread bytes stay in the kernel, so a peer that outruns the client is
+    // held back by TCP itself; a hello must fit whole.
+    socket->setReadBufferSize(ConnectionLimits::MaxHelloBytes);
     if (m_socketDescriptor != -1)
         socket->setSocketDescriptor(m_socketDescriptor, QAbstractSocket::ConnectedState,
                                     QIODevice::ReadWrite);
@@ -28,7 +32,8 @@ ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
     peerUrl.setScheme(QStringLiteral("http"));
     peerUrl.setHost(socket->peerName().isEmpty() ? socket->peerAddress().toString()
                                                  : socket->peerName());
-    be->setSocketInfo(socket->localAddress().toString(), peerUrl);
+    be->setSocketInfo(socket->localAddress().toString(), peerUrl,
+                      {socket->localAddress(), socket->peerAddress(), socket->peerName()});
     connect(be, &CBESocket::closeSocket, p, &CBESocketThreadPrivate::closeSocket);
     return p;
 }

@@ -1,7 +1,9 @@
 #include "connection/cbesocketthreadprivate.h"
 
 #include "connection/cbeplugin.h"
+#include "connection/cbesocket.h"
 #include "connection/connectionbackendthread.h"
+#include "connection/connectionlimits.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -26,6 +28,11 @@ void CBESocketThreadPrivate::start()
             &CBESocketThreadPrivate::closedBeforeHello);
     // A hello that arrived before readyRead was connected is read by this.
     m_startTimer = startTimer(0);
+    // A peer that never sends its hello must not hold a thread for good.
+    m_helloTimer = new QTimer(this);
+    m_helloTimer->setSingleShot(true);
+    connect(m_helloTimer, &QTimer::timeout, this, &CBESocketThreadPrivate::helloTimedOut);
+    m_helloTimer->start(CBESocket::helloTimeout());
 }
 
 void CBESocketThreadPrivate::timerEvent(QTimerEvent *event)
@@ -39,18 +46,37 @@ void CBESocketThreadPrivate::timerEvent(QTimerEvent *event)
     readFirstLine();
 }
 
+void CBESocketThreadPrivate::leaveAwaitingHello()
+{
+    if (m_helloTimer)
+        m_helloTimer->stop();
+    if (backEndThread())
+        static_cast<CBESocket *>(backEndThread()->backEnd())->leaveAwaitingHello();
+}
+
 void CBESocketThreadPrivate::readFirstLine()
 {
     if (m_startTimer) {
         killTimer(m_startTimer);
         m_startTimer = 0;
     }
-    if (!m_socket || !m_socket->isOpen() || m_helloRead)
+    if (!m_socket || !m_socket->isOpen() || m_helloRead || m_ended)
         return;
-    const QByteArray line = m_socket->readLine();
-    if (line.isEmpty())
+    // The hello is one whole line, however the peer's segments cut it.
+    if (!m_socket->canReadLine()) {
+        if (m_socket->bytesAvailable() >= ConnectionLimits::MaxHelloBytes)
+            endBeforeHello(tr("The runtime system sent a first line of more than %1 bytes.")
+                               .arg(ConnectionLimits::MaxHelloBytes),
+                           true);
         return;
+    }
+    takeHello(m_socket->readLine());
+}
+
+void CBESocketThreadPrivate::takeHello(const QByteArray &line)
+{
     m_helloRead = true;
+    leaveAwaitingHello();
     disconnect(m_socket, &QIODevice::readyRead, this, &CBESocketThreadPrivate::readFirstLine);
     disconnect(m_socket, &QAbstractSocket::disconnected, this,
                &CBESocketThreadPrivate::closedBeforeHello);
@@ -62,14 +88,33 @@ void CBESocketThreadPrivate::readFirstLine()
 
 void CBESocketThreadPrivate::closedBeforeHello()
 {
-    // A hello that came with the close is still read.
     readFirstLine();
     if (m_helloRead || m_ended)
         return;
+    // A hello without its line feed that came with the close is still read.
+    if (m_socket && m_socket->bytesAvailable() > 0) {
+        takeHello(m_socket->readAll());
+        return;
+    }
+    endBeforeHello(tr("The runtime system closed the connection before its hello."), false);
+}
+
+void CBESocketThreadPrivate::helloTimedOut()
+{
+    if (m_helloRead || m_ended)
+        return;
+    endBeforeHello(tr("The runtime system sent no hello within %1 ms: the connection is closed.")
+                       .arg(CBESocket::helloTimeout()),
+                   true);
+}
+
+void CBESocketThreadPrivate::endBeforeHello(const QString &reason, bool error)
+{
     // No front end exists yet to end the connection: the connection releases
     // itself on this.
     m_ended = true;
-    emit writeLogBE(false, false, tr("The runtime system closed the connection before its hello."));
+    leaveAwaitingHello();
+    emit writeLogBE(error, error, reason);
     emit connectionEnded();
 }
 
@@ -78,7 +123,11 @@ void CBESocketThreadPrivate::dataToRead()
     if (!m_socket)
         return;
     if (!m_helloParsed) {
-        m_pending.append(m_socket->readAll());
+        // Held until the front end exists; what does not fit waits in the
+        // kernel.
+        const qint64 room = ConnectionLimits::MaxMessageBytes - m_pending.size();
+        if (room > 0)
+            m_pending.append(m_socket->read(room));
         return;
     }
     if (m_socket->bytesAvailable() <= 0)
@@ -87,6 +136,8 @@ void CBESocketThreadPrivate::dataToRead()
     buffer.reserve(ChunkSize);
     qint64 count;
     for (;;) {
+        if (!mayRead())
+            return;
         buffer.resize(ChunkSize);
         count = m_socket->read(buffer.data(), ChunkSize);
         if (count != ChunkSize)
@@ -97,6 +148,17 @@ void CBESocketThreadPrivate::dataToRead()
         buffer.resize(count);
         deliver(buffer);
     }
+}
+
+void CBESocketThreadPrivate::resumeReading()
+{
+    if (!m_helloParsed || !m_socket)
+        return;
+    // The close may have come while reading was paused.
+    if (!m_noSocket && m_socket->state() != QAbstractSocket::ConnectedState)
+        socketClosed();
+    else
+        dataToRead();
 }
 
 void CBESocketThreadPrivate::helloMessageParsed()
@@ -114,8 +176,7 @@ void CBESocketThreadPrivate::helloMessageParsed()
     if (m_noSocket)
         return;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
-        dataToRead();
-        endOfStream();
+        socketClosed();
     } else {
         connect(m_socket, &QAbstractSocket::disconnected, this,
                 &CBESocketThreadPrivate::socketClosed);
@@ -125,7 +186,9 @@ void CBESocketThreadPrivate::helloMessageParsed()
 void CBESocketThreadPrivate::socketClosed()
 {
     dataToRead();
-    endOfStream();
+    // While reading is paused the rest is read first; resumeReading() ends.
+    if (!m_socket || m_socket->bytesAvailable() == 0)
+        endOfStream();
 }
 
 void CBESocketThreadPrivate::endOfStream()

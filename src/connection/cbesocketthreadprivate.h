@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 class QTcpSocket;
+class QTimer;
 
 // The TCP transport in the worker thread: reads the hello alone, holds back
 // what follows until the front end has parsed it, then streams in 8 KB
@@ -23,6 +24,7 @@ public:
     void start() override;
     void writeToPeer(const QByteArray &bytes, int msgType) override;
     void helloMessageParsed() override;
+    void resumeReading() override;
 
 public slots:
     void readFirstLine();
@@ -35,9 +37,14 @@ protected:
 
 private slots:
     void closedBeforeHello();
+    void helloTimedOut();
 
 private:
     void endOfStream();
+    void takeHello(const QByteArray &line);
+    // Ends a connection that never sent a usable hello.
+    void endBeforeHello(const QString &reason, bool error);
+    void leaveAwaitingHello();
 
     QTcpSocket *m_socket = nullptr;
     bool m_helloRead = false;
@@ -47,4 +54,5 @@ private:
     bool m_ended = false;
     QByteArray m_pending;
     int m_startTimer = 0;
+    QTimer *m_helloTimer = nullptr;
 };

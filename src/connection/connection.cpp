@@ -23,7 +23,6 @@ constexpr LogMessage::MessageLevel alwaysShown = LogMessage::Lowest;
 constexpr LogMessage::MessageLevel detail = LogMessage::High;
 constexpr LogMessage::MessageLevel trace = LogMessage::Highest;
 
-
 // The value of `key "value"` in the hello; empty when there is none.
 QString helloValue(const QString &hello, const QString &key, const QString &valuePattern)
 {
@@ -152,6 +151,7 @@ void Connection::helloMessageToParse(QByteArray bytes)
     }
     ConnectionBackEndThreadPrivate *p = m_backEnd ? m_backEnd->threadPrivate() : nullptr;
     if (p && !m_backEnd->isThreadFinished()) {
+        p->setFrontEnd(m_frontEnd);
         // The GUI thread waits at these two points, so the threaded objects
         // exist when the front end goes on and the plug-in exists when the
         // hello processing returns.

@@ -3,13 +3,20 @@
 #include "connection/connectionbackendthread.h"
 #include "connection/connectionbackendthreadprivate.h"
 
+#include <utility>
+
 ConnectionBackEnd::ConnectionBackEnd(Connection *connection)
     : m_connection(connection)
 {}
 
 ConnectionBackEnd::~ConnectionBackEnd()
 {
-    delete m_thread;
+    deleteThread();
+}
+
+void ConnectionBackEnd::deleteThread()
+{
+    delete std::exchange(m_thread, nullptr);
 }
 
 void ConnectionBackEnd::setThread(ConnectionBackEndThread *thread)
@@ -47,9 +54,12 @@ void ConnectionBackEnd::setProcessing(bool) {}
 void ConnectionBackEnd::connectThread()
 {
     connect(m_thread, &QThread::finished, this, &ConnectionBackEnd::threadFinished);
-    if (ConnectionBackEndThreadPrivate *p = threadPrivate())
+    if (ConnectionBackEndThreadPrivate *p = threadPrivate()) {
         connect(this, &ConnectionBackEnd::mustStop, p,
                 &ConnectionBackEndThreadPrivate::onStopThread);
+        connect(this, &ConnectionBackEnd::resumeReading, p,
+                &ConnectionBackEndThreadPrivate::onResumeReading);
+    }
 }
 
 void ConnectionBackEnd::threadFinished()
@@ -75,6 +85,19 @@ void ConnectionBackEnd::sendData(QByteArray bytes, int msgType)
 void ConnectionBackEnd::dataRead(QByteArray bytes)
 {
     emit incomingData(bytes);
+    bytesTaken(bytes.size());
+}
+
+void ConnectionBackEnd::bytesHeld(qint64 count)
+{
+    if (m_thread)
+        m_thread->addBytesInFlight(count);
+}
+
+void ConnectionBackEnd::bytesTaken(qint64 count)
+{
+    if (m_thread && m_thread->takeBytesInFlight(count))
+        emit resumeReading();
 }
 
 void ConnectionBackEnd::helloMessageToParse(QByteArray bytes)

@@ -36,6 +36,12 @@ public:
     virtual void stop() = 0;
     virtual void connectThread();
 
+    // Received bytes the front end keeps for later (a message arrived inside
+    // a nested event loop), and bytes it has done with. Reading from the peer
+    // pauses while too much is held, so a fast peer cannot fill the memory.
+    void bytesHeld(qint64 count);
+    void bytesTaken(qint64 count);
+
 signals:
     void writeData(QByteArray bytes, int msgType);
     void incomingData(QByteArray bytes);
@@ -45,6 +51,8 @@ signals:
     void endConnection();
     void mustStop();
     void sendWaitForFTConf2Thread(bool wait);
+    // The GUI thread has caught up: the worker thread may read again.
+    void resumeReading();
 
 public slots:
     void threadFinished();
@@ -58,7 +66,12 @@ public slots:
     void keepConnectionAlive();
 
 protected:
+    // Stops and deletes the worker thread; subclasses whose thread calls back
+    // into them do this first in their destructor.
+    void deleteThread();
+
     QString m_text;
+
 private:
     Connection *m_connection;
     ConnectionBackEndThread *m_thread = nullptr;

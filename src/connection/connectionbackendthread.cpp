@@ -3,6 +3,7 @@
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
 #include "connection/connectionbackendthreadprivate.h"
+#include "connection/connectionlimits.h"
 
 ConnectionBackEndThread::ConnectionBackEndThread(ConnectionBackEnd *backEnd)
     : m_backEnd(backEnd)
@@ -16,6 +17,40 @@ ConnectionBackEndThread::~ConnectionBackEndThread()
         wait();
     }
     delete m_private.exchange(nullptr);
+}
+
+namespace {
+
+std::atomic<qint64> s_maxBytesInFlight{ConnectionLimits::MaxBytesInFlight};
+
+} // namespace
+
+void ConnectionBackEndThread::setMaxBytesInFlight(qint64 bytes)
+{
+    s_maxBytesInFlight.store(bytes);
+}
+
+qint64 ConnectionBackEndThread::maxBytesInFlight()
+{
+    return s_maxBytesInFlight.load();
+}
+
+bool ConnectionBackEndThread::takeBytesInFlight(qint64 count)
+{
+    const qint64 left = m_bytesInFlight.fetch_sub(count) - count;
+    return left < maxBytesInFlight() && m_readingPaused.exchange(false);
+}
+
+bool ConnectionBackEndThread::mayRead()
+{
+    if (m_bytesInFlight.load() < maxBytesInFlight())
+        return true;
+    m_readingPaused.store(true);
+    // The GUI thread may have taken bytes between the two looks; whoever
+    // clears the mark resumes the reading.
+    if (m_bytesInFlight.load() >= maxBytesInFlight())
+        return false;
+    return m_readingPaused.exchange(false);
 }
 
 void ConnectionBackEndThread::run()

@@ -1,8 +1,6 @@
 #include "connection/connectionbackendthreadprivate.h"
 
 #include "connection/cbeplugin.h"
-#include "connection/connection.h"
-#include "connection/connectionbackend.h"
 #include "connection/connectionbackendthread.h"
 #include "connection/connectionfrontend.h"
 
@@ -40,8 +38,17 @@ void ConnectionBackEndThreadPrivate::stopThread()
 
 void ConnectionBackEndThreadPrivate::keepConnectionAlive() {}
 
+void ConnectionBackEndThreadPrivate::resumeReading() {}
+
+bool ConnectionBackEndThreadPrivate::mayRead()
+{
+    return !m_thread || m_thread->mayRead();
+}
+
 void ConnectionBackEndThreadPrivate::emitDataRead(const QByteArray &bytes)
 {
+    if (m_thread)
+        m_thread->addBytesInFlight(bytes.size());
     emit dataRead(bytes);
     if (m_window.elapsed() < ThrottleWindowMs) {
         if (++m_emitCount == ThrottleCount) {
@@ -77,13 +84,6 @@ void ConnectionBackEndThreadPrivate::writeData(QByteArray bytes, int msgType)
         m_plugin->writeData(bytes, CBEPlugin::MsgType(msgType));
     else
         writeToPeer(bytes, msgType);
-}
-
-ConnectionFrontEnd *ConnectionBackEndThreadPrivate::frontEnd() const
-{
-    ConnectionBackEnd *backEnd = m_thread ? m_thread->backEnd() : nullptr;
-    Connection *connection = backEnd ? backEnd->connection() : nullptr;
-    return connection ? connection->frontEnd() : nullptr;
 }
 
 void ConnectionBackEndThreadPrivate::createThreadedObjects()
@@ -123,4 +123,9 @@ void ConnectionBackEndThreadPrivate::onKeepConnectionAlive()
 void ConnectionBackEndThreadPrivate::onWaitForFTConfT(bool wait)
 {
     m_waitForFTConfirmation = wait;
+}
+
+void ConnectionBackEndThreadPrivate::onResumeReading()
+{
+    resumeReading();
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <atomic>
 
 class CBEPlugin;
 class ConnectionBackEndThread;
@@ -34,6 +35,8 @@ public:
     virtual void helloMessageParsed() = 0;
     virtual void stopThread();
     virtual void keepConnectionAlive();
+    // The GUI thread caught up after the reader paused: read what waits.
+    virtual void resumeReading();
 
     // Delivers bytes to the GUI thread, yielding when a peer floods it.
     void emitDataRead(const QByteArray &bytes);
@@ -59,12 +62,21 @@ public slots:
     void onStopThread();
     void onKeepConnectionAlive();
     void onWaitForFTConfT(bool wait);
+    void onResumeReading();
+
+    // Set by the GUI thread before it starts the front end's work here; the
+    // worker never reads the connection's own pointer.
+    void setFrontEnd(ConnectionFrontEnd *frontEnd) { m_frontEnd.store(frontEnd); }
 
 protected:
-    ConnectionFrontEnd *frontEnd() const;
+    ConnectionFrontEnd *frontEnd() const { return m_frontEnd.load(); }
+    // False while the GUI thread holds too many unread bytes (see
+    // ConnectionBackEndThread::mayRead); resumeReading() follows.
+    bool mayRead();
 
 private:
     ConnectionBackEndThread *m_thread;
+    std::atomic<ConnectionFrontEnd *> m_frontEnd{nullptr};
     CBEPlugin *m_plugin = nullptr;
     int m_emitCount = 0;
     QElapsedTimer m_window;

@@ -158,6 +158,8 @@ bool AuiMessageParser::parse(const QString &message)
     reset(message);
     bool ok = true;
     while (m_pos < m_length) {
+        // An item that does not start with a word is refused without ending
+        // anything: the runtime may go on.
         if (nextToken() != Word)
             return false;
         if (m_word == kOm) {
@@ -226,6 +228,14 @@ void AuiMessageParser::fail()
     }
     if (CFEAui *fe = frontEnd())
         fe->endConnection();
+}
+
+void AuiMessageParser::logError(const QString &text)
+{
+    if (Connection *connection = m_connection ? m_connection->connection() : nullptr)
+        connection->writeLog(LogMessage::Error, LogMessage::Lowest, text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 bool AuiMessageParser::parseOrderSet()
@@ -321,6 +331,22 @@ bool AuiMessageParser::parseAttributes(const NodePointer &node)
 
 int AuiMessageParser::parseNode(const NodePointer &parent)
 {
+    if (m_depth >= MaxNodeDepth) {
+        logError(QStringLiteral("The runtime system sent nodes nested more than %1 deep, the "
+                                "application will be closed.")
+                     .arg(MaxNodeDepth));
+        return -1;
+    }
+    struct Level
+    {
+        int &depth;
+        explicit Level(int &d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Level() { --depth; }
+    } level(m_depth);
     if (nextToken() != Word)
         return -1;
     const QStringView tag = m_word;

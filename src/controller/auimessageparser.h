@@ -23,10 +23,16 @@ public:
         EndOfText = -200,
     };
 
+    // Nesting of nodes in one append, far above any real form; deeper trees
+    // end the connection.
+    static constexpr int MaxNodeDepth = 10000;
+
     AuiMessageParser(AUIConnection *connection, View *view);
 
-    // One message; false on a syntax or protocol error, after which the
-    // connection is being ended.
+    // One message; false on a syntax or protocol error. An item that does not
+    // start with a word is only refused; any other error marks the View
+    // failed and ends the connection (through the application server: asks
+    // the back end to close the application).
     bool parse(const QString &message);
 
     // Starts reading a new text; nextToken reads from it.
@@ -57,6 +63,7 @@ private:
     // Null for a parser without connection (tools, benchmarks).
     CFEAui *frontEnd() const;
     void fail();
+    void logError(const QString &text);
 
     AUIConnection *m_connection;
     View *m_view;
@@ -66,4 +73,5 @@ private:
     int m_pos = 0;
     QString m_text;
     bool m_stopSeen = false;
+    int m_depth = 0;
 };

@@ -8,6 +8,7 @@
 #include "connection/connectionbackend.h"
 #include "connection/connectionbackendthreadprivate.h"
 #include "connection/connectionhost.h"
+#include "connection/connectionlimits.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
 #include "controller/auimessageparser.h"
@@ -115,28 +116,34 @@ int CFEAui::frontEndCount()
 
 void CFEAui::replayLogMessage(int connectionNumber, const QString &text)
 {
-    const QPointer<CFEAui> fe = frontEnd(connectionNumber);
+    CFEAui *fe = frontEnd(connectionNumber);
     if (!fe)
         return;
-    if (fe->m_view) {
-        fe->processMessage(text);
-    } else if (text.startsWith(QLatin1String("meta"))) {
-        fe->processHello(text);
-        if (fe)
-            fe->processMessage(text);
-    } else {
-        emit fe->proceedNextLoggingStep();
+    // A replayed message meets the same re-entry guard as a received one.
+    if (fe->m_decoding) {
+        fe->m_queued.append({QByteArray(), text});
         return;
     }
-    if (!fe)
+    fe->runDecoding([fe, &text] { fe->replayMessage(text); });
+}
+
+void CFEAui::replayMessage(const QString &text)
+{
+    if (m_view) {
+        processMessage(text);
+    } else if (text.startsWith(QLatin1String("meta"))) {
+        processHello(text);
+        processMessage(text);
+    } else {
+        emit proceedNextLoggingStep();
         return;
-    View *view = fe->m_view;
-    const NodePointer root = view ? view->userInterfaceNode() : NodePointer();
-    if (view && !view->isStopped() && !view->isEnded() && root && !root->flags().removed &&
-        fe->m_procId.isEmpty())
-        fe->m_procId = QStringLiteral("QALOGPLAYER:%1").arg(connectionNumber);
-    if (!fe->connection()->isOmnivue())
-        emit fe->proceedNextLoggingStep();
+    }
+    const NodePointer root = m_view ? m_view->userInterfaceNode() : NodePointer();
+    if (m_view && !m_view->isStopped() && !m_view->isEnded() && root && !root->flags().removed &&
+        m_procId.isEmpty())
+        m_procId = QStringLiteral("QALOGPLAYER:%1").arg(connection()->number());
+    if (!connection()->isOmnivue())
+        emit proceedNextLoggingStep();
 }
 
 void CFEAui::raiseApplication(int connectionNumber)
@@ -176,16 +183,16 @@ void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)
 void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate)
 {
     ConnectionBackEnd *backEnd = connection()->backEnd();
-    m_pingManager = new PingManager(threadPrivate, backEnd && backEnd->isHttp());
-    connect(this, &ConnectionFrontEnd::dataReceived, m_pingManager, &PingManager::restartPing,
+    auto *ping = new PingManager(threadPrivate, backEnd && backEnd->isHttp());
+    connect(this, &ConnectionFrontEnd::dataReceived, ping, &PingManager::restartPing,
             Qt::QueuedConnection);
-    connect(m_pingManager, &PingManager::logComment, this, &CFEAui::onLogComment);
+    connect(ping, &PingManager::logComment, this, &CFEAui::onLogComment);
+    delete m_pingManager.exchange(ping);
 }
 
 void CFEAui::deleteThreadedObjects(ConnectionBackEndThreadPrivate *)
 {
-    delete m_pingManager;
-    m_pingManager = nullptr;
+    delete m_pingManager.exchange(nullptr);
 }
 
 void CFEAui::onLogComment(const QString &comment, bool important)
@@ -245,17 +252,45 @@ void CFEAui::incomingData(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     // A nested event loop inside a message may deliver more: keep the order.
+    // Held bytes count against the reader, which pauses when too many wait.
     if (m_decoding) {
-        m_queuedChunks.append(bytes);
+        if (ConnectionBackEnd *backEnd = connection()->backEnd())
+            backEnd->bytesHeld(bytes.size());
+        m_queued.append({bytes, QString()});
         return;
     }
+    runDecoding([this, &bytes] { decodeIncoming(bytes); });
+}
+
+void CFEAui::runDecoding(const std::function<void()> &work)
+{
     m_decoding = true;
-    decodeIncoming(bytes);
-    while (!m_queuedChunks.isEmpty())
-        decodeIncoming(m_queuedChunks.takeFirst());
+    work();
+    while (!m_queued.isEmpty()) {
+        const QueuedInput input = m_queued.takeFirst();
+        if (input.bytes.isEmpty()) {
+            replayMessage(input.replayText);
+            continue;
+        }
+        decodeIncoming(input.bytes);
+        if (ConnectionBackEnd *backEnd = connection()->backEnd())
+            backEnd->bytesTaken(input.bytes.size());
+    }
     m_decoding = false;
     if (std::exchange(m_finishAfterDecoding, false))
         finish();
+}
+
+void CFEAui::messageTooLong()
+{
+    m_partialLine.clear();
+    connection()->writeLog(LogMessage::Error, LogMessage::Lowest,
+                           QStringLiteral("The runtime system sent a message of more than %1 "
+                                          "bytes, the application will be closed.")
+                               .arg(ConnectionLimits::MaxMessageBytes));
+    if (m_view)
+        m_view->setFailed(true);
+    endConnection();
 }
 
 void CFEAui::decodeIncoming(const QByteArray &bytes)
@@ -270,7 +305,14 @@ void CFEAui::decodeIncoming(const QByteArray &bytes)
     }
     qsizetype start = 0;
     while (start < bytes.size()) {
+        if (m_view && m_view->isFailed())
+            return;
         const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype lineEnd = end < 0 ? bytes.size() : end + 1;
+        if (m_partialLine.size() + (lineEnd - start) > ConnectionLimits::MaxMessageBytes) {
+            messageTooLong();
+            return;
+        }
         if (end < 0) {
             m_partialLine += bytes.mid(start);
             return;

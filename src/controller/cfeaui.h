@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 class AUIConnection;
@@ -106,7 +107,6 @@ public:
     int notRespondingTimerId() const { return m_notRespondingTimer; }
     int terminationTimerId() const { return m_terminationTimer; }
     int notRespondingBoxId() const { return m_notRespondingBoxId; }
-    PingManager *pingManager() const { return m_pingManager; }
     // The held-back event text of a QA session of another connection.
     const QString &heldQAOrder() const { return m_QAOrder; }
 
@@ -168,7 +168,8 @@ private:
     View *m_view = nullptr;
     TimerManager *m_timers = nullptr;
     KRTFileTransferManager *m_fileTransferManager = nullptr;
-    PingManager *m_pingManager = nullptr;
+    // Made and deleted in the worker thread, used only there.
+    std::atomic<PingManager *> m_pingManager{nullptr};
     QObject *m_qaModule = nullptr;
     int m_notRespondingTimer = 0;
     int m_terminationTimer = 0;
@@ -185,9 +186,20 @@ private:
     QString m_compressionName;
     AuiMessageParser *m_parser = nullptr;
     QByteArray m_partialLine;
+    // Runs work with the re-entry guard up, then what arrived meanwhile.
+    void runDecoding(const std::function<void()> &work);
+    void replayMessage(const QString &text);
+    void messageTooLong();
+
     bool m_decoding = false;
     // The end came while a message was being processed (from a nested event
     // loop): finish once that message is done.
     bool m_finishAfterDecoding = false;
-    QList<QByteArray> m_queuedChunks;
+    // Received bytes, or a replayed message when bytes is empty.
+    struct QueuedInput
+    {
+        QByteArray bytes;
+        QString replayText;
+    };
+    QList<QueuedInput> m_queued;
 };

@@ -8,6 +8,7 @@
 #include "config/settingsmanager.h"
 #include "controller/cfeaui.h"
 #include "controller/pingmanager.h"
+#include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/qtsingleapplication.h"
@@ -240,11 +241,12 @@ void Monitor::init(const StartupValues &values)
 
     ConfigurationManager &configuration = ConfigurationManager::instance();
     if (!values.config.isEmpty() && !configuration.attachConfigurationFile(values.config, false)) {
-        // Until the message-box manager joins, the warning goes to the log.
-        qWarning("%s",
-                 qPrintable(QStringLiteral("Alternative configuration file '%1' cannot be used. "
-                                           "MOX will fallback to default configuration file.")
-                                .arg(nativeFilePath(values.config))));
+        MessageBoxManager::instance()->enqueue(
+            DataNames::productName,
+            tr("Alternative configuration file '%1' cannot be used. MOX will fallback to default "
+               "configuration file.")
+                .arg(nativeFilePath(values.config)),
+            nullptr, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, nullptr);
         configuration.load(configuration.fileName());
     }
 

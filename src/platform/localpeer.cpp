@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 
@@ -21,12 +22,27 @@ namespace {
 constexpr quint32 maximumMessageSize = 16 * 1024 * 1024;
 const QByteArray ackText = QByteArrayLiteral("ack");
 
-QString peerFolder()
+// The user's private runtime folder. Without a usable one (Qt refuses a
+// folder of the wrong owner), a fresh owner-only folder with an unguessable
+// name: instances then cannot find each other, but nobody else can have made
+// the socket or the lock in advance, as they could under a fixed name in the
+// shared temporary folder.
+QString peerFolder(std::unique_ptr<QTemporaryDir> &privateFolder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder;
+    privateFolder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/mox-XXXXXX"));
+    if (!privateFolder->isValid()) {
+        qWarning("Cannot make a private folder for instance messages: %s",
+                 qPrintable(privateFolder->errorString()));
+        return QString();
+    }
+    qWarning("No private runtime folder: instance messages go through %s, where no other start "
+             "finds them.",
+             qPrintable(privateFolder->path()));
+    return privateFolder->path();
 }
 
 QString peerBaseName(const QString &identifier)
@@ -61,7 +77,7 @@ bool sameUser(QLocalSocket *socket)
 LocalPeer::LocalPeer(const QString &identifier, QObject *parent)
     : QObject(parent)
 {
-    const QString base = peerFolder() + QLatin1Char('/') + peerBaseName(identifier);
+    const QString base = peerFolder(m_PrivateFolder) + QLatin1Char('/') + peerBaseName(identifier);
     m_ServerName = base + QLatin1String(".socket");
     m_Lock = std::make_unique<QLockFile>(base + QLatin1String(".lock"));
     // Only a lock whose process is gone is stale, however old it is.

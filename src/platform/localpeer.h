@@ -11,6 +11,7 @@
 
 class QLocalServer;
 class QLockFile;
+class QTemporaryDir;
 
 class LocalPeer : public QObject
 {
@@ -36,6 +37,8 @@ signals:
 private:
     void receiveConnection();
 
+    // Only when the user has no private runtime folder.
+    std::unique_ptr<QTemporaryDir> m_PrivateFolder;
     QString m_ServerName;
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer *m_Server = nullptr;

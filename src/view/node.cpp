@@ -334,6 +334,28 @@ void Node::removeFromTree()
 {
     if (m_flags.removed)
         return;
+    // Without recursion: a runtime may send a tree deeper than the stack.
+    // Each node is taken out before its children and finished after them.
+    QList<NodePointer> pending{beginRemoval()};
+    while (!pending.isEmpty()) {
+        Node *node = pending.last().get();
+        if (node->m_children.isEmpty()) {
+            const NodePointer done = pending.takeLast();
+            done->endRemoval(done);
+            continue;
+        }
+        const NodePointer child = node->m_children.first();
+        if (!child->m_flags.removed)
+            pending.append(child->beginRemoval());
+        // A child that was already removed, or did not leave the list, must
+        // not stop the walk.
+        if (!node->m_children.isEmpty() && node->m_children.first() == child)
+            node->m_children.removeFirst();
+    }
+}
+
+NodePointer Node::beginRemoval()
+{
     m_flags.beingRemoved = true;
     removing();
     m_horizontalExpandingChildren.reset();
@@ -341,24 +363,20 @@ void Node::removeFromTree()
     m_flags.removed = true;
     if (QWidget *w = m_widget.data())
         w->hide();
-
-    // Keeps the node alive until the tree's own reference is dropped below.
-    const NodePointer self(this);
+    // Keeps the node alive until the tree's own reference is dropped.
+    NodePointer self(this);
     if (m_parent)
         m_parent->m_children.removeOne(self);
-    while (!m_children.isEmpty()) {
-        const NodePointer child = m_children.first();
-        if (!child->m_flags.removed)
-            child->removeFromTree();
-        // A child that was already removed, or did not leave the list, must
-        // not stop the loop.
-        if (!m_children.isEmpty() && m_children.first() == child)
-            m_children.removeFirst();
-    }
+    return self;
+}
+
+void Node::endRemoval(const NodePointer &self)
+{
     releaseView();
     m_parent = nullptr;
     m_cachedWindow = nullptr;
     m_cachedPage = nullptr;
+    m_cachedForm = nullptr;
     if (m_view)
         m_view->detachNode(self);
     m_styleName = QByteArray();
@@ -1088,14 +1106,19 @@ void Node::insertIntoParent()
 
 NodePointer Node::findWindow()
 {
-    // The cache holds the node itself for a Window, which is not the answer.
+    // A Window looks above itself.
     if (m_flags.windowCached && m_tag != aui::tag::Window)
         return m_cachedWindow;
     return m_parent ? m_parent->nearestByTag(aui::tag::Window) : NodePointer();
 }
 
+// A node of the tag asked for answers itself without caching: holding a
+// reference to itself would keep it alive for good.
+
 NodePointer Node::window()
 {
+    if (m_tag == aui::tag::Window)
+        return NodePointer(this);
     if (!m_flags.windowCached) {
         m_cachedWindow = nearestByTag(aui::tag::Window);
         m_flags.windowCached = true;
@@ -1105,6 +1128,8 @@ NodePointer Node::window()
 
 NodePointer Node::page()
 {
+    if (m_tag == aui::tag::Page)
+        return NodePointer(this);
     if (!m_flags.pageCached) {
         m_cachedPage = nearestByTag(aui::tag::Page);
         m_flags.pageCached = true;
@@ -1114,6 +1139,8 @@ NodePointer Node::page()
 
 NodePointer Node::form()
 {
+    if (m_tag == aui::tag::Form)
+        return NodePointer(this);
     if (!m_flags.formCached) {
         m_cachedForm = nearestByTag(aui::tag::Form);
         m_flags.formCached = true;

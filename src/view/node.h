@@ -366,6 +366,10 @@ private:
 
     // Nearest node with the tag, starting at this node itself.
     NodePointer nearestByTag(const char *tag);
+    // The two halves of removeFromTree for one node: before and after its
+    // children are removed.
+    NodePointer beginRemoval();
+    void endRemoval(const NodePointer &self);
     bool matchesTag(const char *tag) const;
 
     View *m_view = nullptr;

@@ -86,6 +86,13 @@ void View::detachNode(const NodePointer &node)
     if (m_pendingFunctionCall == keep)
         m_pendingFunctionCall = nullptr;
     m_stretchChangedNodes.removeAll(keep);
+    // Nodes gone before the render pass reached them must not be kept.
+    if (keep->flags().queuedForRender) {
+        keep->flags().queuedForRender = false;
+        const qsizetype at = m_toBeRendered.lastIndexOf(keep);
+        if (at >= 0)
+            m_toBeRendered.removeAt(at);
+    }
     m_controllerUI->removeNodeEvents(keep);
     if (m_tearingDown)
         return;

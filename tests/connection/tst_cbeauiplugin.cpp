@@ -62,6 +62,7 @@ private slots:
     void readsFramesHoweverTheyArrive();
     void escapedLineFeedContinuesInNextFrame();
     void fileTransferFramesGoToTheirHandler();
+    void fileTransferFrameInsideAContinuedMessage();
     void headerLimits_data();
     void headerLimits();
     void corruptCompressedPayloadEndsTheConnection_data();
@@ -197,18 +198,44 @@ void tst_CBEAUIPlugin::fileTransferFramesGoToTheirHandler()
     QCOMPARE(p.messages(), QList<QByteArray>{"om 1 {}\n"});
 }
 
+// A file-transfer frame between two frames of one message belongs to neither.
+void tst_CBEAUIPlugin::fileTransferFrameInsideAContinuedMessage()
+{
+    RecordingPrivate p;
+    QList<QByteArray> transfers;
+    CBEAUIPlugin plugin(&p, true, [&](const QByteArray &payload) { transfers.append(payload); });
+    wire::Deflater deflater;
+    QByteArray stream = deflater.frame("om 4 {{un 5 {{text \"first\\\n", 1);
+    stream += deflater.frame("PAYLOAD", 5);
+    stream += deflater.frame("second\"}}}}\n", 1);
+    plugin.dataRead(stream);
+    QCOMPARE(transfers, QList<QByteArray>{"PAYLOAD"});
+    QCOMPARE(p.messages(), QList<QByteArray>{"om 4 {{un 5 {{text \"first\\\nsecond\"}}}}\n"});
+}
+
 void tst_CBEAUIPlugin::headerLimits_data()
 {
     QTest::addColumn<bool>("compressed");
     QTest::addColumn<quint32>("payload");
     QTest::addColumn<quint32>("plain");
-    QTest::addColumn<bool>("corrupt");
-    QTest::newRow("plain, unequal") << false << 10u << 11u << true;
-    QTest::newRow("zlib, unequal") << true << 10u << 11u << false;
-    QTest::newRow("payload above maximum") << false << 0x10000001u << 0x10000001u << true;
-    QTest::newRow("payload at maximum") << false << 0x10000000u << 0x10000000u << false;
-    QTest::newRow("zlib, plain length above maximum") << true << 10u << 0x10000001u << true;
-    QTest::newRow("zlib, payload above maximum") << true << 0xffffffffu << 10u << true;
+    QTest::addColumn<QString>("error");
+    const QString corrupt =
+        QStringLiteral("The protocol header has been corrupted, the application will be closed.");
+    // Below the header's own maximum, one message is bounded further.
+    const QString tooLong =
+        QStringLiteral("The runtime system sent a message of more than 67108864 bytes, the "
+                       "application will be closed.");
+    QTest::newRow("plain, unequal") << false << 10u << 11u << corrupt;
+    QTest::newRow("zlib, unequal") << true << 10u << 11u << QString();
+    QTest::newRow("payload above maximum") << false << 0x10000001u << 0x10000001u << corrupt;
+    QTest::newRow("payload at maximum") << false << 0x10000000u << 0x10000000u << tooLong;
+    QTest::newRow("zlib, plain length above maximum") << true << 10u << 0x10000001u << corrupt;
+    QTest::newRow("zlib, payload above maximum") << true << 0xffffffffu << 10u << corrupt;
+    QTest::newRow("at the message limit") << false << 0x4000000u << 0x4000000u << QString();
+    QTest::newRow("above the message limit") << false << 0x4000001u << 0x4000001u << tooLong;
+    QTest::newRow("zlib, plain length above the message limit")
+        << true << 10u << 0x4000001u << tooLong;
+    QTest::newRow("zlib, payload above the message limit") << true << 0x4000001u << 10u << tooLong;
 }
 
 void tst_CBEAUIPlugin::headerLimits()
@@ -216,16 +243,14 @@ void tst_CBEAUIPlugin::headerLimits()
     QFETCH(bool, compressed);
     QFETCH(quint32, payload);
     QFETCH(quint32, plain);
-    QFETCH(bool, corrupt);
+    QFETCH(QString, error);
     RecordingPrivate p;
     CBEAUIPlugin plugin(&p, compressed);
-    // The header alone decides: a corrupt one is refused before its payload
+    // The header alone decides: a refused one is refused before its payload
     // arrives or anything is allocated for it.
     plugin.dataRead(wire::header(payload, plain, 1));
-    if (corrupt) {
-        QCOMPARE(p.errors,
-                 QStringList{"The protocol header has been corrupted, the application will be "
-                             "closed."});
+    if (!error.isEmpty()) {
+        QCOMPARE(p.errors, QStringList{error});
         QCOMPARE(p.ended, 1);
         // Nothing more is processed on this connection.
         plugin.dataRead(wire::plainFrame("om 1 {}\n"));

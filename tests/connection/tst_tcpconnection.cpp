@@ -1,15 +1,23 @@
 // Connections over real loopback sockets: the hello, buffering, framed and
 // compressed traffic both ways, bad input and the end of a connection.
 #include "connection/cbesocket.h"
+#include "connection/cbesocketthreadprivate.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
+#include "connection/connectionbackendthread.h"
+#include "connection/connectionlimits.h"
 #include "testfrontend.h"
 #include "wiretools.h"
 
 #include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -45,6 +53,7 @@ private slots:
     void helloWithoutFrontEndReleasesTheConnection();
     void failedWriteEndsTheConnection();
     void stopBackEndActsOnce();
+    void readerPausesWhileTheGuiThreadLagsBehind();
 
 private:
     std::unique_ptr<QTcpSocket> connectPeer();
@@ -379,6 +388,74 @@ void tst_TcpConnection::stopBackEndActsOnce()
     QVERIFY(be->isThreadFinished());
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
     delete fe.data();
+}
+
+// A runtime that writes faster than the GUI thread takes its data must not
+// fill the memory: the worker stops reading at the bound and goes on when the
+// GUI thread has caught up, losing nothing.
+void tst_TcpConnection::readerPausesWhileTheGuiThreadLagsBehind()
+{
+    constexpr qint64 bound = 1024 * 1024;
+    constexpr qint64 total = 12 * bound;
+    ConnectionBackEndThread::setMaxBytesInFlight(bound);
+    auto peer = connectPeer();
+    QVERIFY(peer);
+    TestFrontEnd *fe = handshake(peer.get(), plainHello);
+    QVERIFY(fe);
+    fe->setKeepMessages(false);
+    ConnectionBackEndThread *thread = fe->connection()->backEnd()->backEndThread();
+    const auto pattern = [](qint64 i) {
+        return char('a' + i % 23);
+    };
+
+    qint64 received = 0;
+    qint64 peak = 0;
+    bool intact = true;
+    connect(fe, &TestFrontEnd::messageArrived, this, [&](const QByteArray &bytes) {
+        peak = std::max(peak, thread->bytesInFlight());
+        for (qsizetype i = 0; i < bytes.size() && intact; ++i)
+            intact = bytes.at(i) == pattern(received + i);
+        received += bytes.size();
+    });
+
+    // The runtime writes from a thread of its own while this thread, the GUI
+    // thread, runs no event loop.
+    const int descriptor = int(peer->socketDescriptor());
+    std::atomic<qint64> written{0};
+    std::thread writer([&] {
+        QByteArray block(64 * 1024, Qt::Uninitialized);
+        while (written < total) {
+            const qint64 start = written;
+            for (qsizetype i = 0; i < block.size(); ++i)
+                block[i] = pattern(start + i);
+            qsizetype off = 0;
+            while (off < block.size()) {
+                pollfd p{descriptor, POLLOUT, 0};
+                ::poll(&p, 1, 1000);
+                const ssize_t n = ::send(descriptor, block.constData() + off,
+                                         size_t(block.size() - off), MSG_NOSIGNAL);
+                if (n > 0)
+                    off += n;
+                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                    return;
+            }
+            written += block.size();
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (thread->bytesInFlight() < bound && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    QVERIFY(thread->bytesInFlight() >= bound);
+    // Paused: far less than the whole was taken from the runtime.
+    QVERIFY(written < total);
+
+    QTRY_COMPARE_WITH_TIMEOUT(received, total, 120000);
+    writer.join();
+    ConnectionBackEndThread::setMaxBytesInFlight(ConnectionLimits::MaxBytesInFlight);
+    QVERIFY(intact);
+    QVERIFY2(peak <= bound + CBESocketThreadPrivate::ChunkSize, qPrintable(QString::number(peak)));
+    QCOMPARE(thread->bytesInFlight(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_TcpConnection)

@@ -37,6 +37,7 @@ private slots:
     void qaSessionOfAnotherConnectionHoldsEventsBack();
     void frontCallWithoutModuleIsAnswered();
     void logReplayFeedsRecordedMessages();
+    void replayedMessageWaitsForTheMessageInProgress();
 };
 
 void TestCFEAui::cleanup()
@@ -259,6 +260,31 @@ void TestCFEAui::logReplayFeedsRecordedMessages()
     // A replay answers nothing.
     QVERIFY(session.sent.isEmpty());
     CFEAui::replayLogMessage(number + 1000, QStringLiteral("om 2 {}\n")); // no such connection
+}
+
+// A box's event loop inside a message may let the replay's timer deliver the
+// next recorded message: it must wait until the current one is parsed.
+void TestCFEAui::replayedMessageWaitsForTheMessageInProgress()
+{
+    RecordingHost host;
+    host.debugMode = true;
+    Session session;
+    const int number = session.connection->number();
+    BoxAnswers boxes(QMessageBox::Ignore);
+    MessageBoxManager::instance()->setAnswerer([&](const MessageBoxManager::Request &) {
+        CFEAui::replayLogMessage(
+            number, QStringLiteral("om 0 {{an 0 UserInterface 0 {{name \"replayed\"}} {}}}\n"));
+        return QMessageBox::Ignore;
+    });
+    // A newer interface version asks the user from inside the parser.
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"111\"}{encapsulation \"0\"}}\n"));
+    QCOMPARE(session.sent.size(), 1);
+    QVERIFY(session.sent.first().startsWith("client MOX "));
+    View *view = session.frontEnd->view();
+    QVERIFY(!view->isFailed());
+    QVERIFY(view->userInterfaceNode());
+    QCOMPARE(view->userInterfaceNode()->getName(), QStringLiteral("replayed"));
 }
 
 QTEST_MAIN(TestCFEAui)

@@ -4,6 +4,7 @@
 #include "../common/isolatedhome.h"
 #include "common/datafolders.h"
 #include "config/configurationmanager.h"
+#include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/startupvalues.h"
@@ -80,13 +81,25 @@ void TestMonitor::unusableAlternativeConfiguration()
     StartupValues values;
     parseStartupArguments({"-c", dir.filePath(QStringLiteral("missing/folder/alt.xml"))}, values,
                           {});
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral(
-                             "^Alternative configuration file '.*alt\\.xml' cannot be used\\. "
-                             "MOX will fallback to default configuration file\\.$")));
+    QList<MessageBoxManager::Request> boxes;
+    MessageBoxManager::instance()->setAnswerer([&boxes](const MessageBoxManager::Request &r) {
+        boxes.append(r);
+        return QMessageBox::Ok;
+    });
     Monitor::instance().init(values);
     QVERIFY(ConfigurationManager::instance().attachedFileNames().isEmpty());
     QCOMPARE(Monitor::instance().pingTimeout(), 33);
+    // The user is told in a warning box, not only in the log.
+    QTRY_COMPARE(boxes.size(), 1);
+    MessageBoxManager::instance()->setAnswerer({});
+    const MessageBoxManager::Request &box = boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Ostrand Desktop Client"));
+    QCOMPARE(box.text, QStringLiteral("Alternative configuration file '%1' cannot be used. MOX "
+                                      "will fallback to default configuration file.")
+                           .arg(QDir::toNativeSeparators(
+                               dir.filePath(QStringLiteral("missing/folder/alt.xml")))));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMonitor, QApplication)

@@ -1,12 +1,16 @@
 #include "../common/isolatedhome.h"
 #include "platform/localpeer.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtConcurrent>
 #include <QtEndian>
 #include <QtTest>
+#include <unistd.h>
 
 class TestLocalPeer : public QObject
 {
@@ -18,6 +22,7 @@ private slots:
     void silentHolderIsNotAcknowledged();
     void socketIsPrivateToTheUser();
     void oversizedMessageIsRefused();
+    void foreignRuntimeFolderIsNotUsed();
 };
 
 void TestLocalPeer::oneHolderPerIdentifier()
@@ -89,6 +94,44 @@ void TestLocalPeer::oversizedMessageIsRefused()
     socket.write("show");
     QVERIFY(closed.wait(5000));
     QCOMPARE(received.size(), 0);
+}
+
+// A runtime folder that another user owns is refused; the fallback must not be
+// a fixed name in the shared temporary folder, which anyone could take first.
+void TestLocalPeer::foreignRuntimeFolderIsNotUsed()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to give folders to another user");
+    // Both places Qt looks for a runtime folder belong to somebody else.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const QString foreignRuntime = shared.filePath(QStringLiteral("xdg"));
+    const QString foreignFallback = shared.filePath(QStringLiteral("runtime-root"));
+    for (const QString &path : {foreignRuntime, foreignFallback}) {
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    }
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(foreignRuntime));
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    LocalPeer first(QStringLiteral("fallback test"));
+    LocalPeer second(QStringLiteral("fallback test"));
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemp);
+
+    QVERIFY(!first.isClient());
+    const QFileInfo socket(first.serverName());
+    QVERIFY(socket.exists());
+    const QFileInfo folder(socket.absolutePath());
+    QCOMPARE(folder.absolutePath(), QFileInfo(shared.path()).absoluteFilePath());
+    QVERIFY(folder.fileName().startsWith(QLatin1String("mox-")));
+    QCOMPARE(folder.ownerId(), ::getuid());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    // Each start gets a folder of its own: the name cannot be guessed.
+    QVERIFY(QFileInfo(second.serverName()).absolutePath() != folder.absoluteFilePath());
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestLocalPeer)

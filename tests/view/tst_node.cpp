@@ -26,6 +26,10 @@ private slots:
     void viewTeardownFreesOrphanRoots();
     void nodeOutlivingItsView();
     void sharedPointerAssignment();
+    void deepTreeIsRemovedWithoutRecursion();
+    void removedNodeLeavesTheRenderList();
+    void nodeOfTheTagAskedForDoesNotHoldItself_data();
+    void nodeOfTheTagAskedForDoesNotHoldItself();
 
     // --- identifier table ---
     void duplicateIdentifierReplacesEntry();
@@ -215,6 +219,80 @@ void TestNode::viewTeardownFreesOrphanRoots()
         gone = nullptr;
     }
     QCOMPARE(RecordingNode::s_live, 0);
+}
+
+// Far deeper than the stack would allow for a recursive walk.
+void TestNode::deepTreeIsRemovedWithoutRecursion()
+{
+    constexpr int depth = 300000;
+    const auto chain = [](View &view, const NodePointer &top, int firstId) {
+        NodePointer node = top;
+        for (int id = firstId; id < firstId + depth; ++id)
+            node = NodePointer(new RecordingNode(&view, node, id, tag::Group));
+    };
+    {
+        View view(nullptr);
+        NodePointer root(new RecordingNode(&view, nullptr, 0, tag::UserInterface));
+        view.setUserInterfaceNode(root);
+        NodePointer window(new RecordingNode(&view, root, 1, tag::Window));
+        chain(view, window, 2);
+        view.nodeById(2)->removeFromTree();
+        QCOMPARE(RecordingNode::s_live, 2);
+        QCOMPARE(view.nodeCount(), 2);
+        // The View's teardown takes a deep tree too.
+        chain(view, window, 2);
+        window = nullptr;
+        root = nullptr;
+    }
+    QCOMPARE(RecordingNode::s_live, 0);
+}
+
+void TestNode::removedNodeLeavesTheRenderList()
+{
+    View view(nullptr);
+    NodePointer root(new RecordingNode(&view, nullptr, 0, tag::UserInterface));
+    for (int id = 1; id <= 3; ++id) {
+        NodePointer window(new RecordingNode(&view, root, id, tag::Window));
+        window->flags().queuedForRender = true;
+        view.addToBeRendered(window);
+    }
+    view.nodeById(2)->removeFromTree();
+    QCOMPARE(view.toBeRendered(), (QList<NodePointer>{view.nodeById(1), view.nodeById(3)}));
+    // Nothing else holds the removed window: it is gone.
+    QCOMPARE(RecordingNode::s_live, 3);
+}
+
+void TestNode::nodeOfTheTagAskedForDoesNotHoldItself_data()
+{
+    QTest::addColumn<QByteArray>("tagName");
+    QTest::newRow("Window") << QByteArray("Window");
+    QTest::newRow("Form") << QByteArray("Form");
+    QTest::newRow("Page") << QByteArray("Page");
+}
+
+void TestNode::nodeOfTheTagAskedForDoesNotHoldItself()
+{
+    QFETCH(QByteArray, tagName);
+    const char *nodeTag = tagName == "Window" ? tag::Window
+                          : tagName == "Form" ? tag::Form
+                                              : tag::Page;
+    View view(nullptr);
+    NodePointer root(new RecordingNode(&view, nullptr, 0, tag::UserInterface));
+    NodePointer node(new RecordingNode(&view, root, 1, nodeTag));
+    NodePointer inner(new RecordingNode(&view, node, 2, tag::Label));
+    const NodePointer found = nodeTag == tag::Window ? node->window()
+                              : nodeTag == tag::Form ? node->form()
+                                                     : node->page();
+    QCOMPARE(found, node);
+    QCOMPARE(nodeTag == tag::Window ? inner->window()
+             : nodeTag == tag::Form ? inner->form()
+                                    : inner->page(),
+             node);
+    inner = nullptr;
+    node->removeFromTree();
+    node = nullptr;
+    QCOMPARE(found->refcount(), 1);
+    QCOMPARE(RecordingNode::s_live, 2);
 }
 
 void TestNode::sharedPointerAssignment()

@@ -1,0 +1,21 @@
+// Bounds on what a runtime may make the client hold. Each is far above real
+// use; going past one ends that connection with a logged reason.
+#pragma once
+
+#include <QtGlobal>
+
+namespace ConnectionLimits {
+
+// One incoming message: all frames of a continued message, or one line.
+constexpr qsizetype MaxMessageBytes = 64 * 1024 * 1024;
+// The hello line.
+constexpr qsizetype MaxHelloBytes = 256 * 1024;
+// Bytes read from the peer but not yet taken by the GUI thread: beyond this
+// the worker thread stops reading until the GUI thread catches up.
+constexpr qint64 MaxBytesInFlight = 2 * MaxMessageBytes;
+// Accepted sockets that have not sent their hello yet.
+constexpr int MaxAwaitingHello = 32;
+// Default time a peer has to send its hello.
+constexpr int HelloTimeoutMs = 30000;
+
+} // namespace ConnectionLimits
