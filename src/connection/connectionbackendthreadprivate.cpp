@@ -40,6 +40,10 @@ void ConnectionBackEndThreadPrivate::keepConnectionAlive() {}
 
 void ConnectionBackEndThreadPrivate::resumeReading() {}
 
+void ConnectionBackEndThreadPrivate::askForChanges() {}
+
+void ConnectionBackEndThreadPrivate::sendCloseApp() {}
+
 bool ConnectionBackEndThreadPrivate::mayRead()
 {
     return !m_thread || m_thread->mayRead();

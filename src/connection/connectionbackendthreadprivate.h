@@ -37,6 +37,11 @@ public:
     virtual void keepConnectionAlive();
     // The GUI thread caught up after the reader paused: read what waits.
     virtual void resumeReading();
+    // Through an application server: ask it for the runtime's further output
+    // after "meta Stop", and close the application after a protocol error.
+    // Other transports have nothing to do.
+    virtual void askForChanges();
+    virtual void sendCloseApp();
 
     // Delivers bytes to the GUI thread, yielding when a peer floods it.
     void emitDataRead(const QByteArray &bytes);

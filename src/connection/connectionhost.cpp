@@ -53,6 +53,25 @@ void ConnectionHost::showWarning(const QString &title, const QString &text)
     qWarning().noquote() << title + QLatin1String(": ") + text;
 }
 
+int ConnectionHost::queueMessageBox(const QString &title, const QString &text, QWidget *,
+                                    QMessageBox::Icon, QMessageBox::StandardButtons,
+                                    QMessageBox::StandardButton, QObject *)
+{
+    qWarning().noquote() << title + QLatin1String(": ") + text;
+    return 0;
+}
+
+QMessageBox::StandardButton ConnectionHost::execMessageBox(const QString &title,
+                                                           const QString &text, QWidget *,
+                                                           QMessageBox::Icon,
+                                                           QMessageBox::StandardButtons,
+                                                           QMessageBox::StandardButton)
+{
+    qWarning().noquote() << title + QLatin1String(": ") + text
+                         << QLatin1String("(no one to answer)");
+    return QMessageBox::NoButton;
+}
+
 int ConnectionHost::securityLevel() const
 {
     return 2;

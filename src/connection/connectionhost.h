@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 class LogMessage;
 class QHostAddress;
+class QObject;
 class QWidget;
 
 // What a connection needs of the application around it: the log, message
@@ -31,6 +33,18 @@ public:
     virtual void notifyQAConnections(const QString &text);
     // A queued, non-modal warning box.
     virtual void showWarning(const QString &title, const QString &text);
+    // A queued box; its answer reaches the receiver's slot
+    // on_MessageBoxManager_executed(int id, QMessageBox::StandardButton).
+    // The box's id, or 0 when there is nobody to show it to.
+    virtual int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
+                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton, QObject *receiver);
+    // A modal box shown now; the button pressed. Without a shell nobody can
+    // answer: NoButton.
+    virtual QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,
+                                                       QWidget *parent, QMessageBox::Icon icon,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton);
     // The option "securityLevel".
     virtual int securityLevel() const;
     // Asks the user whether the runtime at the peer may connect.

@@ -6,7 +6,6 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
-#include "exe-monitor/messageboxmanager.h"
 #include "view/attributenametable.h"
 #include "view/auivocabulary.h"
 #include "view/nodefactory.h"
@@ -198,8 +197,8 @@ bool AuiMessageParser::parse(const QString &message)
         if (fe)
             fe->setStopReceived();
         if (backEnd && backEnd->isHttp()) {
-            if (QObject *p = backEnd->threadPrivate())
-                QMetaObject::invokeMethod(p, "askForChanges", Qt::QueuedConnection);
+            if (ConnectionBackEndThreadPrivate *p = backEnd->threadPrivate())
+                QMetaObject::invokeMethod(p, [p] { p->askForChanges(); }, Qt::QueuedConnection);
         }
         if (backEnd && backEnd->endsWithRuntimeStop()) {
             if (fe && connection->isOmnivue())
@@ -222,8 +221,8 @@ void AuiMessageParser::fail()
     Connection *connection = m_connection ? m_connection->connection() : nullptr;
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (backEnd && backEnd->isHttp()) {
-        if (QObject *p = backEnd->threadPrivate())
-            QMetaObject::invokeMethod(p, "sendCloseApp", Qt::QueuedConnection);
+        if (ConnectionBackEndThreadPrivate *p = backEnd->threadPrivate())
+            QMetaObject::invokeMethod(p, [p] { p->sendCloseApp(); }, Qt::QueuedConnection);
         return;
     }
     if (CFEAui *fe = frontEnd())
@@ -427,8 +426,8 @@ bool AuiMessageParser::parseMessageMeta()
     const QString title =
         QCoreApplication::translate("AuiMessageParser", "Runtime system %1 message (%2)")
             .arg(type, number);
-    MessageBoxManager::instance()->enqueue(title, text, nullptr, QMessageBox::Warning,
-                                           QMessageBox::Ok, QMessageBox::Ok, nullptr);
+    ConnectionHost::instance()->queueMessageBox(title, text, nullptr, QMessageBox::Warning,
+                                                QMessageBox::Ok, QMessageBox::Ok, nullptr);
     return true;
 }
 
@@ -484,7 +483,8 @@ bool AuiMessageParser::parseConnectionMeta()
             } else if (key == kInterfaceVersion || key == kVersion) {
                 const int version = value.toInt();
                 if (!m_connection->isLogReplay() && version > currentInterfaceVersion) {
-                    const QMessageBox::StandardButton answer = MessageBoxManager::instance()->exec(
+                    const QMessageBox::StandardButton answer =
+                        ConnectionHost::instance()->execMessageBox(
                         QCoreApplication::translate("AuiMessageParser", "Error"),
                         QCoreApplication::translate(
                             "AuiMessageParser",

@@ -14,7 +14,6 @@
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
 #include "controller/pingmanager.h"
-#include "exe-monitor/messageboxmanager.h"
 #include "platform/systemidentity.h"
 #include "view/auivocabulary.h"
 #include "view/view.h"
@@ -609,7 +608,7 @@ void CFEAui::terminationTimedOut()
     }
     if (m_notRespondingBoxId != 0)
         return;
-    m_notRespondingBoxId = MessageBoxManager::instance()->enqueue(
+    m_notRespondingBoxId = ConnectionHost::instance()->queueMessageBox(
         tr("Warning"),
         tr("The Runtime system is not responding...\nForce terminating the application "
            "?\nWarning: data may be lost !"),

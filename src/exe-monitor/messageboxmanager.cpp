@@ -114,7 +114,15 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
     request.id = ++m_LastId;
     request.receiver = receiver;
     m_Queue.append(std::move(request));
-    if (receiver)
+    // The answer goes to the receiver's slot of that name; a receiver without
+    // one would never hear it.
+    if (receiver &&
+        receiver->metaObject()->indexOfSlot(
+            "on_MessageBoxManager_executed(int,QMessageBox::StandardButton)") < 0)
+        qWarning("%s has no slot on_MessageBoxManager_executed: the answer to \"%s\" reaches "
+                 "nobody.",
+                 receiver->metaObject()->className(), qPrintable(title));
+    else if (receiver)
         connect(this, SIGNAL(executed(int, QMessageBox::StandardButton)), receiver,
                 SLOT(on_MessageBoxManager_executed(int, QMessageBox::StandardButton)),
                 Qt::UniqueConnection);

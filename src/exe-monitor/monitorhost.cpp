@@ -41,6 +41,23 @@ void MonitorConnectionHost::showWarning(const QString &title, const QString &tex
                                            QMessageBox::Ok, QMessageBox::NoButton, nullptr);
 }
 
+int MonitorConnectionHost::queueMessageBox(const QString &title, const QString &text,
+                                           QWidget *parent, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton,
+                                           QObject *receiver)
+{
+    return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons,
+                                                  defaultButton, receiver);
+}
+
+QMessageBox::StandardButton MonitorConnectionHost::execMessageBox(
+    const QString &title, const QString &text, QWidget *parent, QMessageBox::Icon icon,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return MessageBoxManager::instance()->exec(title, text, parent, icon, buttons, defaultButton);
+}
+
 int MonitorConnectionHost::securityLevel() const
 {
     // -1 until the options are read: the option's default.

@@ -13,6 +13,13 @@ public:
     void writeLog(const LogMessage &record) override;
     bool isQAMode() const override;
     void showWarning(const QString &title, const QString &text) override;
+    int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
+                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                        QMessageBox::StandardButton defaultButton, QObject *receiver) override;
+    QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,
+                                               QWidget *parent, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton) override;
     int securityLevel() const override;
     bool isDebugMode() const override;
     bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,

@@ -4,6 +4,8 @@
 
 #include "common/logwriter.h"
 
+#include <utility>
+
 namespace {
 
 // The console switch of a kind: its flag byte and bit; none for kinds that
@@ -66,9 +68,14 @@ void Monitor::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel le
     const bool switchedOn = sw.byte == -1 || (flags & sw.bit);
     if (switchedOn && int(level) <= m_ConsoleMinimumLevel && m_DebugConsole &&
         m_DebugConsole->isVisible()) {
-        QMetaObject::invokeMethod(m_DebugConsole.data(), "appendLog", Qt::DirectConnection,
-                                  Q_ARG(LogMessage::MessageType, type), Q_ARG(QString, message),
-                                  Q_ARG(QString, sourceIdent));
+        // The console is found by its slot's name; a console without it is
+        // said once, not silently skipped.
+        static bool missingReported = false;
+        if (!QMetaObject::invokeMethod(m_DebugConsole.data(), "appendLog", Qt::DirectConnection,
+                                       Q_ARG(LogMessage::MessageType, type),
+                                       Q_ARG(QString, message), Q_ARG(QString, sourceIdent)) &&
+            !std::exchange(missingReported, true))
+            qWarning("The debug console has no slot appendLog: its log is not shown.");
     }
 
     if ((m_OptionFlags & recording) && m_LogRecorder)

@@ -142,14 +142,16 @@ int moxMain(int argc, char **argv)
     // by those widgets.
 
     Monitor &monitor = Monitor::instance();
+    // Ending the session or the terminal ends the program in order. Caught
+    // before the listener opens: a request that comes as soon as runtimes can
+    // connect waits for the event loop instead of killing the program.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &monitor,
+                     &Monitor::checkBeforeEnd);
     monitor.init(values);
     if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
         monitor.checkBeforeEnd();
         return -1;
     }
-    // Ending the session or the terminal ends the program in order.
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::requested, &monitor,
-                     &Monitor::checkBeforeEnd);
     return app.exec();
 }

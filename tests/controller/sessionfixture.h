@@ -54,6 +54,22 @@ public:
     {
         warnings.append(title + QLatin1String(": ") + text);
     }
+    // Boxes go to the real manager, where tests answer them.
+    int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
+                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                        QMessageBox::StandardButton defaultButton, QObject *receiver) override
+    {
+        return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons,
+                                                      defaultButton, receiver);
+    }
+    QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,
+                                               QWidget *parent, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton) override
+    {
+        return MessageBoxManager::instance()->exec(title, text, parent, icon, buttons,
+                                                   defaultButton);
+    }
     bool isDebugMode() const override { return debugMode; }
     int listeningPort() const override { return port; }
     int securityLevel() const override { return level; }
