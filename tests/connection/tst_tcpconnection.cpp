@@ -41,7 +41,7 @@ private slots:
 
     void helloIsDeliveredAloneAndTheRestAfterIt();
     void exactChunkIsDeliveredOnce();
-    void framesRightAfterTheHelloAreUnframed();
+    void framesArrivingWithTheHelloAreStillDeframed();
     void framedTrafficBothWays_data();
     void framedTrafficBothWays();
     void badInputEndsOnlyThatConnection_data();
@@ -151,10 +151,10 @@ void tst_TcpConnection::exactChunkIsDeliveredOnce()
     QCOMPARE(fe->messages().join(), block);
 }
 
-void tst_TcpConnection::framesRightAfterTheHelloAreUnframed()
+void tst_TcpConnection::framesArrivingWithTheHelloAreStillDeframed()
 {
-    // Frames that arrive before the front end has parsed the hello wait with
-    // it and still go through the framing.
+    // Frames sent in one write with the hello arrive before the front end has
+    // parsed it; they wait with it and are still deframed and inflated.
     auto peer = connectPeer();
     QVERIFY(peer);
     wire::Deflater deflater;
