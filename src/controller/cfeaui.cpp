@@ -19,8 +19,10 @@
 #include "view/view.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
 #include <QHostInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QTimerEvent>
 #include <QWidget>
@@ -140,7 +142,7 @@ void CFEAui::replayMessage(const QString &text)
     const NodePointer root = m_view ? m_view->userInterfaceNode() : NodePointer();
     if (m_view && !m_view->isStopped() && !m_view->isEnded() && root && !root->flags().removed &&
         m_procId.isEmpty())
-        m_procId = QStringLiteral("QALOGPLAYER:%1").arg(connection()->number());
+        setProcId(QStringLiteral("QALOGPLAYER:%1").arg(connection()->number()));
     if (!connection()->isOmnivue())
         emit proceedNextLoggingStep();
 }
@@ -192,6 +194,13 @@ void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
 void CFEAui::deleteThreadedObjects(ConnectionBackEndThreadPrivate *)
 {
     delete m_pingManager.exchange(nullptr);
+}
+
+void CFEAui::setProcId(const QString &id)
+{
+    m_procId = id;
+    if (m_view)
+        m_view->setProcId(id);
 }
 
 void CFEAui::onLogComment(const QString &comment, bool important)
@@ -362,6 +371,13 @@ bool CFEAui::parseMessage(const QString &text)
             root->removeFromTree();
         }
         return false;
+    }
+    if (connection()->isOmnivue()) {
+        m_view->setWaiting(false);
+    } else {
+        m_view->render();
+        if (!m_view)
+            return false;
     }
     const NodePointer &root = m_view->userInterfaceNode();
     if (m_view->isStopped() || m_view->isEnded() || !root || root->flags().removed)
@@ -693,9 +709,23 @@ void CFEAui::finish()
     TimerManager::stopTimer(m_timers, m_notRespondingTimer);
     TimerManager::stopTimer(m_timers, m_terminationTimer);
     m_finishFlags |= Finished;
-    m_view->setEnded(true);
-    // The View goes first; its destruction lets this front end go.
-    m_view->deleteLater();
+    if (!m_view->isEnded()) {
+        m_view->setEnded(true);
+        emit m_view->viewDeleted(m_view);
+        closeDialogsOfProcId(m_view->procId(), false);
+    }
+    // The View goes first; its destruction lets this front end go. A popup
+    // menu of the View is closed, and the popup's end disposes the View; a
+    // drag loop disposes it when it returns.
+    if (QMenu *popup = m_view->openPopup()) {
+        popup->setParent(nullptr);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(popup, &close);
+        return;
+    }
+    if (m_view->dragLoopRunning())
+        return;
+    m_view->dispose();
 }
 
 void CFEAui::viewDestroyed(QObject *)

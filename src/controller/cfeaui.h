@@ -89,7 +89,8 @@ public:
     void setFileTransferEnabled(bool on) { setFlag(FileTransfer, on); }
     const QString &compressionName() const { return m_compressionName; }
     void setCompressionName(const QString &name) { m_compressionName = name; }
-    void setProcId(const QString &id) { m_procId = id; }
+    // Also the key of the View in the registry of Views.
+    void setProcId(const QString &id);
     void setProcIdParent(const QString &id) { m_procIdParent = id; }
     void setProcIdWaiting(const QString &id) { m_procIdWaiting = id; }
     const QString &procId() const { return m_procId; }

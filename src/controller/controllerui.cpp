@@ -5,6 +5,7 @@
 #include "controller/auiescape.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
+#include "view/showscheduler.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -641,8 +642,16 @@ void ControllerUI::replayKey()
     QWidget *target = current ? current->widget() : nullptr;
     if (!target)
         target = QApplication::focusWidget();
-    if (!target || target->window()->isHidden())
+    if (!target)
         return;
+    if (target->window()->isHidden()) {
+        // The keys go to a window that is about to be shown: the show
+        // scheduler flushes again once it is.
+        ShowScheduler *scheduler = m_view->showScheduler();
+        if (scheduler && scheduler->isToBeShown(current))
+            scheduler->setFlushWanted(true);
+        return;
+    }
     QKeyEvent *event = m_KeyEvents.first();
     QCoreApplication::sendEvent(target, event);
     m_KeyEvents.removeOne(event);

@@ -7,3 +7,7 @@ LocalActionManager::LocalActionManager(View *view)
 LocalActionManager::~LocalActionManager() = default;
 
 void LocalActionManager::createDefaultLocalActions(const NodePointer &) {}
+
+void LocalActionManager::updateAllLocalActions() {}
+
+void LocalActionManager::removeNode(const NodePointer &) {}

@@ -22,6 +22,13 @@ public:
     // set is filled in with the local actions themselves; until then a
     // dialog has none.
     void createDefaultLocalActions(const NodePointer &dialog);
+    // Refreshes every local action's enabled state (the clipboard or the
+    // focused widget changed).
+    void updateAllLocalActions();
+
+public slots:
+    // A node left the tree: the manager forgets it.
+    void removeNode(const NodePointer &node);
 
 private:
     View *m_view = nullptr;

@@ -4,6 +4,10 @@
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
+#include "view/nodefactory.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
+#include "view/showscheduler.h"
 #include "view/view.h"
 
 #include <QColor>
@@ -407,8 +411,100 @@ void Node::updateHidden(bool parentHidden, bool propagate)
 
 void Node::invalidateWindowLayout()
 {
-    // The relayout mark lives on the window nodes; they honour it once they
-    // exist.
+    if (!m_widget || !m_flags.laidOut || m_tag == aui::tag::Window || m_tag == aui::tag::Form ||
+        m_tag == aui::tag::UserInterface)
+        return;
+    auto *enclosing = dynamic_cast<NWindow *>(window().get());
+    if (enclosing && !enclosing->isCompatWindow())
+        enclosing->setNeedsRelayout(true);
+}
+
+void Node::buildView()
+{
+    if (m_tag == aui::tag::FunctionCall) {
+        if (m_view)
+            m_view->setPendingFunctionCall(NodePointer(this));
+        return;
+    }
+    // Keeps the node alive through hooks that may remove it.
+    const NodePointer self(this);
+    createView();
+    if (!m_view || m_view->isTerminating())
+        return;
+    m_flags.viewBuilt = true;
+    if (m_widget) {
+        applyStyle(nullptr);
+        for (QObject *object : widgets()) {
+            if (auto *w = qobject_cast<QWidget *>(object))
+                m_view->addQWidget(w, self);
+        }
+        if (!m_flags.hidden)
+            insertIntoParent();
+    }
+    // Children are built in order; a copy, since building may add or remove.
+    const QList<NodePointer> children = m_children;
+    for (const NodePointer &child : children) {
+        if (child->m_flags.removed)
+            continue;
+        child->buildView();
+        if (!m_view || m_view->isTerminating())
+            return;
+    }
+    afterChildrenBuilt();
+    if (m_widget)
+        updateAccessibility();
+    m_flags.subtreeBuilt = true;
+}
+
+NodePointer Node::createClone(const NodePointer &source, const NodePointer &parent,
+                              const char *cloneTag, int cloneId)
+{
+    if (!source)
+        return NodePointer();
+    const NodePointer clone(createNode(m_view, parent, cloneId, QString::fromLatin1(cloneTag)));
+    if (!clone)
+        return NodePointer();
+    clone->m_cloneSource = source;
+    const int count = source->attributeCount();
+    for (int index = 0; index < count; ++index) {
+        const char *name = source->attributeName(index);
+        if (!name || name[0] == '_' || !source->isAttributeSet(name))
+            continue;
+        QString value;
+        source->getAttribute(value, name);
+        // The source's current value replaces what the clone stored at its
+        // creation (an inactive field, a hidden label, check-box values):
+        // a cloned row must show the source's state.
+        clone->setAttributeWithoutCheck(name, value, true);
+        if (name == aui::attr::style)
+            clone->setStyleName(value);
+    }
+    clone->setDefaultAttributes();
+    if (parent)
+        parent->afterChildCreated();
+    clone->creationDone();
+    if (m_view)
+        m_view->addToBeRendered(clone);
+    connect(source.get(), &Node::onSetAttribute, clone.get(), &Node::setAttribute);
+    connect(source.get(), &Node::onSetAttributeWithoutCheck, clone.get(),
+            &Node::setAttributeWithoutCheck);
+    connect(source.get(), &Node::onEventuallyShowAfterUpdate, clone.get(),
+            &Node::eventuallyShowAfterUpdate);
+    connect(source.get(), &Node::onAfterUpdateDone, clone.get(), &Node::afterUpdateDone);
+    return clone;
+}
+
+void Node::raiseAndActivate(QWidget *widget, QWidget *windowWidget)
+{
+    auto *ui = m_view ? dynamic_cast<NUserInterface *>(m_view->userInterfaceNode().get()) : nullptr;
+    if (ui)
+        ui->setActivating(true);
+    if (widget)
+        widget->raise();
+    if (windowWidget)
+        windowWidget->activateWindow();
+    if (ui)
+        ui->setActivating(false);
 }
 
 void Node::deleteWidget()
@@ -1025,9 +1121,23 @@ bool Node::cursorChanged() const
 void Node::scheduleShow()
 {
     m_flags.showScheduling = true;
-    for (const NodePointer &child : std::as_const(m_children))
+    const QList<NodePointer> children = m_children;
+    for (const NodePointer &child : children)
         child->scheduleShow();
-    if (m_tag != aui::tag::Window && m_tag != aui::tag::UserInterface && hasHidden()) {
+    if (m_tag == aui::tag::Window) {
+        // A window of the traditional character grid is shown at once; the
+        // others are shown by the show scheduler.
+        auto *window = dynamic_cast<NWindow *>(this);
+        if (window && window->isCompatWindow()) {
+            if (m_view && m_view->showScheduler())
+                m_view->showScheduler()->removeToBeShown(NodePointer(this));
+            show();
+        }
+    } else if (m_tag == aui::tag::UserInterface) {
+        auto *ui = dynamic_cast<NUserInterface *>(this);
+        if (ui && ui->isTraditionalMode() && m_view && m_view->showScheduler())
+            m_view->showScheduler()->addToBeShown(NodePointer(this));
+    } else if (hasHidden()) {
         if (isSetHidden() && getHidden() != 0)
             hide();
         else

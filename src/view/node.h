@@ -47,7 +47,7 @@ struct NodeFlags
     bool imagePending : 1 = false;
     bool pendingEvents : 1 = false;
     bool subtreeBuilt : 1 = false;
-    bool unused1 : 1 = false;
+    bool needsShow : 1 = false; // the subtree changed: its window is shown again
     // third byte
     bool showScheduling : 1 = false;
     bool stretchable : 1 = false;
@@ -143,6 +143,15 @@ public:
     // Detaches the node and its subtree from the tree and the view and drops
     // the tree's reference; the node dies now unless someone else holds it.
     void removeFromTree();
+    // Builds the widgets of the node and its subtree (FunctionCall nodes are
+    // parked for the front-call dispatcher instead).
+    void buildView();
+    // A node that mirrors source, made in this container's View under parent
+    // for a replicated row; its next render pass builds it.
+    NodePointer createClone(const NodePointer &source, const NodePointer &parent, const char *tag,
+                            int id);
+    // Raises widget and activates window, the UserInterface marked meanwhile.
+    void raiseAndActivate(QWidget *widget, QWidget *window);
     void updateHidden(bool parentHidden, bool propagate);
     void invalidateWindowLayout();
     void deleteWidget();

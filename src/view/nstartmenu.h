@@ -9,4 +9,7 @@ public:
     NStartMenu(View *view, const NodePointer &parent, int id)
         : AuiStartMenu(view, parent, id)
     {}
+
+    // The start-menu tree's minimum sizes follow the windows just shown.
+    void resetTreeMinimumSizes() {}
 };

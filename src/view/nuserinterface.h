@@ -3,6 +3,8 @@
 
 #include "view/aui/auiuserinterface.h"
 
+#include <QList>
+
 class NUserInterface : public AuiUserInterface
 {
 public:
@@ -11,4 +13,30 @@ public:
     // An empty image and the "interactive" status where the runtime gave
     // none, then the separator and name replayed.
     void setDefaultAttributes() override;
+
+    // The windows in activation order; the first one is the current window.
+    NodePointer currentWindow() const;
+    const QList<NodePointer> &windowList() const { return m_windows; }
+    void addWindow(const NodePointer &window);
+    void removeWindow(const NodePointer &window);
+    // Moves a window to the front of the activation order.
+    void makeCurrentWindow(const NodePointer &window);
+
+    qint64 creationTime() const { return m_creationTime; }
+    // The application is drawn in character cells inside one root window.
+    bool isTraditionalMode() const { return m_traditional; }
+    void setTraditionalMode(bool on) { m_traditional = on; }
+    // The "focus" attribute changed since the last render pass.
+    bool focusChanged() const { return m_focusChanged; }
+    void setFocusChanged(bool on) { m_focusChanged = on; }
+    // Set while a node raises and activates a window, for the event filter.
+    bool isActivating() const { return m_activating; }
+    void setActivating(bool on) { m_activating = on; }
+
+private:
+    QList<NodePointer> m_windows;
+    qint64 m_creationTime;
+    bool m_traditional = false;
+    bool m_focusChanged = false;
+    bool m_activating = false;
 };

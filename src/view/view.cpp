@@ -1,28 +1,108 @@
 #include "view/view.h"
 
+#include "common/datafolders.h"
+#include "common/timermanager.h"
+#include "connection/connection.h"
 #include "controller/auiconnection.h"
+#include "controller/cfeaui.h"
 #include "controller/controllerui.h"
+#include "view/actionmanager.h"
+#include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
+#include "view/nuserinterface.h"
+#include "view/pastebuffer.h"
+#include "view/pixmapfactory.h"
+#include "view/showscheduler.h"
+#include "view/styleregistry.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
 
 #include <utility>
 
+namespace {
+
+QHash<QString, QPointer<View>> &registry()
+{
+    static QHash<QString, QPointer<View>> views;
+    return views;
+}
+
+int s_liveViews = 0;
+QString s_remoteControllerName;
+bool s_qaFlag = false;
+
+bool clipboardHoldsText()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+} // namespace
+
 View::View(AUIConnection *connection, QObject *parent)
     : QObject(parent)
-    , m_connection(connection)
-    , m_controllerUI(std::make_unique<ControllerUI>(this))
-    , m_localActionManager(std::make_unique<LocalActionManager>(this))
+    , m_ControllerUI(std::make_unique<ControllerUI>(this))
+    , m_ActionManager(std::make_unique<ActionManager>(this))
+    , m_LocalActionManager(std::make_unique<LocalActionManager>(this))
+    , m_StyleRegistry(std::make_unique<StyleRegistry>())
+    , m_PixMapFactory(new PixMapFactory(connection))
+    , m_Connection(connection)
+    , m_Scheduler(std::make_unique<ShowScheduler>(this))
+    , m_PasteBuffer(std::make_unique<PasteBuffer>(this))
+    , m_WebClientVersion(QStringLiteral("-"))
+    , m_WebClientTheme(QStringLiteral("-"))
 {
-    if (m_connection)
-        m_connection->setView(this);
+    connect(this, &View::nodeDeleted, m_LocalActionManager.get(), &LocalActionManager::removeNode);
+    m_Flags.clipboardHasText = clipboardHoldsText();
+    QDir().mkpath(webComponentsPath());
+    m_BaseUrl = QUrl::fromUserInput(webComponentsPath() + QLatin1Char('/'));
+    ++s_liveViews;
+    if (!m_Connection)
+        return;
+    if (Connection *owner = m_Connection->connection())
+        connect(m_PixMapFactory, &PixMapFactory::writeLog, owner,
+                qOverload<LogMessage::MessageType, LogMessage::MessageLevel, const QString &>(
+                    &Connection::writeLog));
+    m_Connection->setView(this);
+    m_ConnectionNumber = m_Connection->connectionNumber();
+    m_TimerManager = m_Connection->timerManager();
+    setProcId(m_Connection->procId());
+    m_ProcIdParent = m_Connection->procIdParent();
+    if (CFEAui *fe = m_Connection->frontEnd()) {
+        connect(fe, &CFEAui::sentCommand2VM, this, &View::handleSentCommand2VM);
+        connect(fe, &CFEAui::qaError, this, &View::raiseError);
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &View::clipboardDataChanged);
 }
 
 View::~View()
 {
+    delete m_NodeSelection.data();
+    delete m_WidgetTreeView.data();
+    delete m_ModelTreeViewer.data();
     removeAllNodes();
-    if (m_connection && m_connection->view() == this)
-        m_connection->setView(nullptr);
+    delete std::exchange(m_PixMapFactory, nullptr);
+    TimerManager *timers = timerManager();
+    TimerManager::stopTimer(timers, m_DragTimer);
+    TimerManager::stopTimer(timers, m_WindowStateTimer);
+    TimerManager::stopTimer(timers, m_ThemeTimer);
+    TimerManager::stopTimer(timers, m_QaRemoteTimer);
+    --s_liveViews;
+    // The scheduler goes before the rest: its destructor reaches the View.
+    m_Scheduler.reset();
+    if (m_Connection && m_Connection->view() == this)
+        m_Connection->setView(nullptr);
 }
 
 void View::removeAllNodes()
@@ -30,13 +110,15 @@ void View::removeAllNodes()
     // Parent and children hold each other: only removeFromTree breaks the
     // cycle. While tearing down, removals leave the identifier table alone;
     // it is taken over and released in one pass afterwards.
-    m_tearingDown = true;
-    m_toBeRendered.clear();
-    if (m_userInterfaceNode)
-        NodePointer(m_userInterfaceNode)->removeFromTree();
+    m_Flags.tearingDown = true;
+    for (const NodePointer &node : std::as_const(m_ToBeRendered))
+        node->flags().queuedForRender = false;
+    m_ToBeRendered.clear();
+    if (m_UserInterface)
+        NodePointer(m_UserInterface)->removeFromTree();
     // Roots created without a parent, and trees the root did not reach; each
     // entry's reference goes as soon as its node is out of the tree.
-    QHash<int, NodePointer> table = std::exchange(m_nodesById, {});
+    QHash<int, NodePointer> table = std::exchange(m_NodesById, {});
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (!it.value()->flags().removed) {
             NodePointer top = it.value();
@@ -48,28 +130,253 @@ void View::removeAllNodes()
         it.value()->m_view = nullptr;
         it.value() = nullptr;
     }
-    m_userInterfaceNode = nullptr;
-    m_currentNode = nullptr;
-    m_focusNode = nullptr;
-    m_pendingFunctionCall = nullptr;
-    m_dragDropInfoNode = nullptr;
-    if (m_connection)
-        m_connection->setPendingFunctionCall(nullptr);
-    m_stretchChangedNodes.clear();
-    m_tearingDown = false;
+    m_UserInterface = nullptr;
+    m_CurrentNode = nullptr;
+    m_FocusNode = nullptr;
+    m_PressedNode = nullptr;
+    m_ButtonPressedNode = nullptr;
+    m_CursorNode = nullptr;
+    m_StartMenu = nullptr;
+    m_FunctionCall = nullptr;
+    m_DragDropInfo = nullptr;
+    m_DragSource = nullptr;
+    m_DeferredNode = nullptr;
+    m_ActionDefaultList = nullptr;
+    if (m_Connection)
+        m_Connection->setPendingFunctionCall(nullptr);
+    m_StretchChangedNodes.clear();
+    m_LayoutRequests.clear();
+    m_Windows.clear();
+    m_UserInterfaceToolBars.clear();
+    m_WindowToolBars.clear();
+    m_TopMenuWindows.clear();
+    m_TopMenus.clear();
+    m_ErrorMessages.clear();
+    m_Messages.clear();
+    m_MenuInstallQueue.clear();
+    m_WindowTopMenuQueue.clear();
+    m_VisibleIdForms.clear();
+    m_WidgetNodes.clear();
+    m_Flags.tearingDown = false;
 }
+
+void View::dispose()
+{
+    if (!m_ProcId.isNull()) {
+        auto it = registry().find(m_ProcId);
+        if (it != registry().end() && it.value() == this) {
+            registry().erase(it);
+            if (s_remoteControllerName == m_ProcId)
+                s_remoteControllerName = QString();
+        }
+        m_ProcId = QString();
+    }
+    if (m_UserInterface) {
+        const NodePointer root = m_UserInterface;
+        root->invalidateWindowLayout();
+        root->removeFromTree();
+    }
+    deleteLater();
+}
+
+// --- registry ---
+
+void View::setProcId(const QString &procId)
+{
+    m_ProcId = procId;
+    if (procId.isEmpty())
+        return;
+    QHash<QString, QPointer<View>> &views = registry();
+    for (auto it = views.begin(); it != views.end();) {
+        if (it.value() == this)
+            it = views.erase(it);
+        else
+            ++it;
+    }
+    views.insert(procId, this);
+}
+
+bool View::removeProcId(const QString &procId)
+{
+    return registry().remove(procId) > 0;
+}
+
+QPointer<View> &View::procIdEntry(const QString &procId)
+{
+    return registry()[procId];
+}
+
+QStringList View::procIds()
+{
+    return registry().keys();
+}
+
+View *View::ofWidget(QWidget *widget)
+{
+    QHash<QString, QPointer<View>> &views = registry();
+    for (auto it = views.begin(); it != views.end();) {
+        if (it.value().isNull())
+            it = views.erase(it);
+        else
+            ++it;
+    }
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        for (const QPointer<View> &view : std::as_const(views)) {
+            if (view && view->nodeIdOfWidget(w) != -1)
+                return view.data();
+        }
+    }
+    return nullptr;
+}
+
+int View::liveViewCount()
+{
+    return s_liveViews;
+}
+
+QString View::remoteControllerName()
+{
+    return s_remoteControllerName;
+}
+
+void View::setRemoteControllerName(const QString &name)
+{
+    s_remoteControllerName = name;
+}
+
+bool View::qaFlag()
+{
+    return s_qaFlag;
+}
+
+void View::setQaFlag(bool on)
+{
+    s_qaFlag = on;
+}
+
+bool viewExists(const QString &procId)
+{
+    return registry().contains(procId);
+}
+
+View *findView(const QString &procId)
+{
+    return registry().value(procId).data();
+}
+
+View *qaRemoteView()
+{
+    const QString name = View::remoteControllerName();
+    if (name.isNull())
+        return nullptr;
+    View *view = findView(name);
+    if (!view)
+        View::setRemoteControllerName(QStringLiteral(""));
+    return view;
+}
+
+namespace {
+
+// Closes one dialog or message box of the application, its own dialogs first.
+void closeDialog(QObject *object, const QString &procId, bool all)
+{
+    if (!qobject_cast<QDialog *>(object) && !qobject_cast<QMessageBox *>(object))
+        return;
+    const QVariant context = object->property("qaProcIdContext");
+    if (!all && !(context.isValid() && context.toString() == procId))
+        return;
+    for (QObject *child : object->children()) {
+        if (qobject_cast<QDialog *>(child) || qobject_cast<QMessageBox *>(child)) {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(child, &event);
+        }
+    }
+    QCloseEvent event;
+    QCoreApplication::sendEvent(object, &event);
+    if (!all)
+        object->setProperty("qaProcIdContext", QVariant());
+}
+
+bool isOmnivueView(const QObject *object)
+{
+    return object->inherits("OVWebEngineView");
+}
+
+} // namespace
+
+void closeDialogsOfProcId(const QString &procId, bool all)
+{
+    if (!View::qaFlag() && !all)
+        return;
+    // The connection-manager window first, then every other top-level widget.
+    QWidget *manager = nullptr;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget *top : topLevels) {
+        if (top->inherits("MOX")) {
+            manager = top;
+            break;
+        }
+    }
+    if (manager) {
+        const QObjectList children = manager->children();
+        for (QObject *child : children) {
+            if (!isOmnivueView(child))
+                closeDialog(child, procId, all);
+        }
+    }
+    for (QWidget *top : topLevels) {
+        if (top != manager && !isOmnivueView(top))
+            closeDialog(top, procId, all);
+    }
+}
+
+// --- nodes by identifier and by widget ---
 
 void View::registerNode(Node *node)
 {
     // Nothing made while the table is walked for teardown may enter it.
-    if (m_tearingDown)
+    if (m_Flags.tearingDown)
         return;
-    m_nodesById.insert(node->id(), NodePointer(node));
+    m_NodesById.insert(node->id(), NodePointer(node));
 }
 
 NodePointer View::nodeById(int id) const
 {
-    return m_nodesById.value(id);
+    return m_NodesById.value(id);
+}
+
+void View::addQWidget(QWidget *widget, const NodePointer &node)
+{
+    if (!widget)
+        return;
+    m_WidgetNodes.insert(widget, node);
+    // Exactly one connection per widget, however often it is registered.
+    disconnect(widget, &QObject::destroyed, this, &View::removeQWidget);
+    connect(widget, &QObject::destroyed, this, &View::removeQWidget);
+}
+
+void View::removeQWidget(QObject *object)
+{
+    m_WidgetNodes.remove(object);
+    if (object == m_PreviousField)
+        m_PreviousField = nullptr;
+}
+
+int View::nodeIdOfWidget(QObject *object) const
+{
+    if (m_WidgetNodes.isEmpty())
+        return -1;
+    const NodePointer node = m_WidgetNodes.value(object);
+    return node ? node->id() : -1;
+}
+
+void View::wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line)
+{
+    raiseError(QStringLiteral("Wrong node flag(%1) of node %2(%3) in %4:%5")
+                   .arg(QLatin1String(list))
+                   .arg(node->id())
+                   .arg(QLatin1String(node->tag()), QLatin1String(file))
+                   .arg(line));
 }
 
 void View::detachNode(const NodePointer &node)
@@ -79,52 +386,348 @@ void View::detachNode(const NodePointer &node)
     // Keep the node alive while the slots that may hold it are cleared.
     const NodePointer keep = node;
     emit nodeDeleted(keep);
-    if (m_currentNode == keep)
-        m_currentNode = nullptr;
-    if (m_focusNode == keep)
-        m_focusNode = nullptr;
-    if (m_pendingFunctionCall == keep)
-        m_pendingFunctionCall = nullptr;
-    m_stretchChangedNodes.removeAll(keep);
-    // Nodes gone before the render pass reached them must not be kept.
     if (keep->flags().queuedForRender) {
         keep->flags().queuedForRender = false;
-        const qsizetype at = m_toBeRendered.lastIndexOf(keep);
-        if (at >= 0)
-            m_toBeRendered.removeAt(at);
+        m_ToBeRendered.removeOne(keep);
+    } else if (m_Flags.qaChecks && m_ToBeRendered.removeOne(keep)) {
+        wrongNodeFlag("getToBeRendered", keep, "view\\View", __LINE__);
     }
-    m_controllerUI->removeNodeEvents(keep);
-    if (m_tearingDown)
+    if (m_Scheduler)
+        m_Scheduler->removeToBeShown(keep);
+    if (m_CurrentNode == keep) {
+        m_CurrentNode = nullptr;
+        m_Flags.focusTaken = false;
+    }
+    if (m_FocusNode == keep)
+        m_FocusNode = nullptr;
+    if (m_PressedNode == keep)
+        m_PressedNode = nullptr;
+    if (m_ButtonPressedNode == keep)
+        m_ButtonPressedNode = nullptr;
+    if (m_CursorNode == keep)
+        m_CursorNode = nullptr;
+    m_StretchChangedNodes.removeAll(keep);
+    m_ControllerUI->removeNodeEvents(keep);
+    if (keep->flags().imagePending && m_PixMapFactory)
+        m_PixMapFactory->forgetNode(keep);
+    if (m_FunctionCall == keep)
+        m_FunctionCall = nullptr;
+    if (m_DragSource == keep)
+        m_DragSource = nullptr;
+    if (m_DeferredNode == keep)
+        m_DeferredNode = nullptr;
+    m_Windows.removeAll(keep);
+    m_ErrorMessages.removeAll(keep);
+    m_Messages.removeAll(keep);
+    if (m_Flags.tearingDown)
         return;
     // A newer node may have taken the identifier since: leave its entry alone.
-    const auto it = m_nodesById.constFind(keep->id());
-    if (it != m_nodesById.constEnd() && it.value() == keep)
-        m_nodesById.erase(it);
+    const auto it = m_NodesById.constFind(keep->id());
+    if (it != m_NodesById.constEnd() && it.value() == keep)
+        m_NodesById.erase(it);
 }
 
-QWidget *View::hostWidget() const
+// --- registration ---
+
+int View::registerWindow(const NodePointer &window)
 {
-    return m_hostWidget.data();
+    m_Windows.append(window);
+    // Toolbars of the UserInterface are built into each window by the toolbar
+    // nodes themselves, once they exist.
+    return 0;
 }
 
-void View::setHostWidget(QWidget *widget)
+void View::registerMenuNode(const NodePointer &node)
 {
-    m_hostWidget = widget;
+    if (!node)
+        return;
+    if (node->tag() == aui::tag::TopMenu) {
+        m_MenuRefresh = m_MenuRefresh == 0 ? 2 : 3;
+        if (!m_TopMenus.contains(node))
+            m_TopMenus.append(node);
+    } else if (node->tag() == aui::tag::StartMenu) {
+        m_MenuRefresh = m_MenuRefresh == 0 ? 1 : 4;
+    }
 }
 
-void View::addStretchChangedNode(const NodePointer &node)
+void View::registerMessageNode(const NodePointer &message)
 {
-    if (!m_stretchChangedNodes.contains(node))
-        m_stretchChangedNodes.append(node);
+    if (!message)
+        return;
+    QString type;
+    message->getAttribute(type, aui::attr::type);
+    if (type == QLatin1String("error"))
+        m_ErrorMessages.append(message);
+    else
+        m_Messages.append(message);
+}
+
+NodePointer View::findActionDefault(const QString &name, const NodePointer &window) const
+{
+    const auto findIn = [&name](const NodePointer &list) -> NodePointer {
+        if (!list)
+            return NodePointer();
+        for (const NodePointer &child : list->childNodes()) {
+            if (child->tag() == aui::tag::ActionDefault && child->getName() == name)
+                return child;
+        }
+        return NodePointer();
+    };
+    if (window) {
+        for (const NodePointer &child : window->childNodes()) {
+            if (child->tag() == aui::tag::ActionDefaultList) {
+                if (const NodePointer found = findIn(child))
+                    return found;
+            }
+        }
+    }
+    return findIn(m_ActionDefaultList);
+}
+
+NodePointer View::setCursorNode(const NodePointer &node)
+{
+    m_CursorNode = node;
+    return m_CursorNode;
+}
+
+void View::setPressedNode(const NodePointer &node, int row)
+{
+    m_PressedNode = node;
+    m_PressedRow = row;
+}
+
+void View::setLastDirectory(const QString &file)
+{
+    if (!file.isEmpty())
+        m_LastDirectory = QFileInfo(file).dir().path();
+}
+
+void View::requestShowUserInterface()
+{
+    auto *ui = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    const NodePointer current = ui ? ui->currentWindow() : NodePointer();
+    m_Scheduler->setPendingCurrent(current && !current->flags().removed ? current : NodePointer());
+}
+
+void View::scheduleShowUserInterface()
+{
+    auto *ui = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    const NodePointer current = ui ? ui->currentWindow() : NodePointer();
+    m_Scheduler->setPendingFocusWindow(current && !current->flags().removed ? current
+                                                                            : NodePointer());
+}
+
+void View::setUserInterface(const NodePointer &userInterface)
+{
+    m_UserInterface = userInterface;
+    if (!userInterface) {
+        delete m_ModelTreeViewer.data();
+        return;
+    }
+    QString type;
+    userInterface->getAttribute(type, aui::attr::type);
+    const bool omnivue =
+        m_Connection && m_Connection->connection() && m_Connection->connection()->isOmnivue();
+    if (!omnivue && type == QLatin1String("container"))
+        m_MdiMode = MdiContainer;
+    else if (!omnivue && type == QLatin1String("child"))
+        m_MdiMode = MdiChild;
+    else
+        m_MdiMode = type == QLatin1String("qa_remote_controller") ? QaRemote : Ordinary;
+}
+
+// --- the render pass ---
+
+void View::render()
+{
+    if (isClosed())
+        return;
+    // The new current node: the one the runtime's "focus" names, else the
+    // UserInterface itself.
+    QString focus;
+    m_UserInterface->getAttribute(focus, aui::attr::focus);
+    bool ok = false;
+    const int focusId = focus.toInt(&ok);
+    NodePointer current = ok ? m_NodesById.value(focusId) : NodePointer();
+    if (!current)
+        current = m_UserInterface;
+    m_CurrentNode = current;
+
+    processToBeRendered(false);
+    if (!m_Flags.finished && m_UserInterface && !m_UserInterface->flags().removed) {
+        m_PressedNode = nullptr;
+        m_PressedRow = 0;
+        m_ButtonPressedNode = nullptr;
+        processToBeRendered(true);
+        m_Flags.hiddenChanged = false;
+        if (!isClosed())
+            m_Waiting = false;
+    }
+}
+
+void View::processToBeRendered(bool showPhase)
+{
+    const QList<NodePointer> snapshot = m_ToBeRendered;
+    for (const NodePointer &node : snapshot) {
+        if (m_Flags.finished)
+            break;
+        if (!node || node->flags().removed)
+            continue;
+        if (node->tag() == aui::tag::FunctionCall) {
+            // Parked for the front-call dispatcher; it is never built.
+            m_FunctionCall = node;
+            node->flags().queuedForRender = false;
+            m_ToBeRendered.removeOne(node);
+            continue;
+        }
+        if (!showPhase) {
+            if (!node->widget()) {
+                node->updateHidden(false, true);
+                node->buildView();
+                resetLayoutRequests();
+            }
+            continue;
+        }
+        if (node->flags().needsShow) {
+            node->flags().needsShow = false;
+            node->scheduleShow();
+        }
+        if (m_Flags.qaChecks && !node->flags().queuedForRender)
+            wrongNodeFlag("getToBeRendered", node, "view\\View", __LINE__);
+        node->flags().queuedForRender = false;
+    }
+    if (showPhase) {
+        for (const NodePointer &node : std::as_const(m_ToBeRendered))
+            node->flags().queuedForRender = false;
+        m_ToBeRendered.clear();
+    }
 }
 
 void View::addToBeRendered(const NodePointer &node)
 {
-    m_toBeRendered.append(node);
+    if (!node)
+        return;
+    node->flags().queuedForRender = true;
+    node->flags().needsShow = true;
+    m_ToBeRendered.append(node);
+}
+
+void View::addLayoutRequest(const NodePointer &node)
+{
+    if (node && !m_LayoutRequests.contains(node))
+        m_LayoutRequests.append(node);
 }
 
 void View::resetLayoutRequests()
 {
-    // Size hints and policies belong to the containers' layout; until it
-    // queues nodes here there is nothing to reset.
+    // Size policies are requested by the containers' layout; the requests
+    // queued here are consumed once per pass.
+    m_LayoutRequests.clear();
+}
+
+void View::addStretchChangedNode(const NodePointer &node)
+{
+    if (!m_StretchChangedNodes.contains(node))
+        m_StretchChangedNodes.append(node);
+}
+
+// --- queries ---
+
+bool View::isClosed() const
+{
+    return m_Flags.stopRequested || m_Flags.closing || !m_UserInterface ||
+           m_UserInterface->flags().removed;
+}
+
+bool View::isProcessing() const
+{
+    if (!m_UserInterface)
+        return false;
+    if (m_Waiting)
+        return true;
+    QString status;
+    m_UserInterface->getAttribute(status, aui::attr::runtimeStatus);
+    return status != QLatin1String("interactive");
+}
+
+QString View::applicationText() const
+{
+    if (!m_UserInterface)
+        return QString();
+    QString text;
+    m_UserInterface->getAttribute(
+        text, m_UserInterface->isAttributeSet(aui::attr::name) ? aui::attr::name : aui::attr::text);
+    return text;
+}
+
+QString View::settingsKeyPrefix() const
+{
+    return QLatin1String("Application/") + applicationText() + QLatin1Char('/');
+}
+
+StatusBar *View::statusBar() const
+{
+    // Each window's status bar comes with the window strategies.
+    return nullptr;
+}
+
+View *View::containerView() const
+{
+    // MDI containers are registered by the MDI manager.
+    return nullptr;
+}
+
+QString View::qaImageName(const QString &name, bool found)
+{
+    const QString plain = name.startsWith(QLatin1String("file:")) ? name.mid(5) : name;
+    return found ? plain : QStringLiteral("not found:%1").arg(plain);
+}
+
+TimerManager *View::timerManager() const
+{
+    return m_TimerManager.data();
+}
+
+QWidget *View::hostWidget() const
+{
+    return m_HostWidget.data();
+}
+
+void View::setHostWidget(QWidget *widget)
+{
+    m_HostWidget = widget;
+}
+
+// --- slots ---
+
+void View::raiseError(const QString &text)
+{
+    if (!m_Flags.qaChecks)
+        return;
+    View *remote = qaRemoteView();
+    emit(remote ? remote : this)->raiseQAError(text);
+}
+
+void View::clipboardDataChanged()
+{
+    if (isClosed())
+        return;
+    const bool hasText = clipboardHoldsText();
+    if (hasText == m_Flags.clipboardHasText)
+        return;
+    m_Flags.clipboardHasText = hasText;
+    m_LocalActionManager->updateAllLocalActions();
+}
+
+void View::resetPreviousField()
+{
+    m_PreviousField = nullptr;
+}
+
+void View::handleSentCommand2VM(const QString &command, int number)
+{
+    if (m_ProcId == s_remoteControllerName)
+        return;
+    if (View *remote = qaRemoteView())
+        emit remote->qaLogSentCommand2VM(m_ProcId, command, number);
 }

@@ -32,11 +32,14 @@ public:
         return http;
     }
     void stop() override { ++stops; }
+    // With a worker still running, the end of the connection waits for it.
+    bool isThreadFinished() override { return !threadRunning; }
     // Over HTTP the session outlives the runtime's stop.
     bool endsWithRuntimeStop() override { return !http; }
 
     bool allow = true;
     bool http = false;
+    bool threadRunning = false;
     int httpAsked = 0;
     int stops = 0;
     QStringList keys;

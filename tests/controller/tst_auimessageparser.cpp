@@ -247,6 +247,9 @@ void TestAuiMessageParser::messages()
     RecordingHost host;
     BoxAnswers boxes;
     Session session;
+    // The tree stays for the checks: the end of the connection waits for a
+    // worker thread that never finishes here.
+    session.backEnd->threadRunning = true;
     session.frontEnd->processHello(hello);
     QVERIFY(session.sent.value(0).startsWith("meta Client{"));
     View *view = session.frontEnd->view();

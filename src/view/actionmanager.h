@@ -1,0 +1,26 @@
+// Action views, accelerators and context-menu entries of one application.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class View;
+
+class ActionManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActionManager(View *view);
+    ~ActionManager() override;
+
+    View *view() const { return m_view.data(); }
+
+    // Brings the action views in step with the action nodes after a message.
+    void refreshActionViews();
+    // Enables and disables the action views by the nodes' active state.
+    void updateViewActiveStates();
+
+private:
+    QPointer<View> m_view;
+};

@@ -1,0 +1,30 @@
+#include "view/widget/wmainwindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+WMainWindow::WMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{}
+
+namespace {
+
+QRect availableArea(const QWidget *widget)
+{
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+int WMainWindow::getMaxWidth() const
+{
+    return availableArea(this).width();
+}
+
+int WMainWindow::getMaxHeight() const
+{
+    return availableArea(this).height();
+}

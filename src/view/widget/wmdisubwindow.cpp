@@ -1,0 +1,5 @@
+#include "view/widget/wmdisubwindow.h"
+
+WMdiSubWindow::WMdiSubWindow(QWidget *parent)
+    : QMdiSubWindow(parent)
+{}
