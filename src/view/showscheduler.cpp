@@ -206,6 +206,10 @@ void ShowScheduler::performShowPass()
             w->applyPendingFocus();
         return;
     }
+    // A pass asked for by this one (a current window waiting for its parent)
+    // must run: cancelling it here would leave that window unshown for good.
+    if (m_passCallId != 0)
+        return;
     finishIfIdle();
 }
 
