@@ -3,7 +3,8 @@
 # of regressions/NAME, then new inputs until SECONDS have passed. What it
 # finds is kept in ROOT/corpus/NAME (a working copy that later runs go on
 # from), failing inputs in ROOT/artifacts/NAME, its output in ROOT/NAME.log.
-# MOX_FUZZ_SECONDS, when set, overrides SECONDS.
+# MOX_FUZZ_SECONDS, when set, overrides SECONDS; MOX_FUZZ_LEAKS=0 turns
+# LeakSanitizer off.
 #
 # usage: run-fuzzer.sh BINARY NAME SECONDS ROOT
 set -euo pipefail
@@ -25,7 +26,7 @@ if [ -d "$here/regressions/$name" ]; then
   folders+=("$here/regressions/$name")
 fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:symbolize=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=${MOX_FUZZ_LEAKS:-1}:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0
