@@ -4,6 +4,8 @@
 
 #include "common/logwriter.h"
 
+#include <QWidget>
+
 namespace {
 
 // The console switch of a kind: its flag byte and bit; none for kinds that
