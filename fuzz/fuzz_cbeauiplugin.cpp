@@ -9,8 +9,6 @@
 #include "connection/connectionbackendthreadprivate.h"
 #include "moxsupport.h"
 
-#include <QtEndian>
-
 #include <cstdlib>
 
 namespace {
@@ -40,24 +38,6 @@ public:
     QList<QByteArray> transfers;
     bool ended = false;
 };
-
-// The worker sleeps after 100 deliveries within a second (its flood
-// throttle): frames beyond this many only make the input slow.
-constexpr int MaxFrames = 45;
-
-QByteArray firstFrames(const QByteArray &stream)
-{
-    qsizetype at = 0;
-    for (int frame = 0; frame < MaxFrames; ++frame) {
-        if (stream.size() - at < CBEAUIPlugin::HeaderSize)
-            return stream;
-        const quint32 payload = qFromBigEndian<quint32>(stream.constData() + at);
-        if (payload > quint32(stream.size() - at - CBEAUIPlugin::HeaderSize))
-            return stream;
-        at += CBEAUIPlugin::HeaderSize + qsizetype(payload);
-    }
-    return stream.left(at);
-}
 
 // What a message must look like to be delivered on its own.
 bool deliverable(const QByteArray &message)
@@ -97,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return -1;
     const bool compressed = data[0] & 1;
     const quint8 pattern = data[0] >> 1;
-    const QByteArray stream = firstFrames(fuzz::bytesOf(data + 1, size - 1));
+    const QByteArray stream = fuzz::boundedFrames(fuzz::bytesOf(data + 1, size - 1));
     QList<QByteArray> delivered;
     {
         RecordingPrivate p;

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             frontEnd->createPlugin(&worker);
             QObject::connect(&worker, &ConnectionBackEndThreadPrivate::dataRead, frontEnd,
                              &ConnectionFrontEnd::onIncomingData);
-            for (const QByteArray &read : fuzz::cutIntoReads(rest, quint8((scene >> 6) * 5))) {
+            const QByteArray stream = worker.plugin() ? fuzz::boundedFrames(rest) : rest;
+            for (const QByteArray &read : fuzz::cutIntoReads(stream, quint8((scene >> 6) * 5))) {
                 if (!frontEnd || frontEnd->isEnded())
                     break;
                 worker.deliver(read);
