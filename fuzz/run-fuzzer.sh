@@ -34,7 +34,7 @@ status=0
   -artifact_prefix="$artifacts/" "${folders[@]}" >"$log" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ]; then
-  echo "fuzz_$name failed (exit $status); the failing input is in $artifacts/"
+  echo "fuzz_$name failed (exit $status); a new failing input is kept in $artifacts/"
   tail -n 80 "$log"
   exit "$status"
 fi
