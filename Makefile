@@ -3,8 +3,15 @@ BUILD_DIR  ?= build
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Fuzzing: clang build folder, seconds per target for `make fuzz`, and for
+# the short run of every target that `make test` ends with (FUZZ_CHECK=0
+# leaves it out).
+FUZZ_DIR           ?= build-fuzz
+FUZZ_SECONDS       ?= 300
+FUZZ_CHECK_SECONDS ?= 10
+FUZZ_CHECK         ?= 1
 
-.PHONY: deps configure build test run asan bench clean
+.PHONY: deps configure build test run asan bench clean fuzz-build fuzz-check fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,16 +24,35 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+ifeq ($(FUZZ_CHECK),1)
+	$(MAKE) fuzz-check
+endif
 
 run: build
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON
+	$(MAKE) test FUZZ_CHECK=0 BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON
 
 bench:
 	$(MAKE) build BUILD_DIR=build-bench BUILD_TYPE=Release CMAKE_ARGS=-DMOX_BUILD_BENCH=ON
 
+# The fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan); see fuzz/.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DMOX_FUZZ=ON -DMOX_BUILD_TESTS=OFF \
+	  -DMOX_FUZZ_CHECK_SECONDS=$(FUZZ_CHECK_SECONDS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+
+# Every target over its seeds and saved regressions, then briefly fuzzed.
+fuzz-check: fuzz-build
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS) --timeout 600
+
+# Every target for FUZZ_SECONDS, going on from what earlier runs found.
+fuzz: fuzz-build
+	MOX_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure \
+	  -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 ))
+
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench $(FUZZ_DIR)

@@ -27,3 +27,21 @@ if(MOX_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Everything is instrumented for libFuzzer's coverage and checked by the
+# sanitizers; only the fuzz targets link libFuzzer's own main.
+if(MOX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MOX_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang "
+                        "-DCMAKE_CXX_COMPILER=clang++ (Debian packages clang and libclang-rt-14-dev)")
+  endif()
+  # Light optimisation and line tables only: quick to build, every report
+  # still names its lines.
+  add_compile_options(-O1 -gline-tables-only
+                      -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # Clang's precompiled headers hold the clone's absolute paths, so objects
+  # built with them never hit ccache from another clone.
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()

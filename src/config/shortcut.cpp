@@ -3,6 +3,7 @@
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 

@@ -4,6 +4,8 @@
 
 #include "common/logwriter.h"
 
+#include <QWidget>
+
 #include <utility>
 
 namespace {

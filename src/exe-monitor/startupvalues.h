@@ -2,6 +2,7 @@
 // the Monitor exists, and the message a second start hands to the first.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
