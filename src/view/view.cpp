@@ -110,6 +110,7 @@ void View::removeAllNodes()
     // Parent and children hold each other: only removeFromTree breaks the
     // cycle. While tearing down, removals leave the identifier table alone;
     // it is taken over and released in one pass afterwards.
+    removeReplacedRoots();
     m_Flags.tearingDown = true;
     for (const NodePointer &node : std::as_const(m_ToBeRendered))
         node->flags().queuedForRender = false;
@@ -337,7 +338,20 @@ void View::registerNode(Node *node)
     // Nothing made while the table is walked for teardown may enter it.
     if (m_Flags.tearingDown)
         return;
-    m_NodesById.insert(node->id(), NodePointer(node));
+    NodePointer &entry = m_NodesById[node->id()];
+    // A parentless node whose identifier a newer node takes is in no tree and
+    // out of the runtime's reach: it is removed after the message (or with
+    // the View), else nothing would ever break its cycles.
+    if (entry && entry.get() != node && !entry->parentNode() && entry != m_UserInterface &&
+        !entry->flags().removed)
+        m_ReplacedRoots.append(entry);
+    entry = NodePointer(node);
+}
+
+void View::removeReplacedRoots()
+{
+    while (!m_ReplacedRoots.isEmpty())
+        m_ReplacedRoots.takeFirst()->removeFromTree();
 }
 
 NodePointer View::nodeById(int id) const
@@ -563,6 +577,7 @@ void View::render()
         if (!isClosed())
             m_Waiting = false;
     }
+    removeReplacedRoots();
 }
 
 void View::processToBeRendered(bool showPhase)

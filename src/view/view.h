@@ -272,6 +272,7 @@ private:
     };
 
     void removeAllNodes();
+    void removeReplacedRoots();
     // "Wrong node flag" with the list name and the reporting place.
     void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
 
@@ -341,6 +342,7 @@ private:
     QString m_WebClientTheme;
     QString m_ProgramName;
     QList<NodePointer> m_StretchChangedNodes;
+    QList<NodePointer> m_ReplacedRoots;
     QPointer<QWidget> m_HostWidget;
 };
 

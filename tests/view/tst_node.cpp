@@ -215,6 +215,9 @@ void TestNode::viewTeardownFreesOrphanRoots()
         NodePointer gone(new RecordingNode(&view, nullptr, 10, tag::Group));
         gone->removeFromTree();
         new RecordingNode(&view, gone, 11, tag::Label);
+        // A parentless node whose identifier a newer one takes.
+        new RecordingNode(&view, nullptr, 12, tag::Label);
+        new RecordingNode(&view, nullptr, 12, tag::Label);
         top = nullptr;
         gone = nullptr;
     }
