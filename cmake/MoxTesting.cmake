@@ -27,6 +27,17 @@ function(mox_test_pch_target)
   target_precompile_headers(moxtestpch PRIVATE <QtTest> <QtWidgets> <QtNetwork>)
 endfunction()
 
+# Sanitizer builds run every test with leak detection on. The suppression
+# file lists only leaks inside Qt and the system libraries; a leak of ours
+# is mended, never listed there.
+set(MOX_TEST_SANITIZER_ENV "")
+if(MOX_SANITIZE)
+  set(MOX_TEST_SANITIZER_ENV
+      "ASAN_OPTIONS=detect_leaks=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
+
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>])
 #
 # One QtTest executable, registered with CTest and run under the offscreen
@@ -47,9 +58,8 @@ function(mox_add_test name)
     set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+  set(env QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV} ${T_ENV})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

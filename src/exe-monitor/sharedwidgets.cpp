@@ -4,9 +4,11 @@
 #include "exe-monitor/monitor.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -39,13 +41,17 @@ QIcon iconOrDefault(QObject *owner, const QString &path)
 
 QStyle *styleByName(const QString &name)
 {
-    static QHash<QString, QStyle *> styles;
+    // The application owns the styles, as it owns the one QApplication::setStyle
+    // is given: they are deleted with it, and made anew should another follow.
+    static QHash<QString, QPointer<QStyle>> styles;
     const auto found = styles.constFind(name);
-    if (found != styles.constEnd())
+    if (found != styles.constEnd() && found.value())
         return found.value();
     QStyle *style = QStyleFactory::create(name);
-    if (style)
+    if (style) {
         style->setObjectName(name);
+        style->setParent(QCoreApplication::instance());
+    }
     styles.insert(name, style);
     return style;
 }

@@ -17,7 +17,7 @@ QIcon appIcon();
 // no icon.
 QIcon iconOrDefault(QObject *owner, const QString &path);
 // A style made by the toolkit's factory, once per name; null for unknown
-// names. Kept until the process ends.
+// names. Owned by the application and deleted with it.
 QStyle *styleByName(const QString &name);
 // The hidden template for a check state, hovered or not; any state other
 // than unchecked and checked counts as partially checked.
