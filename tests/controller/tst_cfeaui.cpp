@@ -38,6 +38,7 @@ private slots:
     void frontCallWithoutModuleIsAnswered();
     void logReplayFeedsRecordedMessages();
     void replayedMessageWaitsForTheMessageInProgress();
+    void viewIsFoundByProcIdUntilTheEnd();
 };
 
 void TestCFEAui::cleanup()
@@ -285,6 +286,29 @@ void TestCFEAui::replayedMessageWaitsForTheMessageInProgress()
     QVERIFY(!view->isFailed());
     QVERIFY(view->userInterfaceNode());
     QCOMPARE(view->userInterfaceNode()->getName(), QStringLiteral("replayed"));
+}
+
+// The handshake's procId names the View in the registry; the end of the
+// connection disposes the View: unregistered, tree removed, View deleted.
+void TestCFEAui::viewIsFoundByProcIdUntilTheEnd()
+{
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(QStringLiteral(
+        "meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}{procId \"p-42\"}}\n"));
+    QPointer<View> view = session.frontEnd->view();
+    QCOMPARE(findView(QStringLiteral("p-42")), view.data());
+    session.frontEnd->incomingData(
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {} {}}}}}\n");
+    const NodePointer window = view->nodeById(1);
+    QVERIFY(window);
+    QSignalSpy deleted(view.data(), &View::viewDeleted);
+    session.frontEnd->endConnection();
+    QCOMPARE(deleted.size(), 1);
+    QVERIFY(!viewExists(QStringLiteral("p-42")));
+    QVERIFY(window->flags().removed);
+    QTRY_VERIFY(!view);
+    QTRY_VERIFY(!session.frontEnd);
 }
 
 QTEST_MAIN(TestCFEAui)
