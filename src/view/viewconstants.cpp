@@ -28,14 +28,6 @@ const QString qaMenuReady = QStringLiteral("qa_menu_ready");
 
 const QString settingsVersion = QStringLiteral("version");
 
-const QString moduleStandard = QStringLiteral("standard");
-const QString moduleMonitor = QStringLiteral("monitor");
-const QString moduleDebugger = QStringLiteral("debugger");
-const QString moduleQa = QStringLiteral("qa");
-const QString moduleWci = QStringLiteral("wci");
-const QString moduleWebComponent = QStringLiteral("webcomponent");
-const QString moduleLocalStorage = QStringLiteral("localStorage");
-
 const QStringList localActionNames = {
     QStringLiteral("editcopy"),
     QStringLiteral("editcut"),
@@ -114,9 +106,6 @@ const QStringList imageExtensions =
     QStringLiteral(
         ".svg,.SVG,.png,.PNG,.gif,.GIF,.jpg,.JPG,.tif,.TIF,.tiff,.TIFF,.bmp,.BMP,.ico,.ICO")
         .split(QLatin1Char(','));
-
-const QUrlQuery omnivueQuery(QStringLiteral(
-    "OV_PLATFORM_TYPE=native&OV_PLATFORM_NAME=MOX&OV_PROTOCOL_TYPE=direct&OV_PROTOCOL_VERSION=2"));
 
 const QByteArray sessionPlaceholder = QByteArrayLiteral("Ostrand-__LSID__");
 

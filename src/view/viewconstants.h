@@ -1,6 +1,8 @@
 // Texts of the view layer, one constant per use, built once at start-up:
 // values received from the runtime are compared with them, fixed texts are
-// built from them. Comparisons are case-sensitive.
+// built from them. Comparisons are case-sensitive. The built-in front-call
+// module names and the Omnivue start query are the client's keywords
+// (common/keywords.h).
 #pragma once
 
 #include <QByteArray>
@@ -8,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QUrlQuery>
 
 class QWidget;
 
@@ -44,15 +45,6 @@ extern const QString qaMenuReady;
 
 // Settings key part of per-form state.
 extern const QString settingsVersion;
-
-// Built-in front-call modules.
-extern const QString moduleStandard;
-extern const QString moduleMonitor;
-extern const QString moduleDebugger;
-extern const QString moduleQa;
-extern const QString moduleWci;
-extern const QString moduleWebComponent;
-extern const QString moduleLocalStorage;
 
 // Local (editor) action names, in their fixed order.
 extern const QStringList localActionNames;
@@ -110,9 +102,6 @@ extern const QString connectionDirect;
 // upper case.
 extern const QString imageFontPrefix;
 extern const QStringList imageExtensions;
-
-// Query of the branded web rendering mode.
-extern const QUrlQuery omnivueQuery;
 
 // Cookie and session-identifier placeholder.
 extern const QByteArray sessionPlaceholder;

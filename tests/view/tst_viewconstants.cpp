@@ -25,7 +25,6 @@ void TestViewConstants::texts_data()
     QTest::newRow("one space") << ViewText::oneSpace << " ";
     QTest::newRow("command link") << ViewText::buttonCommandLink << "commandLink";
     QTest::newRow("qa dialog") << ViewText::qaDialogReady << "qa_dialog_ready";
-    QTest::newRow("local storage") << ViewText::moduleLocalStorage << "localStorage";
     QTest::newRow("winmsg") << ViewText::menuWinmsg << "winmsg";
     QTest::newRow("line-through") << ViewText::decorationLineThrough << "line-through";
     QTest::newRow("demi-bold") << ViewText::weightDemiBold << "demi-bold";
@@ -35,10 +34,6 @@ void TestViewConstants::texts_data()
     QTest::newRow("summary line") << ViewText::stateSummaryLine << "summaryLine";
     QTest::newRow("font prefix") << ViewText::imageFontPrefix << "font:";
     QTest::newRow("empty") << ViewText::empty << "";
-    QTest::newRow("omnivue query")
-        << ViewText::omnivueQuery.toString()
-        << "OV_PLATFORM_TYPE=native&OV_PLATFORM_NAME=MOX&OV_PROTOCOL_TYPE=direct&OV_PROTOCOL_"
-           "VERSION=2";
 }
 
 void TestViewConstants::texts()
