@@ -373,7 +373,7 @@ bool CFEAui::parseMessage(const QString &text)
         return false;
     }
     if (connection()->isOmnivue()) {
-        m_view->setWaiting(false);
+        m_view->clearWaiting();
     } else {
         m_view->render();
         if (!m_view)

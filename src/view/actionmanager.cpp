@@ -13,3 +13,5 @@ ActionManager::~ActionManager() = default;
 void ActionManager::refreshActionViews() {}
 
 void ActionManager::updateViewActiveStates() {}
+
+void ActionManager::populateContextMenu(QMenu *) {}

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QMenu;
 class View;
 
 class ActionManager : public QObject
@@ -20,6 +21,8 @@ public:
     void refreshActionViews();
     // Enables and disables the action views by the nodes' active state.
     void updateViewActiveStates();
+    // Adds the application's entries to a context menu.
+    void populateContextMenu(QMenu *menu);
 
 private:
     QPointer<View> m_view;

@@ -10,4 +10,13 @@ void LocalActionManager::createDefaultLocalActions(const NodePointer &) {}
 
 void LocalActionManager::updateAllLocalActions() {}
 
-void LocalActionManager::removeNode(const NodePointer &) {}
+void LocalActionManager::setFocusNode(const NodePointer &node)
+{
+    m_focusNode = node;
+}
+
+void LocalActionManager::removeNode(const NodePointer &node)
+{
+    if (m_focusNode == node)
+        m_focusNode = nullptr;
+}

@@ -25,6 +25,9 @@ public:
     // Refreshes every local action's enabled state (the clipboard or the
     // focused widget changed).
     void updateAllLocalActions();
+    // The node that has the focus now; its local actions are refreshed.
+    void setFocusNode(const NodePointer &node);
+    const NodePointer &focusNode() const { return m_focusNode; }
 
 public slots:
     // A node left the tree: the manager forgets it.
@@ -32,4 +35,5 @@ public slots:
 
 private:
     View *m_view = nullptr;
+    NodePointer m_focusNode;
 };

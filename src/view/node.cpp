@@ -1369,3 +1369,5 @@ bool Node::hasVerticalExpandingChildren() const
 }
 
 void Node::updateAccessibility() {}
+
+void Node::startDrag() {}

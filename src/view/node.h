@@ -353,6 +353,8 @@ public:
     virtual bool hasHorizontalExpandingChildren() const;
     virtual bool hasVerticalExpandingChildren() const;
     virtual void updateAccessibility();
+    // Runs the drag of a drag source (a table); its own event loop.
+    virtual void startDrag();
 
 public slots:
     // The runtime's change of one attribute: style name and view hook (when

@@ -9,4 +9,8 @@ public:
     NPage(View *view, const NodePointer &parent, int id)
         : AuiPage(view, parent, id)
     {}
+
+    // Makes the page the current tab of its folder unless it is hidden (the
+    // folder's tab widget comes with the containers).
+    void showInFolder() {}
 };

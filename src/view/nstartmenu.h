@@ -12,4 +12,8 @@ public:
 
     // The start-menu tree's minimum sizes follow the windows just shown.
     void resetTreeMinimumSizes() {}
+    // Takes the start menu and its tree out of a window (the menus come with
+    // the menu nodes).
+    void releaseWindowMenu(const NodePointer &window) { Q_UNUSED(window) }
+    void releaseWindowTree(const NodePointer &window) { Q_UNUSED(window) }
 };

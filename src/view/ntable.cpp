@@ -13,3 +13,15 @@ void NTable::setDefaultAttributes()
     setAttributeWithoutCheck(aui::attr::currentRow, none, false);
     setAttributeWithoutCheck(aui::attr::sortColumn, none, false);
 }
+
+NodePointer NTable::columnNode(int index) const
+{
+    int column = 0;
+    for (const NodePointer &child : childNodes()) {
+        if (child->tag() != aui::tag::TableColumn)
+            continue;
+        if (column++ == index)
+            return child;
+    }
+    return NodePointer();
+}

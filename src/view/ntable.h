@@ -13,4 +13,14 @@ public:
     // An inactive display array without a current row or sort column, where
     // the runtime said nothing else.
     void setDefaultAttributes() override;
+
+    // The current row, column and offset seen by the last render pass that
+    // ended with this table as current node.
+    int savedCurrentRow = -1;
+    int savedCurrentColumn = -1;
+    int savedOffset = -1;
+    // The column node of an index among the table's columns, or null.
+    NodePointer columnNode(int index) const;
+    // Runs once in the next render pass when the table asked for it.
+    void deferredUpdate() {}
 };

@@ -14,6 +14,13 @@ public:
     // none, then the separator and name replayed.
     void setDefaultAttributes() override;
 
+    // Places the start menu on the user interface.
+    void installStartMenu() {}
+    // The MDI area of a container application, or null.
+    QWidget *mdiAreaWidget() const { return nullptr; }
+    // A container shown as tabs.
+    bool isTabbedContainer() const { return false; }
+
     // The windows in activation order; the first one is the current window.
     NodePointer currentWindow() const;
     const QList<NodePointer> &windowList() const { return m_windows; }

@@ -32,6 +32,18 @@ public:
     // Gives the focus to the View's focus node once the window is shown.
     virtual void applyPendingFocus();
 
+    // The runtime's messages, errors and comments shown by the window itself
+    // (the status bar and labels come with the window strategies).
+    virtual void showMessage(const NodePointer &message) { Q_UNUSED(message) }
+    virtual void showError(const NodePointer &message) { Q_UNUSED(message) }
+    virtual void showComment(const QString &text) { Q_UNUSED(text) }
+    // Places the start menu in the window.
+    virtual void installStartMenu() {}
+    bool geometryUpdatePending() const { return m_geometryUpdatePending; }
+    void setGeometryUpdatePending(bool on) { m_geometryUpdatePending = on; }
+    bool fullScreenToggling() const { return m_fullScreenToggling; }
+    void setFullScreenToggling(bool on) { m_fullScreenToggling = on; }
+
     void creationDone() override;
     void removing() override;
 
@@ -41,4 +53,6 @@ private:
     bool m_mdiChild = false;
     bool m_compat = false;
     bool m_relayout = false;
+    bool m_geometryUpdatePending = false;
+    bool m_fullScreenToggling = false;
 };

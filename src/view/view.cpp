@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -531,92 +532,7 @@ void View::scheduleShowUserInterface()
                                                                             : NodePointer());
 }
 
-void View::setUserInterface(const NodePointer &userInterface)
-{
-    m_UserInterface = userInterface;
-    if (!userInterface) {
-        delete m_ModelTreeViewer.data();
-        return;
-    }
-    QString type;
-    userInterface->getAttribute(type, aui::attr::type);
-    const bool omnivue =
-        m_Connection && m_Connection->connection() && m_Connection->connection()->isOmnivue();
-    if (!omnivue && type == QLatin1String("container"))
-        m_MdiMode = MdiContainer;
-    else if (!omnivue && type == QLatin1String("child"))
-        m_MdiMode = MdiChild;
-    else
-        m_MdiMode = type == QLatin1String("qa_remote_controller") ? QaRemote : Ordinary;
-}
-
 // --- the render pass ---
-
-void View::render()
-{
-    if (isClosed())
-        return;
-    // The new current node: the one the runtime's "focus" names, else the
-    // UserInterface itself.
-    QString focus;
-    m_UserInterface->getAttribute(focus, aui::attr::focus);
-    bool ok = false;
-    const int focusId = focus.toInt(&ok);
-    NodePointer current = ok ? m_NodesById.value(focusId) : NodePointer();
-    if (!current)
-        current = m_UserInterface;
-    m_CurrentNode = current;
-
-    processToBeRendered(false);
-    if (!m_Flags.finished && m_UserInterface && !m_UserInterface->flags().removed) {
-        m_PressedNode = nullptr;
-        m_PressedRow = 0;
-        m_ButtonPressedNode = nullptr;
-        processToBeRendered(true);
-        m_Flags.hiddenChanged = false;
-        if (!isClosed())
-            m_Waiting = false;
-    }
-    removeReplacedRoots();
-}
-
-void View::processToBeRendered(bool showPhase)
-{
-    const QList<NodePointer> snapshot = m_ToBeRendered;
-    for (const NodePointer &node : snapshot) {
-        if (m_Flags.finished)
-            break;
-        if (!node || node->flags().removed)
-            continue;
-        if (node->tag() == aui::tag::FunctionCall) {
-            // Parked for the front-call dispatcher; it is never built.
-            m_FunctionCall = node;
-            node->flags().queuedForRender = false;
-            m_ToBeRendered.removeOne(node);
-            continue;
-        }
-        if (!showPhase) {
-            if (!node->widget()) {
-                node->updateHidden(false, true);
-                node->buildView();
-                resetLayoutRequests();
-            }
-            continue;
-        }
-        if (node->flags().needsShow) {
-            node->flags().needsShow = false;
-            node->scheduleShow();
-        }
-        if (m_Flags.qaChecks && !node->flags().queuedForRender)
-            wrongNodeFlag("getToBeRendered", node, "view\\View", __LINE__);
-        node->flags().queuedForRender = false;
-    }
-    if (showPhase) {
-        for (const NodePointer &node : std::as_const(m_ToBeRendered))
-            node->flags().queuedForRender = false;
-        m_ToBeRendered.clear();
-    }
-}
 
 void View::addToBeRendered(const NodePointer &node)
 {
@@ -711,6 +627,12 @@ QWidget *View::hostWidget() const
 void View::setHostWidget(QWidget *widget)
 {
     m_HostWidget = widget;
+}
+
+void View::clearFocusGivenMark(QWidget *widget)
+{
+    if (qobject_cast<QLineEdit *>(widget))
+        widget->setProperty(focusGivenProperty, QVariant());
 }
 
 // --- slots ---

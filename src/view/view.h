@@ -21,13 +21,15 @@ class ActionManager;
 class ControllerUI;
 class FWebContainer;
 class LocalActionManager;
-class OVWebEngineView;
 class PasteBuffer;
 class PixMapFactory;
 class ShowScheduler;
 class StatusBar;
 class StyleRegistry;
 class TimerManager;
+class QAction;
+class QMenu;
+class QPoint;
 class QWidget;
 
 class View : public QObject
@@ -106,6 +108,49 @@ public:
     // Runs once per parsed runtime message.
     void render();
     void processToBeRendered(bool showPhase);
+    void processVisibleIdForms();
+    // Each Page around the node, innermost first: takes the focus, re-applies
+    // its first child's "hidden" and becomes its folder's current tab.
+    void showInPages(const NodePointer &node, bool takeFocus, bool selectTab);
+    void markScreenRecordRows(const NodePointer &node, bool mark);
+    void restartFormGeometryTimers();
+    void installStartMenus();
+    void installTopMenus();
+    void installTopMenusInWindow(const NodePointer &window);
+    void releaseStartMenu();
+    void updateWindowToolBarVisibility();
+    void showPendingMessages();
+    void showMessage(const NodePointer &message);
+    // An MDI child application's UserInterface went: the focus goes back.
+    static void removeChildView(View *container, View *child);
+    QList<NodePointer> &menuInstallQueue() { return m_MenuInstallQueue; }
+    QList<NodePointer> &windowTopMenuQueue() { return m_WindowTopMenuQueue; }
+
+    // --- focus, cursor, popups and context menus ---
+    QWidget *currentFocusWidget() const;
+    bool checkFocus(const NodePointer &node, QString &message) const;
+    void activateCurrentWindow();
+    void sendCursor(const NodePointer &node, int cursor, int cursor2, bool urgent);
+    // Runs a popup menu; null when the View went or ended meanwhile.
+    QAction *execPopupMenu(QMenu *menu, const QPoint &position);
+    // field: the field controller whose "copyToClipboard()" slot the "Copy
+    // Field" entry calls, or null.
+    void fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu,
+                                bool matrixRule = true);
+    QMenu *createDefaultContextMenu(QObject *field, QWidget *parent);
+    void setProcessing(bool on);
+    void setWaiting(bool on);
+    void clearWaiting();
+    bool toggleFullScreen();
+    void endDrag(const NodePointer &target);
+    bool currentFieldMustUnsetPalette() const;
+    void showCommandComment(const NodePointer &node, const QString &text);
+    void showWidgetTreeView(QWidget *widget);
+    void showModelTreeViewer(int nodeId);
+    // Popup menus running now in the whole process.
+    static int openPopupDepth();
+    // The AUI id of the current drag source, -1 when none.
+    static int dragSourceId();
     // Nodes appended by the runtime's orders that the next render pass builds.
     void addToBeRendered(const NodePointer &node);
     const QList<NodePointer> &toBeRendered() const { return m_ToBeRendered; }
@@ -167,10 +212,10 @@ public:
     int mdiMode() const { return m_MdiMode; }
     void setMdiMode(int mode) { m_MdiMode = mode; }
     bool isWaiting() const { return m_Waiting; }
-    void setWaiting(bool on) { m_Waiting = on; }
     QObject *previousField() const { return m_PreviousField; }
     void setPreviousField(QObject *field) { m_PreviousField = field; }
-    OVWebEngineView *ovWebView() const { return m_OVWebView; }
+    // The Omnivue web view that renders the application, or null.
+    QWidget *ovWebView() const { return m_OVWebView.data(); }
 
     QWidget *hostWidget() const;
     void setHostWidget(QWidget *widget);
@@ -246,6 +291,9 @@ public slots:
     void clipboardDataChanged();
     void resetPreviousField();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private slots:
     void handleSentCommand2VM(const QString &command, int number);
 
@@ -275,6 +323,14 @@ private:
     void removeReplacedRoots();
     // "Wrong node flag" with the list name and the reporting place.
     void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
+
+public:
+    // The property a line edit carries while the focus was given to it.
+    static constexpr const char *focusGivenProperty = "focusGiven";
+
+private:
+    // Clears the mark a line edit carries while the focus was given to it.
+    static void clearFocusGivenMark(QWidget *widget);
 
     int m_MenuRefresh = 0;
     NodePointer m_PressedNode;
@@ -337,7 +393,7 @@ private:
     QString m_LastDirectory;
     QPointer<TimerManager> m_TimerManager;
     QList<NodePointer> m_VisibleIdForms;
-    OVWebEngineView *m_OVWebView = nullptr;
+    QPointer<QWidget> m_OVWebView;
     QString m_WebClientVersion;
     QString m_WebClientTheme;
     QString m_ProgramName;

@@ -1,0 +1,307 @@
+// The View's answers on focus, cursor, popup and context menus, the
+// processing and waiting states, full screen, the end of a drag and the
+// comment of the current node.
+#include "view/view.h"
+
+#include "connection/connection.h"
+#include "connection/connectionbackend.h"
+#include "controller/auiconnection.h"
+#include "controller/controllerui.h"
+#include "view/actionmanager.h"
+#include "view/auivocabulary.h"
+#include "view/debugtools.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
+#include "view/statusbar.h"
+#include "view/widget/wmainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStyle>
+
+namespace {
+
+int s_openPopupDepth = 0;
+int s_dragSourceId = -1;
+
+QString objectText(const QObject *object, bool className)
+{
+    if (!object)
+        return QStringLiteral("(object is NULL)");
+    return className ? QString::fromLatin1(object->metaObject()->className())
+                     : object->objectName();
+}
+
+} // namespace
+
+int View::openPopupDepth()
+{
+    return s_openPopupDepth;
+}
+
+int View::dragSourceId()
+{
+    return s_dragSourceId;
+}
+
+QWidget *View::currentFocusWidget() const
+{
+    if (m_OVWebView)
+        return m_OVWebView.data();
+    if (isClosed())
+        return nullptr;
+    const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
+    QWidget *w = nullptr;
+    const char *tag = node->tag();
+    if (tag == aui::tag::MenuAction || tag == aui::tag::IdleAction) {
+        w = node->widget();
+        if (!w) {
+            const NodePointer window = node->window();
+            w = window ? window->widget() : nullptr;
+        }
+    } else {
+        // Field controllers and table cells answer through the node's widget
+        // until they exist.
+        w = node->widget();
+    }
+    if (!w)
+        w = m_UserInterface->widget();
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return w;
+    if (!focus->parentWidget())
+        return focus;
+    for (QWidget *ancestor = focus->parentWidget()->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
+        if (ancestor == w)
+            return focus;
+    }
+    return w;
+}
+
+bool View::checkFocus(const NodePointer &node, QString &message) const
+{
+    if (!node)
+        return false;
+    const NodePointer window = node->window();
+    QWidget *top = window && window->widget() ? window->widget()->window() : nullptr;
+    QWidget *nodeWidget = node->widget();
+    QWidget *topCheck = nullptr;
+    if (qobject_cast<QDialog *>(top) || qobject_cast<QMessageBox *>(top)) {
+        topCheck = top;
+    } else {
+        QWidget *rootWidget = m_UserInterface ? m_UserInterface->widget() : nullptr;
+        topCheck = rootWidget ? rootWidget->window() : nullptr;
+        if (m_MdiMode == MdiChild) {
+            if (View *container = containerView()) {
+                const NodePointer &root = container->userInterfaceNode();
+                topCheck = root ? root->widget() : nullptr;
+            }
+        }
+    }
+    if (top && top->isMinimized())
+        return true;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus) {
+        message = QStringLiteral("no current widget focus, node:%1 %2")
+                      .arg(QLatin1String(node->tag()))
+                      .arg(node->id());
+        return false;
+    }
+    QWidget *focusTop = focus->window();
+    if (focusTop == topCheck || focusTop == top || (nodeWidget && nodeWidget->isAncestorOf(focus)))
+        return true;
+    message = QStringLiteral("focusTop:%1(%2)!= top:%3(%4) && topCheck:%5(%6), node:%7 %8")
+                  .arg(objectText(focusTop, false), objectText(focusTop, true),
+                       objectText(top, false), objectText(top, true), objectText(topCheck, false),
+                       objectText(topCheck, true), QLatin1String(node->tag()))
+                  .arg(node->id());
+    return false;
+}
+
+void View::activateCurrentWindow()
+{
+    auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    const NodePointer window = root ? root->currentWindow() : NodePointer();
+    if (auto *w = dynamic_cast<NWindow *>(window.get()); w && !window->flags().removed)
+        w->activate();
+}
+
+void View::sendCursor(const NodePointer &node, int cursor, int cursor2, bool urgent)
+{
+    if (!node)
+        return;
+    const bool start = cursor == -2;
+    if (start) {
+        cursor = 0;
+        cursor2 = -1;
+    } else if (cursor == -1) {
+        cursor = node->getCursor();
+    }
+    if (!start && cursor2 == -1)
+        cursor2 = cursor;
+    m_ControllerUI->addConfigureEvent(node, aui::attr::cursor, QString::number(cursor), false,
+                                      urgent);
+    if (!m_Connection || !m_Connection->isHandshakeDone())
+        m_ControllerUI->addConfigureEvent(node, aui::attr::cursor2, QString::number(cursor2), false,
+                                          urgent);
+    if (urgent && !m_CursorNode)
+        setCursorNode(node->tag() == aui::tag::TableColumn ? node->parentNode() : node);
+}
+
+QAction *View::execPopupMenu(QMenu *menu, const QPoint &position)
+{
+    const QPointer<View> guard(this);
+    const QPointer<QMenu> previous = m_OpenPopup;
+    m_OpenPopup = menu;
+    ++s_openPopupDepth;
+    QAction *chosen = nullptr;
+    if (menu && !menu->isEmpty())
+        chosen = menu->exec(position);
+    --s_openPopupDepth;
+    if (!guard)
+        return nullptr;
+    m_OpenPopup = previous;
+    if (m_Flags.closing) {
+        dispose();
+        return nullptr;
+    }
+    return chosen;
+}
+
+void View::fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu, bool matrixRule)
+{
+    if (!menu)
+        return;
+    menu->setObjectName(QStringLiteral("default_contextmenu"));
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    m_ActionManager->populateContextMenu(menu);
+    QStyle *style = widget ? widget->style() : menu->style();
+    const NodePointer node = field ? nodeOfWidget(field) : NodePointer();
+    if (field && node) {
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        const NodePointer &parent = node->parentNode();
+        if (matrixRule && parent && parent->tag() == aui::tag::Matrix && parent->getActive() &&
+            node->effectiveDialogType() == QLatin1String("DisplayArray")) {
+            const QString copy =
+                QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+            const QString all =
+                QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+            for (QAction *entry : menu->actions()) {
+                if ((!copy.isEmpty() && entry->text().contains(copy)) ||
+                    (!all.isEmpty() && entry->text().contains(all))) {
+                    entry->setVisible(false);
+                    menu->removeAction(entry);
+                }
+            }
+        }
+        QAction *copyField = menu->addAction(tr("Copy Field"));
+        connect(copyField, SIGNAL(triggered()), field, SLOT(copyToClipboard()));
+        copyField->setEnabled(
+            !(node->hasIsPassword() && node->isSetIsPassword() && node->getIsPassword()));
+    }
+    if (style && style != menu->style())
+        menu->setStyle(style);
+}
+
+QMenu *View::createDefaultContextMenu(QObject *field, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    fillDefaultContextMenu(field, parent, menu, false);
+    return menu;
+}
+
+void View::setProcessing(bool on)
+{
+    m_Flags.processing = on;
+    if (StatusBar *bar = statusBar())
+        bar->setInsertLabelEnabled(!on);
+    const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
+    if (node)
+        node->setProcessing(on);
+}
+
+void View::setWaiting(bool on)
+{
+    if (m_Waiting == on)
+        return;
+    m_Waiting = on;
+    if (m_UserInterface && m_UserInterface->isAttributeSet(aui::attr::runtimeStatus)) {
+        QString status;
+        m_UserInterface->getAttribute(status, aui::attr::runtimeStatus);
+        m_UserInterface->attributeChanged(aui::attr::runtimeStatus, status);
+    }
+}
+
+void View::clearWaiting()
+{
+    Connection *owner = m_Connection ? m_Connection->connection() : nullptr;
+    if (ConnectionBackEnd *backEnd = owner ? owner->backEnd() : nullptr)
+        backEnd->setProcessing(false);
+    if (m_Waiting)
+        setWaiting(false);
+}
+
+bool View::toggleFullScreen()
+{
+    auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    const NodePointer window = root ? root->currentWindow() : NodePointer();
+    auto *w = dynamic_cast<NWindow *>(window.get());
+    if (!w || window->flags().removed || !window->widget())
+        return false;
+    w->setFullScreenToggling(true);
+    QWidget *widget = window->widget();
+    QWidget *target = w->isMdiChild() && widget->parentWidget() ? widget->parentWidget() : widget;
+    if (auto *main = qobject_cast<WMainWindow *>(target)) {
+        const Qt::WindowStates toggled = widget->windowState() ^ Qt::WindowFullScreen;
+        if (main->windowState() != toggled) {
+            main->setWindowState(toggled);
+            main->show();
+        }
+    } else {
+        target->setWindowState(target->windowState() ^ Qt::WindowFullScreen);
+        target->show();
+    }
+    w->setFullScreenToggling(false);
+    return true;
+}
+
+void View::endDrag(const NodePointer &target)
+{
+    if (m_DragSource && target && target != m_DragSource)
+        m_ControllerUI->addDragDropEvent(m_DragSource, QStringLiteral("dragFinished"));
+    m_DragSource = target;
+    s_dragSourceId = target ? target->id() : -1;
+}
+
+bool View::currentFieldMustUnsetPalette() const
+{
+    // Field controllers decide; until they exist no field asks for it.
+    return false;
+}
+
+void View::showCommandComment(const NodePointer &node, const QString &text)
+{
+    if (isClosed() || !node || node->flags().removed)
+        return;
+    auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    if (auto *window = dynamic_cast<NWindow *>(root ? root->currentWindow().get() : nullptr))
+        window->showComment(text);
+}
+
+void View::showWidgetTreeView(QWidget *widget)
+{
+    if (DebugTools *tools = DebugTools::instance())
+        tools->showWidgetTreeView(this, widget);
+}
+
+void View::showModelTreeViewer(int nodeId)
+{
+    if (DebugTools *tools = DebugTools::instance())
+        tools->showModelTreeViewer(this, nodeId);
+}
