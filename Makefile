@@ -10,6 +10,8 @@ FUZZ_DIR           ?= build-fuzz
 FUZZ_SECONDS       ?= 300
 FUZZ_CHECK_SECONDS ?= 10
 FUZZ_CHECK         ?= 1
+# Warnings are errors in mox's own code for the test run (and so in CI).
+WERROR             ?= OFF
 
 .PHONY: deps configure build test run asan bench clean fuzz-build fuzz-check fuzz
 
@@ -17,11 +19,12 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMOX_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+test: WERROR = ON
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 ifeq ($(FUZZ_CHECK),1)
@@ -31,9 +34,10 @@ endif
 run: build
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+# GCC advises against -Werror with sanitizers (false warnings).
 asan:
-	$(MAKE) test FUZZ_CHECK=0 BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON
+	$(MAKE) test FUZZ_CHECK=0 BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON WERROR=OFF
 
 bench:
 	$(MAKE) build BUILD_DIR=build-bench BUILD_TYPE=Release CMAKE_ARGS=-DMOX_BUILD_BENCH=ON

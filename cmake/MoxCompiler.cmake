@@ -17,6 +17,12 @@ if(MOX_USE_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every target defined in this tree is mox's own code; Qt and the other
+# libraries come in through imported targets, whose headers are system
+# headers and stay quiet.
+if(MOX_WERROR)
+  set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()
 # Keep absolute source paths out of __FILE__ and debug info so cached objects
 # do not depend on where the clone lives.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=

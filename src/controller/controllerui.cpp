@@ -609,9 +609,11 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         QWidget *target = QApplication::focusWidget();
         if (!target)
             target = QApplication::activeWindow();
+        // The menu opens at the widget, not wherever the mouse pointer is.
         if (target)
             QCoreApplication::postEvent(
-                target, new QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(0, 0)));
+                target, new QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                              target->mapToGlobal(QPoint(0, 0))));
         return true;
     }
     return false;

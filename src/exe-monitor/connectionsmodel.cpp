@@ -2,15 +2,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("QAbstractTableModel", text);
-}
-
-} // namespace
-
 int ConnectionsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_Rows.size());
@@ -47,7 +38,8 @@ QVariant ConnectionsModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::ToolTipRole:
-        return tr("Window(s):") + row.windows.join(QLatin1Char('-'));
+        return QCoreApplication::translate("QAbstractTableModel", "Window(s):") +
+               row.windows.join(QLatin1Char('-'));
     case Qt::TextAlignmentRole:
         if (index.column() >= 1 && index.column() <= 5)
             return int(Qt::AlignCenter);
@@ -70,7 +62,7 @@ QVariant ConnectionsModel::headerData(int section, Qt::Orientation orientation, 
                                           QT_TRANSLATE_NOOP("QAbstractTableModel", "Date")};
     if (section < 0 || section >= 7)
         return {};
-    return tr(headers[section]);
+    return QCoreApplication::translate("QAbstractTableModel", headers[section]);
 }
 
 bool ConnectionsModel::insertRows(int row, int count, const QModelIndex &parent)

@@ -119,8 +119,8 @@ Monitor &Monitor::instance()
 }
 
 Monitor::Monitor()
-    : m_Network(new QNetworkAccessManager(this))
-    , m_Server(this)
+    : m_Server(this)
+    , m_Network(new QNetworkAccessManager(this))
     , m_Icon(appIcon())
     , m_SystemFont(QApplication::font("QLineEdit"))
 {

@@ -2,6 +2,8 @@
 // runtime is busy: held back and replayed one per flush.
 #include "appfixture.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -19,6 +21,7 @@ private slots:
     void autoRepeatedArrowIsStoredOnce();
     void keysPassWhileTheRuntimeWaits();
     void keypadDecimalTakesTheRuntimeSeparator();
+    void shiftF10OpensTheMenuAtTheFocusedWidget();
 };
 
 void TestKeys::keyName_data()
@@ -186,6 +189,49 @@ void TestKeys::keypadDecimalTakesTheRuntimeSeparator()
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
     QVERIFY(app.queue()->filterKeyPress(&press));
     QTRY_COMPARE(edit->text(), QStringLiteral(","));
+}
+
+void TestKeys::shiftF10OpensTheMenuAtTheFocusedWidget()
+{
+    // Records the menu request instead of opening a menu with its own loop.
+    struct MenuRequests : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::ContextMenu)
+                return false;
+            const auto *menu = static_cast<QContextMenuEvent *>(event);
+            requests.append({menu->reason(), menu->pos(), menu->globalPos()});
+            return true;
+        }
+        struct Request
+        {
+            QContextMenuEvent::Reason reason;
+            QPoint pos;
+            QPoint globalPos;
+        };
+        QList<Request> requests;
+    } menus;
+
+    App app;
+    auto *edit = new QLineEdit;
+    app.node(3)->setWidget(edit);
+    edit->move(240, 160);
+    edit->show();
+    edit->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->installEventFilter(&menus);
+    QCursor::setPos(10, 10);
+    const QPoint corner = edit->mapToGlobal(QPoint(0, 0));
+    QVERIFY(corner != QCursor::pos());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QTRY_COMPARE(menus.requests.size(), 1);
+    QCOMPARE(menus.requests.first().reason, QContextMenuEvent::Keyboard);
+    QCOMPARE(menus.requests.first().pos, QPoint(0, 0));
+    QCOMPARE(menus.requests.first().globalPos, corner);
 }
 
 QTEST_MAIN(TestKeys)

@@ -3,6 +3,7 @@
 // and restores the busy cursor of its start, and the question about a runtime
 // that does not answer its close gets the Monitor's current parent window.
 #include "../common/isolatedhome.h"
+#include "applicationrow.h"
 #include "connection/connection.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -68,7 +69,7 @@ CFEAui *TestConnectionEnd::adoptConnection()
     if (CFEAui::frontEnds().size() != 1)
         return nullptr;
     CFEAui *fe = CFEAui::frontEnds().first();
-    Monitor::instance().addApplication({fe->connection()->number()});
+    Monitor::instance().addApplication(applicationRow(fe->connection()->number()));
     return fe;
 }
 

@@ -1,5 +1,6 @@
 // The seven-column model of running applications: displayed values, tool
 // tips, alignment, headers and the row bounds of insertion and removal.
+#include "applicationrow.h"
 #include "exe-monitor/connectionsmodel.h"
 
 #include <QtTest>
@@ -82,8 +83,8 @@ void TestConnectionsModel::insertBounds()
     QFETCH(int, count);
     QFETCH(bool, done);
     ConnectionsModel model;
-    model.addApplication({1});
-    model.addApplication({2});
+    model.addApplication(applicationRow(1));
+    model.addApplication(applicationRow(2));
     QCOMPARE(model.insertRows(row, count), done);
     QCOMPARE(model.rowCount(), done ? 2 + count : 2);
     if (done) {
@@ -112,7 +113,7 @@ void TestConnectionsModel::removeBounds()
     QFETCH(QList<int>, left);
     ConnectionsModel model;
     for (int id : {1, 2, 3})
-        model.addApplication({id});
+        model.addApplication(applicationRow(id));
     QCOMPARE(model.removeRows(row, count), left.size() != 3);
     QList<int> ids;
     for (const ConnectionsModel::Row &r : std::as_const(model.m_Rows))

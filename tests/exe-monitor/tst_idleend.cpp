@@ -1,6 +1,7 @@
 // "Close" given: the program ends a second after its last application, but
 // not while a modal window is open.
 #include "../common/isolatedhome.h"
+#include "applicationrow.h"
 #include "exe-monitor/monitor.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ void TestIdleEnd::modalWindowKeepsTheProgram()
     dialog.setModal(true);
     dialog.show();
     QTRY_VERIFY(QApplication::activeModalWidget());
-    monitor.addApplication({3});
+    monitor.addApplication(applicationRow(3));
     monitor.removeConnection(3);
     QVERIFY(monitor.idleTimerActive());
     QTRY_VERIFY(!monitor.idleTimerActive());
@@ -36,8 +37,8 @@ void TestIdleEnd::lastApplicationEndsTheProgram()
 {
     Monitor &monitor = Monitor::instance();
     QSignalSpy aboutToQuit(&monitor, &Monitor::aboutToQuit);
-    monitor.addApplication({4});
-    monitor.addApplication({5});
+    monitor.addApplication(applicationRow(4));
+    monitor.addApplication(applicationRow(5));
     monitor.removeConnection(4);
     QTRY_VERIFY(!monitor.idleTimerActive());
     QVERIFY(!monitor.isQuitting());

@@ -3,6 +3,7 @@
 // update cancelled or confirmed, and the shutdown's steps through to the
 // event loop being told to quit. Boxes are answered through the manager.
 #include "../common/isolatedhome.h"
+#include "applicationrow.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
@@ -55,7 +56,7 @@ void TestShutdown::modalWindowRefusesTheEnd()
     dialog.show();
     QTRY_VERIFY(QApplication::activeModalWidget());
     Monitor &monitor = Monitor::instance();
-    monitor.addApplication({1});
+    monitor.addApplication(applicationRow(1));
     monitor.checkBeforeEnd();
     QTRY_COMPARE(m_Boxes.size(), 1);
     const MessageBoxManager::Request box = m_Boxes.first();
@@ -72,8 +73,8 @@ void TestShutdown::questionWhileApplicationsRun()
 {
     Monitor &monitor = Monitor::instance();
     QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
-    monitor.addApplication({1});
-    monitor.addApplication({2});
+    monitor.addApplication(applicationRow(1));
+    monitor.addApplication(applicationRow(2));
     answer(QMessageBox::No);
     monitor.checkBeforeEnd();
     QCOMPARE(m_Boxes.size(), 1);
@@ -106,8 +107,8 @@ void TestShutdown::updateCancelled()
 {
     Monitor &monitor = Monitor::instance();
     QSignalSpy results(&monitor, &Monitor::updateResult);
-    monitor.addApplication({7});
-    monitor.addApplication({8});
+    monitor.addApplication(applicationRow(7));
+    monitor.addApplication(applicationRow(8));
     monitor.setUpdateRequest(QStringLiteral("/nowhere/update.zip"),
                              QStringLiteral("Update the client now?"), false, 7);
     answer(QMessageBox::No);
@@ -141,7 +142,7 @@ void TestShutdown::updateConfirmedEndsInOrder()
     QSignalSpy appQuit(qApp, &QCoreApplication::aboutToQuit);
     // Only the application that asked for the update still runs: no
     // question.
-    monitor.addApplication({5});
+    monitor.addApplication(applicationRow(5));
     monitor.setUpdateRequest(dir.filePath(QStringLiteral("update.zip")), QString(), true, 5);
     monitor.checkBeforeEnd();
     QCOMPARE(m_Boxes.size(), 0);
