@@ -485,7 +485,6 @@ void CFEAui::sendClientMeta(int msgType, const QVariant &extra)
     if (!m_compressionName.isEmpty())
         text += field(QStringLiteral("compression"), m_compressionName);
     text += QLatin1String("}\n");
-    setFlag(ClientLineSent, true);
     sendAnswer(text, m_auiConnection->fromUnicode(text), msgType);
 }
 

@@ -30,5 +30,5 @@ void MDIManager::showError(const QString &text, View *, QWidget *parent)
 {
     ConnectionHost::instance()->queueMessageBox(
         QCoreApplication::translate("MDIManager", "MDI Error"), text, parent, QMessageBox::Critical,
-        QMessageBox::Ok, QMessageBox::Ok, nullptr);
+        QMessageBox::Ok, QMessageBox::NoButton, nullptr);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "view/aui/auimessage.h"
+#include "view/view.h"
 
 class NMessage : public AuiMessage
 {
@@ -10,16 +11,25 @@ public:
         : AuiMessage(view, parent, id)
     {}
 
-    // The window that showed the message.
-    const NodePointer &targetWindow() const { return m_targetWindow; }
-    void setTargetWindow(const NodePointer &window) { m_targetWindow = window; }
+    // The node that shows the message now (a window, or the UserInterface
+    // whose status bar shows it); null while it is not shown.
+    const NodePointer &displayTarget() const { return m_displayTarget; }
+    void setDisplayTarget(const NodePointer &target) { m_displayTarget = target; }
+
+    // A new message waits in the View's list of its kind for the next pass.
+    void setDefaultAttributes() override
+    {
+        AuiMessage::setDefaultAttributes();
+        if (View *owner = view())
+            owner->registerMessageNode(NodePointer(this));
+    }
 
     void removing() override
     {
-        m_targetWindow = nullptr;
+        m_displayTarget = nullptr;
         AuiMessage::removing();
     }
 
 private:
-    NodePointer m_targetWindow;
+    NodePointer m_displayTarget;
 };

@@ -36,6 +36,39 @@ QString objectText(const QObject *object, bool className)
                      : object->objectName();
 }
 
+// The Matrix a field controller's node belongs to: the Matrix itself, its
+// widget element or one of its Values.
+NodePointer enclosingMatrix(const NodePointer &node)
+{
+    NodePointer candidate = node;
+    for (int level = 0; candidate && level < 3; ++level) {
+        if (candidate->tag() == aui::tag::Matrix)
+            return candidate;
+        candidate = candidate->parentNode();
+    }
+    return {};
+}
+
+bool isPasswordAttribute(const NodePointer &node)
+{
+    return node && node->hasIsPassword() && node->isSetIsPassword() && node->getIsPassword();
+}
+
+// A field hides its value when its widget element does; a password must
+// not reach the clipboard through "Copy Field".
+bool isPasswordField(const NodePointer &node)
+{
+    if (isPasswordAttribute(node))
+        return true;
+    const NodePointer owner = enclosingMatrix(node);
+    const NodePointer &field = owner ? owner : node;
+    if (field->tag() != aui::tag::FormField && field->tag() != aui::tag::Matrix &&
+        field->tag() != aui::tag::TableColumn)
+        return false;
+    const QList<NodePointer> &children = field->childNodes();
+    return !children.isEmpty() && isPasswordAttribute(children.first());
+}
+
 } // namespace
 
 int View::openPopupDepth()
@@ -185,9 +218,9 @@ void View::fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu, 
     if (field && node) {
         if (!menu->isEmpty())
             menu->addSeparator();
-        const NodePointer &parent = node->parentNode();
-        if (matrixRule && parent && parent->tag() == aui::tag::Matrix && parent->getActive() &&
-            node->effectiveDialogType() == QLatin1String("DisplayArray")) {
+        const NodePointer matrix = enclosingMatrix(node);
+        if (matrixRule && matrix && matrix->getActive() &&
+            matrix->effectiveDialogType() == QLatin1String("DisplayArray")) {
             const QString copy =
                 QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
             const QString all =
@@ -202,8 +235,7 @@ void View::fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu, 
         }
         QAction *copyField = menu->addAction(tr("Copy Field"));
         connect(copyField, SIGNAL(triggered()), field, SLOT(copyToClipboard()));
-        copyField->setEnabled(
-            !(node->hasIsPassword() && node->isSetIsPassword() && node->getIsPassword()));
+        copyField->setEnabled(!isPasswordField(node));
     }
     if (style && style != menu->style())
         menu->setStyle(style);

@@ -636,7 +636,7 @@ void View::showMessage(const NodePointer &message)
     if (!window)
         return;
     if (auto *node = dynamic_cast<NMessage *>(message.get()))
-        node->setTargetWindow(target);
+        node->setDisplayTarget(target);
     StatusBar *bar = statusBar();
     QString type;
     message->getAttribute(type, aui::attr::type);

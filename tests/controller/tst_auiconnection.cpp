@@ -210,7 +210,8 @@ void TestAUIConnection::forwardsToTheFrontEnd()
         "meta Connection{{protocolVersion \"102\"}{interfaceVersion \"110\"}{encoding "
         "\"ISO-8859-1\"}{encapsulation \"1\"}{compression \"zlib\"}{filetransfer \"0\"}{procId "
         "\"p1\"}}\n"));
-    QVERIFY(aui->isHandshakeDone());
+    // Answered with "meta Client", not with the older "client" line.
+    QVERIFY(!aui->isHandshakeDone());
     QVERIFY(aui->isEncapsulated());
     QVERIFY(aui->isCompressed());
     QVERIFY(!aui->isFileTransferEnabled());

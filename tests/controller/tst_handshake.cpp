@@ -277,7 +277,8 @@ void TestHandshake::options()
                       r.id == QString::number(session.connection->number());
         QVERIFY(logged);
     }
-    QCOMPARE(fe->isHandshakeDone(), accepted && !answer.isEmpty());
+    // Only the older "client" line marks the handshake as done.
+    QCOMPARE(fe->isHandshakeDone(), accepted && answer.startsWith("client "));
     if (hello.contains(QLatin1String("Omnivue")) || (omnivue && !accepted))
         QCOMPARE(host.warnings.size(), 1);
     if (hello.contains(QLatin1String("abc-1")))
