@@ -2,6 +2,7 @@
 // deflates AUI orders and writes them to a loopback connection whose worker
 // thread inflates and delivers them to the GUI thread. The floor is plain zlib
 // deflating and inflating the same bytes, with no sockets or threads.
+#include "../benchmain.h"
 #include "testfrontend.h"
 #include "wiretools.h"
 
@@ -128,10 +129,5 @@ BENCHMARK(BM_ZlibFloor)->Arg(256)->Arg(8192)->Arg(65536);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // bytes are complete on the runtime's socket. The floor is a plain QTcpSocket
 // echo of the same bytes through a worker thread: one write, read until all
 // bytes are back. Each runs with isolated messages and back to back.
+#include "../benchmain.h"
 #include "connection/cbesocket.h"
 #include "connection/connectionbackendthreadprivate.h"
 #include "connection/connectionhost.h"
@@ -606,10 +607,5 @@ int main(int argc, char **argv)
     QTimer watchdog;
     watchdog.start(1000);
     registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Builds and tears down an AUI tree of 100,000 nodes with 10 attributes each,
 // named through the attribute-name table as the message parser does, and the
 // same work on a plain std::unordered_map for comparison.
+#include "../benchmain.h"
 #include "view/attributenametable.h"
 #include "view/auivocabulary.h"
 #include "view/node.h"
@@ -206,10 +207,5 @@ int main(int argc, char **argv)
     // Nodes carry a font: give them the application's shared one, as in mox.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
