@@ -25,7 +25,8 @@ public:
     // Refreshes every local action's enabled state (the clipboard or the
     // focused widget changed).
     void updateAllLocalActions();
-    // The node that has the focus now; its local actions are refreshed.
+    // Remembers the node that holds the focus; the local actions are
+    // re-evaluated once the current pass of the event loop is over.
     void setFocusNode(const NodePointer &node);
     const NodePointer &focusNode() const { return m_focusNode; }
 
@@ -33,7 +34,11 @@ public slots:
     // A node left the tree: the manager forgets it.
     void removeNode(const NodePointer &node);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     View *m_view = nullptr;
     NodePointer m_focusNode;
+    int m_updateTimer = 0;
 };
