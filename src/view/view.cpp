@@ -14,6 +14,7 @@
 #include "view/pixmapfactory.h"
 #include "view/showscheduler.h"
 #include "view/styleregistry.h"
+#include "view/widget/wlineedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -631,8 +631,8 @@ void View::setHostWidget(QWidget *widget)
 
 void View::clearFocusGivenMark(QWidget *widget)
 {
-    if (qobject_cast<QLineEdit *>(widget))
-        widget->setProperty(focusGivenProperty, QVariant());
+    if (auto *edit = qobject_cast<WLineEdit *>(widget))
+        edit->setFocusGiven(false);
 }
 
 // --- slots ---

@@ -324,12 +324,7 @@ private:
     // "Wrong node flag" with the list name and the reporting place.
     void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
 
-public:
-    // The property a line edit carries while the focus was given to it.
-    static constexpr const char *focusGivenProperty = "focusGiven";
-
-private:
-    // Clears the mark a line edit carries while the focus was given to it.
+    // Clears the focus-given mark of a line edit (set by setWidgetFocus).
     static void clearFocusGivenMark(QWidget *widget);
 
     int m_MenuRefresh = 0;

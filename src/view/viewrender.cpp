@@ -28,6 +28,7 @@
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/valuecontainernode.h"
+#include "view/widgetfocus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -598,8 +599,7 @@ void View::removeChildView(View *container, View *child)
     if (container->isClosed())
         return;
     const NodePointer containerRoot = container->userInterfaceNode();
-    if (QWidget *widget = containerRoot->widget())
-        widget->setFocus(Qt::ShortcutFocusReason);
+    setWidgetFocus(containerRoot->widget(), Qt::ShortcutFocusReason, __FILE__, __LINE__);
     NodePointer target;
     if (!child->procIdParent().isEmpty()) {
         if (View *parentView = findView(child->procIdParent())) {
