@@ -496,6 +496,9 @@ NodePointer Node::createClone(const NodePointer &source, const NodePointer &pare
 
 void Node::raiseAndActivate(QWidget *widget, QWidget *windowWidget)
 {
+    // The test-automation player decides which window is active.
+    if (m_view && m_view->qaPlayerAttached())
+        return;
     auto *ui = m_view ? dynamic_cast<NUserInterface *>(m_view->userInterfaceNode().get()) : nullptr;
     if (ui)
         ui->setActivating(true);
@@ -1109,8 +1112,6 @@ void Node::addSpacers(bool &horizontal, bool &vertical)
     vertical = false;
 }
 
-void Node::takeFocus() {}
-
 void Node::applyCursor() {}
 
 bool Node::cursorChanged() const
@@ -1328,8 +1329,6 @@ bool Node::isHidden() const
     return m_flags.hidden;
 }
 
-void Node::updateLocalActions() {}
-
 void Node::installEventFilterOn(QObject *) {}
 
 void Node::stretchFactors(int &, int &) {}
@@ -1367,7 +1366,5 @@ bool Node::hasVerticalExpandingChildren() const
 {
     return m_verticalExpandingChildren && !m_verticalExpandingChildren->isEmpty();
 }
-
-void Node::updateAccessibility() {}
 
 void Node::startDrag() {}

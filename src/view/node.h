@@ -19,6 +19,7 @@ class QColor;
 class QFontMetrics;
 class QGradient;
 class QKeyEvent;
+class QMouseEvent;
 class QPixmap;
 class QWidget;
 
@@ -138,6 +139,20 @@ public:
     int dynamicAttributeCount() const;
     QString dynamicAttributeName(int index) const;
     int totalAttributeCount() const;
+
+    // --- focus, display-array keys and debug clicks (takeFocus,
+    // updateLocalActions, qaObjectName and updateAccessibility are virtuals
+    // below) ---
+    // In a display array a typed character goes to the runtime as a key
+    // event, so that the list searches; true when it went.
+    bool forwardDisplayArrayKey(QKeyEvent *event);
+    // A right press with Control opens the AUI tree viewer on the widget's
+    // node (else on this node), with Control and Shift the widget inspector;
+    // true when the press was taken.
+    bool handleDebugClick(QWidget *widget, QMouseEvent *event);
+    // The same for a widget without a node at hand: the nearest parent that
+    // has one handles the press.
+    static bool handleWidgetDebugClick(QWidget *widget, QMouseEvent *event);
 
     // --- removal and visibility ---
     // Detaches the node and its subtree from the tree and the view and drops
