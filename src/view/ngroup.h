@@ -2,6 +2,7 @@
 #pragma once
 
 #include "view/aui/auigroup.h"
+#include "view/auivocabulary.h"
 #include "view/gridspandefaults.h"
 
 class NGroup : public AuiGroup
@@ -12,4 +13,13 @@ public:
     {}
 
     void setDefaultAttributes() override { setDefaultGridSpans(this); }
+
+    // Honoured only directly inside a Group or a Grid (a Screen carries the
+    // Grid tag).
+    bool inheritsPosition() const override
+    {
+        const NodePointer &parent = parentNode();
+        return parent && (parent->tag() == aui::tag::Group || parent->tag() == aui::tag::Grid) &&
+               getGridChildrenInParent();
+    }
 };

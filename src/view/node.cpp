@@ -12,7 +12,6 @@
 
 #include <QColor>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QGradient>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -362,6 +361,9 @@ NodePointer Node::beginRemoval()
 {
     m_flags.beingRemoved = true;
     removing();
+    // The container no longer counts this node among its expanding children.
+    if (m_flags.stretchable)
+        requestSizePolicy(0, 0, false);
     m_horizontalExpandingChildren.reset();
     m_verticalExpandingChildren.reset();
     m_flags.removed = true;
@@ -1048,69 +1050,7 @@ void Node::currentNodeTimer() {}
 
 void Node::pendingNodeRendered() {}
 
-namespace {
-
-// Grid span from a width or height text and the grid attribute: a plain
-// number in the text wins over the grid value; pixel sizes do not count.
-int effectiveGridSpan(bool hasText, bool textSet, const QString &text, bool hasGrid, bool gridSet,
-                      int grid)
-{
-    int span = hasGrid && gridSet ? grid : 0;
-    const QString &size = hasText && textSet ? text : emptyString();
-    if (!size.isEmpty() && !size.contains(QLatin1String("px"), Qt::CaseInsensitive))
-        span = size.toInt();
-    return span < 2 ? 1 : span;
-}
-
-QString mString(int n)
-{
-    if (n >= 0 && n <= 5)
-        return QString(n, QLatin1Char('M'));
-    return QStringLiteral("MMMMMM");
-}
-
-} // namespace
-
-int Node::effectiveGridWidth() const
-{
-    return effectiveGridSpan(hasWidth(), isSetWidth(), getWidth(), hasGridWidth(), isSetGridWidth(),
-                             getGridWidth());
-}
-
-int Node::effectiveGridHeight() const
-{
-    return effectiveGridSpan(hasHeight(), isSetHeight(), getHeight(), hasGridHeight(),
-                             isSetGridHeight(), getGridHeight());
-}
-
-int Node::widthOfCharacters(const QFontMetrics &metrics, int n) const
-{
-    if (n < 7)
-        return metrics.horizontalAdvance(mString(n));
-    return metrics.horizontalAdvance(QStringLiteral("MMMMMM") + QString(n - 6, QLatin1Char('0')));
-}
-
-int Node::textWidth(const QFontMetrics &metrics, int n) const
-{
-    if (hasSample() && isSetSample() && !getSample().isEmpty()) {
-        const QString &sample = getSample();
-        const int w = metrics.horizontalAdvance(sample);
-        const int length = int(sample.size());
-        return n == length ? w : n * w / length;
-    }
-    return widthOfCharacters(metrics, n);
-}
-
-int Node::heightOfLines(const QFontMetrics &metrics, int n) const
-{
-    return n * metrics.lineSpacing();
-}
-
-void Node::addSpacers(bool &horizontal, bool &vertical)
-{
-    horizontal = false;
-    vertical = false;
-}
+// Cell spans, character metrics, size policies and spacers: nodelayout.cpp.
 
 void Node::applyCursor() {}
 
@@ -1332,14 +1272,6 @@ bool Node::isHidden() const
 void Node::installEventFilterOn(QObject *) {}
 
 void Node::stretchFactors(int &, int &) {}
-
-void Node::setChildSizePolicy(const NodePointer &, int, int, bool)
-{
-    if (m_flags.removed)
-        return;
-    m_layoutCache[0] = -1;
-    m_layoutCache[1] = -1;
-}
 
 void Node::afterChildCreated() {}
 

@@ -21,6 +21,7 @@ class QGradient;
 class QKeyEvent;
 class QMouseEvent;
 class QPixmap;
+class QSize;
 class QWidget;
 
 using NodePointer = Shared<Node>;
@@ -119,6 +120,18 @@ public:
         m_layoutCache[0] = width;
         m_layoutCache[1] = height;
     }
+    // Layout metrics and size policies (nodelayout.cpp).
+    // "M" repeated n times for 0 to 5, "MMMMMM" for any other n.
+    static const QString &mString(int n);
+    // Kinds 0 or 2 per direction from a stretch value ("x", "y", "both").
+    static void stretchKinds(const QString &value, int &horizontal, int &vertical);
+    // Sizes in character units and in pixels from "tiny" ... "huge".
+    static int sizeKeywordToUnits(const QString &keyword);
+    static QSize sizeKeywordToPixels(const QString &keyword, double factor);
+    int formSpacing();
+    QWidget *parentLayoutWidget() const;
+    // Kinds per direction: 0 minimum, 1 preferred, 2 expanding, other fixed.
+    void requestSizePolicy(int horizontal, int vertical, bool force);
     const QFont &ownFont() const { return m_font; }
     void setOwnFont(const QFont &font) { m_font = font; }
     const QString *pendingImageName() const { return m_pendingImageName.get(); }
