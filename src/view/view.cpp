@@ -551,8 +551,23 @@ void View::addLayoutRequest(const NodePointer &node)
 
 void View::resetLayoutRequests()
 {
-    // Size policies are requested by the containers' layout; the requests
-    // queued here are consumed once per pass.
+    // Nodes whose stretch changed are asked again with the queued ones.
+    for (const NodePointer &node : std::as_const(m_StretchChangedNodes)) {
+        if (!m_LayoutRequests.contains(node))
+            m_LayoutRequests.append(node);
+    }
+    m_StretchChangedNodes.clear();
+    // A copy: asking a container may queue further requests, which this
+    // pass drops with the rest.
+    const QList<NodePointer> requests = m_LayoutRequests;
+    for (const NodePointer &node : requests) {
+        for (Node *n = node.get(); n; n = n->parentNode().get())
+            n->setLayoutCache(-1, -1);
+        // Only stretchable nodes store kinds; the others are asked for 0, 0.
+        const bool stored = node->flags().stretchable;
+        node->requestSizePolicy(stored ? node->horizontalStretch() : 0,
+                                stored ? node->verticalStretch() : 0, true);
+    }
     m_LayoutRequests.clear();
 }
 

@@ -230,6 +230,7 @@ private slots:
     void policyTravelsUpTheTree();
     void propagationStopsAtANodeNotShown();
     void removedStretchableNodeLeavesTheExpandingList();
+    void resetLayoutRequests();
 
     // --- spacers ---
     void addSpacers_data();
@@ -830,6 +831,47 @@ void TestNodeLayout::removedStretchableNodeLeavesTheExpandingList()
     image->removeFromTree();
     QVERIFY(!expands(container.get(), imagePointer, Qt::Horizontal));
     QVERIFY(!expands(container.get(), imagePointer, Qt::Vertical));
+}
+
+void TestNodeLayout::resetLayoutRequests()
+{
+    QWidget top; // never shown: the View's requests are forced
+    View view(nullptr);
+    NodePointer root(new NGrid(&view, nullptr, 1));
+    root->setWidget(new QWidget(&top));
+    NodePointer mid(new NGrid(&view, root, 2));
+    mid->setWidget(new QWidget(root->widget()));
+    auto *image = new StretchLabel(&view, mid, 3);
+    NodePointer imagePointer(image);
+    image->setWidget(new QWidget(mid->widget()));
+    image->kindHorizontal = 2;
+    image->kindVertical = 2;
+    NodePointer label(new NLabel(&view, mid, 4));
+    label->setWidget(new QWidget(mid->widget()));
+    mid->setChildSizePolicy(label, 2, 2, false); // expands until asked again
+
+    image->updateHidden(false, true);
+    QCOMPARE(view.stretchChangedNodes(), QList<NodePointer>{imagePointer});
+    view.addLayoutRequest(label);
+    for (const NodePointer &node : {root, mid, imagePointer, label})
+        node->setLayoutCache(40, 50);
+
+    view.resetLayoutRequests();
+    for (const NodePointer &node : {root, mid, imagePointer, label}) {
+        QCOMPARE(node->layoutCacheWidth(), -1);
+        QCOMPARE(node->layoutCacheHeight(), -1);
+    }
+    // The image's stored kinds, the label's 0, 0.
+    QCOMPARE(*mid->horizontalExpandingChildren(), QList<NodePointer>{imagePointer});
+    QCOMPARE(*mid->verticalExpandingChildren(), QList<NodePointer>{imagePointer});
+    QCOMPARE(policyText(label->widget()), QStringLiteral("Minimum 0, Minimum 0"));
+    QCOMPARE(*root->horizontalExpandingChildren(), QList<NodePointer>{mid});
+    QVERIFY(view.stretchChangedNodes().isEmpty());
+
+    // Consumed: a second pass asks nobody.
+    mid->setChildSizePolicy(imagePointer, 0, 0, false);
+    view.resetLayoutRequests();
+    QVERIFY(!mid->hasHorizontalExpandingChildren());
 }
 
 // --- spacers ---
