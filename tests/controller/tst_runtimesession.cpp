@@ -3,6 +3,7 @@
 // View and the end of the session.
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
+#include "controller/controllerui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
 #include "view/view.h"
@@ -34,6 +35,8 @@ private slots:
     void session_data();
     void session();
     void wrongKeyGetsNoAnswer();
+    void cursorReportReachesTheRuntime();
+    void duplicateContainerIsTheRuntimesEnd();
 
 private:
     RuntimePeer::Options peerOptions() const;
@@ -151,6 +154,72 @@ void TestRuntimeSession::wrongKeyGetsNoAnswer()
     peer.start();
     QVERIFY(finished.wait(5000));
     QVERIFY(peer.received().isEmpty());
+}
+
+// The render pass makes the field the runtime names current; the cursor the
+// user leaves there travels back as one configure event.
+void TestRuntimeSession::cursorReportReachesTheRuntime()
+{
+    RuntimePeer peer(peerOptions());
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"3\"}} {{Window 1 "
+        "{} {{Form 2 {} {{FormField 3 {{value \"a\"}} {{Edit 4 {} {}}}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    QSignalSpy received(&peer, &RuntimePeer::messageReceived);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(3));
+    QTRY_COMPARE(view->currentNode(), view->nodeById(3));
+
+    view->sendCursor(view->nodeById(3), 2, 5, false);
+    view->controllerUI()->flush();
+    QTRY_COMPARE(peer.received().size(), 2);
+    QCOMPARE(peer.received().at(1).data,
+             QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"3\"}{ cursor \"2\"}{ cursor2 "
+                        "\"5\"}}}}\n"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// A second application that claims a container name already taken is told
+// to end; the first one goes on.
+void TestRuntimeSession::duplicateContainerIsTheRuntimesEnd()
+{
+    BoxAnswers boxes;
+    const QByteArray tree = "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}"
+                            "{type \"container\"}{name \"desk\"}} {}}}\n";
+    RuntimePeer first(peerOptions());
+    first.setScript(parseRuntimeScript(tree));
+    QSignalSpy firstReady(&first, &RuntimePeer::handshakeDone);
+    first.start();
+    QVERIFY(firstReady.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> firstView = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(firstView && firstView->userInterfaceNode());
+
+    RuntimePeer::Options options = peerOptions();
+    options.procId = QStringLiteral("e2e-2");
+    RuntimePeer second(options);
+    second.setScript(parseRuntimeScript(tree));
+    second.start();
+    QTRY_COMPARE_WITH_TIMEOUT(second.received().size(), 2, 5000);
+    QCOMPARE(second.received().at(1).data,
+             QByteArray("event _om 0{}{{DestroyEvent 0{{status \"-100\"}{message \"The "
+                        "container 'desk' already exists\"}}}}\n"));
+    QTRY_COMPARE(boxes.requests.size(), 1);
+    QCOMPARE(boxes.requests.first().title, QStringLiteral("MDI Error"));
+    QVERIFY(firstView && !firstView->isFailed());
+
+    // The runtime ends on that order and closes; the client lets it go.
+    second.close();
+    QTRY_COMPARE_WITH_TIMEOUT(CFEAui::frontEnds().size(), 1, 5000);
+    QSignalSpy firstDone(&first, &RuntimePeer::finished);
+    first.send("meta Stop\n");
+    QVERIFY(firstDone.wait(5000));
 }
 
 QTEST_MAIN(TestRuntimeSession)
