@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <limits>
+
 namespace {
 
 // Re-runs the attribute's change with its current value, as the element
@@ -60,6 +62,17 @@ NodePointer containerOfValue(const NodePointer &value)
     return list ? list->parentNode() : NodePointer();
 }
 
+// The Value of the current row among the displayed ones. Row and offset
+// come from the runtime: their difference is taken without overflow.
+NodePointer currentCell(const ValueContainerNode *values, const Node *owner)
+{
+    if (!values || !owner)
+        return {};
+    const qint64 row = qint64(owner->getCurrentRow()) - owner->getOffset();
+    return row >= 0 && row <= std::numeric_limits<int>::max() ? values->valueAt(int(row))
+                                                              : NodePointer();
+}
+
 // Whether a Value is its container's current cell.
 bool isCurrentCell(const NodePointer &value)
 {
@@ -71,7 +84,7 @@ bool isCurrentCell(const NodePointer &value)
     auto *values = dynamic_cast<ValueContainerNode *>(container.get());
     if (!owner || !values)
         return false;
-    return values->valueAt(owner->getCurrentRow() - owner->getOffset()) == value;
+    return currentCell(values, owner.get()) == value;
 }
 
 NUserInterface *asUserInterface(const NodePointer &node)
@@ -172,9 +185,7 @@ void View::render()
                 auto *table = static_cast<NTable *>(C.get());
                 auto *column = dynamic_cast<ValueContainerNode *>(
                     table->columnNode(table->getCurrentColumn()).get());
-                const NodePointer cell =
-                    column ? column->valueAt(table->getCurrentRow() - table->getOffset())
-                           : NodePointer();
+                const NodePointer cell = currentCell(column, table);
                 forced = cell != P && P->tag() == aui::tag::Value &&
                          !isDisplayArray(containerOfValue(P));
             }

@@ -179,6 +179,8 @@ private slots:
     void sendCursor_data();
     void sendCursor();
     void urgentCursorMakesTheTableTheCursorNode();
+    void extremeRowsOfTheRuntimeMatchNoCell_data();
+    void extremeRowsOfTheRuntimeMatchNoCell();
     void currentFocusWidget();
     void endDrag();
     void toggleFullScreenTwiceRestoresTheState();
@@ -443,6 +445,33 @@ void TestViewRender::urgentCursorMakesTheTableTheCursorNode()
     // A second urgent report keeps the first cursor node.
     app.view()->sendCursor(app.node(3 + 10), 1, -1, true);
     QCOMPARE(app.view()->cursorNode(), app.node(10));
+}
+
+void TestViewRender::extremeRowsOfTheRuntimeMatchNoCell_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QByteArray>("offset");
+    QTest::newRow("lowest row") << QByteArray("-2147483648") << QByteArray("1");
+    QTest::newRow("highest row, negative offset") << QByteArray("2147483647") << QByteArray("-5");
+    QTest::newRow("row before the offset") << QByteArray("0") << QByteArray("3");
+}
+
+// The pass compares the cell the user left with the runtime's current cell;
+// rows and offsets far out of range name no cell.
+void TestViewRender::extremeRowsOfTheRuntimeMatchNoCell()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QByteArray, offset);
+    RecordingHost host;
+    Runtime app("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"10\"}} "
+                "{{Window 1 {} {{Table 10 {{currentRow \"0\"}} {{TableColumn 11 {} "
+                "{{ValueList 12 {} {{Value 13 {{value \"x\"}} {}}}}}}}}}}}}}\n");
+    View *view = app.view();
+    view->setCursorNode(app.node(13));
+    app.receive("om 1 {{un 10 {{currentRow \"" + row + "\"}{offset \"" + offset + "\"}}}}\n");
+    QCOMPARE(app.node(10)->getCurrentRow(), row.toInt());
+    QVERIFY(!view->cursorNode());
+    QCOMPARE(view->currentNode(), app.node(10));
 }
 
 void TestViewRender::currentFocusWidget()
