@@ -126,11 +126,11 @@ void TestConnectionEnd::unansweredCloseAsksOverTheMonitorWindow()
         parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}\n"));
     peer.start();
     QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
-    const QPointer<CFEAui> fe = adoptConnection();
+    const QPointer<CFEAui> fe = CFEAui::frontEnds().first();
     const int number = fe->connection()->number();
+    // The rendered user interface adds the application's row.
     QTRY_VERIFY(fe->view() && fe->view()->userInterfaceNode());
-    // The tree deletes its widgets with the View.
-    fe->view()->userInterfaceNode()->setWidget(new QWidget);
+    QTRY_COMPARE(monitor.connections().rowCount(), 1);
     QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
 
     fe->tryTerminate();

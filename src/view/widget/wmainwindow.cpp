@@ -1,11 +1,23 @@
 #include "view/widget/wmainwindow.h"
 
+#include "view/view.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 WMainWindow::WMainWindow(QWidget *parent)
     : QMainWindow(parent)
 {}
+
+WMainWindow::WMainWindow(const QString &name, QWidget *parent, View *view, Qt::WindowFlags flags,
+                         bool tabbedContainer)
+    : QMainWindow(parent, flags)
+    , m_view(view)
+    , m_tabbedContainer(tabbedContainer)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setObjectName(name);
+}
 
 namespace {
 
