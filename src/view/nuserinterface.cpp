@@ -240,7 +240,8 @@ void NUserInterface::createView()
                 owner->addToBeRendered(NodePointer(this));
             m_statusBar = new StatusBar(main);
             m_ownsStatusBar = true;
-            main->hasStatusBar = !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar));
+            main->setHasStatusBar(
+                !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar)));
         }
         notifyImage();
         notifyText();

@@ -40,6 +40,7 @@ public:
     bool mustMaximize() const { return requestedMaximized; }
     bool mustMinimize() const { return requestedMinimized; }
     bool mustSetFullScreen() const { return requestedFullScreen; }
+    void setHasStatusBar(bool on) { hasStatusBar = on; }
     // The name of the window's image, for test automation.
     const QString &imageName() const { return m_imageName; }
     void setImageName(const QString &name) { m_imageName = name; }
