@@ -322,11 +322,6 @@ void NUserInterface::removing()
     AuiUserInterface::removing();
 }
 
-void NUserInterface::releaseView()
-{
-    AuiUserInterface::releaseView();
-}
-
 // --- attributes ---
 
 void NUserInterface::attributeChanged(const char *name, const QString &value)
@@ -725,15 +720,10 @@ bool NUserInterface::eventFilter(QObject *watched, QEvent *event)
             if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get()))
                 startMenu->resetTreeMinimumSizes();
         }
-        applyActivation();
+        windowActivation();
         return false;
     case QEvent::WindowActivate:
-        if (m_activating)
-            return false;
-        if (mode == View::MdiContainer && !isContainerClosing() && scheduleContainerActivation())
-            return true;
-        applyActivation();
-        return false;
+        return windowActivation();
     case QEvent::Close:
         owner->controllerUI()->sendCloseAction(NodePointer(this));
         event->ignore();
@@ -746,13 +736,17 @@ bool NUserInterface::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void NUserInterface::applyActivation()
+bool NUserInterface::windowActivation()
 {
     View *owner = view();
     WMainWindow *main = mainWindow();
+    // The node raises and activates a window itself: not an activation by
+    // the user.
     if (m_activating || !owner || !main)
-        return;
+        return false;
     const bool container = owner->mdiMode() == View::MdiContainer;
+    if (container && !isContainerClosing() && scheduleContainerActivation())
+        return true;
     const NodePointer current = owner->currentNode() ? owner->currentNode() : NodePointer(this);
     if (QApplication::activeWindow() == main) {
         QWidget *target = current->widget() ? current->widget()->window() : nullptr;
@@ -776,6 +770,7 @@ void NUserInterface::applyActivation()
     // The active sub-window keeps the focus of its own application.
     if (container && !m_tabbed && !isContainerClosing() && !activeSubWindow)
         current->takeFocus();
+    return false;
 }
 
 void NUserInterface::openPopupMenu(QContextMenuEvent *event)

@@ -29,7 +29,6 @@ public:
     // --- Node ---
     bool eventFilter(QObject *watched, QEvent *event) override;
     void removing() override;
-    void releaseView() override;
     void setDefaultAttributes() override;
     void childCreated(const NodePointer &child) override;
     void attributeChanged(const char *name, const QString &value) override;
@@ -119,7 +118,8 @@ protected:
 private:
     void setCurrentWindow(int id);
     void setDateFormat(const QString &text);
-    void applyActivation();
+    // The root window became active; true when the event is consumed.
+    bool windowActivation();
     void openPopupMenu(QContextMenuEvent *event);
     void showRootWindow();
     WMainWindow *mainWindow() const;

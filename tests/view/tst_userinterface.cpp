@@ -163,6 +163,7 @@ private slots:
     void busyCursor();
     void interruptActionFollowsTheStatus();
     void rootWindowEvents();
+    void activationWhileRaisingIsIgnored();
     void containerActivation_data();
     void containerActivation();
     void removalEndsWindowsInOrder();
@@ -305,6 +306,7 @@ void TestUserInterface::childLivesInItsContainer()
     QPointer<WMainWindow> containerWindow = container.root();
     QCOMPARE(child->ui()->widget(), containerWindow.data());
     QCOMPARE(child->ui()->containerView(), container.view());
+    QCOMPARE(child->view()->containerView(), container.view());
     QCOMPARE(child->ui()->containerNode(), container.view()->userInterfaceNode());
     QCOMPARE(child->ui()->workspace(), container.ui()->workspace());
     QCOMPARE(child->ui()->statusBar(), container.ui()->statusBar());
@@ -391,6 +393,8 @@ void TestUserInterface::currentWindowList_data()
     QTest::newRow("an id of no node") << QStringList{"99"} << "2 1 3";
     QTest::newRow("an id of a form") << QStringList{"4"} << "2 1 3";
     QTest::newRow("id 0") << QStringList{"0"} << "2 1 3";
+    // The interrupt action, a node of the client's own, is no window.
+    QTest::newRow("a node of the client's own") << QStringList{"-1000"} << "2 1 3";
 }
 
 void TestUserInterface::currentWindowList()
@@ -554,6 +558,26 @@ void TestUserInterface::rootWindowEvents()
     app.view()->dispose();
 }
 
+void TestUserInterface::activationWhileRaisingIsIgnored()
+{
+    RowHost host;
+    Runtime container(uiTree("{type \"container\"}{name \"raise\"}"));
+    NUserInterface *ui = container.ui();
+    QWidget apart;
+    ui->workspace()->windowList().append(&apart);
+    QEvent activate(QEvent::WindowActivate);
+
+    ui->setActivating(true);
+    QVERIFY(!ui->eventFilter(container.root(), &activate));
+    QCOMPARE(ui->activationTimerId(), 0);
+    ui->setActivating(false);
+    // Otherwise the container's separate window is raised later instead.
+    QVERIFY(ui->eventFilter(container.root(), &activate));
+    QVERIFY(ui->activationTimerId() != 0);
+    ui->workspace()->windowList().clear();
+    container.view()->dispose();
+}
+
 void TestUserInterface::containerActivation_data()
 {
     QTest::addColumn<Qt::WindowState>("state");
@@ -576,22 +600,38 @@ void TestUserInterface::containerActivation()
     QWidget *apart = child.windowWidget(1);
     apart->setWindowState(state);
     apart->show();
-    QWidget focus;
-    focus.show();
-    focus.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &focus);
-
+    QTRY_COMPARE(apart->windowState(), Qt::WindowStates(state));
     NUserInterface *ui = container.ui();
+    // Raising sends the window a z-order change; the node's own raise comes
+    // while it marks the activation as its own.
+    int raises = 0;
+    struct Counter : QObject
+    {
+        int *count;
+        NUserInterface *ui;
+        Counter(int *c, NUserInterface *u)
+            : count(c)
+            , ui(u)
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ZOrderChange && ui->isActivating())
+                ++*count;
+            return false;
+        }
+    } counter(&raises, ui);
+    apart->installEventFilter(&counter);
+
     QVERIFY(!ui->scheduleContainerActivation());
     ui->workspace()->windowList().append(apart);
     QVERIFY(ui->scheduleContainerActivation());
     QVERIFY(ui->activationTimerId() != 0);
     QTRY_COMPARE(ui->activationTimerId(), 0);
+    QCOMPARE(raises > 0, raised);
     if (raised)
         QTRY_COMPARE(QApplication::activeWindow(), apart);
-    else
-        QCOMPARE(QApplication::activeWindow(), &focus);
     // A window that closed is no reason for a timer.
+    apart->removeEventFilter(&counter);
     child.node(1)->setWidget(nullptr);
     delete apart;
     QVERIFY(!ui->scheduleContainerActivation());
