@@ -132,6 +132,9 @@ void NUserInterface::setDefaultAttributes()
     const NodePointer &root = owner->userInterfaceNode();
     if (!root || root->flags().removed || root.get() == this)
         owner->setUserInterface(NodePointer(this));
+    // A container whose name is taken is refused there: nothing more.
+    if (owner->isFailed())
+        return;
     ControllerUI *events = owner->controllerUI();
 
     if (m_traditional && getType() == QLatin1String("container")) {

@@ -324,25 +324,31 @@ void TestUserInterface::childLivesInItsContainer()
 
 void TestUserInterface::refusedApplications_data()
 {
+    QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("tree");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("box");
     QTest::newRow("child without container name")
-        << QByteArray("{type \"child\"}") << QString() << -102
+        << QByteArray() << QByteArray("{type \"child\"}") << QString() << -102
         << QStringLiteral("The container '' doesn't exist") << true;
     QTest::newRow("child of a container that is not there")
-        << QByteArray("{type \"child\"}{container \"nowhere\"}") << QString() << -102
-        << QStringLiteral("The container 'nowhere' doesn't exist") << true;
+        << QByteArray() << QByteArray("{type \"child\"}{container \"nowhere\"}") << QString()
+        << -102 << QStringLiteral("The container 'nowhere' doesn't exist") << true;
     QTest::newRow("container in the traditional mode")
-        << QByteArray("{type \"container\"}{name \"old\"}{uiMode \"traditional\"}")
+        << QByteArray() << QByteArray("{type \"container\"}{name \"old\"}{uiMode \"traditional\"}")
         << QStringLiteral("old") << -5 << QStringLiteral("MDI not available in traditional mode")
         << false;
+    QTest::newRow("second container of a name")
+        << QByteArray("{type \"container\"}{name \"taken\"}")
+        << QByteArray("{type \"container\"}{name \"taken\"}") << QString() << -100
+        << QStringLiteral("The container 'taken' already exists") << true;
 }
 
 void TestUserInterface::refusedApplications()
 {
+    QFETCH(QByteArray, before);
     QFETCH(QByteArray, tree);
     QFETCH(QString, name);
     QFETCH(int, status);
@@ -350,6 +356,10 @@ void TestUserInterface::refusedApplications()
     QFETCH(bool, box);
     RowHost host;
     BoxAnswers answers;
+    std::unique_ptr<Runtime> first;
+    if (!before.isEmpty())
+        first = std::make_unique<Runtime>(uiTree(before));
+    host.rows.clear();
     Runtime app(uiTree(tree));
     QCOMPARE(app.sentTexts(), QStringList{destroyEvent(status, text)});
     QVERIFY(app.view()->isFailed());
@@ -357,7 +367,8 @@ void TestUserInterface::refusedApplications()
         QTRY_COMPARE(answers.requests.size(), 1);
         QCOMPARE(answers.requests.first().title, QStringLiteral("MDI Error"));
         QCOMPARE(answers.requests.first().text, text);
-        QVERIFY(!answers.requests.first().parent);
+        // Over the window of the container that has the name, if any.
+        QCOMPARE(answers.requests.first().parent.data(), first ? first->ui()->widget() : nullptr);
     }
     // Nothing of the application is announced, and a container name is free
     // again.
