@@ -39,6 +39,8 @@ public:
     virtual void showComment(const QString &text) { Q_UNUSED(text) }
     // Places the start menu in the window.
     virtual void installStartMenu() {}
+    // Loads the window's stored tool bar and dock state.
+    virtual void restoreWindowSettings() {}
     bool geometryUpdatePending() const { return m_geometryUpdatePending; }
     void setGeometryUpdatePending(bool on) { m_geometryUpdatePending = on; }
     bool fullScreenToggling() const { return m_fullScreenToggling; }

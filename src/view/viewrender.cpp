@@ -601,7 +601,7 @@ void View::removeChildView(View *container, View *child)
     const NodePointer containerRoot = container->userInterfaceNode();
     setWidgetFocus(containerRoot->widget(), Qt::ShortcutFocusReason, __FILE__, __LINE__);
     NodePointer target;
-    if (!child->procIdParent().isEmpty()) {
+    if (!child->containerDestroyed() && !child->procIdParent().isEmpty()) {
         if (View *parentView = findView(child->procIdParent())) {
             target = parentView->currentNode() ? parentView->currentNode()
                                                : parentView->userInterfaceNode();

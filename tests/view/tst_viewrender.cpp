@@ -363,6 +363,10 @@ void TestViewRender::endedMdiChildGivesTheFocusBack()
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"container\"}"
         "{name \"mdi\"}{focus \"3\"}} {{Window 1 {} {{FormField 3 {} {}}}}}}}\n",
         "{procId \"box\"}");
+    // The container's root window shows and takes the activation first.
+    QWidget *containerWindow = container.node(0)->widget();
+    QVERIFY(containerWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), containerWindow);
     Runtime parent(formTree("{focus \"3\"}"), "{procId \"owner\"}");
     Runtime child("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"child\"}"
                   "{container \"mdi\"}} {}}}\n",
