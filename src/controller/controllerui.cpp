@@ -3,6 +3,7 @@
 #include "common/timermanager.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
+#include "view/actionmanager.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
 #include "view/showscheduler.h"
@@ -248,6 +249,43 @@ void ControllerUI::removeNodeEvents(const NodePointer &node)
         return;
     m_EventsOrder.removeIf([&node](const EventOrder &event) { return event.node == node; });
     node->flags().pendingEvents = false;
+}
+
+bool ControllerUI::sendCloseAction(const NodePointer &node)
+{
+    if (!node || !m_view)
+        return false;
+    commitFocusedField();
+    if (node->tag() != aui::tag::Window)
+        return performAction(QStringLiteral("close"), node);
+    ActionManager *actions = m_view->actionManager();
+    const ActionNodePointer action =
+        actions ? actions->findAction(QStringLiteral("close"), node) : ActionNodePointer();
+    // Another window's close action must not close this one.
+    if (!action || action->window() != node)
+        return false;
+    action->perform();
+    return true;
+}
+
+bool ControllerUI::performAction(const QString &name, const NodePointer &window)
+{
+    ActionManager *actions = m_view ? m_view->actionManager() : nullptr;
+    const ActionNodePointer action =
+        actions ? actions->findAction(name, window) : ActionNodePointer();
+    if (!action || !action->getActive())
+        return false;
+    const NodePointer &parent = action->parentNode();
+    if (parent && parent->hasActive() && !parent->getActive())
+        return false;
+    action->perform();
+    return true;
+}
+
+void ControllerUI::adoptKeyEvents(const QList<QKeyEvent *> &events)
+{
+    qDeleteAll(m_KeyEvents);
+    m_KeyEvents = events;
 }
 
 void ControllerUI::sendDestroyEvent(int status, const QString &message)

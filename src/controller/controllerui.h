@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QKeyEvent;
 class TimerManager;
 class View;
@@ -88,6 +90,14 @@ public:
     // instead.
     void sendDestroyEvent(int status, const QString &message);
 
+    // The user closed a window: the focused field is committed, then the
+    // window's own "close" action is performed (for other nodes the action
+    // named "close"). True when an action ran.
+    bool sendCloseAction(const NodePointer &node);
+    // Performs the active action of that name found for the window, when its
+    // dialog or menu is active too.
+    bool performAction(const QString &name, const NodePointer &window);
+
     // Complete front-call answers ("{ FunctionCallEvent 0 ...") waiting to be
     // sent, oldest first; each goes out alone, ahead of other events.
     void addFunctionCallReturn(const QString &answer);
@@ -127,6 +137,10 @@ public:
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);
     int storedKeyCount() const { return int(m_KeyEvents.size()); }
+    // Hands the held-back keys over (ownership included) and forgets them.
+    QList<QKeyEvent *> takeKeyEvents() { return std::exchange(m_KeyEvents, {}); }
+    // Drops the keys held back here and takes those of another application.
+    void adoptKeyEvents(const QList<QKeyEvent *> &events);
     const QString &lastKeyName() const { return m_KeyName; }
     void setDecimalSeparator(const QString &separator) { m_DecimalSeparator = separator; }
     const QString &decimalSeparator() const { return m_DecimalSeparator; }

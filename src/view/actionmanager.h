@@ -1,6 +1,8 @@
 // Action views, accelerators and context-menu entries of one application.
 #pragma once
 
+#include "view/node.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -21,6 +23,9 @@ public:
     void refreshActionViews();
     // Enables and disables the action views by the nodes' active state.
     void updateViewActiveStates();
+    // The action of that name whose enclosing window is the given one or
+    // none, the latest of the tree; null when there is none.
+    ActionNodePointer findAction(const QString &name, const NodePointer &window) const;
     // Adds the application's entries to a context menu.
     void populateContextMenu(QMenu *menu);
 

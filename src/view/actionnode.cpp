@@ -1,12 +1,26 @@
 #include "view/actionnode.h"
 
 #include "common/defaultvalues.h"
+#include "controller/controllerui.h"
+#include "view/view.h"
 
 ActionNode::ActionNode(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
 {}
 
 ActionNode::~ActionNode() = default;
+
+bool ActionNode::perform()
+{
+    View *owner = view();
+    if (!owner || !owner->controllerUI() || !getActive())
+        return false;
+    const NodePointer &parent = parentNode();
+    if (parent && parent->hasActive() && !parent->getActive())
+        return false;
+    owner->controllerUI()->addActionEvent(NodePointer(this));
+    return true;
+}
 
 const QString &ActionNode::getAcceleratorName() const
 {

@@ -16,6 +16,10 @@ public:
     int pendingRow() const { return m_pendingRow; }
     void setPendingRow(int row) { m_pendingRow = row; }
 
+    // Queues an ActionEvent for the node when it and its dialog or menu are
+    // active; true when it did.
+    virtual bool perform();
+
     // Accessors shared by the actions, with Node's default answers.
     virtual const QString &getAcceleratorName() const;
     virtual const QString &getAcceleratorName2() const;

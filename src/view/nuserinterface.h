@@ -28,6 +28,9 @@ public:
     void removeWindow(const NodePointer &window);
     // Moves a window to the front of the activation order.
     void makeCurrentWindow(const NodePointer &window);
+    // Used by the window nodes; the root node's own pieces fill them in.
+    void updateMonitorWindowList() {}
+    bool scheduleContainerActivation() { return false; }
 
     qint64 creationTime() const { return m_creationTime; }
     // The application is drawn in character cells inside one root window.

@@ -259,6 +259,9 @@ public:
     bool webContainerQaOption() const { return m_Flags.webContainerQaOption; }
     void setWebContainerQaOption(bool on) { m_Flags.webContainerQaOption = on; }
     bool ownsWebView() const { return m_Flags.ownsWebView; }
+    // The type-ahead keys of the parent application were taken over once.
+    bool typeAheadTaken() const { return m_Flags.typeAheadTaken; }
+    void setTypeAheadTaken(bool on) { m_Flags.typeAheadTaken = on; }
 
     // --- what the handshake learnt of the runtime ---
     // Its version as text ("3.20.05") and as a number of its first two fields
@@ -317,6 +320,7 @@ private:
         bool ownsWebView : 1 = false;
         bool updateInProgress : 1 = false;
         bool tearingDown : 1 = false;
+        bool typeAheadTaken : 1 = false;
     };
 
     void removeAllNodes();

@@ -77,11 +77,11 @@ public:
         : NWindow(view, parent, id)
         , m_log(log)
     {}
-    void showMessage(const NodePointer &message) override
+    void showMessageLine(const NodePointer &message) override
     {
         m_log->append(QStringLiteral("window message ") + message->getText());
     }
-    void showError(const NodePointer &message) override
+    void showErrorLine(const NodePointer &message) override
     {
         m_log->append(QStringLiteral("window error ") + message->getText());
     }

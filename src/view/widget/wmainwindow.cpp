@@ -28,3 +28,33 @@ int WMainWindow::getMaxHeight() const
 {
     return availableArea(this).height();
 }
+
+WMainWindow *WMainWindow::createWMainWindow(QWidget *parent, const QString &name, View *,
+                                            Qt::WindowFlags flags, bool)
+{
+    auto *window = new WMainWindow(parent);
+    window->setWindowFlags(flags);
+    window->setObjectName(name);
+    return window;
+}
+
+void WMainWindow::setMaximized(bool on)
+{
+    requestedMaximized = on;
+    if (on)
+        requestedMinimized = requestedFullScreen = false;
+}
+
+void WMainWindow::setMinimized(bool on)
+{
+    requestedMinimized = on;
+    if (on)
+        requestedMaximized = requestedFullScreen = false;
+}
+
+void WMainWindow::setFullScreen(bool on)
+{
+    requestedFullScreen = on;
+    if (on)
+        requestedMaximized = requestedMinimized = false;
+}
