@@ -2,6 +2,7 @@
 // names, pending messages by position, the duplicate MDI container, focus
 // back from an ended MDI child, cursor reports, the focus widget, drags, full
 // screen, popup menus and the default context menu.
+#include "../common/isolatedhome.h"
 #include "../controller/sessionfixture.h"
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
@@ -666,5 +667,5 @@ void TestViewRender::defaultContextMenu()
     delete fresh;
 }
 
-QTEST_MAIN(TestViewRender)
+MOX_ISOLATED_TEST_MAIN(TestViewRender, QApplication)
 #include "tst_viewrender.moc"
