@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include <utility>
+
 namespace {
 
 const char flushSource[] = "controller\\ControllerUI";
@@ -258,34 +260,37 @@ bool ControllerUI::sendCloseAction(const NodePointer &node)
     commitFocusedField();
     if (node->tag() != aui::tag::Window)
         return performAction(QStringLiteral("close"), node);
-    ActionManager *actions = m_view->actionManager();
-    const ActionNodePointer action =
-        actions ? actions->findAction(QStringLiteral("close"), node) : ActionNodePointer();
-    // Another window's close action must not close this one.
-    if (!action || action->window() != node)
+    const NodePointer action = m_view->actionManager()->findAction(QStringLiteral("close"), node);
+    // A "close" of no window, or of another one, does not close this one.
+    auto *performer = dynamic_cast<ActionNode *>(action.get());
+    if (!performer || action->window() != node)
         return false;
-    action->perform();
+    performer->perform();
     return true;
 }
 
 bool ControllerUI::performAction(const QString &name, const NodePointer &window)
 {
-    ActionManager *actions = m_view ? m_view->actionManager() : nullptr;
-    const ActionNodePointer action =
-        actions ? actions->findAction(name, window) : ActionNodePointer();
-    if (!action || !action->getActive())
+    if (!m_view)
         return false;
-    const NodePointer &parent = action->parentNode();
-    if (parent && parent->hasActive() && !parent->getActive())
+    auto *action =
+        dynamic_cast<ActionNode *>(m_view->actionManager()->findAction(name, window).get());
+    if (!action || !action->isPerformable())
         return false;
     action->perform();
     return true;
 }
 
-void ControllerUI::adoptKeyEvents(const QList<QKeyEvent *> &events)
+void ControllerUI::takeTypeAhead(ControllerUI &from)
 {
+    if (&from == this)
+        return;
     qDeleteAll(m_KeyEvents);
-    m_KeyEvents = events;
+    m_KeyEvents = std::exchange(from.m_KeyEvents, {});
+    const AUIConnection *connection = from.m_view ? from.m_view->connection() : nullptr;
+    if (connection && !connection->canSend())
+        from.m_Accepting = false;
+    scheduleFlush();
 }
 
 void ControllerUI::sendDestroyEvent(int status, const QString &message)

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 class QKeyEvent;
 class TimerManager;
 class View;
@@ -94,8 +92,8 @@ public:
     // window's own "close" action is performed (for other nodes the action
     // named "close"). True when an action ran.
     bool sendCloseAction(const NodePointer &node);
-    // Performs the active action of that name found for the window, when its
-    // dialog or menu is active too.
+    // Runs the action of that name for the window when it may run; true
+    // when one ran.
     bool performAction(const QString &name, const NodePointer &window);
 
     // Complete front-call answers ("{ FunctionCallEvent 0 ...") waiting to be
@@ -137,10 +135,10 @@ public:
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);
     int storedKeyCount() const { return int(m_KeyEvents.size()); }
-    // Hands the held-back keys over (ownership included) and forgets them.
-    QList<QKeyEvent *> takeKeyEvents() { return std::exchange(m_KeyEvents, {}); }
-    // Drops the keys held back here and takes those of another application.
-    void adoptKeyEvents(const QList<QKeyEvent *> &events);
+    // The keys typed ahead in another application move here, in their
+    // order, replacing those stored here; the other one stops holding keys
+    // back while an order of it is in flight.
+    void takeTypeAhead(ControllerUI &from);
     const QString &lastKeyName() const { return m_KeyName; }
     void setDecimalSeparator(const QString &separator) { m_DecimalSeparator = separator; }
     const QString &decimalSeparator() const { return m_DecimalSeparator; }

@@ -1,6 +1,6 @@
 #include "view/actionmanager.h"
 
-#include "view/actionnode.h"
+#include "view/auivocabulary.h"
 #include "view/view.h"
 
 ActionManager::ActionManager(View *view)
@@ -17,27 +17,26 @@ void ActionManager::updateViewActiveStates() {}
 
 void ActionManager::populateContextMenu(QMenu *) {}
 
-ActionNodePointer ActionManager::findAction(const QString &name, const NodePointer &window) const
+NodePointer ActionManager::findAction(const QString &name, const NodePointer &window) const
 {
-    const NodePointer root = m_view ? m_view->userInterfaceNode() : NodePointer();
-    if (!root)
-        return ActionNodePointer();
-    ActionNodePointer found;
-    // Without recursion: the tree may be deep.
+    const View *owner = m_view.data();
+    const NodePointer &root = owner ? owner->userInterfaceNode() : NodePointer();
+    if (!root || name.isEmpty())
+        return NodePointer();
+    // Until the actions file themselves as they are made, the tree is
+    // searched; the last match in tree order is the newest.
+    NodePointer found;
     QList<NodePointer> pending{root};
     while (!pending.isEmpty()) {
         const NodePointer node = pending.takeLast();
-        if (node->flags().removed)
-            continue;
-        if (auto *action = dynamic_cast<ActionNode *>(node.get());
-            action && node->getName() == name) {
+        if (node->tag() == aui::tag::Action && !node->flags().removed && node->getName() == name) {
             const NodePointer enclosing = node->window();
             if (!enclosing || enclosing == window)
-                found = ActionNodePointer(action);
+                found = node;
         }
         const QList<NodePointer> &children = node->childNodes();
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.append(*it);
+        for (qsizetype i = children.size() - 1; i >= 0; --i)
+            pending.append(children.at(i));
     }
     return found;
 }

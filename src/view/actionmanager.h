@@ -23,11 +23,11 @@ public:
     void refreshActionViews();
     // Enables and disables the action views by the nodes' active state.
     void updateViewActiveStates();
-    // The action of that name whose enclosing window is the given one or
-    // none, the latest of the tree; null when there is none.
-    ActionNodePointer findAction(const QString &name, const NodePointer &window) const;
     // Adds the application's entries to a context menu.
     void populateContextMenu(QMenu *menu);
+    // The newest action of that name whose enclosing window is the given
+    // one or none; null when there is none.
+    NodePointer findAction(const QString &name, const NodePointer &window) const;
 
 private:
     QPointer<View> m_view;

@@ -10,13 +10,18 @@ ActionNode::ActionNode(View *view, const NodePointer &parent, int id, const char
 
 ActionNode::~ActionNode() = default;
 
+bool ActionNode::isPerformable() const
+{
+    if (!hasActive() || !getActive())
+        return false;
+    const NodePointer &parent = parentNode();
+    return !parent || !parent->hasActive() || parent->getActive();
+}
+
 bool ActionNode::perform()
 {
     View *owner = view();
-    if (!owner || !owner->controllerUI() || !getActive())
-        return false;
-    const NodePointer &parent = parentNode();
-    if (parent && parent->hasActive() && !parent->getActive())
+    if (!owner || !owner->controllerUI() || !isPerformable())
         return false;
     owner->controllerUI()->addActionEvent(NodePointer(this));
     return true;

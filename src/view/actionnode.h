@@ -16,9 +16,12 @@ public:
     int pendingRow() const { return m_pendingRow; }
     void setPendingRow(int row) { m_pendingRow = row; }
 
-    // Queues an ActionEvent for the node when it and its dialog or menu are
-    // active; true when it did.
-    virtual bool perform();
+    // Active, under a parent (Dialog, Menu) that has no active state or is
+    // active.
+    bool isPerformable() const;
+    // Queues an action event for the runtime when the action may run;
+    // answers whether it may.
+    bool perform();
 
     // Accessors shared by the actions, with Node's default answers.
     virtual const QString &getAcceleratorName() const;

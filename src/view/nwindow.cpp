@@ -300,14 +300,9 @@ void NWindow::applyPendingFocus()
         target->takeFocus();
 }
 
+// Message boxes are not yet told apart by window: popups go on the window.
 QWidget *NWindow::popupParentWidget() const
 {
-    if (m_statusBar && m_statusBar->widget()) {
-        for (QMessageBox *box : m_statusBar->widget()->findChildren<QMessageBox *>()) {
-            if (box->isVisible())
-                return box;
-        }
-    }
     return widget();
 }
 
@@ -569,7 +564,7 @@ void NWindow::handleActivation(QEvent *, bool *consumed)
     NUserInterface *ui = userInterfaceOf(owner);
     if (!owner || !ui)
         return;
-    moveTypeAhead();
+    owner->takeParentTypeAhead();
     NWindowPrivate *own = strategy();
     if ((isMdiChild() || (own && own->isModal())) && ui->scheduleContainerActivation()) {
         *consumed = true;
@@ -594,28 +589,6 @@ void NWindow::handleActivation(QEvent *, bool *consumed)
         owner->scheduleShowUserInterface();
     else
         owner->requestShowUserInterface();
-}
-
-void NWindow::moveTypeAhead()
-{
-    View *owner = view();
-    if (!owner || owner->typeAheadTaken() || owner->procIdParent().isEmpty())
-        return;
-    // Only the application that this one names as its parent hands over
-    // its keys, and only while it lives.
-    View *parentView = findView(owner->procIdParent());
-    if (!parentView || parentView == owner || parentView->isClosed())
-        return;
-    ControllerUI *from = parentView->controllerUI();
-    ControllerUI *to = owner->controllerUI();
-    if (!from || !to)
-        return;
-    to->adoptKeyEvents(from->takeKeyEvents());
-    const AUIConnection *connection = parentView->connection();
-    if (connection && !connection->canSend())
-        from->setAccepting(false);
-    owner->setTypeAheadTaken(true);
-    to->scheduleFlush();
 }
 
 void NWindow::updateBusyCursor(bool entering)

@@ -174,7 +174,6 @@ protected:
 
 private:
     void handleActivation(QEvent *event, bool *consumed);
-    void moveTypeAhead();
     void handleFirstShow();
     void placeOnReference(const QString &position);
     void placeAtField();

@@ -259,9 +259,12 @@ public:
     bool webContainerQaOption() const { return m_Flags.webContainerQaOption; }
     void setWebContainerQaOption(bool on) { m_Flags.webContainerQaOption = on; }
     bool ownsWebView() const { return m_Flags.ownsWebView; }
-    // The type-ahead keys of the parent application were taken over once.
+
+    // Once per View: the keys typed ahead in the parent application (the
+    // live View registered under procIdParent, and under no other name)
+    // move to this View's event queue. True when they moved.
+    bool takeParentTypeAhead();
     bool typeAheadTaken() const { return m_Flags.typeAheadTaken; }
-    void setTypeAheadTaken(bool on) { m_Flags.typeAheadTaken = on; }
 
     // --- what the handshake learnt of the runtime ---
     // Its version as text ("3.20.05") and as a number of its first two fields

@@ -279,6 +279,20 @@ void View::clearWaiting()
         setWaiting(false);
 }
 
+bool View::takeParentTypeAhead()
+{
+    if (m_Flags.typeAheadTaken || m_ProcIdParent.isEmpty())
+        return false;
+    // The registry entry must be the parent itself: an entry left under
+    // another name moves nothing.
+    View *parent = findView(m_ProcIdParent);
+    if (!parent || parent == this || parent->procId() != m_ProcIdParent || parent->isClosed())
+        return false;
+    m_ControllerUI->takeTypeAhead(*parent->controllerUI());
+    m_Flags.typeAheadTaken = true;
+    return true;
+}
+
 bool View::toggleFullScreen()
 {
     auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());

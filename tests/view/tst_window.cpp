@@ -999,43 +999,43 @@ void TestWindow::typeAheadFromTheNamedParentOnly()
     QFETCH(bool, parentAlive);
     QFETCH(bool, moved);
 
+    // Keys typed while an application's runtime is busy are held back.
+    const auto typeAhead = [](App &app, const QString &keys) {
+        app.ui->setAttribute(attr::runtimeStatus, QStringLiteral("processing"));
+        for (const QChar key : keys) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_A + (key.unicode() - 'a'), Qt::NoModifier,
+                            QString(key));
+            QVERIFY(app.view->controllerUI()->storeKeyEvent(&event));
+        }
+    };
     App parent(QStringLiteral("menu"));
     parent.view->setProcId(QStringLiteral("parent-1"));
+    typeAhead(parent, QStringLiteral("ab"));
     // Another application that is not the parent never gives its keys.
     App other(QStringLiteral("other"));
     other.view->setProcId(QStringLiteral("parent-2"));
-    for (App *app : {&parent, &other})
-        app->view->controllerUI()->adoptKeyEvents(
-            {new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")),
-             new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"))});
+    typeAhead(other, QStringLiteral("xy"));
     if (!parentAlive)
         parent.view->setStopped(true);
 
     App child(QStringLiteral("child"));
     child.view->setProcIdParent(procIdParent);
-    child.view->controllerUI()->adoptKeyEvents(
-        {new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"))});
+    typeAhead(child, QStringLiteral("z"));
     NWindow *window = child.window(1, QStringLiteral("main"));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window->widget(), &activate);
 
     ControllerUI *to = child.view->controllerUI();
-    if (moved) {
-        QCOMPARE(to->storedKeyCount(), 2);
-        QCOMPARE(parent.view->controllerUI()->storedKeyCount(), 0);
-        const QList<QKeyEvent *> keys = to->takeKeyEvents();
-        QCOMPARE(keys.at(0)->text() + keys.at(1)->text(), QStringLiteral("ab"));
-        qDeleteAll(keys);
-    } else {
-        QCOMPARE(to->storedKeyCount(), 1);
-        QCOMPARE(parent.view->controllerUI()->storedKeyCount(), 2);
-    }
+    QCOMPARE(to->storedKeyCount(), moved ? 2 : 1);
+    QCOMPARE(parent.view->controllerUI()->storedKeyCount(), moved ? 0 : 2);
     QCOMPARE(other.view->controllerUI()->storedKeyCount(), 2);
-    // A second activation takes nothing more.
-    parent.view->controllerUI()->adoptKeyEvents(
-        {new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"))});
+    QCOMPARE(child.view->typeAheadTaken(), moved);
+    // The parent, whose runtime cannot take an order now, holds no more keys.
+    QCOMPARE(parent.view->controllerUI()->isAccepting(), !moved);
+
+    // A second activation takes nothing more: the keys moved stay.
     QCoreApplication::sendEvent(window->widget(), &activate);
-    QCOMPARE(parent.view->controllerUI()->storedKeyCount(), 1);
+    QCOMPARE(to->storedKeyCount(), moved ? 2 : 1);
 }
 
 // --- accelerator, spacing and grid size ---
