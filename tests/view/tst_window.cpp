@@ -79,14 +79,29 @@ private:
     QString m_spacing;
 };
 
+// A root whose presentation styles the test gives.
+class StyledRoot : public NUserInterface
+{
+public:
+    StyledRoot(View *view, const Styles &styles)
+        : NUserInterface(view, nullptr, 0)
+        , styles(styles)
+    {}
+    void styleAttribute(QString &value, int attribute, int *) override
+    {
+        value = styles.value(attribute);
+    }
+    Styles styles;
+};
+
 // One application: a View on a connection with its own timers and a
 // UserInterface named "orders".
 struct App
 {
-    explicit App(const QString &name = QStringLiteral("orders"))
+    explicit App(const QString &name = QStringLiteral("orders"), const Styles &rootStyles = {})
     {
         view = new View(&connection);
-        ui = NodePointer(createNode(view, nullptr, 0, u"UserInterface"));
+        ui = NodePointer(new StyledRoot(view, rootStyles));
         ui->setAttribute(attr::name, name);
         ui->setAttribute(attr::runtimeStatus, QStringLiteral("interactive"));
         ui->creationDone();
@@ -168,6 +183,7 @@ private slots:
     void fieldPlacement_data();
     void fieldPlacement();
     void placementHappensOnlyOnce();
+    void previousOfTheOnlyWindowIsItself();
 
     void storedStateRoundTrip();
     void storedMaximizedStateIsMaximizedAtShow();
@@ -189,6 +205,10 @@ private slots:
     void closeActionOfAnotherWindowIsNotSent();
     void typeAheadFromTheNamedParentOnly_data();
     void typeAheadFromTheNamedParentOnly();
+
+    void busyCursorFollowsTheRuntime();
+    void toolBar_data();
+    void toolBar();
 
     void acceleratorText_data();
     void acceleratorText();
@@ -509,6 +529,19 @@ void TestWindow::placementHappensOnlyOnce()
     widget->move(7, 9);
     widget->show();
     QCOMPARE(widget->pos(), QPoint(7, 9));
+}
+
+void TestWindow::previousOfTheOnlyWindowIsItself()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("main"),
+                                 {{StyleAttribute::position, QStringLiteral("previous")}});
+    app.root()->makeCurrentWindow(NodePointer(window));
+    QWidget *widget = window->widget();
+    widget->resize(200, 100);
+    widget->move(30, 40);
+    widget->show();
+    QCOMPARE(widget->pos(), QPoint(30, 40));
 }
 
 // --- stored state ---
@@ -1036,6 +1069,69 @@ void TestWindow::typeAheadFromTheNamedParentOnly()
     // A second activation takes nothing more: the keys moved stay.
     QCoreApplication::sendEvent(window->widget(), &activate);
     QCOMPARE(to->storedKeyCount(), moved ? 2 : 1);
+}
+
+void TestWindow::busyCursorFollowsTheRuntime()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("main"));
+    QWidget *widget = window->widget();
+    QVERIFY(!QApplication::overrideCursor());
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+
+    app.ui->setAttribute(attr::runtimeStatus, QStringLiteral("processing"));
+    QCoreApplication::sendEvent(widget, &enter);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // Entering again while busy stacks no second cursor.
+    QCoreApplication::sendEvent(widget, &enter);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
+
+    QCoreApplication::sendEvent(widget, &enter);
+    app.ui->setAttribute(attr::runtimeStatus, QStringLiteral("interactive"));
+    // Leaving a plain application's window while it no longer works.
+    QCoreApplication::sendEvent(widget, &leave);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// An MDI child shows a tool bar when its container's style asks for one,
+// else when its own does.
+void TestWindow::toolBar_data()
+{
+    QTest::addColumn<bool>("mdiChild");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("plain window, no style") << false << QString() << QString() << true;
+    QTest::newRow("plain window, none") << false << "top"
+                                        << "none" << false;
+    QTest::newRow("child, container none, own top") << true << "none"
+                                                    << "top" << true;
+    QTest::newRow("child, container top, own none") << true << "top"
+                                                    << "none" << true;
+    QTest::newRow("child, both off") << true << "no"
+                                     << "0" << false;
+}
+
+void TestWindow::toolBar()
+{
+    QFETCH(bool, mdiChild);
+    QFETCH(QString, container);
+    QFETCH(QString, own);
+    QFETCH(bool, shown);
+
+    App app(QStringLiteral("orders"), {{StyleAttribute::toolBarPosition, container}});
+    NWindow *window =
+        app.window(1, QStringLiteral("main"), {{StyleAttribute::toolBarPosition, own}}, false);
+    if (mdiChild) {
+        app.view->setMdiMode(View::MdiChild);
+        window->setMdiChild(true);
+    }
+    QCOMPARE(window->hasToolBar(), shown);
+    app.view->setMdiMode(View::Ordinary);
 }
 
 // --- accelerator, spacing and grid size ---
