@@ -8,10 +8,12 @@
 #include "config/settingsmanager.h"
 #include "connection/connection.h"
 #include "connection/connectionhost.h"
+#include "platform/nativewindow.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
+#include "view/compat/nwindowprivate.h"
 #include "view/localactionmanager.h"
 #include "view/mdimanager.h"
 #include "view/nidleaction.h"
@@ -60,6 +62,14 @@ WMainWindow *mainWindowUnderPointer()
             return main;
     }
     return nullptr;
+}
+
+// The application is drawn by the Omnivue web client.
+bool isOmnivueRendered(const View *view)
+{
+    const AUIConnection *connection = view ? view->connection() : nullptr;
+    const Connection *transport = connection ? connection->connection() : nullptr;
+    return transport && transport->isOmnivue();
 }
 
 View *viewOfWindow(WMainWindow *window)
@@ -171,9 +181,8 @@ void NUserInterface::setDefaultAttributes()
     notifyName();
 
     const AUIConnection *connection = owner->connection();
-    const Connection *transport = connection ? connection->connection() : nullptr;
     const bool http = connection && const_cast<AUIConnection *>(connection)->connectionMode() == 1;
-    const bool omnivue = transport && transport->isOmnivue();
+    const bool omnivue = isOmnivueRendered(owner);
     ConnectionHost::instance()->addApplication(
         owner->connectionNumber(), getName(),
         http ? QStringLiteral("http") : QStringLiteral("direct"),
@@ -224,6 +233,8 @@ void NUserInterface::createView()
             styleValue(this, StyleAttribute::windowSystemMenu));
         auto *main = new WMainWindow(base, nullptr, owner, windowFlags, container && m_tabbed);
         setWidget(main);
+        if (isFalseString(styleValue(this, StyleAttribute::windowOptionClose)))
+            NativeWindow::setSystemMenuCloseEnabled(main, false);
         main->installEventFilter(this);
         if (container) {
             if (!m_tabbed) {
@@ -241,10 +252,11 @@ void NUserInterface::createView()
             owner->registerWindow(NodePointer(this));
             if (!flags().queuedForRender)
                 owner->addToBeRendered(NodePointer(this));
-            m_statusBar = new StatusBar(main);
-            m_ownsStatusBar = true;
-            main->setHasStatusBar(
+            m_statusBar = new StatusBar(
+                owner, NodePointer(this), main,
+                !windowFlags.testFlag(Qt::MSWindowsFixedSizeDialogHint),
                 !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar)));
+            m_ownsStatusBar = true;
         }
         notifyImage();
         notifyText();
@@ -284,6 +296,17 @@ void NUserInterface::removing()
 {
     m_messageNode = nullptr;
     View *owner = view();
+    // Each window's dock and tool bar layout, saved here while the View is
+    // still attached; the windows leave it to this.
+    if (owner && !m_forceDefaultSettings && !isOmnivueRendered(owner)) {
+        for (const NodePointer &child : childNodes()) {
+            auto *window = dynamic_cast<NWindow *>(child.get());
+            auto *main = window ? qobject_cast<WMainWindow *>(window->widget()) : nullptr;
+            const NWindowPrivate *own = window ? window->strategy() : nullptr;
+            if (main && own && !window->forcesDefaultSettings())
+                main->saveWindowSettings(own->settingsPrefix());
+        }
+    }
     if (owner) {
         if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
             startMenu->releaseWindowTree(NodePointer(this));

@@ -337,7 +337,7 @@ void View::showCommandComment(const NodePointer &node, const QString &text)
         return;
     auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
     if (auto *window = dynamic_cast<NWindow *>(root ? root->currentWindow().get() : nullptr))
-        window->showComment(text);
+        window->showCommentLine(node, text);
 }
 
 void View::showWidgetTreeView(QWidget *widget)

@@ -663,12 +663,12 @@ void View::showMessage(const NodePointer &message)
         if (bar && !popup)
             bar->updateMessageLabel(message, StatusBar::ErrorLabel);
         if (!inBox || text.isEmpty())
-            window->showError(message);
+            window->showErrorLine(message);
         return;
     }
     if (bar && !popup)
         bar->updateMessageLabel(message, StatusBar::MessageLabel);
-    window->showMessage(message);
+    window->showMessageLine(message);
 }
 
 // --- deferred work ---

@@ -13,6 +13,7 @@
 #include "view/nodefactory.h"
 #include "view/nuserinterface.h"
 #include "view/showscheduler.h"
+#include "view/statusbar.h"
 #include "view/view.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wworkspace.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace aui;
@@ -298,6 +300,8 @@ void TestUserInterface::containerShowsItsWorkspace()
     QCOMPARE(root->menuBar()->objectName(), QStringLiteral("USERINTERFACE_Desk_MENUBAR"));
     QCOMPARE(app.ui()->settingsGroup(), QStringLiteral("Application/desk/MDIContainer/desk/"));
     QVERIFY(app.ui()->statusBar());
+    QVERIFY(root->hasStatusBar());
+    QCOMPARE(app.ui()->statusBar()->widget(), root->statusBar());
     QVERIFY(app.view()->windows().contains(app.view()->userInterfaceNode()));
     QCOMPARE(MDIManager::instance().container(QStringLiteral("desk")), app.view());
     app.view()->dispose();

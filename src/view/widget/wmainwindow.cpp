@@ -6,6 +6,7 @@
 #include "view/actionmanager.h"
 #include "view/actionnode.h"
 #include "view/nuserinterface.h"
+#include "view/nwindow.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/wmdisubwindow.h"
@@ -45,7 +46,7 @@ WMainWindow::WMainWindow(const QString &name, QWidget *parent, View *view, Qt::W
     setFocusPolicy(Qt::NoFocus);
     setObjectName(name);
 
-    auto *central = new QWidget(this);
+    auto *central = new NWindow::WCentralWidget(this);
     central->setObjectName(name + QLatin1String("_CentralWidget"));
     auto *layout = new QGridLayout(central);
     layout->setSpacing(0);
