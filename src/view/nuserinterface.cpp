@@ -8,9 +8,9 @@
 #include "config/settingsmanager.h"
 #include "connection/connection.h"
 #include "connection/connectionhost.h"
-#include "platform/nativewindow.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "platform/nativewindow.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/compat/nwindowprivate.h"
@@ -252,10 +252,10 @@ void NUserInterface::createView()
             owner->registerWindow(NodePointer(this));
             if (!flags().queuedForRender)
                 owner->addToBeRendered(NodePointer(this));
-            m_statusBar = new StatusBar(
-                owner, NodePointer(this), main,
-                !windowFlags.testFlag(Qt::MSWindowsFixedSizeDialogHint),
-                !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar)));
+            m_statusBar =
+                new StatusBar(owner, NodePointer(this), main,
+                              !windowFlags.testFlag(Qt::MSWindowsFixedSizeDialogHint),
+                              !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar)));
             m_ownsStatusBar = true;
         }
         notifyImage();

@@ -857,8 +857,8 @@ void NWindow::createView()
         return;
 
     // A glass background only where a desktop window manager composes.
-    if (isTrueString(style(StyleAttribute::blurBackground)) && NativeWindow::resolveDwmFunctions() &&
-        NativeWindow::isCompositionEnabled()) {
+    if (isTrueString(style(StyleAttribute::blurBackground)) &&
+        NativeWindow::resolveDwmFunctions() && NativeWindow::isCompositionEnabled()) {
         const bool glass = NativeWindow::extendFrameIntoClientArea(own);
         if (glass)
             WindowNotifier::instance()->addWidget(own);

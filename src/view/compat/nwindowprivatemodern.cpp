@@ -247,10 +247,9 @@ QWidget *NWindowPrivateModern::createWidget()
 
     // A tab of a container shares the root window's status bar.
     if (!(mode == View::MdiContainer && normalType) && !(isTabbed() && !isModal())) {
-        w->setStatusBar(
-            new StatusBar(view, NodePointer(w), main, resizable,
-                          !isFalseString(w->style(StyleAttribute::defaultStatusBar))),
-            true);
+        w->setStatusBar(new StatusBar(view, NodePointer(w), main, resizable,
+                                      !isFalseString(w->style(StyleAttribute::defaultStatusBar))),
+                        true);
     }
 
     QString shortcut;
@@ -274,8 +273,8 @@ QWidget *NWindowPrivateModern::createWidget()
     }
 
     if (isFalseString(styles.windowOptionClose))
-        NativeWindow::setSystemMenuCloseEnabled(
-            main->parentWidget() ? main->parentWidget() : main, false);
+        NativeWindow::setSystemMenuCloseEnabled(main->parentWidget() ? main->parentWidget() : main,
+                                                false);
 
     placeOnPreviousScreen(main);
     main->setWindowTitle(w->getName());
