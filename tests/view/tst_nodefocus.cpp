@@ -6,6 +6,7 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "timedconnection.h"
 #include "view/attributenametable.h"
 #include "view/auivocabulary.h"
 #include "view/debugtools.h"
@@ -114,20 +115,6 @@ public:
     }
     QList<LogMessage> records;
     QStringList warnings;
-};
-
-// A connection whose timer registry the test owns.
-class TimedConnection : public AUIConnection
-{
-public:
-    TimedConnection()
-        : AUIConnection(0)
-        , m_timers(new TimerManager(this, 0))
-    {}
-    TimerManager *timerManager() const override { return m_timers; }
-
-private:
-    TimerManager *m_timers;
 };
 
 // Counts the queued calls the timer registry delivers.

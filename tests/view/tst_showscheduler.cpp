@@ -3,8 +3,7 @@
 // guard on a clock the test drives, size fixing, the end of scheduling, and
 // nodes or Views that go while a pass is queued.
 #include "common/monotonicclock.h"
-#include "common/timermanager.h"
-#include "controller/auiconnection.h"
+#include "timedconnection.h"
 #include "view/auivocabulary.h"
 #include "view/nodefactory.h"
 #include "view/nuserinterface.h"
@@ -28,20 +27,6 @@
 using namespace aui;
 
 namespace {
-
-// A connection whose timer registry the test owns.
-class TimedConnection : public AUIConnection
-{
-public:
-    TimedConnection()
-        : AUIConnection(0)
-        , m_timers(new TimerManager(this, 0))
-    {}
-    TimerManager *timerManager() const override { return m_timers; }
-
-private:
-    TimerManager *m_timers;
-};
 
 // Records the order in which watched widgets are shown.
 class ShowRecorder : public QObject

@@ -4,10 +4,9 @@
 // status bar and frames, the close request, the type-ahead keys of a parent
 // application, the start-menu accelerator and the layout spacing word.
 #include "../common/isolatedhome.h"
-#include "common/timermanager.h"
 #include "config/settingsmanager.h"
-#include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "timedconnection.h"
 #include "view/actionframe.h"
 #include "view/auivocabulary.h"
 #include "view/compat/nwindowprivatemodern.h"
@@ -30,20 +29,6 @@
 using namespace aui;
 
 namespace {
-
-// A connection whose timer registry the test owns.
-class TimedConnection : public AUIConnection
-{
-public:
-    TimedConnection()
-        : AUIConnection(0)
-        , m_timers(new TimerManager(this, 0))
-    {}
-    TimerManager *timerManager() const override { return m_timers; }
-
-private:
-    TimerManager *m_timers;
-};
 
 using Styles = QHash<int, QString>;
 
