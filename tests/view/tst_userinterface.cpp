@@ -5,6 +5,7 @@
 // the root window's events, the container's deferred activation, the end of
 // the application in order and the type-ahead taken from a parent
 // application.
+#include "../common/isolatedhome.h"
 #include "../controller/sessionfixture.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
@@ -782,6 +783,6 @@ void TestUserInterface::typeAhead()
     parent.view()->setEnded(false);
 }
 
-QTEST_MAIN(TestUserInterface)
+MOX_ISOLATED_TEST_MAIN(TestUserInterface, QApplication)
 
 #include "tst_userinterface.moc"
