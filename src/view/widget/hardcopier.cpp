@@ -41,11 +41,14 @@ void HardCopier::timerEvent(QTimerEvent *event)
         return;
     }
     m_timer.stop();
-    if (m_queue.isEmpty())
+    // The print dialog runs an event loop of its own: a copy chosen meanwhile
+    // waits for this one instead of opening a second dialog over it.
+    if (m_printing || m_queue.isEmpty())
         return;
     const Copy copy = m_queue.takeFirst();
-    // The dialog runs a loop of its own: the next copy waits for this one.
+    m_printing = true;
     printPixmap(copy.pixmap, copy.fitToPage);
+    m_printing = false;
     if (!m_queue.isEmpty())
         m_timer.start(0, this);
 }

@@ -58,6 +58,7 @@ private:
     QBasicTimer m_timer;
     std::unique_ptr<QPrinter> m_printer;
     DialogAnswerer m_answerer;
+    bool m_printing = false;
 };
 
 // A screenshot of a window with a caption bar painted above it, or of the MDI

@@ -124,6 +124,7 @@ private slots:
     void hardCopyFromTheSystemMenu();
     void hardCopyChosenTwiceIsPrintedOnce();
     void hardCopyDialogCancelled();
+    void hardCopyChosenWhileTheDialogIsOpen();
     void hardCopyTarget_data();
     void hardCopyTarget();
     void screenshots();
@@ -521,6 +522,38 @@ void TestMainWindow::hardCopyDialogCancelled()
     // A window without pixels gives a null copy, which is skipped unasked.
     QVERIFY(!HardCopier::instance()->printPixmap(QPixmap(), true));
     QCOMPARE(printer.files.size(), 1);
+}
+
+// The print dialog runs its own event loop; a copy chosen meanwhile must not
+// open a second dialog over the first.
+void TestMainWindow::hardCopyChosenWhileTheDialogIsOpen()
+{
+    HardCopier *copier = HardCopier::instance();
+    QTemporaryDir dir;
+    int depth = 0;
+    int deepest = 0;
+    QStringList files;
+    copier->setDialogAnswerer([&](QPrinter &printer) {
+        ++depth;
+        deepest = qMax(deepest, depth);
+        if (files.isEmpty()) {
+            copier->enqueue(filledPixmap(20, 20), false);
+            // What the open dialog's loop does.
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+        }
+        files.append(dir.filePath(QStringLiteral("copy%1.pdf").arg(files.size())));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(files.last());
+        --depth;
+        return true;
+    });
+    copier->enqueue(filledPixmap(20, 20), true);
+    QTRY_COMPARE(files.size(), 2);
+    copier->setDialogAnswerer({});
+    QCOMPARE(deepest, 1);
+    QCOMPARE(copier->pendingCount(), 0);
+    QVERIFY(QFileInfo(files.last()).size() > 0);
 }
 
 void TestMainWindow::hardCopyTarget_data()
