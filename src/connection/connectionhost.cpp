@@ -104,3 +104,18 @@ void ConnectionHost::connectionStopped(int)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
 }
+
+void ConnectionHost::addApplication(int, const QString &, const QString &, const QString &,
+                                    const QString &, const QString &)
+{}
+
+void ConnectionHost::setApplicationName(int, const QString &) {}
+
+void ConnectionHost::setApplicationWindows(int, const QStringList &) {}
+
+QIcon ConnectionHost::applicationIcon() const
+{
+    return QIcon();
+}
+
+void ConnectionHost::traceId(const QString &, const char *, const char *, int, int) {}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class LogMessage;
 class QHostAddress;
@@ -60,4 +62,19 @@ public:
     // A connection's front end stopped: the application is gone from the
     // host's list and the busy cursor of its start is restored. GUI thread.
     virtual void connectionStopped(int connectionNumber);
+
+    // The host's list of running applications, keyed by connection number.
+    // A rendered user interface adds its row (kind "http" or "direct",
+    // rendering "omnivue" or "native"), renames it and lists its windows;
+    // the row goes with connectionStopped. GUI thread.
+    virtual void addApplication(int connectionNumber, const QString &name, const QString &kind,
+                                const QString &rendering, const QString &webClientVersion,
+                                const QString &webClientTheme);
+    virtual void setApplicationName(int connectionNumber, const QString &name);
+    virtual void setApplicationWindows(int connectionNumber, const QStringList &windows);
+    // The program's icon, the picture of an application that names none.
+    virtual QIcon applicationIcon() const;
+    // A trace line of the host's debugging output.
+    virtual void traceId(const QString &text, const char *function, const char *file, int line,
+                         int id);
 };

@@ -3,8 +3,10 @@
 #include "common/timermanager.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
+#include "view/actionmanager.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
+#include "view/localactionmanager.h"
 #include "view/showscheduler.h"
 #include "view/view.h"
 
@@ -14,6 +16,8 @@
 #include <QKeySequence>
 #include <QWidget>
 #include <QtDebug>
+
+#include <utility>
 
 namespace {
 
@@ -240,6 +244,39 @@ void ControllerUI::addQAEvent(const QString &text)
     event.text = text;
     m_EventsOrder.append(std::move(event));
     scheduleFlush();
+}
+
+bool ControllerUI::sendCloseAction(const NodePointer &node)
+{
+    commitFocusedField();
+    if (!node || !m_view)
+        return false;
+    if (node->tag() != aui::tag::Window)
+        return performAction(QStringLiteral("close"), node);
+    const NodePointer action = m_view->actionManager()->findAction(QStringLiteral("close"), node);
+    // A "close" of no window, or of another one, does not close this one.
+    auto *performer = dynamic_cast<ActionNode *>(action.get());
+    if (!performer || action->window() != node)
+        return false;
+    performer->perform();
+    return true;
+}
+
+bool ControllerUI::performAction(const QString &name, const NodePointer &window)
+{
+    if (!m_view)
+        return false;
+    if (auto *action =
+            dynamic_cast<ActionNode *>(m_view->actionManager()->findAction(name, window).get())) {
+        if (action->isPerformable()) {
+            action->perform();
+            return true;
+        }
+    }
+    if (auto *local =
+            dynamic_cast<ActionNode *>(m_view->localActionManager()->findLocalAction(name).get()))
+        return local->perform();
+    return false;
 }
 
 void ControllerUI::removeNodeEvents(const NodePointer &node)
@@ -625,6 +662,18 @@ bool ControllerUI::filterKeyPress(QKeyEvent *event)
         return true;
     m_KeyName = QString();
     return false;
+}
+
+void ControllerUI::takeTypeAhead(ControllerUI &from)
+{
+    if (&from == this)
+        return;
+    qDeleteAll(m_KeyEvents);
+    m_KeyEvents = std::exchange(from.m_KeyEvents, {});
+    const AUIConnection *connection = from.m_view ? from.m_view->connection() : nullptr;
+    if (connection && !connection->canSend())
+        from.m_Accepting = false;
+    scheduleFlush();
 }
 
 bool ControllerUI::storeKeyEvent(QKeyEvent *event)

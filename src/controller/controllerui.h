@@ -82,6 +82,14 @@ public:
     // pending-events flag.
     void removeNodeEvents(const NodePointer &node);
 
+    // The user closed a window: the focused field is committed, then the
+    // window's own "close" action runs (for any other node the action named
+    // "close"). True when an action ran.
+    bool sendCloseAction(const NodePointer &node);
+    // Runs the action of that name for the window, else the local action of
+    // that name; true when one ran.
+    bool performAction(const QString &name, const NodePointer &window);
+
     // Tells the runtime at once that the client gives the application up,
     // even while an order is in flight, and marks the View as failed. On a
     // connection rendered through the web client the web client reports it
@@ -127,6 +135,10 @@ public:
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);
     int storedKeyCount() const { return int(m_KeyEvents.size()); }
+    // The keys typed ahead in another application of the same user move
+    // here, in their order, replacing those stored here; the other one stops
+    // holding keys back while an order of it is in flight.
+    void takeTypeAhead(ControllerUI &from);
     const QString &lastKeyName() const { return m_KeyName; }
     void setDecimalSeparator(const QString &separator) { m_DecimalSeparator = separator; }
     const QString &decimalSeparator() const { return m_DecimalSeparator; }

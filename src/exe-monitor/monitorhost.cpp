@@ -47,13 +47,14 @@ int MonitorConnectionHost::queueMessageBox(const QString &title, const QString &
                                            QMessageBox::StandardButton defaultButton,
                                            QObject *receiver)
 {
-    return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons,
-                                                  defaultButton, receiver);
+    return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons, defaultButton,
+                                                  receiver);
 }
 
-QMessageBox::StandardButton MonitorConnectionHost::execMessageBox(
-    const QString &title, const QString &text, QWidget *parent, QMessageBox::Icon icon,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton
+MonitorConnectionHost::execMessageBox(const QString &title, const QString &text, QWidget *parent,
+                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton)
 {
     return MessageBoxManager::instance()->exec(title, text, parent, icon, buttons, defaultButton);
 }
@@ -108,4 +109,40 @@ void MonitorConnectionHost::connectionStopped(int connectionNumber)
     Monitor &monitor = Monitor::instance();
     monitor.removeConnection(connectionNumber);
     monitor.resetCursor();
+}
+
+void MonitorConnectionHost::addApplication(int connectionNumber, const QString &name,
+                                           const QString &kind, const QString &rendering,
+                                           const QString &webClientVersion,
+                                           const QString &webClientTheme)
+{
+    ConnectionsModel::Row row;
+    row.id = connectionNumber;
+    row.name = name;
+    row.type = kind;
+    row.rendering = rendering;
+    row.wpkVersion = webClientVersion;
+    row.wpkTheme = webClientTheme;
+    Monitor::instance().addApplication(row);
+}
+
+void MonitorConnectionHost::setApplicationName(int connectionNumber, const QString &name)
+{
+    Monitor::instance().connections().setName(connectionNumber, name);
+}
+
+void MonitorConnectionHost::setApplicationWindows(int connectionNumber, const QStringList &windows)
+{
+    Monitor::instance().connections().setWindows(connectionNumber, windows);
+}
+
+QIcon MonitorConnectionHost::applicationIcon() const
+{
+    return Monitor::instance().icon();
+}
+
+void MonitorConnectionHost::traceId(const QString &text, const char *function, const char *file,
+                                    int line, int id)
+{
+    Monitor::instance().traceId(text, function, file, line, id);
 }

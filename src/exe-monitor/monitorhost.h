@@ -27,4 +27,12 @@ public:
     int listeningPort() const override;
     QWidget *dialogParent() override;
     void connectionStopped(int connectionNumber) override;
+    void addApplication(int connectionNumber, const QString &name, const QString &kind,
+                        const QString &rendering, const QString &webClientVersion,
+                        const QString &webClientTheme) override;
+    void setApplicationName(int connectionNumber, const QString &name) override;
+    void setApplicationWindows(int connectionNumber, const QStringList &windows) override;
+    QIcon applicationIcon() const override;
+    void traceId(const QString &text, const char *function, const char *file, int line,
+                 int id) override;
 };

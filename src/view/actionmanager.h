@@ -1,6 +1,8 @@
 // Action views, accelerators and context-menu entries of one application.
 #pragma once
 
+#include "view/node.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +25,9 @@ public:
     void updateViewActiveStates();
     // Adds the application's entries to a context menu.
     void populateContextMenu(QMenu *menu);
+    // The newest action of that name whose enclosing window is the given
+    // one or none; null when there is none.
+    NodePointer findAction(const QString &name, const NodePointer &window) const;
 
 private:
     QPointer<View> m_view;

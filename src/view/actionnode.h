@@ -16,6 +16,13 @@ public:
     int pendingRow() const { return m_pendingRow; }
     void setPendingRow(int row) { m_pendingRow = row; }
 
+    // Active, under a parent (Dialog, Menu) that has no active state or is
+    // active.
+    bool isPerformable() const;
+    // Queues an action event for the runtime when the action may run;
+    // answers whether it may.
+    bool perform();
+
     // Accessors shared by the actions, with Node's default answers.
     virtual const QString &getAcceleratorName() const;
     virtual const QString &getAcceleratorName2() const;

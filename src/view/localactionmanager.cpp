@@ -1,6 +1,8 @@
 #include "view/localactionmanager.h"
 
 #include "common/timermanager.h"
+#include "view/auivocabulary.h"
+#include "view/nodefactory.h"
 #include "view/view.h"
 
 #include <QTimerEvent>
@@ -33,8 +35,42 @@ void LocalActionManager::timerEvent(QTimerEvent *event)
     updateAllLocalActions();
 }
 
+NodePointer LocalActionManager::addLocalAction(const QString &name, const NodePointer &parent,
+                                               const QString &accelerator,
+                                               const QString &accelerator2)
+{
+    Node *made = createNode(m_view, parent, m_nextId, u"LocalAction");
+    if (!made)
+        return NodePointer();
+    --m_nextId;
+    NodePointer node(made);
+    node->storeAttribute(aui::attr::name, name);
+    node->storeAttribute(aui::attr::active, QStringLiteral("0"));
+    if (!accelerator.isEmpty())
+        node->storeAttribute(aui::attr::acceleratorName, accelerator);
+    if (!accelerator2.isEmpty())
+        node->storeAttribute(aui::attr::acceleratorName2, accelerator2);
+    m_localActions[name].append(node);
+    return node;
+}
+
+NodePointer LocalActionManager::findLocalAction(const QString &name) const
+{
+    const auto it = m_localActions.constFind(name);
+    return it == m_localActions.constEnd() || it->isEmpty() ? NodePointer() : it->last();
+}
+
 void LocalActionManager::removeNode(const NodePointer &node)
 {
     if (m_focusNode == node)
         m_focusNode = nullptr;
+    if (!node || node->tag() != aui::tag::LocalAction)
+        return;
+    const QString name = node->getName();
+    const auto it = m_localActions.find(name);
+    if (it == m_localActions.end())
+        return;
+    it->removeAll(node);
+    if (it->isEmpty())
+        m_localActions.erase(it);
 }

@@ -4,6 +4,8 @@
 
 #include "view/node.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 class View;
@@ -29,6 +31,12 @@ public:
     // re-evaluated once the current pass of the event loop is over.
     void setFocusNode(const NodePointer &node);
     const NodePointer &focusNode() const { return m_focusNode; }
+    // A local action of the client's own under parent, with the next
+    // negative id, "active" "0" and the keys that are not empty.
+    NodePointer addLocalAction(const QString &name, const NodePointer &parent,
+                               const QString &accelerator, const QString &accelerator2);
+    // The newest local action of that name; null when none.
+    NodePointer findLocalAction(const QString &name) const;
 
 public slots:
     // A node left the tree: the manager forgets it.
@@ -41,4 +49,6 @@ private:
     View *m_view = nullptr;
     NodePointer m_focusNode;
     int m_updateTimer = 0;
+    int m_nextId = -1000;
+    QHash<QString, QList<NodePointer>> m_localActions;
 };

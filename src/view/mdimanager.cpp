@@ -1,6 +1,7 @@
 #include "view/mdimanager.h"
 
 #include "connection/connectionhost.h"
+#include "controller/controllerui.h"
 #include "view/view.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,56 @@ void MDIManager::addContainer(const QString &name, View *view)
 
 void MDIManager::removeContainer(const QString &name)
 {
+    m_containers.remove(name);
+}
+
+QStringList MDIManager::registeredNames(const View *view) const
+{
+    QStringList names;
+    if (!view)
+        return names;
+    for (auto it = m_containers.constBegin(); it != m_containers.constEnd(); ++it) {
+        if (it.value().data() == view)
+            names.append(it.key());
+    }
+    return names;
+}
+
+namespace {
+
+void removeRoot(View *view)
+{
+    if (!view)
+        return;
+    if (const NodePointer root = view->userInterfaceNode(); root && !root->flags().removed) {
+        root->invalidateWindowLayout();
+        root->removeFromTree();
+    }
+}
+
+} // namespace
+
+void MDIManager::destroyContainer(const QString &name)
+{
+    const auto it = m_containers.constFind(name);
+    if (it == m_containers.constEnd())
+        return;
+    // A copy: the list changes while the children end.
+    QList<QPointer<View>> children;
+    if (View *container = it.value().data()) {
+        for (View *child : std::as_const(container->mdiChildViews()))
+            children.append(child);
+    }
+    const QString text = QStringLiteral("The container '%1' was destroyed").arg(name);
+    for (const QPointer<View> &child : std::as_const(children)) {
+        if (!child)
+            continue;
+        child->setContainerDestroyed(true);
+        removeRoot(child);
+        if (child && child->controllerUI())
+            child->controllerUI()->sendDestroyEvent(-101, text);
+        removeRoot(child);
+    }
     m_containers.remove(name);
 }
 

@@ -10,6 +10,10 @@ public:
         : AuiStartMenu(view, parent, id)
     {}
 
+    // Builds the start menu into a window or root window, as a menu or as a
+    // dock tree (the menus come with the menu nodes).
+    void createWindowMenu(const NodePointer &window) { Q_UNUSED(window) }
+    void createWindowTree(const NodePointer &window) { Q_UNUSED(window) }
     // The start-menu tree's minimum sizes follow the windows just shown.
     void resetTreeMinimumSizes() {}
     // Takes the start menu and its tree out of a window (the menus come with

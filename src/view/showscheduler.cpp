@@ -236,13 +236,11 @@ bool ShowScheduler::showQueuedWindows()
     // One maximised MDI child maximises every MDI child queued with it.
     for (const NodePointer &node : std::as_const(m_toBeShown)) {
         WMainWindow *main = mdiChildMainWindow(node->widget());
-        if (!main || !main->requestedMaximized)
+        if (!main || !main->mustMaximize())
             continue;
         for (const NodePointer &other : std::as_const(m_toBeShown)) {
             if (WMainWindow *child = mdiChildMainWindow(other->widget())) {
-                child->requestedMaximized = true;
-                child->requestedMinimized = false;
-                child->requestedFullScreen = false;
+                child->setMaximized(true);
             }
         }
         break;
@@ -340,16 +338,15 @@ bool ShowScheduler::showNode(const NodePointer &node)
             if (auto *main = qobject_cast<WMainWindow *>(windowWidget)) {
                 size = size.boundedTo(QSize(main->getMaxWidth(), main->getMaxHeight()));
                 const bool isCurrent = node == currentWindow();
-                if (main->requestedMaximized || main->requestedMinimized ||
-                    main->requestedFullScreen) {
+                if (main->mustMaximize() || main->mustMinimize() || main->mustSetFullScreen()) {
                     if (!window->isMdiChild())
                         widget->resize(size);
-                    if (main->requestedMaximized) {
+                    if (main->mustMaximize()) {
                         if (window->isMdiChild() && isCurrent)
                             widget->showMaximized();
                         else
                             widget->showNormal();
-                    } else if (main->requestedMinimized) {
+                    } else if (main->mustMinimize()) {
                         widget->showMinimized();
                     } else if (window->isMdiChild() && isCurrent) {
                         widget->showFullScreen();

@@ -619,8 +619,8 @@ StatusBar *View::statusBar() const
 
 View *View::containerView() const
 {
-    // MDI containers are registered by the MDI manager.
-    return nullptr;
+    auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    return root ? root->containerView() : nullptr;
 }
 
 QString View::qaImageName(const QString &name, bool found)

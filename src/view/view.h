@@ -259,6 +259,20 @@ public:
     bool webContainerQaOption() const { return m_Flags.webContainerQaOption; }
     void setWebContainerQaOption(bool on) { m_Flags.webContainerQaOption = on; }
     bool ownsWebView() const { return m_Flags.ownsWebView; }
+    // The View's timer pass holds the cursor: the busy state leaves the
+    // override cursor alone meanwhile.
+    bool keepsOverrideCursor() const { return m_Flags.keepOverrideCursor; }
+    void setKeepsOverrideCursor(bool on) { m_Flags.keepOverrideCursor = on; }
+    // The MDI registry ended this child application with its container: the
+    // focus does not go back to a parent application.
+    bool containerDestroyed() const { return m_Flags.containerDestroyed; }
+    void setContainerDestroyed(bool on) { m_Flags.containerDestroyed = on; }
+
+    // Once per View: the keys typed ahead in the parent application (the
+    // live View registered under procIdParent, and under no other name)
+    // move to this View's event queue. True when they moved.
+    bool takeParentTypeAhead();
+    bool typeAheadTaken() const { return m_Flags.typeAheadTaken; }
 
     // --- what the handshake learnt of the runtime ---
     // Its version as text ("3.20.05") and as a number of its first two fields
@@ -317,6 +331,9 @@ private:
         bool ownsWebView : 1 = false;
         bool updateInProgress : 1 = false;
         bool tearingDown : 1 = false;
+        bool keepOverrideCursor : 1 = false;
+        bool containerDestroyed : 1 = false;
+        bool typeAheadTaken : 1 = false;
     };
 
     void removeAllNodes();

@@ -258,6 +258,20 @@ void View::setProcessing(bool on)
         node->setProcessing(on);
 }
 
+bool View::takeParentTypeAhead()
+{
+    if (m_Flags.typeAheadTaken || m_ProcIdParent.isEmpty())
+        return false;
+    // The registry entry must be the parent itself: an entry left under
+    // another name moves nothing.
+    View *parent = findView(m_ProcIdParent);
+    if (!parent || parent == this || parent->procId() != m_ProcIdParent || parent->isClosed())
+        return false;
+    m_ControllerUI->takeTypeAhead(*parent->controllerUI());
+    m_Flags.typeAheadTaken = true;
+    return true;
+}
+
 void View::setWaiting(bool on)
 {
     if (m_Waiting == on)
@@ -323,7 +337,7 @@ void View::showCommandComment(const NodePointer &node, const QString &text)
         return;
     auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
     if (auto *window = dynamic_cast<NWindow *>(root ? root->currentWindow().get() : nullptr))
-        window->showComment(text);
+        window->showCommentLine(node, text);
 }
 
 void View::showWidgetTreeView(QWidget *widget)

@@ -612,7 +612,7 @@ void View::removeChildView(View *container, View *child)
     const NodePointer containerRoot = container->userInterfaceNode();
     setWidgetFocus(containerRoot->widget(), Qt::ShortcutFocusReason, __FILE__, __LINE__);
     NodePointer target;
-    if (!child->procIdParent().isEmpty()) {
+    if (!child->containerDestroyed() && !child->procIdParent().isEmpty()) {
         if (View *parentView = findView(child->procIdParent())) {
             target = parentView->currentNode() ? parentView->currentNode()
                                                : parentView->userInterfaceNode();
@@ -674,12 +674,12 @@ void View::showMessage(const NodePointer &message)
         if (bar && !popup)
             bar->updateMessageLabel(message, StatusBar::ErrorLabel);
         if (!inBox || text.isEmpty())
-            window->showError(message);
+            window->showErrorLine(message);
         return;
     }
     if (bar && !popup)
         bar->updateMessageLabel(message, StatusBar::MessageLabel);
-    window->showMessage(message);
+    window->showMessageLine(message);
 }
 
 // --- deferred work ---

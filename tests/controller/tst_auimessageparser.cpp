@@ -29,8 +29,10 @@ QString dump(const NodePointer &node)
     if (auto *unknown = qobject_cast<NodeUnknown *>(node.data()))
         text += QLatin1Char('"') + unknown->tagText() + QLatin1Char('"');
     QStringList children;
+    // Nodes the client makes itself (negative ids) are not the runtime's.
     for (const NodePointer &child : node->childNodes())
-        children.append(dump(child));
+        if (child->id() > 0)
+            children.append(dump(child));
     if (!children.isEmpty())
         text += QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
     return text;

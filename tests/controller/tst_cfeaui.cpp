@@ -1,6 +1,7 @@
 // The front end's token, its not-responding and termination timers (driven
 // through the timer registry's ids, without waiting them out), the QA
 // hold-back and the front calls that follow a message.
+#include "../common/isolatedhome.h"
 #include "appfixture.h"
 #include "common/timermanager.h"
 
@@ -311,5 +312,5 @@ void TestCFEAui::viewIsFoundByProcIdUntilTheEnd()
     QTRY_VERIFY(!session.frontEnd);
 }
 
-QTEST_MAIN(TestCFEAui)
+MOX_ISOLATED_TEST_MAIN(TestCFEAui, QApplication)
 #include "tst_cfeaui.moc"

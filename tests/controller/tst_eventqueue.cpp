@@ -1,5 +1,6 @@
 // The event queue to the exact order the runtime gets: what travels together,
 // in which order, merged or held, and what is never lost.
+#include "../common/isolatedhome.h"
 #include "appfixture.h"
 #include "common/logmessage.h"
 #include "view/attributenametable.h"
@@ -273,5 +274,5 @@ void TestEventQueue::encodedLength()
     QCOMPARE(app.queue()->encodedLength(QStringLiteral("caf\u00e9")), 4);
 }
 
-QTEST_MAIN(TestEventQueue)
+MOX_ISOLATED_TEST_MAIN(TestEventQueue, QApplication)
 #include "tst_eventqueue.moc"

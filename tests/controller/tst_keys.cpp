@@ -1,5 +1,6 @@
 // Protocol names of keys, the hard-copy keys, and keys typed while the
 // runtime is busy: held back and replayed one per flush.
+#include "../common/isolatedhome.h"
 #include "appfixture.h"
 
 #include <QContextMenuEvent>
@@ -234,5 +235,5 @@ void TestKeys::shiftF10OpensTheMenuAtTheFocusedWidget()
     QCOMPARE(menus.requests.first().globalPos, corner);
 }
 
-QTEST_MAIN(TestKeys)
+MOX_ISOLATED_TEST_MAIN(TestKeys, QApplication)
 #include "tst_keys.moc"

@@ -2,6 +2,7 @@
 // applied to the View, events queued and sent as "event _om" orders, the
 // token given back by the answer, the ping of a quiet connection, the close,
 // the termination question and the teardown. Also the ping manager alone.
+#include "../common/isolatedhome.h"
 #include "appfixture.h"
 #include "connection/cbeauiplugin.h"
 #include "connection/cbeplugin.h"
@@ -236,5 +237,5 @@ void TestRoundTrip::pingManager()
     PingManager::setPingTimeout(120);
 }
 
-QTEST_MAIN(TestRoundTrip)
+MOX_ISOLATED_TEST_MAIN(TestRoundTrip, QApplication)
 #include "tst_roundtrip.moc"

@@ -1,11 +1,13 @@
 // The runtime stand-in against the client over a real TCP connection: the
 // hello, the handshake with framing and compression, orders applied to the
 // View and the end of the session.
+#include "../common/isolatedhome.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/controllerui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
+#include "view/nuserinterface.h"
 #include "view/view.h"
 
 #include <QTcpServer>
@@ -36,6 +38,7 @@ private slots:
     void session();
     void wrongKeyGetsNoAnswer();
     void cursorReportReachesTheRuntime();
+    void closedWindowSendsItsCloseAction();
     void duplicateContainerIsTheRuntimesEnd();
 
 private:
@@ -185,6 +188,51 @@ void TestRuntimeSession::cursorReportReachesTheRuntime()
     QVERIFY(finished.wait(5000));
 }
 
+// The user closes windows: one whose dialog is not active sends nothing, the
+// other sends its own close action; both windows stay until the runtime
+// removes them.
+void TestRuntimeSession::closedWindowSendsItsCloseAction()
+{
+    RuntimePeer peer(peerOptions());
+    peer.setScript(
+        parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {"
+                           "{Window 1 {{name \"list\"}} {{Dialog 2 {{active \"0\"}} "
+                           "{{Action 3 {{name \"close\"}{active \"1\"}} {}}}}}}"
+                           "{Window 4 {{name \"edit\"}} {{Dialog 5 {{active \"1\"}} "
+                           "{{Action 6 {{name \"close\"}{active \"1\"}} {}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(4) && view->nodeById(4)->widget());
+    QWidget *list = view->nodeById(1)->widget();
+    QWidget *edit = view->nodeById(4)->widget();
+    QVERIFY(list);
+    // Shown, the edit window (its dialog active, not the current window)
+    // asks the runtime to make it current.
+    QTRY_VERIFY(list->isVisible() && edit->isVisible());
+    QTRY_COMPARE(peer.received().size(), 2);
+    QCOMPARE(
+        peer.received().at(1).data,
+        QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"0\"}{ currentWindow \"4\"}}}}\n"));
+    peer.send("om 2 {{un 0 {{currentWindow \"4\"}}}}\n");
+    QTRY_VERIFY(
+        dynamic_cast<NUserInterface *>(view->userInterfaceNode().get())->currentWindowNode() ==
+        view->nodeById(4));
+
+    QVERIFY(!list->close());
+    QVERIFY(!edit->close());
+    QTRY_COMPARE(peer.received().size(), 3);
+    QCOMPARE(peer.received().at(2).data,
+             QByteArray("event _om 1{}{{ActionEvent 0{{idRef \"6\"}}}}\n"));
+    QVERIFY(view->nodeById(1)->widget() && view->nodeById(4)->widget());
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
 // A second application that claims a container name already taken is told
 // to end; the first one goes on.
 void TestRuntimeSession::duplicateContainerIsTheRuntimesEnd()
@@ -222,5 +270,5 @@ void TestRuntimeSession::duplicateContainerIsTheRuntimesEnd()
     QVERIFY(firstDone.wait(5000));
 }
 
-QTEST_MAIN(TestRuntimeSession)
+MOX_ISOLATED_TEST_MAIN(TestRuntimeSession, QApplication)
 #include "tst_runtimesession.moc"

@@ -1,7 +1,10 @@
 // What the Monitor learns from a runtime connection accepted by its own
-// listener: the application's end removes its row (and arms the idle check)
-// and restores the busy cursor of its start, and the question about a runtime
-// that does not answer its close gets the Monitor's current parent window.
+// listener: a rendered user interface lists the application, the
+// application's end removes its row (and arms the idle check) and restores
+// the busy cursor of its start, the question about a runtime that does not
+// answer its close gets the Monitor's current parent window, and a request to
+// end while an application runs asks first, then tells the runtime to close
+// before the program goes.
 #include "../common/isolatedhome.h"
 #include "applicationrow.h"
 #include "connection/connection.h"
@@ -31,6 +34,9 @@ private slots:
     void stopRemovesTheApplication_data();
     void stopRemovesTheApplication();
     void unansweredCloseAsksOverTheMonitorWindow();
+    void renderedApplicationIsListed();
+    // Last: the Monitor ends.
+    void endAsksThenClosesTheApplication();
 
 private:
     // A runtime stand-in connected through the Monitor's listener, with the
@@ -126,11 +132,11 @@ void TestConnectionEnd::unansweredCloseAsksOverTheMonitorWindow()
         parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}\n"));
     peer.start();
     QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
-    const QPointer<CFEAui> fe = adoptConnection();
+    const QPointer<CFEAui> fe = CFEAui::frontEnds().first();
     const int number = fe->connection()->number();
+    // The rendered user interface adds the application's row.
     QTRY_VERIFY(fe->view() && fe->view()->userInterfaceNode());
-    // The tree deletes its widgets with the View.
-    fe->view()->userInterfaceNode()->setWidget(new QWidget);
+    QTRY_COMPARE(monitor.connections().rowCount(), 1);
     QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
 
     fe->tryTerminate();
@@ -149,6 +155,72 @@ void TestConnectionEnd::unansweredCloseAsksOverTheMonitorWindow()
     QCOMPARE(monitor.connections().rowCount(), 0);
     QTRY_VERIFY(fe.isNull());
     monitor.unregisterWindow(&window);
+}
+
+void TestConnectionEnd::renderedApplicationIsListed()
+{
+    Monitor &monitor = Monitor::instance();
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    peer.setScript(
+        parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{name \"orders\"}{text \"Order entry\"}"
+                           "{runtimeStatus \"interactive\"}} {}}}\n"));
+    peer.start();
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    const int number = CFEAui::frontEnds().first()->connection()->number();
+    QTRY_COMPARE(monitor.connections().rowCount(), 1);
+    const ConnectionsModel::Row row = monitor.connections().m_Rows.first();
+    QCOMPARE(row.id, number);
+    // Listed under its name, then titled by its text.
+    QCOMPARE(row.name, QStringLiteral("Order entry"));
+    QCOMPARE(row.type, QStringLiteral("direct"));
+    QCOMPARE(row.rendering, QStringLiteral("native"));
+    QCOMPARE(row.wpkVersion, QStringLiteral("-"));
+    QCOMPARE(row.wpkTheme, QStringLiteral("-"));
+    QVERIFY(row.date.isValid());
+
+    QSignalSpy removed(&monitor, &Monitor::connectionRemoved);
+    peer.send("meta Stop\n");
+    QVERIFY(removed.wait(10000));
+    QCOMPARE(removed.first().first().toInt(), number);
+    QCOMPARE(monitor.connections().rowCount(), 0);
+}
+
+void TestConnectionEnd::endAsksThenClosesTheApplication()
+{
+    Monitor &monitor = Monitor::instance();
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{name \"orders\"}{runtimeStatus \"interactive\"}} "
+        "{{Window 1 {{name \"main\"}} {}}}}}\n"));
+    QSignalSpy aboutToQuit(&monitor, &Monitor::aboutToQuit);
+    // The runtime obeys its close order at once; the program must still run
+    // when the order arrives.
+    int quitWhenClosed = -1;
+    connect(&peer, &RuntimePeer::messageReceived, this, [&](int type, const QByteArray &data) {
+        if (type == 4 && data.isEmpty() && quitWhenClosed == -1) {
+            quitWhenClosed = int(aboutToQuit.size());
+            peer.close();
+        }
+    });
+    peer.start();
+    // The row comes from the rendered user interface.
+    QTRY_COMPARE(monitor.connections().rowCount(), 1);
+
+    monitor.checkBeforeEnd();
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text,
+             QStringLiteral("There are still applications running.\nAre you sure you want to "
+                            "exit ?"));
+    QCOMPARE(m_Boxes.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QTRY_COMPARE_WITH_TIMEOUT(quitWhenClosed, 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(aboutToQuit.size(), 1, 10000);
+    QCOMPARE(monitor.connections().rowCount(), 0);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestConnectionEnd, QApplication)

@@ -76,8 +76,9 @@ void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder_data()
     QTest::addColumn<bool>("runtimeStaysConnected");
     QTest::newRow("runtime gone first")
         << QByteArray("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nclose\n") << false;
-    QTest::newRow("runtime still connected")
-        << QByteArray("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nwait\nwait\n") << true;
+    // A runtime that shows nothing yet: no application row, so no question
+    // (a shown application is asked about, see tst_connectionend).
+    QTest::newRow("runtime still connected") << QByteArray("wait\nwait\n") << true;
 }
 
 void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()

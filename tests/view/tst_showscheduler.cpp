@@ -3,8 +3,6 @@
 // guard on a clock the test drives, size fixing, the end of scheduling, and
 // nodes or Views that go while a pass is queued.
 #include "common/monotonicclock.h"
-#include "common/timermanager.h"
-#include "controller/auiconnection.h"
 #include "timedconnection.h"
 #include "view/auivocabulary.h"
 #include "view/nodefactory.h"
@@ -215,17 +213,17 @@ void TestShowScheduler::mdiChildrenAreMaximisedTogether()
         nodes[i]->setWidget(mains[i]);
         static_cast<NWindow *>(nodes[i].get())->setMdiChild(true);
     }
-    mains[1]->requestedMaximized = true;
-    mains[0]->requestedMinimized = true;
+    mains[1]->setMaximized(true);
+    mains[0]->setMinimized(true);
     static_cast<NUserInterface *>(m_root.get())->makeCurrentWindow(nodes[1]);
     ShowScheduler *scheduler = m_view->showScheduler();
     scheduler->addToBeShown(nodes[0]);
     scheduler->addToBeShown(nodes[1]);
     QTRY_VERIFY(!scheduler->isBusy());
     for (WMainWindow *main : mains) {
-        QVERIFY(main->requestedMaximized);
-        QVERIFY(!main->requestedMinimized);
-        QVERIFY(!main->requestedFullScreen);
+        QVERIFY(main->mustMaximize());
+        QVERIFY(!main->mustMinimize());
+        QVERIFY(!main->mustSetFullScreen());
     }
     // Only the current window is shown maximised.
     QVERIFY(mains[1]->parentWidget()->isMaximized());

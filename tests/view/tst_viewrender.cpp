@@ -2,6 +2,7 @@
 // names, pending messages by position, the duplicate MDI container, focus
 // back from an ended MDI child, cursor reports, the focus widget, drags, full
 // screen, popup menus and the default context menu.
+#include "../common/isolatedhome.h"
 #include "../controller/sessionfixture.h"
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
@@ -77,11 +78,11 @@ public:
         : NWindow(view, parent, id)
         , m_log(log)
     {}
-    void showMessage(const NodePointer &message) override
+    void showMessageLine(const NodePointer &message) override
     {
         m_log->append(QStringLiteral("window message ") + message->getText());
     }
-    void showError(const NodePointer &message) override
+    void showErrorLine(const NodePointer &message) override
     {
         m_log->append(QStringLiteral("window error ") + message->getText());
     }
@@ -365,6 +366,10 @@ void TestViewRender::endedMdiChildGivesTheFocusBack()
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"container\"}"
         "{name \"mdi\"}{focus \"3\"}} {{Window 1 {} {{FormField 3 {} {}}}}}}}\n",
         "{procId \"box\"}");
+    // The container's root window shows and takes the activation first.
+    QWidget *containerWindow = container.node(0)->widget();
+    QVERIFY(containerWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), containerWindow);
     Runtime parent(formTree("{focus \"3\"}"), "{procId \"owner\"}");
     Runtime child("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"child\"}"
                   "{container \"mdi\"}} {}}}\n",
@@ -695,5 +700,5 @@ void TestViewRender::defaultContextMenu()
     delete fresh;
 }
 
-QTEST_MAIN(TestViewRender)
+MOX_ISOLATED_TEST_MAIN(TestViewRender, QApplication)
 #include "tst_viewrender.moc"

@@ -1,0 +1,81 @@
+// The modern window strategy: the window gets a main window of its own, a
+// top-level window, an MDI sub-window or a tab of a container, with its
+// flags, frames, status bar and stored state.
+#pragma once
+
+#include "view/compat/nwindowprivate.h"
+
+#include <Qt>
+
+class WMainWindow;
+
+class NWindowPrivateModern : public NWindowPrivate
+{
+public:
+    enum Flag : quint8 {
+        Tabbed = 0x01,
+        Attached = 0x02,
+        Modal = 0x04,
+    };
+
+    // The presentation-style values that decide the Qt window flags; a null
+    // text is a style that no style sets.
+    struct FlagStyles
+    {
+        QString sizable;
+        QString border;
+        QString windowOptionMinimize;
+        QString windowOptionMaximize;
+        QString windowSystemMenu;
+        QString windowType;
+        QString windowOptionClose;
+        // The window has children that asked for an expanding size policy.
+        bool expandingChildren = false;
+    };
+
+    explicit NWindowPrivateModern(NWindow *window);
+
+    QWidget *createWidget() override;
+    bool isCompat() const override { return false; }
+    QWidget *layoutWidget() const override { return nullptr; }
+    void releaseWidgets() override;
+    void afterChildrenBuilt() override;
+    void applyPixmap(const QPixmap &pixmap) override;
+    bool isModal() const override { return m_flags & Modal; }
+    bool isTabbed() const override { return m_flags & Tabbed; }
+    QString settingsPrefix() const override { return m_settingsPrefix; }
+    void insertFormWidget(QWidget *formWidget) override;
+    void expansionFlags(bool *horizontal, bool *vertical) override;
+    void applyFont(QWidget *widget) override;
+    void showMessageLine(const NodePointer &message) override;
+    void showErrorLine(const NodePointer &message) override;
+    void showCommentLine(const NodePointer &node, const QString &text) override;
+
+    quint8 flags() const { return m_flags; }
+
+    // The Qt window flags of a window; resizable tells whether the window
+    // may be resized, titleRemoved whether a false "windowOptionClose" took
+    // away a title hint that was set.
+    static Qt::WindowFlags windowFlagsFor(const FlagStyles &styles, bool *resizable,
+                                          bool *titleRemoved);
+    // "left" 1, "bottom" 8, "top" 4, a false text 0 (no frame), else 2.
+    static int dockAreaFromText(const QString &text);
+    static Qt::Alignment buttonAlignmentFromText(const QString &text);
+    // The settings group of a window below the View's prefix. A name holding
+    // "/" would reach into other groups: such a name has "%" and "/" (and
+    // "\", which some stores also take as a separator) percent-encoded;
+    // every other name is used as it is.
+    static QString settingsPrefixFor(const QString &viewPrefix, const QString &windowName);
+
+private:
+    WMainWindow *mainWindow() const;
+    void createActionFrames(WMainWindow *main);
+    void readInitialState(WMainWindow *main);
+    void placeOnPreviousScreen(WMainWindow *main);
+
+    quint8 m_flags = 0;
+    QString m_settingsPrefix;
+    // A false "windowOptionClose" removed the title hint.
+    bool m_titleRemoved = false;
+    bool m_previousScreenWanted = false;
+};
