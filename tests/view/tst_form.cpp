@@ -235,6 +235,8 @@ private slots:
 
     void minimumSize_data();
     void minimumSize();
+    void resetFormSize_data();
+    void resetFormSize();
     void firstShowOpensOnTheWholeForm_data();
     void firstShowOpensOnTheWholeForm();
     void fieldAtTheBottomIsScrolledIntoView();
@@ -624,6 +626,42 @@ void TestForm::minimumSize()
         QCOMPARE(form->widget()->minimumWidth(), form->widthOfCharacters(metrics, columns));
         QCOMPARE(form->widget()->minimumHeight(), height);
     }
+}
+
+void TestForm::resetFormSize_data()
+{
+    QTest::addColumn<bool>("traditional");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("fitted");
+
+    QTest::newRow("reset") << false << "yes" << true;
+    QTest::newRow("no reset") << false << "no" << false;
+    QTest::newRow("traditional window") << true << "1" << false;
+}
+
+void TestForm::resetFormSize()
+{
+    QFETCH(bool, traditional);
+    QFETCH(QString, style);
+    QFETCH(bool, fitted);
+
+    App app(traditional);
+    NWindow *window = app.window(1, QStringLiteral("main"));
+    if (traditional)
+        window->creationDone();
+    NForm *form = app.form(window, 2, QStringLiteral("f"), QString(), {{S::resetFormSize, style}});
+    if (traditional)
+        createNode(app.view, NodePointer(form), 3, u"Screen");
+    app.column(form, 10, 3);
+    app.build(window);
+    QWidget *outer = window->outerWidget();
+    outer->resize(700, 500);
+
+    form->show();
+    const QSize hint = outer->sizeHint();
+    QCOMPARE(outer->size() == hint, fitted);
+    if (auto *main = qobject_cast<WMainWindow *>(outer); main && fitted)
+        QCOMPARE(main->getRestoredSize(), outer->size());
 }
 
 void TestForm::firstShowOpensOnTheWholeForm_data()
