@@ -1,6 +1,7 @@
 #include "view/ntable.h"
 
 #include "view/auivocabulary.h"
+#include "view/nform.h"
 
 void NTable::setDefaultAttributes()
 {
@@ -12,6 +13,8 @@ void NTable::setDefaultAttributes()
     setAttributeWithoutCheck(aui::attr::unsizableColumns, zero, false);
     setAttributeWithoutCheck(aui::attr::currentRow, none, false);
     setAttributeWithoutCheck(aui::attr::sortColumn, none, false);
+    if (auto *owner = dynamic_cast<NForm *>(form().get()); owner && isSetTabName())
+        owner->registerTable(getTabName(), NodePointer(this));
 }
 
 NodePointer NTable::columnNode(int index) const

@@ -15,12 +15,14 @@
 #include "view/auivocabulary.h"
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/compat/nwindowprivatemodern.h"
+#include "view/nform.h"
 #include "view/nuserinterface.h"
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/windownotifier.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
 
 #include <QApplication>
@@ -313,6 +315,12 @@ void NWindow::restartFormScrollTimer(bool active)
     if (!active)
         return;
     setWindowFlag(FormScrollTimer, true);
+    // The size the form's area took at the first show would keep a dialog
+    // or menu from shrinking the window.
+    auto *form = dynamic_cast<NForm *>(childForm().get());
+    WScrollView *scroll = form ? form->scrollView() : nullptr;
+    if (scroll && (scroll->minimumWidth() > 0 || scroll->minimumHeight() > 0))
+        scroll->restartMinimumResetTimer();
 }
 
 void NWindow::acceleratorText(const QString &text)

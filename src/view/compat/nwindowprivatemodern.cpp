@@ -153,16 +153,22 @@ Qt::Alignment NWindowPrivateModern::buttonAlignmentFromText(const QString &text)
     return Qt::AlignJustify;
 }
 
+QString NWindowPrivateModern::settingsGroupName(const QString &name)
+{
+    QString group = name;
+    if (group.contains(QLatin1Char('/')) || group.contains(QLatin1Char('\\'))) {
+        group.replace(QLatin1Char('%'), QLatin1String("%25"));
+        group.replace(QLatin1Char('/'), QLatin1String("%2F"));
+        group.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    }
+    return group;
+}
+
 QString NWindowPrivateModern::settingsPrefixFor(const QString &viewPrefix,
                                                 const QString &windowName)
 {
-    QString name = windowName;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        name.replace(QLatin1Char('%'), QLatin1String("%25"));
-        name.replace(QLatin1Char('/'), QLatin1String("%2F"));
-        name.replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    }
-    return viewPrefix + QLatin1String("Windows/") + name + QLatin1Char('/');
+    return viewPrefix + QLatin1String("Windows/") + settingsGroupName(windowName) +
+           QLatin1Char('/');
 }
 
 QWidget *NWindowPrivateModern::createWidget()

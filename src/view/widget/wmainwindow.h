@@ -83,6 +83,8 @@ public:
     bool isRestoredSizeValid() const;
 
     // --- focus, activation and icon ---
+    // Embedded into a native window of another program.
+    bool isInNativeHost() const;
     // Leaves a window hosted in a native window of another program alone.
     virtual void activateWindow();
     // Applies the icon from the event loop; a window gone by then never gets it.
@@ -158,7 +160,6 @@ private:
     int windowStateValue() const { return int(windowState()); }
     int kmvWindowStateValue() const { return int(m_kmvWindowState); }
     QMdiSubWindow *mdiSubWindow() const;
-    bool isInNativeHost() const;
     bool topMenuHidden() const;
     void notifyResized();
 

@@ -1,0 +1,82 @@
+#include "view/compat/nformprivate.h"
+
+#include "common/textutils.h"
+#include "common/widgetutils.h"
+#include "view/nform.h"
+#include "view/nwindow.h"
+#include "view/styleregistry.h"
+#include "view/widget/wbasegrid.h"
+#include "view/widget/wmainwindow.h"
+#include "view/widget/wscrollview.h"
+
+#include <QGridLayout>
+#include <QSizePolicy>
+
+namespace {
+
+NWindow *windowOf(NForm *form)
+{
+    return dynamic_cast<NWindow *>(form->window().get());
+}
+
+} // namespace
+
+NFormPrivate::NFormPrivate(NForm *form)
+    : CompatNodePrivate(NodePointer(form))
+    , m_form(form)
+{}
+
+NFormPrivate::~NFormPrivate() = default;
+
+NFormPrivateCompat::NFormPrivateCompat(NForm *form)
+    : NFormPrivate(form)
+{}
+
+QWidget *NFormPrivateCompat::createWidget()
+{
+    NForm *f = form();
+    const NodePointer &parent = f->parentNode();
+    QWidget *host = parent ? parent->layoutWidget() : nullptr;
+    if (!host && parent)
+        host = parent->widget();
+    auto *grid = new WBaseGrid(host, f->qaObjectName(), QString());
+    grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->installEventFilter(f);
+    f->setLayoutGrid(grid);
+    return grid;
+}
+
+NFormPrivateModern::NFormPrivateModern(NForm *form)
+    : NFormPrivate(form)
+{}
+
+QWidget *NFormPrivateModern::createWidget()
+{
+    NForm *f = form();
+    NWindow *window = windowOf(f);
+    QWidget *windowWidget = window ? window->widget() : nullptr;
+    auto *main = qobject_cast<WMainWindow *>(windowWidget);
+    QWidget *parent = main && main->centralWidget() ? main->centralWidget() : windowWidget;
+    const bool adaptMinSize = !(window && isFalseString(window->style(StyleAttribute::formScroll)));
+    const QString name = f->qaObjectName();
+
+    auto *scrollView = new WScrollView(f->view(), NodePointer(f), main, parent,
+                                       name + QLatin1String("_ScrollView"), adaptMinSize);
+    scrollView->setAutoFillBackground(false);
+    scrollView->viewport()->setAutoFillBackground(false);
+    scrollView->setProperty("bgRoleProperty", 2);
+    f->setScrollView(scrollView);
+
+    auto *grid = new WBaseGrid(scrollView->viewport(), name, QStringLiteral("grForm"));
+    auto *layout = new QGridLayout(grid);
+    layout->setObjectName(QStringLiteral("grForm"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    applyLayoutSpacing(layout, layoutSpacingMode(NodePointer(window), nullptr));
+    grid->setAcceptDrops(true);
+    f->setLayoutGrid(grid);
+
+    scrollView->setContent(grid);
+    grid->installEventFilter(f);
+    scrollView->setAcceptDrops(true);
+    return grid;
+}
