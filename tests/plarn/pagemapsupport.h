@@ -58,11 +58,12 @@ private:
 };
 
 // The stream is written whole to the spool first, then fed in pieces of the
-// given size (0: one piece).
+// given size (0: one piece), all of it or its first feedOnly bytes.
 class MappedStream
 {
 public:
-    explicit MappedStream(const QByteArray &data, int chunk = 0, bool withListener = true)
+    explicit MappedStream(const QByteArray &data, int chunk = 0, bool withListener = true,
+                          qsizetype feedOnly = -1)
         : m_spool(m_dir.filePath(QStringLiteral("spool.xml")))
     {
         QFile out(m_spool.fileName());
@@ -73,7 +74,7 @@ public:
         handler = std::make_unique<PLMapGeneratorDocumentHandler>(
             &m_spool, withListener ? &listener : nullptr, QStringLiteral("report-1"));
         reader = std::make_unique<PLXmlFastReader>(*handler, true);
-        feed(data, chunk);
+        feed(feedOnly < 0 ? data : data.left(feedOnly), chunk);
     }
 
     bool feed(const QByteArray &data, int chunk)
