@@ -157,11 +157,13 @@ QTransform QtSvgTinyDocument::transformForElement(const QString &id)
         qDebug("Couldn't find node %s. Skipping rendering.", qPrintable(id));
         return QTransform();
     }
+    // The ancestors' transforms from the document down: boundsOnElement
+    // already holds the element's own, so mapping those bounds by this places
+    // the element where the whole page draws it.
     QImage scratch(2, 2, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);
-    QList<QtSvgNode *> chain = ancestorsOf(node);
-    chain.append(node);
-    for (QtSvgNode *each : std::as_const(chain))
+    const QList<QtSvgNode *> chain = ancestorsOf(node);
+    for (QtSvgNode *each : chain)
         each->applyStyles(&painter);
     const QTransform transform = painter.worldTransform();
     for (qsizetype i = chain.size() - 1; i >= 0; --i)
