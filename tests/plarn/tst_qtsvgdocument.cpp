@@ -32,7 +32,7 @@ private slots:
 void TestQtSvgDocument::paintOrder()
 {
     // Gradient over solid colour over fill; solid colour also recolours the
-    // stroke.
+    // stroke. A node's paint ends with the node.
     QtSvgTinyDocument doc;
     doc.setViewBox(QRectF(0, 0, 100, 100));
     BoxNode *all = addBox(&doc, QRectF(0, 0, 50, 100));
@@ -47,12 +47,16 @@ void TestQtSvgDocument::paintOrder()
     fill(solid, Qt::red);
     solid->addStyleProperty(new QtSvgStrokeStyle(QPen(Qt::red, 8)), QString());
     solid->addStyleProperty(new QtSvgSolidColorStyle(Qt::green), QString());
+    // Without paint of its own: the document's black, not a brush the nodes
+    // before it left behind.
+    addBox(&doc, QRectF(55, 60, 40, 35));
 
     const QImage image = render(doc);
     QCOMPARE(rgbAt(image, 25, 50), qRgb(0, 0, 255) & 0xffffff);
     QCOMPARE(rgbAt(image, 75, 25), qRgb(0, 255, 0) & 0xffffff);
     QCOMPARE(rgbAt(image, 60, 25), qRgb(0, 255, 0) & 0xffffff); // the stroke
-    QCOMPARE(rgbAt(image, 75, 80), qRgb(255, 255, 255) & 0xffffff);
+    QCOMPARE(rgbAt(image, 75, 80), 0u);
+    QCOMPARE(rgbAt(image, 75, 98), 0xffffffu);
 }
 
 void TestQtSvgDocument::opacityReplaces()

@@ -31,28 +31,30 @@ void QtSvgStyle::apply(QPainter *painter, const QRectF &bounds, QtSvgNode *node)
 
 void QtSvgStyle::revert(QPainter *painter)
 {
-    if (fill)
-        fill->revert(painter);
-    if (font)
-        font->revert(painter);
-    if (stroke)
-        stroke->revert(painter);
-    if (solidColor)
-        solidColor->revert(painter);
-    if (gradient)
-        gradient->revert(painter);
-    // The first animated transform saved the world transform from before
-    // all of them; the clip is restored in the node's own coordinates.
+    // The reverse of apply: several kinds save the same brush, pen or world
+    // transform, and only the one applied first holds what the parent had.
+    if (opacity)
+        opacity->revert(painter);
+    // The first animated transform saved the world transform from before all
+    // of them; the clip is then restored in the node's own coordinates.
     if (!animateTransforms.isEmpty())
         animateTransforms.first()->revert(painter);
+    if (animateColor)
+        animateColor->revert(painter);
     if (clip)
         clip->revert(painter);
     if (transform)
         transform->revert(painter);
-    if (animateColor)
-        animateColor->revert(painter);
-    if (opacity)
-        opacity->revert(painter);
+    if (gradient)
+        gradient->revert(painter);
+    if (solidColor)
+        solidColor->revert(painter);
+    if (stroke)
+        stroke->revert(painter);
+    if (font)
+        font->revert(painter);
+    if (fill)
+        fill->revert(painter);
 }
 
 QtSvgStyleProperty *QtSvgStyle::property(StyleKind kind) const
