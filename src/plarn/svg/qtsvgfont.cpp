@@ -136,7 +136,8 @@ QRectF QtSvgFont::boundingRect(const QPointF &point, const QString &text, double
         const QtSvgGlyph *g = glyphOrMissing(c.unicode(), provider);
         if (!g)
             continue;
-        bounds = bounds.united(transform.mapRect(g->outline.boundingRect()));
+        if (!g->outline.isEmpty())
+            bounds = bounds.united(transform.mapRect(g->outline.boundingRect()));
         transform.translate(g->horizAdvX, 0);
     }
     return bounds;
