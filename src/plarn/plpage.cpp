@@ -5,8 +5,6 @@
 
 #include <QTextStream>
 
-#include <algorithm>
-
 PLPage::PLPage(PLPageSet &pageSet, int index)
     : m_pageSet(pageSet)
     , m_index(index)
@@ -26,7 +24,7 @@ void PLPage::registerFont(const QString &id, PLFont *font)
 void PLPage::registerImage(const QString &id, PLLocator *range)
 {
     m_pageSet.registerImage(id, range);
-    m_declaredImages.insert(id);
+    m_declaredImages.insert(id, range);
 }
 
 void PLPage::registerFontReference(const QString &id)
@@ -114,10 +112,9 @@ void PLPage::debug(QTextStream &out) const
         return;
     out << "    Found " << m_pageNumbers.size()
         << " page numbers (a '*' indicates that an overloaded value was found)" << Qt::endl;
-    QStringList names = m_pageNumbers.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names)) {
-        const PLLocator *range = m_pageNumbers.value(name);
+    for (auto it = m_pageNumbers.cbegin(); it != m_pageNumbers.cend(); ++it) {
+        const QString &name = it.key();
+        const PLLocator *range = it.value();
         out << "    Page number " << name << " extends from " << range->getStartPos() << " to "
             << range->getEndPos() << PLPageSet::sizeString(*range);
         if (m_pageSet.getPageNumberLocation(name))

@@ -2,8 +2,8 @@
 
 #include "pllocator.h"
 
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -13,7 +13,9 @@ class QIODevice;
 class QTextStream;
 
 // One page of the report: the bytes of its `g` element, the fonts and
-// images it defines and borrows, and its page-number elements.
+// images it defines and borrows, and its page-number elements. A page holds
+// few of each; small ordered maps keep a page's own cost low where hash
+// tables would take more than the page's bytes.
 class PLARN_EXPORT PLPage : public PLLocator
 {
 public:
@@ -41,22 +43,22 @@ public:
     QList<PLLocator *> getDeclaredFonts() const;
     QList<PLLocator *> getReferencedFonts() const;
     QList<PLLocator *> getReferencedImages() const;
-    QHash<QString, PLFont *>::const_iterator getDeclaredFontIterator() const
+    QMap<QString, PLFont *>::const_iterator getDeclaredFontIterator() const
     {
         return m_declaredFonts.constBegin();
     }
-    QHash<QString, PLFont *>::const_iterator getReferencedFontIterator() const
+    QMap<QString, PLFont *>::const_iterator getReferencedFontIterator() const
     {
         return m_referencedFonts.constBegin();
     }
-    QHash<QString, PLLocator *>::const_iterator getDeclaredPageNumberIterator() const
+    QMap<QString, PLLocator *>::const_iterator getDeclaredPageNumberIterator() const
     {
         return m_pageNumbers.constBegin();
     }
-    const QHash<QString, PLFont *> &declaredFonts() const { return m_declaredFonts; }
-    const QHash<QString, PLFont *> &referencedFonts() const { return m_referencedFonts; }
-    const QHash<QString, PLLocator *> &referencedImages() const { return m_referencedImages; }
-    const QHash<QString, PLLocator *> &pageNumbers() const { return m_pageNumbers; }
+    const QMap<QString, PLFont *> &declaredFonts() const { return m_declaredFonts; }
+    const QMap<QString, PLFont *> &referencedFonts() const { return m_referencedFonts; }
+    const QMap<QString, PLLocator *> &referencedImages() const { return m_referencedImages; }
+    const QMap<QString, PLLocator *> &pageNumbers() const { return m_pageNumbers; }
 
     int getPageIndex() const { return m_index; }
     PLPageSet &getPageSet() const { return m_pageSet; }
@@ -72,11 +74,11 @@ public:
 
 private:
     PLPageSet &m_pageSet;
-    QHash<QString, PLFont *> m_declaredFonts;
-    QSet<QString> m_declaredImages;
-    QHash<QString, PLFont *> m_referencedFonts;
-    QHash<QString, PLLocator *> m_referencedImages;
-    QHash<QString, PLLocator *> m_pageNumbers;
+    QMap<QString, PLFont *> m_declaredFonts;
+    QMap<QString, PLLocator *> m_declaredImages;
+    QMap<QString, PLFont *> m_referencedFonts;
+    QMap<QString, PLLocator *> m_referencedImages;
+    QMap<QString, PLLocator *> m_pageNumbers;
     int m_index;
     bool m_firedNewPage = false;
     bool m_firedNewPrintablePage = false;
