@@ -9,20 +9,27 @@
 
 #include <QtDebug>
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
-template<int N>
-inline bool is(const PLByteSequence &name, const char (&word)[N])
+// The bytes of a name, read once: the comparisons below run for every
+// element and attribute of the stream.
+struct Name
 {
-    return name.matches(word, N - 1);
-}
-
-inline bool localIs(const PLXmlName &name, const auto &word)
-{
-    return is(name.getName(), word);
-}
+    explicit Name(const PLByteSequence &bytes)
+        : data(bytes.getBytes())
+        , size(bytes.getSize())
+    {}
+    template<int N>
+    bool is(const char (&word)[N]) const
+    {
+        return size == N - 1 && std::memcmp(data, word, N - 1) == 0;
+    }
+    const char *data;
+    int size;
+};
 
 // The 16-bit code of a glyph's decoded unicode value.
 unsigned short glyphCode(const QString &text, unsigned short none)
@@ -78,7 +85,7 @@ bool PLMapGeneratorDocumentHandler::processingInstruction(const PLXmlName &targe
 {
     if (!m_listener)
         return true;
-    if (is(target.getQName(), "xml")) {
+    if (Name(target.getQName()).is("xml")) {
         m_pageSet.setCodec(fragment.getReader().getCodec());
         return true;
     }
@@ -94,9 +101,10 @@ bool PLMapGeneratorDocumentHandler::processingInstruction(const PLXmlName &targe
 bool PLMapGeneratorDocumentHandler::startElementStart(const PLXmlName &name, qint64 startPos)
 {
     m_elementStart = startPos;
+    const Name local(name.getName());
     switch (m_state) {
     case BeforeRoot:
-        if (m_depth == 0 && localIs(name, "svg")) {
+        if (m_depth == 0 && local.is("svg")) {
             m_pageSet.setFooterTag(QStringLiteral("</%1>").arg(name.toString()));
             if (m_listener)
                 m_listener->newReport(m_systemId);
@@ -107,15 +115,16 @@ bool PLMapGeneratorDocumentHandler::startElementStart(const PLXmlName &name, qin
     case InRootAfterDescription:
         if (m_pageSetClosed)
             break;
-        if (m_depth == 2 && localIs(name, "Description"))
+        if (m_depth == 2 && local.is("Description"))
             m_state = InDescription;
-        else if (m_depth == 1 && localIs(name, "pageSet"))
+        else if (m_depth == 1 && local.is("pageSet"))
             m_state = InPageSet;
         break;
     case InPageSet:
-        if (m_depth == 3 && localIs(name, "g")) {
+        if (m_depth == 3 && local.is("g")) {
             m_currentPage = new PLPage(m_pageSet, m_nextPageIndex++);
             m_usedPageNumbers.clear();
+            m_lastFontReference.clear();
             m_currentPage->setStartPos(m_elementStart);
             m_state = PageOpened;
         }
@@ -123,22 +132,22 @@ bool PLMapGeneratorDocumentHandler::startElementStart(const PLXmlName &name, qin
     case InPage:
         if (m_depth <= 3)
             break;
-        if (localIs(name, "font")) {
+        if (local.is("font")) {
             m_currentFont = new PLFont(&m_pageSet);
             m_currentFont->setStartPos(m_elementStart);
             m_state = FontOpened;
-        } else if (localIs(name, "image")) {
+        } else if (local.is("image")) {
             m_currentImage = new PLLocator(m_elementStart, 0);
             m_state = ImageOpened;
         } else {
-            m_use = localIs(name, "use");
+            m_use = local.is("use");
         }
         break;
     case InFont:
-        if (localIs(name, "font-face")) {
+        if (local.is("font-face")) {
             m_state = InFontFace;
-        } else if (localIs(name, "missing-glyph") || localIs(name, "glyph")) {
-            m_glyphCode = localIs(name, "glyph") ? NoGlyph : 0;
+        } else if (local.is("missing-glyph") || local.is("glyph")) {
+            m_glyphCode = local.is("glyph") ? NoGlyph : 0;
             m_glyphPath.setPos(0, -1);
             m_glyphAdvance.setPos(0, -1);
             m_state = InGlyph;
@@ -184,8 +193,8 @@ void PLMapGeneratorDocumentHandler::openPageNumber(const QString &id)
 bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
                                               const PLXmlContentFragment &value)
 {
-    const PLByteSequence &local = name.getName();
-    const bool isId = is(local, "id");
+    const Name local(name.getName());
+    const bool isId = local.is("id");
     QString id;
     if (isId) {
         id = text(value);
@@ -202,9 +211,14 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
         }
         break;
     case InPage:
-        if (is(local, "font-family")) {
-            m_currentPage->registerFontReference(decodeCharacterReferences(text(value)));
-        } else if (m_use && is(name.getQName(), "xlink:href")) {
+        if (local.is("font-family")) {
+            // Most text of a page names the same font; one lookup will do.
+            const QString family = decodeCharacterReferences(text(value));
+            if (m_lastFontReference.isNull() || family != m_lastFontReference) {
+                m_currentPage->registerFontReference(family);
+                m_lastFontReference = family;
+            }
+        } else if (m_use && Name(name.getQName()).is("xlink:href")) {
             const QString href = text(value);
             if (href.startsWith(QLatin1String("#i")))
                 m_currentPage->registerImageReference(href.mid(1));
@@ -217,27 +231,27 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
         if (isId) {
             m_currentPage->registerFont(decodeCharacterReferences(id), m_currentFont);
             m_state = FontNamed;
-        } else if (is(local, "horiz-adv-x")) {
+        } else if (local.is("horiz-adv-x")) {
             m_currentFont->setHorizAdvX(text(value));
         }
         break;
     case InFontFace:
-        if (is(local, "ascent"))
+        if (local.is("ascent"))
             m_currentFont->setAscent(text(value));
-        else if (is(local, "descent"))
+        else if (local.is("descent"))
             m_currentFont->setDescent(text(value));
-        else if (is(local, "units-per-em"))
+        else if (local.is("units-per-em"))
             m_currentFont->setUnitsPerEm(text(value));
-        else if (is(local, "font-family"))
+        else if (local.is("font-family"))
             m_currentFont->setFontFamily(decodeCharacterReferences(text(value)));
         break;
     case InGlyph:
-        if (is(local, "unicode")) {
+        if (local.is("unicode")) {
             const QString decoded = decodeCharacterReferences(text(value));
             m_glyphCode = glyphCode(decoded, NoGlyph);
-        } else if (is(local, "horiz-adv-x")) {
+        } else if (local.is("horiz-adv-x")) {
             m_glyphAdvance.setPos(value.getStartPos(), value.getEndPos());
-        } else if (is(local, "d")) {
+        } else if (local.is("d")) {
             m_glyphPath.setPos(value.getStartPos(), value.getEndPos());
         }
         break;
@@ -248,7 +262,7 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
         }
         break;
     case InDescription:
-        if (m_listener && is(local, "title"))
+        if (m_listener && local.is("title"))
             m_listener->setReportTitle(m_systemId, decodeCharacterReferences(text(value)));
         break;
     default:
@@ -261,6 +275,7 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
                                                const PLXmlContentFragment &fragment)
 {
     --m_depth;
+    const Name local(name.getName());
     switch (m_state) {
     case InRoot:
     case InRootAfterDescription:
@@ -268,37 +283,37 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
             endRoot(fragment);
         break;
     case InPageSet:
-        if (m_depth == 1 && localIs(name, "pageSet")) {
+        if (m_depth == 1 && local.is("pageSet")) {
             m_pageSetClosed = true;
             m_state = InRoot;
         }
         break;
     case InPage:
-        if (m_depth == 3 && localIs(name, "g")) {
+        if (m_depth == 3 && local.is("g")) {
             completePage(fragment);
             m_state = InPageSet;
         }
         break;
     case InFont:
-        if (localIs(name, "font")) {
+        if (local.is("font")) {
             m_currentFont->setEndPos(fragment.getEndPos());
             m_currentFont = nullptr;
             m_state = InPage;
         }
         break;
     case InFontFace:
-        if (localIs(name, "font-face"))
+        if (local.is("font-face"))
             m_state = InFont;
         break;
     case InGlyph:
-        if (localIs(name, "glyph") || localIs(name, "missing-glyph")) {
+        if (local.is("glyph") || local.is("missing-glyph")) {
             if (m_glyphCode != NoGlyph)
                 m_currentFont->setGlyphData(m_glyphCode, m_glyphPath, m_glyphAdvance);
             m_state = InFont;
         }
         break;
     case ImageOpened:
-        if (localIs(name, "image")) {
+        if (local.is("image")) {
             m_error = tr("Encountered image definition without id");
             delete m_currentImage;
             m_currentImage = nullptr;
@@ -307,14 +322,14 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
         }
         break;
     case ImageNamed:
-        if (localIs(name, "image")) {
+        if (local.is("image")) {
             m_currentImage->setEndPos(fragment.getEndPos());
             m_currentImage = nullptr;
             m_state = InPage;
         }
         break;
     case InDescription:
-        if (m_depth == 2 && localIs(name, "Description"))
+        if (m_depth == 2 && local.is("Description"))
             m_state = InRootAfterDescription;
         break;
     default:

@@ -86,6 +86,7 @@ private:
     PLLocator *m_pageNumber = nullptr;
     QString m_pageNumberName;
     QSet<QString> m_usedPageNumbers;
+    QString m_lastFontReference; // of the current page
     bool m_pageSetClosed = false;
     bool m_completed = false;
 };
