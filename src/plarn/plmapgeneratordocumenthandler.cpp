@@ -77,7 +77,7 @@ QString PLMapGeneratorDocumentHandler::text(const PLXmlContentFragment &fragment
 
 void PLMapGeneratorDocumentHandler::printDebugInformation() const
 {
-    qDebug() << "PLMapGenerator: m_state=" << int(m_state);
+    qDebug("PLMapGenerator: m_state=%d", int(m_state));
 }
 
 bool PLMapGeneratorDocumentHandler::processingInstruction(const PLXmlName &target,

@@ -40,6 +40,7 @@ private slots:
     void errors();
     void pageNumberNeverClosed();
     void withoutListener();
+    void debugState();
     void fonts();
     void glyphTableGrowth();
     void fontMetrics_data();
@@ -302,6 +303,22 @@ void TestPLPageMap::withoutListener()
     QVERIFY(!map.pageSet().getPage(0)->canPrint());
     QVERIFY(!map.pageSet().getPage(1)->canPrint());
     QCOMPARE(map.pageSet().getPrintableCount(), 0);
+}
+
+void TestPLPageMap::debugState()
+{
+    MappedStream map(report("<pageSet/>"));
+    QTest::ignoreMessage(QtDebugMsg, "PLMapGenerator: m_state=2");
+    map.handler->printDebugInformation();
+    const QByteArray described = report("<defs><Description title=\"t\"/></defs>");
+    MappedStream partial(described, 0, true, described.size() - 6); // without "</svg>"
+    QCOMPARE(partial.handler->state(), PLMapGeneratorDocumentHandler::InRootAfterDescription);
+    QTest::ignoreMessage(QtDebugMsg, "PLMapGenerator: m_state=14");
+    partial.handler->printDebugInformation();
+    // A page that never joins is the handler's to free.
+    MappedStream opened(pages("<page><g><rect/>"));
+    QCOMPARE(opened.handler->state(), PLMapGeneratorDocumentHandler::PageOpened);
+    QCOMPARE(opened.pageSet().getPageCount(), 0);
 }
 
 void TestPLPageMap::fonts()

@@ -15,10 +15,12 @@ namespace {
 
 using FontTable = QHash<QString, QSvgRefPtr<QtSvgFont>>;
 
+// Never destroyed: a font provider that outlives the static objects at exit
+// still removes its entry from here.
 QHash<const PLAbstractFontProvider *, FontTable> &providerFonts()
 {
-    static QHash<const PLAbstractFontProvider *, FontTable> fonts;
-    return fonts;
+    static auto *fonts = new QHash<const PLAbstractFontProvider *, FontTable>;
+    return *fonts;
 }
 
 bool nearlyEqual(double a, double b)
