@@ -90,6 +90,7 @@ private slots:
     void unterminatedToken();
     void inflaterDeliversHalves();
     void inflaterBeforeFirstByte();
+    void inflaterEndsWithItsDevice();
     void inflaterReturnsTrailingBytes();
     void inflaterOpenModes();
     void inflaterManagesClosedDevice();
@@ -356,6 +357,39 @@ void TestPLReportStream::inflaterBeforeFirstByte()
     pair.client.write(deflated("<?xml ?><svg/>"));
     QTRY_VERIFY(inflater.bytesAvailable() > 0);
     QCOMPARE(inflater.readAll(), QByteArray("<?xml ?><svg/>"));
+}
+
+void TestPLReportStream::inflaterEndsWithItsDevice()
+{
+    // A peer that closes in the middle of a compressed stream: the inflater
+    // passes the end on, and once it has inflated what arrived it has nothing
+    // more to offer, so a reader waiting for more can tell the stream ended.
+    const QByteArray plain = readFixture(QStringLiteral("three-pages.xml"));
+    const QByteArray wire = deflated(plain);
+    SocketPair pair;
+    QVERIFY(pair.connect());
+    QtIOCompressor inflater(pair.accepted);
+    QVERIFY(inflater.open(QIODevice::ReadOnly));
+    QSignalSpy finished(&inflater, &QIODevice::readChannelFinished);
+
+    pair.client.write(wire.left(wire.size() / 2));
+    QTRY_COMPARE(pair.accepted->bytesAvailable(), wire.size() / 2);
+    QByteArray received = inflater.readAll();
+    QVERIFY(!received.isEmpty());
+    // The device is still open: more may come.
+    QCOMPARE(inflater.bytesAvailable(), qint64(1));
+    QCOMPARE(finished.size(), 0);
+
+    pair.client.disconnectFromHost();
+    QTRY_COMPARE(finished.size(), 1);
+    received += inflater.readAll();
+    QVERIFY(plain.startsWith(received));
+    QVERIFY(received.size() < plain.size());
+    QCOMPARE(inflater.bytesAvailable(), qint64(0));
+    char byte;
+    // The end of the data is no read failure.
+    QCOMPARE(inflater.read(&byte, 1), qint64(0));
+    QVERIFY(!inflater.errorString().startsWith(QStringLiteral("Error reading")));
 }
 
 void TestPLReportStream::inflaterReturnsTrailingBytes()

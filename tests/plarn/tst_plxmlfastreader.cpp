@@ -57,9 +57,11 @@ void TestPLXmlFastReader::tokens_data()
         << QByteArray("<a></a >")
         << QStringList{"SS a prefix= local=a @0", "SE @2", "E a  [3,7] </a >"};
     QTest::newRow("instruction data ending in ?")
-        << QByteArray("<?t data?" "?><r/>")
-        << QStringList{"PI t [0,10] <?t data?" "?>", "SS r prefix= local=r @11", "SE @14 empty",
-                       "E r [13,14] />"};
+        << QByteArray("<?t data?"
+                      "?><r/>")
+        << QStringList{"PI t [0,10] <?t data?"
+                       "?>",
+                       "SS r prefix= local=r @11", "SE @14 empty", "E r [13,14] />"};
     QTest::newRow("instruction without data")
         << QByteArray("<?ShowPrintDialog?>")
         << QStringList{"PI ShowPrintDialog [0,18] <?ShowPrintDialog?>"};

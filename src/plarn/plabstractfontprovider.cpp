@@ -1,0 +1,8 @@
+#include "plabstractfontprovider.h"
+
+#include "svg/qtsvgtinydocument.h"
+
+PLAbstractFontProvider::~PLAbstractFontProvider()
+{
+    QtSvgTinyDocument::releaseFontProvider(this);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "qtsvgstructurenode.h"
+
+#include <QElapsedTimer>
+#include <QSizeF>
+
+#include <functional>
+
+class PLAbstractFontProvider;
+class QtSvgFont;
+
+// The root of a parsed SVG document: draws itself or one element fitted
+// into a target rectangle, and finds the SVG fonts its text names.
+//
+// SVG fonts are kept per font provider, that is per report: a font defined
+// inline by one page document or fetched from the report's page map serves
+// every later page of that report, and goes when the provider goes. A
+// document without provider keeps its inline fonts to itself.
+class PLARN_INTERNAL_EXPORT QtSvgTinyDocument : public QtSvgStructureNode
+{
+public:
+    QtSvgTinyDocument();
+    ~QtSvgTinyDocument() override;
+
+    void draw(QPainter *painter) override { drawInto(painter, QRectF()); }
+    NodeKind nodeKind() const override { return NodeKind::Document; }
+
+    // A null target is the painter device's rectangle.
+    void drawInto(QPainter *painter, const QRectF &target);
+    void drawElement(QPainter *painter, const QString &id, const QRectF &target);
+    // Maps source onto target with independent scales; false (and nothing
+    // changed) when either has no area, so nothing is drawn.
+    bool fitSourceToTarget(QPainter *painter, const QRectF &target, const QRectF &source) const;
+    QRectF boundsOnElement(const QString &id);
+    QTransform transformForElement(const QString &id);
+
+    QtSvgFont *findSvgFont(const QString &family) const;
+    void registerSvgFont(QtSvgFont *font);
+    // Forgets the fonts kept for a provider that goes away.
+    static void releaseFontProvider(const PLAbstractFontProvider *provider);
+
+    void setFontProvider(PLAbstractFontProvider *provider) { m_fontProvider = provider; }
+    PLAbstractFontProvider *fontProvider() const { return m_fontProvider; }
+    void setWidth(double width, bool percent);
+    void setHeight(double height, bool percent);
+    QSizeF size() const { return m_size; }
+    void setViewBox(const QRectF &viewBox) { m_viewBox = viewBox; }
+    QRectF viewBox() const { return m_viewBox; }
+
+    void setAnimated(bool animated) { m_animated = animated; }
+    bool isAnimated() const { return m_animated; }
+    void setAnimationDuration(int milliseconds) { m_animationDuration = milliseconds; }
+    int animationDuration() const { return m_animationDuration; }
+    void setFramesPerSecond(int fps) { m_fps = fps; }
+    int currentFrame() const;
+    void setCurrentFrame(int frame);
+
+    // Milliseconds of the animation clock, which the first whole-document
+    // draw starts; 0 before that. Tests replace the clock.
+    qint64 animationElapsed() const;
+    void setAnimationClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+private:
+    int frameWithoutOffset() const;
+    void setPainterDefaults(QPainter *painter) const;
+    QList<QtSvgNode *> ancestorsOf(const QtSvgNode *node) const;
+
+    PLAbstractFontProvider *m_fontProvider = nullptr;
+    QSizeF m_size;
+    QRectF m_viewBox;
+    QElapsedTimer m_time;
+    bool m_animated = false;
+    int m_animationDuration = 0;
+    int m_fps = 30;
+    int m_frameOffset = 0;
+    std::function<qint64()> m_clock;
+    QHash<QString, QSvgRefPtr<QtSvgFont>> m_localFonts;
+};
