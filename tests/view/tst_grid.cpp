@@ -127,7 +127,7 @@ public:
 
 // One child of a scenario: "Tag x,y wxh [hidden] [justify=word]"; a span
 // left out is not set.
-struct ChildSpec
+struct ChildEntry
 {
     QString tag;
     QString x;
@@ -138,28 +138,28 @@ struct ChildSpec
     QString justify;
 };
 
-QList<ChildSpec> parseChildren(const QString &text)
+QList<ChildEntry> parseChildren(const QString &text)
 {
-    QList<ChildSpec> children;
-    for (const QString &entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList words = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        ChildSpec spec;
-        spec.tag = words.value(0);
+    QList<ChildEntry> children;
+    for (const QString &item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ChildEntry entry;
+        entry.tag = words.value(0);
         const QStringList position = words.value(1).split(QLatin1Char(','));
-        spec.x = position.value(0);
-        spec.y = position.value(1);
+        entry.x = position.value(0);
+        entry.y = position.value(1);
         for (const QString &word : words.mid(2)) {
             if (word == QLatin1String("hidden")) {
-                spec.hidden = true;
+                entry.hidden = true;
             } else if (word.startsWith(QLatin1String("justify="))) {
-                spec.justify = word.mid(8);
+                entry.justify = word.mid(8);
             } else {
                 const QStringList span = word.split(QLatin1Char('x'));
-                spec.w = span.value(0);
-                spec.h = span.value(1);
+                entry.w = span.value(0);
+                entry.h = span.value(1);
             }
         }
-        children.append(spec);
+        children.append(entry);
     }
     return children;
 }
@@ -206,19 +206,19 @@ struct Fixture
     }
 
     // A node as the parser makes it, before the view is built.
-    NodePointer parsed(const ChildSpec &spec)
+    NodePointer parsed(const ChildEntry &entry)
     {
-        NodePointer node(createNode(&view, gridPointer, nextId++, spec.tag));
+        NodePointer node(createNode(&view, gridPointer, nextId++, entry.tag));
         const auto set = [&node](const char *name, const QString &value) {
             if (!value.isEmpty())
                 node->setAttribute(name, value);
         };
-        set(attr::posX, spec.x);
-        set(attr::posY, spec.y);
-        set(attr::gridWidth, spec.w);
-        set(attr::gridHeight, spec.h);
-        set(attr::justify, spec.justify);
-        if (spec.hidden)
+        set(attr::posX, entry.x);
+        set(attr::posY, entry.y);
+        set(attr::gridWidth, entry.w);
+        set(attr::gridHeight, entry.h);
+        set(attr::justify, entry.justify);
+        if (entry.hidden)
             node->setAttribute(attr::hidden, QStringLiteral("1"));
         node->setDefaultAttributes();
         node->creationDone();
@@ -431,8 +431,8 @@ void TestGrid::layoutOfChildren()
 
     Fixture fixture(enhancedGridding ? enhanced : Styles());
     QList<NodePointer> nodes;
-    for (const ChildSpec &spec : parseChildren(children))
-        nodes.append(fixture.parsed(spec));
+    for (const ChildEntry &entry : parseChildren(children))
+        nodes.append(fixture.parsed(entry));
     fixture.build();
     QCOMPARE(fixture.grid->columnFactor(), enhancedGridding ? 3 : 1);
     for (const NodePointer &node : std::as_const(nodes))
