@@ -308,8 +308,8 @@ bool WGrid::getGridInfo(const QRect &rect, int &fromRow, int &toRow, int &fromCo
         area.setTop(last.bottom());
         below = true;
     }
-    for (int column = 0; column <= columns; ++column) {
-        for (int row = 0; row <= rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
             if (!m_layout->cellRect(row, column).intersects(area))
                 continue;
             if (fromCol == -1)

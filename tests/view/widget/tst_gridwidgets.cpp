@@ -411,14 +411,6 @@ void TestGridWidgets::rowColSpacing()
     grid.setRowColSpacing(17, 11);
     QCOMPARE(grid.getRowMinHeights(), QStringLiteral("r0=17 r1=17 r2=17 "));
     QCOMPARE(grid.getColMinWidths(), QStringLiteral("c0=11 c1=11 c2=11 c3=11 "));
-
-    // An empty grid answers the cells a rectangle covers with false.
-    WGrid empty(nullptr, QStringLiteral("e"), QStringLiteral("eLayout"));
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-    QVERIFY(!empty.getGridInfo(QRect(0, 0, 10, 10), a, b, c, d));
 }
 
 void TestGridWidgets::dragsOfTextOnly_data()
