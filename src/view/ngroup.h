@@ -4,6 +4,9 @@
 #include "view/aui/auigroup.h"
 #include "view/auivocabulary.h"
 #include "view/gridspandefaults.h"
+#include "view/widget/wgroupframe.h"
+
+#include <QPointer>
 
 class NGroup : public AuiGroup
 {
@@ -22,4 +25,11 @@ public:
         return parent && (parent->tag() == aui::tag::Group || parent->tag() == aui::tag::Grid) &&
                getGridChildrenInParent();
     }
+
+    // The frame around the group box, the widget that the parent places;
+    // null until the group has built it.
+    WGroupFrame *frame() const { return m_frame.data(); }
+
+protected:
+    QPointer<WGroupFrame> m_frame;
 };

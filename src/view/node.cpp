@@ -1149,6 +1149,8 @@ void Node::insertChildWidget(const NodePointer &, int) {}
 
 void Node::removeChildWidget(const NodePointer &) {}
 
+void Node::attachLabelWidget(QWidget *) {}
+
 void Node::insertIntoParent()
 {
     if (m_parent && m_widget && !m_flags.laidOut)

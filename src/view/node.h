@@ -343,6 +343,8 @@ public:
     // flag: the container's placement argument (0 by default).
     virtual void insertChildWidget(const NodePointer &child, int flag = 0);
     virtual void removeChildWidget(const NodePointer &child);
+    // A container that made a label for this node's widget hands it over.
+    virtual void attachLabelWidget(QWidget *label);
     virtual void insertIntoParent();
     virtual NodePointer findWindow();
     virtual NodePointer window();

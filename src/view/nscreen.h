@@ -14,4 +14,7 @@ public:
     {
         setAlternativeTag(aui::tag::Screen);
     }
+
+    bool isScreen() const override { return true; }
+    const char *elementName() const override { return aui::tag::Screen; }
 };

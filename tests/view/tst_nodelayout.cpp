@@ -857,9 +857,14 @@ void TestNodeLayout::resetLayoutRequests()
         node->setLayoutCache(40, 50);
 
     view.resetLayoutRequests();
-    for (const NodePointer &node : {root, mid, imagePointer, label}) {
+    for (const NodePointer &node : {imagePointer, label}) {
         QCOMPARE(node->layoutCacheWidth(), -1);
         QCOMPARE(node->layoutCacheHeight(), -1);
+    }
+    // The grids measured their content again (one cell each) while asked.
+    for (const NodePointer &node : {root, mid}) {
+        QCOMPARE(node->layoutCacheWidth(), 1);
+        QCOMPARE(node->layoutCacheHeight(), 1);
     }
     // The image's stored kinds, the label's 0, 0.
     QCOMPARE(*mid->horizontalExpandingChildren(), QList<NodePointer>{imagePointer});

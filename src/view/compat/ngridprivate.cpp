@@ -1,0 +1,10 @@
+#include "view/compat/ngridprivate.h"
+
+#include "view/ngrid.h"
+
+NGridPrivate::NGridPrivate(NGrid *grid)
+    : CompatNodePrivate(NodePointer(grid))
+    , m_grid(grid)
+{}
+
+NGridPrivate::~NGridPrivate() = default;

@@ -1,0 +1,140 @@
+#include "view/widget/wgrid2.h"
+
+#include "view/widget/wgridlayout.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSpacerItem>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SpacerStretch = 255;
+
+} // namespace
+
+WGrid2::WGrid2(QWidget *parent, const QString &name, const QString &layoutName)
+    : WGrid(parent, name, layoutName)
+{
+    setAcceptDrops(true);
+}
+
+void WGrid2::addItem(QLayoutItem *item, int row, int column)
+{
+    computeMinMax(row, row, column, column);
+    WGrid::addItem(item, row, column);
+}
+
+void WGrid2::addWidget(QWidget *widget, int row, int column, Qt::Alignment alignment)
+{
+    computeMinMax(row, row, column, column);
+    WGrid::addWidget(widget, row, column, alignment);
+}
+
+void WGrid2::addMultiCellWidget(QWidget *widget, int fromRow, int toRow, int fromCol, int toCol,
+                                Qt::Alignment alignment)
+{
+    computeMinMax(fromRow, toRow, fromCol, toCol);
+    WGrid::addMultiCellWidget(widget, fromRow, toRow, fromCol, toCol, alignment);
+}
+
+void WGrid2::addMultiCellItem(QLayoutItem *item, int fromRow, int toRow, int fromCol, int toCol,
+                              Qt::Alignment alignment)
+{
+    computeMinMax(fromRow, toRow, fromCol, toCol);
+    WGrid::addMultiCellItem(item, fromRow, toRow, fromCol, toCol, alignment);
+}
+
+void WGrid2::computeMinMax(int fromRow, int toRow, int fromCol, int toCol)
+{
+    m_minRow = std::min(m_minRow, fromRow);
+    m_maxRow = std::max(m_maxRow, toRow);
+    m_minCol = std::min(m_minCol, fromCol);
+    m_maxCol = std::max(m_maxCol, toCol);
+    // The spacer stays below and right of everything.
+    if (m_spacer && (m_maxRow >= m_spacerRow || m_maxCol >= m_spacerCol))
+        addSpacerItem(m_spacer, m_spacerRow, m_spacerCol);
+}
+
+void WGrid2::resetSpacerStretch()
+{
+    const Qt::Orientations directions = m_spacer->expandingDirections();
+    if (directions & Qt::Horizontal)
+        m_layout->setRowStretch(m_spacerRow, 0);
+    if (directions & Qt::Vertical)
+        m_layout->setColumnStretch(m_spacerCol, 0);
+}
+
+void WGrid2::addSpacerItem(QSpacerItem *spacer, int row, int column)
+{
+    if (!spacer)
+        return;
+    if (spacer == m_spacer) {
+        resetSpacerStretch();
+        m_layout->removeItem(spacer);
+    } else {
+        removeSpacerItem();
+        m_spacer = spacer;
+    }
+    m_spacerRow = std::max(row, m_maxRow + 1);
+    m_spacerCol = std::max(column, m_maxCol + 1);
+    // Straight into the layout: the spacer is not part of the block.
+    m_layout->addItem(spacer, m_spacerRow, m_spacerCol);
+    const Qt::Orientations directions = spacer->expandingDirections();
+    if (directions & Qt::Horizontal)
+        m_layout->setRowStretch(m_spacerRow, SpacerStretch);
+    if (directions & Qt::Vertical)
+        m_layout->setColumnStretch(m_spacerCol, SpacerStretch);
+}
+
+void WGrid2::removeSpacerItem()
+{
+    if (!m_spacer)
+        return;
+    resetSpacerStretch();
+    m_layout->removeItem(m_spacer);
+    delete std::exchange(m_spacer, nullptr);
+    m_spacerRow = -1;
+    m_spacerCol = -1;
+}
+
+QRect WGrid2::cellGeometry(int row, int column) const
+{
+    return m_layout->cellRect(row, column);
+}
+
+int WGrid2::getSpacerItemControlTypes() const
+{
+    return m_spacer ? int(m_spacer->controlTypes()) : -1;
+}
+
+QString WGrid2::getRowStretch() const
+{
+    QString text;
+    for (int row = 0; row < m_layout->rowCount(); ++row)
+        text += QStringLiteral("%1:").arg(m_layout->rowStretch(row));
+    return text;
+}
+
+QString WGrid2::getColStretch() const
+{
+    QString text;
+    for (int column = 0; column < m_layout->columnCount(); ++column)
+        text += QStringLiteral("%1:").arg(m_layout->columnStretch(column));
+    return text;
+}
+
+void WGrid2::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void WGrid2::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+}
