@@ -422,10 +422,8 @@ void NForm::insertChildWidget(const NodePointer &child, int flag)
 {
     if (!child || child->flags().laidOut || !child->widget())
         return;
-    if (WBaseGrid *grid = m_layoutGrid.data()) {
-        if (auto *layout = qobject_cast<QGridLayout *>(grid->layout()))
-            layout->addWidget(child->widget(), 1, 1, Qt::Alignment(flag));
-    }
+    if (WBaseGrid *grid = m_layoutGrid.data())
+        grid->addWidget(child->widget(), 1, 1, Qt::Alignment(flag));
     child->flags().laidOut = true;
 }
 
@@ -434,10 +432,8 @@ void NForm::removeChildWidget(const NodePointer &child)
     if (!child || !child->flags().laidOut)
         return;
     WBaseGrid *grid = m_layoutGrid.data();
-    if (grid && child->widget()) {
-        if (QLayout *layout = grid->layout())
-            layout->removeWidget(child->widget());
-    }
+    if (grid && child->widget())
+        grid->remove(child->widget());
     child->flags().laidOut = false;
 }
 

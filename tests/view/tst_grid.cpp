@@ -5,6 +5,7 @@
 // the compact spacing.
 #include "recordingnode.h"
 #include "view/auivocabulary.h"
+#include "view/compat/nformprivate.h"
 #include "view/compat/ngridprivatecompat.h"
 #include "view/compat/ngridprivatemodern.h"
 #include "view/nform.h"
@@ -67,23 +68,9 @@ private:
 };
 
 // A form with a strategy of the kind the test asks for.
-class StrategyForm : public NForm, public CompatNode
+class StrategyForm : public NForm
 {
 public:
-    class Strategy : public CompatNodePrivate
-    {
-    public:
-        Strategy(const NodePointer &form, bool traditional)
-            : CompatNodePrivate(form)
-            , m_traditional(traditional)
-        {}
-        QWidget *createWidget() override { return nullptr; }
-        bool isCompat() const override { return m_traditional; }
-
-    private:
-        bool m_traditional;
-    };
-
     StrategyForm(View *view, const NodePointer &parent, int id, bool traditional)
         : NForm(view, parent, id)
         , m_traditional(traditional)
@@ -92,9 +79,13 @@ public:
     }
     void createPrivate() override
     {
-        setCompatPrivate(new Strategy(NodePointer(this), m_traditional));
+        if (strategy())
+            return;
+        if (m_traditional)
+            setCompatPrivate(new NFormPrivateCompat(this));
+        else
+            setCompatPrivate(new NFormPrivateModern(this));
     }
-    void removing() override { deleteCompatPrivate(); }
 
 private:
     bool m_traditional;

@@ -5,7 +5,7 @@
 #include "view/nform.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
-#include "view/widget/wbasegrid.h"
+#include "view/widget/wgrid2.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
 
@@ -67,12 +67,8 @@ QWidget *NFormPrivateModern::createWidget()
     scrollView->setProperty("bgRoleProperty", 2);
     f->setScrollView(scrollView);
 
-    auto *grid = new WBaseGrid(scrollView->viewport(), name, QStringLiteral("grForm"));
-    auto *layout = new QGridLayout(grid);
-    layout->setObjectName(QStringLiteral("grForm"));
-    layout->setContentsMargins(0, 0, 0, 0);
-    applyLayoutSpacing(layout, layoutSpacingMode(NodePointer(window), nullptr));
-    grid->setAcceptDrops(true);
+    auto *grid = new WGrid2(scrollView->viewport(), name, QStringLiteral("grForm"));
+    applyLayoutSpacing(grid->getGridLayout(), layoutSpacingMode(NodePointer(window), nullptr));
     f->setLayoutGrid(grid);
 
     scrollView->setContent(grid);
