@@ -175,7 +175,7 @@ QtSvgNode *createImage(QtSvgNode *parent, const QXmlAttributes &attributes,
     const QString reference = attr(attributes, "xlink:href").trimmed();
     const QImage image = imageFromReference(reference, handler);
     if (image.isNull()) {
-        qDebug() << "couldn't create image from " << reference.left(200);
+        qDebug("couldn't create image from %s", qPrintable(reference.left(200)));
         return nullptr;
     }
     // Coordinates beyond the int range are clamped before truncation.
