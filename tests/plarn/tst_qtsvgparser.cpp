@@ -170,9 +170,8 @@ void tst_QtSvgParser::routing_data()
     QTest::newRow("animateTransform without type")
         << QByteArray("<rect><animateTransform from=\"0\" to=\"1\"/></rect>") << "rect"
         << QStringLiteral("Problem parsing animateTransform");
-    QTest::newRow("stop outside a gradient")
-        << QByteArray("<font id=\"f\"/><stop offset=\"0\"/>") << ""
-        << QStringLiteral("Problem parsing stop");
+    QTest::newRow("stop outside a gradient") << QByteArray("<font id=\"f\"/><stop offset=\"0\"/>")
+                                             << "" << QStringLiteral("Problem parsing stop");
     QTest::newRow("invalid xml:space")
         << QByteArray("<text xml:space=\"keep\">a</text>") << "text"
         << QStringLiteral("\"keep\" is an invalid value for attribute xml:space. Valid values "
@@ -234,23 +233,23 @@ void tst_QtSvgParser::colours_data()
                rectAttributes + "/>";
     };
     const QPoint centre(50, 50);
-    QTest::newRow("attribute beats style") << rect + " fill=\"blue\" style=\"fill:red\"/>"
-                                           << centre << QColor(Qt::blue);
-    QTest::newRow("style attribute") << rect + " style=\"fill: red ; stroke:none\"/>" << centre
-                                     << QColor(Qt::red);
+    QTest::newRow("attribute beats style")
+        << rect + " fill=\"blue\" style=\"fill:red\"/>" << centre << QColor(Qt::blue);
+    QTest::newRow("style attribute")
+        << rect + " style=\"fill: red ; stroke:none\"/>" << centre << QColor(Qt::red);
     QTest::newRow("fill on root is not read")
         << QByteArray("<rect width=\"100\" height=\"100\"/>") << centre << QColor(Qt::black);
-    QTest::newRow("fill on group") << "<g fill=\"red\">" + rect + "/></g>" << centre
-                                   << QColor(Qt::red);
+    QTest::newRow("fill on group")
+        << "<g fill=\"red\">" + rect + "/></g>" << centre << QColor(Qt::red);
     QTest::newRow("least specific rule wins")
         << sheet("rect { fill: red } #r { fill: blue }") << centre << QColor(Qt::red);
     QTest::newRow("id rule alone") << sheet("#r { fill: blue }") << centre << QColor(Qt::blue);
     QTest::newRow("first of equal rules")
         << sheet("rect { fill: red } rect { fill: blue }") << centre << QColor(Qt::red);
-    QTest::newRow("element beats sheet") << sheet("rect { fill: red }", "fill=\"lime\"") << centre
-                                         << QColor(Qt::green);
-    QTest::newRow("sheet function value") << sheet("rect { fill: rgb(255,0,0) }") << centre
-                                          << QColor(Qt::red);
+    QTest::newRow("element beats sheet")
+        << sheet("rect { fill: red }", "fill=\"lime\"") << centre << QColor(Qt::green);
+    QTest::newRow("sheet function value")
+        << sheet("rect { fill: rgb(255,0,0) }") << centre << QColor(Qt::red);
     QTest::newRow("sheet hex colour") << sheet("rect { fill: #F00 }") << centre << QColor(Qt::red);
     QTest::newRow("class selector") << sheet(".k { fill: red }") << centre << QColor(Qt::red);
     QTest::newRow("class attribute test")
@@ -281,8 +280,8 @@ void tst_QtSvgParser::colours_data()
         << QPoint(25, 50) << QColor(Qt::black);
     QTest::newRow("sheet cannot hide a rect")
         << sheet("rect { visibility: hidden }") << centre << QColor(Qt::black);
-    QTest::newRow("attribute hides") << rect + " visibility=\"hidden\"/>" << centre
-                                     << QColor(Qt::white);
+    QTest::newRow("attribute hides")
+        << rect + " visibility=\"hidden\"/>" << centre << QColor(Qt::white);
     QTest::newRow("style attribute hides")
         << rect + " style=\"visibility:hidden\"/>" << centre << QColor(Qt::white);
     QTest::newRow("gradient after the rect")
@@ -300,20 +299,18 @@ void tst_QtSvgParser::colours_data()
     QTest::newRow("solid colour paint")
         << "<solidColor id=\"s\" solid-color=\"red\"/>" + rect + " fill=\"url(#s)\"/>" << centre
         << QColor(Qt::red);
-    QTest::newRow("current colour") << rect + " color=\"red\" fill=\"currentColor\"/>" << centre
-                                    << QColor(Qt::red);
+    QTest::newRow("current colour")
+        << rect + " color=\"red\" fill=\"currentColor\"/>" << centre << QColor(Qt::red);
     QTest::newRow("current colour inherited")
-        << "<g color=\"red\">" + rect + " fill=\"currentColor\"/></g>" << centre
-        << QColor(Qt::red);
+        << "<g color=\"red\">" + rect + " fill=\"currentColor\"/></g>" << centre << QColor(Qt::red);
     QTest::newRow("current colour ends with its element")
-        << "<g color=\"red\"/>" + rect + " fill=\"currentColor\"/>" << centre
-        << QColor(Qt::black);
+        << "<g color=\"red\"/>" + rect + " fill=\"currentColor\"/>" << centre << QColor(Qt::black);
     QTest::newRow("inner colour ends before the outer one")
-        << "<g color=\"red\"><g color=\"blue\"/>" + rect + " fill=\"currentColor\"/></g>"
-        << centre << QColor(Qt::red);
+        << "<g color=\"red\"><g color=\"blue\"/>" + rect + " fill=\"currentColor\"/></g>" << centre
+        << QColor(Qt::red);
     QTest::newRow("nested colours all end")
-        << "<g color=\"red\"><g color=\"blue\"/></g>" + rect + " fill=\"currentColor\"/>"
-        << centre << QColor(Qt::black);
+        << "<g color=\"red\"><g color=\"blue\"/></g>" + rect + " fill=\"currentColor\"/>" << centre
+        << QColor(Qt::black);
     QTest::newRow("zero stroke width")
         << QByteArray("<g stroke=\"black\" stroke-width=\"20\"><rect x=\"20\" y=\"20\" "
                       "width=\"60\" height=\"60\" fill=\"none\" stroke-width=\"0\"/></g>")
@@ -328,8 +325,8 @@ void tst_QtSvgParser::colours_data()
         << QPoint(20, 50) << QColor(Qt::black);
     QTest::newRow("opacity") << rect + " fill=\"red\" opacity=\"0.5\"/>" << centre
                              << QColor(255, 127, 127);
-    QTest::newRow("percent opacity is not read") << rect + " fill=\"red\" opacity=\"50%\"/>"
-                                                 << centre << QColor(Qt::red);
+    QTest::newRow("percent opacity is not read")
+        << rect + " fill=\"red\" opacity=\"50%\"/>" << centre << QColor(Qt::red);
     QTest::newRow("polygon is even-odd")
         << QByteArray("<polygon fill-rule=\"nonzero\" points=\"0,0 100,0 100,100 0,100 0,0 "
                       "75,25 75,75 25,75 25,25 75,25\"/>")
@@ -363,12 +360,12 @@ void tst_QtSvgParser::fonts_data()
     QTest::newRow("bolder is 600")
         << QByteArray("<g font-weight=\"bold\"><g id=\"n\" font-weight=\"bolder\"/></g>")
         << int(QFont::DemiBold) << -1 << QString();
-    QTest::newRow("points read as pixels") << QByteArray("<g id=\"n\" font-size=\"12pt\"/>")
-                                           << int(QFont::Normal) << 12 << QString();
+    QTest::newRow("points read as pixels")
+        << QByteArray("<g id=\"n\" font-size=\"12pt\"/>") << int(QFont::Normal) << 12 << QString();
     QTest::newRow("one family") << QByteArray("<g id=\"n\" font-family=\" Arial, sans-serif \"/>")
                                 << int(QFont::Normal) << -1 << QStringLiteral("Arial, sans-serif");
-    QTest::newRow("numeric weight") << QByteArray("<g id=\"n\" font-weight=\"800\"/>")
-                                    << int(QFont::Bold) << -1 << QString();
+    QTest::newRow("numeric weight")
+        << QByteArray("<g id=\"n\" font-weight=\"800\"/>") << int(QFont::Bold) << -1 << QString();
     QTest::newRow("sheet weight on text")
         << QByteArray("<style type=\"text/css\">text { font-weight: bold }</style>"
                       "<text id=\"n\">a</text>")
@@ -407,7 +404,9 @@ void tst_QtSvgParser::presentationProperties()
         "<switch><g id=\"f1\" requiredFeatures=\"a b\"/><g id=\"f2\" requiredFeatures=\"a,b\"/>"
         "</switch><g xml:id=\"x\"/>");
     QVERIFY(document);
-    const auto node = [&](const char *id) { return document->findById(QLatin1String(id)); };
+    const auto node = [&](const char *id) {
+        return document->findById(QLatin1String(id));
+    };
     QCOMPARE(node("o")->styleRecord().opacity->opacity(), 0.5);
     QVERIFY(!node("p")->styleRecord().opacity);
     QVERIFY(!node("t")->styleRecord().opacity);
@@ -425,28 +424,29 @@ void tst_QtSvgParser::presentationProperties()
 
 void tst_QtSvgParser::gradients()
 {
-    Document document = load(
-        "<defs><linearGradient id=\"plain\" gradientUnits=\"userSpaceOnUse\"/>"
-        "<linearGradient id=\"pct\" x2=\"100%\" y2=\"1\"/>"
-        "<radialGradient id=\"rad\"/>"
-        "<linearGradient id=\"A\" gradientTransform=\"rotate(45)\"><stop offset=\"0\" "
-        "stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
-        "<linearGradient id=\"B\" xlink:href=\"#A\"/>"
-        "<linearGradient id=\"C\" xlink:href=\"#A\" gradientTransform=\"scale(2)\"/>"
-        "<linearGradient id=\"D\" xlink:href=\"#E\" x2=\"5\"/>"
-        "<linearGradient id=\"E\"><stop offset=\"0.25\" stop-color=\"lime\"/></linearGradient>"
-        "<linearGradient id=\"R\" spreadMethod=\"Reflect\"/>"
-        "<linearGradient id=\"F\" spreadMethod=\"reflect\"/>"
-        "<solidColor id=\"sc\" solid-color=\"red\" opacity=\"0.5\"/></defs>"
-        "<rect width=\"10\" height=\"10\" fill=\"url(#D)\"/>");
+    Document document =
+        load("<defs><linearGradient id=\"plain\" gradientUnits=\"userSpaceOnUse\"/>"
+             "<linearGradient id=\"pct\" x2=\"100%\" y2=\"1\"/>"
+             "<radialGradient id=\"rad\"/>"
+             "<linearGradient id=\"A\" gradientTransform=\"rotate(45)\"><stop offset=\"0\" "
+             "stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+             "<linearGradient id=\"B\" xlink:href=\"#A\"/>"
+             "<linearGradient id=\"C\" xlink:href=\"#A\" gradientTransform=\"scale(2)\"/>"
+             "<linearGradient id=\"D\" xlink:href=\"#E\" x2=\"5\"/>"
+             "<linearGradient id=\"E\"><stop offset=\"0.25\" stop-color=\"lime\"/></linearGradient>"
+             "<linearGradient id=\"R\" spreadMethod=\"Reflect\"/>"
+             "<linearGradient id=\"F\" spreadMethod=\"reflect\"/>"
+             "<solidColor id=\"sc\" solid-color=\"red\" opacity=\"0.5\"/></defs>"
+             "<rect width=\"10\" height=\"10\" fill=\"url(#D)\"/>");
     QVERIFY(document);
     auto *plain = gradient(*document, QStringLiteral("plain"));
     QVERIFY(plain && plain->boundingBoxUnits());
     auto *linear = static_cast<QLinearGradient *>(plain->qgradient());
     QCOMPARE(linear->start(), QPointF(0, 0));
     QCOMPARE(linear->finalStop(), QPointF(1, 1));
-    QCOMPARE(static_cast<QLinearGradient *>(gradient(*document, "pct")->qgradient())->finalStop().x(),
-             100.0);
+    QCOMPARE(
+        static_cast<QLinearGradient *>(gradient(*document, "pct")->qgradient())->finalStop().x(),
+        100.0);
     auto *radial = static_cast<QRadialGradient *>(gradient(*document, "rad")->qgradient());
     QCOMPARE(radial->center(), QPointF(0.5, 0.5));
     QCOMPARE(radial->radius(), 0.5);
@@ -482,17 +482,20 @@ void tst_QtSvgParser::stops_data()
                                           "<stop offset=\"1\" stop-color=\"blue\"/>")
                             << "0:#ff0000 0.5:#00ff00 1:#0000ff";
     QTest::newRow("outside 0 to 1 lost")
-        << QByteArray("<stop offset=\"1.5\" stop-color=\"red\"/><stop offset=\"0\" stop-color=\"blue\"/>")
+        << QByteArray(
+               "<stop offset=\"1.5\" stop-color=\"red\"/><stop offset=\"0\" stop-color=\"blue\"/>")
         << "0:#0000ff";
     QTest::newRow("same offset keeps the second")
-        << QByteArray("<stop offset=\"0.5\" stop-color=\"red\"/><stop offset=\"0.5\" stop-color=\"blue\"/>")
+        << QByteArray("<stop offset=\"0.5\" stop-color=\"red\"/><stop offset=\"0.5\" "
+                      "stop-color=\"blue\"/>")
         << "0.5:#0000ff";
     QTest::newRow("opacity") << QByteArray("<stop stop-color=\"red\" stop-opacity=\"0.5\"/>")
                              << "0:#7fff0000";
     QTest::newRow("opacity without colour")
         << QByteArray("<stop stop-opacity=\"0.5\"/>") << "0:invalid";
     QTest::newRow("sheet by id")
-        << QByteArray("<stop id=\"s1\" offset=\"0\"/><stop id=\"s2\" offset=\"1\" stop-color=\"red\"/>")
+        << QByteArray(
+               "<stop id=\"s1\" offset=\"0\"/><stop id=\"s2\" offset=\"1\" stop-color=\"red\"/>")
         << "0:#0000ff 1:#ff0000";
     QTest::newRow("style attribute beats sheet")
         << QByteArray("<stop id=\"s1\" style=\"stop-color: lime\"/>") << "0:#00ff00";
@@ -517,7 +520,7 @@ void tst_QtSvgParser::stops()
     QVERIFY(property);
     QStringList seen;
     for (const QGradientStop &stop : property->qgradient()->stops()) {
-        const QString colour = !stop.second.isValid() ? QStringLiteral("invalid")
+        const QString colour = !stop.second.isValid()       ? QStringLiteral("invalid")
                                : stop.second.alpha() == 255 ? stop.second.name()
                                                             : stop.second.name(QColor::HexArgb);
         seen << QString::number(stop.first) + QLatin1Char(':') + colour;
@@ -558,9 +561,10 @@ void tst_QtSvgParser::timing()
     QVERIFY(document->isAnimated());
     QCOMPARE(document->animationDuration(), int(end));
 
-    Document two = load("<rect><animateTransform type=\"scale\" dur=\"3s\"/></rect>"
-                        "<rect><animateTransform type=\"scale\" dur=\"5s\" repeatCount=\"indefinite\"/>"
-                        "</rect>");
+    Document two =
+        load("<rect><animateTransform type=\"scale\" dur=\"3s\"/></rect>"
+             "<rect><animateTransform type=\"scale\" dur=\"5s\" repeatCount=\"indefinite\"/>"
+             "</rect>");
     QCOMPARE(two->animationDuration(), 5000);
 }
 
@@ -569,14 +573,13 @@ void tst_QtSvgParser::textContent_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("title joins the text") << QByteArray("<text id=\"t\">A<title>B</title></text>")
-                                          << "AB";
+    QTest::newRow("title joins the text")
+        << QByteArray("<text id=\"t\">A<title>B</title></text>") << "AB";
     QTest::newRow("default whitespace")
         << QByteArray("<text id=\"t\">  word  <tspan>second</tspan></text>") << "wordsecond";
-    QTest::newRow("preserve")
-        << QByteArray("<text id=\"t\" xml:space=\"preserve\">a\tb\n c</text>") << "a b  c";
-    QTest::newRow("entity reference")
-        << QByteArray("<text id=\"t\">a &amp; b</text>") << "a & b";
+    QTest::newRow("preserve") << QByteArray("<text id=\"t\" xml:space=\"preserve\">a\tb\n c</text>")
+                              << "a b  c";
+    QTest::newRow("entity reference") << QByteArray("<text id=\"t\">a &amp; b</text>") << "a & b";
 }
 
 void tst_QtSvgParser::textContent()
@@ -600,8 +603,7 @@ void tst_QtSvgParser::textPlacement_data()
     QTest::newRow("start, left edge") << QByteArray() << "left" << 50;
     QTest::newRow("end, right edge") << QByteArray("text-anchor=\"end\"") << "right" << 50;
     QTest::newRow("middle, centre") << QByteArray("text-anchor=\"middle\"") << "centre" << 50;
-    QTest::newRow("stretched by spacing")
-        << QByteArray("textLength=\"45\"") << "right" << 95;
+    QTest::newRow("stretched by spacing") << QByteArray("textLength=\"45\"") << "right" << 95;
     QTest::newRow("stretched by scaling")
         << QByteArray("textLength=\"45\" lengthAdjust=\"spacingAndGlyphs\"") << "right" << 95;
 }

@@ -148,8 +148,9 @@ void tst_QtSvgRenderer::loadAndDraw()
     QtSvgRenderer renderer;
     QSignalSpy repaint(&renderer, &QtSvgRenderer::repaintNeeded);
     QVERIFY(!renderer.isValid());
-    QVERIFY(renderer.load(page("width=\"100\" height=\"100\"",
-                               "<rect x=\"10\" y=\"10\" width=\"30\" height=\"30\" fill=\"red\"/>")));
+    QVERIFY(
+        renderer.load(page("width=\"100\" height=\"100\"",
+                           "<rect x=\"10\" y=\"10\" width=\"30\" height=\"30\" fill=\"red\"/>")));
     QCOMPARE(repaint.count(), 1);
     QVERIFY(renderer.isValid());
     const QImage image = draw(renderer);
@@ -205,7 +206,8 @@ void tst_QtSvgRenderer::secondLoadReplaces()
     QtSvgRenderer renderer;
     QVERIFY(renderer.load(page("", "<rect id=\"a\" x=\"1\" y=\"1\" width=\"5\" height=\"5\"/>")));
     QCOMPARE(renderer.boundsOnElement(QStringLiteral("a")), QRectF(1, 1, 5, 5));
-    QVERIFY(renderer.load(page("", "<rect id=\"b\" x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>")));
+    QVERIFY(
+        renderer.load(page("", "<rect id=\"b\" x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>")));
     QCOMPARE(renderer.boundsOnElement(QStringLiteral("a")), QRectF(10, 20, 30, 40));
 }
 
@@ -215,7 +217,8 @@ void tst_QtSvgRenderer::framesPerSecond()
     QCOMPARE(renderer.framesPerSecond(), 30);
     MessageLog log;
     renderer.setFramesPerSecond(-5);
-    QVERIFY(log.contains(QStringLiteral("QtSvgRenderer::setFramesPerSecond: Cannot set negative value -5")));
+    QVERIFY(log.contains(
+        QStringLiteral("QtSvgRenderer::setFramesPerSecond: Cannot set negative value -5")));
     QCOMPARE(renderer.framesPerSecond(), 30);
     // The meta-object interface answers by name.
     QVERIFY(renderer.setProperty("framesPerSecond", 12));
@@ -266,18 +269,16 @@ void tst_QtSvgRenderer::documentSizes_data()
     QTest::newRow("mm") << QByteArray("width=\"210mm\" height=\"297mm\"")
                         << QSizeF(744.094470, 1052.362179) << QSizeF(595.275591, 841.889764)
                         << QRectF(0, 0, 744.094470, 1052.362179);
-    QTest::newRow("pt kept") << QByteArray("width=\"595pt\" height=\"842pt\"")
-                             << QSizeF(595, 842) << QSizeF(595, 842) << QRectF(0, 0, 595, 842);
-    QTest::newRow("in and cm") << QByteArray("width=\"2in\" height=\"2.54cm\"")
-                               << QSizeF(180, 90) << QSizeF(144, 72) << QRectF(0, 0, 180, 90);
-    QTest::newRow("pc and px") << QByteArray("width=\"10pc\" height=\"50px\"")
-                               << QSizeF(10, 50) << QSizeF(120, 50) << QRectF(0, 0, 10, 50);
-    QTest::newRow("view box only")
-        << QByteArray("viewBox=\"0 0 300 400\"") << QSizeF() << QSizeF(300, 400)
-        << QRectF(0, 0, 300, 400);
-    QTest::newRow("view box with commas")
-        << QByteArray("viewBox=\"1,2,30,40\"") << QSizeF() << QSizeF(30, 40)
-        << QRectF(1, 2, 30, 40);
+    QTest::newRow("pt kept") << QByteArray("width=\"595pt\" height=\"842pt\"") << QSizeF(595, 842)
+                             << QSizeF(595, 842) << QRectF(0, 0, 595, 842);
+    QTest::newRow("in and cm") << QByteArray("width=\"2in\" height=\"2.54cm\"") << QSizeF(180, 90)
+                               << QSizeF(144, 72) << QRectF(0, 0, 180, 90);
+    QTest::newRow("pc and px") << QByteArray("width=\"10pc\" height=\"50px\"") << QSizeF(10, 50)
+                               << QSizeF(120, 50) << QRectF(0, 0, 10, 50);
+    QTest::newRow("view box only") << QByteArray("viewBox=\"0 0 300 400\"") << QSizeF()
+                                   << QSizeF(300, 400) << QRectF(0, 0, 300, 400);
+    QTest::newRow("view box with commas") << QByteArray("viewBox=\"1,2,30,40\"") << QSizeF()
+                                          << QSizeF(30, 40) << QRectF(1, 2, 30, 40);
     QTest::newRow("view box of three parts")
         << QByteArray("viewBox=\"0 0 300\"") << QSizeF() << QSizeF() << QRectF();
     QTest::newRow("view box of one part")
@@ -298,7 +299,9 @@ void tst_QtSvgRenderer::documentSizes()
         return qAbs(a.width() - b.width()) < 0.01 && qAbs(a.height() - b.height()) < 0.01;
     };
     QVERIFY2(near(renderer.documentSize(), size),
-             qPrintable(QStringLiteral("%1x%2").arg(renderer.documentSize().width()).arg(renderer.documentSize().height())));
+             qPrintable(QStringLiteral("%1x%2")
+                            .arg(renderer.documentSize().width())
+                            .arg(renderer.documentSize().height())));
     QVERIFY(near(renderer.documentSizeInPoints(), points));
     QVERIFY(near(renderer.viewBox().size(), viewBox.size()));
     QVERIFY(qAbs(renderer.viewBox().x() - viewBox.x()) < 0.01);
@@ -400,18 +403,16 @@ void tst_QtSvgRenderer::hostilePages_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("use of itself")
-        << page("", "<use id=\"u\" xlink:href=\"#u\"/>") << true
-        << QStringLiteral("link u hasn't been detected!");
+    QTest::newRow("use of itself") << page("", "<use id=\"u\" xlink:href=\"#u\"/>") << true
+                                   << QStringLiteral("link u hasn't been detected!");
     QTest::newRow("use of its ancestor")
         << page("", "<g id=\"a\"><g><use xlink:href=\"#a\" x=\"5\"/></g></g>") << true
         << QStringLiteral("link a hasn't been detected!");
     QTest::newRow("use before its target")
         << page("", "<use xlink:href=\"#later\"/><rect id=\"later\"/>") << true
         << QStringLiteral("link later hasn't been detected!");
-    QTest::newRow("use inside a")
-        << page("", "<rect id=\"r\"/><a><use xlink:href=\"#r\"/></a>") << true
-        << QStringLiteral("link r hasn't been detected!");
+    QTest::newRow("use inside a") << page("", "<rect id=\"r\"/><a><use xlink:href=\"#r\"/></a>")
+                                  << true << QStringLiteral("link r hasn't been detected!");
     QTest::newRow("element before the first svg")
         << QByteArray("<root><rect width=\"5\" height=\"5\"/><glyph/><stop/><svg/></root>") << true
         << QString();
@@ -431,13 +432,13 @@ void tst_QtSvgRenderer::hostilePages_data()
         << page("", "<line x2=\"50\" stroke=\"black\" stroke-dasharray=\"0 0\"/>") << true
         << QString();
     QTest::newRow("colours closing the element")
-        << page("", "<g color=\"red\"><g color=\"blue\"/><rect fill=\"currentColor\"/></g>")
-        << true << QString();
-    QTest::newRow("huge numbers")
-        << page("", "<rect width=\"1e308\" height=\"1e308\" rx=\"1e308\"/>"
-                    "<text x=\"1e308\" textLength=\"1e308\">abc</text>"
-                    "<animateTransform type=\"scale\" dur=\"1e300s\"/>")
-        << true << QString();
+        << page("", "<g color=\"red\"><g color=\"blue\"/><rect fill=\"currentColor\"/></g>") << true
+        << QString();
+    QTest::newRow("huge numbers") << page("",
+                                          "<rect width=\"1e308\" height=\"1e308\" rx=\"1e308\"/>"
+                                          "<text x=\"1e308\" textLength=\"1e308\">abc</text>"
+                                          "<animateTransform type=\"scale\" dur=\"1e300s\"/>")
+                                  << true << QString();
 }
 
 void tst_QtSvgRenderer::hostilePages()
@@ -495,7 +496,8 @@ void tst_QtSvgRenderer::hugeImage()
     QtSvgRenderer renderer;
     QVERIFY(renderer.load(page("viewBox=\"0 0 100 100\"",
                                "<image x=\"0\" y=\"0\" width=\"1000000000\" height=\"1000000000\" "
-                               "xlink:href=\"" + data + "\"/>")));
+                               "xlink:href=\"" +
+                                   data + "\"/>")));
     QCOMPARE(rgbAt(draw(renderer), 50, 50), 0x00ff00u);
 
     // A large payload of a large picture draws into a small device.
@@ -505,17 +507,20 @@ void tst_QtSvgRenderer::hugeImage()
     QBuffer bigBuffer(&big);
     bigBuffer.open(QIODevice::WriteOnly);
     large.save(&bigBuffer, "BMP");
-    QVERIFY(renderer.load(page("viewBox=\"0 0 100 100\"",
-                               "<image width=\"100\" height=\"100\" xlink:href=\"data:image/bmp;base64," +
-                                   big.toBase64() + "\"/>")));
+    QVERIFY(renderer.load(
+        page("viewBox=\"0 0 100 100\"",
+             "<image width=\"100\" height=\"100\" xlink:href=\"data:image/bmp;base64," +
+                 big.toBase64() + "\"/>")));
     QCOMPARE(rgbAt(draw(renderer), 50, 50), 0x0000ffu);
 
     // The media type written in the reference is not read; no base64 marker
     // makes no node.
     MessageLog log;
-    QVERIFY(renderer.load(page("", "<image width=\"5\" height=\"5\" xlink:href=\"data:image/png,abc\"/>")));
+    QVERIFY(renderer.load(
+        page("", "<image width=\"5\" height=\"5\" xlink:href=\"data:image/png,abc\"/>")));
     QVERIFY(renderer.document()->children().isEmpty());
-    QVERIFY(log.contains(QStringLiteral("QtSvgHandler::createImageNode: Unrecognized inline image format!")));
+    QVERIFY(log.contains(
+        QStringLiteral("QtSvgHandler::createImageNode: Unrecognized inline image format!")));
 }
 
 void tst_QtSvgRenderer::localFiles()
@@ -551,8 +556,8 @@ void tst_QtSvgRenderer::localFiles()
     QCOMPARE(rgbAt(image, 75, 50), 0xff0000u);
 
     // Only regular files, even when allowed.
-    QByteArray folder = page("", "<image width=\"5\" height=\"5\" xlink:href=\"" +
-                                     dir.path().toUtf8() + "\"/>");
+    QByteArray folder =
+        page("", "<image width=\"5\" height=\"5\" xlink:href=\"" + dir.path().toUtf8() + "\"/>");
     QVERIFY(renderer.load(folder));
     QVERIFY(renderer.document()->children().isEmpty());
 }
@@ -585,8 +590,8 @@ void tst_QtSvgRenderer::corpusMatchesReferences()
         qt.render(&painter);
         painter.end();
         QVERIFY2(differingShare(mine, theirs) < 0.01,
-                 qPrintable(QStringLiteral("against QSvgRenderer: %1")
-                                .arg(differingShare(mine, theirs))));
+                 qPrintable(
+                     QStringLiteral("against QSvgRenderer: %1").arg(differingShare(mine, theirs))));
     }
 
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
@@ -610,7 +615,8 @@ void tst_QtSvgRenderer::textMatchesQtSvg_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("DejaVu Sans") << QByteArray(
-        "<text x=\"10\" y=\"60\" font-family=\"DejaVu Sans\" font-size=\"30\" fill=\"black\">Hello</text>");
+        "<text x=\"10\" y=\"60\" font-family=\"DejaVu Sans\" font-size=\"30\" "
+        "fill=\"black\">Hello</text>");
     QTest::newRow("anchored end") << QByteArray(
         "<text x=\"190\" y=\"120\" font-family=\"DejaVu Sans\" font-size=\"24\" "
         "text-anchor=\"end\">Total 42</text>");
@@ -618,7 +624,8 @@ void tst_QtSvgRenderer::textMatchesQtSvg_data()
         "<defs><font id=\"Boxes\" horiz-adv-x=\"600\"><font-face font-family=\"Boxes\" "
         "units-per-em=\"1000\"/><glyph unicode=\"A\" d=\"M50 0 L550 0 L550 700 L50 700 Z\"/>"
         "<glyph unicode=\"B\" d=\"M50 0 L550 700 L50 700 Z\"/></font></defs>"
-        "<text x=\"20\" y=\"100\" font-family=\"Boxes\" font-size=\"40\" fill=\"navy\">ABAB</text>");
+        "<text x=\"20\" y=\"100\" font-family=\"Boxes\" font-size=\"40\" "
+        "fill=\"navy\">ABAB</text>");
 }
 
 void tst_QtSvgRenderer::textMatchesQtSvg()
@@ -647,7 +654,8 @@ void tst_QtSvgRenderer::iconThemeLoads()
     int count = 0;
     QtSvgRenderer renderer;
     QDirIterator it(root, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
-    QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QtMessageHandler old =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);

@@ -31,8 +31,8 @@ bool has(const QXmlAttributes &attributes, const char *name)
 bool isScope(const QtSvgNode *node)
 {
     const NodeKind kind = node->nodeKind();
-    return kind == NodeKind::Document || kind == NodeKind::Group ||
-           kind == NodeKind::Definitions || kind == NodeKind::Switch;
+    return kind == NodeKind::Document || kind == NodeKind::Group || kind == NodeKind::Definitions ||
+           kind == NodeKind::Switch;
 }
 
 const QtSvgStructureNode *scopeOf(const QtSvgNode *node)
@@ -138,8 +138,8 @@ bool readPenDetails(QPen &pen, const QXmlAttributes &w)
 }
 
 // Sets the pen's paint from stroke; false when there is no stroke to read.
-void readPenPaint(QPen &pen, const QtSvgNode *node, const QString &stroke,
-                  const QXmlAttributes &w, QtSvgHandler *handler)
+void readPenPaint(QPen &pen, const QtSvgNode *node, const QString &stroke, const QXmlAttributes &w,
+                  QtSvgHandler *handler)
 {
     if (stroke.startsWith(QLatin1String("url"))) {
         if (!scopeOf(node)) {
@@ -676,8 +676,7 @@ QtSvgStyleProperty *makeSolidColor(QtSvgNode *, const QXmlAttributes &attributes
     return new QtSvgSolidColorStyle(color);
 }
 
-bool readStop(QtSvgStyleProperty *current, const QXmlAttributes &attributes,
-              QtSvgHandler *handler)
+bool readStop(QtSvgStyleProperty *current, const QXmlAttributes &attributes, QtSvgHandler *handler)
 {
     if (!current || current->styleKind() != StyleKind::Gradient)
         return false;

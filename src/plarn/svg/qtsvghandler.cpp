@@ -21,10 +21,8 @@ namespace {
 using GroupFunction = QtSvgNode *(*)(QtSvgNode *, const QXmlAttributes &, QtSvgHandler *);
 using GraphicsFunction = QtSvgNode *(*)(QtSvgNode *, const QXmlAttributes &, QtSvgHandler *);
 using UtilityFunction = bool (*)(QtSvgNode *, const QXmlAttributes &, QtSvgHandler *);
-using StyleFunction = QtSvgStyleProperty *(*)(QtSvgNode *, const QXmlAttributes &,
-                                              QtSvgHandler *);
-using StyleUtilityFunction = bool (*)(QtSvgStyleProperty *, const QXmlAttributes &,
-                                      QtSvgHandler *);
+using StyleFunction = QtSvgStyleProperty *(*)(QtSvgNode *, const QXmlAttributes &, QtSvgHandler *);
+using StyleUtilityFunction = bool (*)(QtSvgStyleProperty *, const QXmlAttributes &, QtSvgHandler *);
 
 QString attr(const QXmlAttributes &attributes, const char *name)
 {
@@ -165,8 +163,7 @@ QImage imageFromReference(const QString &reference, QtSvgHandler *handler)
     return QImage(reference);
 }
 
-QtSvgNode *createImage(QtSvgNode *parent, const QXmlAttributes &attributes,
-                       QtSvgHandler *handler)
+QtSvgNode *createImage(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvgHandler *handler)
 {
     const double x = toDouble(attr(attributes, "x"));
     const double y = toDouble(attr(attributes, "y"));
@@ -192,10 +189,9 @@ QtSvgNode *createImage(QtSvgNode *parent, const QXmlAttributes &attributes,
 
 QtSvgNode *createLine(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvgHandler *)
 {
-    return new QtSvgLine(parent, QLineF(toDouble(attr(attributes, "x1")),
-                                        toDouble(attr(attributes, "y1")),
-                                        toDouble(attr(attributes, "x2")),
-                                        toDouble(attr(attributes, "y2"))));
+    return new QtSvgLine(
+        parent, QLineF(toDouble(attr(attributes, "x1")), toDouble(attr(attributes, "y1")),
+                       toDouble(attr(attributes, "x2")), toDouble(attr(attributes, "y2"))));
 }
 
 QtSvgNode *createPath(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvgHandler *)
@@ -224,7 +220,9 @@ QtSvgNode *createRect(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvg
     double rx = 0;
     double ry = 0;
     const QRectF rect = rectGeometry(attributes, rx, ry, handler->defaultUnit());
-    const auto radius = [](double r) { return int(std::clamp(r, -1e9, 1e9)); };
+    const auto radius = [](double r) {
+        return int(std::clamp(r, -1e9, 1e9));
+    };
     return new QtSvgRect(parent, rect, radius(rx), radius(ry));
 }
 
@@ -262,8 +260,8 @@ QtSvgNode *createUse(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvgH
     }
     QPointF offset;
     if (attributes.index(QLatin1String("x")) >= 0 || attributes.index(QLatin1String("y")) >= 0)
-        offset = QPointF(pixels(attr(attributes, "x"), handler),
-                         pixels(attr(attributes, "y"), handler));
+        offset =
+            QPointF(pixels(attr(attributes, "x"), handler), pixels(attr(attributes, "y"), handler));
     return new QtSvgUse(parent, target, offset);
 }
 

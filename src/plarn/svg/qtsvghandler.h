@@ -37,8 +37,8 @@ public:
     int animationEnd() const { return m_animationEnd; }
     void raiseAnimationEnd(int end) { m_animationEnd = std::max(m_animationEnd, end); }
 
-    bool startElement(const QString &namespaceURI, const QString &localName,
-                      const QString &qName, const QXmlAttributes &attributes) override;
+    bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const QXmlAttributes &attributes) override;
     bool endElement(const QString &namespaceURI, const QString &localName,
                     const QString &qName) override;
     bool characters(const QString &text) override;
@@ -53,7 +53,10 @@ public:
     void setDefaultUnit(QtSvgValues::LengthUnit unit) { m_defaultUnit = unit; }
     QtSvgStyleSelector *selector() const { return m_selector.get(); }
     void setInStyle(bool inStyle) { m_inStyle = inStyle; }
-    int whitespaceMode() const { return m_whitespaceModes.isEmpty() ? 0 : m_whitespaceModes.last(); }
+    int whitespaceMode() const
+    {
+        return m_whitespaceModes.isEmpty() ? 0 : m_whitespaceModes.last();
+    }
     // Makes the colour current for the element being read and its content.
     void pushColor(const QColor &color);
 
@@ -99,8 +102,7 @@ PLARN_INTERNAL_EXPORT bool readTspan(QtSvgNode *parent, const QXmlAttributes &at
 PLARN_INTERNAL_EXPORT bool readStyleElement(QtSvgNode *parent, const QXmlAttributes &attributes,
                                             QtSvgHandler *handler);
 PLARN_INTERNAL_EXPORT bool addClipOutline(const QString &element, QtSvgStyleProperty *current,
-                                          const QXmlAttributes &attributes,
-                                          QtSvgHandler *handler);
+                                          const QXmlAttributes &attributes, QtSvgHandler *handler);
 
 PLARN_INTERNAL_EXPORT QtSvgStyleProperty *
 makeLinearGradient(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvgHandler *handler);
@@ -112,8 +114,7 @@ PLARN_INTERNAL_EXPORT bool readStop(QtSvgStyleProperty *current, const QXmlAttri
                                     QtSvgHandler *handler);
 PLARN_INTERNAL_EXPORT bool readAnimateColor(QtSvgNode *parent, const QXmlAttributes &attributes,
                                             QtSvgHandler *handler);
-PLARN_INTERNAL_EXPORT bool readAnimateTransform(QtSvgNode *parent,
-                                                const QXmlAttributes &attributes,
+PLARN_INTERNAL_EXPORT bool readAnimateTransform(QtSvgNode *parent, const QXmlAttributes &attributes,
                                                 QtSvgHandler *handler);
 
 // The default pen that stroke reading starts from.

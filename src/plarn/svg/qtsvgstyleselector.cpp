@@ -117,10 +117,7 @@ public:
     QStringList nodeIds(NodePtr node) const override { return {nodeOf(node)->id()}; }
     QStringList nodeNames(NodePtr node) const override { return {nodeTypeName(nodeOf(node))}; }
     bool isNullNode(NodePtr node) const override { return node.ptr == nullptr; }
-    NodePtr parentNode(NodePtr node) const override
-    {
-        return handleOf(nodeOf(node)->parent());
-    }
+    NodePtr parentNode(NodePtr node) const override { return handleOf(nodeOf(node)->parent()); }
     NodePtr previousSiblingNode(NodePtr node) const override
     {
         QtSvgNode *n = nodeOf(node);
