@@ -3,6 +3,12 @@
 #include "plabstractfont.h"
 #include "plabstractfontprovider.h"
 #include "qtsvgfont.h"
+#include "qtsvghandler.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
 
 #include <QImage>
 #include <QPaintDevice>
@@ -44,12 +50,63 @@ bool hasArea(const QRectF &r)
 
 } // namespace
 
-QtSvgTinyDocument::QtSvgTinyDocument()
-    : QtSvgStructureNode(nullptr)
+QtSvgTinyDocument::QtSvgTinyDocument(QtSvgNode *parent)
+    : QtSvgStructureNode(parent)
     , m_size(-1, -1)
 {}
 
-QtSvgTinyDocument::~QtSvgTinyDocument() = default;
+QtSvgTinyDocument::~QtSvgTinyDocument()
+{
+    qDeleteAll(m_adopted);
+}
+
+namespace {
+
+QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provider,
+                         bool localFilesAllowed)
+{
+    QtSvgHandler handler;
+    handler.setFontProvider(provider);
+    handler.setLocalFilesAllowed(localFilesAllowed);
+    QXmlSimpleReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    const bool parsed = reader.parse(&source, false);
+    QtSvgTinyDocument *document = handler.document();
+    if (!parsed || !document) {
+        delete document;
+        return nullptr;
+    }
+    document->setAnimationDuration(handler.animationEnd());
+    return document;
+}
+
+} // namespace
+
+QtSvgTinyDocument *QtSvgTinyDocument::loadFromData(const QByteArray &contents,
+                                                   PLAbstractFontProvider *provider,
+                                                   bool localFilesAllowed)
+{
+    QBuffer buffer;
+    buffer.setData(contents);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlInputSource source(&buffer);
+    return parse(source, provider, localFilesAllowed);
+}
+
+QtSvgTinyDocument *QtSvgTinyDocument::loadFromFile(const QString &fileName,
+                                                   PLAbstractFontProvider *provider,
+                                                   bool localFilesAllowed)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("Cannot open file '%s', because: %s", qPrintable(fileName),
+                 qPrintable(file.errorString()));
+        return nullptr;
+    }
+    QXmlInputSource source(&file);
+    return parse(source, provider, localFilesAllowed);
+}
 
 void QtSvgTinyDocument::setWidth(double width, bool)
 {

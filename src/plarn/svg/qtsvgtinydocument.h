@@ -20,8 +20,22 @@ class QtSvgFont;
 class PLARN_INTERNAL_EXPORT QtSvgTinyDocument : public QtSvgStructureNode
 {
 public:
-    QtSvgTinyDocument();
+    // A nested document has the node it stands in as parent.
+    explicit QtSvgTinyDocument(QtSvgNode *parent = nullptr);
     ~QtSvgTinyDocument() override;
+
+    // Null when the bytes or the file give no document. Image and
+    // style-sheet files the page names are read only when allowed.
+    static QtSvgTinyDocument *loadFromData(const QByteArray &contents,
+                                           PLAbstractFontProvider *provider,
+                                           bool localFilesAllowed = false);
+    static QtSvgTinyDocument *loadFromFile(const QString &fileName,
+                                           PLAbstractFontProvider *provider,
+                                           bool localFilesAllowed = false);
+
+    // Keeps a node that has no place in the tree (made under a node that
+    // holds no children): ids inside it are in the id table.
+    void adoptNode(QtSvgNode *node) { m_adopted.append(node); }
 
     void draw(QPainter *painter) override { drawInto(painter, QRectF()); }
     NodeKind nodeKind() const override { return NodeKind::Document; }
@@ -45,6 +59,10 @@ public:
     void setWidth(double width, bool percent);
     void setHeight(double height, bool percent);
     QSizeF size() const { return m_size; }
+    // The page size in points (72 per inch); invalid when neither the root
+    // nor its view box gives one.
+    void setSizeInPoints(const QSizeF &size) { m_sizeInPoints = size; }
+    QSizeF sizeInPoints() const { return m_sizeInPoints; }
     void setViewBox(const QRectF &viewBox) { m_viewBox = viewBox; }
     QRectF viewBox() const { return m_viewBox; }
 
@@ -68,6 +86,8 @@ private:
 
     PLAbstractFontProvider *m_fontProvider = nullptr;
     QSizeF m_size;
+    QSizeF m_sizeInPoints;
+    QList<QtSvgNode *> m_adopted;
     QRectF m_viewBox;
     QElapsedTimer m_time;
     bool m_animated = false;
