@@ -90,8 +90,15 @@ void Monitor::realUpdateTrayMenu()
 
 void Monitor::on_m_SystemTrayMenu_triggered(QAction *action)
 {
-    if (Shortcut *shortcut = m_TrayActions.value(action))
-        Shortcut::run(shortcut);
+    // The entry may outlive its shortcut until the menu is refilled after a
+    // reload of the list.
+    Shortcut *shortcut = m_TrayActions.value(action);
+    if (!shortcut || !m_Shortcuts.shortcuts().contains(shortcut))
+        return;
+    // The listed shortcut stays as it is: a clone is started and handed back.
+    Shortcut *started = shortcut->clone();
+    started->run();
+    started->release();
 }
 
 void Monitor::on_m_SystemTrayIcon_activated(QSystemTrayIcon::ActivationReason activationReason)

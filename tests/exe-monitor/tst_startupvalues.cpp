@@ -4,7 +4,7 @@
 #include "exe-monitor/optionparser.h"
 #include "exe-monitor/startup.h"
 #include "exe-monitor/startupvalues.h"
-#include "exe-monitor/terminalprotocol.h"
+#include "config/terminalprotocol.h"
 
 #include <QProcess>
 #include <QTemporaryFile>
