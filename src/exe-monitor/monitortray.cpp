@@ -51,6 +51,13 @@ void Monitor::buildTrayMenu()
         connect(&m_Shortcuts, signal, this, &Monitor::updateTrayMenu);
     connect(&m_Shortcuts, &QAbstractItemModel::rowsInserted, this, &Monitor::updateTrayMenu);
     connect(&m_Shortcuts, &QAbstractItemModel::modelReset, this, &Monitor::updateTrayMenu);
+    // The entries outlive their shortcuts until the menu is refilled on the
+    // next turn of the event loop; meanwhile they start nothing.
+    const auto forgetShortcuts = [this] {
+        m_TrayActions.clear();
+    };
+    connect(&m_Shortcuts, &QAbstractItemModel::modelAboutToBeReset, this, forgetShortcuts);
+    connect(&m_Shortcuts, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetShortcuts);
 }
 
 void Monitor::updateTrayMenu()
@@ -90,10 +97,8 @@ void Monitor::realUpdateTrayMenu()
 
 void Monitor::on_m_SystemTrayMenu_triggered(QAction *action)
 {
-    // The entry may outlive its shortcut until the menu is refilled after a
-    // reload of the list.
     Shortcut *shortcut = m_TrayActions.value(action);
-    if (!shortcut || !m_Shortcuts.shortcuts().contains(shortcut))
+    if (!shortcut)
         return;
     // The listed shortcut stays as it is: a clone is started and handed back.
     Shortcut *started = shortcut->clone();
