@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -313,7 +314,7 @@ QDomElement ConfigurationManager::shortcutElement(const QString &name) const
     const QDomElement shortcuts = shortcutsElement();
     for (QDomElement e = shortcuts.lastChildElement(shortcutTag); !e.isNull();
          e = e.previousSiblingElement(shortcutTag)) {
-        if (e.attribute(nameAttribute) == name && e.hasAttribute(nameAttribute))
+        if (e.hasAttribute(nameAttribute) && e.attribute(nameAttribute) == name)
             return e;
     }
     return QDomElement();

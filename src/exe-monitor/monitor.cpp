@@ -170,11 +170,8 @@ void Monitor::init(const StartupValues &values)
     setAdmin(values.admin);
     // The file named on the command line becomes the main file; one that
     // cannot be used leaves the default file in its place.
-    bool alternativeUsable = true;
-    if (!values.config.isEmpty()) {
-        QMutexLocker lock(&m_FileInfoMutex);
-        alternativeUsable = ConfigurationManager::ensureFileExists(values.config);
-    }
+    const bool alternativeUsable =
+        values.config.isEmpty() || ConfigurationManager::ensureFileExists(values.config);
     ConfigurationManager &configuration =
         ConfigurationManager::instance(alternativeUsable ? values.config : QString());
     if (!values.config.isEmpty() &&
@@ -554,6 +551,8 @@ void Monitor::createTrayIcon()
     connect(m_SystemTrayIcon, &QSystemTrayIcon::activated, this,
             &Monitor::on_m_SystemTrayIcon_activated);
     buildTrayMenu();
+    // The shortcuts may have been loaded before the tray existed.
+    updateTrayMenu();
     m_SystemTrayIcon->setContextMenu(m_SystemTrayMenu);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_SystemTrayIcon->show();

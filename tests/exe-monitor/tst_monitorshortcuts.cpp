@@ -91,13 +91,18 @@ void TestMonitorShortcuts::alternativeFileIsTheMainFile()
 
 void TestMonitorShortcuts::trayListsStoredShortcuts()
 {
+    // Loaded by the start, before the tray exists.
     Monitor &monitor = Monitor::instance();
-    monitor.createTrayIcon();
-    monitor.loadOptions();
     QCOMPARE(monitor.shortcuts().rowCount(), 3);
+    monitor.createTrayIcon();
     QTRY_COMPARE(titles(monitor.directSubMenu()), QStringList{"Term"});
     QCOMPARE(titles(monitor.httpSubMenu()), QStringList{"Web"});
     QCOMPARE(titles(monitor.localSubMenu()), QStringList{"Run"});
+
+    // Loading the options again reloads the list.
+    ConfigurationManager::instance().setValue("Run 2", "type", "local");
+    monitor.loadOptions();
+    QTRY_COMPARE(titles(monitor.localSubMenu()), (QStringList{"Run", "Run 2"}));
 }
 
 void TestMonitorShortcuts::trayStartsAClone()
