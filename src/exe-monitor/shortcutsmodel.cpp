@@ -118,18 +118,27 @@ void ShortcutsModel::addConfiguredShortcut(const QString &location, bool importe
     const QString name = configuration.shortcutNameAt(location);
     Shortcut *shortcut = makeShortcut(shortcutTypeFromText(type), name, false, location);
 
+    // The main file cannot take the shortcuts of an imported file: they are
+    // kept in the settings store instead of being lost. There they must not
+    // take the name of a shortcut the store already holds, which is listed
+    // only later and would be overwritten by the next save.
+    const bool toSettings = imported && !writable;
+    const QStringList settingsNames =
+        toSettings ? SettingsManager::instance().shortcutNames() : QStringList();
     QString candidate = name;
-    for (int i = 1; Shortcut *listed = findByName(candidate); ++i) {
+    for (int i = 1;; ++i) {
+        const Shortcut *listed = findByName(candidate);
+        const bool inSettings = listed ? listed->inSettings() : settingsNames.contains(candidate);
+        if (!listed && !inSettings)
+            break;
         const QString suffix = QStringLiteral(" - (%1)").arg(i);
-        if (listed->inSettings())
+        if (inSettings)
             candidate = name + QStringLiteral(" (configuration)") + (i > 1 ? suffix : QString());
         else
             candidate = name + suffix;
         shortcut->setName(candidate);
     }
-    // The main file cannot take the shortcuts of an imported file: they are
-    // kept in the settings store instead of being lost.
-    if (imported && !writable)
+    if (toSettings)
         shortcut->setInSettings(true);
     append(shortcut);
 }

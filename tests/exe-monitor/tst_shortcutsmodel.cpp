@@ -198,15 +198,26 @@ void TestShortcutsModel::importOutsideAdminMode()
     config().load(config().fileName());
     const QString file = m_Dir.filePath("import2.xml");
     writeFile(file, shortcutFile("<Shortcut name=\"I1\" type=\"http\" url=\"http://i\"/>"
-                                 "<Shortcut name=\"site/I2\" type=\"local\"/>"));
+                                 "<Shortcut name=\"site/I2\" type=\"local\"/>"
+                                 "<Shortcut name=\"S\" type=\"http\" url=\"http://new\"/>"));
+    // The user's own shortcut of a name the file also holds.
+    addSettingsShortcut("S", "http");
+    static_cast<ShortcutSerializer &>(settings()).setValue("S", "url", "http://mine");
     ShortcutsModel model;
     model.reload();
     import(model, file);
-    QCOMPARE(rows(model, true), (QStringList{"A|direct|c", "I1|http|s", "site/I2|local|s"}));
-    QCOMPARE(settings().shortcutNames(), (QStringList{"I1", "site/I2"}));
+    QCOMPARE(rows(model, true), (QStringList{"A|direct|c", "I1|http|s", "S (configuration)|http|s",
+                                             "S|http|s", "site/I2|local|s"}));
+    QCOMPARE(settings().shortcutNames(), (QStringList{"I1", "S", "S (configuration)", "site/I2"}));
     QCOMPARE(fileNames(config().fileName()), QStringList{"A"});
-    QCOMPARE(static_cast<ShortcutSerializer &>(settings()).value("I1", "url", QString()).toString(),
-             QStringLiteral("http://i"));
+    const auto url = [](const char *name) {
+        return static_cast<ShortcutSerializer &>(settings())
+            .value(name, "url", QString())
+            .toString();
+    };
+    QCOMPARE(url("I1"), QStringLiteral("http://i"));
+    QCOMPARE(url("S"), QStringLiteral("http://mine"));
+    QCOMPARE(url("S (configuration)"), QStringLiteral("http://new"));
 }
 
 void TestShortcutsModel::differencesSurviveDisabledSettings()
