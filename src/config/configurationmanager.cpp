@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <atomic>
 #include <functional>
@@ -30,10 +31,27 @@ const QString entryTag = QStringLiteral("Entry");
 const QString nameAttribute = QStringLiteral("name");
 const QString declaration = QStringLiteral("version=\"1.0\" encoding=\"utf-8\"");
 constexpr int currentConfigVersion = 2;
-// Far above any real configuration; a larger file is not read.
+// Far above any real configuration; a larger or deeper file is not read.
 constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
+constexpr int maximumDepth = 256;
 
 std::atomic<bool> adminModeOn{false};
+
+// The document tree is built and torn down recursively: a file nested
+// deeper than any layout ever was is refused before it is parsed.
+bool nestedTooDeep(const QByteArray &content)
+{
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maximumDepth)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return false;
+}
 
 void logUnreadable(const QString &path, const QString &reason)
 {
@@ -115,6 +133,11 @@ void ConfigurationManager::load(const QString &path)
     if (content.trimmed().isEmpty())
         return;
 
+    if (nestedTooDeep(content)) {
+        m_Unreadable = true;
+        logUnreadable(path, QStringLiteral("elements nested deeper than %1").arg(maximumDepth));
+        return;
+    }
     QString error;
     int line = 0;
     int column = 0;

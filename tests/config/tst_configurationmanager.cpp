@@ -170,6 +170,9 @@ void TestConfigurationManager::unreadableFilesAreKept_data()
                                << QStringLiteral("line 1");
     QTest::newRow("without kmv") << QByteArray("<config><Monitor pingTimeout=\"30\"/></config>")
                                  << QStringLiteral("no kmv element");
+    QTest::newRow("nested too deep")
+        << "<kmv configVersion=\"2\">" + QByteArray("<a>").repeated(100000) + "</kmv>"
+        << QStringLiteral("nested deeper than 256");
     QTest::newRow("unknown version")
         << monitorFile("pingTimeout=\"30\"", "7") << QStringLiteral("unknown configVersion 7");
 }
