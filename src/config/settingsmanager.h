@@ -1,10 +1,26 @@
 // The user's settings store: Monitor options, window and form state, stored
-// passwords and cookies, all under the organisation "Kelmar".
+// passwords and cookies, and the shortcuts kept "locally in settings", all
+// under the organisation "Kelmar". It holds passwords and cookies, so its file
+// and folder are readable by their owner only.
 #pragma once
 
+#include "config/shortcutserializer.h"
+
+#include <QList>
+#include <QNetworkCookie>
 #include <QSettings>
 
-class SettingsManager : public QSettings
+// The store's shortcut keys under the interface's names, kept apart so that
+// they do not join the store's own value and setValue overloads.
+class SettingsShortcutKeys : public ShortcutSerializer
+{
+public:
+    QVariant value(const QString &location, const QString &key, const QVariant &defaultValue,
+                   bool *found = nullptr) const override;
+    bool setValue(const QString &location, const QString &key, const QVariant &value) override;
+};
+
+class SettingsManager : public QSettings, public SettingsShortcutKeys
 {
     Q_OBJECT
 
@@ -20,6 +36,7 @@ public:
     quint8 flags() const { return m_Flags; }
     bool isWritable() const { return m_Flags & Writable; }
     bool settingsDisabled() const { return m_Flags & SettingsDisabled; }
+    bool settingsWriteProtected() const { return m_Flags & SettingsWriteProtected; }
     void setSettingsWriteProtected(bool on);
 
     // Keys are given without their leading "/". Reads give the default while
@@ -35,11 +52,30 @@ public:
     // The key and everything below it, whatever the flags.
     virtual void remove(const QString &key);
 
+    // The host keys of the stored passwords, decoded from their Base64 key
+    // names.
+    QStringList storedPasswordKeys() const;
+    QList<QNetworkCookie> loadStoredCookies() const;
+
+    // Shortcuts live under "/Shortcuts/" + name; reads and writes are forced.
+    QStringList shortcutNames() const override;
+    void removeAllShortcuts() override;
+    int terminalStringCount(const QString &location) const override;
+    QVariant terminalStringValue(const QString &location, int index, const QString &key,
+                                 const QVariant &defaultValue,
+                                 bool *found = nullptr) const override;
+    bool setTerminalStringValue(const QString &location, int index, const QString &key,
+                                const QVariant &value) override;
+    TerminalConfigDifferences terminalConfigDifferences(const QString &location) const override;
+    void setTerminalConfigDifferences(const QString &location,
+                                      const TerminalConfigDifferences &differences) override;
+
 signals:
     void formSettingsChanged();
 
 private:
     SettingsManager();
+    void restrictStoreAccess();
     void runStartSteps();
 
     quint8 m_Flags = 0;

@@ -4,7 +4,9 @@
 #include "common/datafolders.h"
 #include "common/logmessage.h"
 #include "common/logwriter.h"
+#include "config/configurationconverter.h"
 #include "config/configurationmanager.h"
+#include "config/sandboxmanager.h"
 #include "config/settingsmanager.h"
 #include "controller/cfeaui.h"
 #include "controller/pingmanager.h"
@@ -143,6 +145,7 @@ Monitor::Monitor()
 Monitor::~Monitor()
 {
     m_OptionFlags |= destroying;
+    ConfigurationConverter::clearCache();
     // The application object deletes the remaining top-level widgets when it
     // goes; whatever is still registered here is deleted while it can be.
     if (QCoreApplication::instance()) {
@@ -156,6 +159,33 @@ Monitor::~Monitor()
 
 void Monitor::init(const StartupValues &values)
 {
+    // Boxes and logs of the configuration and its converters go through the
+    // Monitor from the first read of either store on.
+    if (!m_ConnectionHost)
+        m_ConnectionHost = std::make_unique<MonitorConnectionHost>();
+    if (!m_ConfigurationHost)
+        m_ConfigurationHost = std::make_unique<MonitorConfigurationHost>();
+    // Before the first read of config.xml: a file of an older layout is
+    // converted and saved at once, which only the administrator may.
+    setAdmin(values.admin);
+    // The file named on the command line becomes the main file; one that
+    // cannot be used leaves the default file in its place.
+    const bool alternativeUsable =
+        values.config.isEmpty() || ConfigurationManager::ensureFileExists(values.config);
+    ConfigurationManager &configuration =
+        ConfigurationManager::instance(alternativeUsable ? values.config : QString());
+    if (!values.config.isEmpty() &&
+        (!alternativeUsable || !configuration.attachConfigurationFile(values.config, false))) {
+        MessageBoxManager::instance()->enqueue(
+            DataNames::productName,
+            tr("Alternative configuration file '%1' cannot be used. MOX will fallback to default "
+               "configuration file.")
+                .arg(nativeFilePath(values.config)),
+            nullptr, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, nullptr);
+    }
+    SettingsManager::instance();
+    SandBoxManager::instance();
+
     m_Language = values.language;
     if (monitorSetting(QStringLiteral("useSystemLanguage"), false).toBool())
         m_ModeFlags |= useSystemLanguage;
@@ -199,9 +229,6 @@ void Monitor::init(const StartupValues &values)
     if (values.close)
         m_StateFlags |= endWhenIdle;
 
-    // Connections log, ask and show boxes through the Monitor from here on.
-    if (!m_ConnectionHost)
-        m_ConnectionHost = std::make_unique<MonitorConnectionHost>();
     CFEAui::install();
     if (!startListening(values.port, false, values.strictPort)) {
         qWarning("%s", qPrintable(tr("No port to listen on from %1 on.").arg(values.port)));
@@ -212,7 +239,6 @@ void Monitor::init(const StartupValues &values)
     // views are part of the client.
 
     setDebug(values.debug);
-    setAdmin(values.admin);
 
     if (values.authenticationMode != -1)
         m_SecurityLevel = values.authenticationMode;
@@ -238,17 +264,6 @@ void Monitor::init(const StartupValues &values)
         m_AllowPersistentSave = values.allowPersistentSave;
     if (values.showFirstLogin != -1)
         m_ShowFirstLogin = values.showFirstLogin;
-
-    ConfigurationManager &configuration = ConfigurationManager::instance();
-    if (!values.config.isEmpty() && !configuration.attachConfigurationFile(values.config, false)) {
-        MessageBoxManager::instance()->enqueue(
-            DataNames::productName,
-            tr("Alternative configuration file '%1' cannot be used. MOX will fallback to default "
-               "configuration file.")
-                .arg(nativeFilePath(values.config)),
-            nullptr, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, nullptr);
-        configuration.load(configuration.fileName());
-    }
 
     loadOptions();
 
@@ -387,8 +402,7 @@ void Monitor::loadOptions()
         if (auto *window = qobject_cast<MOX *>(m_Windows.at(i)))
             window->loadOptions();
     }
-    // The shortcuts model reloads from the configuration and the settings
-    // store here once the connection-manager window owns it.
+    m_Shortcuts.reload();
 }
 
 void Monitor::applyFontOptions()
@@ -537,6 +551,8 @@ void Monitor::createTrayIcon()
     connect(m_SystemTrayIcon, &QSystemTrayIcon::activated, this,
             &Monitor::on_m_SystemTrayIcon_activated);
     buildTrayMenu();
+    // The shortcuts may have been loaded before the tray existed.
+    updateTrayMenu();
     m_SystemTrayIcon->setContextMenu(m_SystemTrayMenu);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_SystemTrayIcon->show();
@@ -557,6 +573,16 @@ void Monitor::setAdmin(bool on)
     setBit(m_StateFlags, admin, on);
     ConfigurationManager::setAdminMode(on);
     emit adminChanged(on);
+}
+
+QString Monitor::expandPlaceholders(const QString &text, int port, const QString &user,
+                                    const QString &second, bool flag)
+{
+    QMutexLocker lock(&m_PlaceholderMutex);
+    if (port < 1)
+        port = m_Port;
+    QString result = text;
+    return result.replace(QLatin1String("@SRVNUM"), QString::number(port - 6400));
 }
 
 void Monitor::resetCursor()

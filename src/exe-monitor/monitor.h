@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+class MonitorConfigurationHost;
 class MonitorConnectionHost;
 class QAction;
 class QMenu;
@@ -133,6 +134,14 @@ public:
     // True while the 120 s return to the loopback address is pending.
     bool listenTimerActive() const { return m_ListenTimer != 0; }
     bool idleTimerActive() const { return m_IdleTimer != 0; }
+    // A runtime will connect over the network: the automatic mode's pending
+    // return to the loopback address is cancelled and the listener takes
+    // every address on the current port.
+    void listenOnEveryAddress();
+    // Replaces the placeholders of a command template; "@SRVNUM" becomes the
+    // port (the listening port when below 1) minus 6400.
+    QString expandPlaceholders(const QString &text, int port, const QString &user,
+                               const QString &second, bool flag);
 
     ConnectionsModel &connections() { return m_Connections; }
     ShortcutsModel &shortcuts() { return m_Shortcuts; }
@@ -295,6 +304,7 @@ private:
     ShortcutsModel m_Shortcuts;
     ConnectionsModel m_Connections;
     std::unique_ptr<MonitorConnectionHost> m_ConnectionHost;
+    std::unique_ptr<MonitorConfigurationHost> m_ConfigurationHost;
     QNetworkAccessManager *m_Network = nullptr;
     QMutex m_PlaceholderMutex;
     mutable QMutex m_OptionMutex;

@@ -146,3 +146,52 @@ void MonitorConnectionHost::traceId(const QString &text, const char *function, c
 {
     Monitor::instance().traceId(text, function, file, line, id);
 }
+
+MonitorConfigurationHost::MonitorConfigurationHost()
+{
+    ConfigurationHost::install(this);
+}
+
+MonitorConfigurationHost::~MonitorConfigurationHost()
+{
+    if (ConfigurationHost::instance() == this)
+        ConfigurationHost::install(nullptr);
+}
+
+QString MonitorConfigurationHost::expandPlaceholders(const QString &text, int port,
+                                                     const QString &user, const QString &second,
+                                                     bool flag)
+{
+    return Monitor::instance().expandPlaceholders(text, port, user, second, flag);
+}
+
+int MonitorConfigurationHost::listeningMode() const
+{
+    return Monitor::instance().listeningMode();
+}
+
+void MonitorConfigurationHost::listenOnEveryAddress()
+{
+    Monitor::instance().listenOnEveryAddress();
+}
+
+QMutex *MonitorConfigurationHost::fileInfoMutex()
+{
+    return Monitor::instance().fileInfoMutex();
+}
+
+QWidget *MonitorConfigurationHost::converterWarningParent()
+{
+    Monitor &monitor = Monitor::instance();
+    return monitor.windows().isEmpty() ? monitor.defaultParentWidget() : monitor.windows().first();
+}
+
+QWidget *MonitorConfigurationHost::currentParentWidget()
+{
+    return Monitor::instance().currentParentWidget();
+}
+
+QObject *MonitorConfigurationHost::terminalParent()
+{
+    return &Monitor::instance();
+}

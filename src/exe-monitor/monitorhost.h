@@ -2,6 +2,7 @@
 // boxes and its options.
 #pragma once
 
+#include "config/configurationhost.h"
 #include "connection/connectionhost.h"
 
 class MonitorConnectionHost : public ConnectionHost
@@ -35,4 +36,22 @@ public:
     QIcon applicationIcon() const override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
+};
+
+// What configuration files and shortcuts get from the running client: its
+// placeholders, its listener and the parents of their boxes.
+class MonitorConfigurationHost : public ConfigurationHost
+{
+public:
+    MonitorConfigurationHost();
+    ~MonitorConfigurationHost() override;
+
+    QString expandPlaceholders(const QString &text, int port, const QString &user,
+                               const QString &second, bool flag) override;
+    int listeningMode() const override;
+    void listenOnEveryAddress() override;
+    QMutex *fileInfoMutex() override;
+    QWidget *converterWarningParent() override;
+    QWidget *currentParentWidget() override;
+    QObject *terminalParent() override;
 };

@@ -92,6 +92,15 @@ bool Monitor::startListening(int port, bool anyAddress, bool strict)
     return true;
 }
 
+void Monitor::listenOnEveryAddress()
+{
+    if (m_ListenTimer) {
+        killTimer(m_ListenTimer);
+        m_ListenTimer = 0;
+    }
+    startListening(m_Port, true, false);
+}
+
 bool Monitor::setListeningMode(const QString &name)
 {
     if (name.contains(QLatin1String("NONE"), Qt::CaseInsensitive))

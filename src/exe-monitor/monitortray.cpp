@@ -51,6 +51,13 @@ void Monitor::buildTrayMenu()
         connect(&m_Shortcuts, signal, this, &Monitor::updateTrayMenu);
     connect(&m_Shortcuts, &QAbstractItemModel::rowsInserted, this, &Monitor::updateTrayMenu);
     connect(&m_Shortcuts, &QAbstractItemModel::modelReset, this, &Monitor::updateTrayMenu);
+    // The entries outlive their shortcuts until the menu is refilled on the
+    // next turn of the event loop; meanwhile they start nothing.
+    const auto forgetShortcuts = [this] {
+        m_TrayActions.clear();
+    };
+    connect(&m_Shortcuts, &QAbstractItemModel::modelAboutToBeReset, this, forgetShortcuts);
+    connect(&m_Shortcuts, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetShortcuts);
 }
 
 void Monitor::updateTrayMenu()
@@ -90,8 +97,13 @@ void Monitor::realUpdateTrayMenu()
 
 void Monitor::on_m_SystemTrayMenu_triggered(QAction *action)
 {
-    if (Shortcut *shortcut = m_TrayActions.value(action))
-        Shortcut::run(shortcut);
+    Shortcut *shortcut = m_TrayActions.value(action);
+    if (!shortcut)
+        return;
+    // The listed shortcut stays as it is: a clone is started and handed back.
+    Shortcut *started = shortcut->clone();
+    started->run();
+    started->release();
 }
 
 void Monitor::on_m_SystemTrayIcon_activated(QSystemTrayIcon::ActivationReason activationReason)

@@ -1,5 +1,6 @@
 // The configured shortcuts, as the connection-manager window and the tray
-// menu list them. The model owns its shortcuts.
+// menu list them: those of config.xml and its attached files, then those of
+// the settings store. The model owns its shortcuts.
 #pragma once
 
 #include <QAbstractListModel>
@@ -20,7 +21,24 @@ public:
     void append(Shortcut *shortcut);
     // Drops and deletes every shortcut.
     void clear();
+    // The listed shortcut of that name (case-sensitive, the later one of two),
+    // or null.
+    Shortcut *findByName(const QString &name) const;
+
+    // Empties both stores, writes every shortcut back to its own and saves
+    // config.xml; the answer is that of the save.
+    bool saveAll();
+    // Appends the shortcuts of config.xml and its attached files.
+    void loadFromConfiguration();
+    // Appends the shortcuts of the settings store.
+    void loadFromSettings();
+    // Replaces the list with the stored shortcuts, in one model reset.
+    void reload();
 
 private:
+    void addConfiguredShortcut(const QString &location, bool imported);
+    void addSettingsShortcut(const QString &name);
+
     QList<Shortcut *> m_Shortcuts;
+    bool m_Resetting = false;
 };

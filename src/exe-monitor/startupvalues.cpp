@@ -1,8 +1,8 @@
 #include "exe-monitor/startupvalues.h"
 
 #include "common/datafolders.h"
+#include "config/terminalprotocol.h"
 #include "exe-monitor/optionparser.h"
-#include "exe-monitor/terminalprotocol.h"
 
 #include <QDateTime>
 #include <QDir>

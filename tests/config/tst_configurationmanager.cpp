@@ -1,6 +1,11 @@
+// config.xml on real files: options read with defaults, attached files and
+// their priority, the file that owns a shortcut's location, the shortcut
+// elements, and what is written, when and how.
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
 #include "config/configurationmanager.h"
+#include "domtext.h"
+#include "recordinghosts.h"
 
 #include <QFile>
 #include <QtTest>
@@ -11,6 +16,40 @@ QByteArray monitorFile(const QByteArray &attributes, const QByteArray &version =
 {
     return "<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"" + version +
            "\"><Monitor " + attributes + "/></kmv>";
+}
+
+QByteArray shortcutFile(const QByteArray &shortcuts)
+{
+    return "<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"2\"><Shortcuts>" +
+           shortcuts + "</Shortcuts></kmv>";
+}
+
+// The attribute of the last Shortcut element of that name in a file, read
+// with a parser of our own; "<none>" when there is no such element.
+QString storedAttribute(const QString &path, const QString &name, const QString &key)
+{
+    QDomDocument document;
+    if (!document.setContent(readFile(path)))
+        return QStringLiteral("<not XML>");
+    const QDomNodeList shortcuts = document.elementsByTagName(QStringLiteral("Shortcut"));
+    for (int i = shortcuts.size() - 1; i >= 0; --i) {
+        const QDomElement e = shortcuts.at(i).toElement();
+        if (e.attribute(QStringLiteral("name")) == name)
+            return e.attribute(key, QStringLiteral("<missing>"));
+    }
+    return QStringLiteral("<none>");
+}
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QFileDevice::Permissions unixPermissions(const QString &path)
+{
+    // The user bits repeat the owner's on Unix; compare the owner, group and
+    // other bits only.
+    return QFileInfo(path).permissions() &
+           (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 } // namespace
@@ -25,24 +64,39 @@ private slots:
     void readsWithDefaults();
     void attachedFilesAskedLastFirst();
     void attachEdgeCases();
-    void unreadableLayouts_data();
-    void unreadableLayouts();
+    void unreadableFilesAreKept_data();
+    void unreadableFilesAreKept();
+    void emptyFileIsWritten();
     void savesOnlyInAdminMode();
+    void saveReplacesTheFileWhole();
+    void unwritablePaths_data();
+    void unwritablePaths();
+    void locationDispatch_data();
+    void locationDispatch();
+    void detachedFileServedByMainFile();
+    void shortcutElements();
+    void terminalConfigDifferences();
+    void namesAndLocations();
+    void versionOneTakenOver();
+    void supportText();
     void defaultPathIsInDataFolder();
 
 private:
     QTemporaryDir *m_Dir = nullptr;
+    RecordingConnectionHost *m_Host = nullptr;
     QString path(const char *name) const { return m_Dir->filePath(QLatin1String(name)); }
 };
 
 void TestConfigurationManager::init()
 {
     m_Dir = new QTemporaryDir;
+    m_Host = new RecordingConnectionHost;
     ConfigurationManager::setAdminMode(false);
 }
 
 void TestConfigurationManager::cleanup()
 {
+    delete m_Host;
     delete m_Dir;
 }
 
@@ -98,29 +152,65 @@ void TestConfigurationManager::attachEdgeCases()
     QVERIFY(config.attachConfigurationFile(path("config.xml"), false));
     QVERIFY(config.attachedFileNames().isEmpty());
 
-    // A missing file is created empty and holds nothing.
+    // A missing file is created empty, for its owner only, and holds nothing.
     QVERIFY(config.attachConfigurationFile(path("new.xml"), false));
     QVERIFY(QFile::exists(path("new.xml")));
+    QCOMPARE(unixPermissions(path("new.xml")), ownerOnly);
     QCOMPARE(config.monitorValue("pingTimeout", 0).toInt(), 30);
 
     QVERIFY(!config.attachConfigurationFile(path("no/such/folder/x.xml"), false));
 }
 
-void TestConfigurationManager::unreadableLayouts_data()
+void TestConfigurationManager::unreadableFilesAreKept_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not xml") << QByteArray("pingTimeout=30");
-    QTest::newRow("other root") << QByteArray("<config><Monitor pingTimeout=\"30\"/></config>");
-    QTest::newRow("unknown version") << monitorFile("pingTimeout=\"30\"", "7");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("not xml") << QByteArray("pingTimeout=30") << QStringLiteral("line 1");
+    QTest::newRow("cut short") << QByteArray("<kmv configVersion=\"2\"><Monitor pingTimeout=")
+                               << QStringLiteral("line 1");
+    QTest::newRow("without kmv") << QByteArray("<config><Monitor pingTimeout=\"30\"/></config>")
+                                 << QStringLiteral("no kmv element");
+    QTest::newRow("nested too deep")
+        << "<kmv configVersion=\"2\">" + QByteArray("<a>").repeated(100000) + "</kmv>"
+        << QStringLiteral("nested deeper than 256");
+    QTest::newRow("unknown version")
+        << monitorFile("pingTimeout=\"30\"", "7") << QStringLiteral("unknown configVersion 7");
 }
 
-void TestConfigurationManager::unreadableLayouts()
+void TestConfigurationManager::unreadableFilesAreKept()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, logged);
     writeFile(path("config.xml"), content);
     ConfigurationManager config(path("config.xml"), true);
+    QVERIFY(config.isUnreadable());
     QCOMPARE(config.monitorValue("pingTimeout", 120).toInt(), 120);
-    QCOMPARE(readFile(path("config.xml")), content); // the file is left alone
+
+    // Even an administrator's save leaves the file as it was.
+    ConfigurationManager::setAdminMode(true);
+    config.setMonitorValue("pingTimeout", 10);
+    QVERIFY(!config.save());
+    QCOMPARE(readFile(path("config.xml")), content);
+
+    const QString log = m_Host->allLogText();
+    QVERIFY2(log.contains(QDir::toNativeSeparators(path("config.xml"))), qPrintable(log));
+    QVERIFY2(log.contains(logged), qPrintable(log));
+    QCOMPARE(m_Host->logs.first().type, LogMessage::Error);
+}
+
+void TestConfigurationManager::emptyFileIsWritten()
+{
+    // An empty file (as attaching a missing one leaves it) holds nothing to
+    // lose: it takes the first save.
+    writeFile(path("config.xml"), "\n  \n");
+    ConfigurationManager config(path("config.xml"), true);
+    QVERIFY(!config.isUnreadable());
+    QVERIFY(m_Host->logs.isEmpty());
+    ConfigurationManager::setAdminMode(true);
+    config.setMonitorValue("pingTimeout", 10);
+    QVERIFY(config.save());
+    ConfigurationManager reread(path("config.xml"), true);
+    QCOMPARE(reread.monitorValue("pingTimeout", 120).toInt(), 10);
 }
 
 void TestConfigurationManager::savesOnlyInAdminMode()
@@ -128,21 +218,261 @@ void TestConfigurationManager::savesOnlyInAdminMode()
     const QString file = path("sub/config.xml");
     ConfigurationManager config(file, true);
     config.setMonitorValue("pingTimeout", -1);
+    config.setMonitorValue("proxyURL", "http://user:secret@proxy:8080");
+    // Outside administrator mode the file is not writable for anyone and is
+    // not created either.
+    QVERIFY(!config.ensureWritable());
     QVERIFY(!config.save());
     QVERIFY(!QFile::exists(file));
 
     ConfigurationManager::setAdminMode(true);
+    QVERIFY(config.ensureWritable());
     QVERIFY(config.save());
     const QByteArray saved = readFile(file);
-    QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<kmv "));
     QVERIFY(saved.contains("configVersion=\"2\""));
-    QVERIFY(saved.contains("\n  <Monitor pingTimeout=\"-1\"/>"));
+    QVERIFY(saved.contains("\n  <Monitor "));
+    // It may hold a proxy password: for its owner only, and never logged.
+    QCOMPARE(unixPermissions(file), ownerOnly);
+    QVERIFY(!m_Host->allLogText().contains(QLatin1String("secret")));
+
     ConfigurationManager reread(file, true);
     QCOMPARE(reread.monitorValue("pingTimeout", 120).toInt(), -1);
+    QCOMPARE(reread.monitorValue("proxyURL", QString()).toString(),
+             QStringLiteral("http://user:secret@proxy:8080"));
+}
 
-    QFile::setPermissions(file, QFile::ReadOwner);
-    if (!QFileInfo(file).isWritable()) // root may write anyway
-        QVERIFY(!config.save());
+void TestConfigurationManager::saveReplacesTheFileWhole()
+{
+    const QByteArray before = monitorFile("pingTimeout=\"30\"");
+    writeFile(path("config.xml"), before);
+    ConfigurationManager config(path("config.xml"), true);
+    ConfigurationManager::setAdminMode(true);
+
+    // A reader that holds the old file keeps reading the old file: the new
+    // one was written beside it and renamed over it, never truncated in
+    // place.
+    QFile old(path("config.xml"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    config.setMonitorValue("pingTimeout", 45);
+    QVERIFY(config.save());
+    QCOMPARE(old.readAll(), before);
+    QCOMPARE(ConfigurationManager(path("config.xml"), true).monitorValue("pingTimeout", 0).toInt(),
+             45);
+}
+
+void TestConfigurationManager::unwritablePaths_data()
+{
+    QTest::addColumn<QString>("name");
+    // Both hold for every user, root included.
+    QTest::newRow("a folder in place of the file") << QStringLiteral("folder.xml");
+    QTest::newRow("a file in place of the folder") << QStringLiteral("plain/config.xml");
+}
+
+void TestConfigurationManager::unwritablePaths()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_Dir->path()).mkdir(QStringLiteral("folder.xml")));
+    writeFile(path("plain"), "x");
+    ConfigurationManager config(m_Dir->filePath(name), true);
+    ConfigurationManager::setAdminMode(true);
+    config.setMonitorValue("pingTimeout", 5);
+    QVERIFY(!config.ensureWritable());
+    QVERIFY(!config.save());
+    QVERIFY(QFileInfo(path("folder.xml")).isDir());
+    QCOMPARE(readFile(path("plain")), QByteArray("x"));
+}
+
+void TestConfigurationManager::locationDispatch_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("name");
+    // "@main", "@attached" and "@bak" stand for the three files' paths.
+    QTest::newRow("main file") << "@main/A"
+                               << "main"
+                               << "A";
+    QTest::newRow("attached file") << "@attached/A"
+                                   << "attached"
+                                   << "A";
+    // The main file's path is a part of this one's: only a whole path
+    // followed by "/" names a file.
+    QTest::newRow("longer path") << "@bak/A"
+                                 << "bak"
+                                 << "A";
+    QTest::newRow("name with slash in main") << "@main/site/prod"
+                                             << "main"
+                                             << "site/prod";
+    QTest::newRow("name with slash attached") << "@attached/a/b/c"
+                                              << "attached"
+                                              << "a/b/c";
+    QTest::newRow("bare name") << "A"
+                               << "main"
+                               << "A";
+    QTest::newRow("bare name with slash") << "x/y"
+                                          << "main"
+                                          << "x/y";
+}
+
+void TestConfigurationManager::locationDispatch()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, owner);
+    QFETCH(QString, name);
+    writeFile(path("c.xml"), shortcutFile(""));
+    writeFile(path("a.xml"), shortcutFile(""));
+    writeFile(path("c.xml.bak"), shortcutFile(""));
+    const QHash<QString, QString> files = {
+        {QStringLiteral("main"), QFileInfo(path("c.xml")).canonicalFilePath()},
+        {QStringLiteral("attached"), QFileInfo(path("a.xml")).canonicalFilePath()},
+        {QStringLiteral("bak"), QFileInfo(path("c.xml.bak")).canonicalFilePath()},
+    };
+    ConfigurationManager config(files.value(QStringLiteral("main")), true);
+    QVERIFY(config.attachConfigurationFile(path("a.xml"), false));
+    QVERIFY(config.attachConfigurationFile(path("c.xml.bak"), false));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        location.replace(QLatin1Char('@') + it.key(), it.value());
+
+    QCOMPARE(config.shortcutNameAt(location), name);
+    QVERIFY(config.setValue(location, QStringLiteral("url"), QStringLiteral("http://x")));
+    QCOMPARE(config.value(location, QStringLiteral("url"), QString()).toString(),
+             QStringLiteral("http://x"));
+    ConfigurationManager::setAdminMode(true);
+    QVERIFY(config.save());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString expected = it.key() == owner ? QStringLiteral("http://x") : "<none>";
+        QCOMPARE(storedAttribute(it.value(), name, QStringLiteral("url")), expected);
+    }
+}
+
+void TestConfigurationManager::detachedFileServedByMainFile()
+{
+    // An import: the imported file's shortcuts keep their locations after
+    // the detach, and saving them writes them into the main file under
+    // their own names.
+    writeFile(path("config.xml"), shortcutFile(""));
+    writeFile(path("import.xml"), shortcutFile("<Shortcut name=\"site/A\" type=\"http\"/>"));
+    ConfigurationManager config(path("config.xml"), true);
+    const QString imported = QFileInfo(path("import.xml")).canonicalFilePath();
+    QVERIFY(config.attachConfigurationFile(imported, true));
+    const auto locations = config.shortcutLocations();
+    QCOMPARE(locations.size(), 1);
+    QCOMPARE(locations.first().first, imported + QLatin1String("/site/A"));
+    QVERIFY(locations.first().second);
+    QVERIFY(config.detachConfigurationFile(imported));
+
+    config.setValue(locations.first().first, QStringLiteral("type"), QStringLiteral("http"));
+    QCOMPARE(config.shortcutNames(), QStringList{QStringLiteral("site/A")});
+    ConfigurationManager::setAdminMode(true);
+    QVERIFY(config.save());
+    QCOMPARE(storedAttribute(path("config.xml"), "site/A", "type"), QStringLiteral("http"));
+    QCOMPARE(storedAttribute(path("import.xml"), "site/A", "type"), QStringLiteral("http"));
+}
+
+void TestConfigurationManager::shortcutElements()
+{
+    writeFile(path("config.xml"),
+              shortcutFile("<Shortcut name=\"A\" url=\"first\"/><Shortcut name=\"B\"/>"
+                           "<Shortcut name=\"A\" url=\"second\"/>"));
+    ConfigurationManager config(path("config.xml"), true);
+    bool found = false;
+    // Two elements of one name: the later one counts.
+    QCOMPARE(config.value("A", "url", QString(), &found).toString(), QStringLiteral("second"));
+    QVERIFY(found);
+    QCOMPARE(config.value("B", "url", "none", &found).toString(), QStringLiteral("none"));
+    QVERIFY(!found);
+    QCOMPARE(config.value("C", "url", "none", &found).toString(), QStringLiteral("none"));
+    QVERIFY(!found);
+    QCOMPARE(config.shortcutNames(), (QStringList{"A", "B"}));
+
+    // Index 3 on a shortcut without terminal strings makes four of them.
+    QCOMPARE(config.terminalStringCount("B"), 0);
+    QVERIFY(config.setTerminalStringValue("B", 3, "action", "sendPassword"));
+    QCOMPARE(config.terminalStringCount("B"), 4);
+    QCOMPARE(config.terminalStringValue("B", 3, "action", QString(), &found).toString(),
+             QStringLiteral("sendPassword"));
+    QVERIFY(found);
+    config.terminalStringValue("B", 0, "action", QString(), &found);
+    QVERIFY(!found);
+    QVERIFY(!config.setTerminalStringValue("B", -1, "action", "x"));
+    QCOMPARE(config.terminalStringValue("B", 9, "action", "d").toString(), QStringLiteral("d"));
+
+    // A new name gets its element, under a new Shortcuts element when needed.
+    ConfigurationManager fresh(path("fresh.xml"), true);
+    QVERIFY(fresh.setValue("N", "type", "local"));
+    QCOMPARE(fresh.value("N", "type", QString()).toString(), QStringLiteral("local"));
+    QCOMPARE(fresh.value("N", "name", QString()).toString(), QStringLiteral("N"));
+
+    config.removeAllShortcuts();
+    QVERIFY(config.shortcutNames().isEmpty());
+    QVERIFY(config.shortcutsElement().isNull());
+}
+
+void TestConfigurationManager::terminalConfigDifferences()
+{
+    writeFile(path("config.xml"), shortcutFile("<Shortcut name=\"A\"/>"));
+    ConfigurationManager config(path("config.xml"), true);
+    const TerminalConfigDifferences first = {{"Font", "Mono"}, {"Rows", "40"}};
+    config.setTerminalConfigDifferences("A", first);
+    QCOMPARE(config.terminalConfigDifferences("A"), first);
+    config.setTerminalConfigDifferences("A", {{"Rows", "30"}});
+    QCOMPARE(config.terminalConfigDifferences("A"), (TerminalConfigDifferences{{"Rows", "30"}}));
+    // An empty list leaves no element; a missing shortcut gets none.
+    config.setTerminalConfigDifferences("A", {});
+    QVERIFY(config.shortcutElement("A").firstChildElement("TrlttyConfigDiff").isNull());
+    config.setTerminalConfigDifferences("missing", first);
+    QVERIFY(config.shortcutElement("missing").isNull());
+    QVERIFY(config.terminalConfigDifferences("missing").isEmpty());
+}
+
+void TestConfigurationManager::namesAndLocations()
+{
+    writeFile(path("config.xml"),
+              shortcutFile("<Shortcut name=\"M1\"/><Shortcut name=\"Both\"/><Shortcut/>"));
+    writeFile(path("a.xml"), shortcutFile("<Shortcut name=\"A1\"/><Shortcut name=\"A2\"/>"));
+    writeFile(path("b.xml"), shortcutFile("<Shortcut name=\"Both\"/><Shortcut name=\"B1\"/>"));
+    ConfigurationManager config(path("config.xml"), true);
+    QVERIFY(config.attachConfigurationFile(path("a.xml"), true));
+    QVERIFY(config.attachConfigurationFile(path("b.xml"), false));
+    // The last attached first, each walked from its end; a name once.
+    QCOMPARE(config.shortcutNames(), (QStringList{"Both", "B1", "A1", "A2", "M1"}));
+    const QString main = path("config.xml");
+    const QString a = QFileInfo(path("a.xml")).canonicalFilePath();
+    const QString b = QFileInfo(path("b.xml")).canonicalFilePath();
+    const QList<QPair<QString, bool>> expected = {
+        {b + "/Both", false}, {b + "/B1", false},      {a + "/A1", true},
+        {a + "/A2", true},    {main + "/Both", false}, {main + "/M1", false},
+    };
+    QCOMPARE(config.shortcutLocations(), expected);
+}
+
+void TestConfigurationManager::versionOneTakenOver()
+{
+    const QByteArray v1 = "<kmv configVersion=\"1\"><Shortcuts><Shortcut name=\"A\" "
+                          "protocol=\"RLOGIN\"/></Shortcuts></kmv>";
+    writeFile(path("config.xml"), v1);
+    ConfigurationManager notAdmin(path("config.xml"), true);
+    QCOMPARE(notAdmin.value("A", "protocol", QString()).toString(), QStringLiteral("RLOGIN"));
+    QCOMPARE(readFile(path("config.xml")), v1);
+
+    ConfigurationManager::setAdminMode(true);
+    ConfigurationManager admin(path("config.xml"), true);
+    // Saved at once, unchanged and still marked 1.
+    QCOMPARE(domText(readFile(path("config.xml"))), domText(v1));
+    QVERIFY(readFile(path("config.xml")) != v1);
+}
+
+void TestConfigurationManager::supportText()
+{
+    writeFile(path("config.xml"), monitorFile("pingTimeout=\"30\""));
+    writeFile(path("a.xml"), monitorFile("pingTimeout=\"40\""));
+    ConfigurationManager config(path("config.xml"), true);
+    QVERIFY(config.attachConfigurationFile(path("a.xml"), false));
+    const QString text = config.toText();
+    const qsizetype attached = text.indexOf(QLatin1String("pingTimeout=\"40\""));
+    const qsizetype main = text.indexOf(QLatin1String("pingTimeout=\"30\""));
+    QVERIFY(attached >= 0 && main > attached);
+    QVERIFY(text.lastIndexOf(QLatin1String("<?xml")) > attached);
 }
 
 void TestConfigurationManager::defaultPathIsInDataFolder()

@@ -1,10 +1,10 @@
 #include "../common/isolatedhome.h"
 #include "common/datafolders.h"
+#include "config/terminalprotocol.h"
 #include "exe-monitor/debugflags.h"
 #include "exe-monitor/optionparser.h"
 #include "exe-monitor/startup.h"
 #include "exe-monitor/startupvalues.h"
-#include "exe-monitor/terminalprotocol.h"
 
 #include <QProcess>
 #include <QTemporaryFile>

@@ -30,16 +30,19 @@ class TestShortcut : public Shortcut
 {
 public:
     TestShortcut(int type, const QString &name, int *starts)
-        : Shortcut(type, name)
+        : Shortcut(type)
         , m_Starts(starts)
-    {}
+    {
+        setName(name);
+    }
 
-protected:
+    Shortcut *clone() const override { return new TestShortcut(*this); }
     bool start() override
     {
         ++*m_Starts;
         return true;
     }
+    void saveProperties(ShortcutSerializer *) override {}
 
 private:
     int *m_Starts;

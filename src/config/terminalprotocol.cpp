@@ -1,4 +1,4 @@
-#include "exe-monitor/terminalprotocol.h"
+#include "config/terminalprotocol.h"
 
 #include <QString>
 

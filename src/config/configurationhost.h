@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QMutex;
+class QObject;
+class QWidget;
+
+// What configuration files and shortcuts need of the application around them
+// beyond a connection's log and message boxes (ConnectionHost): placeholder
+// expansion, the listener, the parents of their boxes and runners, and the
+// mutex of the shared file information. The application shell installs its
+// own; the default serves tests and tools without a shell.
+class ConfigurationHost
+{
+public:
+    virtual ~ConfigurationHost();
+
+    // The host in use: the installed one, else the default.
+    static ConfigurationHost *instance();
+    // Installs a host (not owned); null goes back to the default.
+    static void install(ConfigurationHost *host);
+
+    // Replaces the placeholders of a command template; "@SRVNUM" becomes the
+    // port (the listening port when below 1) minus 6400. The default knows
+    // only "@SRVNUM", taking the port from ConnectionHost.
+    virtual QString expandPlaceholders(const QString &text, int port, const QString &user,
+                                       const QString &second, bool flag);
+    // 0 none, 1 any address, 2 loopback, 3 automatic. The default: 0.
+    virtual int listeningMode() const;
+    // The automatic mode's move to every network address for a runtime that
+    // connects over the network: the pending return to the loopback address
+    // is cancelled and the listener rebound on the current port.
+    virtual void listenOnEveryAddress();
+    // Guards ConfigurationManager::sharedFileInfo.
+    virtual QMutex *fileInfoMutex();
+    // Parent of the configuration converter's warning.
+    virtual QWidget *converterWarningParent();
+    // Parent of a shortcut's start warning.
+    virtual QWidget *currentParentWidget();
+    // The object that owns terminal runners.
+    virtual QObject *terminalParent();
+};

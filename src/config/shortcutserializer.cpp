@@ -1,0 +1,3 @@
+#include "config/shortcutserializer.h"
+
+ShortcutSerializer::~ShortcutSerializer() = default;

@@ -1,0 +1,185 @@
+// The Monitor's side of shortcuts: the file named on the command line as the
+// main configuration, the tray listing the stored shortcuts after the options
+// are loaded, starts from the tray, the "@SRVNUM" placeholder, and a direct
+// start in the automatic listening mode.
+#include "../common/isolatedhome.h"
+#include "../common/testfiles.h"
+#include "config/configurationmanager.h"
+#include "config/directshortcut.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
+#include "exe-monitor/startupvalues.h"
+#include "terminal/moxterminal.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+QStringList titles(const QMenu *menu)
+{
+    QStringList list;
+    for (const QAction *action : menu->actions())
+        list.append(action->text());
+    return list;
+}
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestMonitorShortcuts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void alternativeFileIsTheMainFile();
+    void trayListsStoredShortcuts();
+    void trayStartsAClone();
+    void placeholders();
+    void directStartInAutoMode();
+
+private:
+    QTemporaryDir m_Dir;
+    QList<MessageBoxManager::Request> m_Boxes;
+};
+
+void TestMonitorShortcuts::initTestCase()
+{
+    MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
+        m_Boxes.append(r);
+        return QMessageBox::Ok;
+    });
+    const QString alternative = m_Dir.filePath("alt.xml");
+    writeFile(alternative,
+              "<kmv configVersion=\"2\"><Monitor pingTimeout=\"33\"/><Shortcuts>"
+              "<Shortcut name=\"Term\" type=\"direct\"/><Shortcut name=\"Web\" type=\"http\"/>"
+              "<Shortcut name=\"Run\" type=\"local\"/></Shortcuts></kmv>");
+    StartupValues values;
+    QCOMPARE(
+        parseStartupArguments({"-c", alternative, "-p", QString::number(freePort())}, values, {}),
+        StartupParseResult::Parsed);
+    Monitor::instance().init(values);
+}
+
+void TestMonitorShortcuts::cleanup()
+{
+    m_Boxes.clear();
+}
+
+void TestMonitorShortcuts::alternativeFileIsTheMainFile()
+{
+    // The file of the command line is config.xml for this run: it is read
+    // and would be written, and nothing is attached besides it.
+    ConfigurationManager &config = ConfigurationManager::instance();
+    QCOMPARE(QFileInfo(config.fileName()).canonicalFilePath(),
+             QFileInfo(m_Dir.filePath("alt.xml")).canonicalFilePath());
+    QVERIFY(config.attachedFileNames().isEmpty());
+    QCOMPARE(Monitor::instance().pingTimeout(), 33);
+    QVERIFY(m_Boxes.isEmpty());
+}
+
+void TestMonitorShortcuts::trayListsStoredShortcuts()
+{
+    // Loaded by the start, before the tray exists.
+    Monitor &monitor = Monitor::instance();
+    QCOMPARE(monitor.shortcuts().rowCount(), 3);
+    monitor.createTrayIcon();
+    QTRY_COMPARE(titles(monitor.directSubMenu()), QStringList{"Term"});
+    QCOMPARE(titles(monitor.httpSubMenu()), QStringList{"Web"});
+    QCOMPARE(titles(monitor.localSubMenu()), QStringList{"Run"});
+
+    // Loading the options again reloads the list.
+    ConfigurationManager::instance().setValue("Run 2", "type", "local");
+    monitor.loadOptions();
+    QTRY_COMPARE(titles(monitor.localSubMenu()), (QStringList{"Run", "Run 2"}));
+}
+
+void TestMonitorShortcuts::trayStartsAClone()
+{
+    Monitor &monitor = Monitor::instance();
+    QTRY_COMPARE(monitor.httpSubMenu()->actions().size(), 1);
+    QAction *entry = monitor.httpSubMenu()->actions().first();
+    Shortcut *listed = monitor.trayShortcut(entry);
+    entry->trigger();
+    // The HTTP shortcut has no URL: its warning, parented like every start
+    // warning, and the listed object still in the list.
+    QTRY_COMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text,
+             QStringLiteral("Some information needed are missing. Please check Web's settings."));
+    QCOMPARE(m_Boxes.first().parent.data(), monitor.currentParentWidget());
+    QVERIFY(monitor.shortcuts().shortcuts().contains(listed));
+
+    // A reload leaves the menu's entries behind until it is refilled; they
+    // start nothing meanwhile.
+    monitor.shortcuts().reload();
+    monitor.on_m_SystemTrayMenu_triggered(entry);
+    QApplication::processEvents();
+    QCOMPARE(m_Boxes.size(), 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void TestMonitorShortcuts::placeholders()
+{
+    Monitor &monitor = Monitor::instance();
+    const int port = monitor.port();
+    QVERIFY(port > 0);
+    QCOMPARE(monitor.expandPlaceholders("srv@SRVNUM:@SRVNUM", -1, {}, {}, false),
+             QStringLiteral("srv%1:%1").arg(port - 6400));
+    QCOMPARE(monitor.expandPlaceholders("@SRVNUM", 6405, {}, {}, false), QStringLiteral("5"));
+    QCOMPARE(ConfigurationHost::instance()->expandPlaceholders("@SRVNUM", 6410, {}, {}, false),
+             QStringLiteral("10"));
+}
+
+void TestMonitorShortcuts::directStartInAutoMode()
+{
+    Monitor &monitor = Monitor::instance();
+    QCOMPARE(monitor.listeningMode(), int(Monitor::AUTO));
+    // Idle on every address: the return to the loopback address is pending.
+    QVERIFY(monitor.startListening(monitor.port(), true, false));
+    monitor.checkIdle();
+    QVERIFY(monitor.listenTimerActive());
+    QVERIFY(monitor.startListening(monitor.port(), false, false));
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::LocalHost));
+
+    const QString program = m_Dir.filePath("trltty");
+    writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MOXTerminal::setTerminalProgramPath(program);
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost));
+
+    // A TELNET session: the runtime on the host calls back over the network.
+    DirectShortcut shortcut;
+    shortcut.setName(QStringLiteral("Term"));
+    shortcut.setProtocol(DirectShortcut::TELNET);
+    shortcut.setHostName(QStringLiteral("127.0.0.1"));
+    shortcut.setTerminalPortUsed(true);
+    shortcut.setTerminalPort(host.serverPort());
+    const int port = monitor.port();
+    QVERIFY(shortcut.run());
+    QApplication::restoreOverrideCursor();
+    QCOMPARE(monitor.port(), port);
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    QVERIFY(!monitor.listenTimerActive());
+
+    // The runner belongs to the Monitor and ends by itself.
+    QPointer<MOXTerminal> runner = monitor.findChild<MOXTerminal *>();
+    QVERIFY(runner);
+    QVERIFY(host.waitForNewConnection(5000));
+    QTRY_VERIFY(!runner);
+    QVERIFY(m_Boxes.isEmpty());
+}
+
+MOX_ISOLATED_TEST_MAIN(TestMonitorShortcuts, QApplication)
+#include "tst_monitorshortcuts.moc"
