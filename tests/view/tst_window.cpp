@@ -77,6 +77,7 @@ private slots:
     void windowStateStyles_data();
     void windowStateStyles();
     void namesWithSlashStayInTheirGroup();
+    void applicationNamesWithSlashStayInTheirGroup();
     void forcedDefaultsNeitherReadNorWrite();
     void windowLayoutIsSaved_data();
     void windowLayoutIsSaved();
@@ -595,6 +596,39 @@ void TestWindow::namesWithSlashStayInTheirGroup()
     QCOMPARE(items->storedPosition(), QPoint(21, 22));
     NWindow *sales = again.window(1, QStringLiteral("sales"));
     QCOMPARE(sales->storedPosition(), QPoint(11, 12));
+}
+
+// An application whose name holds "/" and words of another application's
+// keys writes into a group of its own, not into that application's window.
+void TestWindow::applicationNamesWithSlashStayInTheirGroup()
+{
+    {
+        App sales(QStringLiteral("sales"));
+        App nested(QStringLiteral("sales/Windows/main"));
+        NWindow *own = sales.window(1, QStringLiteral("main"));
+        NWindow *other = nested.window(1, QStringLiteral("main"));
+        own->widget()->show();
+        own->widget()->move(11, 12);
+        other->widget()->show();
+        other->widget()->move(21, 22);
+        nested.ui->removeFromTree();
+        sales.ui->removeFromTree();
+    }
+    QSettings file = storedFile();
+    file.beginGroup(QStringLiteral("Application"));
+    QCOMPARE(file.childGroups(), (QStringList{"sales", "sales%2FWindows%2Fmain"}));
+    QCOMPARE(file.value(QStringLiteral("sales/Windows/main/posX")).toInt(), 11);
+    QCOMPARE(file.value(QStringLiteral("sales%2FWindows%2Fmain/Windows/main/posX")).toInt(), 21);
+    file.beginGroup(QStringLiteral("sales/Windows/main"));
+    QVERIFY(file.childGroups().isEmpty());
+    file.endGroup();
+    file.endGroup();
+
+    // Each application finds its window's place again.
+    App nested(QStringLiteral("sales/Windows/main"));
+    QCOMPARE(nested.window(1, QStringLiteral("main"))->storedPosition(), QPoint(21, 22));
+    App sales(QStringLiteral("sales"));
+    QCOMPARE(sales.window(1, QStringLiteral("main"))->storedPosition(), QPoint(11, 12));
 }
 
 void TestWindow::forcedDefaultsNeitherReadNorWrite()

@@ -156,13 +156,8 @@ Qt::Alignment NWindowPrivateModern::buttonAlignmentFromText(const QString &text)
 QString NWindowPrivateModern::settingsPrefixFor(const QString &viewPrefix,
                                                 const QString &windowName)
 {
-    QString name = windowName;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        name.replace(QLatin1Char('%'), QLatin1String("%25"));
-        name.replace(QLatin1Char('/'), QLatin1String("%2F"));
-        name.replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    }
-    return viewPrefix + QLatin1String("Windows/") + name + QLatin1Char('/');
+    return viewPrefix + QLatin1String("Windows/") + View::settingsGroupName(windowName) +
+           QLatin1Char('/');
 }
 
 QWidget *NWindowPrivateModern::createWidget()
