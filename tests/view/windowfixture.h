@@ -89,6 +89,15 @@ struct App
         node->updateHidden(false, true);
         node->buildView();
     }
+    // The runtime makes a window current: the root's attribute changes and
+    // its update ends, as the parser runs them on a built tree.
+    void makeCurrent(int id)
+    {
+        const QString value = QString::number(id);
+        ui->attributeChanged(aui::attr::currentWindow, value);
+        ui->storeAttribute(aui::attr::currentWindow, value);
+        ui->afterUpdateDone();
+    }
     NodePointer child(const NodePointer &parent, int id, const char16_t *tag)
     {
         NodePointer node(createNode(view, parent, id, QStringView(tag)));
