@@ -135,6 +135,27 @@ xcb_window_t activeWindow()
     return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : xcb_window_t(active.first());
 }
 
+// The user moves the window's frame to point, through the window manager as
+// a pager would (gravity north-west: the point is the frame's corner).
+void moveFrameAsTheUser(const QWidget *widget, const QPoint &point)
+{
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(widget->winId());
+    event.type = atom("_NET_MOVERESIZE_WINDOW");
+    const quint32 northWest = 1;
+    const quint32 xAndY = (1 << 8) | (1 << 9);
+    const quint32 fromPager = 2 << 12;
+    event.data.data32[0] = northWest | xAndY | fromPager;
+    event.data.data32[1] = quint32(point.x());
+    event.data.data32[2] = quint32(point.y());
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection());
+}
+
 // The title-bar buttons the window's Motif hints ask the window manager to
 // draw: flags, functions, decorations; the decorations count only when the
 // flags name them.
@@ -354,7 +375,7 @@ void TestWindowManager::storedPositionHoldsOverRuns()
         QVERIFY(shownByTheView(widget));
         // The user moves it once; later runs open it there.
         if (run == 0)
-            widget->move(placed);
+            X::moveFrameAsTheUser(widget, placed);
         QTRY_COMPARE(X::frameOf(widget).topLeft(), placed);
         QTRY_COMPARE(widget->pos(), placed);
         NodePointer(window)->removeFromTree();
