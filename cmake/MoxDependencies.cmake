@@ -51,6 +51,12 @@ if(NOT HUNSPELL_FOUND)
   message(FATAL_ERROR "Hunspell was not found: install the Debian package libhunspell-dev")
 endif()
 
+# The X11 side of the native-window layer asks the X server about frames.
+pkg_check_modules(XCB QUIET IMPORTED_TARGET xcb)
+if(NOT XCB_FOUND)
+  message(FATAL_ERROR "libxcb was not found: install the Debian package libxcb1-dev")
+endif()
+
 find_package(LibArchive QUIET)
 if(NOT LibArchive_FOUND)
   message(FATAL_ERROR "libarchive was not found: install the Debian package libarchive-dev")

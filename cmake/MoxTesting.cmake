@@ -38,12 +38,18 @@ if(MOX_SANITIZE)
       "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
-# mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>])
+# mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>]
+#              [X11])
 #
 # One QtTest executable, registered with CTest and run under the offscreen
 # platform. Tests must not use fixed ports: CTest runs them in parallel.
+#
+# X11: the test needs a real window manager (window placement, frames,
+# activation). It runs on the xcb platform under scripts/run-with-wm.sh,
+# which gives it a virtual X server of its own with openbox, and carries the
+# label "x11".
 function(mox_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${name}.cpp)
   endif()
@@ -57,20 +63,34 @@ function(mox_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set(env QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV} ${T_ENV})
+  if(T_X11)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-with-wm.sh
+                                  $<TARGET_FILE:${name}>)
+    set(platform xcb)
+    list(APPEND T_LABELS x11)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(platform offscreen)
+  endif()
+  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV}
+          ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
 
-# Every tst_*.cpp in the calling folder becomes one test that links LIBS.
+# Every tst_*.cpp in the calling folder becomes one test that links LIBS;
+# X11 as for mox_add_test.
 function(mox_add_test_folder)
-  cmake_parse_arguments(T "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "X11" "" "LIBS;ENV" ${ARGN})
+  set(x11)
+  if(T_X11)
+    set(x11 X11)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
-    mox_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} ENV ${T_ENV})
+    mox_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} ENV ${T_ENV} ${x11})
   endforeach()
 endfunction()

@@ -1,10 +1,12 @@
 // The native side of top-level windows: entries of the window's system menu,
-// the messages that carry their commands, and the glass frame of the desktop
-// window manager. Only Windows has a system menu and a desktop window manager;
-// elsewhere a window has neither, so nothing is added and composition is off.
+// the messages that carry their commands, the glass frame of the desktop
+// window manager, and the frame an X11 window manager draws. Only Windows has
+// a system menu and a desktop window manager; elsewhere a window has neither,
+// so nothing is added and composition is off.
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 
 class QWidget;
 
@@ -36,5 +38,16 @@ bool isCompositionEnabled();
 // Extends the glass frame over the window's whole client area; false when
 // that failed or there is no desktop window manager.
 bool extendFrameIntoClientArea(QWidget *window);
+
+// The window manager frames a top-level window only after it is mapped, so
+// that a position given before counts for the client area (X11).
+bool framesComeLater();
+
+// The frame an X11 window manager drew around a top-level window, read from
+// the X server now; false before it drew one and on other platforms, where
+// Qt's own frame is the answer. The window manager frames a window only after
+// it is mapped, and Qt keeps a frame it read before that until the window
+// next moves.
+bool frameMargins(const QWidget *window, QMargins *margins);
 
 } // namespace NativeWindow

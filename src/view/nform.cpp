@@ -8,7 +8,6 @@
 #include "view/auivocabulary.h"
 #include "view/compat/nformprivate.h"
 #include "view/compat/nwindowprivate.h"
-#include "view/compat/nwindowprivatemodern.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -105,7 +104,7 @@ QString NForm::settingsPrefix() const
     if (!owner || getName().isEmpty())
         return QString();
     return owner->settingsKeyPrefix() + QLatin1String("Forms/") +
-           NWindowPrivateModern::settingsGroupName(getName()) + QLatin1Char('/');
+           View::settingsGroupName(getName()) + QLatin1Char('/');
 }
 
 bool NForm::usesSettings() const

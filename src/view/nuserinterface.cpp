@@ -247,7 +247,7 @@ void NUserInterface::createView()
             bar->setObjectName(base + QLatin1String("_MENUBAR"));
             bar->show();
             m_settingsGroup = owner->settingsKeyPrefix() + QLatin1String("MDIContainer/") +
-                              getName() + QLatin1Char('/');
+                              View::settingsGroupName(getName()) + QLatin1Char('/');
             installStartMenu();
             owner->registerWindow(NodePointer(this));
             if (!flags().queuedForRender)

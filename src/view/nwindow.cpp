@@ -38,6 +38,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -69,6 +70,30 @@ QRect screensArea()
         area =
             area.isNull() ? screen->availableGeometry() : area.united(screen->availableGeometry());
     return area;
+}
+
+// A top-level window's frame as the X server knows it now (see
+// NativeWindow::frameMargins); Qt's frame otherwise.
+QRect frameOf(const QWidget *widget)
+{
+    QMargins margins;
+    if (NativeWindow::frameMargins(widget, &margins))
+        return widget->geometry().marginsAdded(margins);
+    return widget->frameGeometry();
+}
+
+// Moves a widget so that its frame starts at point. Qt places a window's
+// client area at the point plus the frame Qt knows, which can lag behind the
+// frame the window manager drew.
+void moveFrameTo(QWidget *widget, const QPoint &point)
+{
+    QMargins margins;
+    if (!NativeWindow::frameMargins(widget, &margins)) {
+        widget->move(point);
+        return;
+    }
+    const QPoint qtFrame = widget->geometry().topLeft() - widget->pos();
+    widget->move(point + QPoint(margins.left(), margins.top()) - qtFrame);
 }
 
 // Widgets that show their own context menu inside a window.
@@ -387,7 +412,7 @@ void NWindow::handleFirstShow()
     if (main->mustMaximize() || main->mustSetFullScreen()) {
         if (!isMdiChild()) {
             if (hasStoredPosition())
-                outer->move(m_storedPosition);
+                moveFrameTo(outer, m_storedPosition);
             if (main->mustMaximize() || main->mustSetFullScreen()) {
                 TimerManager *timers = view() ? view()->timerManager() : nullptr;
                 TimerManager::stopTimer(timers, m_timerId);
@@ -396,6 +421,28 @@ void NWindow::handleFirstShow()
         }
         return;
     }
+    // A window manager on X11 frames a window only once it is mapped: until
+    // then the window has no frame and its position goes to the client area,
+    // not to the frame. It is placed again once its frame is known. A window
+    // shown minimized is placed only then: given a position now, it is
+    // mapped restored.
+    QWindow *handle = outer->windowHandle();
+    QMargins frame;
+    const bool framedLater = !isMdiChild() && outer->isWindow() && handle &&
+                             NativeWindow::framesComeLater() &&
+                             !NativeWindow::frameMargins(outer, &frame);
+    if (!framedLater || !outer->isMinimized())
+        placeAtFirstShow();
+    if (framedLater) {
+        m_unframedPosition = outer->pos();
+        m_framePending = true;
+        handle->installEventFilter(this);
+    }
+}
+
+void NWindow::placeAtFirstShow()
+{
+    QWidget *outer = outerWidget();
     const QString position = style(StyleAttribute::position);
     if ((position == QLatin1String("center2") || position == QLatin1String("previous")) && view() &&
         !view()->isClosed()) {
@@ -404,7 +451,7 @@ void NWindow::handleFirstShow()
         placeAtField();
         return;
     } else if (hasStoredPosition()) {
-        outer->move(m_storedPosition);
+        moveFrameTo(outer, m_storedPosition);
     } else if (position == QLatin1String("center")) {
         if (isMdiChild()) {
             if (QWidget *parent = outer->parentWidget())
@@ -415,8 +462,8 @@ void NWindow::handleFirstShow()
             const QWidget *reference = current && current->widget() ? current->widget()
                                        : ui                         ? ui->widget()
                                                                     : nullptr;
-            outer->move(
-                centredOn(availableGeometryOf(reference ? reference : outer), outer->sizeHint()));
+            moveFrameTo(outer, centredOn(availableGeometryOf(reference ? reference : outer),
+                                         outer->sizeHint()));
         }
     }
     if (!isMdiChild())
@@ -444,12 +491,14 @@ void NWindow::placeOnReference(const QString &position)
     else if (ui->isTabbedContainer())
         referenceWidget = referenceWidget->window();
     sendResizeEvents(referenceWidget, true);
-    const QRect rect(referenceWidget->pos(), referenceWidget->size());
+    const QRect rect(referenceWidget->isWindow() ? frameOf(referenceWidget).topLeft()
+                                                 : referenceWidget->pos(),
+                     referenceWidget->size());
     QWidget *outer = outerWidget();
     if (position == QLatin1String("center2"))
-        outer->move(centredOn(rect, outer->sizeHint()));
+        moveFrameTo(outer, centredOn(rect, outer->sizeHint()));
     else
-        outer->move(rect.topLeft());
+        moveFrameTo(outer, rect.topLeft());
 }
 
 void NWindow::placeAtField()
@@ -459,11 +508,11 @@ void NWindow::placeAtField()
     QWidget *outer = outerWidget();
     const QPoint below(m_fieldOrigin.x(), m_fieldOrigin.y() + m_fieldHeight);
     if (outer->isWindow()) {
-        const QPoint above(m_fieldOrigin.x(), m_fieldOrigin.y() - outer->frameGeometry().height());
-        QRect placed = outer->frameGeometry();
+        QRect placed = frameOf(outer);
+        const QPoint above(m_fieldOrigin.x(), m_fieldOrigin.y() - placed.height());
         placed.moveTopLeft(below);
         const bool fitsBelow = placed.bottom() <= availableGeometryOf(outer).bottom();
-        outer->move(fitsBelow ? below : above);
+        moveFrameTo(outer, fitsBelow ? below : above);
         return;
     }
     QWidget *moved = isFrameless() && !isMdiChild() ? widget() : outer->parentWidget();
@@ -479,9 +528,10 @@ void NWindow::holdWithinScreens()
     const QRect screens = screensArea();
     if (!outer || screens.isNull())
         return;
-    const QPoint position = clampedToScreens(outer->frameGeometry(), screens);
-    if (position != outer->frameGeometry().topLeft())
-        outer->move(position);
+    const QRect frame = frameOf(outer);
+    const QPoint position = clampedToScreens(frame, screens);
+    if (position != frame.topLeft())
+        moveFrameTo(outer, position);
 }
 
 // --- the window widget's events ---
@@ -489,10 +539,32 @@ void NWindow::holdWithinScreens()
 bool NWindow::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *own = widget();
+    if (m_framePending && event->type() == QEvent::Expose) {
+        QWidget *outer = outerWidget();
+        QWindow *handle = outer ? outer->windowHandle() : nullptr;
+        if (watched == handle && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            m_framePending = false;
+            // The frame goes where the first show meant it to be and is
+            // held within the screens whole.
+            moveFrameTo(outer, m_unframedPosition);
+            placeAtFirstShow();
+        }
+        return false;
+    }
     if (!own || watched != own)
         return false;
     View *owner = view();
     switch (event->type()) {
+    case QEvent::Hide:
+        // Hidden by the program before it was framed: a later show places
+        // nothing again. A minimized window waits.
+        if (m_framePending && !event->spontaneous()) {
+            m_framePending = false;
+            if (QWidget *outer = outerWidget(); outer && outer->windowHandle())
+                outer->windowHandle()->removeEventFilter(this);
+        }
+        return false;
     case QEvent::MouseButtonPress:
         return handleDebugClick(own, static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonRelease:

@@ -175,6 +175,7 @@ protected:
 private:
     void handleActivation(QEvent *event, bool *consumed);
     void handleFirstShow();
+    void placeAtFirstShow();
     void placeOnReference(const QString &position);
     void placeAtField();
     void holdWithinScreens();
@@ -201,6 +202,10 @@ private:
     bool m_ownsStatusBar = false;
     bool m_relayout = false;
     bool m_geometryUpdatePending = false;
+    // Placed at its first show before a window manager framed it: placed
+    // again, as a frame, when it is first exposed.
+    bool m_framePending = false;
+    QPoint m_unframedPosition;
 };
 
 // The layout spacing word of a node: "compact" when its form asks for it,

@@ -608,7 +608,18 @@ QString View::applicationText() const
 
 QString View::settingsKeyPrefix() const
 {
-    return QLatin1String("Application/") + applicationText() + QLatin1Char('/');
+    return QLatin1String("Application/") + settingsGroupName(applicationText()) + QLatin1Char('/');
+}
+
+QString View::settingsGroupName(const QString &name)
+{
+    if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
+        return name;
+    QString escaped = name;
+    escaped.replace(QLatin1Char('%'), QLatin1String("%25"));
+    escaped.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    escaped.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return escaped;
 }
 
 StatusBar *View::statusBar() const

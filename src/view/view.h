@@ -165,7 +165,13 @@ public:
     bool isClosed() const;
     bool isProcessing() const;
     QString applicationText() const;
+    // "Application/" + the application's name as one group + "/".
     QString settingsKeyPrefix() const;
+    // A name as one group of a settings key. A name holding "/" would reach
+    // into other groups: such a name has "%" and "/" (and "\", which some
+    // stores also take as a separator) percent-encoded; every other name is
+    // used as it is, so the keys of such names never change.
+    static QString settingsGroupName(const QString &name);
     StatusBar *statusBar() const;
     View *containerView() const;
     static QString qaImageName(const QString &name, bool found);

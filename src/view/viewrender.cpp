@@ -288,8 +288,11 @@ void View::render()
         m_LocalActionManager->updateAllLocalActions();
 
     // 18-19. MDI area and the form's scroll position.
-    if (root && root->mdiAreaWidget())
-        QTimer::singleShot(100, root->mdiAreaWidget(), "1ensureVisible()");
+    // Called by name: only an MDI area that has the slot keeps its current
+    // window in sight.
+    if (QWidget *area = root ? root->mdiAreaWidget() : nullptr;
+        area && area->metaObject()->indexOfSlot("ensureVisible()") >= 0)
+        QTimer::singleShot(100, area, "1ensureVisible()");
     if (auto *form = dynamic_cast<NForm *>(N->form().get());
         form && N->tag() != aui::tag::MenuAction)
         form->ensureNodeVisible(old, N);

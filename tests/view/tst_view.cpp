@@ -67,6 +67,8 @@ private slots:
     void menuRefreshOrder();
     void messagesByType();
     void queriesWithoutUserInterface();
+    void settingsKeyPrefix_data();
+    void settingsKeyPrefix();
     void disposeUnregistersAndRemovesTheTree();
     void detachForgetsTheNodeEverywhere();
     void buildViewBuildsTheSubtree();
@@ -217,6 +219,49 @@ void TestView::queriesWithoutUserInterface()
     QCOMPARE(view.lastDirectory(), QStringLiteral("/tmp/x"));
     view.setLastDirectory(QString());
     QCOMPARE(view.lastDirectory(), QStringLiteral("/tmp/x"));
+}
+
+// The application's name is one group of the settings keys: a name with
+// "/" must not reach into another application's group, and every other name
+// keeps the key it always had.
+void TestView::settingsKeyPrefix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("plain name") << "orders" << QString() << "Application/orders/";
+    QTest::newRow("spaces and percent kept") << "50% off" << QString() << "Application/50% off/";
+    QTest::newRow("encoded-looking name kept") << "a%2Fb" << QString() << "Application/a%2Fb/";
+    QTest::newRow("no name, no text") << QString() << QString() << "Application//";
+    QTest::newRow("the text when there is no name") << QString() << "Orders"
+                                                    << "Application/Orders/";
+    QTest::newRow("slash") << "sales/east" << QString() << "Application/sales%2Feast/";
+    QTest::newRow("slash at the end") << "sales/" << QString() << "Application/sales%2F/";
+    QTest::newRow("only a slash") << "/" << QString() << "Application/%2F/";
+    QTest::newRow("backslash") << "sales\\east" << QString() << "Application/sales%5Ceast/";
+    QTest::newRow("percent with a slash") << "a%2Fb/c" << QString() << "Application/a%252Fb%2Fc/";
+    QTest::newRow("a group's own words")
+        << "x/Windows/main" << QString() << "Application/x%2FWindows%2Fmain/";
+    QTest::newRow("the text with a slash") << QString() << "Orders/2024"
+                                           << "Application/Orders%2F2024/";
+}
+
+void TestView::settingsKeyPrefix()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, prefix);
+
+    View view(nullptr);
+    NodePointer root(new RecordingNode(&view, nullptr, 0, "UserInterface"));
+    if (!name.isNull())
+        root->setAttribute(attr::name, name);
+    if (!text.isNull())
+        root->setAttribute(attr::text, text);
+    view.setUserInterface(root);
+    QCOMPARE(view.settingsKeyPrefix(), prefix);
+    view.setUserInterface(nullptr);
 }
 
 void TestView::disposeUnregistersAndRemovesTheTree()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -175,6 +176,7 @@ private slots:
     void pendingMessagesByPosition();
     void errorsComeBeforeMessagesAndEachOnce();
     void duplicateContainerEndsTheSecondApplication();
+    void containerRenderCallsNoMissingSlot();
     void endedMdiChildGivesTheFocusBack_data();
     void endedMdiChildGivesTheFocusBack();
     void sendCursor_data();
@@ -349,6 +351,21 @@ void TestViewRender::duplicateContainerEndsTheSecondApplication()
                                       .arg(text))});
     // The first container goes on.
     QVERIFY(!first.view()->isFailed());
+}
+
+// The MDI area is asked by name to keep the current window in sight; an
+// area without that slot is not asked, so no warning is printed.
+void TestViewRender::containerRenderCallsNoMissingSlot()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No such slot")));
+    RecordingHost host;
+    Runtime container(formTree("{type \"container\"}{name \"slotdesk\"}{focus \"3\"}"));
+    auto *ui = dynamic_cast<NUserInterface *>(container.view()->userInterfaceNode().get());
+    QVERIFY(ui && ui->mdiAreaWidget());
+    QCOMPARE(ui->mdiAreaWidget()->metaObject()->indexOfSlot("ensureVisible()"), -1);
+    QCOMPARE(container.view()->currentNode(), container.node(3));
+    container.receive("om 1 {{un 0 {{focus \"5\"}}}}\n");
+    QCOMPARE(container.view()->currentNode(), container.node(5));
 }
 
 void TestViewRender::endedMdiChildGivesTheFocusBack_data()

@@ -6,7 +6,6 @@
 #include "../common/isolatedhome.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
-#include "timedconnection.h"
 #include "view/actionframe.h"
 #include "view/auivocabulary.h"
 #include "view/compat/nwindowprivatemodern.h"
@@ -18,6 +17,7 @@
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/wmainwindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -29,23 +29,6 @@
 using namespace aui;
 
 namespace {
-
-using Styles = QHash<int, QString>;
-
-// A window whose presentation styles the test gives.
-class StyledWindow : public NWindow
-{
-public:
-    StyledWindow(View *view, const NodePointer &parent, int id, const Styles &styles)
-        : NWindow(view, parent, id)
-        , styles(styles)
-    {}
-    void styleAttribute(QString &value, int attribute, int *) override
-    {
-        value = styles.value(attribute);
-    }
-    Styles styles;
-};
 
 // A label with its own "layoutSpacing" style.
 class SpacedNode : public NLabel
@@ -64,88 +47,7 @@ private:
     QString m_spacing;
 };
 
-// A root whose presentation styles the test gives.
-class StyledRoot : public NUserInterface
-{
-public:
-    StyledRoot(View *view, const Styles &styles)
-        : NUserInterface(view, nullptr, 0)
-        , styles(styles)
-    {}
-    void styleAttribute(QString &value, int attribute, int *) override
-    {
-        value = styles.value(attribute);
-    }
-    Styles styles;
-};
-
-// One application: a View on a connection with its own timers and a
-// UserInterface named "orders".
-struct App
-{
-    explicit App(const QString &name = QStringLiteral("orders"), const Styles &rootStyles = {})
-    {
-        view = new View(&connection);
-        ui = NodePointer(new StyledRoot(view, rootStyles));
-        ui->setAttribute(attr::name, name);
-        ui->setAttribute(attr::runtimeStatus, QStringLiteral("interactive"));
-        ui->creationDone();
-        view->setUserInterface(ui);
-    }
-    ~App()
-    {
-        ui = nullptr;
-        delete view.data();
-    }
-    NUserInterface *root() const { return static_cast<NUserInterface *>(ui.get()); }
-
-    // A window named name, built as the render pass builds it, unless the
-    // test adds children first.
-    NWindow *window(int id, const QString &name, const Styles &styles = {}, bool build = true)
-    {
-        auto *node = new StyledWindow(view, ui, id, styles);
-        node->setAttribute(attr::name, name);
-        if (build)
-            finish(node);
-        return node;
-    }
-    void finish(NWindow *node)
-    {
-        node->creationDone();
-        node->updateHidden(false, true);
-        node->buildView();
-    }
-    NodePointer child(const NodePointer &parent, int id, const char16_t *tag)
-    {
-        NodePointer node(createNode(view, parent, id, QStringView(tag)));
-        node->creationDone();
-        return node;
-    }
-    static WMainWindow *mainOf(const NWindow *window)
-    {
-        return qobject_cast<WMainWindow *>(window->widget());
-    }
-
-    TimedConnection connection;
-    QPointer<View> view;
-    NodePointer ui;
-};
-
-QRect screenArea()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// The store's own file, read again from disk.
-QSettings storedFile()
-{
-    SettingsManager::instance().sync();
-    return QSettings(SettingsManager::instance().fileName(), QSettings::IniFormat);
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Styles)
 
 class TestWindow : public QObject
 {
@@ -175,6 +77,7 @@ private slots:
     void windowStateStyles_data();
     void windowStateStyles();
     void namesWithSlashStayInTheirGroup();
+    void applicationNamesWithSlashStayInTheirGroup();
     void forcedDefaultsNeitherReadNorWrite();
     void windowLayoutIsSaved_data();
     void windowLayoutIsSaved();
@@ -693,6 +596,39 @@ void TestWindow::namesWithSlashStayInTheirGroup()
     QCOMPARE(items->storedPosition(), QPoint(21, 22));
     NWindow *sales = again.window(1, QStringLiteral("sales"));
     QCOMPARE(sales->storedPosition(), QPoint(11, 12));
+}
+
+// An application whose name holds "/" and words of another application's
+// keys writes into a group of its own, not into that application's window.
+void TestWindow::applicationNamesWithSlashStayInTheirGroup()
+{
+    {
+        App sales(QStringLiteral("sales"));
+        App nested(QStringLiteral("sales/Windows/main"));
+        NWindow *own = sales.window(1, QStringLiteral("main"));
+        NWindow *other = nested.window(1, QStringLiteral("main"));
+        own->widget()->show();
+        own->widget()->move(11, 12);
+        other->widget()->show();
+        other->widget()->move(21, 22);
+        nested.ui->removeFromTree();
+        sales.ui->removeFromTree();
+    }
+    QSettings file = storedFile();
+    file.beginGroup(QStringLiteral("Application"));
+    QCOMPARE(file.childGroups(), (QStringList{"sales", "sales%2FWindows%2Fmain"}));
+    QCOMPARE(file.value(QStringLiteral("sales/Windows/main/posX")).toInt(), 11);
+    QCOMPARE(file.value(QStringLiteral("sales%2FWindows%2Fmain/Windows/main/posX")).toInt(), 21);
+    file.beginGroup(QStringLiteral("sales/Windows/main"));
+    QVERIFY(file.childGroups().isEmpty());
+    file.endGroup();
+    file.endGroup();
+
+    // Each application finds its window's place again.
+    App nested(QStringLiteral("sales/Windows/main"));
+    QCOMPARE(nested.window(1, QStringLiteral("main"))->storedPosition(), QPoint(21, 22));
+    App sales(QStringLiteral("sales"));
+    QCOMPARE(sales.window(1, QStringLiteral("main"))->storedPosition(), QPoint(11, 12));
 }
 
 void TestWindow::forcedDefaultsNeitherReadNorWrite()

@@ -153,21 +153,10 @@ Qt::Alignment NWindowPrivateModern::buttonAlignmentFromText(const QString &text)
     return Qt::AlignJustify;
 }
 
-QString NWindowPrivateModern::settingsGroupName(const QString &name)
-{
-    QString group = name;
-    if (group.contains(QLatin1Char('/')) || group.contains(QLatin1Char('\\'))) {
-        group.replace(QLatin1Char('%'), QLatin1String("%25"));
-        group.replace(QLatin1Char('/'), QLatin1String("%2F"));
-        group.replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    }
-    return group;
-}
-
 QString NWindowPrivateModern::settingsPrefixFor(const QString &viewPrefix,
                                                 const QString &windowName)
 {
-    return viewPrefix + QLatin1String("Windows/") + settingsGroupName(windowName) +
+    return viewPrefix + QLatin1String("Windows/") + View::settingsGroupName(windowName) +
            QLatin1Char('/');
 }
 

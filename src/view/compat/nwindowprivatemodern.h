@@ -61,12 +61,8 @@ public:
     // "left" 1, "bottom" 8, "top" 4, a false text 0 (no frame), else 2.
     static int dockAreaFromText(const QString &text);
     static Qt::Alignment buttonAlignmentFromText(const QString &text);
-    // A window or form name as one level of a settings key. A name holding
-    // "/" would reach into other groups: such a name has "%" and "/" (and
-    // "\", which some stores also take as a separator) percent-encoded;
-    // every other name is used as it is.
-    static QString settingsGroupName(const QString &name);
-    // The settings group of a window below the View's prefix.
+    // The settings group of a window below the View's prefix, its name
+    // escaped as View::settingsGroupName does.
     static QString settingsPrefixFor(const QString &viewPrefix, const QString &windowName);
 
 private:

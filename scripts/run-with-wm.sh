@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs one program on a virtual X server of its own with the openbox window
+# manager, for the tests where window placement, frames and activation need
+# a real window manager. The server takes a free display number (tests run in
+# parallel); the program starts once the window manager runs, and the server
+# and the window manager go away with it, also when it fails or is stopped.
+#
+# usage: run-with-wm.sh PROGRAM [ARGUMENTS...]
+#
+# The window manager keeps margins at the screen's edges, as a panel would,
+# so that the screen's available area is smaller than the screen.
+set -uo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2
+  exit 2
+fi
+
+# Seconds to wait for the server and the window manager to come up.
+deadline=${MOX_WM_DEADLINE:-30}
+screen_size=1280x1024x24
+
+for tool in Xvfb openbox xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "run-with-wm: $tool is missing (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mox-wm.XXXXXX") || exit 1
+xvfb_pid=""
+wm_pid=""
+program_pid=""
+
+cleanup() {
+  local pid
+  for pid in $program_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in $program_pid $wm_pid $xvfb_pid; do
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+fail() {
+  echo "run-with-wm: $*" >&2
+  local log
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2
+  done
+  exit 1
+}
+
+# The server writes the display number it found free to the descriptor
+# given with -displayfd once it accepts connections.
+exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 "$screen_size" -nolisten tcp \
+  2>"$work/xvfb.log")
+xvfb_pid=$!
+display=""
+read -r -t "$deadline" -u "$display_fd" display
+exec {display_fd}<&-
+[[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
+export DISPLAY=":$display"
+
+cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>24</top><bottom>32</bottom><left>16</left><right>40</right></margins>
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+</openbox_config>
+EOF
+XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
+  openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+# The first 32-bit word of a window's property in hex; empty when it is not
+# set. usage: property NAME -root | property NAME -id WINDOW
+property() {
+  local name=$1
+  shift
+  xprop "$@" -notype -f "$name" 32x ' $0' "$name" 2>/dev/null |
+    sed -n 's/^[A-Z_]* \(0x[0-9a-f]*\)$/\1/p'
+}
+
+# The window manager runs when the root names a check window that names
+# itself (the rule of the desktop window-manager hints) and the work area
+# with its margins is published.
+wm_ready() {
+  local check
+  check=$(property _NET_SUPPORTING_WM_CHECK -root)
+  [ -n "$check" ] &&
+    [ "$(property _NET_SUPPORTING_WM_CHECK -id "$check")" = "$check" ] &&
+    [ -n "$(property _NET_WORKAREA -root)" ]
+}
+
+end=$((SECONDS + deadline))
+until wm_ready; do
+  kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended before it ran"
+  [ "$SECONDS" -lt "$end" ] || fail "openbox did not come up within ${deadline}s"
+  sleep 0.05
+done
+
+export QT_QPA_PLATFORM=xcb
+"$@" &
+program_pid=$!
+wait "$program_pid"
+status=$?
+program_pid=""
+exit "$status"
