@@ -20,6 +20,7 @@
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +32,6 @@ using namespace aui;
 
 namespace {
 
-using Styles = QHash<int, QString>;
 using S = StyleAttribute::Id;
 
 // What the View sends to the runtime, as text.
@@ -44,20 +44,6 @@ public:
         return true;
     }
     QStringList sent;
-};
-
-class StyledWindow : public NWindow
-{
-public:
-    StyledWindow(View *view, const NodePointer &parent, int id, const Styles &styles)
-        : NWindow(view, parent, id)
-        , styles(styles)
-    {}
-    void styleAttribute(QString &value, int attribute, int *) override
-    {
-        value = styles.value(attribute);
-    }
-    Styles styles;
 };
 
 class StyledForm : public NForm
@@ -106,9 +92,9 @@ public:
     }
 };
 
-struct App
+struct FormApp
 {
-    explicit App(bool traditional = false)
+    explicit FormApp(bool traditional = false)
     {
         view = new View(&connection);
         ui = NodePointer(new NUserInterface(view, nullptr, 0));
@@ -118,7 +104,7 @@ struct App
         view->setUserInterface(ui);
         root()->setTraditionalMode(traditional);
     }
-    ~App()
+    ~FormApp()
     {
         ui = nullptr;
         delete view.data();
@@ -182,12 +168,6 @@ SettingsManager &store()
 const QString forms = QStringLiteral("Application/orders/Forms/");
 
 // The store's own file, read again from disk.
-QSettings storedFile()
-{
-    store().sync();
-    return QSettings(store().fileName(), QSettings::IniFormat);
-}
-
 // A form "customer" stored at version 1 with a size, and a splitter state.
 void seedStore()
 {
@@ -209,8 +189,6 @@ bool seedIntact()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Styles)
 
 class TestForm : public QObject
 {
@@ -282,7 +260,7 @@ void TestForm::strategyChoice()
     QFETCH(bool, compat);
     QFETCH(bool, destroyEvent);
 
-    App app(traditionalUi);
+    FormApp app(traditionalUi);
     NWindow *window = app.window(1, windowName);
     // A window chooses its strategy once its subtree has been read.
     if (!formBeforeWindow)
@@ -306,12 +284,12 @@ void TestForm::strategyChoice()
 
 void TestForm::modernFormWidgets()
 {
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     NForm *form = app.form(window, 2, QStringLiteral("customer"));
     app.column(form, 10, 2);
     app.build(window);
-    WMainWindow *main = App::show(window);
+    WMainWindow *main = FormApp::show(window);
     QVERIFY(main);
 
     WScrollView *scroll = form->scrollView();
@@ -351,11 +329,11 @@ void TestForm::modernFormWidgets()
 void TestForm::windowSizeRoundTrip()
 {
     {
-        App app;
+        FormApp app;
         NWindow *window = app.window(1, QStringLiteral("main"));
         app.form(window, 2, QStringLiteral("customer"), QStringLiteral("1"));
         app.build(window);
-        WMainWindow *main = App::show(window);
+        WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
         main->resize(321, 234);
         QTRY_COMPARE(main->size(), QSize(321, 234));
@@ -372,19 +350,19 @@ void TestForm::windowSizeRoundTrip()
     // The next run opens the window at that size; two forms of one name
     // share it.
     {
-        App again;
+        FormApp again;
         NWindow *window = again.window(1, QStringLiteral("other"));
         again.form(window, 2, QStringLiteral("customer"), QStringLiteral("1"));
         again.build(window);
         QCOMPARE(window->storedSize(), QSize(321, 234));
-        WMainWindow *main = App::show(window);
+        WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
         QCOMPARE(main->size(), QSize(321, 234));
     }
 
     // A new version drops the stored size before it is read.
     QSignalSpy changes(&store(), &SettingsManager::formSettingsChanged);
-    App third;
+    FormApp third;
     NWindow *window = third.window(1, QStringLiteral("main"));
     third.form(window, 2, QStringLiteral("customer"), QStringLiteral("2"));
     third.build(window);
@@ -419,7 +397,7 @@ void TestForm::storedSizeNeedsBothValues()
         store().setValue(forms + QStringLiteral("customer/width"), width);
     if (height.isValid())
         store().setValue(forms + QStringLiteral("customer/height"), height);
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     app.form(window, 2, QStringLiteral("customer"));
     app.build(window);
@@ -430,12 +408,12 @@ void TestForm::unnamedFormsStoreNothing()
 {
     seedStore();
     {
-        App app;
+        FormApp app;
         NWindow *window = app.window(1, QStringLiteral("main"));
         NForm *form = app.form(window, 2, QString(), QStringLiteral("7"));
         app.build(window);
         QVERIFY(form->settingsPrefix().isEmpty());
-        QVERIFY(App::show(window));
+        QVERIFY(FormApp::show(window));
         NodePointer(window)->removeFromTree();
     }
     QVERIFY(seedIntact());
@@ -448,7 +426,7 @@ void TestForm::unnamedFormsStoreNothing()
     file.endGroup();
 
     // A version change of an unnamed form reaches nothing either.
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     NForm *form = app.form(window, 2, QString(), QStringLiteral("7"));
     app.build(window);
@@ -463,12 +441,12 @@ void TestForm::namesWithSlashStayInTheirGroup()
     store().setValue(forms + QStringLiteral("sales/height"), 480);
     store().setValue(forms + QStringLiteral("sales/version"), QStringLiteral("1"));
     {
-        App app;
+        FormApp app;
         NWindow *window = app.window(1, QStringLiteral("main"));
         NForm *form = app.form(window, 2, QStringLiteral("sales/items"), QStringLiteral("1"));
         app.build(window);
         QCOMPARE(form->settingsPrefix(), forms + QStringLiteral("sales%2Fitems/"));
-        WMainWindow *main = App::show(window);
+        WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
         main->resize(300, 200);
         QTRY_COMPARE(main->size(), QSize(300, 200));
@@ -485,7 +463,7 @@ void TestForm::namesWithSlashStayInTheirGroup()
 
     // A new version of "sales" drops its own state only, and "sales/items"
     // finds its own again.
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     app.form(window, 2, QStringLiteral("sales"), QStringLiteral("2"));
     NWindow *items = app.window(3, QStringLiteral("items"));
@@ -524,7 +502,7 @@ void TestForm::defaultSettingsAreForced()
 
     seedStore();
     {
-        App app;
+        FormApp app;
         NWindow *window =
             app.window(1, QStringLiteral("main"), {{S::forceDefaultSettings, windowStyle}});
         NForm *form = app.form(window, 2, QStringLiteral("customer"), version,
@@ -532,7 +510,7 @@ void TestForm::defaultSettingsAreForced()
         app.build(window);
         QCOMPARE(form->forcesDefaultSettings(), forced);
         QCOMPARE(window->storedSize(), forced ? QSize(0, 0) : QSize(400, 300));
-        WMainWindow *main = App::show(window);
+        WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
         main->resize(222, 111);
         QTRY_COMPARE(main->size(), QSize(222, 111));
@@ -567,12 +545,12 @@ void TestForm::storeFlags()
     else
         store().setSettingsWriteProtected(true);
     {
-        App app;
+        FormApp app;
         NWindow *window = app.window(1, QStringLiteral("main"));
         app.form(window, 2, QStringLiteral("customer"), version);
         app.build(window);
         QCOMPARE(window->storedSize(), stored);
-        WMainWindow *main = App::show(window);
+        WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
         main->resize(222, 111);
         QTRY_COMPARE(main->size(), QSize(222, 111));
@@ -603,7 +581,7 @@ void TestForm::minimumSize()
     QFETCH(int, minWidth);
     QFETCH(int, minHeight);
 
-    App app(traditional);
+    FormApp app(traditional);
     NWindow *window = app.window(1, QStringLiteral("main"));
     if (traditional)
         window->creationDone();
@@ -645,7 +623,7 @@ void TestForm::resetFormSize()
     QFETCH(QString, style);
     QFETCH(bool, fitted);
 
-    App app(traditional);
+    FormApp app(traditional);
     NWindow *window = app.window(1, QStringLiteral("main"));
     if (traditional)
         window->creationDone();
@@ -684,7 +662,7 @@ void TestForm::firstShowOpensOnTheWholeForm()
     QFETCH(bool, dialogActive);
     QFETCH(bool, grows);
 
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"),
                                  {{S::formScroll, formScroll},
                                   {S::actionPanelPosition, actionPanel},
@@ -694,7 +672,7 @@ void TestForm::firstShowOpensOnTheWholeForm()
     app.build(window);
     if (dialogActive)
         window->restartFormScrollTimer(true);
-    QVERIFY(App::show(window));
+    QVERIFY(FormApp::show(window));
 
     WScrollView *scroll = form->scrollView();
     const QSize hint = scroll->sizeHint();
@@ -713,12 +691,12 @@ void TestForm::firstShowOpensOnTheWholeForm()
 
 void TestForm::fieldAtTheBottomIsScrolledIntoView()
 {
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     NForm *form = app.form(window, 2, QStringLiteral("f"));
     const NodePointer last = app.column(form, 10, 40);
     app.build(window);
-    WMainWindow *main = App::show(window);
+    WMainWindow *main = FormApp::show(window);
     QVERIFY(main);
     // Taller than the screen, the form opens a window as high as the screen
     // and scrolls.
@@ -749,11 +727,11 @@ void TestForm::fieldAtTheBottomIsScrolledIntoView()
 
 void TestForm::removedFormLeavesNoScrollView()
 {
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     NForm *first = app.form(window, 2, QStringLiteral("one"));
     app.build(window);
-    WMainWindow *main = App::show(window);
+    WMainWindow *main = FormApp::show(window);
     QVERIFY(main);
     const QPointer<WScrollView> old = first->scrollView();
     QVERIFY(old);
@@ -772,7 +750,7 @@ void TestForm::removedFormLeavesNoScrollView()
 
 void TestForm::tableIndex()
 {
-    App app;
+    FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
     NForm *form = app.form(window, 2, QStringLiteral("f"));
     const auto table = [&](int id, const QString &name) {
