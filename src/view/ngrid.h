@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QWidget>
 
 class NGridPrivate;
 class QFormLayout;

@@ -2,10 +2,10 @@
 
 #include "plarn_global.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringView>
 
-class QColor;
 class QPainterPath;
 class QPolygonF;
 class QRectF;
