@@ -183,12 +183,19 @@ void FWidget::updateAttribute(const char *name, const QString &value)
         if (name == aui::attr::value) {
             m_notCurrentAtChange = false;
             const QString text = m_decoration ? m_decoration->displayText(value) : value;
-            if (text != edit->text()) {
+            const QString before = edit->text();
+            if (own && !own->picture().isEmpty()) {
+                // A picture shows its template where the value leaves cells
+                // open.
+                own->setValueText(text);
+            } else if (text != before) {
                 if (own)
                     own->setTextKeepingCursor(text);
                 else
                     edit->setText(text);
-                m_lastValueText = text;
+            }
+            if (edit->text() != before) {
+                m_lastValueText = edit->text();
                 m_cursorPending = true;
             }
             if (own && own->isReadOnly() && own->cursorPosition() != 0) {

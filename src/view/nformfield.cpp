@@ -80,6 +80,10 @@ void NFormField::attributeChanged(const char *name, const QString &value)
                              value != QLatin1String("1"));
             own->setActive(value == QLatin1String("1") ? 1 : 0);
             own->updateAttribute(name, value);
+            // The batch end decides read-only again from noEntry: a noEntry
+            // field that comes back active stays read-only.
+            if (isSetNoEntry())
+                own->updateAttribute(aui::attr::noEntry, QString::number(getNoEntry()));
         }
         m_currentRowPending = true;
         return;
@@ -192,7 +196,10 @@ void NFormField::createView()
         parentNode()->childCreated(NodePointer(this));
     own->copyAttributesTo(NodePointer(this));
     own->updateFont();
-    for (const char *name : {aui::attr::dialogType, aui::attr::active, aui::attr::numAlign})
+    // noEntry too: a field built read-only must not take input until its
+    // next update.
+    for (const char *name :
+         {aui::attr::dialogType, aui::attr::active, aui::attr::numAlign, aui::attr::noEntry})
         reapply(name);
 }
 

@@ -74,6 +74,18 @@ int actionEvents(const QStringList &sent, int actionId)
     return count;
 }
 
+// Stands for the desktop: records what it is asked to open.
+class LinkHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
 } // namespace
 
 class TestFields : public QObject
@@ -120,12 +132,13 @@ void TestFields::batch_data()
     QTest::addColumn<int>("pseudoState");
 
     const QByteArray input = "{active \"1\"}{dialogType \"Input\"}{value \"abc\"}";
+    // Without a maxLength the line edit keeps its own default limit.
     const int left = Qt::AlignLeft;
     const int right = Qt::AlignRight;
     QTest::newRow("value, active input") << input << QByteArray() << QByteArray() << "abc" << false
-                                         << 32000 << false << left << "" << 17;
+                                         << 32767 << false << left << "" << 17;
     QTest::newRow("password") << input << QByteArray("{isPassword \"1\"}") << QByteArray() << "abc"
-                              << true << 32000 << false << left << "" << 17;
+                              << true << 32767 << false << left << "" << 17;
     QTest::newRow("maxLength 5") << input << QByteArray("{maxLength \"5\"}") << QByteArray()
                                  << "abc" << false << 5 << false << left << "" << 17;
     QTest::newRow("maxLength abc") << input << QByteArray("{maxLength \"abc\"}") << QByteArray()
@@ -136,38 +149,38 @@ void TestFields::batch_data()
         << input << QByteArray("{maxLength \"99999999999\"}") << QByteArray() << "abc" << false
         << 32000 << false << left << "" << 17;
     QTest::newRow("noEntry in Input") << input + "{noEntry \"1\"}" << QByteArray() << QByteArray()
-                                      << "abc" << false << 32000 << true << left << "" << 18;
+                                      << "abc" << false << 32767 << true << left << "" << 18;
     QTest::newRow("noEntry in Construct")
         << QByteArray("{active \"1\"}{dialogType \"Construct\"}{noEntry \"1\"}") << QByteArray()
-        << QByteArray() << "" << false << 32000 << false << left << "" << 81;
+        << QByteArray() << "" << false << 32767 << false << left << "" << 81;
     QTest::newRow("inactive") << QByteArray("{active \"0\"}{value \"x\"}")
                               << QByteArray("{placeholder \"type\"}") << QByteArray() << "x"
-                              << false << 32000 << true << left << "" << 2;
+                              << false << 32767 << true << left << "" << 2;
     QTest::newRow("placeholder in Input") << input << QByteArray("{placeholder \"type\"}")
-                                          << QByteArray() << "abc" << false << 32000 << false
+                                          << QByteArray() << "abc" << false << 32767 << false
                                           << left << "type" << 17;
     QTest::newRow("placeholder not in DisplayArray")
         << QByteArray("{active \"1\"}{dialogType \"DisplayArray\"}")
-        << QByteArray("{placeholder \"type\"}") << QByteArray() << "" << false << 32000 << true
+        << QByteArray("{placeholder \"type\"}") << QByteArray() << "" << false << 32767 << true
         << left << "" << 33;
     QTest::newRow("justify right") << input << QByteArray("{justify \"right\"}") << QByteArray()
-                                   << "abc" << false << 32000 << false << right << "" << 17;
+                                   << "abc" << false << 32767 << false << right << "" << 17;
     QTest::newRow("numAlign") << input + "{numAlign \"1\"}" << QByteArray() << QByteArray() << "abc"
-                              << false << 32000 << false << right << "" << 17;
+                              << false << 32767 << false << right << "" << 17;
     QTest::newRow("update: value, password off, shorter limit")
         << input << QByteArray("{isPassword \"1\"}")
         << QByteArray("{un 4 {{value \"hello\"}}} {un 5 {{isPassword \"0\"}{maxLength \"3\"}}}")
-        << "hello" << false << 3 << false << left << "" << 17;
+        << "hel" << false << 3 << false << left << "" << 17;
     QTest::newRow("update: deactivated") << input << QByteArray()
                                          << QByteArray("{un 4 {{active \"0\"}}}") << "abc" << false
-                                         << 32000 << true << left << "" << 2;
+                                         << 32767 << true << left << "" << 2;
     QTest::newRow("update: reactivated keeps own read-only")
         << input + "{noEntry \"1\"}" << QByteArray()
-        << QByteArray("{un 4 {{active \"0\"}}} {un 4 {{active \"1\"}}}") << "abc" << false << 32000
+        << QByteArray("{un 4 {{active \"0\"}}} {un 4 {{active \"1\"}}}") << "abc" << false << 32767
         << true << left << "" << 18;
     QTest::newRow("update: Construct makes noEntry editable")
         << input + "{noEntry \"1\"}" << QByteArray()
-        << QByteArray("{un 4 {{dialogType \"Construct\"}}}") << "abc" << false << 32000 << false
+        << QByteArray("{un 4 {{dialogType \"Construct\"}}}") << "abc" << false << 32767 << false
         << left << "" << 81;
 }
 
@@ -474,7 +487,7 @@ void TestFields::picture_data()
                                         << QStringLiteral("12\u20ac34") << 5;
     QTest::newRow("literals only") << QStringLiteral("--") << QByteArray() << QString()
                                    << Strings{QStringLiteral("1"), QStringLiteral("B")}
-                                   << QStringLiteral("--") << 1;
+                                   << QStringLiteral("--") << 0;
     QTest::newRow("value longer than the picture")
         << date << QByteArray() << QStringLiteral("123456") << Strings{QStringLiteral("@0"), QStringLiteral("9")}
         << QStringLiteral("923456") << 1;
@@ -613,11 +626,7 @@ void TestFields::htmlLabelOpensOnlyWebAndMailLinks()
     field->copyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("an important file"));
 
-    struct Handler : QObject
-    {
-        QStringList opened;
-        Q_INVOKABLE void open(const QUrl &url) { opened << url.toString(); }
-    } handler;
+    LinkHandler handler;
     for (const char *scheme : {"file", "http", "https", "mailto", "ssh"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &handler, "open");
     WLabel *label = field->label();
