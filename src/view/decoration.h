@@ -42,8 +42,7 @@ public:
 
     // The controller of a field shown through this decoration; null for
     // kinds that have none yet.
-    virtual FWidget *createFieldController(const Shared<FormElement> &formElement,
-                                           QWidget *parent);
+    virtual FWidget *createFieldController(const Shared<FormElement> &formElement, QWidget *parent);
     // The font from the field's container widget and the decoration's own
     // font attributes.
     void updateFont();

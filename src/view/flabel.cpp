@@ -15,7 +15,7 @@ FLabel::FLabel(View *view, const Shared<FormElement> &formElement,
                const Shared<Decoration> &decoration, QWidget *parent)
     : FWidget(view, formElement, decoration, nullptr, QString())
 {
-    const QString name = formElement ? formElement->qaObjectName()
+    const QString name = formElement  ? formElement->qaObjectName()
                          : decoration ? decoration->qaObjectName()
                                       : QString();
     auto *label = new WLabel(parent, name, this);
@@ -32,8 +32,8 @@ FLabel::FLabel(View *view, const Shared<FormElement> &formElement,
     if ((!formElement || !formElement->isArrayCell()) && decoration &&
         decoration->getSizePolicy() == QLatin1String("fixed")) {
         decoration->applyStyleFont(label, -1);
-        label->fixedSize = label->QLabel::sizeHint().expandedTo(
-            QSize(cachedPixelWidth(), cachedPixelHeight()));
+        label->fixedSize =
+            label->QLabel::sizeHint().expandedTo(QSize(cachedPixelWidth(), cachedPixelHeight()));
     }
     installEventFilterOn(label);
 }
@@ -66,8 +66,8 @@ void FLabel::updateAttribute(const char *name, const QString &value)
         own->setText(decoration() ? decoration()->displayText(value) : value);
         const QString accessible = plainText();
         own->setAccessibleName(accessible);
-        QString log = QStringLiteral(" flabel.cpp:%1 - %2")
-                          .arg(QString::number(__LINE__), own->objectName());
+        QString log =
+            QStringLiteral(" flabel.cpp:%1 - %2").arg(QString::number(__LINE__), own->objectName());
         if (!accessible.isEmpty())
             log += QStringLiteral(" - accessibleName: '%1'").arg(accessible);
         if (ConnectionHost *host = ConnectionHost::instance())

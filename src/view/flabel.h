@@ -11,8 +11,8 @@ class FLabel : public FWidget
     Q_OBJECT
 
 public:
-    FLabel(View *view, const Shared<FormElement> &formElement,
-           const Shared<Decoration> &decoration, QWidget *parent);
+    FLabel(View *view, const Shared<FormElement> &formElement, const Shared<Decoration> &decoration,
+           QWidget *parent);
     ~FLabel() override;
 
     WLabel *label() const;

@@ -263,8 +263,7 @@ void FWidget::afterUpdateDone()
     QString placeholder;
     if (m_active == 1 && m_formElement && m_formElement->isAttributeSet(aui::attr::dialogType)) {
         const QString type = m_formElement->effectiveDialogType();
-        if (type == aui::val::Input || type == aui::val::InputArray ||
-            type == aui::val::Construct)
+        if (type == aui::val::Input || type == aui::val::InputArray || type == aui::val::Construct)
             placeholder = m_formElement->placeholder();
     }
     updatePlaceholder(placeholder);
@@ -370,7 +369,8 @@ void FWidget::applyStyleColors()
     const QString image = styleValue(StyleAttribute::backgroundImage);
     const QString background = styleValue(StyleAttribute::backgroundColor);
     const QColor foreground = text.isEmpty() ? QColor() : namedColor(text);
-    const QColor back = image.isEmpty() && !background.isEmpty() ? namedColor(background) : QColor();
+    const QColor back =
+        image.isEmpty() && !background.isEmpty() ? namedColor(background) : QColor();
     applyColorAttributes(foreground, back);
 }
 
@@ -529,8 +529,8 @@ int FWidget::getPixelWidth() const
     if (!w || !m_decoration)
         return 0;
     const QFontMetrics metrics(w->font());
-    return m_decoration->textWidth(metrics, m_decoration->effectiveGridWidth()) +
-           2 * frameWidth() + (isArrayCell() ? 1 : 0);
+    return m_decoration->textWidth(metrics, m_decoration->effectiveGridWidth()) + 2 * frameWidth() +
+           (isArrayCell() ? 1 : 0);
 }
 
 int FWidget::getPixelHeight() const
@@ -612,9 +612,8 @@ void FWidget::applyCursor()
         return;
     }
     own->resetSelection();
-    const bool scroll =
-        m_decoration && m_decoration->hasScroll() && m_decoration->isSetScroll() &&
-        m_decoration->getScroll();
+    const bool scroll = m_decoration && m_decoration->hasScroll() && m_decoration->isSetScroll() &&
+                        m_decoration->getScroll();
     if ((isReadOnly() || scroll) && !isArrayCell()) {
         own->setRememberedCursor(0);
         own->restoreCursorPosition();
@@ -771,8 +770,8 @@ void FWidget::performNextField()
 void FWidget::scheduleDeferredUpdate()
 {
     if (m_deferredTimer == 0 && m_view)
-        m_deferredTimer = TimerManager::startTimer(m_view->timerManager(), this, 0, __FILE__,
-                                                   __LINE__);
+        m_deferredTimer =
+            TimerManager::startTimer(m_view->timerManager(), this, 0, __FILE__, __LINE__);
 }
 
 void FWidget::timerEvent(QTimerEvent *event)
@@ -913,8 +912,7 @@ void FWidget::refreshAccessibility()
             return QString();
         if (text)
             return node->hasText() && !node->getText().isEmpty() ? node->getText() : QString();
-        return node->hasComment() && !node->getComment().isEmpty() ? node->getComment()
-                                                                    : QString();
+        return node->hasComment() && !node->getComment().isEmpty() ? node->getComment() : QString();
     };
     QString description = pick(m_formElement.get(), false);
     if (description.isEmpty())

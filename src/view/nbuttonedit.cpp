@@ -6,8 +6,7 @@ NButtonEdit::NButtonEdit(View *view, const NodePointer &parent, int id)
     : AuiButtonEdit(view, parent, id)
 {}
 
-FWidget *NButtonEdit::createFieldController(const Shared<FormElement> &formElement,
-                                            QWidget *parent)
+FWidget *NButtonEdit::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)
 {
     return new FEdit(view(), formElement, Shared<Decoration>(this), parent);
 }

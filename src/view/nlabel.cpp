@@ -65,9 +65,12 @@ void NLabel::createView()
     QWidget *parentWidget = nullptr;
     for (Node *node = parentNode().get(); node && !parentWidget; node = node->parentNode().get())
         parentWidget = node->widget();
-    m_controller = new FLabel(view(), Shared<FormElement>(), Shared<Decoration>(this), parentWidget);
+    m_controller =
+        new FLabel(view(), Shared<FormElement>(), Shared<Decoration>(this), parentWidget);
     setWidget(m_controller->widget());
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto flag = [](bool on) {
+        return on ? QStringLiteral("1") : QStringLiteral("0");
+    };
     if (isSetColor())
         attributeChanged(aui::attr::color, getColor());
     if (isSetBold())

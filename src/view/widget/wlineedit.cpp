@@ -103,8 +103,8 @@ bool keepsKeyInField(const QKeyEvent *event, const QString &localAccelerators, i
     const bool atEnd = automatic && cursor == textLength;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool plain = modifiers == Qt::NoModifier;
-    const bool editing = plain || modifiers == Qt::ControlModifier ||
-                         modifiers == Qt::KeypadModifier;
+    const bool editing =
+        plain || modifiers == Qt::ControlModifier || modifiers == Qt::KeypadModifier;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Home:
@@ -697,8 +697,8 @@ void WLineEdit::handlePictureInput(const QString &pict, QKeyEvent *event, const 
     if (p < n) {
         if (!pictureAccepts(pict, input, p))
             return;
-        const QString updated =
-            working.left(p) + input.left(1) + working.right(std::max(0, int(working.size()) - p - 1));
+        const QString updated = working.left(p) + input.left(1) +
+                                working.right(std::max(0, int(working.size()) - p - 1));
         setValueText(updated);
     }
     const int next = nextPlaceholder(p + 1);
@@ -898,8 +898,8 @@ void WLineEdit::mousePressEvent(QMouseEvent *event)
     const int start = selectionStart();
     const int length = int(selectedText().size());
     if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
-        dragEnabled() && echoMode() == QLineEdit::Normal && hasSelectedText() &&
-        start < position && position < start + length) {
+        dragEnabled() && echoMode() == QLineEdit::Normal && hasSelectedText() && start < position &&
+        position < start + length) {
         m_pressPosition = event->position().toPoint();
         return;
     }
@@ -1004,8 +1004,8 @@ void WLineEdit::dragMoveEvent(QDragMoveEvent *event)
     }
     QMimeData fake;
     fake.setText(QStringLiteral("fake"));
-    QDragMoveEvent substitute(event->position().toPoint(), Qt::CopyAction, &fake,
-                              event->buttons(), event->modifiers());
+    QDragMoveEvent substitute(event->position().toPoint(), Qt::CopyAction, &fake, event->buttons(),
+                              event->modifiers());
     QLineEdit::dragMoveEvent(&substitute);
     event->accept();
 }

@@ -26,8 +26,8 @@ struct FieldApp
                            "{encoding \"%1\"}}\n")
                 .arg(QString::fromLatin1(encoding)));
         receive("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}" + rootAttributes +
-                "} {{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {" + body +
-                "}}" + formExtra + "}}}}}}}\n");
+                "} {{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {" + body + "}}" +
+                formExtra + "}}}}}}}\n");
         session.sent.clear();
     }
 

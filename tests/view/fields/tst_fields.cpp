@@ -24,13 +24,13 @@ struct StyleDouble
     explicit StyleDouble(QHash<int, QString> values = {})
         : answers(std::move(values))
     {
-        setFieldStyleLookup([this](int attribute, const char *tag, const QString &classes,
-                                   int state) {
-            lookups.append(QStringLiteral("%1 %2 %3 %4")
-                               .arg(StyleAttribute::name(attribute), QLatin1String(tag), classes,
-                                    QString::number(state)));
-            return answers.value(attribute);
-        });
+        setFieldStyleLookup(
+            [this](int attribute, const char *tag, const QString &classes, int state) {
+                lookups.append(QStringLiteral("%1 %2 %3 %4")
+                                   .arg(StyleAttribute::name(attribute), QLatin1String(tag),
+                                        classes, QString::number(state)));
+                return answers.value(attribute);
+            });
     }
     ~StyleDouble() { setFieldStyleLookup({}); }
     QHash<int, QString> answers;
@@ -156,9 +156,9 @@ void TestFields::batch_data()
     QTest::newRow("inactive") << QByteArray("{active \"0\"}{value \"x\"}")
                               << QByteArray("{placeholder \"type\"}") << QByteArray() << "x"
                               << false << 32767 << true << left << "" << 2;
-    QTest::newRow("placeholder in Input") << input << QByteArray("{placeholder \"type\"}")
-                                          << QByteArray() << "abc" << false << 32767 << false
-                                          << left << "type" << 17;
+    QTest::newRow("placeholder in Input")
+        << input << QByteArray("{placeholder \"type\"}") << QByteArray() << "abc" << false << 32767
+        << false << left << "type" << 17;
     QTest::newRow("placeholder not in DisplayArray")
         << QByteArray("{active \"1\"}{dialogType \"DisplayArray\"}")
         << QByteArray("{placeholder \"type\"}") << QByteArray() << "" << false << 32767 << true
@@ -171,9 +171,9 @@ void TestFields::batch_data()
         << input << QByteArray("{isPassword \"1\"}")
         << QByteArray("{un 4 {{value \"hello\"}}} {un 5 {{isPassword \"0\"}{maxLength \"3\"}}}")
         << "hel" << false << 3 << false << left << "" << 17;
-    QTest::newRow("update: deactivated") << input << QByteArray()
-                                         << QByteArray("{un 4 {{active \"0\"}}}") << "abc" << false
-                                         << 32767 << true << left << "" << 2;
+    QTest::newRow("update: deactivated")
+        << input << QByteArray() << QByteArray("{un 4 {{active \"0\"}}}") << "abc" << false << 32767
+        << true << left << "" << 2;
     QTest::newRow("update: reactivated keeps own read-only")
         << input + "{noEntry \"1\"}" << QByteArray()
         << QByteArray("{un 4 {{active \"0\"}}} {un 4 {{active \"1\"}}}") << "abc" << false << 32767
@@ -215,13 +215,13 @@ void TestFields::colours_data()
     const QString text = QApplication::palette().color(QPalette::Active, QPalette::Text).name();
     const QString base = QApplication::palette().color(QPalette::Active, QPalette::Base).name();
     QTest::newRow("white is no colour") << QByteArray("{color \"white\"}") << text << base << false;
-    QTest::newRow("red, darker") << QByteArray("{color \"red\"}") << QColor(Qt::red).darker(150).name()
-                                 << base << false;
+    QTest::newRow("red, darker") << QByteArray("{color \"red\"}")
+                                 << QColor(Qt::red).darker(150).name() << base << false;
     QTest::newRow("red reverse: lighter background")
         << QByteArray("{color \"red\"}{reverse \"1\"}") << text
         << QColor(Qt::red).lighter(150).name() << true;
-    QTest::newRow("black reverse") << QByteArray("{color \"black\"}{reverse \"1\"}") << text
-                                   << "#c0c0c0" << true;
+    QTest::newRow("black reverse")
+        << QByteArray("{color \"black\"}{reverse \"1\"}") << text << "#c0c0c0" << true;
 }
 
 void TestFields::colours()
@@ -280,7 +280,8 @@ void TestFields::typing_data()
         << 0 << QStringLiteral("\u00e9\u00e9\u00e9") << QStringLiteral("\u00e9\u00e9");
     QTest::newRow("maxLength 5 counts characters")
         << input << QByteArray("{maxLength \"5\"}") << QByteArray("{charLengthSemantics \"1\"}")
-        << QByteArray("UTF-8") << true << 0 << QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")
+        << QByteArray("UTF-8") << true << 0
+        << QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")
         << QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9");
     QTest::newRow("maxLength 0 is no limit")
         << input << QByteArray("{maxLength \"0\"}") << QByteArray() << QByteArray("UTF-8") << true
@@ -335,8 +336,9 @@ void TestFields::typing()
 void TestFields::autoNextOnceWhenFull()
 {
     const QByteArray next = "{Action 9 {{name \"nextfield\"}{active \"1\"}} {}}";
-    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", "{maxLength \"3\"}{autoNext \"1\"}"),
-                 "{focus \"4\"}", "UTF-8", next);
+    FieldApp app(
+        editField("{active \"1\"}{dialogType \"Input\"}", "{maxLength \"3\"}{autoNext \"1\"}"),
+        "{focus \"4\"}", "UTF-8", next);
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
     QVERIFY(focusEdit(line));
@@ -373,16 +375,17 @@ void TestFields::pasteIsFiltered_data()
     QTest::addColumn<QString>("clip");
     QTest::addColumn<QString>("want");
 
-    QTest::newRow("CR and LF dropped") << QByteArray() << QStringLiteral("a\r\nb")
-                                       << QStringLiteral("ab");
-    QTest::newRow("trimmed to maxLength") << QByteArray("{maxLength \"4\"}")
-                                          << QStringLiteral("abcdef") << QStringLiteral("abcd");
-    QTest::newRow("trimmed in bytes") << QByteArray("{maxLength \"4\"}")
-                                      << QStringLiteral("\u00e9\u00e9\u00e9") << QStringLiteral("\u00e9\u00e9");
+    QTest::newRow("CR and LF dropped")
+        << QByteArray() << QStringLiteral("a\r\nb") << QStringLiteral("ab");
+    QTest::newRow("trimmed to maxLength")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("abcdef") << QStringLiteral("abcd");
+    QTest::newRow("trimmed in bytes")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("\u00e9\u00e9\u00e9")
+        << QStringLiteral("\u00e9\u00e9");
     QTest::newRow("shift up") << QByteArray("{shift \"up\"}") << QStringLiteral("ab")
                               << QStringLiteral("AB");
-    QTest::newRow("only line breaks") << QByteArray("{maxLength \"4\"}") << QStringLiteral("\r\n")
-                                      << QString();
+    QTest::newRow("only line breaks")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("\r\n") << QString();
 }
 
 void TestFields::pasteIsFiltered()
@@ -443,14 +446,14 @@ void TestFields::picture_data()
     QTest::addColumn<int>("cursor");
 
     const QString date = QStringLiteral("##/##");
-    QTest::newRow("empty shows the template") << date << QByteArray() << QString() << Strings{}
-                                              << QStringLiteral("  /  ") << 0;
-    QTest::newRow("digits fill the cells") << date << QByteArray() << QString()
-                                           << Strings{QStringLiteral("1234")}
-                                           << QStringLiteral("12/34") << 5;
-    QTest::newRow("letter on a digit cell") << date << QByteArray() << QString()
-                                            << Strings{QStringLiteral("1"), QStringLiteral("x")}
-                                            << QStringLiteral("1 /  ") << 1;
+    QTest::newRow("empty shows the template")
+        << date << QByteArray() << QString() << Strings{} << QStringLiteral("  /  ") << 0;
+    QTest::newRow("digits fill the cells")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("1234")}
+        << QStringLiteral("12/34") << 5;
+    QTest::newRow("letter on a digit cell")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("1"), QStringLiteral("x")}
+        << QStringLiteral("1 /  ") << 1;
     QTest::newRow("typing on a literal goes on")
         << date << QByteArray() << QString() << Strings{QStringLiteral("@2"), QStringLiteral("5")}
         << QStringLiteral("  /5 ") << 4;
@@ -460,21 +463,20 @@ void TestFields::picture_data()
     QTest::newRow("delete restores the cell")
         << date << QByteArray() << QStringLiteral("12/34")
         << Strings{QStringLiteral("@0"), QStringLiteral("D")} << QStringLiteral(" 2/34") << 0;
-    QTest::newRow("right skips literals") << date << QByteArray() << QString()
-                                          << Strings{QStringLiteral("@1"), QStringLiteral(">")}
-                                          << QStringLiteral("  /  ") << 3;
-    QTest::newRow("left skips literals") << date << QByteArray() << QString()
-                                         << Strings{QStringLiteral("@3"), QStringLiteral("<")}
-                                         << QStringLiteral("  /  ") << 1;
-    QTest::newRow("home on position 0") << QStringLiteral("/##") << QByteArray() << QString()
-                                        << Strings{QStringLiteral("@2"), QStringLiteral("H")}
-                                        << QStringLiteral("/  ") << 0;
-    QTest::newRow("end after the text") << date << QByteArray() << QString()
-                                        << Strings{QStringLiteral("E")} << QStringLiteral("  /  ")
-                                        << 5;
+    QTest::newRow("right skips literals")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("@1"), QStringLiteral(">")}
+        << QStringLiteral("  /  ") << 3;
+    QTest::newRow("left skips literals")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("@3"), QStringLiteral("<")}
+        << QStringLiteral("  /  ") << 1;
+    QTest::newRow("home on position 0")
+        << QStringLiteral("/##") << QByteArray() << QString()
+        << Strings{QStringLiteral("@2"), QStringLiteral("H")} << QStringLiteral("/  ") << 0;
+    QTest::newRow("end after the text")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("E")}
+        << QStringLiteral("  /  ") << 5;
     QTest::newRow("CJK refused") << QStringLiteral("XX") << QByteArray() << QString()
-                                 << Strings{QStringLiteral("\u4e2d")} << QStringLiteral("  ")
-                                 << 0;
+                                 << Strings{QStringLiteral("\u4e2d")} << QStringLiteral("  ") << 0;
     QTest::newRow("letters only on A cells")
         << QStringLiteral("A#") << QByteArray() << QString()
         << Strings{QStringLiteral("1"), QStringLiteral("b2")} << QStringLiteral("b2") << 2;
@@ -482,15 +484,15 @@ void TestFields::picture_data()
         << QStringLiteral("AA") << QByteArray("{shift \"up\"}") << QString()
         << Strings{QStringLiteral("ab")} << QStringLiteral("AB") << 2;
     // Positions are characters even when a literal takes several bytes.
-    QTest::newRow("multi-byte literal") << QStringLiteral("##\u20ac##") << QByteArray() << QString()
-                                        << Strings{QStringLiteral("1234")}
-                                        << QStringLiteral("12\u20ac34") << 5;
-    QTest::newRow("literals only") << QStringLiteral("--") << QByteArray() << QString()
-                                   << Strings{QStringLiteral("1"), QStringLiteral("B")}
-                                   << QStringLiteral("--") << 0;
+    QTest::newRow("multi-byte literal")
+        << QStringLiteral("##\u20ac##") << QByteArray() << QString()
+        << Strings{QStringLiteral("1234")} << QStringLiteral("12\u20ac34") << 5;
+    QTest::newRow("literals only")
+        << QStringLiteral("--") << QByteArray() << QString()
+        << Strings{QStringLiteral("1"), QStringLiteral("B")} << QStringLiteral("--") << 0;
     QTest::newRow("value longer than the picture")
-        << date << QByteArray() << QStringLiteral("123456") << Strings{QStringLiteral("@0"), QStringLiteral("9")}
-        << QStringLiteral("923456") << 1;
+        << date << QByteArray() << QStringLiteral("123456")
+        << Strings{QStringLiteral("@0"), QStringLiteral("9")} << QStringLiteral("923456") << 1;
 }
 
 void TestFields::picture()
@@ -499,7 +501,8 @@ void TestFields::picture()
     QFETCH(QByteArray, edit);
     QFETCH(QString, value);
     QFETCH(Strings, steps);
-    const QByteArray field = "{active \"1\"}{dialogType \"Input\"}{value \"" + value.toUtf8() + "\"}";
+    const QByteArray field =
+        "{active \"1\"}{dialogType \"Input\"}{value \"" + value.toUtf8() + "\"}";
     FieldApp app(editField(field, "{picture \"" + picture.toUtf8() + "\"}" + edit),
                  "{focus \"4\"}");
     WLineEdit *line = app.edit(4);
@@ -540,13 +543,13 @@ void TestFields::picturePaste_data()
     QTest::addColumn<int>("cursor");
 
     QTest::newRow("separator accepted") << QStringLiteral("12/34") << QStringLiteral("12/34") << 4;
-    QTest::newRow("stops at a refused letter") << QStringLiteral("1x34") << QStringLiteral("1 /  ")
-                                               << 1;
-    QTest::newRow("digits skip the literal") << QStringLiteral("1234") << QStringLiteral("12/34")
-                                             << 4;
+    QTest::newRow("stops at a refused letter")
+        << QStringLiteral("1x34") << QStringLiteral("1 /  ") << 1;
+    QTest::newRow("digits skip the literal")
+        << QStringLiteral("1234") << QStringLiteral("12/34") << 4;
     QTest::newRow("empty") << QString() << QStringLiteral("  /  ") << 0;
-    QTest::newRow("longer than the picture") << QStringLiteral("123456789")
-                                             << QStringLiteral("12/34") << 4;
+    QTest::newRow("longer than the picture")
+        << QStringLiteral("123456789") << QStringLiteral("12/34") << 4;
 }
 
 void TestFields::picturePaste()
@@ -630,15 +633,15 @@ void TestFields::htmlLabelOpensOnlyWebAndMailLinks()
     for (const char *scheme : {"file", "http", "https", "mailto", "ssh"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &handler, "open");
     WLabel *label = field->label();
-    for (const char *link :
-         {"file:///bin/sh", "http://a.example/", "ssh://host", "HTTPS://b.example/",
-          "mailto:x@example.org", "javascript:alert(1)"})
-        QMetaObject::invokeMethod(label, "linkActivated", Q_ARG(QString, QString::fromLatin1(link)));
+    for (const char *link : {"file:///bin/sh", "http://a.example/", "ssh://host",
+                             "HTTPS://b.example/", "mailto:x@example.org", "javascript:alert(1)"})
+        QMetaObject::invokeMethod(label, "linkActivated",
+                                  Q_ARG(QString, QString::fromLatin1(link)));
     for (const char *scheme : {"file", "http", "https", "mailto", "ssh"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    QCOMPARE(handler.opened, (QStringList{QStringLiteral("http://a.example/"),
-                                          QStringLiteral("https://b.example/"),
-                                          QStringLiteral("mailto:x@example.org")}));
+    QCOMPARE(handler.opened,
+             (QStringList{QStringLiteral("http://a.example/"), QStringLiteral("https://b.example/"),
+                          QStringLiteral("mailto:x@example.org")}));
 }
 
 void TestFields::fixedLabelSize()
@@ -669,7 +672,8 @@ void TestFields::removedWhileContextMenuRuns()
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            line->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(line, &event);
     QTRY_VERIFY(removed);
     QVERIFY(!app.node(4));

@@ -31,7 +31,7 @@ const QByteArray twoFields =
     "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
     "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
     "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"hello\"}} "
-    "{{Edit 7 {} {}}}}}}}}}}}}}}\n";
+    "{{Edit 7 {} {}}}}}}}}}}}}}\n";
 
 WLineEdit *editOf(View *view, int id)
 {
