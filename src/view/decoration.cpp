@@ -40,6 +40,10 @@ void Decoration::removing()
             -4, QStringLiteral("Decoration with id %1 has been destroyed where it should not have")
                     .arg(id()));
     }
+    // The field no longer shows its value through a node that is leaving.
+    if (auto *element = dynamic_cast<FormElement *>(parent.get());
+        element && element->decoration() == this)
+        element->setDecoration(nullptr);
     Node::removing();
 }
 

@@ -383,12 +383,11 @@ void WLineEdit::setReadOnly(bool readOnly)
 
 void WLineEdit::updateLocalActionViews()
 {
-    FWidget *controller = m_controller.data();
     FormElement *element = formElement();
-    View *view = controller ? controller->view() : nullptr;
+    View *view = m_controller ? m_controller->view() : View::ofWidget(this);
     if (!view || !element || !view->localActionManager())
         return;
-    if (lineEditHasFocus(this) || element->focusRequested())
+    if (lineEditHasFocus(this) || element->focusRequested() || view->currentNode().get() == element)
         view->localActionManager()->setFocusNode(NodePointer(element));
 }
 
