@@ -220,6 +220,7 @@ void TestEventQueue::passwordValuesAreMaskedInTheLog()
     app.view()->userInterfaceNode()->setAttribute(aui::attr::focus, QStringLiteral("5"));
     QSignalSpy qaErrors(app.session.frontEnd.data(), &CFEAui::qaError);
     QSignalSpy traced(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
+    showValue(app, 5, QStringLiteral("value"), QStringLiteral("s3cret"));
     app.queue()->addConfigureEvent(app.node(5), aui::attr::value, QStringLiteral("s3cret"));
     app.queue()->addActionEvent(app.node(7));
     app.session.aui()->setBusy(true);
