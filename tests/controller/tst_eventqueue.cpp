@@ -4,6 +4,7 @@
 #include "appfixture.h"
 #include "common/logmessage.h"
 #include "view/attributenametable.h"
+#include "view/formelement.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -218,6 +219,8 @@ void TestEventQueue::passwordValuesAreMaskedInTheLog()
 {
     App app;
     app.view()->userInterfaceNode()->setAttribute(aui::attr::focus, QStringLiteral("5"));
+    // As the render pass would: the field becomes the current one.
+    static_cast<FormElement *>(app.node(5).get())->setFocusRequested(true);
     QSignalSpy qaErrors(app.session.frontEnd.data(), &CFEAui::qaError);
     QSignalSpy traced(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
     showValue(app, 5, QStringLiteral("value"), QStringLiteral("s3cret"));
