@@ -1,7 +1,14 @@
 #include "view/decoration.h"
 
 #include "common/defaultvalues.h"
+#include "controller/controllerui.h"
 #include "view/auivocabulary.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
+#include "view/view.h"
+
+#include <QFontDatabase>
+#include <QWidget>
 
 Decoration::Decoration(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
@@ -26,6 +33,17 @@ void Decoration::removing()
 {
     // The completer is a child: holding it past removal would keep both alive.
     m_completer = nullptr;
+    const NodePointer &parent = parentNode();
+    if (parent && !parent->flags().beingRemoved && !parent->flags().removed && parentIsField() &&
+        view() && view()->controllerUI()) {
+        view()->controllerUI()->sendDestroyEvent(
+            -4, QStringLiteral("Decoration with id %1 has been destroyed where it should not have")
+                    .arg(id()));
+    }
+    // The field no longer shows its value through a node that is leaving.
+    if (auto *element = dynamic_cast<FormElement *>(parent.get());
+        element && element->decoration() == this)
+        element->setDecoration(nullptr);
     Node::removing();
 }
 
@@ -33,7 +51,101 @@ void Decoration::attributeChanged(const char *name, const QString &value)
 {
     if (name == aui::attr::bold || name == aui::attr::underline || name == aui::attr::fontPitch)
         m_fontChanged = true;
-    Node::attributeChanged(name, value);
+    const NodePointer &parent = parentNode();
+    const bool ownHidden = name == aui::attr::hidden && parent &&
+                           parent->tag() == aui::tag::FormField && view() &&
+                           view()->isUpdateInProgress();
+    if (!parent || ownHidden || !parentIsField()) {
+        Node::attributeChanged(name, value);
+        return;
+    }
+    parent->attributeChanged(name, value);
+}
+
+void Decoration::afterUpdateDone()
+{
+    const NodePointer parent = parentNode();
+    if (m_fontChanged) {
+        updateFont();
+        m_fontChanged = false;
+        auto *element = dynamic_cast<FormElement *>(parent.get());
+        if (element && parent->tag() == aui::tag::FormField && element->controller())
+            element->controller()->setFont();
+    }
+    if (parent && parentIsField())
+        parent->afterUpdateDone();
+}
+
+void Decoration::show()
+{
+    const NodePointer parent = parentNode();
+    if (flags().hiddenChanged && parent && parent->tag() == aui::tag::FormField) {
+        parent->show();
+        return;
+    }
+    Node::show();
+}
+
+void Decoration::hide()
+{
+    const NodePointer parent = parentNode();
+    if (flags().hiddenChanged && parent && parent->tag() == aui::tag::FormField) {
+        parent->hide();
+        return;
+    }
+    Node::hide();
+}
+
+void Decoration::applyFont(int *state)
+{
+    updateFont();
+    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
+        parentNode()->applyFont(state);
+}
+
+void Decoration::applyStyle(int *state)
+{
+    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
+        parentNode()->applyStyle(state);
+}
+
+void Decoration::applyColors(const QColor &foreground, const QColor &background)
+{
+    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
+        parentNode()->applyColors(foreground, background);
+}
+
+void Decoration::styleAttribute(QString &value, int attribute, int *state)
+{
+    value = lookupFieldStyle(view(), attribute, tag(), getStyle(), state ? *state : 0);
+}
+
+FWidget *Decoration::createFieldController(const Shared<FormElement> &, QWidget *)
+{
+    return nullptr;
+}
+
+void Decoration::updateFont()
+{
+    // The container of the field: the FormField's parent or above it.
+    QWidget *base = nullptr;
+    const NodePointer parent = parentNode();
+    for (Node *node = parent ? parent->parentNode().get() : nullptr; node && !base;
+         node = node->parentNode().get())
+        base = node->widget();
+    if (!base)
+        return;
+    QFont font = base->font();
+    if (hasBold() && isSetBold())
+        font.setBold(getBold());
+    if (hasUnderline() && isSetUnderline())
+        font.setUnderline(getUnderline());
+    if (hasFontPitch() && isSetFontPitch() && getFontPitch() == QLatin1String("fixed")) {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setFamily(fixed.family());
+        font.setFixedPitch(true);
+    }
+    m_font = font;
 }
 
 void Decoration::announceToParent()

@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QString>
 
+class FWidget;
+class FormElement;
+
 class Decoration : public Node
 {
     Q_OBJECT
@@ -21,8 +24,28 @@ public:
     void setDefaultAttributes() override;
     // Keeps a Completer child as the field's completer.
     void childCreated(const NodePointer &child) override;
+    // Removing a decoration alone, its field staying, ends the application.
     void removing() override;
+    // Hands the change to the field, which passes it to its controller.
     void attributeChanged(const char *name, const QString &value) override;
+    // Recomputes the font once per batch, then ends the field's batch.
+    void afterUpdateDone() override;
+    // A hidden decoration under a FormField shows or hides the whole field.
+    void show() override;
+    void hide() override;
+    // Under a FormField the field's style applies.
+    void applyFont(int *state) override;
+    void applyStyle(int *state = nullptr) override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
+    // Looked up with the decoration's own tag and style classes.
+    void styleAttribute(QString &value, int attribute, int *state) override;
+
+    // The controller of a field shown through this decoration; null for
+    // kinds that have none yet.
+    virtual FWidget *createFieldController(const Shared<FormElement> &formElement, QWidget *parent);
+    // The font from the field's container widget and the decoration's own
+    // font attributes.
+    void updateFont();
 
     const NodePointer &completer() const { return m_completer; }
     // A font attribute changed since the font was last computed.

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 
+class Decoration;
+class FWidget;
+
 class FormElement : public Node
 {
     Q_OBJECT
@@ -15,11 +18,24 @@ public:
     ~FormElement() override;
 
     // The decoration child that says how the value is shown; none at first.
-    Node *decoration() const { return m_decoration.data(); }
-    void setDecoration(Node *decoration) { m_decoration = decoration; }
-    // Set by takeFocus, cleared by afterUpdate; read when the focus moves.
+    Decoration *decoration() const;
+    void setDecoration(Node *decoration);
+    // The field controller, owned: deleted when the node leaves the tree.
+    FWidget *controller() const;
+    void setController(FWidget *controller);
+    // The current-field mark: set by takeFocus, cleared by afterUpdate; read
+    // when the focus moves.
     bool focusRequested() const { return m_focusRequested; }
     void setFocusRequested(bool requested) { m_focusRequested = requested; }
+
+    // Asks the runtime to make this element current (-1: the whole text).
+    virtual void requestFocus(int cursor);
+    virtual NodePointer valueContainer();
+    virtual NodePointer arrayContainer();
+    virtual bool isArrayCell() const;
+    virtual QString placeholder() const;
+    virtual bool isSetPlaceholder() const;
+    virtual bool hasPlaceholder() const;
 
     // Accessors shared by the form elements, with Node's default answers.
     virtual void notifyValue();
@@ -28,7 +44,38 @@ public:
     virtual bool isSetColName() const;
     virtual bool hasColName() const;
 
+    void removing() override;
+    QList<QObject *> widgets() const override;
+    bool handleKey(QKeyEvent *event) override;
+    int getGridWidth() const override;
+    bool isSetGridWidth() const override;
+    bool hasGridWidth() const override;
+    int getGridHeight() const override;
+    bool isSetGridHeight() const override;
+    bool hasGridHeight() const override;
+    const QString &getFontPitch() const override;
+    bool isSetFontPitch() const override;
+    bool hasFontPitch() const override;
+    bool getBold() const override;
+    bool isSetBold() const override;
+    bool hasBold() const override;
+    bool getUnderline() const override;
+    bool isSetUnderline() const override;
+    bool hasUnderline() const override;
+    bool isFocusNode() const override;
+    int effectiveGridWidth() const override;
+    int effectiveGridHeight() const override;
+    void takeFocus() override;
+    bool isEditable() const override;
+    void showWidget() override;
+    void hideWidget() override;
+    void afterUpdate() override;
+    void applyFontToWidget(QWidget *widget, int state) override;
+    void afterChildrenBuilt() override;
+    bool isPopupVisible() const override;
+
 private:
-    QPointer<Node> m_decoration;
+    QPointer<FWidget> m_controller;
+    Shared<Decoration> m_decoration;
     bool m_focusRequested = false;
 };

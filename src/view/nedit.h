@@ -1,4 +1,4 @@
-// View class of the "Edit" element.
+// View class of the "Edit" element: the decoration of a one-line text field.
 #pragma once
 
 #include "view/aui/auiedit.h"
@@ -6,9 +6,8 @@
 class NEdit : public AuiEdit
 {
 public:
-    NEdit(View *view, const NodePointer &parent, int id)
-        : AuiEdit(view, parent, id)
-    {
-        announceToParent();
-    }
+    NEdit(View *view, const NodePointer &parent, int id);
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

@@ -1,4 +1,6 @@
-// View class of the "FormField" element: one field of a form.
+// View class of the "FormField" element: one field of a form. Its decoration
+// child builds the controller that owns the widget; the field routes the
+// runtime's changes to it and asks the runtime for the focus.
 #pragma once
 
 #include "view/aui/auiformfield.h"
@@ -7,7 +9,35 @@ class NFormField : public AuiFormField
 {
 public:
     NFormField(View *view, const NodePointer &parent, int id);
+    ~NFormField() override;
 
     // A new decoration child becomes the field's decoration.
     void childCreated(const NodePointer &child) override;
+    void attributeChanged(const char *name, const QString &value) override;
+    void afterUpdateDone() override;
+    void takeFocus() override;
+    void applyCursor() override;
+    void editCopy() override;
+    void editCut() override;
+    void editPaste() override;
+    void askForValueValidation(bool ask) override;
+    QString qaObjectName() const override;
+    void afterUpdate() override;
+    void createView() override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
+    void styleAttribute(QString &value, int attribute, int *state) override;
+    void installEventFilterOn(QObject *object) override;
+    void afterChildrenBuilt() override;
+    bool applyPixmap(const QPixmap &pixmap) override;
+    void updateAccessibility() override;
+    const QString &getComment() const override;
+    bool isSetComment() const override;
+    bool hasComment() const override;
+    void requestFocus(int cursor) override;
+    NodePointer valueContainer() override;
+
+private:
+    void reapply(const char *name);
+
+    bool m_currentRowPending = false;
 };

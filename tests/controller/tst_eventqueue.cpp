@@ -4,10 +4,23 @@
 #include "appfixture.h"
 #include "common/logmessage.h"
 #include "view/attributenametable.h"
+#include "view/formelement.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
+
+// The field's line edit shows a value as if the user had typed it.
+void showValue(App &app, int id, const QString &name, const QString &value)
+{
+    const NodePointer node = app.node(id);
+    auto *edit = node ? qobject_cast<QLineEdit *>(node->widget()) : nullptr;
+    if (edit && name == QLatin1String("value")) {
+        edit->setText(value);
+        edit->setCursorPosition(0);
+    }
+}
 
 // One step of a scenario, as words: see run().
 void run(App &app, const QString &step)
@@ -19,10 +32,13 @@ void run(App &app, const QString &step)
     const auto attr = [](const QString &name) {
         return internAttributeName(name);
     };
-    if (op == QLatin1String("cfg") || op == QLatin1String("cfg!") || op == QLatin1String("cfgu"))
+    if (op == QLatin1String("cfg") || op == QLatin1String("cfg!") || op == QLatin1String("cfgu")) {
+        // A field commits what its widget shows before an action or a key:
+        // a value is what the user typed there.
+        showValue(app, w.at(1).toInt(), w.at(2), rest);
         queue->addConfigureEvent(app.node(w.at(1).toInt()), attr(w.at(2)), rest,
                                  op == QLatin1String("cfg!"), op == QLatin1String("cfgu"));
-    else if (op == QLatin1String("act"))
+    } else if (op == QLatin1String("act"))
         queue->addActionEvent(app.node(w.at(1).toInt()));
     else if (op == QLatin1String("key"))
         queue->addKeyEvent(w.at(1), w.at(2).toInt());
@@ -179,6 +195,7 @@ void TestEventQueue::scenarios()
 void TestEventQueue::flushTimerSendsWhatOnePassQueued()
 {
     App app;
+    showValue(app, 3, QStringLiteral("value"), QStringLiteral("x"));
     app.queue()->addConfigureEvent(app.node(3), aui::attr::value, QStringLiteral("x"));
     app.queue()->addActionEvent(app.node(7));
     app.queue()->addKeyEvent(QStringLiteral("F3-"), 3);
@@ -202,8 +219,11 @@ void TestEventQueue::passwordValuesAreMaskedInTheLog()
 {
     App app;
     app.view()->userInterfaceNode()->setAttribute(aui::attr::focus, QStringLiteral("5"));
+    // As the render pass would: the field becomes the current one.
+    static_cast<FormElement *>(app.node(5).get())->setFocusRequested(true);
     QSignalSpy qaErrors(app.session.frontEnd.data(), &CFEAui::qaError);
     QSignalSpy traced(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
+    showValue(app, 5, QStringLiteral("value"), QStringLiteral("s3cret"));
     app.queue()->addConfigureEvent(app.node(5), aui::attr::value, QStringLiteral("s3cret"));
     app.queue()->addActionEvent(app.node(7));
     app.session.aui()->setBusy(true);

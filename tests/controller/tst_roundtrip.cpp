@@ -13,6 +13,7 @@
 #include "runtimepeer.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTimerEvent>
 #include <QtTest>
@@ -126,6 +127,11 @@ void TestRoundTrip::roundTrip()
                 texts.append(m.data);
         return texts;
     };
+    // The field commits what its widget shows: the user typed the value.
+    if (auto *edit = qobject_cast<QLineEdit *>(view->nodeById(3)->widget())) {
+        edit->setText(QStringLiteral("x \"y\""));
+        edit->setCursorPosition(0);
+    }
     queue->addConfigureEvent(view->nodeById(3), aui::attr::value, QStringLiteral("x \"y\""));
     queue->addActionEvent(view->nodeById(7));
     QTRY_COMPARE(events().size(), 1);

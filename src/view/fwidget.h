@@ -1,0 +1,148 @@
+// Base of the field controllers: sits between one field node and its widget,
+// keeps the widget in step with the runtime's attributes and turns what the
+// user does into value, cursor and focus events.
+#pragma once
+
+#include "view/decoration.h"
+#include "view/formelement.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+class View;
+class WLineEdit;
+
+class FWidget : public QObject
+{
+    Q_OBJECT
+
+public:
+    FWidget(View *view, const Shared<FormElement> &formElement,
+            const Shared<Decoration> &decoration, QObject *parent, const QString &name);
+    ~FWidget() override;
+
+    View *view() const { return m_view; }
+    FormElement *formElement() const { return m_formElement.get(); }
+    Decoration *decoration() const { return m_decoration.get(); }
+    QWidget *widget() const { return m_widget.data(); }
+    // The line edit of the widget; null when it has none or it is gone.
+    QLineEdit *lineEdit() const;
+    WLineEdit *wLineEdit() const;
+
+    virtual void updateAttribute(const char *name, const QString &value);
+    virtual void setFocus();
+    virtual bool hasFocus() const;
+    virtual void editCopy() const;
+    virtual void editCut();
+    virtual void editPaste();
+    virtual void setFrame(bool on);
+    virtual void setBackgroundColor(const QColor &color);
+    virtual void askForValueValidation(bool sendCursor) const;
+    virtual QColor defaultHighlightedTextColor() const;
+    virtual void setReadOnly(bool readOnly);
+    virtual void setCurrent(bool current);
+    virtual void resetInputState();
+    virtual void doApplyColor(const QColor &foreground, const QColor &background) const;
+    virtual void afterUpdateDone();
+    virtual bool inheritsParentPalette() const;
+    virtual void applyCursor();
+    virtual void setInsertMode(bool on);
+    virtual bool handleNavigationKey(QKeyEvent *event);
+    virtual int frameWidth() const;
+    virtual int getPixelWidth() const;
+    virtual int getPixelHeight() const;
+    virtual void updateAlignment() const;
+    virtual QList<QObject *> widgetList() const;
+    virtual void installEventFilterOn(QObject *object);
+    virtual bool isCompleterPopupVisible() const;
+    virtual void setFont();
+    virtual void sendCursorPosition();
+    virtual void updateAccessibility(const QString &name, const QString &description);
+    virtual void updatePlaceholder(const QString &placeholder);
+
+    // 0 inactive, 1 active, 2 not yet known.
+    void setActive(int state);
+    int activeState() const { return m_active; }
+    bool isReadOnly() const;
+    bool isArrayCell() const;
+    bool isConstruct() const { return m_construct; }
+    bool isCurrentMarked() const { return m_current; }
+    void applyStyleColors();
+    void applyColorAttributes(const QColor &styleForeground, const QColor &styleBackground);
+    int stylePseudoState() const;
+    void scheduleDeferredUpdate();
+    void requestFocusAt(int cursor);
+    bool handleAcceleratorKey(QKeyEvent *event);
+    void refreshAccessibility();
+    // In a dialog of the Input kinds a character field holds at most its
+    // width in display columns; 0 when there is no such limit.
+    int characterInputLimit() const;
+    // Pixel sizes, computed once per update batch.
+    int cachedPixelWidth();
+    int cachedPixelHeight();
+    // The last value text the runtime put into the line edit in this batch.
+    const QString &lastValueText() const { return m_lastValueText; }
+    // Runs "nextfield" in the field's window (automatic move on a full field).
+    void performNextField();
+    // The presentation-style value of attribute for the field (form element,
+    // else decoration) at the field's own pseudo-state.
+    QString styleValue(int attribute, int state = -1) const;
+
+    // A reverse colour is in force (read by tests and the palette code).
+    bool isReverse() const { return m_reverse; }
+
+public slots:
+    virtual void copyToClipboard() const;
+    virtual void doOnChange();
+    virtual void valueChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    // Subclasses hand over their widget and, when it has one, its line edit.
+    void setWidgets(QWidget *widget, QLineEdit *lineEdit);
+    // The node whose attributes describe the field: the form element, or
+    // the decoration of a standalone label.
+    Node *referenceNode() const;
+
+private:
+    void onValidationTimer();
+
+    View *m_view = nullptr;
+    Shared<FormElement> m_formElement;
+    Shared<Decoration> m_decoration;
+    QPointer<QWidget> m_widget;
+    QPointer<QLineEdit> m_lineEdit;
+    int m_pixelWidth = -1;
+    int m_pixelHeight = -1;
+    bool m_readOnly = false;
+    bool m_alignmentPending = false;
+    bool m_colorsPending = false;
+    bool m_current = false;
+    bool m_fontPending = false;
+    int m_active = 2;
+    bool m_stylePending = false;
+    bool m_cursorPending = false;
+    bool m_readOnlyPending = false;
+    bool m_construct = false;
+    bool m_notCurrentAtChange = false;
+    bool m_reverse = false;
+    int m_deferredTimer = 0;
+    int m_validationTimer = 0;
+    QString m_lastValueText;
+};
+
+// The lookup behind the fields' presentation-style attributes: element tag,
+// style classes and pseudo-state. Until the style nodes are filed it answers
+// empty; tests install a double.
+using FieldStyleLookup =
+    std::function<QString(int attribute, const char *tag, const QString &styleClasses, int state)>;
+void setFieldStyleLookup(FieldStyleLookup lookup);
+QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
+                         int state);

@@ -1,0 +1,134 @@
+#include "view/widget/wlabel.h"
+
+#include "view/auivocabulary.h"
+#include "view/decoration.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
+#include "view/showscheduler.h"
+#include "view/view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTextDocument>
+#include <QUrl>
+
+WLabel::WLabel(QWidget *parent, const QString &name, FWidget *controller)
+    : QLabel(parent)
+    , SizeFixable(this, false)
+    , m_controller(controller)
+    , m_view(controller ? controller->view() : nullptr)
+{
+    setObjectName(name);
+    // Links go through openLink, never straight to the desktop.
+    setOpenExternalLinks(false);
+    connect(this, &QLabel::linkActivated, this, &WLabel::openLink);
+}
+
+WLabel::~WLabel() = default;
+
+QSize WLabel::sizeHint() const
+{
+    if (fixedSize.width() >= 0 && fixedSize.height() >= 0 && fixedSize != QSize(0, 0))
+        return fixedSize;
+    return QLabel::sizeHint();
+}
+
+QSize WLabel::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+QString WLabel::paletteBackgroundColor() const
+{
+    return palette().color(backgroundRole()).name();
+}
+
+QString WLabel::paletteForegroundColor() const
+{
+    return palette().color(QPalette::Text).name();
+}
+
+bool WLabel::isOpenableLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto"));
+}
+
+void WLabel::openLink(const QString &link)
+{
+    const QUrl url(link);
+    if (isOpenableLink(url))
+        QDesktopServices::openUrl(url);
+}
+
+void WLabel::copy()
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void WLabel::selectAll()
+{
+    // Selection positions of rich text count its plain characters.
+    QString plain = text();
+    if (textFormat() == Qt::RichText) {
+        QTextDocument document;
+        document.setHtml(plain);
+        plain = document.toPlainText();
+    }
+    setSelection(0, int(plain.size()));
+}
+
+void WLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    if (fixedSize.width() >= 0 && fixedSize.height() >= 0)
+        return;
+    FWidget *own = m_controller.data();
+    if (!own || !m_view || !m_view->showScheduler())
+        return;
+    if (own->formElement() && own->formElement()->isArrayCell())
+        return;
+    const Decoration *decoration = own->decoration();
+    if (!decoration || decoration->getSizePolicy() != QLatin1String("initial"))
+        return;
+    view = m_view;
+    m_view->showScheduler()->addSizeFixable(this);
+}
+
+void WLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    if (m_controller)
+        menu->installEventFilter(m_controller.data());
+    QAction *copyAction =
+        menu->addAction(tr("&Copy") + QLatin1Char('\t') +
+                        QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    if (QIcon::hasThemeIcon(QStringLiteral("edit-copy")))
+        copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    copyAction->setEnabled(hasSelectedText());
+    connect(copyAction, &QAction::triggered, this, &WLabel::copy);
+    menu->addSeparator();
+    QAction *selectAction =
+        menu->addAction(tr("Select All") + QLatin1Char('\t') +
+                        QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
+    selectAction->setObjectName(QStringLiteral("select-all"));
+    selectAction->setEnabled(!text().isEmpty());
+    connect(selectAction, &QAction::triggered, this, &WLabel::selectAll);
+    const QPointer<QMenu> guard(menu);
+    const QPointer<View> view = m_view;
+    if (view)
+        view->fillDefaultContextMenu(m_controller.data(), this, menu);
+    if (guard) {
+        if (view && !view->isClosed())
+            view->execPopupMenu(guard.data(), event->globalPos());
+    }
+    delete guard.data();
+}

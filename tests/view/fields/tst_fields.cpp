@@ -1,0 +1,704 @@
+// Edit and Label fields as the runtime drives them: update batches to widget
+// state, the style pseudo-state, typing under the field's rules, pictures,
+// html labels and hostile values.
+#include "../../common/isolatedhome.h"
+#include "fieldapp.h"
+#include "view/flabel.h"
+#include "view/nlabel.h"
+#include "view/styleregistry.h"
+#include "view/widget/wlabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+using Strings = QList<QString>;
+
+// Records the lookups and answers from a table of (attribute, value).
+struct StyleDouble
+{
+    explicit StyleDouble(QHash<int, QString> values = {})
+        : answers(std::move(values))
+    {
+        setFieldStyleLookup(
+            [this](int attribute, const char *tag, const QString &classes, int state) {
+                lookups.append(QStringLiteral("%1 %2 %3 %4")
+                                   .arg(StyleAttribute::name(attribute), QLatin1String(tag),
+                                        classes, QString::number(state)));
+                return answers.value(attribute);
+            });
+    }
+    ~StyleDouble() { setFieldStyleLookup({}); }
+    QHash<int, QString> answers;
+    QStringList lookups;
+};
+
+// Gives the field's line edit the keyboard focus in its shown window.
+bool focusEdit(QLineEdit *edit)
+{
+    if (!QTest::qWaitFor([edit] { return edit->isVisible(); }))
+        return false;
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([edit] { return edit->hasFocus(); });
+}
+
+// Types text one character at a time, as a keyboard does.
+void type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+QByteArray editField(const QByteArray &fieldAttributes, const QByteArray &editAttributes)
+{
+    return "{FormField 4 {{colName \"c\"}" + fieldAttributes + "} {{Edit 5 {" + editAttributes +
+           "} {}}}}";
+}
+
+int actionEvents(const QStringList &sent, int actionId)
+{
+    const QString needle = QStringLiteral("{ActionEvent 0{{idRef \"%1\"}").arg(actionId);
+    int count = 0;
+    for (const QString &text : sent)
+        count += int(text.count(needle));
+    return count;
+}
+
+// Stands for the desktop: records what it is asked to open.
+class LinkHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
+} // namespace
+
+class TestFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void batch_data();
+    void batch();
+    void colours_data();
+    void colours();
+    void styleLookupUsesDecorationAndState();
+    void batchOrderAfterFontChange();
+    void typing_data();
+    void typing();
+    void autoNextOnceWhenFull();
+    void pasteIsFiltered_data();
+    void pasteIsFiltered();
+    void hugePasteIsTrimmedQuickly();
+    void focusByTabKeepsSelection();
+    void picture_data();
+    void picture();
+    void picturePaste_data();
+    void picturePaste();
+    void decorationHandsHiddenToItsField();
+    void standaloneAndDecorationLabels();
+    void htmlLabelOpensOnlyWebAndMailLinks();
+    void fixedLabelSize();
+    void removedWhileContextMenuRuns();
+    void widgetDeletedBeforeController();
+};
+
+void TestFields::batch_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QByteArray>("update");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<int>("pseudoState");
+
+    const QByteArray input = "{active \"1\"}{dialogType \"Input\"}{value \"abc\"}";
+    // Without a maxLength the line edit keeps its own default limit.
+    const int left = Qt::AlignLeft;
+    const int right = Qt::AlignRight;
+    QTest::newRow("value, active input") << input << QByteArray() << QByteArray() << "abc" << false
+                                         << 32767 << false << left << "" << 17;
+    QTest::newRow("password") << input << QByteArray("{isPassword \"1\"}") << QByteArray() << "abc"
+                              << true << 32767 << false << left << "" << 17;
+    QTest::newRow("maxLength 5") << input << QByteArray("{maxLength \"5\"}") << QByteArray()
+                                 << "abc" << false << 5 << false << left << "" << 17;
+    QTest::newRow("maxLength abc") << input << QByteArray("{maxLength \"abc\"}") << QByteArray()
+                                   << "abc" << false << 32000 << false << left << "" << 17;
+    QTest::newRow("maxLength -3") << input << QByteArray("{maxLength \"-3\"}") << QByteArray()
+                                  << "abc" << false << 32000 << false << left << "" << 17;
+    QTest::newRow("maxLength beyond int")
+        << input << QByteArray("{maxLength \"99999999999\"}") << QByteArray() << "abc" << false
+        << 32000 << false << left << "" << 17;
+    QTest::newRow("noEntry in Input") << input + "{noEntry \"1\"}" << QByteArray() << QByteArray()
+                                      << "abc" << false << 32767 << true << left << "" << 18;
+    QTest::newRow("noEntry in Construct")
+        << QByteArray("{active \"1\"}{dialogType \"Construct\"}{noEntry \"1\"}") << QByteArray()
+        << QByteArray() << "" << false << 32767 << false << left << "" << 81;
+    QTest::newRow("inactive") << QByteArray("{active \"0\"}{value \"x\"}")
+                              << QByteArray("{placeholder \"type\"}") << QByteArray() << "x"
+                              << false << 32767 << true << left << "" << 2;
+    QTest::newRow("placeholder in Input")
+        << input << QByteArray("{placeholder \"type\"}") << QByteArray() << "abc" << false << 32767
+        << false << left << "type" << 17;
+    QTest::newRow("placeholder not in DisplayArray")
+        << QByteArray("{active \"1\"}{dialogType \"DisplayArray\"}")
+        << QByteArray("{placeholder \"type\"}") << QByteArray() << "" << false << 32767 << true
+        << left << "" << 33;
+    QTest::newRow("justify right") << input << QByteArray("{justify \"right\"}") << QByteArray()
+                                   << "abc" << false << 32767 << false << right << "" << 17;
+    QTest::newRow("numAlign") << input + "{numAlign \"1\"}" << QByteArray() << QByteArray() << "abc"
+                              << false << 32767 << false << right << "" << 17;
+    QTest::newRow("update: value, password off, shorter limit")
+        << input << QByteArray("{isPassword \"1\"}")
+        << QByteArray("{un 4 {{value \"hello\"}}} {un 5 {{isPassword \"0\"}{maxLength \"3\"}}}")
+        << "hel" << false << 3 << false << left << "" << 17;
+    QTest::newRow("update: deactivated")
+        << input << QByteArray() << QByteArray("{un 4 {{active \"0\"}}}") << "abc" << false << 32767
+        << true << left << "" << 2;
+    QTest::newRow("update: reactivated keeps own read-only")
+        << input + "{noEntry \"1\"}" << QByteArray()
+        << QByteArray("{un 4 {{active \"0\"}}} {un 4 {{active \"1\"}}}") << "abc" << false << 32767
+        << true << left << "" << 18;
+    QTest::newRow("update: Construct makes noEntry editable")
+        << input + "{noEntry \"1\"}" << QByteArray()
+        << QByteArray("{un 4 {{dialogType \"Construct\"}}}") << "abc" << false << 32767 << false
+        << left << "" << 81;
+}
+
+// One tree and optional update orders; the widget shows the batch's result.
+void TestFields::batch()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, edit);
+    QFETCH(QByteArray, update);
+    FieldApp app(editField(field, edit));
+    if (!update.isEmpty())
+        app.order(update);
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QTEST(line->text(), "text");
+    QTEST(line->echoMode() == QLineEdit::Password, "password");
+    QTEST(line->maxLength(), "maxLength");
+    QTEST(line->isReadOnly(), "readOnly");
+    QTEST(int(line->alignment() & Qt::AlignHorizontal_Mask), "alignment");
+    QTEST(line->placeholderText(), "placeholder");
+    QTEST(app.controller(4)->stylePseudoState(), "pseudoState");
+    QCOMPARE(line->alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
+}
+
+void TestFields::colours_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("foreground");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("reverse");
+
+    const QString text = QApplication::palette().color(QPalette::Active, QPalette::Text).name();
+    const QString base = QApplication::palette().color(QPalette::Active, QPalette::Base).name();
+    QTest::newRow("white is no colour") << QByteArray("{color \"white\"}") << text << base << false;
+    QTest::newRow("red, darker") << QByteArray("{color \"red\"}")
+                                 << QColor(Qt::red).darker(150).name() << base << false;
+    QTest::newRow("red reverse: lighter background")
+        << QByteArray("{color \"red\"}{reverse \"1\"}") << text
+        << QColor(Qt::red).lighter(150).name() << true;
+    QTest::newRow("black reverse")
+        << QByteArray("{color \"black\"}{reverse \"1\"}") << text << "#c0c0c0" << true;
+}
+
+void TestFields::colours()
+{
+    QFETCH(QByteArray, edit);
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", edit));
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QTEST(line->palette().color(QPalette::Active, QPalette::Text).name(), "foreground");
+    QTEST(line->palette().color(QPalette::Active, line->backgroundRole()).name(), "background");
+    QTEST(app.controller(4)->isReverse(), "reverse");
+}
+
+// Lookups name the decoration's tag and classes; the current field adds 128.
+void TestFields::styleLookupUsesDecorationAndState()
+{
+    StyleDouble styles;
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", "{style \"big red\"}") +
+                     "{FormField 6 {{active \"1\"}{dialogType \"Input\"}} {{Edit 7 {} {}}}}",
+                 "{focus \"4\"}");
+    QTRY_VERIFY(app.view()->currentNode() == app.node(4));
+    styles.lookups.clear();
+    app.controller(4)->applyStyleColors();
+    QCOMPARE(styles.lookups.value(0), QStringLiteral("textColor Edit big red 145"));
+    app.controller(6)->applyStyleColors();
+    QCOMPARE(styles.lookups.value(3), QStringLiteral("textColor Edit  17"));
+}
+
+// A font attribute of the decoration is applied once, at the end of the
+// batch, after the value.
+void TestFields::batchOrderAfterFontChange()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", QByteArray()));
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(!line->font().bold());
+    app.order("{un 5 {{bold \"1\"}}} {un 4 {{value \"v\"}}}");
+    QVERIFY(line->font().bold());
+    QCOMPARE(line->text(), QStringLiteral("v"));
+}
+
+void TestFields::typing_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QByteArray>("root");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("insertMode");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("want");
+
+    const QByteArray input = "{active \"1\"}{dialogType \"Input\"}";
+    QTest::newRow("maxLength 5 counts UTF-8 bytes")
+        << input << QByteArray("{maxLength \"5\"}") << QByteArray() << QByteArray("UTF-8") << true
+        << 0 << QStringLiteral("\u00e9\u00e9\u00e9") << QStringLiteral("\u00e9\u00e9");
+    QTest::newRow("maxLength 5 counts characters")
+        << input << QByteArray("{maxLength \"5\"}") << QByteArray("{charLengthSemantics \"1\"}")
+        << QByteArray("UTF-8") << true << 0
+        << QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")
+        << QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9");
+    QTest::newRow("maxLength 0 is no limit")
+        << input << QByteArray("{maxLength \"0\"}") << QByteArray() << QByteArray("UTF-8") << true
+        << 0 << QStringLiteral("abcdefgh") << QStringLiteral("abcdefgh");
+    QTest::newRow("shift up keeps sharp s")
+        << input << QByteArray("{shift \"up\"}") << QByteArray() << QByteArray("UTF-8") << true << 0
+        << QStringLiteral("a\u00dfb") << QStringLiteral("A\u00dfB");
+    QTest::newRow("shift down") << input << QByteArray("{shift \"down\"}") << QByteArray()
+                                << QByteArray("UTF-8") << true << 0 << QStringLiteral("AbC")
+                                << QStringLiteral("abc");
+    QTest::newRow("double width in a CHAR(4) of 4 columns")
+        << input + "{varType \"CHAR(4)\"}" << QByteArray("{gridWidth \"4\"}") << QByteArray()
+        << QByteArray("UTF-8") << true << 0 << QStringLiteral("\u4e2d\u6587\u5b57")
+        << QStringLiteral("\u4e2d\u6587");
+    QTest::newRow("width limit only in Input dialogs")
+        << QByteArray("{active \"1\"}{dialogType \"Construct\"}{varType \"CHAR(4)\"}")
+        << QByteArray("{gridWidth \"4\"}") << QByteArray() << QByteArray("UTF-8") << true << 0
+        << QStringLiteral("\u4e2d\u6587\u5b57") << QStringLiteral("\u4e2d\u6587\u5b57");
+    QTest::newRow("overwrite mode replaces")
+        << input + "{value \"abc\"}" << QByteArray() << QByteArray() << QByteArray("UTF-8") << false
+        << 0 << QStringLiteral("x") << QStringLiteral("xbc");
+    QTest::newRow("insert mode inserts")
+        << input + "{value \"abc\"}" << QByteArray() << QByteArray() << QByteArray("UTF-8") << true
+        << 0 << QStringLiteral("x") << QStringLiteral("xabc");
+    QTest::newRow("Latin-1: typographic dash becomes ASCII")
+        << input << QByteArray() << QByteArray() << QByteArray("ISO-8859-1") << true << 0
+        << QStringLiteral("a\u2013b") << QStringLiteral("a-b");
+    QTest::newRow("read-only takes nothing")
+        << input + "{noEntry \"1\"}{value \"abc\"}" << QByteArray() << QByteArray()
+        << QByteArray("UTF-8") << true << 0 << QStringLiteral("x") << QStringLiteral("abc");
+}
+
+void TestFields::typing()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, edit);
+    QFETCH(QByteArray, root);
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, insertMode);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    FieldApp app(editField(field, edit), root + "{focus \"4\"}", encoding);
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+    setViewInsertMode(app.view(), insertMode);
+    line->setCursorPosition(cursor);
+    type(line, typed);
+    QTEST(line->text(), "want");
+}
+
+void TestFields::autoNextOnceWhenFull()
+{
+    const QByteArray next = "{Action 9 {{name \"nextfield\"}{active \"1\"}} {}}";
+    FieldApp app(
+        editField("{active \"1\"}{dialogType \"Input\"}", "{maxLength \"3\"}{autoNext \"1\"}"),
+        "{focus \"4\"}", "UTF-8", next);
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+
+    // In the middle: no move.
+    type(line, QStringLiteral("ac"));
+    line->setCursorPosition(1);
+    type(line, QStringLiteral("b"));
+    QCOMPARE(line->text(), QStringLiteral("abc"));
+    QTest::qWait(0);
+    QCOMPARE(actionEvents(app.sentTexts(), 9), 0);
+
+    // Pasting to full: no move either.
+    line->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    line->pasteClipboard();
+    QCOMPARE(line->text(), QStringLiteral("xyz"));
+    QTest::qWait(0);
+    QCOMPARE(actionEvents(app.sentTexts(), 9), 0);
+
+    // Typing the third character at the end: one move.
+    line->clear();
+    type(line, QStringLiteral("ab"));
+    QCOMPARE(actionEvents(app.sentTexts(), 9), 0);
+    type(line, QStringLiteral("c"));
+    QTRY_COMPARE(actionEvents(app.sentTexts(), 9), 1);
+    QTest::qWait(20);
+    QCOMPARE(actionEvents(app.sentTexts(), 9), 1);
+}
+
+void TestFields::pasteIsFiltered_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("want");
+
+    QTest::newRow("CR and LF dropped")
+        << QByteArray() << QStringLiteral("a\r\nb") << QStringLiteral("ab");
+    QTest::newRow("trimmed to maxLength")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("abcdef") << QStringLiteral("abcd");
+    QTest::newRow("trimmed in bytes")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("\u00e9\u00e9\u00e9")
+        << QStringLiteral("\u00e9\u00e9");
+    QTest::newRow("shift up") << QByteArray("{shift \"up\"}") << QStringLiteral("ab")
+                              << QStringLiteral("AB");
+    QTest::newRow("only line breaks")
+        << QByteArray("{maxLength \"4\"}") << QStringLiteral("\r\n") << QString();
+}
+
+void TestFields::pasteIsFiltered()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, clip);
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", edit), "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QGuiApplication::clipboard()->setText(clip);
+    line->pasteClipboard();
+    QTEST(line->text(), "want");
+    QCOMPARE(line->pasteCount(), 1);
+}
+
+void TestFields::hugePasteIsTrimmedQuickly()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", "{maxLength \"10\"}"),
+                 "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    line->insertFiltered(QString(1024 * 1024, QLatin1Char('x')));
+    QCOMPARE(line->text(), QString(10, QLatin1Char('x')));
+}
+
+// Tabbing in never selects the whole text; the selection of the last
+// focus-out comes back.
+void TestFields::focusByTabKeepsSelection()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}{value \"hello\"}", QByteArray()) +
+                 "{FormField 6 {{active \"1\"}{dialogType \"Input\"}} {{Edit 7 {} {}}}}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+    line->setSelection(1, 2);
+    app.edit(6)->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!line->hasFocus());
+    line->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(line->hasFocus());
+    QCOMPARE(line->selectedText(), QStringLiteral("el"));
+    line->deselect();
+    app.edit(6)->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!line->hasFocus());
+    line->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(line->hasFocus());
+    QVERIFY(!line->hasSelectedText());
+}
+
+void TestFields::picture_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("value");
+    // Steps: a text is typed; "<" Left, ">" Right, "B" Backspace, "D"
+    // Delete, "H" Home, "E" End, "@n" puts the block cursor on cell n.
+    QTest::addColumn<Strings>("steps");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("cursor");
+
+    const QString date = QStringLiteral("##/##");
+    QTest::newRow("empty shows the template")
+        << date << QByteArray() << QString() << Strings{} << QStringLiteral("  /  ") << 0;
+    QTest::newRow("digits fill the cells")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("1234")}
+        << QStringLiteral("12/34") << 5;
+    QTest::newRow("letter on a digit cell")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("1"), QStringLiteral("x")}
+        << QStringLiteral("1 /  ") << 1;
+    QTest::newRow("typing on a literal goes on")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("@2"), QStringLiteral("5")}
+        << QStringLiteral("  /5 ") << 4;
+    QTest::newRow("backspace from the cell after the slash")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("@3"), QStringLiteral("B")} << QStringLiteral("1 /34") << 1;
+    QTest::newRow("delete restores the cell")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("@0"), QStringLiteral("D")} << QStringLiteral(" 2/34") << 0;
+    QTest::newRow("right skips literals")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("@1"), QStringLiteral(">")}
+        << QStringLiteral("  /  ") << 3;
+    QTest::newRow("left skips literals")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("@3"), QStringLiteral("<")}
+        << QStringLiteral("  /  ") << 1;
+    QTest::newRow("home on position 0")
+        << QStringLiteral("/##") << QByteArray() << QString()
+        << Strings{QStringLiteral("@2"), QStringLiteral("H")} << QStringLiteral("/  ") << 0;
+    QTest::newRow("end after the text")
+        << date << QByteArray() << QString() << Strings{QStringLiteral("E")}
+        << QStringLiteral("  /  ") << 5;
+    QTest::newRow("CJK refused") << QStringLiteral("XX") << QByteArray() << QString()
+                                 << Strings{QStringLiteral("\u4e2d")} << QStringLiteral("  ") << 0;
+    QTest::newRow("letters only on A cells")
+        << QStringLiteral("A#") << QByteArray() << QString()
+        << Strings{QStringLiteral("1"), QStringLiteral("b2")} << QStringLiteral("b2") << 2;
+    QTest::newRow("shift up in a picture")
+        << QStringLiteral("AA") << QByteArray("{shift \"up\"}") << QString()
+        << Strings{QStringLiteral("ab")} << QStringLiteral("AB") << 2;
+    // Positions are characters even when a literal takes several bytes.
+    QTest::newRow("multi-byte literal")
+        << QStringLiteral("##\u20ac##") << QByteArray() << QString()
+        << Strings{QStringLiteral("1234")} << QStringLiteral("12\u20ac34") << 5;
+    QTest::newRow("literals only")
+        << QStringLiteral("--") << QByteArray() << QString()
+        << Strings{QStringLiteral("1"), QStringLiteral("B")} << QStringLiteral("--") << 0;
+    QTest::newRow("value longer than the picture")
+        << date << QByteArray() << QStringLiteral("123456")
+        << Strings{QStringLiteral("@0"), QStringLiteral("9")} << QStringLiteral("923456") << 1;
+}
+
+void TestFields::picture()
+{
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, value);
+    QFETCH(Strings, steps);
+    const QByteArray field =
+        "{active \"1\"}{dialogType \"Input\"}{value \"" + value.toUtf8() + "\"}";
+    FieldApp app(editField(field, "{picture \"" + picture.toUtf8() + "\"}" + edit),
+                 "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+    line->setCursorPosition(0);
+    const auto key = [line](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(line, &press);
+    };
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('@')))
+            line->setPictureCursor(step.mid(1).toInt(), 1);
+        else if (step == QLatin1String("<"))
+            key(Qt::Key_Left);
+        else if (step == QLatin1String(">"))
+            key(Qt::Key_Right);
+        else if (step == QLatin1String("B"))
+            key(Qt::Key_Backspace);
+        else if (step == QLatin1String("D"))
+            key(Qt::Key_Delete);
+        else if (step == QLatin1String("H"))
+            key(Qt::Key_Home);
+        else if (step == QLatin1String("E"))
+            key(Qt::Key_End);
+        else
+            type(line, step);
+    }
+    QTEST(line->text(), "want");
+    const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    QTEST(start, "cursor");
+}
+
+void TestFields::picturePaste_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("separator accepted") << QStringLiteral("12/34") << QStringLiteral("12/34") << 4;
+    QTest::newRow("stops at a refused letter")
+        << QStringLiteral("1x34") << QStringLiteral("1 /  ") << 1;
+    QTest::newRow("digits skip the literal")
+        << QStringLiteral("1234") << QStringLiteral("12/34") << 4;
+    QTest::newRow("empty") << QString() << QStringLiteral("  /  ") << 0;
+    QTest::newRow("longer than the picture")
+        << QStringLiteral("123456789") << QStringLiteral("12/34") << 4;
+}
+
+void TestFields::picturePaste()
+{
+    QFETCH(QString, clip);
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", "{picture \"##/##\"}"),
+                 "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+    line->setCursorPosition(0);
+    line->insertFiltered(clip);
+    QTEST(line->text(), "want");
+    const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    QTEST(start, "cursor");
+}
+
+// An update order that hides the decoration hides the whole field.
+void TestFields::decorationHandsHiddenToItsField()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", QByteArray()));
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisible());
+    app.order("{un 5 {{hidden \"1\"}}}");
+    QTRY_VERIFY(!line->isVisible());
+    app.order("{un 5 {{hidden \"0\"}}}");
+    QTRY_VERIFY(line->isVisible());
+}
+
+void TestFields::standaloneAndDecorationLabels()
+{
+    FieldApp app("{Label 4 {{text \"Name\"}} {}} {FormField 5 {{value \"v1\"}} {{Label 6 {} {}}}}");
+    auto *standalone = dynamic_cast<NLabel *>(app.node(4).get());
+    auto *decoration = dynamic_cast<NLabel *>(app.node(6).get());
+    QVERIFY(standalone && decoration);
+    QVERIFY(standalone->isStandalone());
+    QCOMPARE(standalone->getHidden(), 0);
+    QVERIFY(standalone->isSetHidden());
+    QCOMPARE(standalone->getGridWidth(), 1);
+    QVERIFY(standalone->isSetGridWidth() && standalone->isSetGridHeight());
+    QVERIFY(standalone->transparentByDefault());
+    QVERIFY(!decoration->isStandalone());
+    QVERIFY(!decoration->isSetGridWidth() && !decoration->isSetGridHeight());
+    QCOMPARE(decoration->getSizePolicy(), QStringLiteral("initial"));
+    QVERIFY(standalone->controller());
+    QCOMPARE(standalone->controller()->label()->text(), QStringLiteral("Name"));
+    auto *field = dynamic_cast<FLabel *>(app.controller(5));
+    QVERIFY(field);
+    QCOMPARE(field->label()->text(), QStringLiteral("v1"));
+    // Text, then value: the last one set shows.
+    app.order("{un 4 {{text \"First\"}}} {un 5 {{value \"v2\"}}}");
+    QCOMPARE(standalone->controller()->label()->text(), QStringLiteral("First"));
+    QCOMPARE(field->label()->text(), QStringLiteral("v2"));
+    // Label fields are read-only.
+    QVERIFY(field->isReadOnly());
+    // Copy and Select All of the label widget.
+    WLabel *label = field->label();
+    label->selectAll();
+    QVERIFY(label->hasSelectedText());
+    label->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("v2"));
+}
+
+// A bold word is shown in bold; readers and the clipboard get the plain
+// text; of the links only web and mail links reach the desktop.
+void TestFields::htmlLabelOpensOnlyWebAndMailLinks()
+{
+    StyleDouble styles({{StyleAttribute::textFormat, QStringLiteral("html")}});
+    FieldApp app("{FormField 5 {{value \"\"}} {{Label 6 {} {}}}}");
+    auto *field = dynamic_cast<FLabel *>(app.controller(5));
+    QVERIFY(field);
+    QVERIFY(field->isRichText());
+    app.order("{un 5 {{value \"an <b>important</b> <a href=\\\"file:///bin/sh\\\">file</a>\"}}}");
+    QCOMPARE(field->plainText(), QStringLiteral("an important file"));
+    QCOMPARE(field->label()->accessibleName(), QStringLiteral("an important file"));
+    field->copyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("an important file"));
+
+    LinkHandler handler;
+    for (const char *scheme : {"file", "http", "https", "mailto", "ssh"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &handler, "open");
+    WLabel *label = field->label();
+    for (const char *link : {"file:///bin/sh", "http://a.example/", "ssh://host",
+                             "HTTPS://b.example/", "mailto:x@example.org", "javascript:alert(1)"})
+        QMetaObject::invokeMethod(label, "linkActivated",
+                                  Q_ARG(QString, QString::fromLatin1(link)));
+    for (const char *scheme : {"file", "http", "https", "mailto", "ssh"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QCOMPARE(handler.opened,
+             (QStringList{QStringLiteral("http://a.example/"), QStringLiteral("https://b.example/"),
+                          QStringLiteral("mailto:x@example.org")}));
+}
+
+void TestFields::fixedLabelSize()
+{
+    FieldApp app("{FormField 5 {{value \"x\"}} {{Label 6 {{sizePolicy \"fixed\"}{gridWidth \"20\"}"
+                 "{gridHeight \"2\"}} {}}}}");
+    auto *field = dynamic_cast<FLabel *>(app.controller(5));
+    QVERIFY(field);
+    const QSize hint = field->label()->sizeHint();
+    QVERIFY2(hint.width() >= field->getPixelWidth(), qPrintable(QString::number(hint.width())));
+    QVERIFY(hint.height() >= field->getPixelHeight());
+    QVERIFY(field->getPixelWidth() > 0);
+}
+
+// The runtime removes the field while its context menu runs: the menu
+// closes over a dead field without touching it.
+void TestFields::removedWhileContextMenuRuns()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}{value \"abc\"}", QByteArray()),
+                 "{focus \"4\"}");
+    QPointer<WLineEdit> line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(focusEdit(line));
+    bool removed = false;
+    QTimer::singleShot(0, [&] {
+        app.order("{rn 4}");
+        removed = true;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            line->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(line, &event);
+    QTRY_VERIFY(removed);
+    QVERIFY(!app.node(4));
+    // The widget, when it still lives, no longer has a controller.
+    if (line)
+        QVERIFY(!line->controller());
+}
+
+// The widget dies first: updates, focus and cursor changes go nowhere.
+void TestFields::widgetDeletedBeforeController()
+{
+    FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}{value \"abc\"}", QByteArray()));
+    FWidget *own = app.controller(4);
+    QVERIFY(own && own->wLineEdit());
+    delete own->wLineEdit();
+    QVERIFY(!own->lineEdit());
+    app.order("{un 4 {{value \"new\"}{cursor \"1\"}}} {un 5 {{bold \"1\"}{color \"red\"}}}");
+    own->setFocus();
+    own->askForValueValidation(true);
+    own->resetInputState();
+    QVERIFY(!own->hasFocus());
+    app.order("{un 0 {{focus \"4\"}}}");
+    app.order("{rn 4}");
+    QVERIFY(!app.node(4));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestFields, QApplication)
+#include "tst_fields.moc"
