@@ -220,7 +220,9 @@ struct Fixture
     // pass.
     void showWithWidget(const NodePointer &node)
     {
-        node->setWidget(new QLabel(QStringLiteral("w%1").arg(node->id()), gridWidget()));
+        // Labels make their own widget when the grid's view is built.
+        if (!node->widget())
+            node->setWidget(new QLabel(QStringLiteral("w%1").arg(node->id()), gridWidget()));
         node->updateHidden(gridPointer->isHidden(), false);
         if (!node->isHidden())
             node->show();
