@@ -25,7 +25,10 @@ inline void ensureApplication()
     static int argc = 1;
     static char name[] = "mox-fuzz";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own thread storage may already be gone,
+    // and the pointer keeps it reachable for the leak check.
+    static QApplication *app = new QApplication(argc, argv);
+    Q_UNUSED(app);
 }
 
 // The button that the next boxes get.
