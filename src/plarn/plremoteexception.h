@@ -10,8 +10,7 @@
 class PLARN_EXPORT PLRemoteException
 {
 public:
-    PLRemoteException(const QString &className, const QString &message,
-                      const QString &stackTrace);
+    PLRemoteException(const QString &className, const QString &message, const QString &stackTrace);
 
     QString getClassName() const { return m_className; }
     QString getMessage() const { return m_message; }

@@ -93,10 +93,8 @@ PLReportPrintJob *PLReport::createPrintJob(QPrinter *printer, int fromIndex, int
     connect(job, &PLReportPrintJob::printedPage, this, &PLReport::onPrintJobPrintedPage);
     connect(job, &PLReportPrintJob::completedPrinting, this,
             &PLReport::onPrintJobCompletedPrinting);
-    connect(job, &PLReportPrintJob::canceledPrinting, this,
-            &PLReport::onPrintJobCanceledPrinting);
-    connect(job, &PLReportPrintJob::abortedPrinting, this,
-            &PLReport::onPrintJobAbortedPrinting);
+    connect(job, &PLReportPrintJob::canceledPrinting, this, &PLReport::onPrintJobCanceledPrinting);
+    connect(job, &PLReportPrintJob::abortedPrinting, this, &PLReport::onPrintJobAbortedPrinting);
     return job;
 }
 
@@ -148,9 +146,8 @@ void PLReport::closeSource()
 
 void PLReport::dropEndedJob(PLReportPrintJob *job)
 {
-    m_printJobs.removeIf([job](const QPointer<PLReportPrintJob> &entry) {
-        return !entry || entry == job;
-    });
+    m_printJobs.removeIf(
+        [job](const QPointer<PLReportPrintJob> &entry) { return !entry || entry == job; });
 }
 
 void PLReport::onPrintJobPrintedPage(int index)
@@ -232,8 +229,7 @@ void PLReport::unexpectedEOF(const QString &systemId)
     m_loadingFinished = true;
 }
 
-void PLReport::processingInstruction(const QString &, const QString &target,
-                                     const QString &data)
+void PLReport::processingInstruction(const QString &, const QString &target, const QString &data)
 {
     if (target == QLatin1String("Configure")) {
         appendAttributes(data);

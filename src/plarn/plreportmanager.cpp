@@ -78,7 +78,8 @@ bool PLReportManager::loadReport(const QString &fileName, QString &errorString, 
         return false;
     }
     auto *report = new PLReport(file.release(), fileName);
-    report->setReportTitle(fileName, QFileInfo(fileName).fileName().section(QLatin1Char('.'), 0, 0));
+    report->setReportTitle(fileName,
+                           QFileInfo(fileName).fileName().section(QLatin1Char('.'), 0, 0));
     doLoadReport(report);
     return true;
 }

@@ -6,8 +6,7 @@
 #include <QPrinter>
 #include <QXmlAttributes>
 
-PLReportPrintJob::PLReportPrintJob(PLReport *report, QPrinter *printer, int fromIndex,
-                                   int toIndex)
+PLReportPrintJob::PLReportPrintJob(PLReport *report, QPrinter *printer, int fromIndex, int toIndex)
     : m_report(report)
     , m_printer(printer)
     , m_fromIndex(fromIndex)

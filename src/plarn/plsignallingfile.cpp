@@ -22,6 +22,11 @@ PLSignallingFile::PLSignallingFile(QObject *parent)
             Qt::QueuedConnection);
 }
 
+bool PLSignallingFile::open(OpenMode mode)
+{
+    return QFile::open(mode | Unbuffered);
+}
+
 void PLSignallingFile::queuedSlot()
 {
     if (!isOpen())

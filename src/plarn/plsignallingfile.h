@@ -17,6 +17,8 @@ public:
     PLSignallingFile(const QString &name, QObject *parent);
     explicit PLSignallingFile(QObject *parent);
 
+    // Always unbuffered: a read-ahead buffer would cross chunk boundaries.
+    bool open(OpenMode mode) override;
     qint64 bytesAvailable() const override { return m_chunkRemaining; }
 
 signals:

@@ -75,14 +75,23 @@ bool PLSvgRenderer::prepare()
             return false;
         }
         m_source = inflater;
+        // The inflater must learn that the channel ended before this spooler
+        // asks it for the rest, or a stream cut off would read as corrupt.
+        if (m_sourceFinished) {
+            emit m_rawSource->readChannelFinished();
+        } else if (disconnect(m_rawSource, &QIODevice::readChannelFinished, this,
+                              &PLSvgRenderer::readChannelFinishedSlot)) {
+            connect(m_rawSource, &QIODevice::readChannelFinished, this,
+                    &PLSvgRenderer::readChannelFinishedSlot);
+        }
     }
     if (auto *file = qobject_cast<QFile *>(m_source)) {
         m_pageFile = new QFile(file->fileName());
     } else {
         m_spoolFile = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/plarn-XXXXXX.xml"));
         if (!m_spoolFile->open()) {
-            const QString error = tr("Cannot create the spool file: %1")
-                                      .arg(m_spoolFile->errorString());
+            const QString error =
+                tr("Cannot create the spool file: %1").arg(m_spoolFile->errorString());
             delete m_spoolFile;
             m_spoolFile = nullptr;
             reportError(error);
@@ -172,7 +181,7 @@ void PLSvgRenderer::readyReadSlot()
     if (!prepared) {
         m_inReadHandler = false;
         // Fewer than five bytes, and no more will come.
-        if (m_sourceFinished && m_rawSource->bytesAvailable() == 0)
+        if (m_sourceFinished)
             reportEnd();
         return;
     }
