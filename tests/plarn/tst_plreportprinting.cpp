@@ -419,7 +419,7 @@ void tst_PLReportPrinting::cancelWhileLoading()
 
 void tst_PLReportPrinting::printerThatCannotBegin()
 {
-    PLReport *report = loadFile(namedPages(2, false));
+    QPointer<PLReport> report = loadFile(namedPages(2, false));
     m_printers->unwritable = true;
     QSignalSpy aborted(PLReportManager::getInstance(), &PLReportManager::abortedPrinting);
     QPointer<PLReportPrinter> printer = new PLReportPrinter(report, nullptr);
@@ -427,7 +427,8 @@ void tst_PLReportPrinting::printerThatCannotBegin()
     QTRY_COMPARE(aborted.size(), 1);
     QVERIFY(!aborted.first().at(1).toString().isEmpty());
     QTRY_VERIFY(printer.isNull());
-    QVERIFY(report->getRunningPrintJobs().isEmpty());
+    // Nothing shows it and nothing prints it any more.
+    QTRY_VERIFY(report.isNull());
 }
 
 void tst_PLReportPrinting::streamFailureCancelsTheJob()
