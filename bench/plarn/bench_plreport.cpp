@@ -87,8 +87,9 @@ void BM_LoopbackFirstPageDrawn(benchmark::State &state)
             QCoreApplication::processEvents();
         state.PauseTiming();
         QObject::disconnect(connection);
+        // The report reads on this thread: the rest goes out through the loop.
         while (client.bytesToWrite() > 0)
-            client.waitForBytesWritten(1000);
+            QCoreApplication::processEvents();
         client.disconnectFromHost();
         while (!manager->getLoadingReports().isEmpty())
             QCoreApplication::processEvents();
