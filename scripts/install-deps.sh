@@ -12,6 +12,7 @@ packages=(
   qt6-5compat-dev qt6-base-private-dev libgl-dev librsvg2-bin adwaita-icon-theme
   zlib1g-dev libhunspell-dev hunspell-en-us libarchive-dev libbenchmark-dev
   fonts-dejavu-core libxml2-utils python3 zip unzip xvfb xauth openbox x11-utils libxcb1-dev
+  libcups2-dev poppler-utils
 )
 
 missing=()

@@ -61,6 +61,7 @@ public:
 
     void registerId(const QString &id, const PLPage *page);
     int getIndexOfPageContainingId(const QString &id) const { return m_ids.value(id, 0); }
+    bool containsId(const QString &id) const { return m_ids.contains(id); }
 
     // Takes the range; a later definition of the name replaces the earlier.
     void registerPageNumber(const QString &name, PLLocator *range);

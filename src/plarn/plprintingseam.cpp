@@ -1,0 +1,57 @@
+#include "plprintingseam.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+PLPrinterSource *printerSource = nullptr;
+PLDialogRunner *dialogRunner = nullptr;
+} // namespace
+
+PLPrinterSource::~PLPrinterSource() = default;
+
+QPrinter *PLPrinterSource::createPrinter()
+{
+    return new QPrinter(QPrinter::HighResolution);
+}
+
+bool PLPrinterSource::hasDefaultPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+PLPrinterSource *PLPrinterSource::instance()
+{
+    static PLPrinterSource standard;
+    return printerSource ? printerSource : &standard;
+}
+
+void PLPrinterSource::setInstance(PLPrinterSource *source)
+{
+    printerSource = source;
+}
+
+PLDialogRunner::~PLDialogRunner() = default;
+
+int PLDialogRunner::exec(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+int PLDialogRunner::exec(QMessageBox *box)
+{
+    return box->exec();
+}
+
+PLDialogRunner *PLDialogRunner::instance()
+{
+    static PLDialogRunner standard;
+    return dialogRunner ? dialogRunner : &standard;
+}
+
+void PLDialogRunner::setInstance(PLDialogRunner *runner)
+{
+    dialogRunner = runner;
+}

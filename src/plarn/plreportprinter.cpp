@@ -1,0 +1,195 @@
+#include "plreportprinter.h"
+
+#include "foreground.h"
+#include "plpapersource.h"
+#include "plprintingseam.h"
+#include "plreport.h"
+#include "plreportprintjob.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QXmlAttributes>
+
+#include <memory>
+
+namespace {
+bool readInt(const QString &text, int &value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+} // namespace
+
+PLReportPrinter::PLReportPrinter(PLReport *report, QWidget *parent)
+    : m_progress(new QProgressDialog(parent))
+    , m_report(report)
+    , m_parent(parent)
+{
+    m_progress->setLabelText(QObject::tr("Printing...%1").arg(report->getTitle()));
+    m_progress->setCancelButtonText(QObject::tr("&Cancel"));
+    m_progress->setRange(0, 0);
+    m_progress->setWindowTitle(QObject::tr("Printing..."));
+    m_progress->reset();
+}
+
+PLReportPrinter::~PLReportPrinter()
+{
+    delete m_progress.data();
+}
+
+void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
+{
+    if (!m_report) {
+        deleteLater();
+        return;
+    }
+    std::unique_ptr<QPrinter> printer(PLPrinterSource::instance()->createPrinter());
+    QSizeF size = m_report->getSize();
+    bool landscape = size.width() > size.height();
+    QPageSize::SizeMatchPolicy policy = QPageSize::FuzzyMatch;
+    const auto value = [attributes](const char *name) {
+        return attributes->value(QLatin1String(name));
+    };
+
+    if (attributes) {
+        const QString printerName = value("printerName");
+        if (printerName.isEmpty() && !showDialog &&
+            !PLPrinterSource::instance()->hasDefaultPrinter()) {
+            QMessageBox box(QMessageBox::Critical, tr("Printing Error"),
+                            tr("Cannot print to default printer: No default printer found."),
+                            QMessageBox::Ok, m_parent);
+            PLDialogRunner::instance()->exec(&box);
+            deleteLater();
+            return;
+        }
+        if (!printerName.isEmpty())
+            printer->setPrinterName(printerName);
+        const QString match = value("plvSizeMatchPolicy");
+        if (match == QLatin1String("FuzzyOrientationMatch"))
+            policy = QPageSize::FuzzyOrientationMatch;
+        else if (match == QLatin1String("ExactMatch"))
+            policy = QPageSize::ExactMatch;
+        const QString orientation = value("orientationRequested");
+        if (orientation == QLatin1String("landscape"))
+            landscape = true;
+        else if (orientation == QLatin1String("portrait"))
+            landscape = false;
+    }
+    if (landscape)
+        size.transpose();
+    const QPageSize pageSize(size, QPageSize::Point, QString(), policy);
+    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageSize(pageSize);
+    printer->setFullPage(true);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+    if (showDialog) {
+        QWidget *dialogParent = m_parent && m_parent->isVisible() ? m_parent.data() : nullptr;
+        std::unique_ptr<QMainWindow> focusWindow;
+        if (!dialogParent) {
+            // Without a visible window the dialog would open behind others.
+            focusWindow = std::make_unique<QMainWindow>();
+            focusWindow->setWindowTitle(QStringLiteral("Print Report"));
+            focusWindow->setFixedSize(1, 1);
+            focusWindow->show();
+            Foreground::bringToFront(focusWindow.get());
+            dialogParent = focusWindow.get();
+        }
+        int result = QDialog::Rejected;
+        {
+            // Gone before the window it belongs to.
+            QPrintDialog dialog(printer.get(), dialogParent);
+            dialog.setMinMax(1, m_report->isLoading() ? PLReportPrintJob::ToEnd
+                                                      : m_report->getPrintablePageCount());
+            const bool quit = QGuiApplication::quitOnLastWindowClosed();
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            result = PLDialogRunner::instance()->exec(&dialog);
+            QGuiApplication::setQuitOnLastWindowClosed(quit);
+        }
+        if (focusWindow)
+            focusWindow->close();
+        focusWindow.reset();
+        if (result != QDialog::Accepted || !m_report) {
+            deleteLater();
+            return;
+        }
+    } else if (attributes) {
+        int from = 0;
+        int to = 0;
+        if (!value("fromPage").isEmpty())
+            readInt(value("fromPage"), from);
+        if (!value("toPage").isEmpty())
+            readInt(value("toPage"), to);
+        if (from != 0 || to != 0)
+            printer->setFromTo(from, to);
+        const QString paperSource = value("paperSource");
+        if (!paperSource.isEmpty()) {
+            int source = PLPaperSource::sourceFromName(paperSource);
+            if (source < 0 && !readInt(paperSource, source))
+                source =
+                    int(PLPaperSource::getNonStandardSource(value("printerName"), paperSource));
+            if (source != -1)
+                printer->setPaperSource(QPrinter::PaperSource(source));
+        }
+        const QString collate = value("sheetCollate");
+        if (collate == QLatin1String("collated"))
+            printer->setCollateCopies(true);
+        else if (collate == QLatin1String("uncollated"))
+            printer->setCollateCopies(false);
+        int copies = 0;
+        if (readInt(value("copies"), copies))
+            printer->setCopyCount(copies);
+    }
+
+    m_fromIndex = qMax(printer->fromPage() - 1, 0);
+    m_progress->setMinimum(qMin(m_fromIndex, m_report->getPrintablePageCount()));
+    m_toIndex = printer->toPage() - 1;
+    if (m_toIndex < 0) {
+        if (m_report->isLoading()) {
+            m_toIndex = PLReportPrintJob::ToEnd;
+            m_progress->setMaximum(0);
+        } else {
+            m_toIndex = m_report->getCurrentNumberOfPages() - 1;
+            m_progress->setMaximum(m_toIndex);
+        }
+    }
+    printer->setDocName(QObject::tr("Ostrand Scriptor - %1").arg(m_report->getTitle()));
+
+    m_job = m_report->createPrintJob(printer.release(), m_fromIndex, m_toIndex);
+    connect(m_job, &PLReportPrintJob::printedPage, this, &PLReportPrinter::onJobPrintedPage);
+    connect(m_job, &PLReportPrintJob::completedPrinting, this,
+            &PLReportPrinter::onJobCompletedPrintingOrCanceled);
+    connect(m_job, &PLReportPrintJob::canceledPrinting, this,
+            &PLReportPrinter::onJobCompletedPrintingOrCanceled);
+    // A printer that fails ends the job too.
+    connect(m_job, &PLReportPrintJob::abortedPrinting, this,
+            &PLReportPrinter::onJobCompletedPrintingOrCanceled);
+    m_job->startPrinting();
+}
+
+void PLReportPrinter::onJobPrintedPage(int)
+{
+    if (m_progress && m_progress->wasCanceled()) {
+        if (m_job)
+            m_job->cancel();
+        return;
+    }
+    if (m_progress)
+        m_progress->setValue(m_pagesDone);
+    ++m_pagesDone;
+}
+
+void PLReportPrinter::onJobCompletedPrintingOrCanceled()
+{
+    if (m_progress)
+        m_progress->hide();
+    deleteLater();
+}

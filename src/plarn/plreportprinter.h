@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plarn_global.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+
+class PLReport;
+class PLReportPrintJob;
+class QWidget;
+class QXmlAttributes;
+
+// Prints a report as it asks or as the user chooses: printer settings from
+// its printing attributes or the print dialog, a print job, and a progress
+// dialog. It deletes itself when printing ends or cannot start.
+class PLARN_EXPORT PLReportPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    PLReportPrinter(PLReport *report, QWidget *parent);
+    ~PLReportPrinter() override;
+
+    void start(bool showDialog, const QXmlAttributes *attributes);
+    PLReportPrintJob *getJob() const { return m_job; }
+    QProgressDialog *getProgressDialog() const { return m_progress; }
+
+private slots:
+    void onJobPrintedPage(int index);
+    void onJobCompletedPrintingOrCanceled();
+
+private:
+    int m_fromIndex = 0;
+    int m_toIndex = 0;
+    int m_pagesDone = 0;
+    QPointer<QProgressDialog> m_progress;
+    QPointer<PLReport> m_report;
+    QPointer<PLReportPrintJob> m_job;
+    QPointer<QWidget> m_parent;
+};

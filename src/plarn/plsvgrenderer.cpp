@@ -1,0 +1,312 @@
+#include "plsvgrenderer.h"
+
+#include "pliabstractreportprogresslistener.h"
+#include "plmapgeneratordocumenthandler.h"
+#include "plpage.h"
+#include "plrendererfactory.h"
+#include "plreportstream.h"
+#include "plsignallingfile.h"
+#include "plxmlfastreader.h"
+
+#include <QAbstractSocket>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace {
+constexpr int BlockSize = 8192;
+
+bool isPlainFile(QIODevice *device)
+{
+    return qobject_cast<QFile *>(device) && !qobject_cast<PLSignallingFile *>(device);
+}
+} // namespace
+
+PLSvgRenderer::PLSvgRenderer(QIODevice *source, PLIAbstractReportProgressListener *listener,
+                             const QString &systemId)
+    : m_source(source)
+    , m_rawSource(source)
+    , m_listener(listener)
+    , m_renderer(PLRendererFactory::getInstance()->createRenderer())
+    , m_systemId(systemId)
+{
+    // Pages from the network must not reach local files.
+    m_renderer->setLocalFilesAllowed(qobject_cast<QFile *>(source) ||
+                                     qobject_cast<QProcess *>(source));
+}
+
+PLSvgRenderer::~PLSvgRenderer()
+{
+    m_listener = nullptr;
+    // The renderer goes first: its page may hold glyphs of the page set.
+    delete m_renderer;
+    delete m_pageFile;
+    delete m_spoolFile;
+    delete m_tokenizer;
+    delete m_pageMap;
+    if (m_source != m_rawSource)
+        delete m_source;
+    delete m_rawSource;
+}
+
+QString PLSvgRenderer::errorString() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_tokenizer ? m_tokenizer->errorString() : QString();
+}
+
+bool PLSvgRenderer::prepare()
+{
+    if (m_prepared)
+        return true;
+    const auto framing = PLReportStream::framing(m_rawSource);
+    if (framing == PLReportStream::Undecided)
+        return false;
+    m_prepared = true;
+    if (framing == PLReportStream::Compressed) {
+        QString error;
+        QIODevice *inflater = PLReportStream::createInflater(m_rawSource, &error);
+        if (!inflater) {
+            reportError(error);
+            return false;
+        }
+        m_source = inflater;
+        // The inflater must learn that the channel ended before this spooler
+        // asks it for the rest, or a stream cut off would read as corrupt.
+        if (m_sourceFinished) {
+            emit m_rawSource->readChannelFinished();
+        } else if (disconnect(m_rawSource, &QIODevice::readChannelFinished, this,
+                              &PLSvgRenderer::readChannelFinishedSlot)) {
+            connect(m_rawSource, &QIODevice::readChannelFinished, this,
+                    &PLSvgRenderer::readChannelFinishedSlot);
+        }
+    }
+    if (auto *file = qobject_cast<QFile *>(m_source)) {
+        m_pageFile = new QFile(file->fileName());
+    } else {
+        m_spoolFile = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/plarn-XXXXXX.xml"));
+        if (!m_spoolFile->open()) {
+            const QString error =
+                tr("Cannot create the spool file: %1").arg(m_spoolFile->errorString());
+            delete m_spoolFile;
+            m_spoolFile = nullptr;
+            reportError(error);
+            return false;
+        }
+        m_pageFile = new QFile(m_spoolFile->fileName());
+    }
+    if (!m_pageFile->open(QIODevice::ReadOnly)) {
+        reportError(tr("Cannot read the report back: %1").arg(m_pageFile->errorString()));
+        return false;
+    }
+    m_pageMap = new PLMapGeneratorDocumentHandler(m_pageFile, m_listener, m_systemId);
+    m_tokenizer = new PLXmlFastReader(*m_pageMap, true);
+    PLPageSet::setFontReporting(m_renderer->usesFontProvider() ? PLPageSet::FontsNever
+                                                               : PLPageSet::FontsAlways);
+    m_renderer->setFontProvider(&m_pageMap->getPageSet());
+    return true;
+}
+
+void PLSvgRenderer::startLoading()
+{
+    if (isPlainFile(m_rawSource)) {
+        readBlocking();
+        return;
+    }
+    connect(m_rawSource, &QIODevice::readyRead, this, &PLSvgRenderer::readyReadSlot);
+    connect(m_rawSource, &QIODevice::readChannelFinished, this,
+            &PLSvgRenderer::readChannelFinishedSlot);
+    if (m_rawSource->bytesAvailable() > 0)
+        readyReadSlot();
+}
+
+void PLSvgRenderer::readBlocking()
+{
+    if (m_closed || m_ended)
+        return;
+    // A file is all there: whatever it lacks now never comes.
+    m_sourceFinished = true;
+    if (!prepare()) {
+        reportEnd();
+        return;
+    }
+    if (consume())
+        reportEnd();
+}
+
+bool PLSvgRenderer::consume()
+{
+    char block[BlockSize];
+    for (;;) {
+        const qint64 n = m_source->read(block, BlockSize);
+        if (n < 0) {
+            // The inflater fails on a corrupt stream; a plain device gives -1
+            // once it is closed, which is only an end.
+            if (m_source != m_rawSource) {
+                reportError(m_source->errorString());
+                return false;
+            }
+            break;
+        }
+        if (n == 0)
+            break;
+        if (m_spoolFile && m_spoolFile->write(block, n) != n) {
+            reportError(tr("Cannot write the spool file: %1").arg(m_spoolFile->errorString()));
+            return false;
+        }
+        if (!m_tokenizer->parse(block, 0, int(n))) {
+            reportError(m_tokenizer->errorString());
+            return false;
+        }
+        if (m_closed || m_ended)
+            return false;
+    }
+    return true;
+}
+
+void PLSvgRenderer::readyReadSlot()
+{
+    if (m_closed || m_ended || m_inReadHandler)
+        return;
+    m_inReadHandler = true;
+    const bool prepared = prepare();
+    if (m_ended) {
+        m_inReadHandler = false;
+        return;
+    }
+    if (!prepared) {
+        m_inReadHandler = false;
+        // Fewer than five bytes, and no more will come.
+        if (m_sourceFinished)
+            reportEnd();
+        return;
+    }
+    const bool reading = consume();
+    m_inReadHandler = false;
+    if (reading && m_sourceFinished)
+        reportEnd();
+}
+
+void PLSvgRenderer::readChannelFinishedSlot()
+{
+    m_sourceFinished = true;
+    if (m_inReadHandler)
+        return;
+    // Drains what is left, then reports the end: an inflater's readiness
+    // hint says nothing about whether bytes will still come.
+    readyReadSlot();
+}
+
+void PLSvgRenderer::reportEnd()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    const bool completed = m_pageMap && m_pageMap->hasReportCompleted();
+    if (!completed && m_listener)
+        m_listener->unexpectedEOF(m_systemId);
+}
+
+void PLSvgRenderer::reportError(const QString &message)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_error = message;
+    // A stream that already completed keeps its one end notice.
+    if (m_pageMap && m_pageMap->hasReportCompleted())
+        return;
+    if (m_listener)
+        m_listener->reportHasErrors(m_systemId, message);
+}
+
+void PLSvgRenderer::load(int pageIndex, bool reload)
+{
+    if (!m_prepared || !m_pageMap || (!reload && pageIndex == m_currentPage))
+        return;
+    PLPage *page = m_pageMap->getPage(pageIndex);
+    if (!page)
+        return;
+    if (m_spoolFile)
+        m_spoolFile->flush();
+    std::unique_ptr<QIODevice> reader(page->createReader());
+    // The renderer no longer holds the page it held when loading fails.
+    m_currentPage = m_renderer->load(reader.get()) ? pageIndex : -1;
+}
+
+void PLSvgRenderer::render(QPainter *painter, int index)
+{
+    if (!m_prepared)
+        return;
+    if (index != m_currentPage)
+        load(index);
+    // A missing or broken page draws nothing rather than the one before.
+    if (index != m_currentPage)
+        return;
+    m_renderer->render(painter);
+}
+
+QIODevice *PLSvgRenderer::getPageSVG(int index)
+{
+    if (!m_prepared || !m_pageMap)
+        return nullptr;
+    PLPage *page = m_pageMap->getPage(index);
+    if (!page)
+        return nullptr;
+    if (m_spoolFile)
+        m_spoolFile->flush();
+    return page->createReader();
+}
+
+QSizeF PLSvgRenderer::getSize()
+{
+    if (!m_renderer->isValid() && m_prepared && m_currentPage != 0)
+        load(0);
+    return m_renderer->documentSize();
+}
+
+QRectF PLSvgRenderer::screenBoundingRect(const QString &id)
+{
+    if (!m_prepared || !m_pageMap)
+        return QRectF();
+    const int index = indexOfPageContainingId(id);
+    if (index < 0)
+        return QRectF();
+    load(index);
+    if (index != m_currentPage)
+        return QRectF();
+    return m_renderer->boundsOnElement(id);
+}
+
+QString PLSvgRenderer::hyperlinkAtLocation(const QPointF &point)
+{
+    return m_renderer->linkAt(point);
+}
+
+int PLSvgRenderer::indexOfPageContainingId(const QString &id)
+{
+    if (!m_prepared || !m_pageMap)
+        return -1;
+    // The page set answers 0 for an id it never saw.
+    const PLPageSet &pages = m_pageMap->getPageSet();
+    return pages.containsId(id) ? pages.getIndexOfPageContainingId(id) : -1;
+}
+
+void PLSvgRenderer::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (PLReportStream::writeClose(m_source)) {
+        // The socket may be released right after; the message must be out.
+        if (auto *socket = qobject_cast<QAbstractSocket *>(m_source))
+            socket->flush();
+    }
+    m_source->close();
+    if (m_source != m_rawSource)
+        m_rawSource->close();
+}
