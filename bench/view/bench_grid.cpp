@@ -1,20 +1,18 @@
-// A Grid of 500 positioned labels laid out through the nodes: the nodes made
-// and given their attributes as the runtime's orders give them, the view
-// built and shown as the render pass does (each label's widget placed by the
-// grid's placement rule), the layout computed and everything torn down;
-// beside the same 500 labels put straight into a QGridLayout.
+// A form of 500 positioned labels laid out through the runtime's orders: the
+// tree parsed, the render pass building the window, form, grid and labels
+// (each label's widget placed by the grid's placement rule), the layout
+// computed and the application torn down; beside the same 500 labels put
+// straight into a QGridLayout.
+#include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "connection/connectionhost.h"
-#include "view/auivocabulary.h"
 #include "view/ngrid.h"
-#include "view/nlabel.h"
-#include "view/nodefactory.h"
 #include "view/view.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +22,6 @@ constexpr int Labels = 500;
 constexpr int LabelsPerRow = 20;
 constexpr int CellsPerLabel = 4;
 constexpr int LabelWidth = 3;
-
-// As in mox outside a console session: the accessibility record of each
-// widget is dropped, not printed by the default host.
-class QuietHost : public ConnectionHost
-{
-public:
-    void writeLog(const LogMessage &) override {}
-};
 
 const QString &labelText(int i)
 {
@@ -44,55 +34,56 @@ const QString &labelText(int i)
     return texts.at(i);
 }
 
-// A standalone label whose widget is made as its controller makes it: a
-// QLabel with the text, in the container's widget.
-class BenchLabel : public NLabel
+QByteArray formOrder()
+{
+    QByteArray labels;
+    for (int i = 0; i < Labels; ++i) {
+        labels += "{Label " + QByteArray::number(i + 4) + " {{text \"" + labelText(i).toUtf8() +
+                  "\"}{posX \"" + QByteArray::number((i % LabelsPerRow) * CellsPerLabel) +
+                  "\"}{posY \"" + QByteArray::number(i / LabelsPerRow) + "\"}{gridWidth \"" +
+                  QByteArray::number(LabelWidth) + "\"}} {}}";
+    }
+    return "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name "
+           "\"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {" +
+           labels + "}}}}}}}}}\n";
+}
+
+// As in mox outside a console session: the accessibility record of each
+// widget is dropped, not kept.
+class QuietHost : public RecordingHost
 {
 public:
-    using NLabel::NLabel;
-    void createView() override
-    {
-        const NodePointer &parent = parentNode();
-        auto *label = new QLabel(getText(), parent ? parent->widget() : nullptr);
-        setWidget(label);
-    }
+    void writeLog(const LogMessage &) override {}
 };
 
-void BM_GridOfLabelsThroughNodes(benchmark::State &state)
+void BM_GridOfLabelsThroughOrders(benchmark::State &state)
 {
-    const QString one = QStringLiteral("1");
-    const QString width = QString::number(LabelWidth);
+    QuietHost host;
+    const QByteArray order = formOrder();
     for (auto _ : state) {
-        View view(nullptr);
-        NodePointer grid(createNode(&view, nullptr, 1, u"Grid"));
-        grid->setAttribute(aui::attr::name, QStringLiteral("labels"));
-        grid->setDefaultAttributes();
-        for (int i = 0; i < Labels; ++i) {
-            NodePointer label(new BenchLabel(&view, grid, i + 2));
-            label->setAttribute(aui::attr::text, labelText(i));
-            label->setAttribute(aui::attr::posX,
-                                QString::number((i % LabelsPerRow) * CellsPerLabel));
-            label->setAttribute(aui::attr::posY, QString::number(i / LabelsPerRow));
-            label->setAttribute(aui::attr::gridWidth, width);
-            label->setAttribute(aui::attr::gridHeight, one);
-            label->setDefaultAttributes();
-            grid->afterChildCreated();
-            label->creationDone();
+        Session session;
+        session.frontEnd->processHello(
+            QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+        session.frontEnd->incomingData(order);
+        auto *grid = dynamic_cast<NGrid *>(session.frontEnd->view()->nodeById(3).get());
+        WBaseGrid *widget = grid ? grid->gridWidget() : nullptr;
+        if (!widget || widget->getGridLayout()->count() < Labels) {
+            state.SkipWithError("the labels did not reach the grid");
+            break;
         }
-        grid->creationDone();
-        grid->updateHidden(false, true);
-        grid->buildView();
-        auto *widget = static_cast<WBaseGrid *>(grid->widget());
         widget->resize(widget->sizeHint());
         widget->activate();
         benchmark::DoNotOptimize(widget->cellRect(0, 0));
-    } // the View removes the tree and the grid's widget with it
+    } // the session's end removes the tree and its widgets
     state.SetItemsProcessed(state.iterations() * Labels);
 }
 
-// The least that shows the same labels at the same cells.
+// The least that shows the same labels at the same cells; with the argument
+// 1 the labels' text is selectable by mouse, as the client's labels are
+// (each then lays its text out in a text document).
 void BM_GridOfLabelsDirect(benchmark::State &state)
 {
+    const bool selectable = state.range(0) != 0;
     for (auto _ : state) {
         QWidget grid;
         auto *layout = new QGridLayout(&grid);
@@ -100,6 +91,8 @@ void BM_GridOfLabelsDirect(benchmark::State &state)
         layout->setSpacing(3);
         for (int i = 0; i < Labels; ++i) {
             auto *label = new QLabel(labelText(i), &grid);
+            if (selectable)
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addWidget(label, i / LabelsPerRow, (i % LabelsPerRow) * CellsPerLabel, 1,
                               LabelWidth);
         }
@@ -112,16 +105,16 @@ void BM_GridOfLabelsDirect(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_GridOfLabelsThroughNodes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridOfLabelsDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOfLabelsThroughOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOfLabelsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Form sizes are stored at the end of each round: keep them out of the
+    // user's settings.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
-    QuietHost host;
-    ConnectionHost::install(&host);
-    const int result = runBenchmarks(argc, argv);
-    ConnectionHost::install(nullptr);
-    return result;
+    return runBenchmarks(argc, argv);
 }

@@ -7,8 +7,10 @@
 #include "controller/controllerui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
+#include "view/ngrid.h"
 #include "view/nuserinterface.h"
 #include "view/view.h"
+#include "view/widget/wbasegrid.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -37,6 +39,7 @@ private slots:
     void session_data();
     void session();
     void wrongKeyGetsNoAnswer();
+    void gridPlacesLabelsAtTheirCells();
     void cursorReportReachesTheRuntime();
     void closedWindowSendsItsCloseAction();
     void duplicateContainerIsTheRuntimesEnd();
@@ -157,6 +160,58 @@ void TestRuntimeSession::wrongKeyGetsNoAnswer()
     peer.start();
     QVERIFY(finished.wait(5000));
     QVERIFY(peer.received().isEmpty());
+}
+
+// A form's grid puts each label at the cell and span the runtime gave it,
+// inside the window the tree describes.
+void TestRuntimeSession::gridPlacesLabelsAtTheirCells()
+{
+    RuntimePeer peer(peerOptions());
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name "
+        "\"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"20\"}{height \"3\"}} {"
+        "{Label 4 {{text \"Customer\"}{posX \"0\"}{posY \"0\"}{gridWidth \"10\"}} {}}"
+        "{Label 5 {{text \"Notes\"}{posX \"12\"}{posY \"1\"}{gridWidth \"5\"}{gridHeight "
+        "\"2\"}} {}}}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(5) && view->nodeById(5)->widget());
+    QWidget *window = view->nodeById(1)->widget();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+
+    auto *grid = dynamic_cast<NGrid *>(view->nodeById(3).get());
+    QVERIFY(grid && grid->gridWidget());
+    QVERIFY(window->isAncestorOf(grid->gridWidget()));
+    QGridLayout *layout = grid->gridWidget()->getGridLayout();
+    QVERIFY(layout);
+    const auto placement = [&](int id) {
+        QWidget *label = view->nodeById(id)->widget();
+        const int index = label ? layout->indexOf(label) : -1;
+        if (index < 0)
+            return QString();
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        return QStringLiteral("%1,%2 %3x%4").arg(row).arg(column).arg(rowSpan).arg(columnSpan);
+    };
+    QCOMPARE(placement(4), QStringLiteral("0,0 1x10"));
+    QCOMPARE(placement(5), QStringLiteral("1,12 2x5"));
+    QWidget *customer = view->nodeById(4)->widget();
+    QWidget *notes = view->nodeById(5)->widget();
+    QTRY_VERIFY(customer->isVisible() && notes->isVisible());
+    // Laid out, the second label starts right of the first and below it.
+    QVERIFY(notes->geometry().left() > customer->geometry().right());
+    QVERIFY(notes->geometry().top() > customer->geometry().top());
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
 }
 
 // The render pass makes the field the runtime names current; the cursor the
