@@ -3,6 +3,7 @@
 // html labels and hostile values.
 #include "../../common/isolatedhome.h"
 #include "fieldapp.h"
+#include "typing.h"
 #include "view/flabel.h"
 #include "view/nlabel.h"
 #include "view/styleregistry.h"
@@ -45,18 +46,6 @@ bool focusEdit(QLineEdit *edit)
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
     return QTest::qWaitFor([edit] { return edit->hasFocus(); });
-}
-
-// Types text one character at a time, as a keyboard does.
-void type(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
 }
 
 QByteArray editField(const QByteArray &fieldAttributes, const QByteArray &editAttributes)

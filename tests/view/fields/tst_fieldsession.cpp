@@ -6,6 +6,7 @@
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "runtimepeer.h"
+#include "typing.h"
 #include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/view.h"
@@ -50,6 +51,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void clickSendsValueThenForcedCursor_data();
     void clickSendsValueThenForcedCursor();
     void refusedFocusShowsTheRuntimesValue();
     void decorationRemovedAloneEndsTheApplication();
@@ -116,9 +118,25 @@ RuntimePeer::Options options(quint16 port)
 
 // The user types into the current field and clicks the other one: the typed
 // value and cursor of the first, then the forced cursor of the second, in one
-// order. The runtime grants the focus: the runtime's selection shows.
+// order. Cursors count characters, not the bytes the value travels in. The
+// runtime grants the focus: the runtime's selection shows.
+void TestFieldSession::clickSendsValueThenForcedCursor_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sentValue");
+    QTest::addColumn<QByteArray>("sentCursor");
+
+    QTest::newRow("ASCII") << QStringLiteral("xy") << QByteArray("xy") << QByteArray("2");
+    QTest::newRow("two- and three-byte characters")
+        << QStringLiteral("\u00e9\u4e2dx") << QByteArray("\xc3\xa9\xe4\xb8\xadx")
+        << QByteArray("3");
+}
+
 void TestFieldSession::clickSendsValueThenForcedCursor()
 {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sentValue);
+    QFETCH(QByteArray, sentCursor);
     RuntimePeer peer(options(m_listener->serverPort()));
     QPointer<View> view = start(peer, twoFields);
     QVERIFY(view);
@@ -131,14 +149,14 @@ void TestFieldSession::clickSendsValueThenForcedCursor()
     QTRY_VERIFY(first->hasFocus());
     const qsizetype before = peer.received().size();
 
-    QTest::keyClicks(first, QStringLiteral("xy"));
-    QCOMPARE(first->text(), QStringLiteral("xy"));
+    type(first, typed);
+    QCOMPARE(first->text(), typed);
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(2, second->height() / 2));
     QTRY_COMPARE(peer.received().size(), before + 1);
     QCOMPARE(peer.received().at(before).data,
-             QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"xy\"}{ cursor "
-                        "\"2\"}{ cursor2 \"2\"}}}{ConfigureEvent 0{{idRef \"6\"}{ cursor \"0\"}{ "
-                        "cursor2 \"0\"}}}}\n"));
+             "event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"" + sentValue +
+                 "\"}{ cursor \"" + sentCursor + "\"}{ cursor2 \"" + sentCursor +
+                 "\"}}}{ConfigureEvent 0{{idRef \"6\"}{ cursor \"0\"}{ cursor2 \"0\"}}}}\n");
 
     peer.send("om 2 {{un 4 {{value \"xy\"}{cursor \"2\"}{cursor2 \"2\"}}} {un 6 {{cursor \"4\"}"
               "{cursor2 \"1\"}}} {un 0 {{focus \"6\"}}}}\n");
