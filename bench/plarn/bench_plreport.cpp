@@ -1,11 +1,13 @@
 // A report arriving over loopback TCP: first byte to page 0 drawn for a
 // 1,000-page report, beside sending the header and first page alone and
 // drawing that document directly (the floor). Then a 10,000-page report
-// loaded from a file: resident memory beside its size (page bytes stay in
+// loaded from a file: the heap it keeps beside its size (page bytes stay in
 // the spool), and drawing its last page, then its first.
 
 #include "plreportmanager.h"
 #include "svg/qtsvgrenderer.h"
+
+#include <malloc.h>
 
 #include <QApplication>
 #include <QFile>
@@ -17,8 +19,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -48,13 +48,11 @@ QByteArray report(int pages)
     return s + "</pageSet>\n</svg>\n";
 }
 
-double residentBytes()
+// Heap bytes in use: unlike the resident set, memory freed by an earlier
+// benchmark and reused here does not hide the report's own.
+double heapInUse()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+    return double(mallinfo2().uordblks);
 }
 
 void drawInto(PLReport *r, int index)
@@ -147,17 +145,17 @@ void BM_TenThousandPages(benchmark::State &state)
     }
     const double size = double(QFileInfo(path).size());
     auto *manager = PLReportManager::getInstance();
-    const double before = residentBytes();
+    const double before = heapInUse();
     QString error;
     manager->loadReport(path, error, true);
     PLReport *r = manager->getReports().last();
-    const double after = residentBytes();
+    const double after = heapInUse();
     for (auto _ : state) {
         drawInto(r, 9999);
         drawInto(r, 0);
     }
     state.counters["report_MB"] = size / 1e6;
-    state.counters["resident_growth_MB"] = (after - before) / 1e6;
+    state.counters["heap_growth_MB"] = (after - before) / 1e6;
     delete r;
 }
 BENCHMARK(BM_TenThousandPages)->Unit(benchmark::kMillisecond);
