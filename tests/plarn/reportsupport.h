@@ -7,6 +7,7 @@
 #include "plreportmanager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +27,22 @@ inline QByteArray deflated(const QByteArray &plain)
         return QByteArray();
     out.resize(qsizetype(size));
     return out;
+}
+
+// Writes data to a new file in dir and loads it as a report, blocking.
+inline PLReport *loadReportFile(const QDir &dir, const QByteArray &data)
+{
+    static int n = 0;
+    const QString path = dir.filePath(QStringLiteral("report-%1.xml").arg(++n));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return nullptr;
+    file.write(data);
+    file.close();
+    QString error;
+    if (!PLReportManager::getInstance()->loadReport(path, error, true))
+        return nullptr;
+    return PLReportManager::getInstance()->getReports().last();
 }
 
 inline QByteArray fixture(const QString &name)

@@ -1,3 +1,4 @@
+#include "reportsupport.h"
 #include "streamfeeder.h"
 #include "svg/qtiocompressor.h"
 
@@ -11,18 +12,6 @@
 #include <zlib.h>
 
 namespace {
-
-QByteArray deflated(const QByteArray &plain)
-{
-    uLongf size = compressBound(uLong(plain.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                  reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()),
-                  6) != Z_OK)
-        return QByteArray();
-    out.resize(qsizetype(size));
-    return out;
-}
 
 QStringList wholeBufferEvents(const QByteArray &plain)
 {

@@ -130,20 +130,7 @@ private slots:
     void reportDestroyedWhileShown();
 
 private:
-    PLReport *loadFile(const QByteArray &data)
-    {
-        static int n = 0;
-        const QString path = m_dir.filePath(QStringLiteral("r%1.xml").arg(++n));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.write(data);
-        file.close();
-        QString error;
-        if (!PLReportManager::getInstance()->loadReport(path, error, true))
-            return nullptr;
-        return PLReportManager::getInstance()->getReports().last();
-    }
+    PLReport *loadFile(const QByteArray &data) { return loadReportFile(m_dir.path(), data); }
     // A socket report of which the first pages have arrived.
     PLReport *startOverSocket(LoopbackPeer &peer, const QByteArray &data, int pages)
     {
