@@ -1,5 +1,6 @@
 #include "plaboutdialog.h"
 
+#include "pliconset.h"
 #include "plversion.h"
 #include "ui_plaboutdialog.h"
 #include "ui_plaboutdialogvertical.h"
@@ -72,6 +73,7 @@ void PLAboutDialog::prepare()
 {
     if (m_horizontal || m_vertical)
         return;
+    initQuilletResources();
     if (PLVersion::vendorName().contains(PLVersion::partnerName(), Qt::CaseInsensitive)) {
         m_vertical = std::make_unique<Ui::PLUIAboutDialogVertical>();
         m_vertical->setupUi(this);

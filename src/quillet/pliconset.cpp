@@ -1,5 +1,19 @@
 #include "pliconset.h"
 
+#include <QtGlobal>
+
+// At global scope: the macro declares the resource function where it stands.
+static void initResources()
+{
+    Q_INIT_RESOURCE(quillet);
+}
+
+void initQuilletResources()
+{
+    static const bool done = (initResources(), true);
+    Q_UNUSED(done)
+}
+
 int iconSetForDpi(double logicalDpi)
 {
     static const int sizes[] = {16, 22, 32, 48, 64};

@@ -9,3 +9,7 @@ int iconSetForDpi(double logicalDpi);
 
 // The resource path of an image of a set.
 QString iconPath(int set, const QString &fileName);
+
+// Makes the program's images reachable; the library that holds them is
+// static, so nothing else would link them in.
+void initQuilletResources();

@@ -52,6 +52,7 @@ int showBox(QMessageBox::Icon icon, const QString &title, const QString &text,
 PLQuillet::PLQuillet()
     : ui(std::make_unique<Ui::UIQuillet>())
 {
+    initQuilletResources();
     ui->setupUi(this);
     setWindowTitle(QString::fromLatin1(productTitle));
 
