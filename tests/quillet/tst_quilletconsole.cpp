@@ -5,6 +5,7 @@
 #include "quilletprocess.h"
 
 #include <QImage>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,6 +26,8 @@ private slots:
     void linesWhateverTheChunks();
     void endOfInput();
     void autoSelection();
+    void listenAcceptsOtherHostsOnlyWithR_data();
+    void listenAcceptsOtherHostsOnlyWithR();
     void closeWithWindow();
 };
 
@@ -456,6 +459,42 @@ void tst_QuilletConsole::autoSelection()
     QCOMPARE(quillet.command("getPageNumber"), QByteArray("0\n$\n"));
     QCOMPARE(quillet.command("list"),
              QByteArray("Sales by region & quarter\nInvoice 2026-0042\n$\n"));
+}
+
+void tst_QuilletConsole::listenAcceptsOtherHostsOnlyWithR_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("reachable");
+    QTest::addRow("without -r") << QStringList{"-C"} << false;
+    QTest::addRow("with -r") << QStringList{"-C", "-r"} << true;
+}
+
+// The console's "listen" takes connections from other hosts only when the
+// viewer was started to accept them.
+void tst_QuilletConsole::listenAcceptsOtherHostsOnlyWithR()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, reachable);
+
+    QHostAddress outside;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            outside = address;
+    if (outside.isNull())
+        QSKIP("this machine has no address besides loopback");
+
+    QuilletProcess quillet;
+    QVERIFY(quillet.start(arguments));
+    QCOMPARE(quillet.command("listen 0"), QByteArray("$\n"));
+    const quint16 port = quint16(quillet.command("getListenPort").split('\n').first().toInt());
+    QVERIFY(port != 0);
+
+    QTcpSocket socket;
+    socket.connectToHost(outside, port);
+    QCOMPARE(socket.waitForConnected(10000), reachable);
+    QTcpSocket local;
+    local.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(local.waitForConnected(10000));
 }
 
 // With the window beside the interpreter, "close" takes the report's tab
