@@ -118,9 +118,9 @@ void tst_Crondle::printerList_data()
                       "        Service does not support multiple copies\n");
 
     TablePrinter trays = printer("Trays", false, {QPageSize::A5, QPageSize::A4Extra});
-    trays.sources = sources({QPrinter::Auto, QPrinter::Manual, 300});
+    trays.sources = sources({QPrinter::Auto, QPrinter::Manual, QPrinter::CustomSource});
     trays.names = {"Automatic", "Manual Feed", "Tray 3"};
-    trays.unsettable = sources({300});
+    trays.unsettable = sources({QPrinter::CustomSource});
     TablePrinter uneven = printer("Uneven", true, {});
     uneven.sources = sources({QPrinter::Lower, QPrinter::Upper});
     uneven.names = {"Lower"};
@@ -135,7 +135,7 @@ void tst_Crondle::printerList_data()
                       "        Service supports the following 3 paper sources\n"
                       "            Automatic (Auto)\n"
                       "            Manual Feed (Manual)\n"
-                      "            Tray 3 (300) (not settable)\n"
+                      "            Tray 3 (14) (not settable)\n"
                       "    Service no 1 Printer : Uneven (Default Printer)\n"
                       "        Service supports the following 0 paper sizes\n");
 

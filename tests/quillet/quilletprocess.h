@@ -50,6 +50,11 @@ public:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LANG"));
         env.remove(QStringLiteral("LANGUAGE"));
+        // Under the sanitizers: LeakSanitizer's thread tracer trips over
+        // glib's thread-local slices at exit (a fatal error, not a leak), so
+        // the program runs on Qt's own event dispatcher there.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
     }
     ~QuilletProcess()
