@@ -46,6 +46,10 @@ void PLReportPrintJob::newPrintablePage(const QString &, int index, bool contain
 {
     if (m_ended || index < m_nextIndex || m_waiting.contains(index))
         return;
+    // A printer that could not begin fails the job from the event loop
+    // (startPrinting); until then nothing is printed or finished.
+    if (!m_painter.isActive())
+        return;
     m_waiting.insert(index, containsUpdates);
     printWaitingPages();
 }
@@ -111,7 +115,7 @@ void PLReportPrintJob::applyRenderHints(QPainter &painter, const QXmlAttributes 
 
 void PLReportPrintJob::reportCompleted(const QString &)
 {
-    if (m_ended)
+    if (m_ended || !m_painter.isActive())
         return;
     // Pages still waiting for a gap that never filled print in order now.
     while (!m_ended && !m_waiting.isEmpty()) {

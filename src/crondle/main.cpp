@@ -1,0 +1,50 @@
+// crondle: lists the machine's printers as the report library sees them,
+// with their paper sizes, paper sources and copies.
+
+#include "plcrondlearguments.h"
+#include "plprinterlist.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+void writeOut(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    auto *translator = new QTranslator(&app);
+    // Without a catalogue the texts stay as written.
+    static_cast<void>(
+        translator->load(QStringLiteral("plv_") + QLocale::system().name(),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/../etc")));
+    QCoreApplication::installTranslator(translator);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const PLCrondleArguments options(arguments);
+    switch (options.status()) {
+    case PLCrondleArguments::ShowUsage:
+        writeOut(crondleUsageText(arguments.value(0)));
+        return 0;
+    case PLCrondleArguments::UsageError:
+        writeOut(crondleUsageText(arguments.value(0)));
+        return 2;
+    case PLCrondleArguments::ShowVersion:
+        writeOut(crondleVersionText(arguments.value(0)));
+        return 0;
+    default:
+        break;
+    }
+    PLSystemPrinterList printers;
+    writePrinterList(printers, [](const QString &line) { writeOut(line + QLatin1Char('\n')); });
+    return 0;
+}

@@ -1,0 +1,134 @@
+// quillet: the report viewer. Shows the reports that the main program relays
+// to its port, turns a report file into page images, or runs the console
+// command interpreter, as its command line says.
+
+#include "plcommandinterpreter.h"
+#include "plconsolecommandinterpreteriodevice.h"
+#include "plquillet.h"
+#include "plreportarguments.h"
+#include "plreportimagewriter.h"
+#include "plreportmanager.h"
+#include "plversion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+void writeTo(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+bool loadCatalogue(QTranslator *translator, const QString &language)
+{
+    return translator->load(QStringLiteral("plv_") + language,
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/../etc"));
+}
+
+bool readPort(const QString &text, int &port)
+{
+    bool ok = false;
+    port = text.toInt(&ok, 10);
+    return ok;
+}
+
+int run(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    loadCatalogue(translator, QLocale::system().name());
+    QCoreApplication::installTranslator(translator);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const PLReportArguments options(arguments);
+    const QString programPath = arguments.value(0);
+    switch (options.status()) {
+    case PLReportArguments::ShowUsage:
+        writeTo(stdout, quilletUsageText(programPath));
+        return 0;
+    case PLReportArguments::UsageError:
+        writeTo(stdout, quilletUsageText(programPath));
+        return 2;
+    case PLReportArguments::ShowVersion: {
+        QString name = QFileInfo(programPath).fileName();
+        if (name.endsWith(QLatin1String(".exe")))
+            name.chop(4);
+        writeTo(stdout, versionText(name, PLVersion::productName()) + QLatin1Char('\n'));
+        return 0;
+    }
+    default:
+        break;
+    }
+
+    if (options.contains(PLReportArguments::ImagesFromFile)) {
+        const QString file = options.value(PLReportArguments::ImagesFromFile);
+        QString error;
+        bool ok = false;
+        {
+            PLReportImageWriter writer;
+            ok = writer.process(file, error);
+        }
+        if (ok)
+            return 0;
+        writeTo(stderr, QStringLiteral("Error processing file \"%1\": %2").arg(file, error));
+        return 3;
+    }
+
+    if (options.contains(PLReportArguments::Language))
+        loadCatalogue(translator, options.value(PLReportArguments::Language));
+
+    const bool allowRemote = options.contains(PLReportArguments::AllowRemoteConnections);
+    std::unique_ptr<PLCommandInterpreter> interpreter;
+    if (options.contains(PLReportArguments::CommandInterpreter) ||
+        options.contains(PLReportArguments::CommandInterpreterNG))
+        interpreter = std::make_unique<PLCommandInterpreter>(
+            new PLConsoleCommandInterpreterIODevice, allowRemote);
+
+    int port = 0;
+    const bool listening = options.contains(PLReportArguments::Listen) &&
+                           readPort(options.value(PLReportArguments::Listen), port);
+    if (options.contains(PLReportArguments::CommandInterpreterNG)) {
+        if (listening && !PLReportManager::getInstance()->listenAt(port, allowRemote))
+            return 5;
+        // Without a window nothing else would ever end the program.
+        QObject::connect(interpreter.get(), &PLCommandInterpreter::inputClosed, &app,
+                         [] { QCoreApplication::exit(0); });
+        return QCoreApplication::exec();
+    }
+
+    auto window = std::make_unique<PLQuillet>();
+    if (options.contains(PLReportArguments::File)) {
+        const QString file = options.value(PLReportArguments::File);
+        if (QFileInfo::exists(file))
+            window->openFile(file);
+    }
+    if (options.contains(PLReportArguments::Silent))
+        window->setSilent(true);
+    if (options.contains(PLReportArguments::Webkit))
+        writeTo(stderr, QStringLiteral(
+                            "Warning: -w/--webkit option is no longer available. Ignoring option"));
+    if (listening) {
+        if (!window->listen(port, allowRemote))
+            return 5;
+    } else {
+        window->display();
+    }
+    return QCoreApplication::exec();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int status = run(app);
+    // Reports and their sockets go before the application object.
+    PLReportManager::deleteInstance();
+    return status;
+}

@@ -1,0 +1,279 @@
+// quillet as the main program starts it: command line, usage and version
+// texts, exit statuses, the listening lines, the image-export mode and the
+// translation catalogue.
+
+#include "quilletprocess.h"
+
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+class tst_QuilletCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void listeningProtocol();
+    void lastListenOptionWins();
+    void webkitWarningAndMissingFile();
+    void imagesMode();
+    void imagesModeFailures_data();
+    void imagesModeFailures();
+    void catalogue();
+};
+
+namespace {
+const QByteArray usage =
+    "Usage: quillet [OPTIONS]\n"
+    "-V, --version                 Display version information\n"
+    "-h, --help                    Display this help information\n"
+    "-f, --file FILE               Open from SVG file\n"
+    "-l, --listen PORT             Listen for reports on the specified port\n"
+    "-r, --allowRemoteConnections  In combination with -l or --listen: Accept "
+    "remote connections\n"
+    "-s, --silent                  Silent mode\n"
+    "-w, --webkit                  Use Webkit to render document instead of "
+    "standard engine\n"
+    "-i, --imagesFromFile          Open from SVG file and produce an image for "
+    "each contained page\n"
+    "-c, --commandInterpreter      Start command interpreter\n"
+    "-C, --commandInterpreterNG    Start command interpreter without GUI\n"
+    "-L, --language language       Select localization language\n";
+
+const QByteArray version = "quillet 5.01.01 build-202504081202\n"
+                           "Ostrand Report Viewer\n"
+                           "Target w64v142\n"
+                           "\n"
+                           "Kelmar*\n"
+                           "Licensed to the holder of an Ostrand runtime licence.\n"
+                           "Copyright (c) 2002-2025 Kelmar. All rights reserved.\n"
+                           "* Kelmar and Ostrand are trademarks of Kelmar.\n"
+                           "Other names may be trademarks of their respective owners.\n";
+
+// A port that nothing listens on now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+} // namespace
+
+void tst_QuilletCommandLine::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expectedOut");
+    QTest::addColumn<int>("expectedStatus");
+
+    QTest::addRow("-h") << QStringList{"-h"} << usage << 0;
+    QTest::addRow("--help") << QStringList{"--help"} << usage << 0;
+    QTest::addRow("help after other options") << QStringList{"-s", "-r", "-h", "-l"} << usage << 0;
+    QTest::addRow("unknown option") << QStringList{"-x"} << usage << 0;
+    QTest::addRow("value joined with =") << QStringList{"--listen=7000"} << usage << 0;
+    QTest::addRow("short options not clustered") << QStringList{"-sr"} << usage << 0;
+    QTest::addRow("case matters") << QStringList{"--Help"} << usage << 0;
+    QTest::addRow("-l without port") << QStringList{"-l"} << usage << 2;
+    QTest::addRow("--listen without port") << QStringList{"-s", "--listen"} << usage << 2;
+    QTest::addRow("-f without file") << QStringList{"-f"} << usage << 2;
+    QTest::addRow("-i without file") << QStringList{"-i"} << usage << 2;
+    QTest::addRow("-L without language") << QStringList{"-C", "-L"} << usage << 2;
+    QTest::addRow("plain word") << QStringList{"foo"} << usage << 2;
+    QTest::addRow("empty argument") << QStringList{""} << usage << 2;
+    QTest::addRow("word after options") << QStringList{"-s", "report.svg"} << usage << 2;
+    QTest::addRow("-V") << QStringList{"-V"} << version << 0;
+    QTest::addRow("--version") << QStringList{"--version"} << version << 0;
+    QTest::addRow("version stops parsing") << QStringList{"-V", "foo"} << version << 0;
+    QTest::addRow("help stops parsing") << QStringList{"--help", "-V"} << usage << 0;
+}
+
+void tst_QuilletCommandLine::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expectedOut);
+    QFETCH(int, expectedStatus);
+
+    QuilletProcess quillet;
+    QVERIFY(quillet.run(arguments));
+    QCOMPARE(quillet.out, expectedOut);
+    QCOMPARE(quillet.err, QByteArray());
+    QCOMPARE(quillet.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(quillet.process.exitCode(), expectedStatus);
+}
+
+// As the main program sees it: the ready line first, a taken port as exit
+// status 5, and reports accepted on the port.
+void tst_QuilletCommandLine::listeningProtocol()
+{
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    const QByteArray portText = QByteArray::number(port);
+
+    QuilletProcess viewer;
+    QVERIFY(
+        viewer.start({"--listen", QString::number(port), "--silent", "--language", "en", "-c"}));
+    QCOMPARE(viewer.readLine(), "INFO: listening on port " + portText + "\n");
+
+    // A second viewer on the same port says so at once and ends with 5.
+    QuilletProcess second;
+    QVERIFY(second.run({"--listen", QString::number(port), "--silent", "--language", "en"}));
+    QCOMPARE(second.out, "ERROR: listening on port " + portText + "\n");
+    QCOMPARE(second.process.exitCode(), 5);
+
+    // Without a window nothing is printed, only the status tells.
+    QuilletProcess console;
+    QVERIFY(console.run({"-C", "-l", QString::number(port)}));
+    QCOMPARE(console.out, QByteArray());
+    QCOMPARE(console.process.exitCode(), 5);
+
+    // A report relayed to the port arrives in the viewer.
+    QTcpSocket relay;
+    relay.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(relay.waitForConnected(10000));
+    QFile file(fixturePath(QStringLiteral("three-pages.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    relay.write(file.readAll());
+    QVERIFY(relay.waitForBytesWritten(10000));
+    relay.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.command("getReportTitle"),
+                              QByteArray("Sales by region & quarter\n$\n"), 30000);
+    QVERIFY(viewer.waitLoaded());
+    QCOMPARE(viewer.command("getNumberOfPages"), QByteArray("3\n$\n"));
+    QCOMPARE(viewer.command("getListenPort"), portText + "\n$\n");
+    QCOMPARE(viewer.command("quit"), QByteArray("$\n"));
+    QVERIFY(viewer.waitFinished());
+    QCOMPARE(viewer.process.exitCode(), 0);
+}
+
+void tst_QuilletCommandLine::lastListenOptionWins()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::Any, 0));
+    const quint16 port = freePort();
+    QuilletProcess viewer;
+    QVERIFY(viewer.start(
+        {"-l", QString::number(taken.serverPort()), "-l", QString::number(port), "-s", "-c"}));
+    QCOMPARE(viewer.readLine(), "INFO: listening on port " + QByteArray::number(port) + "\n");
+    QCOMPARE(viewer.command("getListenPort"), QByteArray::number(port) + "\n$\n");
+    QCOMPARE(viewer.command("exit"), QByteArray("$\n"));
+    QVERIFY(viewer.waitFinished());
+    QCOMPARE(viewer.process.exitCode(), 0);
+}
+
+// -w warns and goes on; -f with a missing file says nothing.
+void tst_QuilletCommandLine::webkitWarningAndMissingFile()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::Any, 0));
+    const QString port = QString::number(taken.serverPort());
+    QuilletProcess viewer;
+    QVERIFY(viewer.run({"-f", "/nonexistent/report.svg", "-w", "-s", "-l", port}));
+    QCOMPARE(viewer.err,
+             QByteArray("Warning: -w/--webkit option is no longer available. Ignoring option"));
+    QCOMPARE(viewer.out, "ERROR: listening on port " + port.toLatin1() + "\n");
+    QCOMPARE(viewer.process.exitCode(), 5);
+}
+
+void tst_QuilletCommandLine::imagesMode()
+{
+    QTemporaryDir reports;
+    QTemporaryDir work;
+    const QString report = reports.filePath(QStringLiteral("sales.2024.svg"));
+    QVERIFY(writeFile(report, generatedReport(3)));
+
+    // Every other option is ignored in this mode.
+    QuilletProcess quillet;
+    QVERIFY(quillet.run({"-i", report, "-C", "-L", "de"}, work.path()));
+    QCOMPARE(quillet.err, QByteArray());
+    QCOMPARE(quillet.out, QByteArray());
+    QCOMPARE(quillet.process.exitCode(), 0);
+
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files),
+             QStringList({"sales0001.jpg", "sales0002.jpg", "sales0003.jpg"}));
+    QCOMPARE(QDir(reports.path()).entryList(QDir::Files), QStringList{"sales.2024.svg"});
+    for (int i = 1; i <= 3; ++i) {
+        QImage image;
+        QVERIFY(image.load(work.filePath(QStringLiteral("sales000%1.jpg").arg(i)), "JPG"));
+        QCOMPARE(image.size(), QSize(793, 1122));
+        // The bar in the corner, white beside it.
+        QVERIFY(qGray(image.pixel(20, 20)) < 60);
+        QVERIFY(qGray(image.pixel(400, 600)) > 220);
+    }
+}
+
+void tst_QuilletCommandLine::imagesModeFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("blockImage");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("imagesWritten");
+
+    const QByteArray whole = generatedReport(3);
+    QTest::addRow("missing") << QByteArray() << false
+                             << "Cannot open file \"%1\" for reading, error: No such file or "
+                                "directory"
+                             << 0;
+    QTest::addRow("empty") << QByteArray("") << false << "Premature end of file" << 0;
+    QTest::addRow("truncated in the third page")
+        << whole.left(whole.lastIndexOf("<page>") + 20) << false << "Premature end of file" << 2;
+    QTest::addRow("image cannot be saved")
+        << whole << true << "cannot write \"rep0001.jpg\": *" << 2;
+}
+
+void tst_QuilletCommandLine::imagesModeFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, blockImage);
+    QFETCH(QString, reason);
+    QFETCH(int, imagesWritten);
+
+    QTemporaryDir work;
+    const QString report = work.filePath(QStringLiteral("rep.svg"));
+    if (!content.isNull())
+        QVERIFY(writeFile(report, content));
+    // A folder where the first image should go: no one may write there.
+    if (blockImage)
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("rep0001.jpg")));
+
+    QuilletProcess quillet;
+    QVERIFY(quillet.run({"--imagesFromFile", report}, work.path()));
+    QCOMPARE(quillet.process.exitCode(), 3);
+    const QByteArray prefix = "Error processing file \"" + report.toLocal8Bit() + "\": ";
+    QVERIFY2(quillet.err.startsWith(prefix), quillet.err.constData());
+    const QString text = QString::fromLocal8Bit(quillet.err.mid(prefix.size()));
+    if (reason.endsWith(QLatin1Char('*')))
+        QVERIFY2(text.startsWith(reason.chopped(1)), qPrintable(text));
+    else
+        QCOMPARE(text, reason.contains(QLatin1String("%1")) ? reason.arg(report) : reason);
+    QCOMPARE(QDir(work.path()).entryList({"*.jpg"}, QDir::Files).size(), imagesWritten);
+}
+
+// The catalogue "plv_<locale>" from the program's "../etc" folder: the
+// system locale's at start, another one with -L.
+void tst_QuilletCommandLine::catalogue()
+{
+    QuilletProcess german;
+    german.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    QVERIFY(german.run({"-h"}));
+    QVERIFY2(german.out.contains("-V, --version                 Versionsinformation anzeigen\n"),
+             german.out.constData());
+    QVERIFY(german.out.contains("-f, --file FILE               Open from SVG file\n"));
+
+    QuilletProcess console;
+    QVERIFY(console.start({"-C", "-L", "de"}));
+    QCOMPARE(console.command("foo"), QByteArray("ERROR: unbekannter Befehl foo\n$\n"));
+    console.process.closeWriteChannel();
+    QVERIFY(console.waitFinished());
+    QCOMPARE(console.process.exitCode(), 0);
+
+    // A language without a catalogue leaves the texts as written.
+    QuilletProcess unknown;
+    QVERIFY(unknown.start({"-C", "-L", "xx"}));
+    QCOMPARE(unknown.command("foo"), QByteArray("ERROR: unknown command foo\n$\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_QuilletCommandLine)
+#include "tst_quilletcommandline.moc"
