@@ -9,6 +9,7 @@
 #include "view/nlocalaction.h"
 
 #include <QAbstractEventDispatcher>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -54,6 +55,9 @@ private slots:
     void localPerformAnswersWhetherItDid();
     void interruptRunsByNameOnly();
     void actionDefaultListsClearOnlyThemselves();
+    void keptFormIsFoundAgain();
+    void clipboardActionsActOnTheCurrentField();
+    void autoNextSendsOneTab();
 
     void idleTimeout_data();
     void idleTimeout();
@@ -584,6 +588,88 @@ void TestActions::actionDefaultListsClearOnlyThemselves()
     QCOMPARE(copy->defaultAccelerator(), QStringLiteral("CONTROL-K"));
     QCOMPARE(copy->getAcceleratorName2(), QStringLiteral("CONTROL-INSERT"));
     Q_UNUSED(d)
+}
+
+// The Form an action keeps is found again once it left the tree.
+void TestActions::keptFormIsFoundAgain()
+{
+    ActionApp app;
+    const NodePointer w = app.window(1, QStringLiteral("w"));
+    const NodePointer d = app.dialog(w, 2);
+    const NodePointer a = app.action(d, 3, QStringLiteral("accept"));
+    const NodePointer oldForm = app.make(w, 4, u"Form");
+    ActionApp::build(app.ui);
+    QCOMPARE(a->form(), oldForm);
+    oldForm->removeFromTree();
+    const NodePointer newForm = app.make(w, 5, u"Form");
+    ActionApp::build(newForm);
+    QCOMPARE(a->form(), newForm);
+}
+
+NodePointer inputField(ActionApp &app, const NodePointer &grid, int id,
+                       const QList<QPair<const char *, QString>> &edit = {})
+{
+    const NodePointer field = app.make(grid, id, u"FormField",
+                                       {{aui::attr::active, QStringLiteral("1")},
+                                        {aui::attr::dialogType, QStringLiteral("Input")},
+                                        {aui::attr::varType, QStringLiteral("CHAR(3)")}});
+    app.make(field, id + 1, u"Edit", edit);
+    return field;
+}
+
+void TestActions::clipboardActionsActOnTheCurrentField()
+{
+    ActionApp app;
+    const NodePointer w = app.window(1, QStringLiteral("w"));
+    app.dialog(w, 2);
+    const NodePointer form = app.make(w, 3, u"Form");
+    const NodePointer grid = app.make(form, 4, u"Grid");
+    const NodePointer field = inputField(app, grid, 5);
+    ActionApp::build(app.ui);
+    auto *edit = qobject_cast<QLineEdit *>(field->widget()->findChild<QLineEdit *>()
+                                               ? field->widget()->findChild<QLineEdit *>()
+                                               : field->widget());
+    QVERIFY(edit);
+    edit->setText(QStringLiteral("copied"));
+    edit->selectAll();
+    const QString selected = edit->selectedText();
+    QVERIFY(!selected.isEmpty());
+    app.view->setCurrentNode(field);
+    app.locals()->hasSelection = true;
+    app.locals()->updateAllLocalActions();
+    QGuiApplication::clipboard()->clear();
+    app.view->controllerUI()->performAction(QStringLiteral("editcopy"), w);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+}
+
+void TestActions::autoNextSendsOneTab()
+{
+    ActionApp app;
+    const NodePointer w = app.window(1, QStringLiteral("w"));
+    app.dialog(w, 2);
+    const NodePointer form = app.make(w, 3, u"Form");
+    const NodePointer grid = app.make(form, 4, u"Grid");
+    const NodePointer field = inputField(app, grid, 5,
+                                         {{aui::attr::autoNext, QStringLiteral("1")},
+                                          {aui::attr::width, QStringLiteral("3")},
+                                          {aui::attr::gridWidth, QStringLiteral("3")}});
+    ActionApp::build(app.ui);
+    app.view->setCurrentNode(field);
+    app.locals()->updateAllLocalActions();
+    QWidget *widget = field->widget();
+    auto *edit = widget->findChild<QLineEdit *>() ? widget->findChild<QLineEdit *>()
+                                                  : qobject_cast<QLineEdit *>(widget);
+    QVERIFY(edit);
+    widget->window()->show();
+    QApplication::setActiveWindow(widget->window());
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTRY_VERIFY(!app.queue()->eventsOrder().isEmpty());
+    QTRY_COMPARE(app.connection.sent.size(), 1);
+    QVERIFY2(
+        app.connection.sent.first().endsWith(QStringLiteral("{KeyEvent 0{{keyName \"Tab\"}}}")),
+        qPrintable(app.connection.sent.first()));
+    QCOMPARE(app.connection.sent.first().count(QStringLiteral("KeyEvent")), 1);
 }
 
 // --- idle actions ---
