@@ -27,11 +27,9 @@ bool ActionNode::isPerformable() const
 bool ActionNode::perform()
 {
     View *owner = view();
-    if (!owner || !owner->controllerUI() || !getActive())
-        return false;
-    // The parent's own value decides, whatever it declares.
-    const NodePointer &parent = parentNode();
-    if (parent && !parent->getActive())
+    // A parent without an active state of its own (a Form, the
+    // UserInterface) does not hold its actions back.
+    if (!owner || !owner->controllerUI() || !isPerformable())
         return false;
     owner->controllerUI()->addActionEvent(NodePointer(this));
     return true;

@@ -269,8 +269,10 @@ bool NButton::applyPixmap(const QPixmap &pixmap)
 
 void NButton::updateAccessibility()
 {
-    if (!m_strategy)
+    if (!m_strategy) {
+        AuiButton::updateAccessibility();
         return;
+    }
     const QString description = !getComment().isEmpty() ? getComment() : QStringLiteral(" ");
     const QString name = !getText().isEmpty() ? getText() : description;
     m_strategy->updateAccessibleName(name);
