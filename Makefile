@@ -13,7 +13,7 @@ FUZZ_CHECK         ?= 1
 # Warnings are errors in mox's own code for the test run (and so in CI).
 WERROR             ?= OFF
 
-.PHONY: deps configure build test run asan bench clean fuzz-build fuzz-check fuzz
+.PHONY: deps configure build test run demo asan bench clean fuzz-build fuzz-check fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,10 @@ endif
 
 run: build
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
+
+# The customer demo: mox and the runtime stand-in playing the demo script.
+demo: build
+	bash scripts/run-demo.sh $(BUILD_DIR)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 # GCC advises against -Werror with sanitizers (false warnings).

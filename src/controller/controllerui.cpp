@@ -145,6 +145,7 @@ void ControllerUI::addActionEvent(const NodePointer &action)
     event.node = action;
     event.type = ActionEvent;
     event.text = std::exchange(m_KeyName, QString());
+    event.trigger = m_view ? m_view->actionManager()->takeLastTrigger() : NodePointer();
     addEvent(std::move(event), false);
 }
 
@@ -390,6 +391,8 @@ void ControllerUI::flush()
                         event.node->flags().pendingEvents = true;
                 for (const auto &row : std::as_const(rows))
                     static_cast<ActionNode *>(row.first.get())->setPendingRow(row.second);
+            } else {
+                m_view->localActionManager()->updateAllLocalActions();
             }
         } else if (!m_KeyEvents.isEmpty()) {
             scheduleFlush();
@@ -627,9 +630,14 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
 {
     if (hardCopyVariant(event) != 0)
         return true;
+    bool nodeTookKey = false;
     if (const NodePointer node = focusNode())
-        node->handleKey(event);
+        nodeTookKey = node->handleKey(event);
     m_KeyName = keyName(event);
+    ActionNodePointer accelerator;
+    if (!nodeTookKey && m_view)
+        accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,
+                                                                       m_view->userInterfaceNode());
 
     if (m_Accepting && !isReplayedKey(event) && mustHoldKey()) {
         storeKey(event);
@@ -640,6 +648,11 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         if (QWidget *target = QApplication::focusWidget())
             QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, separatorKey(),
                                                               Qt::NoModifier, m_DecimalSeparator));
+        return true;
+    }
+    if (accelerator && accelerator->isPerformable()) {
+        const NodePointer keep(accelerator);
+        accelerator->perform();
         return true;
     }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {

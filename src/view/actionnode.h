@@ -1,8 +1,15 @@
-// Base of the action-like elements (Action, IdleAction, MenuAction,
-// LocalAction). Holds no attribute value; the element classes do.
+// Base of the action elements (Action, LocalAction, IdleAction,
+// MenuAction): filing at the ActionManager, the optional panel button, the
+// image, the row of row-bound events, and perform, which queues the
+// ActionEvent. Holds no attribute value; the element classes do.
 #pragma once
 
 #include "view/node.h"
+
+#include <QPixmap>
+
+class ActionFrame;
+class QSvgRenderer;
 
 class ActionNode : public Node
 {
@@ -19,10 +26,14 @@ public:
     // Active, under a parent (Dialog, Menu) that has no active state or is
     // active.
     bool isPerformable() const;
-    // Queues an action event for the runtime when the action may run;
-    // answers whether it may.
-    bool perform();
 
+    const QPixmap &image() const { return m_image; }
+    const QString &imageName() const { return m_imageName; }
+
+    // The default button in the window's action panel.
+    virtual void createActionView();
+    virtual void releaseActionView();
+    virtual void setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType);
     // Accessors shared by the actions, with Node's default answers.
     virtual const QString &getAcceleratorName() const;
     virtual const QString &getAcceleratorName2() const;
@@ -34,7 +45,25 @@ public:
     virtual void notifyActive();
     virtual void notifyImage();
     virtual void notifyText();
+    virtual ActionFrame *actionPanel();
+
+    // Node
+    void createView() override;
+    void releaseView() override;
+    NodePointer form() override;
+    QString qaObjectName() const override;
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+
+public slots:
+    void clicked();
+    // Queues an action event for the runtime when the action may run;
+    // answers whether it did.
+    virtual bool perform();
 
 private:
     int m_pendingRow = -1;
+    QPixmap m_image;
+    QString m_imageName;
+    NodePointer m_form;
 };

@@ -802,9 +802,20 @@ bool FWidget::handleAcceleratorKey(QKeyEvent *event)
         m_view->currentNode() ? m_view->currentNode() : m_view->userInterfaceNode();
     if (current && current->handleKey(event))
         return false;
-    // The lookup of the window's accelerators comes with the action
-    // manager's accelerator table; until then the key stays with the widget.
-    return false;
+    const QString key = ControllerUI::keyName(event);
+    const NodePointer window = m_decoration ? m_decoration->window() : NodePointer();
+    const ActionNodePointer action = m_view->actionManager()->findActionByAccelerator(key, window);
+    if (!action)
+        return false;
+    ControllerUI *queue = m_view->controllerUI();
+    if (!queue)
+        return false;
+    // The runtime is busy: the key waits and is replayed, then performs.
+    if (queue->storeKeyEvent(event))
+        return true;
+    const NodePointer keep(action);
+    action->perform();
+    return true;
 }
 
 bool FWidget::handleNavigationKey(QKeyEvent *event)

@@ -1,4 +1,4 @@
-// View class of the "Action" element.
+// View class of the "Action" element: a runtime action of a Dialog or Menu.
 #pragma once
 
 #include "view/aui/auiaction.h"
@@ -9,4 +9,9 @@ public:
     NAction(View *view, const NodePointer &parent, int id)
         : AuiAction(view, parent, id)
     {}
+
+    void removing() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    void takeFocus() override;
+    ActionFrame *actionPanel() override;
 };

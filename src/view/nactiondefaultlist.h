@@ -1,4 +1,5 @@
-// View class of the "ActionDefaultList" element.
+// View class of the "ActionDefaultList" element: default attributes of
+// actions, for one Form or, outside forms, for the whole application.
 #pragma once
 
 #include "view/aui/auiactiondefaultlist.h"
@@ -6,7 +7,13 @@
 class NActionDefaultList : public AuiActionDefaultList
 {
 public:
-    NActionDefaultList(View *view, const NodePointer &parent, int id)
-        : AuiActionDefaultList(view, parent, id)
-    {}
+    // Becomes its Form's list, or the View's global list outside forms.
+    NActionDefaultList(View *view, const NodePointer &parent, int id);
+
+    void removing() override;
+    // The first ActionDefault child of that name; null when none.
+    NodePointer findActionDefault(const QString &name) const;
+
+private:
+    NodePointer m_owningForm;
 };

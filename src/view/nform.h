@@ -22,6 +22,9 @@ public:
     ~NForm() override;
 
     NFormPrivate *strategy() const;
+    // The ActionDefaultList of this form: the newest one made inside it.
+    const NodePointer &actionDefaultList() const { return m_actionDefaultList; }
+    void setActionDefaultList(const NodePointer &list) { m_actionDefaultList = list; }
     // The traditional strategy draws the form on character cells.
     bool isCompatForm() const;
     // The scroll area of a modern form; null for a traditional one.
@@ -100,4 +103,5 @@ private:
     int m_resizeTimer = 0;
     bool m_forceDefaultSettings = false;
     bool m_inVisibleIdList = false;
+    NodePointer m_actionDefaultList;
 };

@@ -1,4 +1,6 @@
-// View class of the "IdleAction" element.
+// View class of the "IdleAction" element: an action the client performs
+// after a time without user input in its application (idle action) or
+// every period (timer action, "isTimer" "1").
 #pragma once
 
 #include "view/aui/auiidleaction.h"
@@ -6,11 +8,32 @@
 class NIdleAction : public AuiIdleAction
 {
 public:
-    NIdleAction(View *view, const NodePointer &parent, int id)
-        : AuiIdleAction(view, parent, id)
-    {}
+    NIdleAction(View *view, const NodePointer &parent, int id);
+    ~NIdleAction() override;
 
-    // Restarts the idle timer unless the runtime is busy (the timer comes
-    // with the idle actions).
-    void restartTimer(bool force) { Q_UNUSED(force) }
+    // Starts the countdown again. A timer action restarts only when forced
+    // (its timeout changed); an idle action on every call, and none runs
+    // while the runtime is busy.
+    void restartTimer(bool force);
+    int timerId() const { return m_timerId; }
+    int interval() const { return m_interval; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void removing() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    void createView() override;
+    bool perform() override;
+    // No panel button.
+    void createActionView() override {}
+    void releaseActionView() override {}
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void stopTimer();
+    void startTimer();
+
+    int m_timerId = 0;
+    int m_interval = 0;
 };

@@ -1,4 +1,5 @@
-// View class of the "LocalAction" element.
+// View class of the "LocalAction" element: an action that the client
+// performs itself, made by the LocalActionManager with a negative id.
 #pragma once
 
 #include "view/aui/auilocalaction.h"
@@ -9,4 +10,23 @@ public:
     NLocalAction(View *view, const NodePointer &parent, int id)
         : AuiLocalAction(view, parent, id)
     {}
+
+    // The key that an ActionDefault gave, upper case; null when none.
+    const QString &defaultAccelerator() const { return m_defaultAccelerator; }
+
+    // Recomputes "active" and "_Checked" for the focused node.
+    void updateAvailability(bool selection);
+    // The part of the name after its last ".".
+    QString baseName() const;
+
+    void removing() override;
+    void createView() override;
+    bool perform() override;
+
+private:
+    NodePointer currentNode() const;
+    void store(const char *name, bool on);
+    void copyInterruptKey();
+
+    QString m_defaultAccelerator;
 };

@@ -9,6 +9,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
+#include "view/nform.h"
 #include "view/nuserinterface.h"
 #include "view/pastebuffer.h"
 #include "view/pixmapfactory.h"
@@ -477,7 +478,7 @@ void View::registerMessageNode(const NodePointer &message)
         m_Messages.append(message);
 }
 
-NodePointer View::findActionDefault(const QString &name, const NodePointer &window) const
+NodePointer View::findActionDefault(const QString &name, const NodePointer &form) const
 {
     const auto findIn = [&name](const NodePointer &list) -> NodePointer {
         if (!list)
@@ -488,13 +489,9 @@ NodePointer View::findActionDefault(const QString &name, const NodePointer &wind
         }
         return NodePointer();
     };
-    if (window) {
-        for (const NodePointer &child : window->childNodes()) {
-            if (child->tag() == aui::tag::ActionDefaultList) {
-                if (const NodePointer found = findIn(child))
-                    return found;
-            }
-        }
+    if (const auto *owner = dynamic_cast<const NForm *>(form.get())) {
+        if (const NodePointer found = findIn(owner->actionDefaultList()))
+            return found;
     }
     return findIn(m_ActionDefaultList);
 }

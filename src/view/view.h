@@ -89,7 +89,8 @@ public:
     const QList<NodePointer> &messages() const { return m_Messages; }
     void setActionDefaultList(const NodePointer &list) { m_ActionDefaultList = list; }
     const NodePointer &actionDefaultList() const { return m_ActionDefaultList; }
-    NodePointer findActionDefault(const QString &name, const NodePointer &window) const;
+    // The ActionDefault of the name: the form's list first, then the global one.
+    NodePointer findActionDefault(const QString &name, const NodePointer &form) const;
     NodePointer setCursorNode(const NodePointer &node);
     const NodePointer &cursorNode() const { return m_CursorNode; }
     void setLastDirectory(const QString &file);

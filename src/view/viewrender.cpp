@@ -250,6 +250,7 @@ void View::render()
         }
     } else {
         if (currentChanged) {
+            m_LocalActionManager->hasSelection = false;
             m_LocalActionManager->setFocusNode(NodePointer());
             if (old) {
                 const NodePointer oldPage = old->page();

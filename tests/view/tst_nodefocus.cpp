@@ -243,7 +243,9 @@ void TestNodeFocus::takeFocusTarget()
         app.attach(window, windowWidget);
     QWidget *other = app.focusable(app.top, QStringLiteral("other"));
     const bool outside = setup.startsWith(QLatin1String("outside window"));
-    const NodePointer node = app.make(outside ? app.ui : window, 2, u"Button");
+    // A node without focus rules of its own (a Button tells whether its
+    // widget took the focus).
+    const NodePointer node = app.make(outside ? app.ui : window, 2, u"Image");
     if (setup.startsWith(QLatin1String("own")) || setup == QLatin1String("remote")) {
         auto *button = new QPushButton(windowWidget);
         button->setObjectName(QStringLiteral("button"));
@@ -673,24 +675,24 @@ void TestNodeFocus::qaObjectName_data()
     QTest::addColumn<QString>("expected");
 
     const QString unset;
-    QTest::newRow("name") << "main" << unset << "ok" << unset << 0 << "main_Button_name_ok";
+    QTest::newRow("name") << "main" << unset << "ok" << unset << 0 << "main_Group_name_ok";
     QTest::newRow("tag before name") << "main"
                                      << "t 1"
                                      << "ok"
-                                     << "Save" << 0 << "main_Button_tag_t_1";
+                                     << "Save" << 0 << "main_Group_tag_t_1";
     QTest::newRow("empty tag stops the search") << "main"
                                                 << ""
-                                                << "ok" << unset << 0 << "main_Button";
+                                                << "ok" << unset << 0 << "main_Group";
     QTest::newRow("text, spaces become _")
-        << "main" << unset << unset << "Save all now" << 0 << "main_Button_txt_Save_all_now";
+        << "main" << unset << unset << "Save all now" << 0 << "main_Group_txt_Save_all_now";
     QTest::newRow("empty name") << "main" << unset << ""
-                                << "Save" << 0 << "main_Button";
+                                << "Save" << 0 << "main_Group";
     QTest::newRow("container index")
-        << "main" << unset << "ok" << unset << 3 << "main_Button_name_ok_3";
+        << "main" << unset << "ok" << unset << 3 << "main_Group_name_ok_3";
     QTest::newRow("negative index")
-        << "main" << unset << "ok" << unset << -1 << "main_Button_name_ok";
-    QTest::newRow("unnamed window") << "" << unset << "ok" << unset << 0 << "_Button_name_ok";
-    QTest::newRow("no window, nothing set") << unset << unset << unset << unset << 0 << "Button";
+        << "main" << unset << "ok" << unset << -1 << "main_Group_name_ok";
+    QTest::newRow("unnamed window") << "" << unset << "ok" << unset << 0 << "_Group_name_ok";
+    QTest::newRow("no window, nothing set") << unset << unset << unset << unset << 0 << "Group";
 }
 
 void TestNodeFocus::qaObjectName()
@@ -708,7 +710,8 @@ void TestNodeFocus::qaObjectName()
         parent = app.make(app.ui, 1, u"Window");
         parent->setAttribute(attr::name, windowName);
     }
-    const NodePointer button = app.make(parent, 2, u"Button");
+    // A Group: a Button names itself by its own rule.
+    const NodePointer button = app.make(parent, 2, u"Group");
     if (!tagValue.isNull())
         button->setAttribute(attr::tag, tagValue);
     if (!name.isNull())

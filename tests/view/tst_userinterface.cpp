@@ -562,6 +562,8 @@ void TestUserInterface::rootWindowEvents()
     NodePointer close(made);
     close->setAttribute(attr::name, QStringLiteral("close"));
     close->setAttribute(attr::active, QStringLiteral("1"));
+    // Built as the render pass builds it: the action files itself.
+    close->buildView();
     app.session.sent.clear();
 
     QCloseEvent closing;

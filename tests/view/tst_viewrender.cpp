@@ -695,11 +695,13 @@ void TestViewRender::defaultContextMenu()
     menu->addAction(QStringLiteral("Undo"));
     view->fillDefaultContextMenu(&field, &field, menu, true);
 
-    QCOMPARE(menu->objectName(), QStringLiteral("default_contextmenu"));
+    // The ActionManager names every menu it fills.
+    QCOMPARE(menu->objectName(), QStringLiteral("ostrand_popup"));
     QStringList texts;
     for (QAction *entry : menu->actions())
         texts << entry->text();
-    QCOMPARE(texts.contains(QStringLiteral("&Copy\t") + copy), editEntriesKept);
+    // The widget's own copy entry is marked as such.
+    QCOMPARE(texts.contains(QStringLiteral("&Copy (Native)\t") + copy), editEntriesKept);
     QCOMPARE(texts.contains(QStringLiteral("Select All\t") + all), editEntriesKept);
     QVERIFY(texts.contains(QStringLiteral("Undo")));
     QAction *copyField = menu->actions().constLast();

@@ -387,8 +387,12 @@ void WLineEdit::updateLocalActionViews()
     View *view = m_controller ? m_controller->view() : View::ofWidget(this);
     if (!view || !element || !view->localActionManager())
         return;
-    if (lineEditHasFocus(this) || element->focusRequested() || view->currentNode().get() == element)
+    if (lineEditHasFocus(this) || element->focusRequested() ||
+        view->currentNode().get() == element) {
+        // What copy and cut may act on.
+        view->localActionManager()->hasSelection = hasSelectedText();
         view->localActionManager()->setFocusNode(NodePointer(element));
+    }
 }
 
 void WLineEdit::changeSelectionColor()

@@ -1,0 +1,53 @@
+#include "view/naction.h"
+
+#include "view/actionmanager.h"
+#include "view/auivocabulary.h"
+#include "view/localactionmanager.h"
+#include "view/nwindow.h"
+#include "view/view.h"
+
+#include <QWidget>
+
+void NAction::removing()
+{
+    if (View *owner = view())
+        owner->actionManager()->removeAction(ActionNodePointer(this));
+    AuiAction::removing();
+}
+
+void NAction::attributeChanged(const char *name, const QString &value)
+{
+    View *owner = view();
+    if (name == aui::attr::acceleratorName || name == aui::attr::acceleratorName2 ||
+        name == aui::attr::acceleratorName3 || name == aui::attr::acceleratorName4) {
+        const int slot = name == aui::attr::acceleratorName    ? 1
+                         : name == aui::attr::acceleratorName2 ? 2
+                         : name == aui::attr::acceleratorName3 ? 3
+                                                               : 4;
+        if (owner)
+            owner->actionManager()->changeAccelerator(ActionNodePointer(this), value, slot);
+    } else if (name == aui::attr::active) {
+        if (QWidget *button = widget())
+            button->setEnabled(value == QLatin1String("1"));
+    } else if (name == aui::attr::text) {
+        if (QWidget *button = widget())
+            button->setProperty("text", value);
+    } else if (name == aui::attr::hidden) {
+        AuiAction::attributeChanged(name, value);
+    }
+}
+
+void NAction::takeFocus()
+{
+    if (View *owner = view())
+        owner->localActionManager()->setFocusNode(NodePointer(this));
+    AuiAction::takeFocus();
+    if (View *owner = view())
+        owner->setFocusTaken(true);
+}
+
+ActionFrame *NAction::actionPanel()
+{
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    return host ? host->actionPanel() : nullptr;
+}
