@@ -1,0 +1,69 @@
+// The user names and passwords the user chose to keep, per host, in the
+// settings store under "/Monitor/Passwords/". Each value is scrambled with
+// its own key and random bytes, then Base64-encoded. The scrambling needs no
+// secret and only keeps entries from being read at a glance: what protects
+// them is the store file's owner-only permissions (SettingsManager).
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// "@" host ":" port: the key of a host's user name; after a user name, the
+// key of that user's password on the host.
+QString passwordHostKey(const QString &host, int port);
+
+// Building blocks of the scrambling, exposed for tests.
+QByteArray passwordKeyDigest(const QString &key);
+int passwordMarkerPosition(const QByteArray &digest);
+void xorWithKey(const QByteArray &key, QByteArray &data);
+
+// One random byte per call.
+using RandomByteSource = std::function<quint8()>;
+// Scrambles value for key; random bytes come from the system's generator
+// unless a source is given.
+QByteArray scramblePassword(const QString &key, const QByteArray &value,
+                            const RandomByteSource &random = {});
+// The value that was scrambled, or empty when the stored bytes are too short
+// to hold the marker, the prefix and the suffix.
+QByteArray unscramblePassword(const QString &key, const QByteArray &stored);
+
+class PasswordStore
+{
+public:
+    static PasswordStore *instance();
+
+    // Empty when disabled, missing, unreadable or too short.
+    QString password(const QString &key);
+    // False when the settings store cannot be written; true when disabled.
+    bool setPassword(const QString &key, const QString &password);
+    QString userName(const QString &hostKey);
+    bool setUserName(const QString &hostKey, const QString &userName);
+    // Forgets a password whatever passwordsDisabled says; user names stay.
+    void removePassword(const QString &key);
+    // Forgets every entry and both caches, whatever passwordsDisabled says.
+    void clearAll();
+
+    bool passwordsDisabled() const { return m_PasswordsDisabled; }
+    void setPasswordsDisabled(bool disabled) { m_PasswordsDisabled = disabled; }
+
+    // The entry's settings key (without the leading "/").
+    static QString entryKey(const QString &key);
+    bool writeScrambled(const QString &key, const QByteArray &base64);
+    QVariant readScrambled(const QString &key, bool *found);
+    void removeScrambled(const QString &key);
+
+private:
+    PasswordStore();
+    QString readLocked(QHash<QString, QString> &cache, const QString &key);
+    bool writeLocked(QHash<QString, QString> &cache, const QString &key, const QString &value);
+
+    QHash<QString, QString> m_Passwords;
+    QHash<QString, QString> m_UserNames;
+    QMutex m_Mutex;
+    bool m_PasswordsDisabled = false;
+};
