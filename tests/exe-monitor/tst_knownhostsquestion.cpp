@@ -70,7 +70,11 @@ bool TestKnownHostsQuestion::connectRuntime()
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.start();
-    const bool answered = handshake.wait(10000) || !peer.received().isEmpty();
+    // A refused runtime is closed without an answer.
+    QDeadlineTimer deadline(10000);
+    while (handshake.isEmpty() && finished.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    const bool answered = !handshake.isEmpty();
     if (answered)
         peer.send("meta Stop\n");
     if (finished.isEmpty())

@@ -6,10 +6,12 @@
 #include "../common/isolatedhome.h"
 #include "config/loginbox.h"
 #include "config/passwordstore.h"
+#include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/networkauthentication.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -184,6 +186,8 @@ private slots:
 private:
     void answerLogin(const QString &user, const QString &password, bool save, bool accept = true);
 
+    // The certificate question goes through the Monitor's message boxes.
+    MonitorConnectionHost m_Host;
     QTemporaryDir m_Dir;
     Peer m_Basic;
     Peer m_Plain;
@@ -205,9 +209,9 @@ void TestNetworkAuthentication::initTestCase()
     m_Certificate = m_Dir.filePath("cert.pem");
     const QString key = m_Dir.filePath("key.pem");
     // Markup in the subject must reach the question as text.
-    QVERIFY(runTool(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                              "-out", m_Certificate, "-days", "2", "-subj",
-                              "/C=FR/O=<b>Evil & Co</b>/CN=mox-test"}));
+    QVERIFY(runTool(openssl,
+                    {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                     m_Certificate, "-days", "2", "-subj", "/C=FR/O=<b>Evil & Co/CN=mox-test"}));
     QVERIFY(startServer(m_Tls, {"--tls", m_Certificate, key}));
 
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
@@ -326,18 +330,16 @@ void TestNetworkAuthentication::storedUserWithoutPasswordStillAsks()
 
 void TestNetworkAuthentication::urlCredentialsAnswerFirst()
 {
-    // Wrong credentials in the URL are refused once; the box then comes
-    // pre-filled with them.
-    answerLogin("alice", "wonder", false);
+    // Credentials the URL carries answer without a box and are not stored.
+    answerLogin("wrong", "wrong", true);
     QNetworkAccessManager manager;
     connectToMonitor(&manager);
     QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(m_Basic.port));
     url.setUserName("alice");
-    url.setPassword("guess");
-    const Finished result = fetch(manager, url);
-    QCOMPARE(result.body, QByteArray("ok alice"));
-    QCOMPARE(m_Logins.size(), 1);
-    QCOMPARE(m_Logins.first().password, QStringLiteral("guess"));
+    url.setPassword("wonder");
+    QCOMPARE(fetch(manager, url).body, QByteArray("ok alice"));
+    QVERIFY(m_Logins.isEmpty());
+    QVERIFY(SettingsManager::instance().storedPasswordKeys().isEmpty());
 }
 
 void TestNetworkAuthentication::workerThreadWaitsForTheAnswer()
@@ -445,7 +447,7 @@ void TestNetworkAuthentication::refusedCertificateIsMarked()
         table += "<tr><td>" + errors.at(i).errorString().toHtmlEscaped() + "</td></tr>";
     QVERIFY2(text.contains(table + "</table><p>Certificate:</p><p></p>"), qPrintable(text));
     // Certificate fields come as text, never as markup.
-    QVERIFY2(text.contains("Organization Name</td><td>&lt;b&gt;Evil &amp; Co&lt;/b&gt;</td>"),
+    QVERIFY2(text.contains("Organization Name</td><td>&lt;b&gt;Evil &amp; Co</td>"),
              qPrintable(text));
     QVERIFY(text.contains("<tr><td>Country Name</td><td>FR</td></tr>"));
     QVERIFY(text.contains("<tr><td>Common Name</td><td>mox-test</td></tr>"));
