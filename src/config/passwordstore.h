@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 // "@" host ":" port: the key of a host's user name; after a user name, the
@@ -65,5 +66,6 @@ private:
     QHash<QString, QString> m_Passwords;
     QHash<QString, QString> m_UserNames;
     QMutex m_Mutex;
-    bool m_PasswordsDisabled = false;
+    // Read without the mutex, by any thread.
+    std::atomic_bool m_PasswordsDisabled = false;
 };

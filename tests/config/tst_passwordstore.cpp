@@ -69,6 +69,7 @@ private slots:
     void disabledStore();
     void clearAllRemovesEveryEntry();
     void passwordHostKeys();
+    void concurrentUse();
 };
 
 void TestPasswordStore::buildingBlocks()
@@ -271,6 +272,32 @@ void TestPasswordStore::passwordHostKeys()
 {
     QCOMPARE(passwordHostKey(QStringLiteral("srv"), 22), QStringLiteral("@srv:22"));
     QCOMPARE(passwordHostKey(QStringLiteral("srv"), -1), QStringLiteral("@srv:-1"));
+}
+
+// HTTP back ends ask from their own threads while the GUI thread stores.
+void TestPasswordStore::concurrentUse()
+{
+    PasswordStore *store = PasswordStore::instance();
+    QList<QThread *> threads;
+    QAtomicInt mismatches = 0;
+    for (int t = 0; t < 4; ++t) {
+        threads.append(QThread::create([store, t, &mismatches] {
+            for (int i = 0; i < 50; ++i) {
+                const QString key = QStringLiteral("t%1@host:%2").arg(t).arg(i);
+                const QString value = QStringLiteral("v%1-%2").arg(t).arg(i);
+                store->setPassword(key, value);
+                if (store->password(key) != value)
+                    mismatches.ref();
+            }
+        }));
+        threads.last()->start();
+    }
+    for (QThread *thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    QCOMPARE(mismatches.loadRelaxed(), 0);
+    QCOMPARE(store->password(QStringLiteral("t3@host:49")), QStringLiteral("v3-49"));
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestPasswordStore)

@@ -351,7 +351,7 @@ void TestNetworkAuthentication::workerThreadWaitsForTheAnswer()
     connectToMonitor(manager, Qt::BlockingQueuedConnection);
     thread.start();
     QByteArray body;
-    bool finished = false;
+    std::atomic_bool finished = false;
     QMetaObject::invokeMethod(manager, [&, manager] {
         QNetworkReply *reply = manager->get(
             QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_Basic.port))));
@@ -361,7 +361,7 @@ void TestNetworkAuthentication::workerThreadWaitsForTheAnswer()
             finished = true;
         });
     });
-    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished.load(), 20000);
     QMetaObject::invokeMethod(manager, &QObject::deleteLater);
     thread.quit();
     QVERIFY(thread.wait(10000));
