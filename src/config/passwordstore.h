@@ -5,6 +5,8 @@
 // them is the store file's owner-only permissions (SettingsManager).
 #pragma once
 
+#include "config/passwordscrambler.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -12,26 +14,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <functional>
-
-// "@" host ":" port: the key of a host's user name; after a user name, the
-// key of that user's password on the host.
-QString passwordHostKey(const QString &host, int port);
-
-// Building blocks of the scrambling, exposed for tests.
-QByteArray passwordKeyDigest(const QString &key);
-int passwordMarkerPosition(const QByteArray &digest);
-void xorWithKey(const QByteArray &key, QByteArray &data);
-
-// One random byte per call.
-using RandomByteSource = std::function<quint8()>;
-// Scrambles value for key; random bytes come from the system's generator
-// unless a source is given.
-QByteArray scramblePassword(const QString &key, const QByteArray &value,
-                            const RandomByteSource &random = {});
-// The value that was scrambled, or empty when the stored bytes are too short
-// to hold the marker, the prefix and the suffix.
-QByteArray unscramblePassword(const QString &key, const QByteArray &stored);
 
 class PasswordStore
 {
