@@ -1,5 +1,6 @@
 #include "config/configurationhost.h"
 
+#include "config/configurationmanager.h"
 #include "connection/connectionhost.h"
 
 #include <QMutex>
@@ -62,4 +63,12 @@ QWidget *ConfigurationHost::currentParentWidget()
 QObject *ConfigurationHost::terminalParent()
 {
     return nullptr;
+}
+
+int ConfigurationHost::dialogsButtonsStyle() const
+{
+    return ConfigurationManager::instance()
+        .monitorValue(QStringLiteral("dialogsButtonsStyle"), 2)
+        .toString()
+        .toInt();
 }

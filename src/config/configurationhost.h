@@ -40,4 +40,8 @@ public:
     virtual QWidget *currentParentWidget();
     // The object that owns terminal runners.
     virtual QObject *terminalParent();
+    // The Monitor option "dialogsButtonsStyle": 2 flat buttons with 24 x 24
+    // icons, 1 raised with 20 x 20 icons, else raised without icons. The
+    // default reads config.xml.
+    virtual int dialogsButtonsStyle() const;
 };

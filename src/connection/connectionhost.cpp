@@ -83,6 +83,11 @@ bool ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &
     return false;
 }
 
+bool ConnectionHost::errorBoxesOff() const
+{
+    return false;
+}
+
 bool ConnectionHost::isDebugMode() const
 {
     return false;

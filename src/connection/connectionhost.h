@@ -52,6 +52,8 @@ public:
     // Asks the user whether the runtime at the peer may connect.
     virtual bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
                                   const QString &peerName, bool keyWarning);
+    // The program was started with its option that prevents error boxes.
+    virtual bool errorBoxesOff() const;
     // The program runs in debug mode (older runtimes get the "client" line).
     virtual bool isDebugMode() const;
     // The port on which runtimes are accepted.

@@ -6,8 +6,11 @@
 #include "common/logwriter.h"
 #include "config/configurationconverter.h"
 #include "config/configurationmanager.h"
+#include "config/passwordstore.h"
 #include "config/sandboxmanager.h"
 #include "config/settingsmanager.h"
+#include "connection/authorizedhostsmanager.h"
+#include "connection/networkauthentication.h"
 #include "controller/cfeaui.h"
 #include "controller/pingmanager.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -20,6 +23,7 @@
 #include "platform/errormode.h"
 
 #include <QApplication>
+#include <QAuthenticator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -99,6 +103,8 @@ void registerQueuedTypes()
     qRegisterMetaType<QSslCertificate>("QSslCertificate");
     qRegisterMetaType<QSslKey>("QSslKey");
     qRegisterMetaType<QFileInfo>("QFileInfo");
+    qRegisterMetaType<QAuthenticator *>("QAuthenticator*");
+    qRegisterMetaType<NetworkAuthentication *>("NetworkAuthentication*");
     // The connection, shortcut, node and image types register themselves
     // with their own classes.
     LogMessage::registerMetaTypes();
@@ -129,6 +135,11 @@ Monitor::Monitor()
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
     connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
+    connect(m_Network, &QNetworkAccessManager::authenticationRequired, this,
+            qOverload<QNetworkReply *, QAuthenticator *>(&Monitor::on_authenticationRequired));
+    connect(m_Network, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &Monitor::on_proxyAuthenticationRequired);
+    connect(m_Network, &QNetworkAccessManager::sslErrors, this, &Monitor::onSslErrors);
 
     auto *cache = new QNetworkDiskCache(this);
     cache->setMaximumCacheSize(httpCacheSize);
@@ -208,8 +219,9 @@ void Monitor::init(const StartupValues &values)
     m_DataPath = versionDataPath();
     takeOverPreviousVersionData();
 
-    // The known-hosts, sandbox and HTTP protocol managers and the shared
-    // check-box templates are created here by their own subsystems.
+    AuthorizedHostsManager::instance();
+    // The sandbox and HTTP protocol managers are created here by their own
+    // subsystems.
 
     polishCheckBoxTemplates();
     resolveDefaultFamilies();
@@ -266,6 +278,7 @@ void Monitor::init(const StartupValues &values)
         m_ShowFirstLogin = values.showFirstLogin;
 
     loadOptions();
+    PasswordStore::instance();
 
     if (m_Port > 0 && m_Server.isListening())
         QDir().mkpath(tempPath());

@@ -13,17 +13,22 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
 #include <QStringList>
 #include <QTranslator>
 #include <QUrl>
 
 class MonitorConfigurationHost;
 class MonitorConnectionHost;
+class NetworkAuthentication;
 class QAction;
+class QAuthenticator;
 class QMenu;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QWebEngineProfile;
 class Shortcut;
 class QWidget;
@@ -197,6 +202,7 @@ public:
     QUrl proxyUrl() const { return m_ProxyUrl; }
     int dialogsButtonsStyle() const { return m_DialogsButtonsStyle; }
     int securityLevel() const { return m_SecurityLevel; }
+    void setSecurityLevel(int level) { m_SecurityLevel = level; }
     bool trayMessages() const { return m_TrayMessages; }
     bool permission(int feature) const { return m_Permissions.value(feature, false); }
     int reportPrinterBehavior() const { return m_ReportPrinterBehavior; }
@@ -225,6 +231,14 @@ public:
     QStringList arguments() const { return m_Arguments; }
 
     QNetworkAccessManager *network() const { return m_Network; }
+
+    // Fills the authenticator from the password store or the login box, or
+    // leaves it untouched when the user cancels.
+    void answerAuthentication(const QUrl &url, QAuthenticator *authenticator);
+    // The stored credentials for a URL, with their password key.
+    NetworkAuthentication findStoredAuthentication(const QUrl &url);
+    // Forgets the answer's password, then keeps it when the user asked to.
+    void storeAuthentication(NetworkAuthentication *networkAuthentication);
     QMutex *fileInfoMutex() { return &m_FileInfoMutex; }
     QMutex *placeholderMutex() { return &m_PlaceholderMutex; }
 
@@ -269,6 +283,14 @@ public slots:
     void setAdmin(bool on);
     void resetCursor();
     void displayTrayMessage(const QString &title, const QString &message);
+    // Credentials and certificate decisions of every network access manager;
+    // managers in other threads connect with blocking queued connections.
+    void on_authenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator);
+    void on_authenticationRequired(const QUrl &requestUrl, QAuthenticator *authenticator);
+    void on_proxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *authenticator);
+    void onSslErrors(QNetworkReply *rep, const QList<QSslError> &errors);
+    // Asks the user and fills the record in place.
+    void loginBoxRequested(NetworkAuthentication *networkAuthentication);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

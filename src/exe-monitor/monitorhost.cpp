@@ -1,6 +1,7 @@
 #include "exe-monitor/monitorhost.h"
 
 #include "common/logmessage.h"
+#include "connection/authorizedhostsmanager.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 
@@ -76,26 +77,17 @@ int MonitorConnectionHost::listeningPort() const
     return Monitor::instance().port();
 }
 
+bool MonitorConnectionHost::errorBoxesOff() const
+{
+    return Monitor::instance().stateFlags() & Monitor::errorBoxesOff;
+}
+
 bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
                                              const QHostAddress &peerAddress,
                                              const QString &peerName, bool keyWarning)
 {
-    Monitor &monitor = Monitor::instance();
-    // Unattended runs without boxes accept, as they always have.
-    if (monitor.stateFlags() & Monitor::errorBoxesOff)
-        return true;
-    QString text =
-        QCoreApplication::translate("Monitor", "A runtime system at %1 (%2) asks to display an "
-                                               "application through %3.")
-            .arg(peerAddress.toString(), peerName, localAddress.toString());
-    if (keyWarning)
-        text += QLatin1Char('\n') +
-                QCoreApplication::translate("Monitor", "It was not started by this client.");
-    text += QLatin1Char('\n') + QCoreApplication::translate("Monitor", "Allow the connection?");
-    return MessageBoxManager::instance()->exec(
-               QCoreApplication::translate("Monitor", "Ostrand Desktop Client"), text, nullptr,
-               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No) == QMessageBox::Yes;
+    return AuthorizedHostsManager::instance()->askAuthorization(
+        {peerAddress, localAddress, peerName}, keyWarning);
 }
 
 QWidget *MonitorConnectionHost::dialogParent()
@@ -194,4 +186,9 @@ QWidget *MonitorConfigurationHost::currentParentWidget()
 QObject *MonitorConfigurationHost::terminalParent()
 {
     return &Monitor::instance();
+}
+
+int MonitorConfigurationHost::dialogsButtonsStyle() const
+{
+    return Monitor::instance().dialogsButtonsStyle();
 }

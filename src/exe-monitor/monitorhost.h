@@ -23,6 +23,7 @@ public:
                                                QMessageBox::StandardButton defaultButton) override;
     int securityLevel() const override;
     bool isDebugMode() const override;
+    bool errorBoxesOff() const override;
     bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
                           const QString &peerName, bool keyWarning) override;
     int listeningPort() const override;
@@ -54,4 +55,5 @@ public:
     QWidget *converterWarningParent() override;
     QWidget *currentParentWidget() override;
     QObject *terminalParent() override;
+    int dialogsButtonsStyle() const override;
 };

@@ -4,6 +4,7 @@
 
 #include "common/datafolders.h"
 #include "config/settingsmanager.h"
+#include "connection/authorizedhostsmanager.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/mox.h"
@@ -191,7 +192,7 @@ void Monitor::quitMonitor()
     }
 
     m_Shortcuts.clear();
-    // The known-hosts file is saved here by its manager.
+    AuthorizedHostsManager::instance()->save();
 
     SettingsManager &settings = SettingsManager::instance();
     if (settings.isWritable()) {

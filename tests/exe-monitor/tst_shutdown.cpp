@@ -4,6 +4,7 @@
 // event loop being told to quit. Boxes are answered through the manager.
 #include "../common/isolatedhome.h"
 #include "applicationrow.h"
+#include "connection/authorizedhostsmanager.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
@@ -137,6 +138,10 @@ void TestShutdown::updateConfirmedEndsInOrder()
     window->show();
     QPointer<QWidget> defaultParent = monitor.defaultParentWidget();
 
+    // A host allowed in memory only reaches hosts.xml at the end.
+    AuthorizedHostsManager *hosts = AuthorizedHostsManager::instance();
+    hosts->addHost(QStringLiteral("10.0.0.4"), QStringLiteral("kept"), QString(), QString());
+
     QSignalSpy results(&monitor, &Monitor::updateResult);
     QSignalSpy aboutToQuit(&monitor, &Monitor::aboutToQuit);
     QSignalSpy appQuit(qApp, &QCoreApplication::aboutToQuit);
@@ -162,6 +167,8 @@ void TestShutdown::updateConfirmedEndsInOrder()
     QVERIFY(!QFileInfo::exists(temp));
     QVERIFY(defaultParent.isNull());
     QCOMPARE(QSettings().value(QStringLiteral("Monitor/language")).toString(), monitor.language());
+    QCOMPARE(AuthorizedHostsManager(hosts->filePath()).hosts(),
+             QList<HostRecord>({{"kept", "10.0.0.4", "", ""}}));
 
     // A second request after the confirmation does nothing.
     monitor.checkBeforeEnd();
