@@ -146,7 +146,7 @@ void TestStyleSession::styleListStylesTheWidgets()
     QCOMPARE(gradient->stops().last().second.name(), QStringLiteral("#1e90ff"));
     QCOMPARE(title->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
     QCOMPARE(title->lineWidth(), 2);
-    QCOMPARE(customer->frameStyle(), int(QFrame::NoFrame));
+    QCOMPARE(customer->frameShape(), QFrame::NoFrame);
 
     // Fields: the element's colour and family for both, the focus background
     // for the current field only, the class's italics for the second.
