@@ -251,11 +251,13 @@ void Node::applyFrameStyle(QObject *widget, int *state)
         return;
     }
     styleAttribute(value, StyleAttribute::lineWidth, state);
+    // Widths from the runtime: a negative one would upset the frame's
+    // geometry.
     if (!value.isEmpty())
-        frame->setLineWidth(value.toInt());
+        frame->setLineWidth(qMax(0, value.toInt()));
     styleAttribute(value, StyleAttribute::midLineWidth, state);
     if (!value.isEmpty())
-        frame->setMidLineWidth(value.toInt());
+        frame->setMidLineWidth(qMax(0, value.toInt()));
     styleAttribute(value, StyleAttribute::border, state);
     if (value.isEmpty())
         return;
