@@ -41,7 +41,8 @@ struct Form
         : view(nullptr)
     {
         QRandomGenerator random(2026);
-        list = NodePointer(createNode(&view, nullptr, 1, u"StyleList"));
+        // The tree holds the nodes; the form removes the list when it goes.
+        list = createNode(&view, nullptr, 1, u"StyleList");
         const char *elements[] = {"Edit", "Label", "ComboBox", "DateEdit", ""};
         const char *classes[] = {"", "big", "warn", "key", "total", "narrow"};
         const char *states[] = {"", ":focus", ":input", ":inactive", ":active:input", ":error"};
@@ -56,10 +57,10 @@ struct Form
             name += QLatin1String(states[random.bounded(6)]);
             if (name.isEmpty() || i % 10 == 0)
                 name = QStringLiteral("*");
-            NodePointer style(createNode(&view, list, id++, u"Style"));
+            Node *style = createNode(&view, NodePointer(list), id++, u"Style");
             style->setAttribute(aui::attr::name, name);
             for (int a = 0; a < 3; ++a) {
-                NodePointer attribute(createNode(&view, style, id++, u"StyleAttribute"));
+                Node *attribute = createNode(&view, NodePointer(style), id++, u"StyleAttribute");
                 attribute->setAttribute(aui::attr::name, QLatin1String(names[random.bounded(6)]));
                 attribute->setAttribute(aui::attr::value, QStringLiteral("v%1").arg(id));
             }
@@ -73,7 +74,7 @@ struct Form
     ~Form() { list->removeFromTree(); }
 
     View view;
-    NodePointer list;
+    Node *list = nullptr;
     std::vector<Field> fields;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QStringView>
 
+#include <charconv>
+
 namespace {
 
 const char *const attributeNames[StyleRegistry::AttributeCount] = {
@@ -176,6 +178,14 @@ namespace {
 
 const QByteArray nullKey = QByteArrayLiteral("__NULL__");
 
+// Without the temporary that QByteArray::number makes.
+void appendNumber(QByteArray &text, int number)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end - digits);
+}
+
 bool contains(int mask, int state)
 {
     return (mask & state) == mask;
@@ -326,13 +336,13 @@ QString StyleRegistry::lookup(int attribute, const char *tag, const char *styleN
     // Built by appending, whatever the lengths of the tag and the names.
     QByteArray &key = m_keyBuffer;
     key.resize(0);
-    key.append(QByteArray::number(attribute));
+    appendNumber(key, attribute);
     key.append('|');
     key.append(tag ? tag : "NULL");
     key.append('|');
     key.append(styleNames ? styleNames : "NULL");
     key.append('|');
-    key.append(QByteArray::number(state));
+    appendNumber(key, state);
 
     auto it = m_cache->constFind(key);
     if (it == m_cache->constEnd()) {
