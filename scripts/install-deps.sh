@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core libxml2-utils python3 zip unzip xvfb xauth openbox x11-utils libxcb1-dev
   libcups2-dev poppler-utils
   tinyproxy microsocks openssl
+  x11-common
 )
 
 missing=()

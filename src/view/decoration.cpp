@@ -7,7 +7,6 @@
 #include "view/fwidget.h"
 #include "view/view.h"
 
-#include <QFontDatabase>
 #include <QWidget>
 
 Decoration::Decoration(View *view, const NodePointer &parent, int id, const char *tag)
@@ -135,17 +134,7 @@ void Decoration::updateFont()
         base = node->widget();
     if (!base)
         return;
-    QFont font = base->font();
-    if (hasBold() && isSetBold())
-        font.setBold(getBold());
-    if (hasUnderline() && isSetUnderline())
-        font.setUnderline(getUnderline());
-    if (hasFontPitch() && isSetFontPitch() && getFontPitch() == QLatin1String("fixed")) {
-        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setFamily(fixed.family());
-        font.setFixedPitch(true);
-    }
-    m_font = font;
+    m_font = computeFont(base->font(), -1);
 }
 
 void Decoration::announceToParent()

@@ -259,10 +259,10 @@ void FormElement::afterUpdate()
         m_controller->resetInputState();
 }
 
-void FormElement::applyFontToWidget(QWidget *target, int)
+void FormElement::applyFontToWidget(QWidget *target, int state)
 {
     if (target && m_decoration)
-        target->setFont(m_decoration->decorationFont());
+        target->setFont(computeFont(m_decoration->decorationFont(), state));
 }
 
 void FormElement::afterChildrenBuilt()

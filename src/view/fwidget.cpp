@@ -10,6 +10,7 @@
 #include "view/actionmanager.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
+#include "view/colornames.h"
 #include "view/localactionmanager.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
@@ -66,26 +67,6 @@ void logAccessibility(const QWidget *widget, const QString &name, const QString 
             LogMessage(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"), text));
 }
 
-// "white" counts as no colour at all.
-QColor namedColor(const QString &name)
-{
-    return QColor::fromString(QString(name).remove(QLatin1Char(' ')));
-}
-
-QColor lighterColor(const QString &name)
-{
-    if (name == QLatin1String("black"))
-        return QColor(0xc0, 0xc0, 0xc0);
-    return namedColor(name).lighter(150);
-}
-
-QColor darkerColor(const QString &name)
-{
-    if (name == QLatin1String("black"))
-        return QColor(Qt::black);
-    return namedColor(name).darker(150);
-}
-
 // The lengths the runtime may set stay within what a line edit holds.
 constexpr int unlimitedLength = 32000;
 
@@ -104,7 +85,12 @@ QString lookupFieldStyle(View *view, int attribute, const char *tag, const QStri
     StyleRegistry *registry = view ? view->styleRegistry() : nullptr;
     if (!registry || registry->definitionCount(attribute) == 0)
         return QString();
-    const QByteArray classes = styleClasses.toUtf8();
+    // No state is the base state: -1 would contain every style's state.
+    if (state < 0)
+        state = 0;
+    // In the character set of the registry's keys, as the nodes keep their
+    // style names.
+    const QByteArray classes = registry->encode(styleClasses);
     int matched = -1;
     QString value = registry->lookup(attribute, tag, classes.constData(), state, &matched);
     if (matched == state)
@@ -368,9 +354,9 @@ void FWidget::applyStyleColors()
     const QString text = styleValue(StyleAttribute::textColor);
     const QString image = styleValue(StyleAttribute::backgroundImage);
     const QString background = styleValue(StyleAttribute::backgroundColor);
-    const QColor foreground = text.isEmpty() ? QColor() : namedColor(text);
+    const QColor foreground = text.isEmpty() ? QColor() : colorFromName(text);
     const QColor back =
-        image.isEmpty() && !background.isEmpty() ? namedColor(background) : QColor();
+        image.isEmpty() && !background.isEmpty() ? colorFromName(background) : QColor();
     applyColorAttributes(foreground, back);
 }
 
@@ -432,12 +418,12 @@ void FWidget::applyColorAttributes(const QColor &styleForeground, const QColor &
         m_reverse = isAttributeOne(source, aui::attr::reverse);
         if (m_reverse) {
             if (!colorName.isEmpty())
-                background = lighterColor(colorName);
+                background = lighterColorFromName(colorName);
             foreground = application.color(QPalette::Active, QPalette::Text);
             if (colorName.isEmpty() && styleForeground.isValid())
                 foreground = styleForeground;
         } else {
-            foreground = colorName.isEmpty() ? styleForeground : darkerColor(colorName);
+            foreground = colorName.isEmpty() ? styleForeground : darkerColorFromName(colorName);
         }
         if (!background.isValid())
             background = styleBackground;

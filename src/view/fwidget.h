@@ -140,8 +140,8 @@ private:
 };
 
 // The lookup behind the fields' presentation-style attributes: element tag,
-// style classes and pseudo-state. Until the style nodes are filed it answers
-// empty; tests install a double.
+// style classes and pseudo-state. The View's style registry answers; tests
+// install a double.
 using FieldStyleLookup =
     std::function<QString(int attribute, const char *tag, const QString &styleClasses, int state)>;
 void setFieldStyleLookup(FieldStyleLookup lookup);

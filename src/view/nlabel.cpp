@@ -96,7 +96,11 @@ void NLabel::applyFont(int *state)
 
 void NLabel::applyStyle(int *state)
 {
-    if (!m_standalone)
+    // A label of its own takes the node's style; a field's label defers to
+    // the field.
+    if (m_standalone)
+        Node::applyStyle(state);
+    else
         AuiLabel::applyStyle(state);
 }
 

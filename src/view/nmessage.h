@@ -2,6 +2,8 @@
 #pragma once
 
 #include "view/aui/auimessage.h"
+#include "view/auivocabulary.h"
+#include "view/styleregistry.h"
 #include "view/view.h"
 
 class NMessage : public AuiMessage
@@ -22,6 +24,36 @@ public:
         AuiMessage::setDefaultAttributes();
         if (View *owner = view())
             owner->registerMessageNode(NodePointer(this));
+    }
+
+    // Messages are styled in the "message" or, for errors, the "error"
+    // pseudo-state; the "*" styles answer when they match a larger state.
+    void styleAttribute(QString &value, int attribute, int *state) override
+    {
+        const StyleRegistry *registry = view() ? view()->styleRegistry() : nullptr;
+        if (!registry || !registry->isAttributeUsed(attribute)) {
+            value = QString();
+            return;
+        }
+        QString type;
+        getAttribute(type, aui::attr::type);
+        int pseudoState = type == QLatin1String("error") ? StyleState::error : StyleState::message;
+        if (state) {
+            if (*state == -1)
+                *state = pseudoState;
+            else
+                pseudoState = *state;
+        }
+        int matched = -1;
+        value = registry->lookup(attribute, tag(), styleName(), pseudoState, &matched);
+        if (matched == pseudoState)
+            return;
+        if (matched < 0)
+            value = QString();
+        int starMatched = -1;
+        const QString star = registry->lookupUniversal(attribute, pseudoState, &starMatched);
+        if (starMatched > matched)
+            value = star;
     }
 
     void removing() override

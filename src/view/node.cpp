@@ -1092,17 +1092,6 @@ QWidget *Node::layoutWidget() const
     return nullptr;
 }
 
-bool Node::setPixmap(const QPixmap &pixmap, const QString &, bool apply, Node::pixmapType)
-{
-    return apply ? applyPixmap(pixmap) : false;
-}
-
-void Node::setSVG(const QByteArray &, const QString &, bool, Node::pixmapType) {}
-
-void Node::setSVGByFile(const QString &, const QString &, bool, Node::pixmapType) {}
-
-void Node::setMovie(const QByteArray &, const QString &, bool, Node::pixmapType) {}
-
 void Node::editCopy() {}
 
 void Node::editCut() {}
@@ -1228,43 +1217,12 @@ void Node::createView() {}
 
 void Node::creationDone() {}
 
-void Node::applyStyleFont(QWidget *, int) {}
-
-void Node::applyFont(int *) {}
-
-void Node::applyFrameStyle(QObject *, int *) {}
-
-void Node::applyStyle(int *) {}
-
-void Node::applyColors(const QColor &, const QColor &) {}
-
-void Node::applyGradient(const QGradient &) {}
-
-void Node::applyFontToWidget(QWidget *, int) {}
-
-QFont Node::inheritedFont()
-{
-    return m_parent ? m_parent->font() : m_font;
-}
-
-QFont Node::font()
-{
-    if (QWidget *w = m_widget.data())
-        return w->font();
-    return m_font;
-}
-
 bool Node::transparentByDefault() const
 {
     return false;
 }
 
 void Node::setProcessing(bool) {}
-
-void Node::styleAttribute(QString &value, int, int *)
-{
-    value = emptyString();
-}
 
 bool Node::isHidden() const
 {
@@ -1282,11 +1240,6 @@ void Node::afterChildrenBuilt() {}
 void Node::replayPendingContextMenu() {}
 
 bool Node::isPopupVisible() const
-{
-    return false;
-}
-
-bool Node::applyPixmap(const QPixmap &)
 {
     return false;
 }

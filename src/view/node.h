@@ -363,6 +363,9 @@ public:
     virtual void applyFontToWidget(QWidget *widget, int state);
     virtual QFont inheritedFont();
     virtual QFont font();
+    // The node's font from a base font: pitch, style font family, size,
+    // weight, italics and decoration, and the bold and underline attributes.
+    QFont computeFont(const QFont &base, int state);
     virtual bool transparentByDefault() const;
     virtual void setProcessing(bool processing);
     virtual void styleAttribute(QString &value, int attribute, int *state);

@@ -91,7 +91,7 @@ NUserInterface::NUserInterface(View *view, const NodePointer &parent, int id)
 NUserInterface::~NUserInterface()
 {
     if (m_ownsStatusBar)
-        delete m_statusBar.data();
+        StatusBar::dispose(m_statusBar.data());
 }
 
 Qt::WindowFlags NUserInterface::rootWindowFlags(const QString &border, const QString &sizable,
@@ -333,7 +333,7 @@ void NUserInterface::removing()
         if (mode == View::MdiContainer && isSetName())
             MDIManager::instance().destroyContainer(getName());
         if (m_ownsStatusBar)
-            delete m_statusBar.data();
+            StatusBar::dispose(m_statusBar.data());
         m_statusBar = nullptr;
         m_ownsStatusBar = false;
     }

@@ -132,7 +132,7 @@ NWindow::NWindow(View *view, const NodePointer &parent, int id)
 NWindow::~NWindow()
 {
     if (m_ownsStatusBar)
-        delete m_statusBar;
+        StatusBar::dispose(m_statusBar);
 }
 
 NWindowPrivate *NWindow::strategy() const
@@ -151,7 +151,7 @@ void NWindow::setWindowFlag(WindowFlag flag, bool on)
 void NWindow::setStatusBar(StatusBar *bar, bool owned)
 {
     if (m_ownsStatusBar && m_statusBar != bar)
-        delete m_statusBar;
+        StatusBar::dispose(m_statusBar);
     m_statusBar = bar;
     m_ownsStatusBar = owned && bar;
 }

@@ -2,9 +2,17 @@
 // for a node.
 #pragma once
 
+#include "view/shared.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 // The style attributes by their process-wide ids, 0 to 115.
 namespace StyleAttribute {
@@ -128,24 +136,113 @@ enum Id {
 };
 // The attribute's name by its id; null outside 0 to 115.
 const char *name(int id);
+// The id of a name (exact, case-sensitive); unknownId when not a style
+// attribute. The table is built on first use and never changes.
+constexpr int unknownId = 116;
+int idOf(const QString &name);
 } // namespace StyleAttribute
+
+// Pseudo-state bits of presentation styles. A style applies to a node's state
+// when its bits are contained in it; 256 has no name and no style carries it.
+namespace StyleState {
+enum Bit {
+    active = 1,
+    inactive = 2,
+    odd = 4,
+    even = 8,
+    input = 16,
+    display = 32,
+    query = 64,
+    focus = 128,
+    message = 512,
+    error = 1024,
+    summaryLine = 2048,
+};
+// The bit of a pseudo-state name (exact); 0 for any other text.
+int bitOf(QStringView name);
+} // namespace StyleState
+
+class AUIConnection;
+class NStyle;
 
 class StyleRegistry
 {
 public:
     static constexpr int AttributeCount = 116;
+    // The cache is dropped whole once it holds more entries than this.
+    static constexpr int CacheLimit = 1024;
+    using Clock = std::function<QDateTime()>;
 
-    StyleRegistry();
+    // The connection converts the table keys to the runtime's character set,
+    // the one the nodes keep their style names in; none means UTF-8.
+    explicit StyleRegistry(AUIConnection *connection = nullptr);
+    ~StyleRegistry();
+    StyleRegistry(const StyleRegistry &) = delete;
+    StyleRegistry &operator=(const StyleRegistry &) = delete;
+
+    // Files a style under its element and class (the style nodes call it once
+    // their name is known); removeStyle takes it out of every list. Both drop
+    // the cache.
+    void addStyle(const Shared<NStyle> &style);
+    void removeStyle(const Shared<NStyle> &style);
+    // One more style defines the attribute.
+    void countAttribute(int id);
+    // A filed style took a new attribute value: answers cached before are
+    // stale.
+    void styleAttributesChanged();
 
     // How many styles define the attribute; 0 lets a node skip the lookup.
     int definitionCount(int attribute) const;
-    // The value for a node of the tag with the style names and pseudo-state;
-    // null when no style gives it.
+    bool isAttributeUsed(int attribute) const { return definitionCount(attribute) > 0; }
+    // The value for a node of the tag with the style names (blank-separated,
+    // in the runtime's character set) and pseudo-state; null when no style
+    // gives it, with matchedState -1. Cached.
     QString lookup(int attribute, const char *tag, const char *styleNames, int state,
                    int *matchedState = nullptr) const;
-    // The value of the universal ("*") styles.
+    QString lookupUncached(int attribute, const char *tag, const char *styleNames, int state,
+                           int *matchedState = nullptr) const;
+    // One class of the node: its element-and-class styles, then the class's.
+    QString lookupByClass(int attribute, const char *tag, const QByteArray &className, int state,
+                          int *matchedState = nullptr) const;
+    // The value of the universal ("*") styles; a state of -1 counts as 0.
     QString lookupUniversal(int attribute, int state, int *matchedState = nullptr) const;
 
+    void dropCache() const;
+    // Text in the character set of the keys (and of the nodes' style names).
+    QByteArray encode(const QString &text) const;
+
+    int cacheSize() const { return m_cache ? int(m_cache->size()) : 0; }
+    bool isCachingEnabled() const { return m_cachingEnabled; }
+    // Tests replace the clock that times cache drops.
+    void setClock(Clock clock);
+
 private:
+    using StyleList = QList<Shared<NStyle>>;
+    struct CacheEntry
+    {
+        QString value;
+        int matchedState = -1;
+    };
+
+    QByteArray tableKey(const QString &text) const;
+    StyleList &listFor(QHash<QByteArray, StyleList> &table, const QString &key);
+    static void insertSorted(StyleList &list, const Shared<NStyle> &style);
+    static QString walkClassList(const StyleList *list, int attribute, int state, int &best,
+                                 const NStyle *&candidate, int *matchedState, bool &exact);
+    QDateTime now() const;
+
+    StyleList m_wildcardStyles;
+    AUIConnection *m_connection = nullptr;
+    QHash<QByteArray, StyleList> m_stylesByElement;
+    QHash<QByteArray, StyleList> m_stylesByClass;
+    QHash<QByteArray, StyleList> m_stylesByElementClass;
+    mutable std::unique_ptr<QHash<QByteArray, CacheEntry>> m_cache;
+    mutable QDateTime m_lastCacheDrop;
+    mutable int m_quickDropCount = 0;
+    mutable bool m_cachingEnabled = true;
     std::array<int, AttributeCount> m_definitionCounts{};
+    // Reused for every cache key, so that building one allocates nothing
+    // once it has grown.
+    mutable QByteArray m_keyBuffer;
+    Clock m_clock;
 };

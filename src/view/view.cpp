@@ -11,6 +11,7 @@
 #include "view/localactionmanager.h"
 #include "view/nform.h"
 #include "view/nuserinterface.h"
+#include "view/nwindow.h"
 #include "view/pastebuffer.h"
 #include "view/pixmapfactory.h"
 #include "view/showscheduler.h"
@@ -55,7 +56,7 @@ View::View(AUIConnection *connection, QObject *parent)
     , m_ControllerUI(std::make_unique<ControllerUI>(this))
     , m_ActionManager(std::make_unique<ActionManager>(this))
     , m_LocalActionManager(std::make_unique<LocalActionManager>(this))
-    , m_StyleRegistry(std::make_unique<StyleRegistry>())
+    , m_StyleRegistry(std::make_unique<StyleRegistry>(connection))
     , m_PixMapFactory(new PixMapFactory(connection))
     , m_Connection(connection)
     , m_Scheduler(std::make_unique<ShowScheduler>(this))
@@ -621,8 +622,12 @@ QString View::settingsGroupName(const QString &name)
 
 StatusBar *View::statusBar() const
 {
-    // Each window's status bar comes with the window strategies.
-    return nullptr;
+    auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+    const NodePointer current = root ? root->currentWindow() : NodePointer();
+    if (!current || current->flags().removed)
+        return nullptr;
+    auto *window = dynamic_cast<NWindow *>(current.get());
+    return window ? window->statusBar() : nullptr;
 }
 
 View *View::containerView() const

@@ -773,7 +773,8 @@ void TestWindow::statusBar()
     QCOMPARE(bar->errorLabel()->text(), QStringLiteral("Locked"));
     app.root()->makeCurrentWindow(NodePointer(window));
     window->showCommentLine(NodePointer(window), QStringLiteral("hint"));
-    QCOMPARE(bar->errorLabel()->text(), QStringLiteral("hint"));
+    QCOMPARE(bar->commentLabel()->text(), QStringLiteral("hint"));
+    QCOMPARE(bar->errorLabel()->text(), QStringLiteral("Locked"));
 
     const QPointer<StatusBar> guard(bar);
     NodePointer(window)->removeFromTree();

@@ -550,7 +550,7 @@ void NWindowPrivateModern::applyFont(QWidget *widget)
 {
     if (!widget)
         return;
-    const QFont computed = window()->inheritedFont();
+    const QFont computed = window()->computeFont(window()->inheritedFont(), -1);
     QFont font(computed.family(), computed.pointSize(), computed.weight(), computed.italic());
     if (computed.pointSizeF() > 0)
         font.setPointSizeF(computed.pointSizeF());

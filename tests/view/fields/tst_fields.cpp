@@ -204,8 +204,11 @@ void TestFields::colours_data()
     const QString text = QApplication::palette().color(QPalette::Active, QPalette::Text).name();
     const QString base = QApplication::palette().color(QPalette::Active, QPalette::Base).name();
     QTest::newRow("white is no colour") << QByteArray("{color \"white\"}") << text << base << false;
-    QTest::newRow("red, darker") << QByteArray("{color \"red\"}")
-                                 << QColor(Qt::red).darker(150).name() << base << false;
+    // The text shades darken green, yellow and cyan only.
+    QTest::newRow("red stays red")
+        << QByteArray("{color \"red\"}") << QColor(Qt::red).name() << base << false;
+    QTest::newRow("green, darker")
+        << QByteArray("{color \"green\"}") << QStringLiteral("#004000") << base << false;
     QTest::newRow("red reverse: lighter background")
         << QByteArray("{color \"red\"}{reverse \"1\"}") << text
         << QColor(Qt::red).lighter(150).name() << true;

@@ -1,0 +1,195 @@
+// A StyleList sent by the runtime stand-in over TCP styles the widgets of the
+// application it describes: colours, fonts, borders, gradients, the focus
+// state of the current field and the error state of messages.
+#include "../common/isolatedhome.h"
+#include "connection/cbesocket.h"
+#include "connection/frontendid.h"
+#include "runtimepeer.h"
+#include "sessionfixture.h"
+#include "view/statusbar.h"
+#include "view/styleregistry.h"
+#include "view/view.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+class Listener : public QTcpServer
+{
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        CBESocket::createConnection(descriptor);
+    }
+};
+
+// One attribute of a style.
+QByteArray attribute(int id, const char *name, const char *value)
+{
+    return "{StyleAttribute " + QByteArray::number(id) + " {{name \"" + name + "\"}{value \"" +
+           value + "\"}} {}}";
+}
+
+QByteArray style(int id, const char *name, const QByteArray &attributes)
+{
+    return "{Style " + QByteArray::number(id) + " {{name \"" + name + "\"}} {" + attributes + "}}";
+}
+
+QString colour(const QWidget *widget, QPalette::ColorRole role)
+{
+    return widget->palette().color(QPalette::Active, role).name();
+}
+
+} // namespace
+
+class TestStyleSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void styleListStylesTheWidgets();
+
+private:
+    std::unique_ptr<RecordingHost> m_host;
+    std::unique_ptr<Listener> m_listener;
+};
+
+void TestStyleSession::initTestCase()
+{
+    CFEAui::install();
+}
+
+void TestStyleSession::init()
+{
+    m_host = std::make_unique<RecordingHost>();
+    m_listener = std::make_unique<Listener>();
+    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
+    m_host->port = m_listener->serverPort();
+}
+
+void TestStyleSession::cleanup()
+{
+    m_listener.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    m_host.reset();
+}
+
+void TestStyleSession::styleListStylesTheWidgets()
+{
+    const QByteArray styles =
+        "{StyleList 20 {} {" +
+        style(21, "Label",
+              attribute(22, "textColor", "navy") + attribute(23, "fontWeight", "bold")) +
+        style(24, "Label.title",
+              attribute(25, "fontSize", "2em") + attribute(26, "textDecoration", "underline") +
+                  attribute(27, "backgroundColor", "yellow") +
+                  attribute(28, "backgroundGradientType", "linear|top|bottom") +
+                  attribute(29, "backgroundGradientColor", "dodger blue") +
+                  attribute(30, "border", "sunken panel") + attribute(31, "lineWidth", "2")) +
+        style(32, "Edit",
+              attribute(33, "textColor", "dark green") +
+                  attribute(34, "fontFamily", "'No Such Font', DejaVu Serif")) +
+        style(35, "Edit:focus", attribute(36, "backgroundColor", "light yellow")) +
+        style(37, "Edit.warn", attribute(38, "fontStyle", "italic")) +
+        style(39, "Window", attribute(40, "statusBarType", "lines3")) +
+        style(41, "Message:error",
+              attribute(42, "textColor", "red") + attribute(43, "backgroundColor", "gray90")) +
+        style(44, "Message:message", attribute(45, "textColor", "blue")) + "}}";
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-1");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {"
+        "{Label 4 {{text \"Orders\"}{posX \"0\"}{posY \"0\"}{gridWidth \"20\"}{style "
+        "\"title\"}} {}}"
+        "{Label 5 {{text \"Customer\"}{posX \"0\"}{posY \"1\"}{gridWidth \"10\"}} {}}"
+        "{FormField 6 {{value \"ACME\"}{active \"1\"}{posX \"12\"}{posY \"1\"}{gridWidth "
+        "\"10\"}} {{Edit 7 {} {}}}}"
+        "{FormField 8 {{value \"late\"}{active \"1\"}{posX \"12\"}{posY \"2\"}{gridWidth "
+        "\"10\"}} {{Edit 9 {{style \"warn\"}} {}}}}"
+        "}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(9) && view->nodeById(6)->widget() &&
+                view->nodeById(8)->widget());
+    QTRY_VERIFY(view->nodeById(1)->widget() && view->nodeById(1)->widget()->isVisible());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    QCOMPARE(view->styleRegistry()->definitionCount(StyleAttribute::textColor), 4);
+
+    // Labels: the element's colour and weight, the class's size, underline,
+    // gradient and frame.
+    auto *title = qobject_cast<QLabel *>(view->nodeById(4)->widget());
+    auto *customer = qobject_cast<QLabel *>(view->nodeById(5)->widget());
+    QVERIFY(title && customer);
+    QCOMPARE(colour(customer, customer->foregroundRole()), QStringLiteral("#000080"));
+    QCOMPARE(customer->font().weight(), QFont::Bold);
+    QVERIFY(!customer->font().underline());
+    QCOMPARE(title->font().weight(), QFont::Bold);
+    QVERIFY(title->font().underline());
+    QCOMPARE(title->font().pointSizeF(), QFont().pointSizeF() * 2);
+    const QGradient *gradient = title->palette().brush(title->backgroundRole()).gradient();
+    QVERIFY(gradient);
+    QCOMPARE(gradient->stops().first().second, QColor(Qt::yellow));
+    QCOMPARE(gradient->stops().last().second.name(), QStringLiteral("#1e90ff"));
+    QCOMPARE(title->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
+    QCOMPARE(title->lineWidth(), 2);
+    QCOMPARE(customer->frameShape(), QFrame::NoFrame);
+
+    // Fields: the element's colour and family for both, the focus background
+    // for the current field only, the class's italics for the second.
+    QWidget *current = view->nodeById(6)->widget();
+    QWidget *other = view->nodeById(8)->widget();
+    auto *currentEdit = current->findChild<QLineEdit *>();
+    if (!currentEdit)
+        currentEdit = qobject_cast<QLineEdit *>(current);
+    auto *otherEdit = other->findChild<QLineEdit *>();
+    if (!otherEdit)
+        otherEdit = qobject_cast<QLineEdit *>(other);
+    QVERIFY(currentEdit && otherEdit);
+    QTRY_COMPARE(colour(currentEdit, QPalette::Text), QStringLiteral("#006400"));
+    QCOMPARE(colour(otherEdit, QPalette::Text), QStringLiteral("#006400"));
+    QTRY_COMPARE(colour(currentEdit, QPalette::Base), QStringLiteral("#ffffe0"));
+    QVERIFY(colour(otherEdit, QPalette::Base) != QStringLiteral("#ffffe0"));
+    QCOMPARE(currentEdit->font().family(), QStringLiteral("dejavu serif"));
+    QVERIFY(!currentEdit->font().italic());
+    QVERIFY(otherEdit->font().italic());
+
+    // The window's status bar has the three stacked lines; an error message
+    // shows in the error pseudo-state's colours, a message in its own.
+    StatusBar *bar = view->statusBar();
+    QVERIFY(bar);
+    QVERIFY(bar->widget()->findChild<QWidget *>(QStringLiteral("w_VBOX")) ||
+            bar->widget()->findChild<QWidget *>(bar->widget()->objectName().chopped(9) +
+                                                QStringLiteral("VBOX")));
+    QVERIFY(bar->commentLabel() && bar->messageLabel() != bar->errorLabel());
+    peer.send("om 2 {{an 1 Message 50 {{type \"error\"}{text \"No such order\"}} {}}}\n");
+    QTRY_COMPARE(bar->errorLabel()->text(), QStringLiteral("No such order"));
+    QCOMPARE(colour(bar->errorLabel(), bar->errorLabel()->foregroundRole()),
+             QStringLiteral("#ff0000"));
+    QCOMPARE(colour(bar->errorLabel(), bar->errorLabel()->backgroundRole()),
+             QStringLiteral("#e5e5e5"));
+    peer.send("om 3 {{an 1 Message 51 {{type \"info\"}{text \"Saved\"}} {}}}\n");
+    QTRY_COMPARE(bar->messageLabel()->text(), QStringLiteral("Saved"));
+    QCOMPARE(colour(bar->messageLabel(), bar->messageLabel()->foregroundRole()),
+             QStringLiteral("#0000ff"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+QTEST_MAIN(TestStyleSession)
+#include "tst_stylesession.moc"
