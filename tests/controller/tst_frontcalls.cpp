@@ -315,6 +315,7 @@ private slots:
     void hardcopyPrintsOnePage();
     void runJavaScriptWithoutWebView();
     void runJavaScriptInTheWebView();
+    void widgetPaths();
 
 private:
     std::unique_ptr<Remote> remote(const QString &procId = QStringLiteral("fc:1"),
@@ -1166,6 +1167,27 @@ void TestFrontCalls::runJavaScriptInTheWebView()
     QCOMPARE(dispatcher->status, -4);
     QCOMPARE(dispatcher->errorMessage,
              QStringLiteral("The web view went before the script answered"));
+}
+
+// A field's path from its window down names the field again.
+void TestFrontCalls::widgetPaths()
+{
+    App app;
+    QWidget *field = app.node(3)->widget();
+    QVERIFY(field);
+    const QString path = widgetObjectPath(field);
+    QVERIFY2(path.startsWith(QLatin1Char('/')) && path.endsWith(field->objectName()),
+             qPrintable(path));
+    QCOMPARE(path.count(QLatin1Char('/')), [&] {
+        int depth = 0;
+        for (QWidget *w = field; w; w = w->parentWidget())
+            ++depth;
+        return depth;
+    }());
+    QCOMPARE(findWidgetByPath(path), field);
+    QCOMPARE(widgetObjectPath(nullptr), QString());
+    QCOMPARE(findWidgetByPath(QStringLiteral("///")), nullptr);
+    QCOMPARE(findWidgetByPath(QStringLiteral("/no/such/widget")), nullptr);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFrontCalls, QApplication)
