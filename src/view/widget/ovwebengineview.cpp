@@ -1,17 +1,20 @@
 #include "view/widget/ovwebengineview.h"
 
-#include <QPointer>
 #include <QWebEnginePage>
 
 OVWebEngineView::OVWebEngineView(QWidget *parent)
     : QWebEngineView(parent)
 {}
 
+OVWebEngineView::~OVWebEngineView()
+{
+    *m_alive = false;
+}
+
 void OVWebEngineView::runJavaScript(const QString &script, int id)
 {
-    QPointer<OVWebEngineView> self(this);
-    page()->runJavaScript(script, [self, id](const QVariant &value) {
-        if (self)
-            emit self->javaScriptResult(value, id);
+    page()->runJavaScript(script, [this, alive = m_alive, id](const QVariant &value) {
+        if (*alive)
+            emit javaScriptResult(value, id);
     });
 }

@@ -6,12 +6,15 @@
 #include <QVariant>
 #include <QWebEngineView>
 
+#include <memory>
+
 class OVWebEngineView : public QWebEngineView
 {
     Q_OBJECT
 
 public:
     explicit OVWebEngineView(QWidget *parent = nullptr);
+    ~OVWebEngineView() override;
 
     int callCounter() const { return m_callCounter; }
     void setCallCounter(int counter) { m_callCounter = counter; }
@@ -25,4 +28,8 @@ signals:
 
 private:
     int m_callCounter = 0;
+    // Cleared first thing in the destructor: the page answers the scripts
+    // still running while the view is destroyed, and then the view must not
+    // emit.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
