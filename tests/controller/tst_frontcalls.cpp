@@ -283,6 +283,7 @@ class TestFrontCalls : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -332,6 +333,14 @@ void TestFrontCalls::initTestCase()
     CFEAui::install();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY2(QFile::exists(libraryFile()), qPrintable(libraryFile()));
+}
+
+// As the Monitor does at the client's end.
+void TestFrontCalls::cleanupTestCase()
+{
+    const QStringList libraries = DLL::loadedLibraries();
+    for (const QString &library : libraries)
+        DLL::unloadLibrary(library);
 }
 
 void TestFrontCalls::init()
