@@ -13,6 +13,7 @@
 #include "controller/auiescape.h"
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
+#include "controller/fcdispatcher.h"
 #include "controller/pingmanager.h"
 #include "platform/systemidentity.h"
 #include "view/auivocabulary.h"
@@ -35,12 +36,6 @@ QHash<int, CFEAui *> &frontEndRegistry()
 {
     static QHash<int, CFEAui *> registry;
     return registry;
-}
-
-CFEAui::FunctionCallRunner &functionCallRunner()
-{
-    static CFEAui::FunctionCallRunner runner;
-    return runner;
 }
 
 QPointer<QObject> &currentQA()
@@ -87,6 +82,7 @@ CFEAui::~CFEAui()
         disconnect(m_view, nullptr, this, nullptr);
         delete m_view;
     }
+    delete m_dispatcher;
     TimerManager::stopTimer(m_timers, m_notRespondingTimer);
     TimerManager::stopTimer(m_timers, m_terminationTimer);
     delete m_parser;
@@ -215,6 +211,7 @@ void CFEAui::processHello(const QString &hello)
     connection()->readProcIds(QString::fromLatin1(hello.toLatin1()));
     m_timers = new TimerManager(m_auiConnection, connection()->number());
     m_view = new View(m_auiConnection);
+    m_dispatcher = new FCDispatcher(m_auiConnection);
     // Queued calls wait while a front call awaits its answer.
     m_timers->setFrontCallPendingCheck([this] {
         return m_view && m_view->controllerUI() && m_view->controllerUI()->isFunctionCallPending();
@@ -400,21 +397,13 @@ void CFEAui::runPendingFunctionCall()
 void CFEAui::runFunctionCall(int nodeId)
 {
     const NodePointer call = m_view ? m_view->nodeById(nodeId) : NodePointer();
-    if (!call)
-        return;
-    if (const FunctionCallRunner &runner = functionCallRunner()) {
-        runner(this, call);
-        return;
-    }
-    // No module can run it: the runtime gets an error instead of waiting.
-    m_view->controllerUI()->addFunctionCallReturn(
-        QStringLiteral("{ FunctionCallEvent 0 { { result \"-4\"} { errorMessage \"%1\"} } }")
-            .arg(auiEscape(QStringLiteral("No front-call module available"))));
+    if (call && m_dispatcher)
+        m_dispatcher->dispatch(call);
 }
 
-void CFEAui::setFunctionCallRunner(FunctionCallRunner runner)
+QObject *CFEAui::qaModule() const
 {
-    functionCallRunner() = std::move(runner);
+    return m_dispatcher ? &m_dispatcher->qa : nullptr;
 }
 
 void CFEAui::setCurrentQAModule(QObject *module)
@@ -563,7 +552,7 @@ bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType, cons
     QObject *qa = currentQAModule();
     const bool functionCallAnswer = eventText.indexOf(QLatin1String("FunctionCallEvent")) == 1 ||
                                     eventText.indexOf(QLatin1String("FunctionCallEvent")) == 2;
-    if (qa && qa != m_qaModule && !functionCallAnswer) {
+    if (qa && qa != qaModule() && !functionCallAnswer) {
         if (!m_QAOrder.isNull())
             emit qaError(QStringLiteral("CFEAui::sendCommand '%1':m_QAOrder is not null!!: '%2'")
                              .arg(eventText, m_QAOrder));

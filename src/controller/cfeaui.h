@@ -17,6 +17,7 @@
 
 class AUIConnection;
 class AuiMessageParser;
+class FCDispatcher;
 class KRTFileTransferManager;
 class PingManager;
 class TimerManager;
@@ -47,7 +48,7 @@ public:
     View *view() const { return m_view; }
     TimerManager *timerManager() const { return m_timers; }
     KRTFileTransferManager *fileTransferManager() const { return m_fileTransferManager; }
-    QObject *qaModule() const { return m_qaModule; }
+    QObject *qaModule() const;
     AuiMessageParser *parser() const { return m_parser; }
 
     // --- ConnectionFrontEnd ---
@@ -111,12 +112,12 @@ public:
     // The held-back event text of a QA session of another connection.
     const QString &heldQAOrder() const { return m_QAOrder; }
 
-    // Runs the front calls that the runtime asks for after a message; the
-    // dispatcher installs itself here. Without one a call is answered with
-    // an error, so that the runtime does not wait for good.
-    using FunctionCallRunner = std::function<void(CFEAui *, const NodePointer &)>;
-    static void setFunctionCallRunner(FunctionCallRunner runner);
+    // Hands the FunctionCall node of that id to the dispatcher.
     virtual void runFunctionCall(int nodeId);
+    // Receives the front-call outcome in place of the event queue while the
+    // application renders through the web client.
+    virtual void sendFrontCallResult() {}
+    FCDispatcher *dispatcher() const { return m_dispatcher; }
     // The QA module that drives the current QA session, process-wide; null
     // when none. Events of other connections are held back meanwhile.
     static void setCurrentQAModule(QObject *module);
@@ -171,7 +172,7 @@ private:
     KRTFileTransferManager *m_fileTransferManager = nullptr;
     // Made and deleted in the worker thread, used only there.
     std::atomic<PingManager *> m_pingManager{nullptr};
-    QObject *m_qaModule = nullptr;
+    FCDispatcher *m_dispatcher = nullptr;
     int m_notRespondingTimer = 0;
     int m_terminationTimer = 0;
     int m_notRespondingBoxId = 0;

@@ -11,12 +11,36 @@
 MonitorConnectionHost::MonitorConnectionHost()
 {
     ConnectionHost::install(this);
+    FrontCallHost::install(this);
 }
 
 MonitorConnectionHost::~MonitorConnectionHost()
 {
     if (ConnectionHost::instance() == this)
         ConnectionHost::install(nullptr);
+    if (FrontCallHost::instance() == this)
+        FrontCallHost::install(nullptr);
+}
+
+QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
+{
+    QNetworkAccessManager *network = Monitor::instance().network();
+    return network ? network : FrontCallHost::networkAccessManager();
+}
+
+int MonitorConnectionHost::runningApplicationCount() const
+{
+    return Monitor::instance().connections().rowCount();
+}
+
+QString MonitorConnectionHost::language() const
+{
+    return Monitor::instance().language();
+}
+
+QWidget *MonitorConnectionHost::currentParentWidget()
+{
+    return Monitor::instance().currentParentWidget();
 }
 
 void MonitorConnectionHost::writeLog(const LogMessage &record)

@@ -4,8 +4,10 @@
 
 #include "config/configurationhost.h"
 #include "connection/connectionhost.h"
+#include "controller/frontcallhost.h"
 
-class MonitorConnectionHost : public ConnectionHost
+// It also serves the connections' front calls.
+class MonitorConnectionHost : public ConnectionHost, public FrontCallHost
 {
 public:
     MonitorConnectionHost();
@@ -37,6 +39,12 @@ public:
     QIcon applicationIcon() const override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
+
+    // --- FrontCallHost ---
+    QNetworkAccessManager *networkAccessManager() override;
+    int runningApplicationCount() const override;
+    QString language() const override;
+    QWidget *currentParentWidget() override;
 };
 
 // What configuration files and shortcuts get from the running client: its

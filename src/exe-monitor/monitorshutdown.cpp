@@ -6,6 +6,7 @@
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
 #include "controller/cfeaui.h"
+#include "controller/dll.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/mox.h"
 #include "platform/automationfrontend.h"
@@ -211,8 +212,10 @@ void Monitor::quitMonitor()
     }
 
     m_Server.close();
-    // Extension libraries are unloaded and a pending update is handed to the
-    // updater here by their own subsystems.
+    const QStringList libraries = DLL::loadedLibraries();
+    for (const QString &library : libraries)
+        DLL::unloadLibrary(library);
+    // A pending update is handed to the updater here by its own subsystem.
 
     if (m_Port > 0)
         removeDirectoryRecursively(tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot);

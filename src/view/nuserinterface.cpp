@@ -555,6 +555,9 @@ bool NUserInterface::scheduleContainerActivation()
 
 void NUserInterface::takeFocus()
 {
+    // A front call's dialog keeps the focus while it is open.
+    if (m_frontCallDialog)
+        return;
     View *owner = view();
     if (owner && owner->startMenu()) {
         owner->startMenu()->takeFocus();

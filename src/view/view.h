@@ -223,6 +223,13 @@ public:
     void setPreviousField(QObject *field) { m_PreviousField = field; }
     // The Omnivue web view that renders the application, or null.
     QWidget *ovWebView() const { return m_OVWebView.data(); }
+    void setOVWebView(QWidget *view) { m_OVWebView = view; }
+    // Written by the front call "_kbmap" of older runtimes.
+    const QString &keyboardMap() const { return m_KeyboardMap; }
+    void setKeyboardMap(const QString &map) { m_KeyboardMap = map; }
+    // Where web-component fields made from now on load their pages.
+    const QUrl &webComponentUrl() const { return m_WebComponentUrl; }
+    void setWebComponentUrl(const QUrl &url) { m_WebComponentUrl = url; }
 
     QWidget *hostWidget() const;
     void setHostWidget(QWidget *widget);
@@ -410,6 +417,8 @@ private:
     int m_ConnectionNumber = 0;
     QUrl m_BaseUrl;
     QString m_LastDirectory;
+    QString m_KeyboardMap;
+    QUrl m_WebComponentUrl;
     QPointer<TimerManager> m_TimerManager;
     QList<NodePointer> m_VisibleIdForms;
     QPointer<QWidget> m_OVWebView;

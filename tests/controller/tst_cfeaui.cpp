@@ -4,6 +4,7 @@
 #include "../common/isolatedhome.h"
 #include "appfixture.h"
 #include "common/timermanager.h"
+#include "controller/fcdispatcher.h"
 
 #include <QTimerEvent>
 #include <QWidget>
@@ -45,7 +46,6 @@ private slots:
 void TestCFEAui::cleanup()
 {
     CFEAui::setCurrentQAModule(nullptr);
-    CFEAui::setFunctionCallRunner({});
 }
 
 void TestCFEAui::tokenBeforeTheFirstMessage()
@@ -219,23 +219,18 @@ void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
     QVERIFY(errors.isEmpty());
 }
 
-// A front call that no module runs is answered with an error, so that the
-// runtime does not wait for good; an installed runner gets it instead.
+// Every front call goes to the connection's dispatcher and gets its answer.
 void TestCFEAui::frontCallWithoutModuleIsAnswered()
 {
     App app;
     app.receive("om 1 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"feinfo\"}} {}}}\n");
     QTRY_COMPARE(app.session.sent.size(), 1);
+    // feinfo wants a property: without one the call is wrong.
     QCOMPARE(app.sentTexts().first(),
-             QStringLiteral("event _om 0{}{{ FunctionCallEvent 0 { { result \"-4\"} { "
-                            "errorMessage \"No front-call module available\"} } }}\n"));
-
-    QList<int> ran;
-    CFEAui::setFunctionCallRunner(
-        [&ran](CFEAui *, const NodePointer &call) { ran.append(call->id()); });
-    app.receive("om 2 {{an 0 FunctionCall 21 {{moduleName \"standard\"}{name \"feinfo\"}} {}}}\n");
-    QCOMPARE(ran, QList<int>{21});
+             QStringLiteral("event _om 0{}{{ FunctionCallEvent 0 { { result \"-3\"} } }}\n"));
     QVERIFY(!app.session.aui()->pendingFunctionCall());
+    QVERIFY(app.session.frontEnd->dispatcher());
+    QCOMPARE(app.session.frontEnd->qaModule(), &app.session.frontEnd->dispatcher()->qa);
 }
 
 void TestCFEAui::logReplayFeedsRecordedMessages()

@@ -218,17 +218,14 @@ void TestViewRender::functionCallInATreeIsParkedAndNeverBuilt()
 {
     RecordingHost host;
     Runtime app(formTree("{focus \"3\"}"));
-    QStringList ran;
-    CFEAui::setFunctionCallRunner([&ran](CFEAui *, const NodePointer &call) {
-        ran << QStringLiteral("%1 built:%2 queued:%3")
-                   .arg(call->id())
-                   .arg(call->widget() != nullptr)
-                   .arg(call->flags().queuedForRender);
-    });
     app.receive("om 1 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"feinfo\"}} "
                 "{{FunctionCallParameter 21 {{dataType \"STRING\"}{value \"ostype\"}} {}}}}}\n");
-    CFEAui::setFunctionCallRunner({});
-    QCOMPARE(ran, QStringList{QStringLiteral("20 built:0 queued:0")});
+    // The dispatcher answered it; the node itself got no widget.
+    QTRY_COMPARE(app.sentTexts().size(), 1);
+    QVERIFY(app.sentTexts().first().contains("{value \"WINDOWS\"}"));
+    QVERIFY(app.node(20));
+    QVERIFY(!app.node(20)->widget());
+    QVERIFY(!app.node(20)->flags().queuedForRender);
 }
 
 void TestViewRender::pendingMessagesByPosition_data()

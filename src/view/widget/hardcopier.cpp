@@ -1,12 +1,12 @@
 #include "view/widget/hardcopier.h"
 
+#include "common/dialogrunner.h"
 #include "connection/connectionhost.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -63,8 +63,8 @@ bool HardCopier::printPixmap(const QPixmap &pixmap, bool fitToPage)
     if (m_answerer) {
         accepted = m_answerer(*m_printer);
     } else {
-        QPrintDialog dialog(m_printer.get(), ConnectionHost::instance()->dialogParent());
-        accepted = dialog.exec() == QDialog::Accepted;
+        accepted = DialogRunner::runPrintDialog(m_printer.get(),
+                                                ConnectionHost::instance()->dialogParent());
     }
     if (!accepted)
         return false;

@@ -1,0 +1,86 @@
+#include "common/dialogrunner.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+
+namespace {
+
+DialogRunner::FileAnswerer &fileAnswerer()
+{
+    static DialogRunner::FileAnswerer answerer;
+    return answerer;
+}
+DialogRunner::PrintAnswerer &printAnswerer()
+{
+    static DialogRunner::PrintAnswerer answerer;
+    return answerer;
+}
+DialogRunner::FontAnswerer &fontAnswerer()
+{
+    static DialogRunner::FontAnswerer answerer;
+    return answerer;
+}
+
+QStringList nonEmpty(const QString &path)
+{
+    return path.isEmpty() ? QStringList() : QStringList(path);
+}
+
+} // namespace
+
+QStringList DialogRunner::runFileDialog(const FileRequest &request)
+{
+    // A copy: the answerer may replace itself.
+    if (const FileAnswerer answerer = fileAnswerer())
+        return answerer(request);
+    switch (request.kind) {
+    case FileKind::OpenFile:
+        return nonEmpty(QFileDialog::getOpenFileName(request.parent, request.title,
+                                                     request.directory, request.filter));
+    case FileKind::OpenFiles:
+        return QFileDialog::getOpenFileNames(request.parent, request.title, request.directory,
+                                             request.filter);
+    case FileKind::SaveFile:
+        return nonEmpty(QFileDialog::getSaveFileName(request.parent, request.title,
+                                                     request.directory, request.filter));
+    case FileKind::OpenDirectory:
+        return nonEmpty(QFileDialog::getExistingDirectory(
+            request.parent, request.title, request.directory, QFileDialog::ShowDirsOnly));
+    }
+    return QStringList();
+}
+
+bool DialogRunner::runPrintDialog(QPrinter *printer, QWidget *parent)
+{
+    if (const PrintAnswerer answerer = printAnswerer())
+        return answerer(printer, parent);
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DialogRunner::runFontDialog(QFont *font, QWidget *parent)
+{
+    if (const FontAnswerer answerer = fontAnswerer())
+        return answerer(font, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, *font, parent);
+    if (ok)
+        *font = chosen;
+    return ok;
+}
+
+void DialogRunner::setFileAnswerer(FileAnswerer answerer)
+{
+    fileAnswerer() = std::move(answerer);
+}
+
+void DialogRunner::setPrintAnswerer(PrintAnswerer answerer)
+{
+    printAnswerer() = std::move(answerer);
+}
+
+void DialogRunner::setFontAnswerer(FontAnswerer answerer)
+{
+    fontAnswerer() = std::move(answerer);
+}

@@ -1,0 +1,42 @@
+// Runs the system's file, font and print dialogs for the front calls and the
+// hard copies. Each runs a nested event loop; tests install answerers that
+// stand in for the user instead.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+class DialogRunner
+{
+public:
+    enum class FileKind { OpenFile, OpenFiles, SaveFile, OpenDirectory };
+    struct FileRequest
+    {
+        FileKind kind = FileKind::OpenFile;
+        QWidget *parent = nullptr;
+        QString title;
+        QString directory;
+        QString filter;
+    };
+    // The chosen paths; an empty list is a cancelled dialog.
+    using FileAnswerer = std::function<QStringList(const FileRequest &request)>;
+    // Sets the printer up; true when printing goes ahead.
+    using PrintAnswerer = std::function<bool(QPrinter *printer, QWidget *parent)>;
+    // True when accepted, with the chosen font in *font.
+    using FontAnswerer = std::function<bool(QFont *font, QWidget *parent)>;
+
+    static QStringList runFileDialog(const FileRequest &request);
+    static bool runPrintDialog(QPrinter *printer, QWidget *parent);
+    static bool runFontDialog(QFont *font, QWidget *parent);
+
+    // Empty functions go back to the system's dialogs.
+    static void setFileAnswerer(FileAnswerer answerer);
+    static void setPrintAnswerer(PrintAnswerer answerer);
+    static void setFontAnswerer(FontAnswerer answerer);
+};

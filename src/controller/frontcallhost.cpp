@@ -1,0 +1,57 @@
+#include "controller/frontcallhost.h"
+
+#include "connection/connectionhost.h"
+#include "controller/cfeaui.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+namespace {
+
+FrontCallHost *&installedHost()
+{
+    static FrontCallHost *host = nullptr;
+    return host;
+}
+
+} // namespace
+
+FrontCallHost::~FrontCallHost() = default;
+
+FrontCallHost *FrontCallHost::instance()
+{
+    static FrontCallHost fallback;
+    FrontCallHost *host = installedHost();
+    return host ? host : &fallback;
+}
+
+void FrontCallHost::install(FrontCallHost *host)
+{
+    installedHost() = host;
+}
+
+QNetworkAccessManager *FrontCallHost::networkAccessManager()
+{
+    // A child of the application, so that it goes before the application.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+int FrontCallHost::runningApplicationCount() const
+{
+    return CFEAui::frontEndCount();
+}
+
+QString FrontCallHost::language() const
+{
+    return QLocale::system().name();
+}
+
+QWidget *FrontCallHost::currentParentWidget()
+{
+    return ConnectionHost::instance()->dialogParent();
+}

@@ -1,0 +1,29 @@
+// What the front calls need of the running client: its network access, its
+// list of running applications, its language and the parent of its boxes.
+// The shell installs its own; the default serves tests and tools.
+#pragma once
+
+#include <QString>
+
+class QNetworkAccessManager;
+class QWidget;
+
+class FrontCallHost
+{
+public:
+    virtual ~FrontCallHost();
+
+    // The installed host, else the default.
+    static FrontCallHost *instance();
+    // Installs a host (not owned); null goes back to the default.
+    static void install(FrontCallHost *host);
+
+    // The program-wide manager that downloads and uploads go through.
+    virtual QNetworkAccessManager *networkAccessManager();
+    // Running applications of the whole program.
+    virtual int runningApplicationCount() const;
+    // The language of the front end ("en_US").
+    virtual QString language() const;
+    // The top of the client's stack of parent widgets.
+    virtual QWidget *currentParentWidget();
+};

@@ -1,0 +1,28 @@
+#include "controller/qa.h"
+
+#include "controller/fcdispatcher.h"
+
+#include <QMutex>
+
+namespace {
+
+QMutex qaModeMutex;
+bool qaModeActive = false;
+
+} // namespace
+
+bool QA::hasFunction(const QString &) const
+{
+    return false;
+}
+
+void QA::callFunction(FCDispatcher *dispatcher)
+{
+    dispatcher->sendStatus(FCStatus::NoFunction, QString());
+}
+
+bool QA::isQAModeActive()
+{
+    QMutexLocker lock(&qaModeMutex);
+    return qaModeActive;
+}
