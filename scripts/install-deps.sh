@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev libhunspell-dev hunspell-en-us libarchive-dev libbenchmark-dev
   fonts-dejavu-core libxml2-utils python3 zip unzip xvfb xauth openbox x11-utils libxcb1-dev
   libcups2-dev poppler-utils
+  imagemagick fonts-font-awesome
 )
 
 missing=()

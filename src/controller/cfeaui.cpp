@@ -3,6 +3,7 @@
 #include "common/clientidentity.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
+#include "config/sandboxmanager.h"
 #include "connection/cbeauiplugin.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
@@ -13,6 +14,7 @@
 #include "controller/auiescape.h"
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
+#include "controller/krtfiletransfermanager.h"
 #include "controller/pingmanager.h"
 #include "platform/systemidentity.h"
 #include "view/auivocabulary.h"
@@ -178,7 +180,12 @@ void CFEAui::raiseApplication(int connectionNumber)
 void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)
 {
     if (isEncapsulated())
-        threadPrivate->setPlugin(new CBEAUIPlugin(threadPrivate, !m_compressionName.isEmpty()));
+        threadPrivate->setPlugin(new CBEAUIPlugin(
+            threadPrivate, !m_compressionName.isEmpty(), [this](const QByteArray &payload) {
+                // Type-5 payloads go to the manager of the same worker thread.
+                if (KRTFileTransferManager *manager = m_fileTransferManager.load())
+                    manager->processFrame(payload);
+            }));
 }
 
 void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate)
@@ -189,11 +196,28 @@ void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
             Qt::QueuedConnection);
     connect(ping, &PingManager::logComment, this, &CFEAui::onLogComment);
     delete m_pingManager.exchange(ping);
+
+    auto *files = new KRTFileTransferManager(threadPrivate, m_auiConnection);
+    connect(&SandBoxManager::instance(), &SandBoxManager::returnAccess, files,
+            &KRTFileTransferManager::FTAccess);
+    connect(files, &KRTFileTransferManager::writeLog, connection(), &Connection::writeLogFT);
+    if (m_qaModule) {
+        // The QA module's queries travel by name: the module is optional.
+        connect(m_qaModule, SIGNAL(slowDownFT(int)), files, SLOT(onSlowDownFT(int)));
+        connect(m_qaModule, SIGNAL(getFTCount()), files, SLOT(onGetFTCount()));
+        connect(m_qaModule, SIGNAL(getFTImageListCount()), files, SLOT(onGetFTImageListCount()));
+        connect(m_qaModule, SIGNAL(getFTSnapshot()), files, SLOT(onGetFTSnapshot()));
+        connect(files, SIGNAL(returnFTCount(int)), m_qaModule, SLOT(onReturnFTCount(int)));
+        connect(files, SIGNAL(returnFTSnapshot(QString)), m_qaModule,
+                SLOT(onReturnFTSnapshot(QString)));
+    }
+    delete m_fileTransferManager.exchange(files);
 }
 
 void CFEAui::deleteThreadedObjects(ConnectionBackEndThreadPrivate *)
 {
     delete m_pingManager.exchange(nullptr);
+    delete m_fileTransferManager.exchange(nullptr);
 }
 
 void CFEAui::setProcId(const QString &id)

@@ -24,6 +24,7 @@
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
+#include "view/pixmapfactory.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -837,8 +838,9 @@ void NWindow::attributeChanged(const char *name, const QString &value)
         if (QWidget *own = widget())
             (isCompatWindow() ? own->window() : own)->setWindowTitle(value);
     } else if (name == aui::attr::image) {
-        // Images are resolved by the View's image factory, which hands the
-        // picture to setPixmap.
+        // The View's image factory hands the picture to setPixmap.
+        if (View *owner = view(); owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), value, true, false);
     } else if (name == aui::attr::width || name == aui::attr::height) {
         m_stateFlags |= SizeChanged;
     } else {
