@@ -1,6 +1,9 @@
 #include "view/node.h"
 
 #include "common/defaultvalues.h"
+#include "common/pixmaputils.h"
+#include "common/widgetutils.h"
+#include "common/wttfsvgrenderer.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
@@ -15,6 +18,9 @@
 #include <QGradient>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSvgRenderer>
 #include <QVariant>
 #include <QWidget>
 
@@ -1097,11 +1103,45 @@ bool Node::setPixmap(const QPixmap &pixmap, const QString &, bool apply, Node::p
     return apply ? applyPixmap(pixmap) : false;
 }
 
-void Node::setSVG(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+namespace {
 
-void Node::setSVGByFile(const QString &, const QString &, bool, Node::pixmapType) {}
+// Images are sized like a button of the node's widget; menus and nodes
+// without a widget measure a button that is never shown.
+int imageSide(Node *node)
+{
+    static QPointer<QPushButton> reference;
+    QWidget *widget = qstrcmp(node->tag(), "Menu") == 0 ? nullptr : node->widget();
+    if (!widget) {
+        if (!reference)
+            reference = new QPushButton;
+        widget = reference;
+    }
+    return buttonHeightHint(widget);
+}
 
-void Node::setMovie(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+} // namespace
+
+void Node::setSVG(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    const int side = imageSide(this);
+    QSvgRenderer renderer(data);
+    setPixmap(svgToPixmap(&renderer, side, side, true, true), name, apply, type);
+}
+
+void Node::setSVGByFile(const QString &file, const QString &name, bool apply,
+                        Node::pixmapType type)
+{
+    const int side = imageSide(this);
+    WTTFSvgRenderer renderer(file + QLatin1String("node.cpp"), name, this);
+    setPixmap(svgToPixmap(&renderer, side, side, true, true), name, apply, type);
+}
+
+void Node::setMovie(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(data);
+    setPixmap(pixmap, name, apply, type);
+}
 
 void Node::editCopy() {}
 
