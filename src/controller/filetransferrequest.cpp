@@ -108,10 +108,8 @@ void FileTransferRequest::fromRuntime()
     }
     connect(manager, &KRTFileTransferManager::imageReceived, this,
             &FileTransferRequest::on_fileReceived);
-    connect(manager, &KRTFileTransferManager::imageError, this,
-            &FileTransferRequest::on_fileError);
-    connect(manager, &KRTFileTransferManager::FTstarted, this,
-            &FileTransferRequest::on_FTstarted);
+    connect(manager, &KRTFileTransferManager::imageError, this, &FileTransferRequest::on_fileError);
+    connect(manager, &KRTFileTransferManager::FTstarted, this, &FileTransferRequest::on_FTstarted);
     connect(manager, &KRTFileTransferManager::receivedCached, this,
             &FileTransferRequest::on_receivedCached);
     connect(this, &FileTransferRequest::abort, manager, &KRTFileTransferManager::stopFTPicture);

@@ -141,8 +141,7 @@ void KRTFileTransferManager::scheduleNext()
 }
 
 void KRTFileTransferManager::onGetFile(int uid, const QString &path, const QString &cacheFilePath,
-                                       bool sendSizeAndModif, qint64 size,
-                                       qint64 modificationTime)
+                                       bool sendSizeAndModif, qint64 size, qint64 modificationTime)
 {
     const int FTid = getFile(uid, path, cacheFilePath, sendSizeAndModif, size, modificationTime);
     emit FTstarted(uid, FTid);
@@ -173,7 +172,8 @@ int KRTFileTransferManager::getFile(int uid, const QString &path, const QString 
         m_images.insert(FTid, request);
         ++m_pendingCount;
     }
-    emit writeLog(false, QStringLiteral("KRTFileTransferManager::getFile: %1(%2)").arg(path).arg(FTid));
+    emit writeLog(false,
+                  QStringLiteral("KRTFileTransferManager::getFile: %1(%2)").arg(path).arg(FTid));
     scheduleNext();
     return FTid;
 }
@@ -455,8 +455,7 @@ void KRTFileTransferManager::FTAccess(const QString &key, bool answer)
     if (bar < 0 || key.left(bar).toInt() != m_managerId)
         return;
     const int id = key.mid(bar + 1).toInt();
-    emit writeLog(false,
-                  QStringLiteral("SBM answer : for (%1) = %2").arg(id).arg(answer ? 1 : 0));
+    emit writeLog(false, QStringLiteral("SBM answer : for (%1) = %2").arg(id).arg(answer ? 1 : 0));
     const auto transfer = m_files.value(id);
     if (!transfer || transfer->type != GET)
         return;
@@ -521,13 +520,12 @@ QString KRTFileTransferManager::snapshot() const
     }
     QStringList files;
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-        files.append(QStringLiteral("{ \"FTid\":%1, \"type\":\"%2\", \"file\":\"%3\", "
-                                    "\"state\": \"%4\" }")
-                         .arg(QString::number(it.key()),
-                              it.value()->type == GET ? QStringLiteral("GET")
-                                                      : QStringLiteral("PUT"),
-                              auiEscape(it.value()->file.fileName()),
-                              stateText(it.value()->state)));
+        files.append(
+            QStringLiteral("{ \"FTid\":%1, \"type\":\"%2\", \"file\":\"%3\", "
+                           "\"state\": \"%4\" }")
+                .arg(QString::number(it.key()),
+                     it.value()->type == GET ? QStringLiteral("GET") : QStringLiteral("PUT"),
+                     auiEscape(it.value()->file.fileName()), stateText(it.value()->state)));
     }
     return QStringLiteral("{ \"imageList\" : [") + images.join(QStringLiteral(", ")) +
            QStringLiteral("], \"fileList\" : [") + files.join(QStringLiteral(", ")) +

@@ -1128,8 +1128,7 @@ void Node::setSVG(const QByteArray &data, const QString &name, bool apply, Node:
     setPixmap(svgToPixmap(&renderer, side, side, true, true), name, apply, type);
 }
 
-void Node::setSVGByFile(const QString &file, const QString &name, bool apply,
-                        Node::pixmapType type)
+void Node::setSVGByFile(const QString &file, const QString &name, bool apply, Node::pixmapType type)
 {
     const int side = imageSide(this);
     WTTFSvgRenderer renderer(file + QLatin1String("node.cpp"), name, this);

@@ -58,7 +58,8 @@ struct NodeFlags
     bool stateMark : 1 = false;
     bool contextMenuPending : 1 = false;
     bool actionMark : 1 = false; // set by action nodes and field controllers
-    bool imageChanged : 1 = false; // the image attribute changed; never cleared
+    // The image attribute changed; never cleared.
+    bool imageChanged : 1 = false;
 };
 
 class Node : public QObject, public SharedData

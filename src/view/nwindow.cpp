@@ -17,6 +17,7 @@
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nform.h"
 #include "view/nuserinterface.h"
+#include "view/pixmapfactory.h"
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
@@ -24,7 +25,6 @@
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
-#include "view/pixmapfactory.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

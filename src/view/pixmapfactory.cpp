@@ -353,7 +353,8 @@ bool PixMapFactory::isRequestCurrent(PixMapData &request)
         // The container scrolled while the image was on its way: the image
         // belongs to the cell that now shows its row.
         finishRequest(request);
-        const int offset = request.vmRow - (programRow(request.node) - request.node->indexInParent());
+        const int offset =
+            request.vmRow - (programRow(request.node) - request.node->indexInParent());
         const NodePointer cell = values->valueAt(offset);
         if (isRemoved(cell)) {
             request.node = NodePointer();
@@ -468,8 +469,8 @@ void PixMapFactory::deliverPixmap(PixMapData &request, const QByteArray &data,
 void PixMapFactory::deliverSvg(PixMapData &request, const QByteArray &data)
 {
     const bool cleanup = request.cacheInfo == PixMapData::CLEANUP;
-    if ((!cleanup || (m_qaMode && !isRemoved(request.node) &&
-                      request.node->flags().imageChanged)) &&
+    if ((!cleanup ||
+         (m_qaMode && !isRemoved(request.node) && request.node->flags().imageChanged)) &&
         !data.isEmpty() && !isRemoved(request.node)) {
         PixMapData *saved = std::exchange(m_currentRequest, &request);
         request.node->setSVG(data, request.path, request.setBackground, Node::PIXMAPTYPEFOUND);
@@ -481,8 +482,7 @@ void PixMapFactory::deliverSvg(PixMapData &request, const QByteArray &data)
 
 void PixMapFactory::deliverMovie(PixMapData &request, const QByteArray &data)
 {
-    if (request.cacheInfo != PixMapData::CLEANUP && !data.isEmpty() &&
-        !isRemoved(request.node)) {
+    if (request.cacheInfo != PixMapData::CLEANUP && !data.isEmpty() && !isRemoved(request.node)) {
         PixMapData *saved = std::exchange(m_currentRequest, &request);
         request.node->setMovie(data, request.path, request.setBackground, Node::PIXMAPTYPEFOUND);
         m_currentRequest = saved;
@@ -733,8 +733,8 @@ void PixMapFactory::resolveFontImage(const PixMapData &request)
         FileCacheManager::instance()->imageFontEntry(connectionNumber(), match.captured(1), &style);
     if (family.isEmpty() || isRemoved(request.node))
         return;
-    const QString file = QStringLiteral("%1:%2:").arg(QLatin1String(request.node->tag()))
-                             .arg(request.node->id());
+    const QString file =
+        QStringLiteral("%1:%2:").arg(QLatin1String(request.node->tag())).arg(request.node->id());
     const QString key = QStringLiteral("%1:%2:%3:%4")
                             .arg(family, match.captured(2), color.name(QColor::HexRgb), style);
     request.node->setSVGByFile(file, key, request.setBackground, Node::PIXMAPTYPETTF);
@@ -742,9 +742,9 @@ void PixMapFactory::resolveFontImage(const PixMapData &request)
 
 QString PixMapFactory::describe(const PixMapData &r)
 {
-    const QString node = r.node ? QStringLiteral("%1:%2").arg(QLatin1String(r.node->tag()))
-                                      .arg(r.node->id())
-                                : QStringLiteral("NULL");
+    const QString node =
+        r.node ? QStringLiteral("%1:%2").arg(QLatin1String(r.node->tag())).arg(r.node->id())
+               : QStringLiteral("NULL");
     QString text = QStringLiteral("{ ");
     text += QStringLiteral("\"node\":\"%1\", ").arg(node);
     text += QStringLiteral("\"path\":\"%1\", ").arg(auiEscape(r.path));
@@ -753,7 +753,8 @@ QString PixMapFactory::describe(const PixMapData &r)
     text += QStringLiteral("\"cacheInfo\":\"%1\", ").arg(cacheInfoText(r.cacheInfo));
     text += QStringLiteral("\"vmRow\":%1, ").arg(r.vmRow);
     text += QStringLiteral("\"FTid\":%1, ").arg(r.FTid);
-    text += QStringLiteral("\"cacheFile\":\"%1\", ").arg(auiEscape(r.cacheFile.canonicalFilePath()));
+    text +=
+        QStringLiteral("\"cacheFile\":\"%1\", ").arg(auiEscape(r.cacheFile.canonicalFilePath()));
     text += QStringLiteral("\"imageFileSize\":%1, ").arg(r.imageFileSize);
     text += QStringLiteral("\"FTready\":%1, ").arg(r.FTready ? 1 : 0);
     text += QStringLiteral("\"FT2hit\":%1, ").arg(r.FT2hit ? 1 : 0);
@@ -780,8 +781,8 @@ QString PixMapFactory::qaPendingImageInfo(const QString &name) const
     const QList<PixMapData> requests = m_pendingRequests.value(name);
     QString text = QStringLiteral("[");
     for (qsizetype i = 0; i < requests.size(); ++i)
-        text += (i == 0 ? QStringLiteral("\n  ") : QStringLiteral(",\n  ")) +
-                describe(requests.at(i));
+        text +=
+            (i == 0 ? QStringLiteral("\n  ") : QStringLiteral(",\n  ")) + describe(requests.at(i));
     return text + (requests.isEmpty() ? QStringLiteral("]") : QStringLiteral("\n]"));
 }
 

@@ -45,8 +45,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(data) == data.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 QByteArray readFile(const QString &path)
@@ -288,8 +287,8 @@ void TestFileTransfer::getFile()
     startPeer("getfile " + source.toUtf8() + ' ' + copy.toUtf8() + '\n');
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 0, 10000);
     QCOMPARE(sha256(readFile(runtimeFile(copy))), sha256(data));
-    QCOMPARE(fileLines(), QStringList(QStringLiteral("[5] ACK id=1 name=") + source) +
-                              bodyLines(1, size));
+    QCOMPARE(fileLines(),
+             QStringList(QStringLiteral("[5] ACK id=1 name=") + source) + bodyLines(1, size));
     // The runtime's status 0 closed the transfer: a later one gets id 2 alone.
     QTRY_COMPARE(m_frontEnd->fileTransferManager()->snapshot(),
                  QStringLiteral("{ \"imageList\" : [], \"fileList\" : []}"));
@@ -332,8 +331,9 @@ void TestFileTransfer::askFile()
     QCOMPARE(m_requester.answers.first().ok, size > 0);
     QCOMPARE(sha256(m_requester.answers.first().data), sha256(size > 0 ? data : QByteArray()));
     QTRY_COMPARE(fileLines().size(), 2);
-    QCOMPARE(fileLines(), QStringList({QStringLiteral("[5] GETFILE id=-1 name=%1?s=0&t=0").arg(name),
-                                       QStringLiteral("[5] STATUS id=-1 status=0")}));
+    QCOMPARE(fileLines(),
+             QStringList({QStringLiteral("[5] GETFILE id=-1 name=%1?s=0&t=0").arg(name),
+                          QStringLiteral("[5] STATUS id=-1 status=0")}));
     // Kept in the file cache with the runtime's size and time.
     const QFileInfo cached = FileCacheManager::instance()->cachedFileInfo(name);
     QCOMPARE(cached.size(), qint64(size));
@@ -481,7 +481,8 @@ void TestFileTransfer::cacheNameConfinement()
     const QString served = QDir::isAbsolutePath(name) ? name : runtimeFile(name);
     if (!name.isEmpty() && name != QLatin1String(".."))
         QVERIFY(writeFile(served, "picture"));
-    const QStringList before = QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before =
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     startPeer();
     ask(name);
@@ -508,18 +509,17 @@ void TestFileTransfer::badPayloads_data()
     QTest::newRow("shorter than kind and id") << QByteArray("\x01\x00", 2) << QString() << dropped;
     QTest::newRow("put name longer than payload")
         << payload(1, 40, QByteArray(4, '\0') + be(50) + "abc") << QString() << dropped;
-    QTest::newRow("put without name length") << payload(1, 41, QByteArray(2, '\0')) << QString()
-                                             << dropped;
+    QTest::newRow("put without name length")
+        << payload(1, 41, QByteArray(2, '\0')) << QString() << dropped;
     QTest::newRow("get name longer than payload")
         << payload(2, 42, be(9) + "x.png") << QString() << dropped;
     QTest::newRow("get with zero name length") << payload(2, 43, be(0)) << QString() << dropped;
-    QTest::newRow("status without status") << payload(5, 44, QByteArray("\x00\x00", 2)) << QString()
-                                           << dropped;
+    QTest::newRow("status without status")
+        << payload(5, 44, QByteArray("\x00\x00", 2)) << QString() << dropped;
     QTest::newRow("ack name longer than payload")
         << payload(6, -1, be(100) + "n") << QString() << dropped;
-    QTest::newRow("body for no transfer") << payload(3, 45, "data")
-                                          << QStringLiteral("[5] STATUS id=45 status=6")
-                                          << QString();
+    QTest::newRow("body for no transfer")
+        << payload(3, 45, "data") << QStringLiteral("[5] STATUS id=45 status=6") << QString();
     QTest::newRow("end for no transfer")
         << payload(4, 46) << QStringLiteral("[5] STATUS id=46 status=6")
         << QStringLiteral("FT error: Invalide State (KRT)");
@@ -552,8 +552,9 @@ void TestFileTransfer::runtimeGoneMidPut()
 {
     const QString target = clientFile(QStringLiteral("partial.bin"));
     startPeer();
-    m_peer->send(payload(1, 9, QByteArray(4, '\0') + be(qint32(target.toUtf8().size() + 1)) +
-                                   target.toUtf8() + '\0'),
+    m_peer->send(payload(1, 9,
+                         QByteArray(4, '\0') + be(qint32(target.toUtf8().size() + 1)) +
+                             target.toUtf8() + '\0'),
                  5);
     QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] ACK id=9 name=") + target));
     // The same id again while the transfer runs.
@@ -637,17 +638,18 @@ void TestFileTransfer::standInProgramServesFiles()
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(m_listener->serverPort()),
                    QStringLiteral("--frontend-id"), frontEndId(), QStringLiteral("--files"),
-                   m_runtime.path(), QStringLiteral("--script"), runtimeFile(QStringLiteral("script.txt")),
-                   QStringLiteral("--record"), runtimeFile(QStringLiteral("record.txt"))});
+                   m_runtime.path(), QStringLiteral("--script"),
+                   runtimeFile(QStringLiteral("script.txt")), QStringLiteral("--record"),
+                   runtimeFile(QStringLiteral("record.txt"))});
     // The client runs in this process: its event loop must turn meanwhile.
     QTRY_COMPARE_WITH_TIMEOUT(runtime.state(), QProcess::NotRunning, 15000);
     QCOMPARE(runtime.exitCode(), 0);
     QCOMPARE(sha256(readFile(target)), sha256(data));
     const QByteArray record = readFile(runtimeFile(QStringLiteral("record.txt")));
     QVERIFY2(record.contains("{filetransfer \"2\"}"), record.constData());
-    QVERIFY2(record.contains("\n[5] ACK id=1 name=" + target.toUtf8() +
-                             "\n[5] STATUS id=1 status=0\n"),
-             record.constData());
+    QVERIFY2(
+        record.contains("\n[5] ACK id=1 name=" + target.toUtf8() + "\n[5] STATUS id=1 status=0\n"),
+        record.constData());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)

@@ -41,15 +41,14 @@ class ImageNode : public RecordingNode
 public:
     using RecordingNode::RecordingNode;
 
-    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
-                   pixmapType type) override
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply, pixmapType type) override
     {
-        deliveries.append(QStringLiteral("pixmap %1 %2 %3%4")
-                              .arg(name)
-                              .arg(int(type))
-                              .arg(pixmap.isNull() ? QStringLiteral("null")
-                                                   : QString::number(pixmap.width()))
-                              .arg(apply ? QStringLiteral(" background") : QString()));
+        deliveries.append(
+            QStringLiteral("pixmap %1 %2 %3%4")
+                .arg(name)
+                .arg(int(type))
+                .arg(pixmap.isNull() ? QStringLiteral("null") : QString::number(pixmap.width()))
+                .arg(apply ? QStringLiteral(" background") : QString()));
         if (factory)
             deliveries.last() += QStringLiteral(" left=%1").arg(factory->deferredCount());
         return true;
@@ -92,8 +91,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(data) == data.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 QString imageMagick()
@@ -224,13 +222,20 @@ void TestImageRequests::kindOfPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("delivery");
-    QTest::newRow("svg suffix") << "shape.svg" << "svg shape.svg 2";
-    QTest::newRow("svg content") << "vector.img" << "svg vector.img 2";
-    QTest::newRow("mixed-case suffix, png content") << "plain.Svg" << "pixmap plain.Svg 2 3";
-    QTest::newRow("two-frame gif") << "two.gif" << "movie two.gif 2";
-    QTest::newRow("one-frame gif") << "one.gif" << "pixmap one.gif 2 8";
-    QTest::newRow("bmp") << "pic.bmp" << "pixmap pic.bmp 2 5";
-    QTest::newRow("no image, with dots") << "noimage.png" << "pixmap noimage.png 0 12";
+    QTest::newRow("svg suffix") << "shape.svg"
+                                << "svg shape.svg 2";
+    QTest::newRow("svg content") << "vector.img"
+                                 << "svg vector.img 2";
+    QTest::newRow("mixed-case suffix, png content") << "plain.Svg"
+                                                    << "pixmap plain.Svg 2 3";
+    QTest::newRow("two-frame gif") << "two.gif"
+                                   << "movie two.gif 2";
+    QTest::newRow("one-frame gif") << "one.gif"
+                                   << "pixmap one.gif 2 8";
+    QTest::newRow("bmp") << "pic.bmp"
+                         << "pixmap pic.bmp 2 5";
+    QTest::newRow("no image, with dots") << "noimage.png"
+                                         << "pixmap noimage.png 0 12";
 }
 
 // SVG by suffix or by content, animations by frame count, pictures, and bytes
@@ -365,11 +370,11 @@ void TestImageRequests::oldRuntimeComparesContent()
 
     // Same bytes again: the copy is confirmed, nothing is delivered twice.
     factory()->requestPixmap(NodePointer(n), name, false, false);
-    QTRY_VERIFY(m_host->records.size() > 0 &&
-                std::any_of(m_host->records.cbegin(), m_host->records.cend(),
-                            [](const LogMessage &r) {
-                                return r.text.contains(QLatin1String("Old runtime detected"));
-                            }));
+    QTRY_VERIFY(
+        m_host->records.size() > 0 &&
+        std::any_of(m_host->records.cbegin(), m_host->records.cend(), [](const LogMessage &r) {
+            return r.text.contains(QLatin1String("Old runtime detected"));
+        }));
     QTRY_COMPARE(factory()->pendingNameCount(), 0);
     QCOMPARE(n->deliveries.size(), 2); // the cached copy, shown while asking
 
@@ -388,7 +393,9 @@ void TestImageRequests::deferredDecoding()
 {
     startPeer();
     const QByteArray png = pngBytes(4, 4, Qt::red);
-    const auto sized = [&](int size) { return png + QByteArray(size - png.size(), '\0'); };
+    const auto sized = [&](int size) {
+        return png + QByteArray(size - png.size(), '\0');
+    };
     QList<ImageNode *> nodes;
     for (int i = 0; i < 5; ++i) {
         nodes.append(node(20 + i));
@@ -406,8 +413,8 @@ void TestImageRequests::deferredDecoding()
 
     // A show pass is queued: three large images wait for it.
     ShowScheduler *scheduler = m_frontEnd->view()->showScheduler();
-    auto *window = new ImageNode(m_frontEnd->view(), m_frontEnd->view()->userInterfaceNode(), 30,
-                                 "Window");
+    auto *window =
+        new ImageNode(m_frontEnd->view(), m_frontEnd->view()->userInterfaceNode(), 30, "Window");
     scheduler->show(NodePointer(window));
     QVERIFY(scheduler->isBusy());
     for (int i = 1; i <= 3; ++i)
@@ -451,19 +458,27 @@ void TestImageRequests::imageFontStyles_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("style");
     const QByteArray awesome = "{ImageFont 6 {{name \"fa\"}{href \"fa.ttf\"}} {}}";
-    QTest::newRow("one style") << awesome << "fa" << "FontAwesome" << "Regular";
+    QTest::newRow("one style") << awesome << "fa"
+                               << "FontAwesome"
+                               << "Regular";
     QTest::newRow("several styles")
         << QByteArray("{ImageFont 6 {{name \"dv\"}{href \"dejavu.ttf\"}} {}}") << "dv"
-        << "DejaVu Sans" << "";
+        << "DejaVu Sans"
+        << "";
     QTest::newRow("same name twice")
-        << awesome + "{ImageFont 7 {{name \"fa\"}{href \"fa.ttf\"}} {}}" << "fa"
-        << "FontAwesome" << "Regular";
+        << awesome + "{ImageFont 7 {{name \"fa\"}{href \"fa.ttf\"}} {}}"
+        << "fa"
+        << "FontAwesome"
+        << "Regular";
     QTest::newRow("refused by the font database")
         << QByteArray("{ImageFont 6 {{name \"bad\"}{href \"noimage.png\"}} {}}") << "bad"
-        << "" << "";
-    QTest::newRow("missing file")
-        << QByteArray("{ImageFont 6 {{name \"gone\"}{href \"gone.ttf\"}} {}}") << "gone"
-        << "" << "";
+        << ""
+        << "";
+    QTest::newRow("missing file") << QByteArray(
+                                         "{ImageFont 6 {{name \"gone\"}{href \"gone.ttf\"}} {}}")
+                                  << "gone"
+                                  << ""
+                                  << "";
 }
 
 // The style an image font is registered with: the only one of its family, or

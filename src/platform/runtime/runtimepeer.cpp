@@ -212,6 +212,13 @@ void RuntimePeer::receive(int type, const QByteArray &data)
     }
 }
 
+void RuntimePeer::addSteps(const QList<RuntimeStep> &steps)
+{
+    m_steps += steps;
+    if (m_state == State::Running)
+        runScript();
+}
+
 void RuntimePeer::runScript()
 {
     while (!m_waiting && !m_fileStep && m_nextStep < m_steps.size()) {
@@ -279,8 +286,8 @@ QByteArray RuntimePeer::fileFrameText(const QByteArray &payload)
         return "SHORT bytes=" + QByteArray::number(payload.size());
     static const char *const kinds[] = {"PUTFILE", "GETFILE", "BODY", "EOF", "STATUS", "ACK"};
     const quint8 kind = quint8(payload.at(0));
-    QByteArray text = kind >= 1 && kind <= 6 ? QByteArray(kinds[kind - 1])
-                                             : "KIND" + QByteArray::number(kind);
+    QByteArray text =
+        kind >= 1 && kind <= 6 ? QByteArray(kinds[kind - 1]) : "KIND" + QByteArray::number(kind);
     text += " id=" + QByteArray::number(readInt(payload, 1));
     QByteArray name;
     switch (kind) {

@@ -52,6 +52,8 @@ public:
     ~RuntimePeer() override;
 
     void setScript(const QList<RuntimeStep> &steps) { m_steps = steps; }
+    // Appends steps to a running script and runs them when it is idle.
+    void addSteps(const QList<RuntimeStep> &steps);
     void start();
     // Sends one message (framed when framing was agreed).
     void send(const QByteArray &message, int type = 1);
