@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 class Listener : public QTcpServer
@@ -51,6 +53,8 @@ public:
                 .arg(apply ? QStringLiteral(" background") : QString()));
         if (factory)
             deliveries.last() += QStringLiteral(" left=%1").arg(factory->deferredCount());
+        if (onPixmap)
+            onPixmap(name);
         return true;
     }
     void setSVG(const QByteArray &, const QString &name, bool, pixmapType type) override
@@ -69,6 +73,8 @@ public:
     QStringList deliveries;
     // When set, each picture records how many large images still wait.
     const PixMapFactory *factory = nullptr;
+    // Runs at each picture, with its name.
+    std::function<void(const QString &)> onPixmap;
 };
 
 QByteArray imageBytes(int width, int height, QColor color, const char *format)
@@ -117,6 +123,7 @@ private slots:
     void latestRequestOnly();
     void backgroundKeepsNodesRequest();
     void failedTransferGivesNotFound();
+    void requestDuringResolveFollows();
     void cachedCopyShownThenConfirmed();
     void oldRuntimeComparesContent();
     void deferredDecoding();
@@ -325,6 +332,23 @@ void TestImageRequests::failedTransferGivesNotFound()
     ImageNode *empty = node(12);
     factory()->requestPixmap(NodePointer(empty), QString(), true, false);
     QCOMPARE(empty->deliveries, QStringList(QStringLiteral("pixmap  0 null")));
+}
+
+// A node that asks for another image while the factory hands it the
+// placeholder of the first gets that image afterwards: the request is not lost.
+void TestImageRequests::requestDuringResolveFollows()
+{
+    startPeer();
+    ImageNode *n = node(10);
+    n->onPixmap = [this, n](const QString &name) {
+        if (name == QLatin1String("dot-dot-dot") && n->deliveries.size() == 1)
+            factory()->requestPixmap(NodePointer(n), QStringLiteral("b.png"), false, false);
+    };
+    factory()->requestPixmap(NodePointer(n), QStringLiteral("a.png"), true, false);
+    QTRY_COMPARE_WITH_TIMEOUT(asks(), 2, 10000);
+    QTRY_COMPARE(n->deliveries.last(), QStringLiteral("pixmap b.png 2 7"));
+    QTRY_COMPARE(factory()->pendingNameCount(), 0);
+    QVERIFY(!n->deliveries.contains(QStringLiteral("pixmap a.png 2 6")));
 }
 
 // A cached copy is shown at once; the runtime's cached marker confirms it and
