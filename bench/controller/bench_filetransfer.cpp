@@ -166,12 +166,17 @@ void BM_FloorPlainMessages(benchmark::State &state)
         qsizetype got = 0;
         for (qsizetype at = 0; at < data.size(); at += 32000)
             sender.write(out.encode(data.mid(at, 32000), 1));
+        int idle = 0;
         while (got < data.size()) {
-            if (!receiver->waitForReadyRead(5000)) {
-                state.SkipWithError("stalled");
-                return;
-            }
             sender.flush();
+            if (!receiver->waitForReadyRead(20)) {
+                if (++idle > 250) {
+                    state.SkipWithError("stalled");
+                    return;
+                }
+                continue;
+            }
+            idle = 0;
             QList<RuntimeFramer::Frame> frames;
             in.decode(receiver->readAll(), &frames);
             for (const RuntimeFramer::Frame &frame : frames)
