@@ -124,6 +124,7 @@ private slots:
     void backgroundKeepsNodesRequest();
     void failedTransferGivesNotFound();
     void requestDuringResolveFollows();
+    void scrolledMatrixCell();
     void cachedCopyShownThenConfirmed();
     void oldRuntimeComparesContent();
     void deferredDecoding();
@@ -349,6 +350,30 @@ void TestImageRequests::requestDuringResolveFollows()
     QTRY_COMPARE(n->deliveries.last(), QStringLiteral("pixmap b.png 2 7"));
     QTRY_COMPARE(factory()->pendingNameCount(), 0);
     QVERIFY(!n->deliveries.contains(QStringLiteral("pixmap a.png 2 6")));
+}
+
+// A matrix scrolls while a cell's image is on its way: the image goes to the
+// cell that now shows the row it was asked for.
+void TestImageRequests::scrolledMatrixCell()
+{
+    startPeer("om 2 {{an 0 Matrix 20 {{offset \"0\"}} {{ValueList 21 {} {}}}}}\n");
+    QTRY_VERIFY(m_frontEnd->view()->nodeById(21));
+    View *view = m_frontEnd->view();
+    const NodePointer list = view->nodeById(21);
+    QList<ImageNode *> cells;
+    for (int i = 0; i < 3; ++i)
+        cells.append(new ImageNode(view, list, 30 + i, "Value"));
+    m_peer->setHolding(true);
+    factory()->requestPixmap(NodePointer(cells.at(1)), QStringLiteral("a.png"), false, false);
+    QTRY_COMPARE(m_peer->heldCount(), 1);
+    // Scrolled by one: the first cell shows row 1 now and asks for its image.
+    view->nodeById(20)->setAttribute(aui::attr::offset, QStringLiteral("1"));
+    factory()->requestPixmap(NodePointer(cells.at(0)), QStringLiteral("a.png"), false, false);
+    m_peer->release();
+    QTRY_COMPARE_WITH_TIMEOUT(cells.at(0)->deliveries,
+                              QStringList(QStringLiteral("pixmap a.png 2 6")), 10000);
+    QCOMPARE(cells.at(1)->deliveries, QStringList());
+    QCOMPARE(asks(), 1);
 }
 
 // A cached copy is shown at once; the runtime's cached marker confirms it and
