@@ -15,6 +15,7 @@ packages=(
   libcups2-dev poppler-utils
   tinyproxy microsocks openssl
   x11-common
+  imagemagick fonts-font-awesome
 )
 
 missing=()

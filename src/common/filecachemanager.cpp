@@ -95,7 +95,18 @@ QString FileCacheManager::cachePath(const QString &name) const
     if (relative.isEmpty())
         return {};
     // Cleaned so that it compares equal to the paths found by the start-up scan.
-    return QDir::cleanPath(m_folder + QLatin1Char('/') + relative);
+    const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + relative);
+    // A link inside the folder must not lead a name out of it: the nearest
+    // existing ancestor has to resolve inside, and the file is no link.
+    if (QFileInfo(path).isSymLink())
+        return {};
+    QString ancestor = QFileInfo(path).path();
+    while (!QFileInfo::exists(ancestor) && ancestor.size() > m_folder.size())
+        ancestor = QFileInfo(ancestor).path();
+    const QString resolved = QFileInfo(ancestor).canonicalFilePath();
+    if (resolved != m_folder && !resolved.startsWith(m_folder + QLatin1Char('/')))
+        return {};
+    return path;
 }
 
 QFileInfo FileCacheManager::cachedFileInfo(const QString &name)

@@ -37,9 +37,11 @@ public:
     int storeFile(const QString &name, const QByteArray &data);
     int storeFileWithTime(const QString &name, qint64 size, qint64 time, const QByteArray &data);
     void clear();
+    // Deletes a cached file and its index entry; false when none was there.
+    bool removeFile(const QString &path);
 
     // Where a requested name lives, relative to the cache folder; empty for a
-    // name that would lead out of it.
+    // name that would lead out of it (cachePath also refuses links out).
     static QString cacheRelativePath(const QString &name);
     QString cachePath(const QString &name) const;
 
@@ -67,7 +69,6 @@ private:
 
     int store(const QString &name, const QByteArray &data, qint64 modificationTime,
               qint64 expectedSize);
-    bool removeFile(const QString &path);
     void makeRoom(qint64 target);
     void scanFolder(const QString &path);
     void touch(const QString &path, qint64 when);

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 
 namespace {
 ConnectionHost *installedHost = nullptr;
@@ -124,3 +125,9 @@ QIcon ConnectionHost::applicationIcon() const
 }
 
 void ConnectionHost::traceId(const QString &, const char *, const char *, int, int) {}
+
+QNetworkAccessManager *ConnectionHost::networkAccessManager()
+{
+    static QNetworkAccessManager manager;
+    return &manager;
+}

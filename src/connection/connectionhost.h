@@ -7,6 +7,7 @@
 
 class LogMessage;
 class QHostAddress;
+class QNetworkAccessManager;
 class QObject;
 class QWidget;
 
@@ -79,4 +80,7 @@ public:
     // A trace line of the host's debugging output.
     virtual void traceId(const QString &text, const char *function, const char *file, int line,
                          int id);
+    // Downloads of files that applications name by URL (GUI thread); the
+    // default is one manager of its own.
+    virtual QNetworkAccessManager *networkAccessManager();
 };

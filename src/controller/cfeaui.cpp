@@ -3,6 +3,7 @@
 #include "common/clientidentity.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
+#include "config/sandboxmanager.h"
 #include "connection/cbeauiplugin.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
@@ -14,6 +15,7 @@
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
 #include "controller/fcdispatcher.h"
+#include "controller/krtfiletransfermanager.h"
 #include "controller/pingmanager.h"
 #include "platform/systemidentity.h"
 #include "view/auivocabulary.h"
@@ -174,7 +176,12 @@ void CFEAui::raiseApplication(int connectionNumber)
 void CFEAui::createPlugin(ConnectionBackEndThreadPrivate *threadPrivate)
 {
     if (isEncapsulated())
-        threadPrivate->setPlugin(new CBEAUIPlugin(threadPrivate, !m_compressionName.isEmpty()));
+        threadPrivate->setPlugin(new CBEAUIPlugin(
+            threadPrivate, !m_compressionName.isEmpty(), [this](const QByteArray &payload) {
+                // Type-5 payloads go to the manager of the same worker thread.
+                if (KRTFileTransferManager *manager = m_fileTransferManager.load())
+                    manager->processFrame(payload);
+            }));
 }
 
 void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate)
@@ -185,11 +192,29 @@ void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
             Qt::QueuedConnection);
     connect(ping, &PingManager::logComment, this, &CFEAui::onLogComment);
     delete m_pingManager.exchange(ping);
+
+    auto *files = new KRTFileTransferManager(threadPrivate, m_auiConnection);
+    connect(&SandBoxManager::instance(), &SandBoxManager::returnAccess, files,
+            &KRTFileTransferManager::FTAccess);
+    connect(files, &KRTFileTransferManager::writeLog, connection(), &Connection::writeLogFT);
+    // The QA module's queries travel by name: a module without them (the
+    // least one) is left alone.
+    QObject *qa = qaModule();
+    if (qa && qa->metaObject()->indexOfSignal("getFTSnapshot()") >= 0) {
+        connect(qa, SIGNAL(slowDownFT(int)), files, SLOT(onSlowDownFT(int)));
+        connect(qa, SIGNAL(getFTCount()), files, SLOT(onGetFTCount()));
+        connect(qa, SIGNAL(getFTImageListCount()), files, SLOT(onGetFTImageListCount()));
+        connect(qa, SIGNAL(getFTSnapshot()), files, SLOT(onGetFTSnapshot()));
+        connect(files, SIGNAL(returnFTCount(int)), qa, SLOT(onReturnFTCount(int)));
+        connect(files, SIGNAL(returnFTSnapshot(QString)), qa, SLOT(onReturnFTSnapshot(QString)));
+    }
+    delete m_fileTransferManager.exchange(files);
 }
 
 void CFEAui::deleteThreadedObjects(ConnectionBackEndThreadPrivate *)
 {
     delete m_pingManager.exchange(nullptr);
+    delete m_fileTransferManager.exchange(nullptr);
 }
 
 void CFEAui::setProcId(const QString &id)

@@ -47,7 +47,7 @@ public:
     AUIConnection *auiConnection() const { return m_auiConnection; }
     View *view() const { return m_view; }
     TimerManager *timerManager() const { return m_timers; }
-    KRTFileTransferManager *fileTransferManager() const { return m_fileTransferManager; }
+    KRTFileTransferManager *fileTransferManager() const { return m_fileTransferManager.load(); }
     QObject *qaModule() const;
     AuiMessageParser *parser() const { return m_parser; }
 
@@ -169,7 +169,8 @@ private:
     AUIConnection *m_auiConnection = nullptr;
     View *m_view = nullptr;
     TimerManager *m_timers = nullptr;
-    KRTFileTransferManager *m_fileTransferManager = nullptr;
+    // Made and deleted in the worker thread; requests of the GUI thread connect to it.
+    std::atomic<KRTFileTransferManager *> m_fileTransferManager{nullptr};
     // Made and deleted in the worker thread, used only there.
     std::atomic<PingManager *> m_pingManager{nullptr};
     FCDispatcher *m_dispatcher = nullptr;

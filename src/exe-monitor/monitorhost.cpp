@@ -157,6 +157,11 @@ QIcon MonitorConnectionHost::applicationIcon() const
     return Monitor::instance().icon();
 }
 
+QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
+{
+    return Monitor::instance().network();
+}
+
 void MonitorConnectionHost::traceId(const QString &text, const char *function, const char *file,
                                     int line, int id)
 {

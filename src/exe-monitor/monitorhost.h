@@ -37,6 +37,7 @@ public:
     void setApplicationName(int connectionNumber, const QString &name) override;
     void setApplicationWindows(int connectionNumber, const QStringList &windows) override;
     QIcon applicationIcon() const override;
+    QNetworkAccessManager *networkAccessManager() override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
 

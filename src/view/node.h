@@ -58,7 +58,8 @@ struct NodeFlags
     bool stateMark : 1 = false;
     bool contextMenuPending : 1 = false;
     bool actionMark : 1 = false; // set by action nodes and field controllers
-    bool unused2 : 1 = false;
+    // The image attribute changed; never cleared.
+    bool imageChanged : 1 = false;
 };
 
 class Node : public QObject, public SharedData
@@ -137,6 +138,10 @@ public:
     const QString *pendingImageName() const { return m_pendingImageName.get(); }
     void setPendingImageName(const QString &name);
     void clearPendingImageName();
+    // The unique number of the file request of the node's latest image that
+    // is not a background; -1 when none. Results of older requests are dropped.
+    int imageRequestNumber() const { return m_imageRequestNumber; }
+    void setImageRequestNumber(int number) { m_imageRequestNumber = number; }
 
     // --- attributes ---
     // Mirror of the style attribute in the front end's encoding; null when
@@ -435,6 +440,7 @@ private:
     NodePointer m_cloneSource;
     std::unique_ptr<QObject> m_dynamicAttributes;
     std::unique_ptr<QString> m_pendingImageName;
+    int m_imageRequestNumber = -1;
     NodeFlags m_flags;
     int m_containerIndex = 0;
     int m_reserved = -1;

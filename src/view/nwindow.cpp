@@ -17,6 +17,7 @@
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nform.h"
 #include "view/nuserinterface.h"
+#include "view/pixmapfactory.h"
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
@@ -837,8 +838,9 @@ void NWindow::attributeChanged(const char *name, const QString &value)
         if (QWidget *own = widget())
             (isCompatWindow() ? own->window() : own)->setWindowTitle(value);
     } else if (name == aui::attr::image) {
-        // Images are resolved by the View's image factory, which hands the
-        // picture to setPixmap.
+        // The View's image factory hands the picture to setPixmap.
+        if (View *owner = view(); owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), value, true, false);
     } else if (name == aui::attr::width || name == aui::attr::height) {
         m_stateFlags |= SizeChanged;
     } else {

@@ -44,8 +44,13 @@ int main(int argc, char *argv[])
                                              QStringLiteral("mode"));
     const QCommandLineOption procIdOption(
         QStringLiteral("proc-id"), QStringLiteral("procId to announce."), QStringLiteral("id"));
+    const QCommandLineOption filesOption(
+        QStringLiteral("files"),
+        QStringLiteral("Offer file transfer and answer the client's file asks from this folder."),
+        QStringLiteral("dir"));
     parser.addOptions({hostOption, portOption, scriptOption, recordOption, noEncapsulation,
-                       noCompression, feIdOption, versionOption, renderingOption, procIdOption});
+                       noCompression, feIdOption, versionOption, renderingOption, procIdOption,
+                       filesOption});
     parser.process(app);
 
     RuntimePeer::Options options = RuntimePeer::Options::fromEnvironment();
@@ -71,6 +76,10 @@ int main(int argc, char *argv[])
         options.rendering = parser.value(renderingOption);
     if (parser.isSet(procIdOption))
         options.procId = parser.value(procIdOption);
+    if (parser.isSet(filesOption)) {
+        options.fileTransfer = true;
+        options.filesDir = parser.value(filesOption);
+    }
 
     RuntimePeer peer(options);
     if (parser.isSet(scriptOption)) {
@@ -96,9 +105,7 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&peer, &RuntimePeer::messageReceived, &app,
                      [&record](int type, const QByteArray &data) {
-                         record.write('[' + QByteArray::number(type) + "] " + data);
-                         if (!data.endsWith('\n'))
-                             record.write("\n");
+                         record.write(RuntimePeer::recordLine(type, data));
                          record.flush();
                      });
     QObject::connect(&peer, &RuntimePeer::finished, &app, [&peer, &app] {

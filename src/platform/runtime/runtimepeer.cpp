@@ -2,14 +2,58 @@
 
 #include "runtimeframer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QProcessEnvironment>
+#include <QTimerEvent>
+#include <QtEndian>
+
+#include <utility>
 
 namespace {
 
 QByteArray option(const char *key, const QString &value)
 {
     return QByteArray("{") + key + " \"" + value.toUtf8() + "\"}";
+}
+
+// Kinds of the file-transfer payloads.
+enum : quint8 { PutFile = 1, GetFile = 2, Body = 3, Eof = 4, Status = 5, Ack = 6 };
+constexpr int chunkBytes = 32000;
+constexpr int statusSourceError = 4;
+const QByteArray cachedMarker = QByteArrayLiteral("!!__cached__!!");
+
+QByteArray bigEndian(qint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+qint32 readInt(const QByteArray &bytes, qsizetype at)
+{
+    return qFromBigEndian<qint32>(bytes.constData() + at);
+}
+
+// The client's names: a length that counts the bytes, then the bytes.
+bool clientName(const QByteArray &payload, qsizetype at, QByteArray *name)
+{
+    if (payload.size() < at + 4)
+        return false;
+    const qint32 length = readInt(payload, at);
+    if (length < 0 || payload.size() - (at + 4) < length)
+        return false;
+    *name = payload.mid(at + 4, length);
+    return true;
+}
+
+// The runtime's names count a terminating zero.
+QByteArray runtimeName(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return bigEndian(qint32(bytes.size() + 1)) + bytes + '\0';
 }
 
 } // namespace
@@ -60,8 +104,12 @@ QByteArray RuntimePeer::hello() const
                    m_options.encapsulation ? QStringLiteral("1") : QStringLiteral("0"));
     if (m_options.compression)
         text += option("compression", QStringLiteral("zlib"));
-    // The stand-in does no file transfer.
-    text += option("filetransfer", QStringLiteral("0"));
+    if (m_options.fileTransfer) {
+        text += option("filetransfer", QStringLiteral("1"));
+        text += option("filetransferVersion", QStringLiteral("2"));
+    } else {
+        text += option("filetransfer", QStringLiteral("0"));
+    }
     if (!m_options.frontEndId.isEmpty())
         text += option("frontEndID", m_options.frontEndId);
     if (!m_options.procId.isEmpty())
@@ -153,6 +201,10 @@ void RuntimePeer::receive(int type, const QByteArray &data)
 {
     m_received.append({type, data});
     emit messageReceived(type, data);
+    if (type == 5) {
+        handleFileFrame(data);
+        return;
+    }
     // Pings keep the connection alive; they are not answers.
     if (m_waiting && type != 2 && m_state == State::Running) {
         m_waiting = false;
@@ -160,9 +212,16 @@ void RuntimePeer::receive(int type, const QByteArray &data)
     }
 }
 
+void RuntimePeer::addSteps(const QList<RuntimeStep> &steps)
+{
+    m_steps += steps;
+    if (m_state == State::Running)
+        runScript();
+}
+
 void RuntimePeer::runScript()
 {
-    while (!m_waiting && m_nextStep < m_steps.size()) {
+    while (!m_waiting && !m_fileStep && m_nextStep < m_steps.size()) {
         const RuntimeStep &step = m_steps.at(m_nextStep++);
         switch (step.kind) {
         case RuntimeStep::Send:
@@ -174,6 +233,16 @@ void RuntimePeer::runScript()
         case RuntimeStep::Close:
             close();
             return;
+        case RuntimeStep::PutFile:
+        case RuntimeStep::GetFile:
+            startFileStep(step);
+            break;
+        case RuntimeStep::Hold:
+            m_holding = true;
+            break;
+        case RuntimeStep::Release:
+            release();
+            break;
         }
     }
 }
@@ -194,13 +263,229 @@ void RuntimePeer::finish(const QString &error)
     emit finished();
 }
 
+QByteArray RuntimePeer::recordLine(int type, const QByteArray &data)
+{
+    QByteArray line = '[' + QByteArray::number(type) + "] ";
+    line += type == 5 ? fileFrameText(data) : data;
+    if (!line.endsWith('\n'))
+        line += '\n';
+    return line;
+}
+
 QByteArray RuntimePeer::record() const
 {
     QByteArray text;
-    for (const Message &m : m_received) {
-        text += '[' + QByteArray::number(m.type) + "] " + m.data;
-        if (!m.data.endsWith('\n'))
-            text += '\n';
+    for (const Message &m : m_received)
+        text += recordLine(m.type, m.data);
+    return text;
+}
+
+QByteArray RuntimePeer::fileFrameText(const QByteArray &payload)
+{
+    if (payload.size() < 5)
+        return "SHORT bytes=" + QByteArray::number(payload.size());
+    static const char *const kinds[] = {"PUTFILE", "GETFILE", "BODY", "EOF", "STATUS", "ACK"};
+    const quint8 kind = quint8(payload.at(0));
+    QByteArray text =
+        kind >= 1 && kind <= 6 ? QByteArray(kinds[kind - 1]) : "KIND" + QByteArray::number(kind);
+    text += " id=" + QByteArray::number(readInt(payload, 1));
+    QByteArray name;
+    switch (kind) {
+    case GetFile:
+    case Ack:
+        text += clientName(payload, 5, &name) ? " name=" + name : QByteArray(" name?");
+        break;
+    case Body:
+        text += " bytes=" + QByteArray::number(payload.size() - 5);
+        break;
+    case Status:
+        text += payload.size() >= 9 ? " status=" + QByteArray::number(readInt(payload, 5))
+                                    : QByteArray(" status?");
+        break;
+    default:
+        break;
     }
     return text;
+}
+
+QString RuntimePeer::localPath(const QString &name) const
+{
+    if (m_options.filesDir.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return QDir(m_options.filesDir).filePath(name);
+}
+
+void RuntimePeer::sendFileFrame(quint8 kind, qint32 id, const QByteArray &rest)
+{
+    send(char(kind) + bigEndian(id) + rest, 5);
+}
+
+void RuntimePeer::startFileStep(const RuntimeStep &step)
+{
+    m_fileStep = std::make_unique<FileStep>();
+    m_fileStep->kind = step.kind;
+    m_fileStep->id = m_nextFileId++;
+    if (step.kind == RuntimeStep::PutFile) {
+        m_fileStep->local = localPath(step.first);
+        QFile file(m_fileStep->local);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_fileStep.reset();
+            finish(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            close();
+            return;
+        }
+        m_fileStep->data = file.readAll();
+        sendFileFrame(PutFile, m_fileStep->id, QByteArray(4, '\0') + runtimeName(step.second));
+    } else {
+        m_fileStep->local = localPath(step.second);
+        sendFileFrame(GetFile, m_fileStep->id, runtimeName(step.first));
+    }
+}
+
+void RuntimePeer::endFileStep(int status)
+{
+    m_lastFileStatus = status;
+    m_fileStep.reset();
+    emit fileStepFinished(status);
+    runScript();
+}
+
+void RuntimePeer::release()
+{
+    m_holding = false;
+    const auto held = std::exchange(m_heldAsks, {});
+    for (const auto &ask : held)
+        serveAsk(ask.first, ask.second);
+}
+
+void RuntimePeer::handleFileFrame(const QByteArray &payload)
+{
+    if (payload.size() < 5)
+        return;
+    const quint8 kind = quint8(payload.at(0));
+    const qint32 id = readInt(payload, 1);
+    FileStep *step = m_fileStep && m_fileStep->id == id ? m_fileStep.get() : nullptr;
+    switch (kind) {
+    case GetFile: {
+        // The client's ask: its name, then the extension list we do not need.
+        QByteArray name;
+        if (!clientName(payload, 5, &name))
+            return;
+        if (m_holding)
+            m_heldAsks.append({id, name});
+        else
+            serveAsk(id, name);
+        break;
+    }
+    case Ack:
+        if (!step)
+            return;
+        step->accepted = true;
+        if (step->kind == RuntimeStep::PutFile) {
+            m_streams.append({id, step->data, 0});
+            sendNextChunk();
+        }
+        break;
+    case Body:
+        if (step && step->kind == RuntimeStep::GetFile)
+            step->data += payload.mid(5);
+        break;
+    case Eof:
+        if (step && step->kind == RuntimeStep::GetFile) {
+            QFile file(step->local);
+            const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 file.write(step->data) == step->data.size();
+            sendFileFrame(Status, id, bigEndian(written ? 0 : 5));
+            endFileStep(written ? 0 : 5);
+        }
+        break;
+    case Status: {
+        if (payload.size() < 9)
+            return;
+        const int status = readInt(payload, 5);
+        if (status != 0) {
+            // The client aborted or refused: stop sending to it.
+            for (qsizetype i = m_heldAsks.size() - 1; i >= 0; --i) {
+                if (m_heldAsks.at(i).first == id)
+                    m_heldAsks.removeAt(i);
+            }
+            for (qsizetype i = m_streams.size() - 1; i >= 0; --i) {
+                if (m_streams.at(i).id == id)
+                    m_streams.removeAt(i);
+            }
+        }
+        if (step && (status != 0 || step->kind == RuntimeStep::PutFile))
+            endFileStep(status);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RuntimePeer::serveAsk(qint32 id, const QByteArray &name)
+{
+    ++m_asksServed;
+    QByteArray path = name;
+    qint64 size = -1;
+    qint64 time = -1;
+    if (const qsizetype query = name.lastIndexOf('?'); query >= 0) {
+        path = name.left(query);
+        for (const QByteArray &item : name.mid(query + 1).split('&')) {
+            if (item.startsWith("s="))
+                size = item.mid(2).toLongLong();
+            else if (item.startsWith("t="))
+                time = item.mid(2).toLongLong();
+        }
+    }
+    // A runtime file reference names the file after its prefix.
+    if (path.startsWith("__VM__/"))
+        path = path.mid(7);
+    QFile file(m_options.filesDir.isEmpty()
+                   ? QString()
+                   : QDir(m_options.filesDir).filePath(QString::fromUtf8(path)));
+    const QFileInfo info(file.fileName());
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        sendFileFrame(Status, id, bigEndian(statusSourceError));
+        return;
+    }
+    const qint64 modified = info.lastModified().toSecsSinceEpoch();
+    if (size == info.size() && time == modified) {
+        sendFileFrame(Ack, id, runtimeName(QString::fromLatin1(cachedMarker)));
+        return;
+    }
+    sendFileFrame(Ack, id,
+                  runtimeName(QString::fromUtf8(path) +
+                              QStringLiteral("?s=%1&t=%2").arg(info.size()).arg(modified)));
+    m_streams.append({id, file.readAll(), 0});
+    sendNextChunk();
+}
+
+// One body per pass of the event loop, as the runtime streams its files.
+void RuntimePeer::sendNextChunk()
+{
+    if (m_streams.isEmpty() || m_chunkTimer != 0)
+        return;
+    m_chunkTimer = startTimer(0);
+}
+
+void RuntimePeer::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_chunkTimer) {
+        QObject::timerEvent(event);
+        return;
+    }
+    killTimer(m_chunkTimer);
+    m_chunkTimer = 0;
+    if (m_streams.isEmpty())
+        return;
+    Stream &stream = m_streams.first();
+    const QByteArray chunk = stream.data.mid(stream.pos, chunkBytes);
+    stream.pos += chunk.size();
+    sendFileFrame(Body, stream.id, chunk);
+    if (chunk.size() < chunkBytes) {
+        sendFileFrame(Eof, stream.id);
+        m_streams.removeFirst();
+    }
+    sendNextChunk();
 }

@@ -26,6 +26,15 @@ QList<RuntimeStep> parseRuntimeScript(const QByteArray &text)
             step.kind = RuntimeStep::Wait;
         } else if (word == "close") {
             step.kind = RuntimeStep::Close;
+        } else if (word == "hold") {
+            step.kind = RuntimeStep::Hold;
+        } else if (word == "release") {
+            step.kind = RuntimeStep::Release;
+        } else if (const QList<QByteArray> parts = word.simplified().split(' ');
+                   parts.size() == 3 && (parts[0] == "putfile" || parts[0] == "getfile")) {
+            step.kind = parts[0] == "putfile" ? RuntimeStep::PutFile : RuntimeStep::GetFile;
+            step.first = QString::fromUtf8(parts[1]);
+            step.second = QString::fromUtf8(parts[2]);
         } else {
             step.message = line + '\n';
         }
@@ -33,7 +42,9 @@ QList<RuntimeStep> parseRuntimeScript(const QByteArray &text)
     }
     if (!continued.isEmpty()) {
         continued.chop(1);
-        steps.append({RuntimeStep::Send, continued + '\n'});
+        RuntimeStep step;
+        step.message = continued + '\n';
+        steps.append(step);
     }
     return steps;
 }
