@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QPointer>
 
 namespace {
 ConnectionHost *installedHost = nullptr;
@@ -128,6 +129,9 @@ void ConnectionHost::traceId(const QString &, const char *, const char *, int, i
 
 QNetworkAccessManager *ConnectionHost::networkAccessManager()
 {
-    static QNetworkAccessManager manager;
-    return &manager;
+    // A child of the application, so that it goes before the application.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
 }

@@ -80,7 +80,7 @@ public:
     // A trace line of the host's debugging output.
     virtual void traceId(const QString &text, const char *function, const char *file, int line,
                          int id);
-    // Downloads of files that applications name by URL (GUI thread); the
-    // default is one manager of its own.
+    // The program-wide manager that downloads and uploads go through (GUI
+    // thread); the default is one manager of its own.
     virtual QNetworkAccessManager *networkAccessManager();
 };

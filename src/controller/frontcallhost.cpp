@@ -3,10 +3,7 @@
 #include "connection/connectionhost.h"
 #include "controller/cfeaui.h"
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QPointer>
 
 namespace {
 
@@ -30,15 +27,6 @@ FrontCallHost *FrontCallHost::instance()
 void FrontCallHost::install(FrontCallHost *host)
 {
     installedHost() = host;
-}
-
-QNetworkAccessManager *FrontCallHost::networkAccessManager()
-{
-    // A child of the application, so that it goes before the application.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
 }
 
 int FrontCallHost::runningApplicationCount() const

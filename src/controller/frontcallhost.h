@@ -1,11 +1,10 @@
-// What the front calls need of the running client: its network access, its
-// list of running applications, its language and the parent of its boxes.
+// What the front calls need of the running client: its list of running
+// applications, its language and the parent of its boxes.
 // The shell installs its own; the default serves tests and tools.
 #pragma once
 
 #include <QString>
 
-class QNetworkAccessManager;
 class QWidget;
 
 class FrontCallHost
@@ -18,8 +17,6 @@ public:
     // Installs a host (not owned); null goes back to the default.
     static void install(FrontCallHost *host);
 
-    // The program-wide manager that downloads and uploads go through.
-    virtual QNetworkAccessManager *networkAccessManager();
     // Running applications of the whole program.
     virtual int runningApplicationCount() const;
     // The language of the front end ("en_US").

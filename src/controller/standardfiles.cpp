@@ -1,6 +1,7 @@
 // Module "standard": file and folder dialogs, file transfers and the base
 // location of web components.
 #include "common/dialogrunner.h"
+#include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
@@ -131,7 +132,7 @@ void Standard::putFile()
     transferFile = paramValue(1);
     if (source.startsWith(httpPrefix)) {
         QNetworkReply *reply =
-            FrontCallHost::instance()->networkAccessManager()->get(QNetworkRequest(QUrl(source)));
+            ConnectionHost::instance()->networkAccessManager()->get(QNetworkRequest(QUrl(source)));
         m_transferReply = reply;
         m_transferCall = deferReply();
         connect(reply, &QNetworkReply::finished, this, &Standard::finished_put_file);
@@ -214,7 +215,7 @@ void Standard::getFile()
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QStringLiteral("application/octet-stream"));
         QNetworkReply *reply =
-            FrontCallHost::instance()->networkAccessManager()->post(request, file.readAll());
+            ConnectionHost::instance()->networkAccessManager()->post(request, file.readAll());
         m_transferReply = reply;
         m_transferCall = deferReply();
         connect(reply, &QNetworkReply::finished, this, &Standard::finished_get_file);

@@ -25,7 +25,7 @@ MonitorConnectionHost::~MonitorConnectionHost()
 QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
 {
     QNetworkAccessManager *network = Monitor::instance().network();
-    return network ? network : FrontCallHost::networkAccessManager();
+    return network ? network : ConnectionHost::networkAccessManager();
 }
 
 int MonitorConnectionHost::runningApplicationCount() const
@@ -155,11 +155,6 @@ void MonitorConnectionHost::setApplicationWindows(int connectionNumber, const QS
 QIcon MonitorConnectionHost::applicationIcon() const
 {
     return Monitor::instance().icon();
-}
-
-QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
-{
-    return Monitor::instance().network();
 }
 
 void MonitorConnectionHost::traceId(const QString &text, const char *function, const char *file,

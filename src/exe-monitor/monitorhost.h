@@ -42,7 +42,6 @@ public:
                  int id) override;
 
     // --- FrontCallHost ---
-    QNetworkAccessManager *networkAccessManager() override;
     int runningApplicationCount() const override;
     QString language() const override;
     QWidget *currentParentWidget() override;

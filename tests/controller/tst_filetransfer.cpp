@@ -440,7 +440,8 @@ void TestFileTransfer::snapshotText()
     KRTFileTransferManager *manager = m_frontEnd->fileTransferManager();
     QSignalSpy snapshot(manager, &KRTFileTransferManager::returnFTSnapshot);
     QVERIFY(QMetaObject::invokeMethod(manager, "onGetFTSnapshot", Qt::QueuedConnection));
-    QVERIFY(snapshot.wait(5000));
+    // The manager answers on its own thread, maybe before a wait would start.
+    QTRY_COMPARE_WITH_TIMEOUT(snapshot.size(), 1, 5000);
     QCOMPARE(snapshot.first().first().toString(),
              QStringLiteral("{ \"imageList\" : [{ \"FTid\":-1, \"FTuid\":%1, "
                             "\"sendSizeAndModif\":1, \"url\":\"q\\\"\\{x\\}.png\", "

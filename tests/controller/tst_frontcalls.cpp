@@ -9,6 +9,7 @@
 #include "connection/cbesocket.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
+#include "connection/connectionhost.h"
 #include "connection/frontendid.h"
 #include "controller/controllerui.h"
 #include "controller/dll.h"
@@ -1046,7 +1047,7 @@ void TestFrontCalls::transfers()
     server.kill();
     server.waitForFinished();
     // No reply object is left behind.
-    QTRY_VERIFY(FrontCallHost::instance()
+    QTRY_VERIFY(ConnectionHost::instance()
                     ->networkAccessManager()
                     ->findChildren<QNetworkReply *>()
                     .isEmpty());
