@@ -142,6 +142,15 @@ void TestDemo::playedInProcess()
     QApplication::setActiveWindow(name->window());
     QTRY_VERIFY(name->hasFocus());
     QCOMPARE(peer.received().size(), 1);
+    // The demo's StyleList: navy labels, the current field on light yellow.
+    QWidget *label = view->nodeById(7)->widget();
+    QVERIFY(label);
+    QCOMPARE(label->palette().color(QPalette::Active, label->foregroundRole()).name(),
+             QStringLiteral("#000080"));
+    QTRY_COMPARE(name->palette().color(QPalette::Active, QPalette::Base).name(),
+                 QStringLiteral("#ffffe0"));
+    QVERIFY(postcode->palette().color(QPalette::Active, QPalette::Base).name() !=
+            QStringLiteral("#ffffe0"));
 
     QTest::keyClicks(name, QStringLiteral("ada"));
     if (keys)
