@@ -103,6 +103,9 @@ private:
     void runFileDialog(int kind);
     void putFile();
     void getFile();
+    // The sender reply of a finished transfer, or null when its call is
+    // over (what: "download of %1" with the reply's URL); deleted later.
+    QNetworkReply *takeFinishedTransfer(const QString &what);
     bool writeReplyToFile(const QString &fileName, QNetworkReply *reply);
     void setWebComponentPath();
     // --- windows ---

@@ -141,17 +141,22 @@ void Standard::putFile()
     answerInt(0, QFile::copy(source, transferFile) ? 1 : 0);
 }
 
-void Standard::finished_put_file()
+QNetworkReply *Standard::takeFinishedTransfer(const QString &what)
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
-        return;
+        return nullptr;
     // The reply goes on every path.
     reply->deleteLater();
     if (reply == m_transferReply)
         m_transferReply = nullptr;
-    if (!replyStillWanted(m_transferCall,
-                          QStringLiteral("download of %1").arg(reply->url().toString())))
+    return replyStillWanted(m_transferCall, what.arg(reply->url().toString())) ? reply : nullptr;
+}
+
+void Standard::finished_put_file()
+{
+    QNetworkReply *reply = takeFinishedTransfer(QStringLiteral("download of %1"));
+    if (!reply)
         return;
     if (reply->error() != QNetworkReply::NoError) {
         dispatcher->sendStatus(
@@ -226,14 +231,8 @@ void Standard::getFile()
 
 void Standard::finished_get_file()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeFinishedTransfer(QStringLiteral("upload to %1"));
     if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply == m_transferReply)
-        m_transferReply = nullptr;
-    if (!replyStillWanted(m_transferCall,
-                          QStringLiteral("upload to %1").arg(reply->url().toString())))
         return;
     if (reply->error() != QNetworkReply::NoError) {
         dispatcher->sendStatus(FCStatus::Failed,
