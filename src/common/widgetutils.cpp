@@ -7,14 +7,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLinearGradient>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadialGradient>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 
 namespace {
@@ -280,4 +283,21 @@ QGradient gradientFromString(const QString &text, const QColor &c1, const QColor
     gradient.setColorAt(0, c1);
     gradient.setColorAt(1, c2);
     return gradient;
+}
+
+QStyle *styleByName(const QString &name)
+{
+    // The application owns the styles, as it owns the one QApplication::setStyle
+    // is given: they are deleted with it, and made anew should another follow.
+    static QHash<QString, QPointer<QStyle>> styles;
+    const auto found = styles.constFind(name);
+    if (found != styles.constEnd() && found.value())
+        return found.value();
+    QStyle *style = QStyleFactory::create(name);
+    if (style) {
+        style->setObjectName(name);
+        style->setParent(QCoreApplication::instance());
+    }
+    styles.insert(name, style);
+    return style;
 }

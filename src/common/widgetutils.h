@@ -17,6 +17,7 @@ class QKeyEvent;
 class QLayout;
 class QPixmap;
 class QPointF;
+class QStyle;
 #include <QStringList>
 class QWidget;
 
@@ -55,3 +56,7 @@ QPointF gradientPoint(const QString &name);
 // "linear|from|to" or "radial|centre|radius", from c1 to c2 across the object's bounding box;
 // anything else gives a gradient of the NoGradient kind.
 QGradient gradientFromString(const QString &text, const QColor &c1, const QColor &c2);
+
+// A style made by the toolkit's factory, once per name; null for unknown
+// names. Owned by the application and deleted with it.
+QStyle *styleByName(const QString &name);

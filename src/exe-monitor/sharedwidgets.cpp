@@ -6,11 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QIcon>
-#include <QPointer>
-#include <QStyle>
-#include <QStyleFactory>
 
 QIcon appIcon()
 {
@@ -37,23 +33,6 @@ QIcon iconOrDefault(QObject *owner, const QString &path)
     if (auto *monitor = qobject_cast<Monitor *>(owner))
         return monitor->icon();
     return appIcon();
-}
-
-QStyle *styleByName(const QString &name)
-{
-    // The application owns the styles, as it owns the one QApplication::setStyle
-    // is given: they are deleted with it, and made anew should another follow.
-    static QHash<QString, QPointer<QStyle>> styles;
-    const auto found = styles.constFind(name);
-    if (found != styles.constEnd() && found.value())
-        return found.value();
-    QStyle *style = QStyleFactory::create(name);
-    if (style) {
-        style->setObjectName(name);
-        style->setParent(QCoreApplication::instance());
-    }
-    styles.insert(name, style);
-    return style;
 }
 
 namespace {

@@ -9,16 +9,12 @@ class QCheckBox;
 class QIcon;
 class QObject;
 class QString;
-class QStyle;
 
 // The application icon in all its sizes, built once.
 QIcon appIcon();
 // The icon of a file, or the Monitor's icon when the path is empty or gives
 // no icon.
 QIcon iconOrDefault(QObject *owner, const QString &path);
-// A style made by the toolkit's factory, once per name; null for unknown
-// names. Owned by the application and deleted with it.
-QStyle *styleByName(const QString &name);
 // The hidden template for a check state, hovered or not; any state other
 // than unchecked and checked counts as partially checked.
 QCheckBox *checkBoxTemplate(Qt::CheckState state, bool hovered);

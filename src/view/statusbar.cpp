@@ -13,26 +13,14 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor transparent(0, 0, 0, 0);
-
-// One style object per name, shared by every status bar.
-QStyle *sharedStyle(const QString &name)
-{
-    static QHash<QString, QStyle *> styles;
-    auto it = styles.find(name);
-    if (it == styles.end())
-        it = styles.insert(name, QStyleFactory::create(name));
-    return *it;
-}
 
 // Measures the letter M for every status label.
 QLabel *measuringLabel()
@@ -262,7 +250,7 @@ void StatusBar::build(bool sizeGrip, WMainWindow *mainWindow)
         buttons.append(m_commentButton.data());
     for (QToolButton *button : buttons) {
         button->setAutoRaise(true);
-        if (QStyle *style = sharedStyle(QStringLiteral("windows")))
+        if (QStyle *style = styleByName(QStringLiteral("windows")))
             button->setStyle(style);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
         button->hide();

@@ -2,6 +2,7 @@
 // file or the default, styles made once per name, and the six hidden
 // check-box templates.
 #include "../common/isolatedhome.h"
+#include "common/widgetutils.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/sharedwidgets.h"
 
