@@ -12,7 +12,7 @@ PLLoadErrorDialog::PLLoadErrorDialog(QWidget *parent, const QString &title, cons
     ui->setupUi(this);
     ui->titleLabel->setText(title);
     connect(ui->showDetails, &QCheckBox::clicked, this, &PLLoadErrorDialog::toggleText);
-    connect(ui->okButton, &QPushButton::clicked, this, &PLLoadErrorDialog::done);
+    connect(ui->okButton, &QPushButton::clicked, this, qOverload<>(&PLLoadErrorDialog::done));
     toggleText();
 }
 

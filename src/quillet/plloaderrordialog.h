@@ -21,6 +21,7 @@ public:
     ~PLLoadErrorDialog() override;
 
     Ui::PLUILoadErrorDialog *form() const { return ui.get(); }
+    using QDialog::done;
 
 private slots:
     void toggleText();

@@ -4,7 +4,8 @@
 
 ActionFrame::ActionFrame(View *, QMainWindow *mainWindow, int area, bool buttonTextsShown,
                          Qt::Alignment alignment, const QString &spacing)
-    : m_area(area)
+    : QObject(mainWindow) // goes with its window should nobody release it first
+    , m_area(area)
     , m_buttonTextsShown(buttonTextsShown)
     , m_alignment(alignment)
     , m_ringMenuAlignment(alignment)
