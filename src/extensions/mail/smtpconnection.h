@@ -9,6 +9,10 @@
 
 class CSMTPMessage;
 
+// The host before the first colon of a server text; the port after the last
+// one, 25 when it is missing, not a number, 0, or out of range.
+void splitSmtpServer(const QString &server, QString *host, int *port);
+
 class CSMTPConnection
 {
 public:

@@ -7,11 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// The host before the first colon; the port after the last one, 25 when it
-// is missing, not a number, 0, or no port at all.
-void splitServer(const QString &server, QString *host, int *port)
+void splitSmtpServer(const QString &server, QString *host, int *port)
 {
     const qsizetype first = server.indexOf(QLatin1Char(':'));
     *host = first < 0 ? server : server.left(first);
@@ -23,6 +19,8 @@ void splitServer(const QString &server, QString *host, int *port)
     if (ok && value > 0 && value <= 65535)
         *port = value;
 }
+
+namespace {
 
 bool holdsLineBreak(const QString &text)
 {
@@ -67,7 +65,7 @@ int sendMailBySMTP(int mail)
     }
     QString host;
     int port = 25;
-    splitServer(tables.smtpServer.value(mail), &host, &port);
+    splitSmtpServer(tables.smtpServer.value(mail), &host, &port);
 
     int result = 0;
     CSMTPConnection connection;
