@@ -25,6 +25,9 @@ public:
         {"RCPT", "250 recipient ok\r\n"}, {"DATA", "354 go ahead\r\n"},
         {"END", "250 queued\r\n"},        {"QUIT", "221 bye\r\n"}};
 
+    // How long the server scans a mail before it answers its end.
+    int scanMs = 0;
+
     quint16 port()
     {
         while (!m_port.load())
@@ -65,6 +68,8 @@ protected:
                     data = pending.left(end + 5);
                     pending.remove(0, end + 5);
                     inData = false;
+                    if (scanMs > 0)
+                        QThread::msleep(scanMs);
                     answer(socket, replies.value("END"));
                     continue;
                 }

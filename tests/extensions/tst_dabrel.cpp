@@ -67,6 +67,7 @@ public:
     DdeApi *real;
     QElapsedTimer clock;
     quint32 initializeFails = 0;
+    bool uninitializeFails = false;
     QList<qint64> connectTimes;
     QList<quint32> timeouts;
     QList<quint32> commands;
@@ -109,6 +110,8 @@ public:
     bool uninitialize(quint32 instance) override
     {
         ++uninitialized;
+        if (uninitializeFails)
+            return false;
         return real->uninitialize(instance);
     }
 };
@@ -155,6 +158,7 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void finishAll();
+    void uninitializeFails();
     void finalizeClosesAll();
 
 private:
@@ -619,6 +623,29 @@ void TestDabrel::finishAll()
     QCOMPARE(stackText(), QStringList{"1"});
     // The pair can be connected again.
     QCOMPARE(call(DDEConnect, q({"excel", "one"})), 0);
+    QCOMPARE(stackText(), QStringList{"1"});
+}
+
+// A conversation whose instance cannot be released stays filed.
+void TestDabrel::uninitializeFails()
+{
+    RecordingDde recording(DdeApi::current());
+    DdeApi::install(&recording);
+    QCOMPARE(call(DDEConnect, q({"excel", "book"})), 0);
+    QCOMPARE(stackText(), QStringList{"1"});
+    recording.uninitializeFails = true;
+    QCOMPARE(call(DDEFinish, q({"excel", "book"})), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(), QStringLiteral("The call to DdeUninitialize returned FALSE."));
+    QCOMPARE(call(DDEConnect, q({"excel", "book"})), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QVERIFY(lastErrorText().startsWith(QLatin1String("Already connected")));
+    QCOMPARE(call(DDEFinishAll, {}), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(), QStringLiteral("The call to DdeUninitialize returned FALSE."));
+    // All are forgotten all the same.
+    recording.uninitializeFails = false;
+    QCOMPARE(call(DDEConnect, q({"excel", "book"})), 0);
     QCOMPARE(stackText(), QStringList{"1"});
 }
 

@@ -10,6 +10,7 @@
 #include "smtppeer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -190,6 +191,7 @@ private slots:
     void serverText();
     void smtpOutcomes_data();
     void smtpOutcomes();
+    void slowEndOfData();
     void smtpMessage_data();
     void smtpMessage();
     void unreachableServer_data();
@@ -543,7 +545,13 @@ void TestSorvex::smtpOutcomes()
     setText(SetSubject, mail, subject);
     setText(SetBody, mail, QStringLiteral("Body"));
     setMailError(mail, 5, QStringLiteral("old"));
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(sendTo(peer, mail), result);
+    // A silent server is given 2 s after its last data.
+    if (!verb.isEmpty() && reply.isEmpty())
+        QVERIFY2(clock.elapsed() >= 1990 && clock.elapsed() < 15000,
+                 qPrintable(QString::number(clock.elapsed())));
     QVERIFY(peer.accepted);
     QCOMPARE(mailTables().lastError.value(mail), code);
     if (code != 0)
@@ -555,6 +563,17 @@ void TestSorvex::smtpOutcomes()
     QCOMPARE(peer.commands, expected);
     // The connection was closed on every path: the peer saw its end.
     QVERIFY(peer.isFinished());
+}
+
+// Servers may scan a mail before they accept it: its end is given 30 s.
+void TestSorvex::slowEndOfData()
+{
+    SmtpPeer peer;
+    peer.scanMs = 3000;
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    QCOMPARE(sendTo(peer, mail), 1);
+    QCOMPARE(mailTables().lastError.value(mail), 0);
 }
 
 void TestSorvex::smtpMessage_data()
