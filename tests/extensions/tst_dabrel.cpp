@@ -189,8 +189,10 @@ void TestDabrel::init()
 
 void TestDabrel::cleanup()
 {
-    call(DDEFinishAll, {});
+    // A test's recording stand-in is gone by now; it forwarded to the
+    // platform's, which holds the conversations.
     DdeApi::install(nullptr);
+    call(DDEFinishAll, {});
     m_server.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "ddeframe.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QString>
 
@@ -169,10 +170,12 @@ Dde::Handle LocalDdeApi::clientTransaction(const char *data, quint32 size, Dde::
                                  : type == DdeFrame::Poke  ? Dde::PokeAckTimeout
                                                            : Dde::DataAckTimeout;
     DdeFrame::Frame answer;
+    // The time-out counts for the whole wait: answers to earlier, timed-out
+    // transactions are skipped on the way.
+    const QDeadlineTimer deadline{qint64(timeout)};
     for (;;) {
-        // The time-out counts for the whole wait: answers to earlier,
-        // timed-out transactions are skipped on the way.
-        const int read = DdeFrame::readFrame(it->socket, it->pending, &answer, int(timeout));
+        const int read = DdeFrame::readFrame(it->socket, it->pending, &answer,
+                                             int(qMax<qint64>(0, deadline.remainingTime())));
         if (read == 0) {
             fail(instance, timeoutError);
             return 0;

@@ -71,12 +71,12 @@ quint32 XdgEmailMapi::sendMail(quintptr, quintptr, const MapiMessage &message, q
     // few seconds: the message is then in its hands.
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->start(m_program, arguments);
     if (!process->waitForStarted(5000)) {
         delete process;
         return Mapi::Failure;
     }
+    process->closeWriteChannel();
     if (!process->waitForFinished(3000)) {
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return Mapi::Success;
