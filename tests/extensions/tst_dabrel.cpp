@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -152,6 +153,7 @@ private slots:
     void peekAtMost32767Bytes_data();
     void peekAtMost32767Bytes();
     void refusedTransaction();
+    void lateAnswerSkipped();
     void noServer();
     void serverNeverAnswers();
     void timeouts();
@@ -457,6 +459,25 @@ void TestDabrel::refusedTransaction()
     m_answer = nullptr;
     QCOMPARE(call(DDEExecute, q({"excel", "book", "[good]"})), 0);
     QCOMPARE(stackText(), QStringList{"1"});
+}
+
+// A server that answers a poke after its time-out: the answer is not taken
+// for the next transaction's.
+void TestDabrel::lateAnswerSkipped()
+{
+    m_answer = [](const DdeServer::Transaction &t) {
+        DdeServer::Reply reply;
+        if (t.type == DdeFrame::Poke)
+            QThread::msleep(1500);
+        if (t.type == DdeFrame::Request)
+            reply.data = QByteArray("7", 2);
+        return reply;
+    };
+    QCOMPARE(call(DDEConnect, q({"excel", "book"})), 0);
+    QCOMPARE(call(DDEPoke, q({"excel", "book", "A1", "v"})), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(call(DDEPeek, q({"excel", "book", "A1"}), 2), 0);
+    QCOMPARE(stackText(), (QStringList{"1", "'7'"}));
 }
 
 void TestDabrel::noServer()
