@@ -16,6 +16,7 @@ packages=(
   tinyproxy microsocks openssl
   x11-common
   imagemagick fonts-font-awesome
+  python3-aiosmtpd
 )
 
 missing=()

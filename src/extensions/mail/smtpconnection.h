@@ -1,0 +1,56 @@
+// The client side of one SMTP connection: connect and HELO, one mail
+// transaction, QUIT, and the reader of the server's replies.
+#pragma once
+
+#include "platform/net/netsocket.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CSMTPMessage;
+
+// The host before the first colon of a server text; the port after the last
+// one, 25 when it is missing, not a number, 0, or out of range.
+void splitSmtpServer(const QString &server, QString *host, int *port);
+
+class CSMTPConnection
+{
+public:
+    CSMTPConnection();
+    virtual ~CSMTPConnection();
+
+    // Reads one whole reply; true when its code is the expected one.
+    virtual bool readReply(int expectedCode);
+    // The worker of readReply: receives into the buffer, which grows by the
+    // step whenever a receive fills it.
+    virtual bool receiveReply(QByteArray &buffer, int expectedCode, int growthStep);
+
+    bool connectAndHello(const QString &host, int port);
+    bool transmit(const CSMTPMessage &message);
+    // True when the server answered 221. Keeps lastReply as it was: the
+    // reply to QUIT is not the outcome of the send.
+    bool quit();
+    void close();
+
+    bool isConnected() const { return connected; }
+    QString lastReplyText() const { return lastReply; }
+    int lastReplyCode() const { return replyCode; }
+
+    // How long the reply to the end of the data may take: servers scan the
+    // mail before they answer.
+    static constexpr int DataEndTimeout = 30000;
+    // A reply that grows past this without ending fails.
+    static constexpr qsizetype MaxReply = 1024 * 1024;
+
+private:
+    bool send(const QByteArray &bytes);
+    bool sendText(const QString &text);
+
+    NetSocket::Handle socket = NetSocket::invalidHandle;
+    bool connected = false;
+    QString lastReply;
+    int timeout = 2000;
+    int replyCode = 0;
+    // Bytes that arrived after the end of the last reply.
+    QByteArray pending;
+};

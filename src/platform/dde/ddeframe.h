@@ -1,0 +1,52 @@
+// The frames of a local DDE conversation and the socket they travel on. Every
+// frame is a 32-bit big-endian length and that many bytes: sequence, type (on
+// a reply: the answer), format, the item (or on opening the topic) as UTF-8,
+// and the data bytes exactly as DDEML carries them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace DdeFrame {
+
+// Transaction types, as DDEML numbers them.
+constexpr quint32 Connect = 0x1062;
+constexpr quint32 Execute = 0x4050;
+constexpr quint32 Poke = 0x4090;
+constexpr quint32 Request = 0x20B0;
+
+// Answers of the server.
+constexpr quint32 Ack = 0;
+constexpr quint32 Refused = 1;
+
+// Frames longer than this end the conversation.
+constexpr qsizetype MaxFrame = 16 * 1024 * 1024;
+
+struct Frame
+{
+    quint32 sequence = 0;
+    quint32 type = 0;
+    quint32 format = 0;
+    QString item;
+    QByteArray data;
+};
+
+QByteArray encode(const Frame &frame);
+// Takes one whole frame off the front of buffer. 1 taken, 0 more bytes are
+// needed, -1 the bytes are not a frame.
+int decode(QByteArray &buffer, Frame *frame);
+
+// The socket of an application's server: the lower-cased name, with every
+// byte other than a letter, a digit, "-" or "_" written as %XX, so that no
+// name leaves the folder. Empty when the path would be too long.
+QByteArray socketPath(const QString &application);
+
+// Blocking helpers over a local stream socket.
+int connectLocal(const QByteArray &path);
+bool sendFrame(int socket, const Frame &frame);
+// Waits for the next frame: 1 read, 0 the time ran out, -1 the peer closed or
+// sent bad bytes.
+int readFrame(int socket, QByteArray &pending, Frame *frame, int milliseconds);
+void closeLocal(int socket);
+
+} // namespace DdeFrame
