@@ -5,10 +5,15 @@
 #include "../../controller/sessionfixture.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
+#include "controller/controllerui.h"
 #include "runtimepeer.h"
+#include "view/auivocabulary.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
 #include "view/ntable.h"
 #include "view/pastebuffer.h"
 #include "view/view.h"
+#include "view/widget/wlineedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +74,7 @@ private slots:
     void cleanup();
     void threeValuesWithNextFieldBetween();
     void focusMovedAwayClearsTheBuffer();
+    void fieldPasteDrawsFromTheBuffer();
 
 private:
     View *start(RuntimePeer &peer);
@@ -170,6 +176,29 @@ void TestPasteSession::focusMovedAwayClearsTheBuffer()
     QVERIFY(!view->pasteBuffer()->hasPendingValues());
     QVERIFY(!view->pasteBuffer()->target());
     QCOMPARE(peer.received().size(), before + 1);
+    stop(peer);
+}
+
+// While values wait, a paste into a field takes the next value from the
+// buffer instead of the clipboard.
+void TestPasteSession::fieldPasteDrawsFromTheBuffer()
+{
+    RuntimePeer peer(options(m_listener->serverPort()));
+    QPointer<View> view = start(peer);
+    QVERIFY(view);
+    const qsizetype before = peer.received().size();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\tc"));
+    view->nodeById(10)->editPaste();
+    QTRY_COMPARE(peer.received().size(), before + 1);
+
+    auto *field = dynamic_cast<FormElement *>(view->nodeById(40).get());
+    QVERIFY(field && field->controller() && field->controller()->wLineEdit());
+    WLineEdit *line = field->controller()->wLineEdit();
+    line->pasteClipboard();
+    QCOMPARE(line->text(), QString());
+    QCOMPARE(view->pasteBuffer()->column(), 2);
+    QCOMPARE(view->controllerUI()->configureValue(view->nodeById(23), aui::attr::value),
+             QStringLiteral("b"));
     stop(peer);
 }
 
