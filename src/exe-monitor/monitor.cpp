@@ -231,8 +231,10 @@ void Monitor::init(const StartupValues &values)
         m_StateFlags |= errorBoxesOff;
     }
 
-    // The update-result dialog ("updateResult") and the about box after help
-    // are shown here by the update and connection-manager window code.
+    if (!values.updateResult.isEmpty())
+        showUpdateResult(values.updateResult);
+    // The about box after help is shown here by the connection-manager
+    // window code.
     if (values.help) {
         loadOptions();
         return;

@@ -242,6 +242,30 @@ public:
     QMutex *fileInfoMutex() { return &m_FileInfoMutex; }
     QMutex *placeholderMutex() { return &m_PlaceholderMutex; }
 
+    // Values of the automation class's properties.
+    QString srvUrl() const { return m_SrvUrl; }
+    void setSrvUrl(const QString &url) { m_SrvUrl = url; }
+    QString pictureUrl() const { return m_PictureUrl; }
+    void setPictureUrl(const QString &url) { m_PictureUrl = url; }
+    QString appName() const { return m_AppName; }
+    QString proxy() const { return m_Proxy; }
+    void setProxy(const QString &proxy) { m_Proxy = proxy; }
+    QString proxyMode() const { return m_ProxyMode; }
+    void setProxyMode(const QString &mode) { m_ProxyMode = mode; }
+    QString pkcs12Certificate() const { return m_Pkcs12Certificate; }
+    void setPkcs12Certificate(const QString &file) { m_Pkcs12Certificate = file; }
+    QString kerberosRealm() const { return m_KerberosRealm; }
+    void setKerberosRealm(const QString &realm) { m_KerberosRealm = realm; }
+    QString forcedUserName() const { return m_ForcedUserName; }
+    void setForcedUserName(const QString &name) { m_ForcedUserName = name; }
+    QString cryptoAPISearch() const { return m_CryptoAPISearch; }
+    void setCryptoAPISearch(const QString &search) { m_CryptoAPISearch = search; }
+    // Set through automation: the options keep it from then on.
+    void setFixedPingTimeout(int seconds);
+    // Stores the name and starts the server URL's application for the
+    // forced user.
+    void startAutomationApplication(const QString &appName);
+
 signals:
     void debugChanged(bool debug);
     void adminChanged(bool admin);
@@ -308,6 +332,10 @@ private:
     void applyFontOptions();
     void applyProxyOptions();
     bool settingsFlag(const QString &key, bool defaultValue) const;
+    // The update's result file named on the command line, when it opens.
+    void showUpdateResult(const QString &file);
+    // A pending update goes to the updater, beside the archive.
+    void handOverUpdate();
 
     QPointer<QWidget> m_DefaultParent;
     QSystemTrayIcon *m_SystemTrayIcon = nullptr;
@@ -370,6 +398,8 @@ private:
     int m_AllowPersistentSave = -1;
     int m_ShowFirstLogin = -1;
     QStringList m_Arguments;
+    QString m_SrvUrl, m_PictureUrl, m_AppName, m_Proxy, m_ProxyMode, m_Pkcs12Certificate,
+        m_ForcedUserName, m_KerberosRealm, m_CryptoAPISearch;
     QTranslator m_Translator;
     QHash<QString, QString> m_ResolvedFamilies;
 };

@@ -215,7 +215,7 @@ void Monitor::quitMonitor()
     const QStringList libraries = DLL::loadedLibraries();
     for (const QString &library : libraries)
         DLL::unloadLibrary(library);
-    // A pending update is handed to the updater here by its own subsystem.
+    handOverUpdate();
 
     if (m_Port > 0)
         removeDirectoryRecursively(tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot);

@@ -2,6 +2,12 @@
 
 #include "view/auivocabulary.h"
 #include "view/nform.h"
+#include "view/pastebuffer.h"
+#include "view/valuecontainernode.h"
+#include "view/view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 void NTable::setDefaultAttributes()
 {
@@ -27,4 +33,29 @@ NodePointer NTable::columnNode(int index) const
             return child;
     }
     return NodePointer();
+}
+
+NodePointer NTable::currentValueNode() const
+{
+    const int row = getCurrentRow() - getOffset();
+    if (getCurrentRow() < 0 || row < 0)
+        return NodePointer();
+    auto *column = dynamic_cast<ValueContainerNode *>(columnNode(getCurrentColumn()).get());
+    return column ? column->valueAt(row) : NodePointer();
+}
+
+void NTable::editPaste()
+{
+    const NodePointer cell = currentValueNode();
+    if (!cell)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    PasteBuffer *buffer = view() ? view()->pasteBuffer() : nullptr;
+    if (!buffer || !(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t')))) {
+        cell->editPaste();
+        return;
+    }
+    buffer->start(NodePointer(this), text);
+    if (buffer->hasPendingValues())
+        buffer->pasteNext();
 }

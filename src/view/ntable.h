@@ -23,4 +23,11 @@ public:
     NodePointer columnNode(int index) const;
     // Runs once in the next render pass when the table asked for it.
     void deferredUpdate() {}
+
+    // The Value of the current cell: the current column's value at the
+    // current row, counted from the first displayed row; null when none.
+    NodePointer currentValueNode() const;
+    // Several lines or tab-separated values go into successive cells
+    // through the View's paste buffer; other text into the current cell.
+    void editPaste() override;
 };

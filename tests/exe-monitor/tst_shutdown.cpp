@@ -145,6 +145,11 @@ void TestShutdown::updateConfirmedEndsInOrder()
     QSignalSpy results(&monitor, &Monitor::updateResult);
     QSignalSpy aboutToQuit(&monitor, &Monitor::aboutToQuit);
     QSignalSpy appQuit(qApp, &QCoreApplication::aboutToQuit);
+    // The archive is there, but no updater beside the program to copy: the
+    // program ends without the update dialog.
+    QFile archive(dir.filePath(QStringLiteral("update.zip")));
+    QVERIFY(archive.open(QIODevice::WriteOnly));
+    archive.close();
     // Only the application that asked for the update still runs: no
     // question.
     monitor.addApplication(applicationRow(5));
@@ -169,6 +174,8 @@ void TestShutdown::updateConfirmedEndsInOrder()
     QCOMPARE(QSettings().value(QStringLiteral("Monitor/language")).toString(), monitor.language());
     QCOMPARE(AuthorizedHostsManager(hosts->filePath()).hosts(),
              QList<HostRecord>({{"kept", "10.0.0.4", "", ""}}));
+
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{"update.zip"});
 
     // A second request after the confirmation does nothing.
     monitor.checkBeforeEnd();

@@ -2,14 +2,14 @@
 
 #include "common/dialogrunner.h"
 #include "connection/connectionhost.h"
+#include "view/widget/wmdisubwindow.h"
 
 #include <QApplication>
-#include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimerEvent>
 
 HardCopier *HardCopier::instance()
@@ -58,7 +58,7 @@ bool HardCopier::printPixmap(const QPixmap &pixmap, bool fitToPage)
     if (pixmap.isNull())
         return false;
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     bool accepted;
     if (m_answerer) {
         accepted = m_answerer(*m_printer);
@@ -71,22 +71,29 @@ bool HardCopier::printPixmap(const QPixmap &pixmap, bool fitToPage)
     QPainter painter;
     if (!painter.begin(m_printer.get()))
         return false;
-    const QRect area = painter.viewport();
-    painter.drawPixmap(targetRect(pixmap.deviceIndependentSize().toSize(), area.size(), fitToPage),
-                       pixmap);
+    const QPageLayout layout = m_printer->pageLayout();
+    const int resolution = m_printer->resolution();
+    const QRectF target =
+        targetRect(pixmap.size(), pixmap.devicePixelRatio(), layout.fullRectPixels(resolution),
+                   layout.paintRectPixels(resolution), fitToPage);
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
     return painter.end();
 }
 
-QRect HardCopier::targetRect(const QSize &pixmap, const QSize &paintArea, bool fitToPage)
+QRectF HardCopier::targetRect(const QSize &pixels, qreal ratio, const QRect &fullPage,
+                              const QRect &paintRect, bool fitToPage)
 {
-    const double maxWidth = paintArea.width() * 0.95;
-    const double maxHeight = paintArea.height() * 0.95;
-    if (!fitToPage || pixmap.isEmpty() ||
-        (pixmap.width() <= maxWidth && pixmap.height() <= maxHeight))
-        return QRect(QPoint(0, 0), pixmap);
-    const double scale = qMin(maxWidth / pixmap.width(), maxHeight / pixmap.height());
-    const QSize scaled(int(pixmap.width() * scale), int(pixmap.height() * scale));
-    return QRect(QPoint((paintArea.width() - scaled.width()) / 2, 0), scaled);
+    if (ratio <= 0)
+        ratio = 1;
+    const qreal w = pixels.width() / ratio;
+    const qreal h = pixels.height() / ratio;
+    const bool tooLarge =
+        pixels.width() > 0.95 * fullPage.width() || pixels.height() > 0.95 * fullPage.height();
+    if (!fitToPage || !tooLarge || pixels.isEmpty())
+        return QRectF(0, 0, w, h);
+    const qreal scale = qMin(0.95 * paintRect.width() / w, 0.95 * paintRect.height() / h);
+    const qreal centre = paintRect.width() / 2 + fullPage.left();
+    return QRectF(centre - scale * w / 2, fullPage.top(), scale * w, scale * h);
 }
 
 void HardCopier::setDialogAnswerer(DialogAnswerer answerer)
@@ -94,39 +101,62 @@ void HardCopier::setDialogAnswerer(DialogAnswerer answerer)
     m_answerer = std::move(answerer);
 }
 
-QPixmap grabWindowPixmap(QWidget *window)
+QRect captionIconRect(int titleBarHeight)
 {
-    if (!window)
-        return QPixmap();
-    // An MDI sub-window paints its own frame and caption.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        window = sub;
-    if (window->width() <= 0 || window->height() <= 0)
-        return QPixmap();
-    const QPixmap content = window->grab();
-    if (content.isNull() || qobject_cast<QMdiSubWindow *>(window))
-        return content;
+    const int side = qMin(titleBarHeight, 16);
+    const int at = titleBarHeight / 2 - 8 > 0 ? titleBarHeight / 2 - 8 : 0;
+    return QRect(at, at, side, side);
+}
 
-    QStyleOptionTitleBar option;
-    option.initFrom(window);
-    option.text = window->windowTitle();
-    option.icon = window->windowIcon();
-    option.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    option.titleBarState = int(window->windowState());
-    option.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu;
-    if (window->isActiveWindow())
-        option.state |= QStyle::State_Active;
-    QStyle *style = window->style();
-    const int captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
-    option.rect = QRect(0, 0, window->width(), captionHeight);
-
-    const qreal ratio = content.devicePixelRatio();
-    QPixmap shot(QSize(window->width(), window->height() + captionHeight) * ratio);
+QPixmap drawCaptionedPixmap(const QSize &frameSize, const QPoint &offset, qreal ratio,
+                            const QString &title, const QIcon &icon, const QPixmap &client)
+{
+    if (ratio <= 0)
+        ratio = 1;
+    const int h = qAbs(offset.y());
+    QPixmap shot(QSize(qRound(frameSize.width() * ratio), qRound(frameSize.height() * ratio)));
     shot.setDevicePixelRatio(ratio);
-    shot.fill(window->palette().color(QPalette::Window));
+    shot.fill(Qt::transparent);
     QPainter painter(&shot);
-    style->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, window);
-    painter.drawPixmap(0, captionHeight, content);
+    // This system has no caption colours of its own.
+    painter.fillRect(QRect(QPoint(0, 0), frameSize), Qt::darkGray);
+
+    QFont font = QApplication::font();
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize() + 3);
+    else
+        font.setPixelSize(font.pixelSize() + 3);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect box = painter.boundingRect(QRect(), Qt::AlignCenter, title);
+    painter.drawText(QRect(frameSize.width() / 2 - box.width() / 2, h / 2 - box.height() / 2,
+                           box.width(), box.height()),
+                     Qt::AlignCenter, title);
+
+    icon.paint(&painter, captionIconRect(h), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+
+    const qreal clientRatio = client.devicePixelRatio() > 0 ? client.devicePixelRatio() : 1;
+    const QSize clientSize(qRound(client.width() / clientRatio),
+                           qRound(client.height() / clientRatio));
+    painter.drawPixmap(QRect(-offset, clientSize), client, client.rect());
     painter.end();
     return shot;
+}
+
+QPixmap grabWindowPixmap(QWidget *window)
+{
+    if (!window || window->width() <= 0 || window->height() <= 0)
+        return QPixmap();
+    if (auto *sub = qobject_cast<WMdiSubWindow *>(window->parentWidget()))
+        return sub->grab();
+    if (!qobject_cast<QMainWindow *>(window))
+        return window->grab();
+
+    const QPixmap client = window->grab();
+    if (client.isNull())
+        return client;
+    const QRect frame = window->frameGeometry();
+    const QPoint offset = frame.topLeft() - window->geometry().topLeft();
+    return drawCaptionedPixmap(frame.size(), offset, window->devicePixelRatioF(),
+                               window->windowTitle(), window->windowIcon(), client);
 }

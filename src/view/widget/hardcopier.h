@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -33,11 +35,13 @@ public:
     // pixmap or a dialog that was cancelled.
     bool printPixmap(const QPixmap &pixmap, bool fitToPage);
 
-    // Where a pixmap goes in a paint area whose origin is the page origin: at
-    // the origin as it is; fitted, a pixmap larger than 95 % of the area in
-    // either direction is scaled by the smaller of the two 95 % ratios and
-    // centred horizontally.
-    static QRect targetRect(const QSize &pixmap, const QSize &paintArea, bool fitToPage);
+    // Where a picture of that many pixels and that device pixel ratio goes
+    // on a page, in the coordinates of its printable area (all in printer
+    // pixels): unscaled at the top left; fitted, a picture larger than 95 %
+    // of the full page in either direction is scaled to 95 % of the
+    // printable area and centred horizontally at the top.
+    static QRectF targetRect(const QSize &pixels, qreal ratio, const QRect &fullPage,
+                             const QRect &paintRect, bool fitToPage);
 
     // Installs (or, with an empty function, removes) the answerer that tests
     // use in place of the user.
@@ -61,6 +65,17 @@ private:
     bool m_printing = false;
 };
 
-// A screenshot of a window with a caption bar painted above it, or of the MDI
-// sub-window around it with its frame; null for a window without pixels.
+// A screenshot of a window as the user sees it: an MDI child with the
+// sub-window's frame, a top-level main window with its title bar drawn by
+// hand around the client area; null for a window without pixels.
 QPixmap grabWindowPixmap(QWidget *window);
+
+// The window icon's place in a title bar of that height: at most 16 pixels,
+// centred when the bar is higher than 16.
+QRect captionIconRect(int titleBarHeight);
+// A frame of that size (in logical pixels) filled with the caption colour,
+// the title centred in the title bar, the icon at its place and the client
+// picture at -offset, where offset is the frame's top left corner in the
+// client area's coordinates.
+QPixmap drawCaptionedPixmap(const QSize &frameSize, const QPoint &offset, qreal ratio,
+                            const QString &title, const QIcon &icon, const QPixmap &client);

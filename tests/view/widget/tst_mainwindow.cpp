@@ -577,7 +577,8 @@ void TestMainWindow::hardCopyTarget()
     QFETCH(QSize, pixmap);
     QFETCH(bool, fit);
     QFETCH(QRect, expected);
-    QCOMPARE(HardCopier::targetRect(pixmap, QSize(1000, 2000), fit), expected);
+    const QRect page(0, 0, 1000, 2000);
+    QCOMPARE(HardCopier::targetRect(pixmap, 1.0, page, page, fit), QRectF(expected));
 }
 
 void TestMainWindow::screenshots()
@@ -592,9 +593,8 @@ void TestMainWindow::screenshots()
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     const QPixmap shot = grabWindowPixmap(&top);
-    // The caption bar is painted above the client area.
-    QCOMPARE(shot.deviceIndependentSize().width(), 240.0);
-    QVERIFY(shot.deviceIndependentSize().height() > 160);
+    // The picture covers the frame, title bar included (none offscreen).
+    QCOMPARE(shot.deviceIndependentSize().toSize(), top.frameGeometry().size());
 
     QMdiArea area;
     area.resize(600, 400);

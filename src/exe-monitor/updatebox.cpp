@@ -1,0 +1,241 @@
+#include "exe-monitor/updatebox.h"
+
+#include "common/datafolders.h"
+#include "exe-monitor/monitor.h"
+#include "platform/elevation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+const QString successMarker = QStringLiteral("^SUCCESS");
+const QString errorMarker = QStringLiteral("^ERROR");
+
+} // namespace
+
+UpdateBox::UpdateBox(const QString &patchFile, const QString &updater, const QStringList &arguments,
+                     bool elevate, Qt::WindowFlags flags)
+    : QDialog(nullptr, flags)
+    , m_PatchFile(patchFile)
+    , m_Updater(updater)
+    , m_Arguments(arguments)
+    , m_Elevate(elevate)
+    , m_InstallFolder(installPath())
+    , m_ClientProgram(QCoreApplication::applicationFilePath())
+{
+    setupUi(this);
+    setWindowTitle(DataNames::productName + tr(" - Update in progress..."));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFixedSize(size());
+    m_Server = new QTcpServer(this);
+    m_Server->setProxy(QNetworkProxy::NoProxy);
+    m_Server->listen(QHostAddress::LocalHost, 0);
+    connect(m_Server, &QTcpServer::newConnection, this, &UpdateBox::on_newConnection);
+    m_CountDownLabel->hide();
+    m_ConfirmButton->hide();
+    connect(m_ConfirmButton, &QPushButton::clicked, this, &UpdateBox::reject);
+}
+
+UpdateBox::~UpdateBox()
+{
+    // The widget's children go after this part of the dialog; a connection
+    // closing then must not reach it.
+    for (QTcpSocket *socket : m_Server->findChildren<QTcpSocket *>())
+        disconnect(socket, nullptr, this, nullptr);
+    delete m_Server;
+}
+
+quint16 UpdateBox::serverPort() const
+{
+    return m_Server->serverPort();
+}
+
+QStringList UpdateBox::updaterArguments(quint16 port, int logLevel, const QString &installFolder,
+                                        const QString &patchFile, QStringList *arguments,
+                                        bool elevate)
+{
+    QStringList list{QStringLiteral("--quiet"), QStringLiteral("--port=%1").arg(port),
+                     QStringLiteral("--log-level=%1").arg(logLevel)};
+    const QLatin1Char quote('"');
+    if (elevate) {
+        list << QStringLiteral("--install=") + quote + QDir(installFolder).absolutePath() + quote
+             << QStringLiteral("--patch=") + quote + patchFile + quote;
+        for (QString &argument : *arguments)
+            argument = quotedArgument(argument);
+    } else {
+        list << QStringLiteral("--install=") + installFolder
+             << QStringLiteral("--patch=") + patchFile;
+    }
+    list << QStringLiteral("--cmd=") + arguments->join(QLatin1Char('^'));
+    return list;
+}
+
+void UpdateBox::startUpdater()
+{
+    const QStringList list =
+        updaterArguments(m_Server->serverPort(), Monitor::instance().consoleMinimumLevel(),
+                         m_InstallFolder, m_PatchFile, &m_Arguments, m_Elevate);
+    const bool started = m_Elevate ? startShellWithElevation(m_Updater, list)
+                                   : QProcess::startDetached(m_Updater, list, QString());
+    // Nothing would ever report: the user is told now rather than left
+    // with a busy bar.
+    if (!started || !m_Server->isListening())
+        on_updateFinished(false);
+}
+
+int UpdateBox::exec()
+{
+    startUpdater();
+    return QDialog::exec();
+}
+
+void UpdateBox::reject()
+{
+    QProcess::startDetached(m_ClientProgram, m_Arguments, QString());
+    QDialog::reject();
+}
+
+bool UpdateBox::startShellWithElevation(const QString &executable, const QStringList &args)
+{
+    return ElevationService::instance()->startElevated(executable, joinedParameters(args));
+}
+
+void UpdateBox::on_newConnection()
+{
+    while (QTcpSocket *socket = m_Server->nextPendingConnection()) {
+        m_Pending.insert(socket, QString());
+        connect(socket, &QTcpSocket::readyRead, this, &UpdateBox::on_readyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &UpdateBox::on_disconnected);
+    }
+}
+
+void UpdateBox::on_readyRead()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    QString &text = m_Pending[socket];
+    text += QString::fromLatin1(socket->readAll());
+    if (m_Finished) {
+        text.clear();
+        return;
+    }
+    if (text.contains(successMarker)) {
+        text.clear();
+        on_updateFinished(true);
+    } else if (text.contains(errorMarker)) {
+        text.clear();
+        on_updateFinished(false);
+    } else {
+        // Only a marker's start can reach into the next read.
+        text = text.right(successMarker.size() - 1);
+    }
+}
+
+void UpdateBox::on_disconnected()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    m_Pending.remove(socket);
+    if (socket)
+        socket->deleteLater();
+    // The updater ended without a word: it failed.
+    if (!m_Finished)
+        on_updateFinished(false);
+}
+
+void UpdateBox::on_updateFinished(bool succeeded)
+{
+    if (m_Finished)
+        return;
+    m_Finished = true;
+    if (succeeded) {
+        setWindowTitle(DataNames::productName + tr(" - Update succeeded !"));
+        m_InformationLabel->setText(tr("First steps of update succeeded !\nThe MOX will now close "
+                                       "in order to complete the update process."));
+        m_CountDownLabel->show();
+        countDown();
+    } else {
+        setWindowTitle(DataNames::productName + tr(" - Update failed !"));
+        const QIcon error(QStringLiteral(":/MOX/error.svg"));
+        setWindowIcon(error);
+        m_InformationImage->setPixmap(QPixmap(QStringLiteral(":/MOX/error.svg")));
+        m_InformationLabel->setText(
+            tr("Update failed !\nPlease close this dialog to launch the MOX again."));
+        m_ConfirmButton->show();
+    }
+    m_ProgressBar->hide();
+}
+
+void UpdateBox::countDown()
+{
+    if (m_CountDown == 0) {
+        QTimer::singleShot(0, this, &QDialog::accept);
+        return;
+    }
+    m_CountDownLabel->setText(tr("(This box will close in %1 seconds...)").arg(m_CountDown));
+    QTimer::singleShot(1000, this, &UpdateBox::countDown);
+    --m_CountDown;
+}
+
+UpdateResult::UpdateResult(QWidget *parent, const QString &resultFile)
+    : QDialog(parent)
+    , m_ResultFile(resultFile)
+{
+    setupUi(this);
+}
+
+bool UpdateResult::loadResultFile()
+{
+    QFile file(m_ResultFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A result file is a short report; a huge one is shown cut.
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    m_Text->setPlainText(QString::fromLatin1(file.read(limit)));
+    file.close();
+    return true;
+}
+
+int UpdateResult::exec()
+{
+    if (!loadResultFile())
+        return 0;
+    return QDialog::exec();
+}
+
+void UpdateResult::on_m_OKPushButton_clicked()
+{
+    accept();
+}
+
+QString updaterFileName()
+{
+#ifdef Q_OS_WIN
+    return DataNames::updaterProgram;
+#else
+    return QFileInfo(DataNames::updaterProgram).completeBaseName();
+#endif
+}
+
+QString copyUpdaterBeside(const QString &archive, const QString &applicationFolder)
+{
+    const QFileInfo archiveInfo(archive);
+    if (!archiveInfo.exists())
+        return QString();
+    const QString target =
+        QDir::cleanPath(archiveInfo.canonicalPath() + QLatin1Char('/') + updaterFileName());
+    QFile::remove(target);
+    const QString source =
+        QDir::cleanPath(applicationFolder + QLatin1Char('/') + updaterFileName());
+    if (!QFile::copy(source, target))
+        return QString();
+    return target;
+}

@@ -1,0 +1,97 @@
+// The dialog shown while the updater installs an update: it starts the
+// updater, reads its report on a loopback channel and either counts down to
+// the end of the client or, after a failure, starts the client again when
+// closed. And the dialog that shows an update's result file at start.
+#pragma once
+
+#include "ui_updatebox.h"
+#include "ui_updateresult.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QStringList>
+
+class QTcpServer;
+class QTcpSocket;
+
+class UpdateBox : public QDialog, public Ui::UpdateBox
+{
+    Q_OBJECT
+
+public:
+    UpdateBox(const QString &patchFile, const QString &updater, const QStringList &arguments,
+              bool elevate, Qt::WindowFlags flags = {});
+    ~UpdateBox() override;
+
+    // The updater's arguments in order; with elevation the paths are quoted
+    // and the restart arguments that hold a space are quoted in place.
+    static QStringList updaterArguments(quint16 port, int logLevel, const QString &installFolder,
+                                        const QString &patchFile, QStringList *arguments,
+                                        bool elevate);
+
+    // Starts the updater (exec does it first); a start that fails shows the
+    // failure at once.
+    void startUpdater();
+
+    const QStringList &arguments() const { return m_Arguments; }
+    quint16 serverPort() const;
+    int countDownLeft() const { return m_CountDown; }
+    // The installation folder and the client program; by default the
+    // parent of the program's folder and the running program.
+    void setInstallationFolder(const QString &folder) { m_InstallFolder = folder; }
+    void setClientProgram(const QString &program) { m_ClientProgram = program; }
+
+public slots:
+    int exec() override;
+    // Starts the client again, then closes the dialog.
+    void reject() override;
+    void on_updateFinished(bool succeeded);
+    void on_newConnection();
+    void on_readyRead();
+    bool startShellWithElevation(const QString &executable, const QStringList &args);
+
+private slots:
+    void countDown();
+    void on_disconnected();
+
+private:
+    QString m_PatchFile;
+    QString m_Updater;
+    QStringList m_Arguments;
+    bool m_Elevate = false;
+    QTcpServer *m_Server = nullptr;
+    int m_CountDown = 5;
+    QString m_InstallFolder;
+    QString m_ClientProgram;
+    // The tail of each connection's report not yet matched, so that a
+    // marker cut between two reads is still found.
+    QHash<QTcpSocket *, QString> m_Pending;
+    bool m_Finished = false;
+};
+
+class UpdateResult : public QDialog, public Ui::UpdateResult
+{
+    Q_OBJECT
+
+public:
+    UpdateResult(QWidget *parent, const QString &resultFile);
+
+    // Shows the file's text; false when it does not open.
+    bool loadResultFile();
+
+public slots:
+    // Shows the file's text and runs the dialog; 0 without showing anything
+    // when the file does not open.
+    int exec() override;
+    void on_m_OKPushButton_clicked();
+
+private:
+    QString m_ResultFile;
+};
+
+// The update's hand-over at the end of the program: copies the updater
+// from the application folder beside the archive; the copy's path, empty
+// when the archive is gone or the copy fails.
+QString copyUpdaterBeside(const QString &archive, const QString &applicationFolder);
+// The updater's file name in the application folder.
+QString updaterFileName();
