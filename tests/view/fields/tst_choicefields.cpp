@@ -9,6 +9,7 @@
 #include "view/fcombobox.h"
 #include "view/fradiogroup.h"
 #include "view/ncombobox.h"
+#include "view/ncompleter.h"
 #include "view/styleregistry.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QStringListModel>
 #include <QTimer>
 
 namespace {
@@ -163,6 +165,8 @@ private slots:
     void menuKeptUntilFocusAnswer();
     void keptMenuDroppedWithField();
     void menuOnEndedViewOnlyTraces();
+    void completerSize_data();
+    void completerSize();
     void characterInputLimit_data();
     void characterInputLimit();
 };
@@ -797,6 +801,36 @@ void TestChoiceFields::menuOnEndedViewOnlyTraces()
     QVERIFY(host.traces.contains(
         QStringLiteral("execPopupMenuS: view deleted or ended invokeCopyToClipboard")));
     app.view()->setEnded(false);
+}
+
+void TestChoiceFields::completerSize_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("size 2 of 3") << QByteArray("2") << QStringList{"x1", "x2"};
+    QTest::newRow("size above the children") << QByteArray("10") << QStringList{"x1", "x2", "x4"};
+    QTest::newRow("negative size") << QByteArray("-3") << QStringList{};
+    QTest::newRow("size not a number") << QByteArray("many") << QStringList{};
+}
+
+void TestChoiceFields::completerSize()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QStringList, offered);
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 5 {} {{Completer 6 {} {}}}}}}",
+                 "{focus \"4\"}");
+    auto *completer = dynamic_cast<NCompleter *>(app.node(6).get());
+    QVERIFY(completer);
+    QTRY_VERIFY(completer->completer());
+    // One message: the Items (one without text) and the size.
+    app.order("{an 6 Item 7 {{text \"x1\"}} {}} {an 6 Item 8 {{text \"x2\"}} {}} "
+              "{an 6 Item 9 {} {}} {an 6 Item 10 {{text \"x4\"}} {}} {un 6 {{size \"" +
+              size + "\"}}}");
+    QTRY_COMPARE(completer->model()->stringList(), offered);
+    // The field was never typed into: no popup.
+    QVERIFY(!completer->isPopupVisible());
 }
 
 void TestChoiceFields::characterInputLimit_data()
