@@ -145,6 +145,7 @@ private slots:
     void comboWheelOnNonCurrentField();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
+    void completerComboFiltersAndEscapeRestores();
 
     void checkBoxValues_data();
     void checkBoxValues();
@@ -458,6 +459,42 @@ void TestChoiceFields::comboItemRemovedClearsEditText()
     app.order("{rn 7}");
     QCOMPARE(controller->lineEdit()->text(), QString());
     QTRY_COMPARE(controller->combo()->property("itemList").toString(), QStringLiteral("A|"));
+}
+
+void TestChoiceFields::completerComboFiltersAndEscapeRestores()
+{
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        if (attribute == StyleAttribute::comboboxCompleter)
+            return QStringLiteral("1");
+        return attribute == StyleAttribute::completionTimeout ? QStringLiteral("60000") : QString();
+    });
+    const auto restore = qScopeGuard([] { setFieldStyleLookup({}); });
+    FieldApp app(
+        comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                   item(6, "a", "Apple") + item(7, "b", "Banana") + item(8, "c", "Blueberry")),
+        "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QVERIFY(box->isCompleterEnabled());
+    QVERIFY(controller->lineEdit());
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
+    controller->lineEdit()->clear();
+    // A letter no entry starts with changes nothing.
+    type(box, QStringLiteral("x"));
+    QCOMPARE(controller->lineEdit()->text(), QString());
+    type(box->view(), QStringLiteral("b"));
+    QTRY_VERIFY(box->view()->isVisible());
+    QCOMPARE(box->completerFilterString(), QStringLiteral("b"));
+    QCOMPARE(box->view()->model()->rowCount(), 2);
+    type(box->view(), QStringLiteral("l"));
+    QCOMPARE(controller->lineEdit()->text(), QStringLiteral("bl"));
+    QCOMPARE(box->view()->model()->rowCount(), 1);
+    // Escape: the field shows the runtime's value again, every entry back
+    // (the three and the blank one).
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
+    QCOMPARE(box->view()->model()->rowCount(), 4);
 }
 
 // --- check box ---
