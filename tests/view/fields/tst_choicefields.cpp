@@ -166,6 +166,7 @@ private slots:
     void menuKeptUntilFocusAnswer();
     void keptMenuDroppedWithField();
     void menuOnEndedViewOnlyTraces();
+    void viewEndsWhileMenuRuns();
     void completerSize_data();
     void completerSize();
     void characterInputLimit_data();
@@ -868,6 +869,32 @@ void TestChoiceFields::completerSize()
     QTRY_COMPARE(completer->model()->stringList(), offered);
     // The field was never typed into: no popup.
     QVERIFY(!completer->isPopupVisible());
+}
+
+void TestChoiceFields::viewEndsWhileMenuRuns()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab));
+    FComboBox *controller = comboOf(app);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QPointer<View> view = app.view();
+    // The application ends while the menu is open; the user still picks.
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, view] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (view)
+            view->setEnded(true);
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void TestChoiceFields::characterInputLimit_data()
