@@ -496,6 +496,14 @@ void TestChoiceFields::completerComboFiltersAndEscapeRestores()
     QTRY_VERIFY(!box->view()->isVisible());
     QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
     QCOMPARE(box->view()->model()->rowCount(), 4);
+
+    // Tab in the open list chooses the highlighted row and closes the list.
+    type(box->view(), QStringLiteral("ba"));
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Tab);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("Banana"));
+    QVERIFY(valueReported(app, QStringLiteral("b")));
 }
 
 // --- check box ---
