@@ -4,6 +4,7 @@
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/formelement.h"
+#include "view/ftableedit.h"
 #include "view/fwidget.h"
 #include "view/view.h"
 
@@ -122,6 +123,13 @@ void Decoration::styleAttribute(QString &value, int attribute, int *state)
 FWidget *Decoration::createFieldController(const Shared<FormElement> &, QWidget *)
 {
     return nullptr;
+}
+
+FWidget *Decoration::createCellController(const Shared<FormElement> &formElement,
+                                          TablePrivate *table, int column)
+{
+    const int row = formElement ? formElement->indexInParent() : 0;
+    return new FTableEdit(view(), formElement, Shared<Decoration>(this), table, row, column);
 }
 
 void Decoration::updateFont()

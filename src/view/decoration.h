@@ -11,6 +11,7 @@
 
 class FWidget;
 class FormElement;
+class TablePrivate;
 
 class Decoration : public Node
 {
@@ -43,6 +44,10 @@ public:
     // The controller of a field shown through this decoration; null for
     // kinds that have none yet.
     virtual FWidget *createFieldController(const Shared<FormElement> &formElement, QWidget *parent);
+    // The controller of a Value drawn as a cell of a table view: a table
+    // edit that fills the cell's item, unless the kind has its own.
+    virtual FWidget *createCellController(const Shared<FormElement> &formElement,
+                                          TablePrivate *table, int column);
     // The font from the field's container widget and the decoration's own
     // font attributes.
     void updateFont();

@@ -12,6 +12,7 @@
 #include "view/auivocabulary.h"
 #include "view/colornames.h"
 #include "view/localactionmanager.h"
+#include "view/ncompleter.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/viewconstants.h"
@@ -116,6 +117,7 @@ FWidget::~FWidget()
     TimerManager *timers = m_view ? m_view->timerManager() : nullptr;
     TimerManager::stopTimer(timers, m_deferredTimer);
     TimerManager::stopTimer(timers, m_validationTimer);
+    delete m_pendingContextMenu;
 }
 
 QLineEdit *FWidget::lineEdit() const
@@ -576,10 +578,21 @@ int FWidget::characterInputLimit() const
 {
     if (!m_formElement || !m_decoration)
         return 0;
-    if (!m_formElement->effectiveDialogType().startsWith(aui::val::Input))
+    if (m_decoration->hasScroll() && m_decoration->isSetScroll() && m_decoration->getScroll())
         return 0;
-    const QString type = attributeText(m_formElement.get(), aui::attr::varType).toUpper();
-    if (!type.startsWith(QLatin1String("CHAR")) && !type.startsWith(QLatin1String("VARCHAR")))
+    Node *container = m_formElement->valueContainer().get();
+    if (!container && m_formElement->tag() == aui::tag::Value) {
+        const Node *list = m_formElement->parentNode().get();
+        container = list ? list->parentNode().get() : nullptr;
+    }
+    const Node *dialogSource = container ? container : m_formElement.get();
+    if (!dialogSource->effectiveDialogType().startsWith(aui::val::Input))
+        return 0;
+    // The FormField, or the TableColumn or Matrix of a cell, declares the type.
+    const Node *typed = m_formElement->tag() == aui::tag::Value ? container : m_formElement.get();
+    const QString type = attributeText(typed, aui::attr::varType).toUpper();
+    if (type != QLatin1String("STRING") && type != QLatin1String("TEXT") &&
+        !type.startsWith(QLatin1String("CHAR")) && !type.startsWith(QLatin1String("VARCHAR")))
         return 0;
     return m_decoration->effectiveGridWidth();
 }
@@ -610,6 +623,12 @@ void FWidget::setFocus()
 {
     if (QWidget *w = m_widget.data())
         w->setEnabled(true);
+    if (auto *completer =
+            m_decoration ? dynamic_cast<NCompleter *>(m_decoration->completer().get()) : nullptr;
+        completer && m_lineEdit) {
+        completer->setCurrentController(this);
+        m_lineEdit->setCompleter(completer->completerFor(m_lineEdit.data()));
+    }
     if (WLineEdit *own = wLineEdit()) {
         if (lineEditHasFocus(own))
             own->updateLocalActionViews();
@@ -894,6 +913,8 @@ void FWidget::editPaste()
 
 void FWidget::copyToClipboard() const
 {
+    if (isPassword())
+        return;
     if (QLineEdit *edit = lineEdit())
         QGuiApplication::clipboard()->setText(edit->text());
 }

@@ -14,10 +14,14 @@
 
 #include <functional>
 
+class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
+class TablePrivate;
 class View;
 class WLineEdit;
+class WTableItem;
 
 class FWidget : public QObject
 {
@@ -66,6 +70,41 @@ public:
     virtual void sendCursorPosition();
     virtual void updateAccessibility(const QString &name, const QString &description);
     virtual void updatePlaceholder(const QString &placeholder);
+    // An Item child of the decoration came, goes, or is about to change one
+    // attribute (the node still holds the old value).
+    virtual void itemAdded(Node *item);
+    virtual void itemRemoved(Node *item);
+    virtual void itemAttributeChanged(Node *item, const char *name, const QString &value);
+    // Cell controllers put a value or an image name into their table item.
+    virtual void setWTableItemValue(WTableItem *item, const QString &value);
+    virtual void setWTableItemImage(WTableItem *item, const QString &name);
+
+    // --- context menus, clipboard and cell services ---
+    // A widget's context menu: true when the field took the event (kept for
+    // a replay, or answered with "Copy Field"); false lets the widget show
+    // its own menu.
+    bool handleContextMenuEvent(QContextMenuEvent *event, QObject *widget);
+    // Delivers a kept context menu to the widget once the field is current.
+    void replayPendingContextMenu();
+    bool hasPendingContextMenu() const { return m_pendingContextMenu != nullptr; }
+    // The one-entry "Copy Field" menu at the mouse position.
+    void invokeCopyToClipboard();
+    // The table's copy menu for a cell; false when the field is no cell of a
+    // table with a strategy.
+    bool doContextMenuInTable(QContextMenuEvent *event, QMenu *menu);
+    // Binds a cell controller to the table strategy of its container.
+    void attachToContainer(const Shared<FormElement> &element);
+    TablePrivate *tableStrategy() const { return m_table; }
+    void setTableStrategy(TablePrivate *strategy) { m_table = strategy; }
+    // The cell's item in the strategy's model, filled when it is new, bound
+    // to another value or a refresh asks for it; null without one.
+    WTableItem *tableItem(TablePrivate *strategy, int column, bool refresh);
+    // Drops the widget (table columns that give up their cell widgets).
+    void deleteWidget();
+    // The work of the validation timer at once (a suggestion was picked).
+    void runValidationNow() { onValidationTimer(); }
+    // The field hides its value (isPassword on the decoration).
+    bool isPassword() const;
 
     // 0 inactive, 1 active, 2 not yet known.
     void setActive(int state);
@@ -78,6 +117,7 @@ public:
     void applyColorAttributes(const QColor &styleForeground, const QColor &styleBackground);
     int stylePseudoState() const;
     void scheduleDeferredUpdate();
+    bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
     void requestFocusAt(int cursor);
     bool handleAcceleratorKey(QKeyEvent *event);
     void refreshAccessibility();
@@ -106,6 +146,14 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    // A change made while the field was not current waits for its focus.
+    bool changePending() const { return m_notCurrentAtChange; }
+    void setChangePending(bool pending) { m_notCurrentAtChange = pending; }
+    bool stylePending() const { return m_stylePending; }
+    bool colorsPending() const { return m_colorsPending; }
+    bool alignmentPending() const { return m_alignmentPending; }
+    void setAlignmentPending(bool pending) { m_alignmentPending = pending; }
+    void setColorsPending(bool pending) { m_colorsPending = pending; }
     // Subclasses hand over their widget and, when it has one, its line edit.
     void setWidgets(QWidget *widget, QLineEdit *lineEdit);
     // The node whose attributes describe the field: the form element, or
@@ -137,6 +185,8 @@ private:
     int m_deferredTimer = 0;
     int m_validationTimer = 0;
     QString m_lastValueText;
+    QContextMenuEvent *m_pendingContextMenu = nullptr;
+    TablePrivate *m_table = nullptr;
 };
 
 // The lookup behind the fields' presentation-style attributes: element tag,

@@ -1,6 +1,8 @@
 #include "view/ncheckbox.h"
 
 #include "view/auivocabulary.h"
+#include "view/fcheckbox.h"
+#include "view/tableprivate.h"
 
 NCheckBox::NCheckBox(View *view, const NodePointer &parent, int id)
     : AuiCheckBox(view, parent, id)
@@ -9,4 +11,16 @@ NCheckBox::NCheckBox(View *view, const NodePointer &parent, int id)
     setAttributeWithoutCheck(aui::attr::valueChecked, QStringLiteral("1"), false);
     setAttributeWithoutCheck(aui::attr::valueUnchecked, QStringLiteral("0"), false);
     setAttributeWithoutCheck(aui::attr::sizePolicy, aui::val::initial, false);
+}
+
+FWidget *NCheckBox::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)
+{
+    return new FCheckBox(view(), formElement, Shared<Decoration>(this), parent, -1);
+}
+
+FWidget *NCheckBox::createCellController(const Shared<FormElement> &formElement,
+                                         TablePrivate *table, int column)
+{
+    return new FCheckBox(view(), formElement, Shared<Decoration>(this),
+                         table ? table->widget() : nullptr, column, table);
 }

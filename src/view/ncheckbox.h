@@ -7,4 +7,9 @@ class NCheckBox : public AuiCheckBox
 {
 public:
     NCheckBox(View *view, const NodePointer &parent, int id);
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
+    FWidget *createCellController(const Shared<FormElement> &formElement, TablePrivate *table,
+                                  int column) override;
 };

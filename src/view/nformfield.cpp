@@ -302,3 +302,9 @@ NodePointer NFormField::valueContainer()
 {
     return NodePointer(this);
 }
+
+void NFormField::replayPendingContextMenu()
+{
+    if (FWidget *own = controller())
+        own->replayPendingContextMenu();
+}

@@ -35,6 +35,7 @@ public:
     bool hasComment() const override;
     void requestFocus(int cursor) override;
     NodePointer valueContainer() override;
+    void replayPendingContextMenu() override;
 
 private:
     void reapply(const char *name);

@@ -7,4 +7,9 @@ class NRadioGroup : public AuiRadioGroup
 {
 public:
     NRadioGroup(View *view, const NodePointer &parent, int id);
+
+    // Transparent, unless a table column or an item-view matrix draws it.
+    bool transparentByDefault() const override;
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

@@ -3,6 +3,7 @@
 #include "common/textutils.h"
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
+#include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
@@ -1044,9 +1045,15 @@ void WLineEdit::contextMenuEvent(QContextMenuEvent *event)
     const QPointer<WLineEdit> guard(this);
     View *view = fieldView();
     const FormElement *element = formElement();
+    const bool plain = !element || !element->getActive() || isReadOnly();
+    // The field keeps the request while the runtime still moves the focus.
+    if (!plain && m_controller && m_controller->handleContextMenuEvent(event, this))
+        return;
+    if (!guard)
+        return;
     QMenu *menu = createStandardContextMenu();
     const QPointer<QMenu> menuGuard(menu);
-    if (!element || !element->getActive() || isReadOnly()) {
+    if (plain) {
         if (view)
             view->fillDefaultContextMenu(m_controller.data(), this, menu);
     } else {
@@ -1054,8 +1061,14 @@ void WLineEdit::contextMenuEvent(QContextMenuEvent *event)
         if (view && view->actionManager())
             view->actionManager()->populateContextMenu(menu);
     }
+    if (m_controller && m_controller->isArrayCell() &&
+        m_controller->doContextMenuInTable(event, menuGuard.data()))
+        return;
     if (view && !view->isClosed() && menuGuard)
         view->execPopupMenu(menuGuard.data(), event->globalPos());
+    else if (ConnectionHost *host = ConnectionHost::instance())
+        host->traceId(QStringLiteral("execPopupMenuS: view deleted or ended"), "contextMenuEvent",
+                      __FILE__, __LINE__, -2);
     // The menu's loop may have ended the field and this widget.
     delete menuGuard.data();
     if (!guard)

@@ -1,0 +1,939 @@
+// ComboBox, CheckBox and RadioGroup fields as the runtime drives them: the
+// entries and the null entry, values to widget state and back, type-ahead,
+// held-back clicks, kept context menus and hostile lists.
+#include "../../common/isolatedhome.h"
+#include "fieldapp.h"
+#include "typing.h"
+#include "view/auivocabulary.h"
+#include "view/fcheckbox.h"
+#include "view/fcombobox.h"
+#include "view/fradiogroup.h"
+#include "view/ncombobox.h"
+#include "view/ncompleter.h"
+#include "view/styleregistry.h"
+#include "view/widget/wbuttongroup.h"
+#include "view/widget/wcheckbox.h"
+#include "view/widget/wcombobox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QStringListModel>
+#include <QTimer>
+
+namespace {
+
+QByteArray item(int id, const QByteArray &name, const QByteArray &text)
+{
+    const QByteArray named = name.isNull() ? QByteArray() : "{name \"" + name + "\"}";
+    return "{Item " + QByteArray::number(id) + " {" + named + "{text \"" + text + "\"}} {}}";
+}
+
+// A FormField 4 with a ComboBox 5 and its Items 6, 7, ...
+QByteArray comboField(const QByteArray &field, const QByteArray &combo, const QByteArray &items)
+{
+    return "{FormField 4 {{colName \"c\"}{active \"1\"}" + field + "} {{ComboBox 5 {" + combo +
+           "} {" + items + "}}}}";
+}
+
+const QByteArray ab = item(6, "a", "A") + item(7, "b", "B");
+
+// The combo of field 4 once its deferred list and selection updates ran.
+// The controller of field 4 once its deferred updates ran.
+template<class Controller>
+Controller *settled(const FieldApp &app)
+{
+    auto *own = qobject_cast<Controller *>(app.controller(4));
+    if (own && !QTest::qWaitFor([own] { return !own->isDeferredUpdatePending(); }))
+        return nullptr;
+    return own;
+}
+
+FComboBox *comboOf(const FieldApp &app)
+{
+    auto *combo = qobject_cast<FComboBox *>(app.controller(4));
+    if (combo && !QTest::qWaitFor([combo] {
+            return !combo->isUpdatePending() && !combo->isDeferredUpdatePending();
+        }))
+        return nullptr;
+    return combo;
+}
+
+// Answers the next popup menu with the entry of that text (or closes it).
+void answerNextMenu(const QString &text)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    timer->start();
+}
+
+// Records the trace lines of the host.
+class TracingHost : public RecordingHost
+{
+public:
+    void traceId(const QString &text, const char *function, const char *, int, int) override
+    {
+        traces << text + QLatin1Char(' ') + QLatin1String(function);
+    }
+    QStringList traces;
+};
+
+// A type-ahead prefix that outlives any machine's pace; the tests end it
+// themselves.
+struct LongCompletionTimeout
+{
+    LongCompletionTimeout()
+    {
+        setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+            return attribute == StyleAttribute::completionTimeout ? QStringLiteral("60000")
+                                                                  : QString();
+        });
+    }
+    ~LongCompletionTimeout() { setFieldStyleLookup({}); }
+};
+
+// The value of field 4 reached the runtime, or waits in the queue.
+bool valueReported(const FieldApp &app, const QString &value)
+{
+    const QString event =
+        QStringLiteral("{ConfigureEvent 0{{idRef \"4\"}{ value \"%1\"}").arg(value);
+    return QTest::qWaitFor([&] {
+        const QString queued =
+            app.view()->controllerUI()->configureValue(app.node(4), aui::attr::value);
+        return app.sentTexts().join(QString()).contains(event) ||
+               (!queued.isNull() && queued == value);
+    });
+}
+
+} // namespace
+
+class TestChoiceFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+    void nullEntryMatrix_data();
+    void nullEntryMatrix();
+    void comboDisplayText_data();
+    void comboDisplayText();
+    void comboChoiceQueuesItemName();
+    void comboTypedTextQueuesAsTyped();
+    void comboHostileLists();
+    void comboQueryEditableSwitchesLineEdit();
+    void comboTypeAhead_data();
+    void comboTypeAhead();
+    void comboLeftRightLimits();
+    void comboReadOnlyOpensNothing();
+    void comboPressWaitsForFocus();
+    void comboWheelOnNonCurrentField();
+    void comboFieldRemovedWhilePressWaits();
+    void comboItemRemovedClearsEditText();
+    void completerComboFiltersAndEscapeRestores();
+
+    void checkBoxValues_data();
+    void checkBoxValues();
+    void checkBoxClickWaitsForFocus();
+    void checkBoxReadOnlyKeys();
+
+    void radioValues_data();
+    void radioValues();
+    void radioNullableUncheck();
+    void radioKeys();
+    void radioSpaceAndUpWithoutFocusedButton();
+    void radioTypeAhead_data();
+    void radioTypeAhead();
+    void radioDuplicateNamesAndRename();
+
+    void copyFieldCopiesRuntimeValue();
+    void copyFieldNeverCopiesPassword();
+    void menuKeptUntilFocusAnswer();
+    void keptMenuDroppedWithField();
+    void menuOnEndedViewOnlyTraces();
+    void viewEndsWhileMenuRuns();
+    void completerSize_data();
+    void completerSize();
+    void characterInputLimit_data();
+    void characterInputLimit();
+};
+
+// --- combo box ---
+
+void TestChoiceFields::nullEntryMatrix_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("combo");
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("nullIndex");
+    QTest::addColumn<QString>("current");
+
+    const QByteArray input = "{dialogType \"Input\"}";
+    const QByteArray construct = "{dialogType \"Construct\"}";
+    const QByteArray notNull = "{notNull \"1\"}";
+    const QByteArray nameless = item(6, QByteArray(), "None") + item(7, "a", "A");
+    QTest::newRow("nullable: blank entry last")
+        << input + "{value \"b\"}" << QByteArray() << ab << "A|B|" << 2 << "B";
+    QTest::newRow("nullable, no value: blank chosen")
+        << input << QByteArray() << ab << "A|B|" << 2 << " ";
+    QTest::newRow("notNull: no null entry")
+        << input + notNull + "{value \"b\"}" << QByteArray() << ab << "A|B" << -1 << "B";
+    QTest::newRow("notNull, value matches nothing: blank on top")
+        << input + notNull + "{value \"x\"}" << QByteArray() << ab << "|A|B" << 0 << " ";
+    QTest::newRow("notNull with placeholder: placeholder on top")
+        << input + notNull << QByteArray("{placeholder \"Choose\"}") << ab << "Choose|A|B" << 0
+        << "Choose";
+    QTest::newRow("placeholder gone once a value is chosen")
+        << input + notNull + "{value \"a\"}" << QByteArray("{placeholder \"Choose\"}") << ab
+        << "A|B" << -1 << "A";
+    QTest::newRow("nameless Item is the null entry")
+        << input << QByteArray() << nameless << "None|A" << -1 << "None";
+    QTest::newRow("nameless Item stands for = in Construct")
+        << construct + "{value \"=\"}" << QByteArray() << nameless << "None|A" << -1 << "None";
+    QTest::newRow("Construct: blank entry last")
+        << construct + "{value \"a\"}" << QByteArray() << ab << "A|B|" << 2 << "A";
+    QTest::newRow("editable: unmatched value shown as text")
+        << input + "{value \"x\"}" << QByteArray("{editable \"1\"}") << ab << "A|B|" << 2 << "x";
+    QTest::newRow("editable notNull: no null entry")
+        << input + notNull + "{value \"b\"}" << QByteArray("{editable \"1\"}") << ab << "A|B" << -1
+        << "B";
+}
+
+void TestChoiceFields::nullEntryMatrix()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, combo);
+    QFETCH(QByteArray, items);
+    QFETCH(QString, list);
+    QFETCH(int, nullIndex);
+    QFETCH(QString, current);
+    FieldApp app(comboField(field, combo, items));
+    FComboBox *controller = comboOf(app);
+    QVERIFY(controller);
+    WComboBox *box = controller->combo();
+    QTRY_COMPARE(box->property("itemList").toString(), list);
+    QCOMPARE(box->property("nullItemIndex").toInt(), nullIndex);
+    QCOMPARE(box->currentText(), current);
+}
+
+void TestChoiceFields::comboDisplayText_data()
+{
+    QTest::addColumn<QByteArray>("combo");
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray yesNo = item(6, "1", "Yes") + item(7, "0", "No");
+    QTest::newRow("named") << QByteArray() << QByteArray("Input") << "1"
+                           << "Yes";
+    QTest::newRow("unknown") << QByteArray() << QByteArray("Input") << "2"
+                             << "";
+    QTest::newRow("unknown, editable")
+        << QByteArray("{editable \"1\"}") << QByteArray("Input") << "2"
+        << "2";
+    QTest::newRow("unknown, Construct") << QByteArray() << QByteArray("Construct") << "2"
+                                        << "2";
+    QTest::newRow("= in Construct, no nameless item")
+        << QByteArray() << QByteArray("Construct") << "="
+        << "=";
+}
+
+void TestChoiceFields::comboDisplayText()
+{
+    QFETCH(QByteArray, combo);
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    FieldApp app(comboField("{dialogType \"" + dialogType + "\"}", combo,
+                            item(6, "1", "Yes") + item(7, "0", "No")));
+    auto *decoration = dynamic_cast<NComboBox *>(app.node(5).get());
+    QVERIFY(decoration);
+    QCOMPARE(decoration->displayText(value), shown);
+    QCOMPARE(decoration->getSizePolicy(), QStringLiteral("initial"));
+}
+
+void TestChoiceFields::comboChoiceQueuesItemName()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+                 "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
+    box->QComboBox::setCurrentIndex(1);
+    ControllerUI *queue = app.view()->controllerUI();
+    QVERIFY(valueReported(app, QStringLiteral("b")));
+    // The blank entry stands for the empty value.
+    {
+        const QSignalBlocker blocker(box);
+        box->QComboBox::setCurrentIndex(box->property("nullItemIndex").toInt());
+    }
+    controller->askForValueValidation(false);
+    QCOMPARE(queue->configureValue(app.node(4), aui::attr::value), QString(""));
+}
+
+void TestChoiceFields::comboTypedTextQueuesAsTyped()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", "{editable \"1\"}", ab),
+                 "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    QVERIFY(controller->lineEdit());
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("A"));
+    ControllerUI *queue = app.view()->controllerUI();
+    controller->lineEdit()->setText(QStringLiteral("free"));
+    controller->askForValueValidation(false);
+    QCOMPARE(queue->configureValue(app.node(4), aui::attr::value), QStringLiteral("free"));
+    // Text of an entry sends the entry's name.
+    controller->lineEdit()->setText(QStringLiteral("B"));
+    controller->askForValueValidation(false);
+    QCOMPARE(queue->configureValue(app.node(4), aui::attr::value), QStringLiteral("b"));
+}
+
+void TestChoiceFields::comboHostileLists()
+{
+    // Duplicate names and an Item without text.
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"c\"}", QByteArray(),
+                            item(6, "a", "A") + item(7, "a", "A2") + "{Item 8 {{name \"c\"}} {}}"),
+                 "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QTRY_COMPARE(box->property("itemList").toString(), QStringLiteral("A|A2||"));
+    QCOMPARE(box->currentIndex(), 2);
+    // The second "a" reports its name.
+    box->QComboBox::setCurrentIndex(1);
+    QVERIFY(valueReported(app, QStringLiteral("a")));
+}
+
+void TestChoiceFields::comboQueryEditableSwitchesLineEdit()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}", "{queryEditable \"1\"}", ab));
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QVERIFY(!box->isEditable());
+    const QString name = box->objectName();
+    QCOMPARE(box->getQAProxy()->objectName(), name + QLatin1String("_Edit"));
+    app.order("{un 4 {{dialogType \"Construct\"}}}");
+    QVERIFY(box->isEditable());
+    QVERIFY(controller->lineEdit());
+    QCOMPARE(controller->lineEdit()->objectName(), name + QLatin1String("_Edit"));
+    QCOMPARE(box->getQAProxy()->objectName(), name + QLatin1String("_PROXY"));
+    app.order("{un 4 {{dialogType \"Input\"}}}");
+    QVERIFY(!box->isEditable());
+    QVERIFY(!controller->lineEdit());
+    QCOMPARE(box->getQAProxy()->objectName(), name + QLatin1String("_Edit"));
+}
+
+void TestChoiceFields::comboTypeAhead_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QList<bool>>("expire");
+    QTest::addColumn<QStringList>("chosen");
+
+    // A long timeout keeps the prefix; expiry is forced by the test, so no
+    // case depends on the machine's speed.
+    QTest::newRow("b, b after timeout, b wraps")
+        << QStringList{"b", "b", "b"} << QList<bool>{true, true, true}
+        << QStringList{"Banana", "Blueberry", "Banana"};
+    QTest::newRow("b b quickly keeps Banana")
+        << QStringList{"b", "b"} << QList<bool>{false, false} << QStringList{"Banana", "Banana"};
+    QTest::newRow("b l quickly selects Blueberry")
+        << QStringList{"b", "l"} << QList<bool>{false, false} << QStringList{"Banana", "Blueberry"};
+    QTest::newRow("b x quickly: nothing starts with x")
+        << QStringList{"b", "x"} << QList<bool>{false, false} << QStringList{"Banana", "Banana"};
+    QTest::newRow("accented letter starts no search")
+        << QStringList{QStringLiteral("\u00e9")} << QList<bool>{true} << QStringList{"Apple"};
+}
+
+void TestChoiceFields::comboTypeAhead()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QList<bool>, expire);
+    QFETCH(QStringList, chosen);
+    const LongCompletionTimeout timeout;
+    FieldApp app(
+        comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                   item(6, "a", "Apple") + item(7, "b", "Banana") + item(8, "c", "Blueberry")),
+        "{focus \"4\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_COMPARE(box->currentText(), QStringLiteral("Apple"));
+    QCOMPARE(box->completionTimeout(), 60000);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (expire.at(i))
+            box->clearCompletionTimer();
+        type(box, keys.at(i));
+        QCOMPARE(box->currentText(), chosen.at(i));
+    }
+}
+
+void TestChoiceFields::comboLeftRightLimits()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{notNull \"1\"}{value \"x\"}", QByteArray(), ab),
+                 "{focus \"4\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_VERIFY(box->containsEmptyItemForNULLValue());
+    box->QComboBox::setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Left);
+    QCOMPARE(box->currentIndex(), 1);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right);
+    QCOMPARE(box->currentIndex(), box->count() - 1);
+}
+
+void TestChoiceFields::comboReadOnlyOpensNothing()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{noEntry \"1\"}", QByteArray(), ab),
+                 "{focus \"4\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_VERIFY(box->count() > 0);
+    box->showPopup();
+    QVERIFY(!box->view()->isVisible());
+    QVERIFY(!box->isPopupVisible());
+}
+
+void TestChoiceFields::comboPressWaitsForFocus()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}" +
+                     comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+                 "{focus \"9\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_VERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!box->view()->isVisible());
+    // The runtime makes the field current: the list opens 50 ms later.
+    app.order("{un 0 {{focus \"4\"}}}");
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+}
+
+void TestChoiceFields::comboWheelOnNonCurrentField()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}" +
+                     comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+                 "{focus \"9\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentText(), QStringLiteral("A"));
+}
+
+void TestChoiceFields::comboFieldRemovedWhilePressWaits()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}" +
+                     comboField("{dialogType \"Input\"}", QByteArray(), ab),
+                 "{focus \"9\"}");
+    QPointer<WComboBox> box = comboOf(app)->combo();
+    QTRY_VERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    app.order("{rn 4}");
+    QVERIFY(!app.node(4));
+    QTest::qWait(80);
+    QVERIFY(!box || !box->view()->isVisible());
+}
+
+void TestChoiceFields::comboItemRemovedClearsEditText()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"b\"}", "{editable \"1\"}", ab),
+                 "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("B"));
+    app.order("{rn 7}");
+    QCOMPARE(controller->lineEdit()->text(), QString());
+    QTRY_COMPARE(controller->combo()->property("itemList").toString(), QStringLiteral("A|"));
+}
+
+void TestChoiceFields::completerComboFiltersAndEscapeRestores()
+{
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        if (attribute == StyleAttribute::comboboxCompleter)
+            return QStringLiteral("1");
+        return attribute == StyleAttribute::completionTimeout ? QStringLiteral("60000") : QString();
+    });
+    const auto restore = qScopeGuard([] { setFieldStyleLookup({}); });
+    FieldApp app(
+        comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                   item(6, "a", "Apple") + item(7, "b", "Banana") + item(8, "c", "Blueberry")),
+        "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QVERIFY(box->isCompleterEnabled());
+    QVERIFY(controller->lineEdit());
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
+    controller->lineEdit()->clear();
+    // A letter no entry starts with changes nothing.
+    type(box, QStringLiteral("x"));
+    QCOMPARE(controller->lineEdit()->text(), QString());
+    type(box->view(), QStringLiteral("b"));
+    QTRY_VERIFY(box->view()->isVisible());
+    QCOMPARE(box->completerFilterString(), QStringLiteral("b"));
+    QCOMPARE(box->view()->model()->rowCount(), 2);
+    type(box->view(), QStringLiteral("l"));
+    QCOMPARE(controller->lineEdit()->text(), QStringLiteral("bl"));
+    QCOMPARE(box->view()->model()->rowCount(), 1);
+    // Escape: the field shows the runtime's value again, every entry back
+    // (the three and the blank one).
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
+    QCOMPARE(box->view()->model()->rowCount(), 4);
+
+    // Tab in the open list chooses the highlighted row and closes the list.
+    type(box->view(), QStringLiteral("ba"));
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Tab);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("Banana"));
+    QVERIFY(valueReported(app, QStringLiteral("b")));
+}
+
+// --- check box ---
+
+void TestChoiceFields::checkBoxValues_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("checkBox");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("tristate");
+
+    const QByteArray yn = "{valueChecked \"Y\"}{valueUnchecked \"N\"}";
+    const QByteArray input = "{dialogType \"Input\"}";
+    QTest::newRow("defaults: 1 checks") << input << QByteArray() << "1" << 2 << true;
+    QTest::newRow("defaults: 0 unchecks") << input << QByteArray() << "0" << 0 << true;
+    QTest::newRow("Y checks") << input << yn << "Y" << 2 << true;
+    QTest::newRow("N unchecks") << input << yn << "N" << 0 << true;
+    QTest::newRow("other value: partial") << input << yn << "maybe" << 1 << true;
+    QTest::newRow("notNull Y: not tristate")
+        << input + "{notNull \"1\"}" << yn << "Y" << 2 << false;
+    QTest::newRow("Construct: = with both set is partial")
+        << QByteArray("{dialogType \"Construct\"}") << yn << "=" << 1 << true;
+}
+
+void TestChoiceFields::checkBoxValues()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, checkBox);
+    QFETCH(QString, value);
+    QFETCH(int, state);
+    QFETCH(bool, tristate);
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}" + field + "{value \"" +
+                 value.toUtf8() + "\"}} {{CheckBox 5 {" + checkBox + "{text \"Ok\"}} {}}}}");
+    auto *controller = settled<FCheckBox>(app);
+    QVERIFY(controller);
+    WCheckBox *box = controller->getWCheckBox();
+    QCOMPARE(box->property("toggleState").toInt(), state);
+    QCOMPARE(box->isTristate(), tristate);
+    QCOMPARE(box->text(), QStringLiteral("Ok"));
+    QCOMPARE(controller->stateToValue(Qt::PartiallyChecked), QString(""));
+    QCOMPARE(app.node(5)->getSizePolicy(), QStringLiteral("initial"));
+}
+
+void TestChoiceFields::checkBoxClickWaitsForFocus()
+{
+    FieldApp app(
+        "{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+        "{{Edit 10 {} {}}}}"
+        "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+        "{notNull \"1\"}{value \"N\"}} {{CheckBox 5 {{valueChecked \"Y\"}{valueUnchecked \"N\"}"
+        "{text \"Ok\"}} {}}}}",
+        "{focus \"9\"}");
+    auto *controller = settled<FCheckBox>(app);
+    WCheckBox *box = controller->getWCheckBox();
+    QTRY_VERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    ControllerUI *queue = app.view()->controllerUI();
+    QVERIFY(queue->configureValue(app.node(4), aui::attr::value).isNull());
+    app.order("{un 0 {{focus \"4\"}}}");
+    // The held click is replayed, then the value goes.
+    QTRY_COMPARE(box->checkState(), Qt::Checked);
+    QVERIFY(valueReported(app, QStringLiteral("Y")));
+    QVERIFY(!box->isTristate());
+}
+
+void TestChoiceFields::checkBoxReadOnlyKeys()
+{
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{noEntry \"1\"}{value \"0\"}} {{CheckBox 5 {} {}}}}",
+                 "{focus \"4\"}");
+    auto *controller = settled<FCheckBox>(app);
+    WCheckBox *box = controller->getWCheckBox();
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    app.order("{un 4 {{noEntry \"0\"}}}");
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    app.order("{un 4 {{active \"0\"}}}");
+    QVERIFY(!box->isEnabled());
+}
+
+// --- radio group ---
+
+void TestChoiceFields::radioValues_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("b checks B") << QByteArray("Input") << "b"
+                                << "B"
+                                << "b";
+    QTest::newRow("x checks none") << QByteArray("Input") << "x"
+                                   << ""
+                                   << "";
+    QTest::newRow("empty checks none") << QByteArray("Input") << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("a|c in Construct") << QByteArray("Construct") << "a|c"
+                                      << "AC"
+                                      << "a|c";
+    QTest::newRow("a||c in Construct") << QByteArray("Construct") << "a||c"
+                                       << "AC"
+                                       << "a|c";
+}
+
+void TestChoiceFields::radioValues()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QString, value);
+    QFETCH(QString, checked);
+    QFETCH(QString, readBack);
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"" + dialogType +
+                 "\"}{value \"" + value.toUtf8() + "\"}} {{RadioGroup 5 {} {" + item(6, "a", "A") +
+                 item(7, "b", "B") + item(8, "c", "C") + "}}}}");
+    auto *controller = settled<FRadioGroup>(app);
+    QVERIFY(controller);
+    QCOMPARE(controller->buttons().size(), 3);
+    QString shown;
+    for (WRadioButton *button : controller->buttons())
+        if (button->isChecked())
+            shown += button->text();
+    QCOMPARE(shown, checked);
+    QCOMPARE(controller->currentValue(), readBack);
+    QCOMPARE(controller->buttons().first()->objectName(),
+             app.node(4)->qaObjectName() + QLatin1String("_A"));
+    QVERIFY(app.node(5)->transparentByDefault());
+}
+
+void TestChoiceFields::radioNullableUncheck()
+{
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"a\"}} {{RadioGroup 5 {} {" +
+                     item(6, "a", "A") + item(7, "b", "B") + "}}}}",
+                 "{focus \"4\"}");
+    auto *controller = settled<FRadioGroup>(app);
+    WRadioButton *a = controller->buttons().at(0);
+    QTRY_VERIFY(a->isVisible());
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(3, a->height() / 2));
+    QVERIFY(!a->isChecked());
+    QVERIFY(valueReported(app, QString("")));
+    // A notNull field keeps its button checked.
+    app.order("{un 4 {{notNull \"1\"}{value \"a\"}}}");
+    QVERIFY(a->isChecked());
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(3, a->height() / 2));
+    QVERIFY(a->isChecked());
+}
+
+void TestChoiceFields::radioKeys()
+{
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{notNull \"1\"}{value \"c\"}} {{RadioGroup 5 {} {" +
+                     item(6, "a", "A") + item(7, "b", "B") + item(8, "c", "C") + "}}}}",
+                 "{focus \"4\"}");
+    auto *controller = settled<FRadioGroup>(app);
+    WRadioButton *c = controller->buttons().at(2);
+    QTRY_VERIFY(c->isVisible());
+    QApplication::setActiveWindow(c->window());
+    controller->setFocus();
+    QTRY_VERIFY(c->hasFocus());
+    // Down on the last wraps to the first; the checked mark moves along.
+    QTest::keyClick(c, Qt::Key_Down);
+    QCOMPARE(controller->currentButton(), controller->buttons().at(0));
+    QVERIFY(controller->buttons().at(0)->isChecked());
+    QVERIFY(valueReported(app, QStringLiteral("a")));
+}
+
+void TestChoiceFields::radioSpaceAndUpWithoutFocusedButton()
+{
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{notNull \"1\"}{value \"a\"}} {{RadioGroup 5 {} {" +
+                     item(6, "a", "A") + item(7, "b", "B") + item(8, "c", "C") + "}}}}",
+                 "{focus \"4\"}");
+    auto *controller = settled<FRadioGroup>(app);
+    WRadioButton *a = controller->buttons().at(0);
+    QTRY_VERIFY(a->isVisible());
+    // Space on the checked button of a notNull field changes nothing.
+    QTest::keyClick(a, Qt::Key_Space);
+    QVERIFY(a->isChecked());
+    // Up on the group frame with no focused button: the last one, no value change.
+    controller->group()->setFocus();
+    QTest::keyClick(controller->group(), Qt::Key_Up);
+    QCOMPARE(controller->currentButton(), controller->buttons().at(2));
+    QVERIFY(a->isChecked());
+    QVERIFY(app.view()->controllerUI()->configureValue(app.node(4), aui::attr::value).isNull());
+}
+
+void TestChoiceFields::radioTypeAhead_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QList<bool>>("expire");
+    QTest::addColumn<QStringList>("current");
+
+    // Nothing is checked, so the search moves the focus only and no report
+    // makes the runtime busy.
+    QTest::newRow("c, c after timeout wraps to Cat")
+        << QStringList{"c", "c"} << QList<bool>{true, true} << QStringList{"Cow", "Cat"};
+    QTest::newRow("c o quickly stays on Cow")
+        << QStringList{"c", "o"} << QList<bool>{true, false} << QStringList{"Cow", "Cow"};
+    QTest::newRow("d, then x finds nothing")
+        << QStringList{"d", "x"} << QList<bool>{true, true} << QStringList{"Dog", "Dog"};
+}
+
+void TestChoiceFields::radioTypeAhead()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QList<bool>, expire);
+    QFETCH(QStringList, current);
+    const LongCompletionTimeout timeout;
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{RadioGroup 5 {} {" +
+                     item(6, "t", "Cat") + item(7, "w", "Cow") + item(8, "d", "Dog") + "}}}}",
+                 "{focus \"4\"}");
+    auto *controller = settled<FRadioGroup>(app);
+    QTRY_VERIFY(controller->buttons().at(0)->isVisible());
+    QApplication::setActiveWindow(controller->group()->window());
+    controller->setFocus();
+    QCOMPARE(controller->currentButton(), controller->buttons().at(0));
+    for (int i = 0; i < keys.size(); ++i) {
+        if (expire.at(i))
+            controller->clearSearchTimer();
+        type(controller->currentButton(), keys.at(i));
+        QCOMPARE(controller->currentButton()->text(), current.at(i));
+    }
+    QVERIFY(!controller->buttons().at(0)->isChecked());
+}
+
+void TestChoiceFields::radioDuplicateNamesAndRename()
+{
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"a\"}} {{RadioGroup 5 {} {" +
+                 item(6, "a", "A") + item(7, "a", "Again") + item(8, "b", "B") + "}}}}");
+    auto *controller = settled<FRadioGroup>(app);
+    QCOMPARE(controller->buttons().size(), 2);
+    app.order("{un 8 {{name \"z\"}}}");
+    app.order("{un 4 {{value \"z\"}}}");
+    QVERIFY(controller->buttons().at(1)->isChecked());
+    QCOMPARE(controller->currentValue(), QStringLiteral("z"));
+    app.order("{rn 7}");
+    QCOMPARE(controller->buttons().size(), 2);
+}
+
+// --- menus and clipboard ---
+
+void TestChoiceFields::copyFieldCopiesRuntimeValue()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}" +
+                     comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(), ab),
+                 "{focus \"9\"}");
+    QGuiApplication::clipboard()->clear();
+    FComboBox *controller = comboOf(app);
+    QTRY_VERIFY(controller->combo()->isVisible());
+    // No focus request outstanding: the one-entry menu.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                            controller->combo()->mapToGlobal(QPoint(3, 3)));
+    answerNextMenu(QStringLiteral("Copy Field"));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("b"));
+}
+
+void TestChoiceFields::copyFieldNeverCopiesPassword()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}"
+                 "{FormField 4 {{colName \"p\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"secret\"}} {{Edit 5 {{isPassword \"1\"}} {}}}}",
+                 "{focus \"9\"}");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    FWidget *controller = app.controller(4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    answerNextMenu(QStringLiteral("Copy Field"));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->widget()));
+    controller->copyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void TestChoiceFields::menuKeptUntilFocusAnswer()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}"
+                 "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 5 {} {}}}}",
+                 "{focus \"9\"}");
+    FWidget *controller = app.controller(4);
+    QTRY_VERIFY(controller->widget()->isVisible());
+    // A click asked for the focus; the right click comes before the answer.
+    app.node(4).get()->setProperty("unused", 0);
+    static_cast<FormElement *>(app.node(4).get())->requestFocus(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->widget()));
+    QVERIFY(controller->hasPendingContextMenu());
+    QVERIFY(!QApplication::activePopupWidget());
+    // The answer: the field is current, its own menu runs (closed by a timer).
+    bool shown = false;
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &shown] {
+        if (auto *menu = QApplication::activePopupWidget()) {
+            shown = true;
+            menu->close();
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    app.order("{un 0 {{focus \"4\"}}}");
+    QTRY_VERIFY(shown);
+    QVERIFY(!controller->hasPendingContextMenu());
+}
+
+void TestChoiceFields::keptMenuDroppedWithField()
+{
+    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 10 {} {}}}}" +
+                     comboField("{dialogType \"Input\"}", QByteArray(), ab),
+                 "{focus \"9\"}");
+    FComboBox *controller = comboOf(app);
+    static_cast<FormElement *>(app.node(4).get())->requestFocus(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
+    QVERIFY(controller->hasPendingContextMenu());
+    app.order("{rn 4}");
+    app.order("{un 0 {{focus \"9\"}}}");
+    QVERIFY(!app.node(4));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestChoiceFields::menuOnEndedViewOnlyTraces()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab));
+    TracingHost host;
+    FComboBox *controller = comboOf(app);
+    app.view()->setEnded(true);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(host.traces.contains(
+        QStringLiteral("execPopupMenuS: view deleted or ended invokeCopyToClipboard")));
+    app.view()->setEnded(false);
+}
+
+void TestChoiceFields::completerSize_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("size 2 of 3") << QByteArray("2") << QStringList{"x1", "x2"};
+    QTest::newRow("size above the children") << QByteArray("10") << QStringList{"x1", "x2", "x4"};
+    QTest::newRow("negative size") << QByteArray("-3") << QStringList{};
+    QTest::newRow("size not a number") << QByteArray("many") << QStringList{};
+}
+
+void TestChoiceFields::completerSize()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QStringList, offered);
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{Edit 5 {} {{Completer 6 {} {}}}}}}",
+                 "{focus \"4\"}");
+    auto *completer = dynamic_cast<NCompleter *>(app.node(6).get());
+    QVERIFY(completer);
+    QTRY_VERIFY(completer->completer());
+    // One message: the Items (one without text) and the size.
+    app.order("{an 6 Item 7 {{text \"x1\"}} {}} {an 6 Item 8 {{text \"x2\"}} {}} "
+              "{an 6 Item 9 {} {}} {an 6 Item 10 {{text \"x4\"}} {}} {un 6 {{size \"" +
+              size + "\"}}}");
+    QTRY_COMPARE(completer->model()->stringList(), offered);
+    // The field was never typed into: no popup.
+    QVERIFY(!completer->isPopupVisible());
+}
+
+void TestChoiceFields::viewEndsWhileMenuRuns()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab));
+    FComboBox *controller = comboOf(app);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QPointer<View> view = app.view();
+    // The application ends while the menu is open; the user still picks.
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, view] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (view)
+            view->setEnded(true);
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void TestChoiceFields::characterInputLimit_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("VARCHAR in Input")
+        << QByteArray("{dialogType \"Input\"}{varType \"VARCHAR(20)\"}")
+        << QByteArray("{gridWidth \"10\"}") << 10;
+    QTest::newRow("STRING in Input") << QByteArray("{dialogType \"Input\"}{varType \"STRING\"}")
+                                     << QByteArray("{gridWidth \"7\"}") << 7;
+    QTest::newRow("scroll: none") << QByteArray("{dialogType \"Input\"}{varType \"VARCHAR(20)\"}")
+                                  << QByteArray("{gridWidth \"10\"}{scroll \"1\"}") << 0;
+    QTest::newRow("Construct: none")
+        << QByteArray("{dialogType \"Construct\"}{varType \"VARCHAR(20)\"}")
+        << QByteArray("{gridWidth \"10\"}") << 0;
+    QTest::newRow("INTEGER: none") << QByteArray("{dialogType \"Input\"}{varType \"INTEGER\"}")
+                                   << QByteArray("{gridWidth \"10\"}") << 0;
+}
+
+void TestChoiceFields::characterInputLimit()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, edit);
+    QFETCH(int, limit);
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}" + field + "} {{Edit 5 {" + edit +
+                 "} {}}}}");
+    QCOMPARE(app.controller(4)->characterInputLimit(), limit);
+}
+
+QTEST_MAIN(TestChoiceFields)
+#include "tst_choicefields.moc"

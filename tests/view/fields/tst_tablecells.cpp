@@ -1,0 +1,219 @@
+// Cell controllers on a real table view: the table edit fills the cell's
+// item (text, mask, alignment, colours), holds a value until the row has an
+// item and tells the model only of items that changed; check-box columns
+// get check-box cells.
+#include "../../common/isolatedhome.h"
+#include "fieldapp.h"
+#include "view/auivocabulary.h"
+#include "view/fcheckbox.h"
+#include "view/ftableedit.h"
+#include "view/tableprivate.h"
+#include "view/widget/wtablemodel.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+
+namespace {
+
+// The least strategy: one QTableView over the model.
+class ViewStrategy : public TablePrivate
+{
+public:
+    explicit ViewStrategy(const NodePointer &table)
+        : TablePrivate(table)
+        , view(new QTableView)
+    {
+        auto *model = new WTableModel(nullptr, this, QStringLiteral("t"));
+        setModel(model);
+        model->addColumns(1);
+        model->setRowCount(std::max(table->getSize(), table->getOffset() + table->getBufferSize()));
+        view->setModel(model);
+    }
+    ~ViewStrategy() override { delete view; }
+
+    int viewKind() const override { return 0; }
+    QWidget *widget() const override { return view; }
+    int columnWidth(int column) const override { return view->columnWidth(column); }
+    int rowHeight() const override { return view->rowHeight(0); }
+    int rowHeightAt(int row) const override { return view->rowHeight(row); }
+    QRect visualRect(const QModelIndex &index) const override { return view->visualRect(index); }
+    QItemSelectionModel *selectionModel() const override { return view->selectionModel(); }
+
+    QTableView *view;
+};
+
+QByteArray table(const QByteArray &tableAttributes, const QByteArray &column,
+                 const QByteArray &decoration, const QByteArray &values)
+{
+    return "{Table 20 {" + tableAttributes + "} {{TableColumn 21 {{colName \"x\"}" + column +
+           "} {" + decoration + "{ValueList 23 {} {" + values + "}}}}}}";
+}
+
+QByteArray value(int id, const QByteArray &text)
+{
+    return "{Value " + QByteArray::number(id) + " {{value \"" + text + "\"}} {}}";
+}
+
+FWidget *cellController(FieldApp &app, ViewStrategy &strategy, int valueId)
+{
+    auto *element = dynamic_cast<FormElement *>(app.node(valueId).get());
+    auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
+    if (!element || !decoration)
+        return nullptr;
+    FWidget *controller =
+        decoration->createCellController(Shared<FormElement>(element), &strategy, 0);
+    element->setController(controller);
+    return controller;
+}
+
+} // namespace
+
+class TestTableCells : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valueHeldUntilRowHasItem();
+    void passwordCellShowsOnlyMask();
+    void alignment_data();
+    void alignment();
+    void onlyChangedItemsNotify();
+    void propertiesWithoutItem();
+    void checkBoxColumnGetsCheckBoxCells();
+};
+
+void TestTableCells::valueHeldUntilRowHasItem()
+{
+    FieldApp app(table("{size \"2\"}{bufferSize \"1\"}{offset \"0\"}", QByteArray(),
+                       "{Edit 22 {} {}}", value(24, "a") + value(25, "b")));
+    ViewStrategy strategy(app.node(20));
+    auto *cell = qobject_cast<FTableEdit *>(cellController(app, strategy, 25));
+    QVERIFY(cell);
+    cell->updateAttribute(aui::attr::value, QStringLiteral("held"));
+    cell->afterUpdateDone();
+    QVERIFY(cell->valuePending());
+    QCOMPARE(cell->property("valueId").toInt(), -1);
+    // The buffer grows: the next batch finds the item and shows the value.
+    app.order("{un 20 {{bufferSize \"2\"}}}");
+    strategy.model()->setRowCount(2);
+    cell->afterUpdateDone();
+    QVERIFY(!cell->valuePending());
+    QCOMPARE(cell->property("text").toString(), QStringLiteral("held"));
+    QCOMPARE(cell->property("row").toInt(), 1);
+    QCOMPARE(cell->property("valueId").toInt(), 25);
+    QCOMPARE(strategy.model()->data(strategy.model()->index(1, 0), Qt::DisplayRole).toString(),
+             QStringLiteral("held"));
+}
+
+void TestTableCells::passwordCellShowsOnlyMask()
+{
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", QByteArray(),
+                       "{Edit 22 {{isPassword \"1\"}} {}}", value(24, "abc")));
+    ViewStrategy strategy(app.node(20));
+    FWidget *cell = cellController(app, strategy, 24);
+    cell->updateAttribute(aui::attr::value, QStringLiteral("secret"));
+    cell->afterUpdateDone();
+    const QChar mask(strategy.view->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                       nullptr, strategy.view));
+    QCOMPARE(cell->property("text").toString(), QString(6, mask));
+    WTableItem *item = strategy.model()->item(0, 0);
+    QCOMPARE(item->lastValue, QStringLiteral("secret"));
+    QCOMPARE(cell->property("ucWidth").toInt(), 6);
+}
+
+void TestTableCells::alignment_data()
+{
+    QTest::addColumn<QByteArray>("column");
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+
+    QTest::newRow("one line") << QByteArray() << QByteArray("{Edit 22 {} {}}") << "x"
+                              << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("multi-line: top") << QByteArray() << QByteArray("{Edit 22 {} {}}") << "x\ny"
+                                     << int(Qt::AlignLeft | Qt::AlignTop);
+    QTest::newRow("numAlign: right")
+        << QByteArray("{numAlign \"1\"}") << QByteArray("{Edit 22 {} {}}") << "1"
+        << int(Qt::AlignRight | Qt::AlignVCenter);
+    QTest::newRow("numAlign on a ComboBox stays left")
+        << QByteArray("{numAlign \"1\"}") << QByteArray("{ComboBox 22 {} {}}") << "1"
+        << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("justify center, multi-line")
+        << QByteArray() << QByteArray("{Edit 22 {{justify \"center\"}} {}}") << "a\nb"
+        << int(Qt::AlignCenter | Qt::AlignTop);
+}
+
+void TestTableCells::alignment()
+{
+    QFETCH(QByteArray, column);
+    QFETCH(QByteArray, decoration);
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", column, decoration, value(24, "")));
+    ViewStrategy strategy(app.node(20));
+    FWidget *cell = cellController(app, strategy, 24);
+    cell->updateAttribute(aui::attr::value, text);
+    cell->updateAttribute(aui::attr::numAlign, QStringLiteral("1"));
+    cell->afterUpdateDone();
+    QCOMPARE(cell->property("alignment").toInt(), alignment);
+}
+
+void TestTableCells::onlyChangedItemsNotify()
+{
+    FieldApp app(table("{size \"2\"}{bufferSize \"2\"}", QByteArray(), "{Edit 22 {} {}}",
+                       value(24, "a") + value(25, "b")));
+    ViewStrategy strategy(app.node(20));
+    FWidget *first = cellController(app, strategy, 24);
+    FWidget *second = cellController(app, strategy, 25);
+    first->updateAttribute(aui::attr::value, QStringLiteral("a"));
+    first->afterUpdateDone();
+    second->updateAttribute(aui::attr::value, QStringLiteral("b"));
+    second->afterUpdateDone();
+    QSignalSpy changed(strategy.model(), &QAbstractItemModel::dataChanged);
+    // The same values again: nothing to tell.
+    first->updateAttribute(aui::attr::value, QStringLiteral("a"));
+    first->afterUpdateDone();
+    second->updateAttribute(aui::attr::value, QStringLiteral("b"));
+    second->afterUpdateDone();
+    QCOMPARE(changed.size(), 0);
+    second->updateAttribute(aui::attr::value, QStringLiteral("c"));
+    second->afterUpdateDone();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), strategy.model()->index(1, 0));
+    QCOMPARE(changed.first().at(1).toModelIndex(), strategy.model()->index(1, 0));
+}
+
+void TestTableCells::propertiesWithoutItem()
+{
+    FieldApp app(
+        table("{size \"2\"}{bufferSize \"0\"}", QByteArray(), "{Edit 22 {} {}}", value(24, "a")));
+    ViewStrategy strategy(app.node(20));
+    FWidget *cell = cellController(app, strategy, 24);
+    QCOMPARE(cell->property("paintCount").toInt(), -1);
+    QCOMPARE(cell->property("valueId").toInt(), -1);
+    QCOMPARE(cell->property("x").toInt(), 0);
+    QCOMPARE(cell->property("lastPaintedWidth").toInt(), -1);
+    QCOMPARE(cell->property("text").toString(), QString());
+    QCOMPARE(cell->objectName().endsWith(QLatin1String("_TableItem")), true);
+}
+
+void TestTableCells::checkBoxColumnGetsCheckBoxCells()
+{
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", QByteArray(),
+                       "{CheckBox 22 {{valueChecked \"Y\"}{valueUnchecked \"N\"}} {}}",
+                       value(24, "Y")));
+    ViewStrategy strategy(app.node(20));
+    auto *cell = qobject_cast<FCheckBox *>(cellController(app, strategy, 24));
+    QVERIFY(cell);
+    QVERIFY(cell->objectName().endsWith(QLatin1String("_CheckBoxItem")));
+    cell->updateAttribute(aui::attr::value, QStringLiteral("Y"));
+    QCOMPARE(cell->property("toggleState").toInt(), 2);
+    cell->updateAttribute(aui::attr::value, QStringLiteral("N"));
+    QCOMPARE(cell->property("toggleState").toInt(), 0);
+    cell->updateAttribute(aui::attr::value, QStringLiteral("?"));
+    QCOMPARE(cell->property("toggleState").toInt(), 1);
+    QCOMPARE(strategy.model()->data(strategy.model()->index(0, 0), Qt::CheckStateRole).toInt(), 1);
+}
+
+QTEST_MAIN(TestTableCells)
+#include "tst_tablecells.moc"
