@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace {
 
 const QString uaTitle = QStringLiteral("Error in UA protocol");
@@ -360,7 +362,7 @@ void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
                               QLatin1Char(']'));
     if (error == QNetworkReply::OperationCanceledError && isDataRequest(reply->request().url()))
         m_requestInProgress = false;
-    if (m_ended)
+    if (m_ended || m_aborting)
         return;
     QString message;
     if (reply->bytesAvailable() > 0)
@@ -377,7 +379,11 @@ void CBEHttpV2ThreadPrivate::endConnection()
 
 void CBEHttpV2ThreadPrivate::endConnection(const QString &error)
 {
+    // The replies aborted here report their cancellation at once: that is
+    // not the failure this session ends with.
+    const bool aborting = std::exchange(m_aborting, true);
     emit abortAll();
+    m_aborting = aborting;
     if (m_ended)
         return;
     m_ended = true;

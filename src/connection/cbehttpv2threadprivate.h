@@ -141,4 +141,5 @@ private:
     QByteArray m_earlyData;
     bool m_firstReplyHandled = false;
     int m_redirectsInRow = 0;
+    bool m_aborting = false;
 };

@@ -113,6 +113,7 @@ private slots:
     void chunkedFirstReplyIsTheHello();
     void sessionHeaderOrder_data();
     void sessionHeaderOrder();
+    void endAbortsWhatIsStillOut();
     void redirectBeforeTheFirstReply();
     void redirectAfterTheFirstReply();
     void redirectFromHttpsToHttpIsRefused();
@@ -506,6 +507,25 @@ void tst_HttpConnection::sessionHeaderOrder()
     }
     QCOMPARE(seen, traces);
     QCOMPARE(m_host->warnings.join(QLatin1Char('|')).contains(QLatin1String("boom")), errorShown);
+}
+
+void tst_HttpConnection::endAbortsWhatIsStillOut()
+{
+    QPointer<Connection> connection = start();
+    TestFrontEnd *fe = frontEnd();
+    QVERIFY(fe);
+    QTRY_COMPARE(fe->messages().size(), 1);
+    AppServer::Rule slowPing = rule("POST", "/ua/ping/", 200, {});
+    slowPing.response.delayMs = 5000;
+    m_server->addRule(slowPing);
+    m_server->addRule(passing("POST", "/ua/sua/", {{"X-Kelmar-Error", "boom"}}));
+    fe->send(QByteArray(), 2);
+    QVERIFY(waitForRequests(3));
+    fe->send("event _om 0{}{A}\n", 1);
+    QTRY_VERIFY(connection.isNull());
+    // The ping cut short by the end is not what the session ended with.
+    QCOMPARE(m_host->warnings, QStringList{QStringLiteral("Error in UA protocol: boom")});
+    QVERIFY(m_host->traces().join(QString()).contains(QLatin1String("*** REQ IN ERROR[")));
 }
 
 void tst_HttpConnection::redirectBeforeTheFirstReply()
