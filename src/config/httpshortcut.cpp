@@ -2,6 +2,7 @@
 
 #include "config/configurationhost.h"
 #include "config/shortcutserializer.h"
+#include "connection/cbehttpv2.h"
 #include "connection/connectionhost.h"
 
 #include <QCoreApplication>
@@ -153,11 +154,47 @@ bool HTTPShortcut::start()
             QMessageBox::Ok, QMessageBox::NoButton, nullptr);
         return false;
     }
-    // The application server's back end takes the shortcut from here once
-    // it is part of the client; until then nothing can be started.
-    log(LogMessage::Lowest, QStringLiteral("No HTTP back end to start %1 with")
-                                .arg(applicationServerUrl().toString(QUrl::RemoveUserInfo)));
-    return false;
+    CBEHttpV2::startApplication(HTTPShortcutRef(*this), applicationServerUrl(), applicationName());
+    return true;
+}
+
+HTTPShortcutRef::HTTPShortcutRef(const HTTPShortcut &shortcut)
+    : m_shortcut(shortcut)
+{}
+
+std::unique_ptr<HTTPShortcutHandle> HTTPShortcutRef::clone() const
+{
+    return std::make_unique<HTTPShortcutRef>(m_shortcut);
+}
+
+int HTTPShortcutRef::id() const
+{
+    return m_shortcut.id();
+}
+
+QString HTTPShortcutRef::userName() const
+{
+    return m_shortcut.userName();
+}
+
+QUrl HTTPShortcutRef::url() const
+{
+    return m_shortcut.url();
+}
+
+void HTTPShortcutRef::setUrl(const QUrl &url)
+{
+    m_shortcut.setUrl(url);
+}
+
+void HTTPShortcutRef::registerRunning() const
+{
+    httpShortcutRegistryEntry(m_shortcut.id()) = m_shortcut;
+}
+
+void HTTPShortcutRef::ended() const
+{
+    httpShortcutEnded(m_shortcut);
 }
 
 int cryptoAPISearchType(const QString &text)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/authenticatedshortcut.h"
+#include "connection/httpshortcuthandle.h"
 
 #include <QHash>
 #include <QList>
@@ -55,6 +56,27 @@ private:
     QString m_CryptoAPISubject;
     QString m_CryptoAPIIssuer;
     QString m_CryptoAPIHash;
+};
+
+// The copy of a shortcut that an HTTP back end keeps, and its way into the
+// registry of running HTTP shortcuts.
+class HTTPShortcutRef : public HTTPShortcutHandle
+{
+public:
+    explicit HTTPShortcutRef(const HTTPShortcut &shortcut);
+
+    std::unique_ptr<HTTPShortcutHandle> clone() const override;
+    int id() const override;
+    QString userName() const override;
+    QUrl url() const override;
+    void setUrl(const QUrl &url) override;
+    void registerRunning() const override;
+    void ended() const override;
+
+    const HTTPShortcut &shortcut() const { return m_shortcut; }
+
+private:
+    HTTPShortcut m_shortcut;
 };
 
 // "SUBJECT" 0, "ISSUER" 1, "HASH" 2, "ANY" 3, "ASK" 4 by containment without

@@ -135,3 +135,5 @@ QNetworkAccessManager *ConnectionHost::networkAccessManager()
         manager = new QNetworkAccessManager(QCoreApplication::instance());
     return manager;
 }
+
+void ConnectionHost::watchNetworkManager(QNetworkAccessManager *) {}

@@ -83,4 +83,8 @@ public:
     // The program-wide manager that downloads and uploads go through (GUI
     // thread); the default is one manager of its own.
     virtual QNetworkAccessManager *networkAccessManager();
+    // A worker thread's own manager: its login, proxy-login and certificate
+    // questions are answered by the host, the worker waiting meanwhile.
+    // Called in the manager's thread; the default leaves them unanswered.
+    virtual void watchNetworkManager(QNetworkAccessManager *manager);
 };

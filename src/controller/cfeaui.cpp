@@ -5,6 +5,8 @@
 #include "common/timermanager.h"
 #include "config/sandboxmanager.h"
 #include "connection/cbeauiplugin.h"
+#include "connection/cbehttpv2.h"
+#include "connection/cbehttpv2threadprivate.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
 #include "connection/connectionbackendthreadprivate.h"
@@ -188,6 +190,10 @@ void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
 {
     ConnectionBackEnd *backEnd = connection()->backEnd();
     auto *ping = new PingManager(threadPrivate, backEnd && backEnd->isHttp());
+    // Over HTTP the period follows from the server's time-out, known since
+    // the first reply.
+    if (auto *http = qobject_cast<CBEHttpV2ThreadPrivate *>(threadPrivate))
+        ping->setHttpPeriod(http->pingPeriod());
     connect(this, &ConnectionFrontEnd::dataReceived, ping, &PingManager::restartPing,
             Qt::QueuedConnection);
     connect(ping, &PingManager::logComment, this, &CFEAui::onLogComment);
@@ -358,7 +364,38 @@ void CFEAui::decodeIncoming(const QByteArray &bytes)
         }
         processMessage(text);
         start = end + 1;
+        if (http)
+            afterHttpMessage();
     }
+    // The whole chunk was taken: a runtime still at work has more to say.
+    if (http && m_view && (m_view->isProcessing() || m_view->isFailed()))
+        queueOnHttpPrivate([](CBEHttpV2ThreadPrivate *p) { p->askForChanges(); });
+}
+
+void CFEAui::afterHttpMessage()
+{
+    auto *backEnd = qobject_cast<CBEHttpV2 *>(connection()->backEnd());
+    if (!backEnd)
+        return;
+    emit backEnd->sendFEProcessingToThread(isProcessing());
+    if (!m_view)
+        return;
+    const NodePointer &root = m_view->userInterfaceNode();
+    if (!root)
+        return;
+    QString status;
+    root->getAttribute(status, aui::attr::runtimeStatus);
+    if (status == QLatin1String("childstart"))
+        queueOnHttpPrivate([](CBEHttpV2ThreadPrivate *p) { p->sendNewTask(); });
+}
+
+void CFEAui::queueOnHttpPrivate(const std::function<void(CBEHttpV2ThreadPrivate *)> &call)
+{
+    auto *backEnd = qobject_cast<CBEHttpV2 *>(connection()->backEnd());
+    CBEHttpV2ThreadPrivate *p = backEnd ? backEnd->httpPrivate() : nullptr;
+    if (p)
+        QMetaObject::invokeMethod(
+            p, [p, call] { call(p); }, Qt::QueuedConnection);
 }
 
 void CFEAui::processMessage(const QString &text)

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 
+class CBEHttpV2ThreadPrivate;
 class AUIConnection;
 class AuiMessageParser;
 class FCDispatcher;
@@ -193,6 +194,10 @@ private:
     void runDecoding(const std::function<void()> &work);
     void replayMessage(const QString &text);
     void messageTooLong();
+    // Over HTTP, after each message: the worker learns whether the runtime
+    // is still processing, and a starting child program asks for its task.
+    void afterHttpMessage();
+    void queueOnHttpPrivate(const std::function<void(CBEHttpV2ThreadPrivate *)> &call);
 
     bool m_decoding = false;
     // The end came while a message was being processed (from a nested event

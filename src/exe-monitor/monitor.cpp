@@ -10,6 +10,7 @@
 #include "config/sandboxmanager.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
+#include "connection/fnetworkproxyfactory.h"
 #include "connection/networkauthentication.h"
 #include "controller/cfeaui.h"
 #include "controller/pingmanager.h"
@@ -477,9 +478,9 @@ void Monitor::applyProxyOptions()
         QNetworkProxyFactory::setUseSystemConfiguration(true);
         return;
     }
-    // No proxy for every request; the connection layer's proxy factory
-    // installs the proxy of type 1 (with its loop-back bypass) over this.
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    // Replaces (and deletes) any factory installed before.
+    QNetworkProxyFactory::setApplicationProxyFactory(
+        new FNetworkProxyFactory(m_ProxyType, m_ProxyUrl, m_StateFlags & proxyBypass));
 }
 
 bool Monitor::settingsFlag(const QString &key, bool defaultValue) const

@@ -5,8 +5,11 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 MonitorConnectionHost::MonitorConnectionHost()
 {
@@ -26,6 +29,19 @@ QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
 {
     QNetworkAccessManager *network = Monitor::instance().network();
     return network ? network : ConnectionHost::networkAccessManager();
+}
+
+void MonitorConnectionHost::watchNetworkManager(QNetworkAccessManager *manager)
+{
+    Monitor *monitor = &Monitor::instance();
+    QObject::connect(
+        manager, &QNetworkAccessManager::authenticationRequired, monitor,
+        qOverload<QNetworkReply *, QAuthenticator *>(&Monitor::on_authenticationRequired),
+        Qt::BlockingQueuedConnection);
+    QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, monitor,
+                     &Monitor::on_proxyAuthenticationRequired, Qt::BlockingQueuedConnection);
+    QObject::connect(manager, &QNetworkAccessManager::sslErrors, monitor, &Monitor::onSslErrors,
+                     Qt::BlockingQueuedConnection);
 }
 
 int MonitorConnectionHost::runningApplicationCount() const

@@ -38,6 +38,7 @@ public:
     void setApplicationWindows(int connectionNumber, const QStringList &windows) override;
     QIcon applicationIcon() const override;
     QNetworkAccessManager *networkAccessManager() override;
+    void watchNetworkManager(QNetworkAccessManager *manager) override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
 

@@ -1,0 +1,636 @@
+#include "connection/cbehttpv2threadprivate.h"
+
+#include "connection/cbehttpprotocol.h"
+#include "connection/cbehttpv2.h"
+#include "connection/connectionbackendthread.h"
+#include "connection/connectionhost.h"
+#include "connection/connectionlimits.h"
+#include "connection/httpconstants.h"
+#include "connection/inetworkreply.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <utility>
+
+namespace {
+
+const QString uaTitle = QStringLiteral("Error in UA protocol");
+const char shortcutProperty[] = "Kelmar-CBEHttpV2-Property-HTTPShortcut";
+
+const QRegularExpression &applicationPathPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("(.*)/.a/r/(.*)"));
+    return pattern;
+}
+
+// Any reply to a data post, whatever its URL's other parts hold.
+bool isDataRequest(const QUrl &url)
+{
+    return url.path().contains(QLatin1String("/ua/sua/"));
+}
+
+QUrl withoutFrontEndIds(const QUrl &url)
+{
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("frontEndId1"));
+    query.removeAllQueryItems(QStringLiteral("frontEndId2"));
+    QUrl result = url;
+    if (query.isEmpty())
+        result.setQuery(QString());
+    else
+        result.setQuery(query);
+    return result;
+}
+
+QUrl withPath(QUrl url, const QString &path)
+{
+    url.setPath(path, QUrl::DecodedMode);
+    return url;
+}
+
+} // namespace
+
+CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
+                                               const Settings &settings)
+    : ConnectionBackEndThreadPrivate(thread)
+    , m_startUrl(settings.startUrl)
+    , m_shortcutId(settings.shortcutId)
+    , m_connectionNumber(settings.connectionNumber)
+    , m_userName(settings.userName)
+    , m_applicationName(settings.newTask ? QString() : settings.applicationName)
+    , m_sessionId(settings.newTask ? settings.sessionId : QString())
+    , m_appId(settings.newTask ? settings.appId : QStringLiteral("0"))
+    , m_newTaskMode(settings.newTask)
+    , m_networkManager(new QNetworkAccessManager)
+{}
+
+CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
+{
+    // Replies still out go with their manager; none may call back into a
+    // half-destroyed object.
+    const auto replies = m_networkManager->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        reply->disconnect(this);
+    delete m_networkManager;
+}
+
+QString CBEHttpV2ThreadPrivate::traceText(const char *function, const QString &message)
+{
+    return QStringLiteral("\n*** DATE[") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
+           QStringLiteral("]\n*** FUNCTION[") + QLatin1String(function) + QStringLiteral("]\n") +
+           message;
+}
+
+QString CBEHttpV2ThreadPrivate::traceUrl(const QUrl &url)
+{
+    QUrl shown = url;
+    shown.setPassword(QString());
+    if (shown.hasQuery()) {
+        QUrlQuery query(shown);
+        auto items = query.queryItems(QUrl::FullyEncoded);
+        for (auto &item : items) {
+            if (item.first == QLatin1String("frontEndId1"))
+                item.second = QStringLiteral("********");
+        }
+        query.setQueryItems(items);
+        shown.setQuery(query);
+    }
+    return shown.toString(QUrl::RemovePassword);
+}
+
+QString CBEHttpV2ThreadPrivate::replyId(const QObject *reply)
+{
+    return QString::number(quintptr(reply), 16).toUpper().rightJustified(8, QLatin1Char(' '));
+}
+
+int CBEHttpV2ThreadPrivate::pingPeriodFor(int timeout)
+{
+    if (timeout <= 1)
+        return 1;
+    if (timeout <= 5)
+        return timeout - 1;
+    return timeout - 5;
+}
+
+void CBEHttpV2ThreadPrivate::trace(const char *function, const QString &message)
+{
+    emit logSignal(traceText(function, message), false);
+}
+
+void CBEHttpV2ThreadPrivate::traceSending(const char *function, QNetworkReply *reply,
+                                          const QString &extra)
+{
+    trace(function, QStringLiteral("*** SENDING REQUEST[") + replyId(reply) +
+                        QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +
+                        QLatin1Char(']') + extra);
+}
+
+QString CBEHttpV2ThreadPrivate::applicationPath() const
+{
+    if (m_applicationName.isEmpty())
+        return QString();
+    return HttpNames::requestPathPattern.arg(HttpNames::startCommand, m_applicationName);
+}
+
+void CBEHttpV2ThreadPrivate::start()
+{
+    ConnectionHost::instance()->watchNetworkManager(m_networkManager);
+    if (m_newTaskMode) {
+        writeToPeer(QByteArray(), 1);
+        return;
+    }
+    QUrl hello = withPath(m_startUrl, m_startUrl.path(QUrl::FullyDecoded) + applicationPath());
+    sendHelloTo(CBEHttpProtocol::withFrontEndIds(hello));
+}
+
+void CBEHttpV2ThreadPrivate::sendHelloTo(const QUrl &url)
+{
+    QNetworkReply *reply = m_networkManager->get(makeRequest(url, "GET"));
+    traceSending("sendHelloTo", reply);
+    watchReply(reply);
+}
+
+QUrl CBEHttpV2ThreadPrivate::uaUrl(const QString &command, bool withAppId, bool withPageId) const
+{
+    QUrl url = m_startUrl;
+    if (withAppId) {
+        QUrlQuery query;
+        query.addQueryItem(HttpNames::applicationIdQueryKey, m_appId);
+        if (withPageId)
+            query.addQueryItem(HttpNames::pageQueryKey, QString::number(m_pageCounter));
+        url.setQuery(query);
+    }
+    return withPath(url, m_startUrl.path(QUrl::FullyDecoded) +
+                             HttpNames::requestPathPattern.arg(command, m_sessionId));
+}
+
+QNetworkRequest CBEHttpV2ThreadPrivate::makeRequest(const QUrl &url, const QByteArray &method) const
+{
+    QUrl target = url;
+    target.setUserName(m_userName);
+    QNetworkRequest request(target);
+    if (method != "GET")
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/octet-stream"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, HttpNames::userAgent);
+    request.setRawHeader("X-Kelmar-Client-Features", "prompt");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
+{
+    reply->setProperty(shortcutProperty, m_shortcutId);
+    connect(reply, &QNetworkReply::errorOccurred, this, &CBEHttpV2ThreadPrivate::errorHandler);
+    connect(reply, &QNetworkReply::finished, this, &CBEHttpV2ThreadPrivate::finishedHandler);
+    connect(this, &CBEHttpV2ThreadPrivate::abortAll, reply, &QNetworkReply::abort);
+    // A server cannot make the client hold more than one message's worth.
+    connect(reply, &QIODevice::readyRead, this, [this, reply] {
+        if (reply->bytesAvailable() <= ConnectionLimits::MaxMessageBytes)
+            return;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        if (isDataRequest(reply->request().url()))
+            m_requestInProgress = false;
+        endConnection(tr("The application server sent a reply of more than %1 bytes.")
+                          .arg(ConnectionLimits::MaxMessageBytes));
+    });
+}
+
+void CBEHttpV2ThreadPrivate::writeToPeer(const QByteArray &bytes, int msgType)
+{
+    if (m_ended)
+        return;
+    switch (msgType) {
+    case 2:
+        sendPing();
+        break;
+    case 3:
+        sendInterrupt();
+        break;
+    case 4:
+        sendCloseApp();
+        break;
+    default:
+        queueOrPost(bytes, msgType);
+        break;
+    }
+}
+
+void CBEHttpV2ThreadPrivate::queueOrPost(const QByteArray &bytes, int msgType)
+{
+    if (m_requestInProgress || !m_pendingRequests.isEmpty())
+        m_pendingRequests.append({bytes, msgType});
+    else
+        postRequest(bytes, msgType);
+}
+
+void CBEHttpV2ThreadPrivate::postRequest(const QByteArray &data)
+{
+    postRequest(data, 1);
+}
+
+void CBEHttpV2ThreadPrivate::postRequest(const QByteArray &data, int msgType)
+{
+    if (m_ended)
+        return;
+    if (m_promptDisplayed)
+        trace("postRequest", QStringLiteral("*** PROMPT DISPLAYED, NO APP AND PAGE ID\n"));
+    if (m_requestInProgress) {
+        trace("postRequest", QStringLiteral("*** REQUEST IN PROGRESS, ADD TO QUEUE\n"));
+        m_pendingRequests.append({data, msgType});
+        return;
+    }
+    m_requestInProgress = true;
+    const bool numbered = !m_promptDisplayed;
+    const QUrl url = uaUrl(HttpNames::dataCommand, numbered, numbered);
+    QNetworkRequest request = makeRequest(url, "POST");
+    if (msgType == 6)
+        request.setRawHeader("X-Kelmar-User-Activity", "no");
+    QNetworkReply *reply = m_networkManager->post(request, data);
+    m_lastPostedData = data;
+    if (numbered)
+        ++m_pageCounter;
+    // The body is the runtime's and the user's data: the log shows its size,
+    // the front end's own record holds the text.
+    traceSending("postRequest", reply, QStringLiteral("\n*** BUFFER[%1 bytes]").arg(data.size()));
+    watchReply(reply);
+}
+
+void CBEHttpV2ThreadPrivate::postFromList()
+{
+    if (m_pendingRequests.isEmpty())
+        return;
+    const Pending next = m_pendingRequests.takeFirst();
+    postRequest(next.data, next.type);
+}
+
+void CBEHttpV2ThreadPrivate::askForChanges()
+{
+    if (m_ended || m_requestInProgress)
+        return;
+    if (m_pendingRequests.isEmpty() || m_promptDisplayed)
+        postRequest(QByteArray(), 1);
+    else
+        postFromList();
+}
+
+void CBEHttpV2ThreadPrivate::askForChangesProcessing()
+{
+    if (m_frontEndProcessing || m_processing)
+        askForChanges();
+}
+
+void CBEHttpV2ThreadPrivate::postEmpty(const char *function, const QUrl &url)
+{
+    QNetworkReply *reply = m_networkManager->post(makeRequest(url, "POST"), QByteArray());
+    traceSending(function, reply);
+    watchReply(reply);
+}
+
+void CBEHttpV2ThreadPrivate::sendPing()
+{
+    if (m_ended || !m_firstReplyHandled)
+        return;
+    postEmpty("sendPing", m_pingUrl);
+}
+
+void CBEHttpV2ThreadPrivate::sendInterrupt()
+{
+    if (m_ended || !m_firstReplyHandled)
+        return;
+    postEmpty("sendInterrupt", m_interruptUrl);
+}
+
+void CBEHttpV2ThreadPrivate::sendCloseApp()
+{
+    if (m_ended)
+        return;
+    // Before the first reply there is no session to close on the server.
+    if (!m_firstReplyHandled) {
+        endConnection();
+        return;
+    }
+    postEmpty("sendCloseApp", m_closeUrl);
+    m_processing = true;
+    emit sendProcessingToMain();
+}
+
+void CBEHttpV2ThreadPrivate::sendNewTask()
+{
+    if (m_ended)
+        return;
+    trace("sendNewTask", QStringLiteral("*** SENDING NEW TASK"));
+    emit askNewTask(m_newTaskUrl, m_sessionId);
+}
+
+void CBEHttpV2ThreadPrivate::stopHttp()
+{
+    if (QThread *thread = backEndThread())
+        QMetaObject::invokeMethod(
+            this, [thread] { thread->quit(); }, Qt::QueuedConnection);
+}
+
+void CBEHttpV2ThreadPrivate::onProcessingT(bool processing)
+{
+    m_processing = processing;
+}
+
+void CBEHttpV2ThreadPrivate::onProcessingTFE(bool processing)
+{
+    m_frontEndProcessing = processing;
+}
+
+void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    // Aborting this reply again would report the same failure once more.
+    disconnect(this, &CBEHttpV2ThreadPrivate::abortAll, reply, &QNetworkReply::abort);
+    trace("errorHandler", QStringLiteral("*** REQ IN ERROR[") + replyId(reply) +
+                              QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +
+                              QStringLiteral("]\n*** ERROR[") + reply->errorString() +
+                              QLatin1Char(']'));
+    if (error == QNetworkReply::OperationCanceledError && isDataRequest(reply->request().url()))
+        m_requestInProgress = false;
+    if (m_ended || m_aborting)
+        return;
+    QString message;
+    if (reply->bytesAvailable() > 0)
+        message = QStringLiteral("Server replied: %1")
+                      .arg(QString::fromUtf8(reply->read(ConnectionLimits::MaxHelloBytes)));
+    message += QStringLiteral("\n\nDetails:\n%1").arg(reply->errorString());
+    endConnection(message);
+}
+
+void CBEHttpV2ThreadPrivate::endConnection()
+{
+    endConnection(QString());
+}
+
+void CBEHttpV2ThreadPrivate::endConnection(const QString &error)
+{
+    // The replies aborted here report their cancellation at once: that is
+    // not the failure this session ends with.
+    const bool aborting = std::exchange(m_aborting, true);
+    emit abortAll();
+    m_aborting = aborting;
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_promptDisplayed)
+        emit closePromptDialog(m_sessionId);
+    trace("endConnection", QStringLiteral("*** END CONNECTION"));
+    if (!error.isEmpty()) {
+        emit messageBox(error, uaTitle);
+        emit logSignal(error, true);
+    }
+    if (m_pageCounter == 2 && !m_promptDisplayed)
+        emit messageBox(QStringLiteral("Error with application %1. (session number: %2)\nMore "
+                                       "details should be available in the Application Server "
+                                       "logs.")
+                            .arg(m_applicationName, m_sessionId),
+                        uaTitle);
+    // Without a hello the connection has no front end and releases itself
+    // (and this thread) on the same signal.
+    emit connectionEnded();
+}
+
+void CBEHttpV2ThreadPrivate::finishedHandler()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    trace("finishedHandler", QStringLiteral("*** REQ FINISHED[") + replyId(reply) +
+                                 QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +
+                                 QLatin1Char(']'));
+    if (reply->error() != QNetworkReply::NoError) {
+        trace("finishedHandler",
+              QStringLiteral("*** ERROR MESSAGE[") + reply->errorString() + QLatin1Char(']'));
+        return;
+    }
+    if (m_ended)
+        return;
+    QtNetworkReply wrapped(reply);
+    if (isDataRequest(reply->request().url()))
+        m_requestInProgress = false;
+    if (handleRedirect(reply))
+        return;
+    m_redirectsInRow = 0;
+    if (handleSSO(wrapped))
+        return;
+    if (!parseHeaders(wrapped))
+        return;
+    if (!m_firstReplyHandled && !checkFirstReplyHeaders(wrapped))
+        return;
+    if (wrapped.bytesAvailable() <= 0) {
+        if (!m_firstReplyHandled) {
+            endConnection(QStringLiteral("Invalid first request (no data available)"));
+            return;
+        }
+        askForChangesProcessing();
+    } else {
+        handleKRTData(wrapped);
+        if (m_ended)
+            return;
+        if (m_viewerStream)
+            postRequest(QByteArray(), 1);
+    }
+    if (!m_firstReplyHandled) {
+        const QUrl root = m_startUrl.adjusted(QUrl::RemovePassword | QUrl::RemovePath |
+                                              QUrl::RemoveQuery | QUrl::RemoveFragment);
+        m_pingUrl = uaUrl(HttpNames::pingCommand, true, false);
+        m_interruptUrl = uaUrl(HttpNames::interruptCommand, true, false);
+        m_closeUrl = uaUrl(HttpNames::closeCommand, true, false);
+        m_newTaskUrl = uaUrl(HttpNames::newTaskCommand, false, false);
+        m_firstReplyHandled = true;
+        if (QThread *thread = backEndThread())
+            static_cast<CBEHttpV2 *>(static_cast<ConnectionBackEndThread *>(thread)->backEnd())
+                ->setSessionInfo(root, m_webComponentUrl);
+    }
+}
+
+bool CBEHttpV2ThreadPrivate::handleRedirect(QNetworkReply *reply)
+{
+    const QVariant attribute = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!attribute.isValid())
+        return false;
+    QUrl target = reply->url().resolved(attribute.toUrl());
+    if (target.isEmpty() || !target.isValid())
+        return false;
+    if (++m_redirectsInRow > MaxRedirects) {
+        endConnection(tr("The application server redirected the session more than %1 times.")
+                          .arg(MaxRedirects));
+        return true;
+    }
+    // The session id, the client's identifiers and the user's data would
+    // travel in clear.
+    if (reply->url().scheme() == QLatin1String("https") &&
+        target.scheme() != QLatin1String("https")) {
+        endConnection(tr("The application server redirected the session from a secure "
+                         "address to %1, which is not followed.")
+                          .arg(traceUrl(target)));
+        return true;
+    }
+    QString path = target.path(QUrl::FullyDecoded);
+    path.replace(applicationPathPattern(), QStringLiteral("\\1/ua/r/\\2"));
+    target.setPath(path, QUrl::DecodedMode);
+    const QRegularExpressionMatch match = applicationPathPattern().match(path);
+    if (!m_firstReplyHandled && match.hasMatch() && !match.captured(2).isEmpty()) {
+        m_startUrl =
+            withPath(withoutFrontEndIds(target), match.captured(1)).adjusted(QUrl::RemoveUserInfo);
+        m_applicationName = match.captured(2);
+        target = CBEHttpProtocol::withFrontEndIds(target);
+        emit urlChanged(m_startUrl);
+    }
+    QNetworkReply *next = m_networkManager->get(makeRequest(target, "GET"));
+    traceSending("handleRedirect", next);
+    watchReply(next);
+    return true;
+}
+
+bool CBEHttpV2ThreadPrivate::handleSSO(QtNetworkReply &reply)
+{
+    if (m_firstReplyHandled || !reply.rawHeader(HttpNames::contentTypeHeader)
+                                    .contains(HttpNames::htmlMediaType.toLatin1()))
+        return false;
+    const QUrl application =
+        withPath(m_startUrl, m_startUrl.path(QUrl::FullyDecoded) + applicationPath());
+    trace("handleSSO", QStringLiteral("*** SSO URL[") + traceUrl(application) + QLatin1Char(']'));
+    emit requestSSOLogin(application, reply.readAll(), reply.url());
+    return true;
+}
+
+bool CBEHttpV2ThreadPrivate::parseHeaders(QtNetworkReply &reply)
+{
+    const QByteArray endUrl = reply.rawHeader("X-Kelmar-End-Url");
+    if (!endUrl.isEmpty()) {
+        trace("parseHeaders", QStringLiteral("*** HEADER END URL[") + QString::fromLatin1(endUrl) +
+                                  QLatin1Char(']'));
+        m_endUrl = QUrl::fromUserInput(QString::fromLatin1(endUrl));
+    }
+    const QByteArray newTask = reply.rawHeader(HttpNames::newTaskHeader);
+    if (!newTask.isEmpty()) {
+        trace("parseHeaders", QStringLiteral("*** HEADER NEW TASK"));
+        emit newConnection(m_sessionId, newTask);
+    }
+    if (!reply.rawHeader("X-Kelmar-Session-Closed").isEmpty()) {
+        trace("parseHeaders", QStringLiteral("*** HEADER SESSION CLOSE"));
+        emit closeSession(m_endUrl, m_sessionId);
+    }
+    if (!reply.rawHeader("X-Kelmar-Closed").isEmpty()) {
+        trace("parseHeaders", QStringLiteral("*** HEADER CLOSE"));
+        endConnection();
+        return false;
+    }
+    const QByteArray error = reply.rawHeader("X-Kelmar-Error");
+    if (!error.isEmpty()) {
+        const QString text = QString::fromUtf8(error);
+        trace("parseHeaders", QStringLiteral("*** HEADER ERROR[") + text + QLatin1Char(']'));
+        endConnection(text);
+        return false;
+    }
+    const QByteArray prompt = reply.rawHeader("X-Kelmar-Prompt");
+    if (!prompt.isEmpty()) {
+        if (!m_promptDisplayed) {
+            trace("parseHeaders", QStringLiteral("*** HEADER PROMPT"));
+            m_promptDisplayed = true;
+            emit requestPrompt(QUrl(QString::fromLatin1(prompt)), m_sessionId);
+        }
+        if (!m_requestInProgress) {
+            trace("parseHeaders",
+                  QStringLiteral("*** PROMPT DISPLAYED, NO REQUEST IN PROGRESS ASK FOR CHANGES"));
+            askForChanges();
+        }
+    } else if (m_promptDisplayed) {
+        trace("parseHeaders", QStringLiteral("*** PROMPT END"));
+        m_promptDisplayed = false;
+        emit closePromptDialog(m_sessionId);
+    }
+    return true;
+}
+
+bool CBEHttpV2ThreadPrivate::checkFirstReplyHeaders(QtNetworkReply &reply)
+{
+    const QString missing = QStringLiteral("Missing %1 header");
+    const QByteArray id = reply.rawHeader("X-Kelmar-Id");
+    if (id.isEmpty()) {
+        if (!m_newTaskMode) {
+            endConnection(missing.arg(QStringLiteral("X-Kelmar-Id")));
+            return false;
+        }
+    } else if (m_sessionId.isEmpty()) {
+        m_sessionId = QString::fromLatin1(id);
+    }
+    const QByteArray timeout = reply.rawHeader(HttpNames::timeoutHeader);
+    if (timeout.isEmpty()) {
+        endConnection(missing.arg(HttpNames::timeoutHeader));
+        return false;
+    }
+    bool ok = false;
+    int seconds = QString::fromLatin1(timeout).toInt(&ok, 10);
+    if (!ok)
+        seconds = 0;
+    if (seconds < 1) {
+        endConnection(QStringLiteral("Invalid %1 header content: %2")
+                          .arg(HttpNames::timeoutHeader)
+                          .arg(seconds));
+        return false;
+    }
+    m_pingPeriod = pingPeriodFor(seconds);
+    const QByteArray webComponent = reply.rawHeader(HttpNames::webComponentHeader);
+    if (webComponent.isEmpty()) {
+        endConnection(missing.arg(HttpNames::webComponentHeader));
+        return false;
+    }
+    m_webComponentUrl = QString::fromLatin1(webComponent);
+    if (reply.hasRawHeader(QStringLiteral("X-Kelmar-WPK")))
+        emit setWPKUrl(QUrl::fromUserInput(QString::fromLatin1(reply.rawHeader("X-Kelmar-WPK"))));
+    return true;
+}
+
+void CBEHttpV2ThreadPrivate::handleKRTData(QtNetworkReply &reply)
+{
+    QByteArray body = reply.readAll();
+    trace("handleKRTData", QStringLiteral("*** REQ[") + replyId(reply.reply()) + QLatin1Char(']'));
+    if (m_firstReplyHandled) {
+        if (m_helloParsed) {
+            deliver(body);
+            return;
+        }
+        if (m_earlyData.size() + body.size() > ConnectionLimits::MaxMessageBytes) {
+            endConnection(tr("The application server sent more than %1 bytes before the "
+                             "application started.")
+                              .arg(ConnectionLimits::MaxMessageBytes));
+            return;
+        }
+        m_earlyData.append(body);
+        return;
+    }
+    if (body.startsWith("PLV")) {
+        m_viewerStream = true;
+        m_earlyData.append(body.mid(4));
+        body.truncate(4);
+    }
+    emit helloMessageRead(body);
+}
+
+void CBEHttpV2ThreadPrivate::helloMessageParsed()
+{
+    m_helloParsed = true;
+    if (m_earlyData.isEmpty())
+        return;
+    const QByteArray early = m_earlyData;
+    m_earlyData.clear();
+    deliver(early);
+}
