@@ -297,8 +297,9 @@ void TestAutomation::appNameStartsTheServerApplication()
         added.removeAll(id);
     QCOMPARE(added.size(), 1);
     const HTTPShortcut &started = httpShortcutRegistry().value(added.first());
-    QCOMPARE(started.url().toEncoded(), QByteArray("http://127.0.0.1:9/ua/r/sales%20app"));
-    QCOMPARE(started.url().path(), QStringLiteral("/ua/r/sales app"));
+    // The running entry holds the application server's address; the
+    // application's name goes to the back end.
+    QCOMPARE(started.url().toEncoded(), QByteArray("http://127.0.0.1:9"));
     QCOMPARE(started.userName(), QStringLiteral("clerk"));
 }
 
