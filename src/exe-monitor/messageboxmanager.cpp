@@ -1,6 +1,7 @@
 #include "exe-monitor/messageboxmanager.h"
 
 #include "exe-monitor/monitor.h"
+#include "view/widget/wmessagebox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,6 +100,23 @@ MessageBoxManager::MessageBoxManager()
 
 void MessageBoxManager::setAnswerer(Answerer answerer)
 {
+    // The applications' own boxes are answered by the same hand.
+    if (answerer) {
+        WMessageBox::setAnswerer([this, answerer](WMessageBox *box) {
+            Request request;
+            request.title = box->windowTitle();
+            request.text = box->text();
+            request.parent = box->parentWidget();
+            request.icon = box->icon();
+            request.buttons = box->standardButtons();
+            request.defaultButton = box->standardButton(box->defaultButton());
+            request.modal = true;
+            emit requested(request);
+            return int(answerer(request));
+        });
+    } else {
+        WMessageBox::setAnswerer({});
+    }
     QMutexLocker lock(&m_Mutex);
     m_Answerer = std::move(answerer);
 }
