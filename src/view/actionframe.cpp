@@ -103,6 +103,8 @@ ActionFrame::ActionFrame(View *view, QMainWindow *mainWindow, int area, bool but
     // The main window tells the dock its place only once it is laid out.
     if (m_panel->dockArea() == -1)
         m_panel->on_dockLocationChanged(mainWindow->dockWidgetArea(m_dock));
+    // Shown once it holds buttons.
+    m_dock->hide();
     connect(m_panel, &WActionFrameWidget::previousClicked, this, &ActionFrame::goPrevious);
     connect(m_panel, &WActionFrameWidget::nextClicked, this, &ActionFrame::goNext);
     connect(m_panel, &WActionFrameWidget::wheelUpDown, this, &ActionFrame::wheelUpDown);

@@ -26,6 +26,7 @@ class TestActionPanel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void ownerSwitchDropsTheOldButtonsFirst();
     void buttonsStandInTreeOrder();
     void returnActionIsTheDefaultButton();
@@ -60,6 +61,12 @@ private:
     static void setUp(Fixture &fixture, int count, const Styles &styles = rightPanel,
                       const QSize &size = QSize(500, 220));
 };
+
+// Places the user gave panels in one case must not move them in the next.
+void TestActionPanel::initTestCase()
+{
+    SettingsManager::instance().setSettingsDisabled(true);
+}
 
 void TestActionPanel::setUp(Fixture &f, int count, const Styles &styles, const QSize &size)
 {
@@ -315,10 +322,8 @@ void TestActionPanel::arrowsFollowThePosition()
                   : at == QLatin1String("end") ? bar->maximum()
                                                : bar->maximum() / 2);
     f.panel->relayout();
-    QFETCH(int, previous);
-    QFETCH(int, next);
-    QTRY_COMPARE(int(f.panel->previousButton()->getArrowTypeExt()), previous);
-    QTRY_COMPARE(int(f.panel->nextButton()->getArrowTypeExt()), next);
+    QTEST(int(f.panel->previousButton()->getArrowTypeExt()), "previous");
+    QTEST(int(f.panel->nextButton()->getArrowTypeExt()), "next");
     QVERIFY(!f.panel->previousButton()->isHidden());
 }
 

@@ -182,6 +182,7 @@ protected:
 
 private:
     void tearDown();
+    void updateDockVisibility();
     void build();
     void updateNavigationButtons();
     void animationStep();
