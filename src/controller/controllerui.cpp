@@ -7,8 +7,8 @@
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
-#include "view/showscheduler.h"
 #include "view/nmenu.h"
+#include "view/showscheduler.h"
 #include "view/view.h"
 
 #include <QApplication>

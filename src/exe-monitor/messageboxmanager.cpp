@@ -134,9 +134,8 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
     m_Queue.append(std::move(request));
     // The answer goes to the receiver's slot of that name; a receiver without
     // one would never hear it.
-    if (receiver &&
-        receiver->metaObject()->indexOfSlot(
-            "on_MessageBoxManager_executed(int,QMessageBox::StandardButton)") < 0)
+    if (receiver && receiver->metaObject()->indexOfSlot(
+                        "on_MessageBoxManager_executed(int,QMessageBox::StandardButton)") < 0)
         qWarning("%s has no slot on_MessageBoxManager_executed: the answer to \"%s\" reaches "
                  "nobody.",
                  receiver->metaObject()->className(), qPrintable(title));

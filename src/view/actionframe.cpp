@@ -185,8 +185,9 @@ void ActionFrame::applyStyle(const NodePointer &owner, const QString &title)
     m_panel->setRingMenu(menu);
     m_panel->setWrap(
         !isFalseString(styleOf(source, menu ? SA::ringMenuScroll : SA::actionPanelScroll)));
-    m_panel->setPageSteps(styleOf(source, menu ? SA::ringMenuScrollStep
-                                               : SA::actionPanelScrollStep) == QLatin1String("page"));
+    m_panel->setPageSteps(
+        styleOf(source, menu ? SA::ringMenuScrollStep : SA::actionPanelScrollStep) ==
+        QLatin1String("page"));
 
     if (!m_dock)
         return;
@@ -284,8 +285,8 @@ void ActionFrame::select(bool forward, bool moveFocus)
         return;
     }
     const int current = m_panel->currentIndex();
-    const int found = forward ? m_panel->nextActiveIndex(current + 1)
-                              : m_panel->previousActiveIndex(current - 1);
+    const int found =
+        forward ? m_panel->nextActiveIndex(current + 1) : m_panel->previousActiveIndex(current - 1);
     // Stepping stops at the ends: a search that wrapped does not count.
     const bool ahead = forward ? found > current : (found < current || current < 0);
     if (found >= 0 && found != current && ahead && found < m_panel->actions().size())
@@ -407,7 +408,8 @@ void ActionFrame::restoreFocus()
     View *view = m_View.data();
     if (!view)
         return;
-    const NodePointer target = view->currentNode() ? view->currentNode() : view->userInterfaceNode();
+    const NodePointer target =
+        view->currentNode() ? view->currentNode() : view->userInterfaceNode();
     if (target)
         target->takeFocus();
 }

@@ -109,7 +109,8 @@ void NDialog::attributeChanged(const char *name, const QString &value)
 void NDialog::createView()
 {
     if (isSetActive())
-        attributeChanged(aui::attr::active, getActive() ? QStringLiteral("1") : QStringLiteral("0"));
+        attributeChanged(aui::attr::active,
+                         getActive() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QFont NDialog::inheritedFont()

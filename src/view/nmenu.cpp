@@ -1,8 +1,8 @@
 #include "view/nmenu.h"
 
+#include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
-#include "common/logmessage.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "view/actionframe.h"
@@ -99,12 +99,11 @@ QString nameOfResult(int result)
 void logAccessibility(const QWidget *widget, int line)
 {
     if (ConnectionHost *host = ConnectionHost::instance())
-        host->writeLog(LogMessage(LogMessage::Accessibility, LogMessage::Lowest,
-                                  QStringLiteral("-1"),
-                                  QStringLiteral(" nmenu.cpp:%1 - %2").arg(line).arg(
-                                      widget->objectName()) +
-                                      QStringLiteral(" - accessibleName: ' '") +
-                                      QStringLiteral(" - accessibleDescription: ' '")));
+        host->writeLog(
+            LogMessage(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"),
+                       QStringLiteral(" nmenu.cpp:%1 - %2").arg(line).arg(widget->objectName()) +
+                           QStringLiteral(" - accessibleName: ' '") +
+                           QStringLiteral(" - accessibleDescription: ' '")));
 }
 
 QWidget *plainBlankWidget(QWidget *parent, const QString &name, int line)
@@ -144,8 +143,7 @@ QString NMenu::effectiveStyle() const
 bool NMenu::usesActionPanel() const
 {
     const QString style = effectiveStyle();
-    return !style.contains(dialogWord) && !style.contains(popupWord) &&
-           !style.contains(winmsgWord);
+    return !style.contains(dialogWord) && !style.contains(popupWord) && !style.contains(winmsgWord);
 }
 
 ActionFrame *NMenu::ringMenuFrame()
@@ -214,11 +212,11 @@ void NMenu::buildMenuWindow()
     View *own = view();
     const QString name = qaObjectName() + QLatin1String("_MenuWindow");
     // A top-level window of its own over its parent window.
-    m_MenuWindow = WMainWindow::createWMainWindow(
-        dialogParentWidget(), name, own,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-            Qt::WindowSystemMenuHint,
-        false);
+    m_MenuWindow =
+        WMainWindow::createWMainWindow(dialogParentWidget(), name, own,
+                                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint,
+                                       false);
     m_MenuWindow->installEventFilter(this);
 
     QWidget *central = plainBlankWidget(m_MenuWindow, name + QLatin1String("VBox"), __LINE__);
@@ -328,8 +326,8 @@ void NMenu::runPopup()
         auto *choice = dynamic_cast<NMenuAction *>(child.get());
         if (!choice || choice->getHidden() == 1)
             continue;
-        QAction *entry = menu->addAction(choice->isSetText() ? choice->getText()
-                                                             : choice->getName());
+        QAction *entry =
+            menu->addAction(choice->isSetText() ? choice->getText() : choice->getName());
         entry->setShortcut(QKeySequence());
         if (!choice->image().isNull())
             entry->setIcon(QIcon(choice->image()));
@@ -424,8 +422,7 @@ void NMenu::execMessageWindow()
     QList<int> kinds;
     QStringList names;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    const NodePointer current =
-        own->currentNode() ? own->currentNode() : own->userInterfaceNode();
+    const NodePointer current = own->currentNode() ? own->currentNode() : own->userInterfaceNode();
     const QString prefix = parentNode() ? parentNode()->qaObjectName() : QString();
     int taken = 0;
     for (const NodePointer &child : childNodes()) {
@@ -442,7 +439,8 @@ void NMenu::execMessageWindow()
             defaultButton = kind;
         ids.append(child->id());
         kinds.append(int(kind));
-        names.append(QStringLiteral("%1_MessageWindow_MenuAction_%2").arg(prefix, choice->getName()));
+        names.append(
+            QStringLiteral("%1_MessageWindow_MenuAction_%2").arg(prefix, choice->getName()));
     }
     const QString image = getImage().toUpper();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -675,8 +673,7 @@ void NMenu::attributeChanged(const char *name, const QString &value)
     }
 }
 
-bool NMenu::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
-                      Node::pixmapType type)
+bool NMenu::setPixmap(const QPixmap &pixmap, const QString &name, bool apply, Node::pixmapType type)
 {
     if (apply) {
         if (m_MenuWindow)

@@ -141,11 +141,10 @@ void NMenuAction::createActionView()
         if (self)
             self->clicked();
     });
-    QObject::connect(button, &WPushButton::enabledChangeSignal, this,
-                     [self](WPushButton *changed) {
-                         if (self)
-                             self->onButtonEnabledChange(changed);
-                     });
+    QObject::connect(button, &WPushButton::enabledChangeSignal, this, [self](WPushButton *changed) {
+        if (self)
+            self->onButtonEnabledChange(changed);
+    });
     notifyImage();
     if (isSetComment())
         button->setToolTip(getComment());
@@ -218,9 +217,8 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
                 return;
         }
         ActionFrame *panel = actionPanel();
-        const bool shown = !panel || !panel->panelWidget() ||
-                           !menu() || !menu()->usesActionPanel() ||
-                           panel->panelWidget()->textsShown();
+        const bool shown = !panel || !panel->panelWidget() || !menu() ||
+                           !menu()->usesActionPanel() || panel->panelWidget()->textsShown();
         button->setText(shown ? withMnemonic(value) : QString());
         button->setToolTip(getComment());
     } else if (name == aui::attr::name) {
@@ -416,8 +414,8 @@ bool NMenuAction::handleButtonKey(QKeyEvent *event)
     if (!own || !owner || !button)
         return false;
     if (ControllerUI *queue = own->controllerUI(); queue && queue->filterKeyPress(event)) {
-        const ActionNodePointer found = own->actionManager()->findActionByAccelerator(
-            ControllerUI::keyName(event), window());
+        const ActionNodePointer found =
+            own->actionManager()->findActionByAccelerator(ControllerUI::keyName(event), window());
         if (found && found->widget())
             if (ActionFrame *panel = actionPanel())
                 panel->setCurrentAction(NodePointer(found));

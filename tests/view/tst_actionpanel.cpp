@@ -91,9 +91,9 @@ void TestActionPanel::ownerSwitchDropsTheOldButtonsFirst()
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
     const NodePointer a = app.dialog(NodePointer(window), 2);
     app.action(a, 3, QStringLiteral("a1"));
-    const NodePointer local = app.make(a, 4, u"LocalAction", {{aui::attr::name, "a2"},
-                                                              {aui::attr::defaultView, "yes"},
-                                                              {aui::attr::active, "1"}});
+    const NodePointer local = app.make(
+        a, 4, u"LocalAction",
+        {{aui::attr::name, "a2"}, {aui::attr::defaultView, "yes"}, {aui::attr::active, "1"}});
     const NodePointer b = app.dialog(NodePointer(window), 5, false);
     app.action(b, 6, QStringLiteral("b1"));
     PanelApp::build(a);
@@ -160,10 +160,10 @@ void TestActionPanel::inactiveDialogLetsGo()
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
     const NodePointer dialog = app.dialog(NodePointer(window), 2);
     app.make(dialog, 3, u"IdleAction",
-                                       {{aui::attr::name, "tick"},
-                                        {aui::attr::active, "1"},
-                                        {aui::attr::isTimer, "1"},
-                                        {aui::attr::timeout, "1"}});
+             {{aui::attr::name, "tick"},
+              {aui::attr::active, "1"},
+              {aui::attr::isTimer, "1"},
+              {aui::attr::timeout, "1"}});
     PanelApp::build(dialog);
     QCOMPARE(dialog->widget(), window->actionPanel()->panelWidget());
     PanelApp::change(dialog, aui::attr::active, QStringLiteral("0"));
@@ -204,8 +204,8 @@ void TestActionPanel::ownerStyle_data()
     dockable.insert(StyleAttribute::actionPanelHAlign, QStringLiteral("right"));
     dockable.insert(StyleAttribute::actionPanelScroll, QStringLiteral("none"));
     dockable.insert(StyleAttribute::actionPanelScrollStep, QStringLiteral("page"));
-    QTest::newRow("dockable, right, no scroll, pages") << dockable << 2 << false << true << 2
-                                                        << true;
+    QTest::newRow("dockable, right, no scroll, pages")
+        << dockable << 2 << false << true << 2 << true;
     Styles none = rightPanel;
     none.insert(StyleAttribute::actionPanelDecoration, QStringLiteral("none"));
     none.insert(StyleAttribute::actionPanelHAlign, QStringLiteral("center"));
@@ -246,11 +246,11 @@ void TestActionPanel::scrollSteps_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<int>>("values");
 
-    QTest::newRow("0 to 400") << 0 << 400
-                              << QList<int>{50, 100, 150, 200, 250, 300, 350, 400};
+    QTest::newRow("0 to 400") << 0 << 400 << QList<int>{50, 100, 150, 200, 250, 300, 350, 400};
     QTest::newRow("0 to 100: 5 near the end")
         << 0 << 100 << QList<int>{12, 24, 36, 48, 60, 72, 84, 89, 94, 99, 100};
-    QTest::newRow("0 to 40: 3 under 10") << 0 << 40 << QList<int>{5, 10, 15, 20, 25, 30, 35, 38, 40};
+    QTest::newRow("0 to 40: 3 under 10")
+        << 0 << 40 << QList<int>{5, 10, 15, 20, 25, 30, 35, 38, 40};
     QTest::newRow("backwards, at least 2") << 10 << 0 << QList<int>{8, 6, 4, 2, 0};
 }
 
@@ -297,12 +297,18 @@ void TestActionPanel::arrowsFollowThePosition_data()
     QTest::addColumn<int>("next");
 
     using A = WToolButtonArrow;
-    QTest::newRow("right, at the start") << "right" << "start" << int(A::UpArrowEnd) << int(A::DownArrow);
-    QTest::newRow("right, between") << "right" << "middle" << int(A::UpArrow) << int(A::DownArrow);
-    QTest::newRow("right, at the end") << "right" << "end" << int(A::UpArrow) << int(A::DownArrowEnd);
-    QTest::newRow("bottom, at the start") << "bottom" << "start" << int(A::LeftArrowEnd) << int(A::RightArrow);
-    QTest::newRow("bottom, between") << "bottom" << "middle" << int(A::LeftArrow) << int(A::RightArrow);
-    QTest::newRow("bottom, at the end") << "bottom" << "end" << int(A::LeftArrow) << int(A::RightArrowEnd);
+    QTest::newRow("right, at the start") << "right"
+                                         << "start" << int(A::UpArrowEnd) << int(A::DownArrow);
+    QTest::newRow("right, between") << "right"
+                                    << "middle" << int(A::UpArrow) << int(A::DownArrow);
+    QTest::newRow("right, at the end") << "right"
+                                       << "end" << int(A::UpArrow) << int(A::DownArrowEnd);
+    QTest::newRow("bottom, at the start") << "bottom"
+                                          << "start" << int(A::LeftArrowEnd) << int(A::RightArrow);
+    QTest::newRow("bottom, between") << "bottom"
+                                     << "middle" << int(A::LeftArrow) << int(A::RightArrow);
+    QTest::newRow("bottom, at the end") << "bottom"
+                                        << "end" << int(A::LeftArrow) << int(A::RightArrowEnd);
 }
 
 void TestActionPanel::arrowsFollowThePosition()
@@ -449,7 +455,8 @@ void TestActionPanel::contextMenuOffersTextAndReset()
         }
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), dock->mapToGlobal(QPoint(1, 1)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                            dock->mapToGlobal(QPoint(1, 1)));
     QVERIFY(QCoreApplication::sendEvent(dock, &event));
     QVERIFY(entries.size() >= 2);
     QCOMPARE(entries.mid(entries.size() - 2), QStringList({"Enable Text", "Reset to Defaults"}));

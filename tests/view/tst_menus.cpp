@@ -99,12 +99,18 @@ void TestMenus::mnemonicOfLabels_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("mnemonic");
-    QTest::newRow("&Save &As") << "&Save &As" << "A";
-    QTest::newRow("Print &&Go") << "Print &&Go" << "P";
-    QTest::newRow("&Open") << "&Open" << "O";
-    QTest::newRow("A&dd") << "A&dd" << "d";
-    QTest::newRow("plain") << "quit" << "q";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("&Save &As") << "&Save &As"
+                               << "A";
+    QTest::newRow("Print &&Go") << "Print &&Go"
+                                << "P";
+    QTest::newRow("&Open") << "&Open"
+                           << "O";
+    QTest::newRow("A&dd") << "A&dd"
+                          << "d";
+    QTest::newRow("plain") << "quit"
+                           << "q";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMenus::mnemonicOfLabels()
@@ -322,8 +328,8 @@ void TestMenus::messageWindow_data()
         << QStringList{"maybe", "ok"} << "smiley" << int(QMessageBox::Ok) << int(QMessageBox::Ok)
         << int(QMessageBox::NoIcon) << 11;
     QTest::newRow("no name for the result")
-        << QStringList{"ok"} << QString() << -1 << int(QMessageBox::Ok)
-        << int(QMessageBox::NoIcon) << 0;
+        << QStringList{"ok"} << QString() << -1 << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
+        << 0;
 }
 
 void TestMenus::messageWindow()
@@ -431,11 +437,11 @@ void TestMenus::messageWindowRemovedWhileOpen()
 void TestMenus::ringMenuFillsItsPanel()
 {
     PanelApp app;
-    NWindow *window = app.styledWindow(
-        1, QStringLiteral("w"),
-        {{StyleAttribute::actionPanelPosition, QStringLiteral("right")},
-         {StyleAttribute::ringMenuPosition, QStringLiteral("bottom")},
-         {StyleAttribute::ringMenuDecoration, QStringLiteral("dockable")}});
+    NWindow *window =
+        app.styledWindow(1, QStringLiteral("w"),
+                         {{StyleAttribute::actionPanelPosition, QStringLiteral("right")},
+                          {StyleAttribute::ringMenuPosition, QStringLiteral("bottom")},
+                          {StyleAttribute::ringMenuDecoration, QStringLiteral("dockable")}});
     const NodePointer menu = app.menu(NodePointer(window), 2, QString());
     menu->setAttribute(aui::attr::text, QStringLiteral("Main"));
     app.choice(menu, 3, QStringLiteral("find"), QStringLiteral("Find"));

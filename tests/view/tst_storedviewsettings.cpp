@@ -52,9 +52,12 @@ void TestStoredViewSettings::comparisonIsExact_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("same") << "bottom" << "bottom" << true;
-    QTest::newRow("letter case differs") << "Bottom" << "bottom" << false;
-    QTest::newRow("other word") << "left" << "bottom" << false;
+    QTest::newRow("same") << "bottom"
+                          << "bottom" << true;
+    QTest::newRow("letter case differs") << "Bottom"
+                                         << "bottom" << false;
+    QTest::newRow("other word") << "left"
+                                << "bottom" << false;
     QTest::newRow("nothing stored") << QString() << "bottom" << false;
 }
 
@@ -88,8 +91,8 @@ void TestStoredViewSettings::writeProtectedStoreKeepsOldEntries()
     storeViewSetting(prefix, QStringLiteral("ringMenuPosition"), QStringLiteral("top"));
     store().setSettingsWriteProtected(true);
     storeViewSetting(prefix, QStringLiteral("ringMenuPosition"), QStringLiteral("left"));
-    QVERIFY(storedViewSettingEquals(prefix, QStringLiteral("ringMenuPosition"),
-                                    QStringLiteral("top")));
+    QVERIFY(
+        storedViewSettingEquals(prefix, QStringLiteral("ringMenuPosition"), QStringLiteral("top")));
 }
 
 // Remembered "right", user "left": docked left while the style says right;

@@ -270,7 +270,8 @@ void WActionFrameWidget::build()
     const QBoxLayout::Direction direction =
         vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     const QString name = objectName();
-    const bool framed = m_decoration == DecorationYes || (m_decoration == DecorationDefault && vertical);
+    const bool framed =
+        m_decoration == DecorationYes || (m_decoration == DecorationDefault && vertical);
 
     auto *panelLayout = new QBoxLayout(direction, this);
     panelLayout->setSpacing(0);
@@ -523,8 +524,8 @@ void WActionFrameWidget::setButtonSpacing(int spacing)
     if (!buttons)
         return;
     if (spacing == -1)
-        applyLayoutSpacing(buttons, m_spacingMode == minimalMode ? minimalMode
-                                                                 : QStringLiteral("system"));
+        applyLayoutSpacing(buttons,
+                           m_spacingMode == minimalMode ? minimalMode : QStringLiteral("system"));
     else
         buttons->setSpacing(spacing);
 }
@@ -565,7 +566,8 @@ bool WActionFrameWidget::isButtonVisible(QWidget *widget, bool fullyOnly) const
         return false;
     QStyleOptionButton option;
     option.initFrom(button);
-    QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     contents.translate(button->mapTo(m_container.data(), QPoint(0, 0)));
     const QRect visible(-m_container->pos(), m_scrollArea->viewport()->size());
     if (visible.contains(contents))
@@ -655,8 +657,8 @@ int WActionFrameWidget::ensureActionVisible(bool forward, int index)
     const int destination = forward ? qMin(first + k, count - 1) : qMax(first - k, 0);
     const QBoxLayout *buttons = containerLayout();
     const int half = buttons ? buttons->spacing() / 2 : 0;
-    int result = current + positionAlong(m_container.data()) +
-                 positionAlong(visible.at(destination)) - half;
+    int result =
+        current + positionAlong(m_container.data()) + positionAlong(visible.at(destination)) - half;
     if (forward) {
         result = qMin(result, maximum);
         if (result + half >= maximum)
@@ -863,9 +865,8 @@ void WActionFrameWidget::runShowHiddenMenu()
         shownBetween = false;
         auto *button = static_cast<WButton *>(widget);
         const NodePointer node = button->getOwnerNode();
-        QAction *entry = menu->addAction(button->icon(), button->fullText().isEmpty()
-                                                            ? button->text()
-                                                            : button->fullText());
+        QAction *entry = menu->addAction(
+            button->icon(), button->fullText().isEmpty() ? button->text() : button->fullText());
         entry->setEnabled(node && node->getActive());
         if (auto *action = dynamic_cast<ActionNode *>(node.get()))
             connect(entry, &QAction::triggered, action, &ActionNode::clicked);
@@ -899,8 +900,7 @@ void WActionFrameWidget::on_topLevelChanged(bool topLevel)
 {
     if (!topLevel || m_actions.isEmpty())
         return;
-    const int index =
-        m_currentIndex >= 0 && m_currentIndex < m_actions.size() ? m_currentIndex : 0;
+    const int index = m_currentIndex >= 0 && m_currentIndex < m_actions.size() ? m_currentIndex : 0;
     if (QWidget *button = buttonOf(m_actions.at(index)))
         setWidgetFocus(button, Qt::ShortcutFocusReason, __FILE__, __LINE__);
 }

@@ -76,8 +76,12 @@ class WActionFrameWidget : public QWidget
     Q_PROPERTY(int align READ align)
 
 public:
-    enum Decoration { DecorationNo = 0, DecorationYes = 1, DecorationDockable = 2,
-                      DecorationDefault = 3 };
+    enum Decoration {
+        DecorationNo = 0,
+        DecorationYes = 1,
+        DecorationDockable = 2,
+        DecorationDefault = 3
+    };
 
     WActionFrameWidget(View *view, const QString &name, bool textsShown,
                        Qt::Alignment textAlignment, const QString &spacingMode, QWidget *parent);

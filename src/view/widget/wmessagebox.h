@@ -22,8 +22,7 @@ public:
     WMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
                 QWidget *parent,
                 Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint,
-                View *view = nullptr,
-                bool plainKeys = true);
+                View *view = nullptr, bool plainKeys = true);
     ~WMessageBox() override;
 
     View *view() const;

@@ -26,9 +26,9 @@ void WToolButtonArrow::setArrowTypeExt(ArrowTypeExt kind)
     if (kind == m_kind)
         return;
     m_kind = kind;
-    static const Qt::ArrowType arrows[] = {Qt::NoArrow,   Qt::UpArrow,   Qt::DownArrow,
+    static const Qt::ArrowType arrows[] = {Qt::NoArrow,   Qt::UpArrow,    Qt::DownArrow,
                                            Qt::LeftArrow, Qt::RightArrow, Qt::UpArrow,
-                                           Qt::DownArrow, Qt::LeftArrow, Qt::RightArrow};
+                                           Qt::DownArrow, Qt::LeftArrow,  Qt::RightArrow};
     if (int(kind) >= 0 && int(kind) <= 8)
         setArrowType(arrows[int(kind)]);
     update();
