@@ -10,6 +10,7 @@
 #include "view/widget/wbutton.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QTimer>
 
