@@ -12,6 +12,7 @@ public:
     ~NDialog() override;
 
     int qaRetries() const { return m_qaRetries; }
+    int qaTimerId() const { return m_qaTimer; }
 
     // Node
     void removing() override;

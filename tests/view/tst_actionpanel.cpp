@@ -48,6 +48,7 @@ private slots:
     void contextMenuOffersTextAndReset();
     void resetDocksAtTheStyledPlace();
     void ownerRemovedWhileAnimating();
+    void qaReadinessGivesUpAfterElevenChecks();
 
 private:
     // A shown window with a Dialog of count actions in its panel.
@@ -497,6 +498,31 @@ void TestActionPanel::ownerRemovedWhileAnimating()
     f.panel->scrollTo(300);
     NodePointer(f.window)->removeFromTree();
     QVERIFY(panel.isNull());
+}
+
+// The readiness check runs on delivered timer events: eleven failed checks
+// give one timeout report and no further check.
+void TestActionPanel::qaReadinessGivesUpAfterElevenChecks()
+{
+    PanelApp app;
+    app.view->setQaChecks(true);
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    const NodePointer dialog = app.dialog(NodePointer(window), 2);
+    app.action(dialog, 3, QStringLiteral("qa_dialog_ready"), QString(), false);
+    PanelApp::build(dialog);
+    auto *node = static_cast<NDialog *>(dialog.get());
+    QSignalSpy reports(app.view.data(), &View::raiseQAError);
+    for (int check = 0; check < 11; ++check) {
+        QVERIFY(node->qaTimerId() != 0);
+        QTimerEvent due(node->qaTimerId());
+        QCoreApplication::sendEvent(node, &due);
+    }
+    QCOMPARE(node->qaTimerId(), 0);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().first().toString(),
+             QStringLiteral("qa_dialog_ready timeout, active:0,parent active:1,toplevel ready:0,"
+                            "reason:"));
+    QCOMPARE(app.taken(), QString());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestActionPanel, QApplication)
