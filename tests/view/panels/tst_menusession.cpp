@@ -116,7 +116,8 @@ void TestMenuSession::messageWindowSendsTheChoice()
     QCOMPARE(asked.first().text, QStringLiteral("Really?"));
     QCOMPARE(asked.first().icon, QMessageBox::Question);
     QCOMPARE(asked.first().buttons, QMessageBox::Yes | QMessageBox::No);
-    QTRY_VERIFY(peer.received().size() > before);
+    // The handshake answer comes first; the choice is the next message.
+    QTRY_COMPARE(peer.received().size(), before + 2);
     QCOMPARE(peer.received().last().data,
              QByteArray("event _om 0{}{{ActionEvent 0{{idRef \"4\"}}}}\n"));
     stop(peer);
