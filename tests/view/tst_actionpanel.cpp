@@ -6,6 +6,7 @@
 #include "panelapp.h"
 #include "view/acceleratornames.h"
 #include "view/ndialog.h"
+#include "view/nmessage.h"
 #include "view/styleregistry.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
@@ -49,6 +50,8 @@ private slots:
     void resetDocksAtTheStyledPlace();
     void ownerRemovedWhileAnimating();
     void qaReadinessGivesUpAfterElevenChecks();
+    void removedMessageClearsItsDisplay_data();
+    void removedMessageClearsItsDisplay();
 
 private:
     // A shown window with a Dialog of count actions in its panel.
@@ -523,6 +526,29 @@ void TestActionPanel::qaReadinessGivesUpAfterElevenChecks()
              QStringLiteral("qa_dialog_ready timeout, active:0,parent active:1,toplevel ready:0,"
                             "reason:"));
     QCOMPARE(app.taken(), QString());
+}
+
+void TestActionPanel::removedMessageClearsItsDisplay_data()
+{
+    QTest::addColumn<bool>("ending");
+    QTest::newRow("application goes on") << false;
+    QTest::newRow("application ending") << true;
+}
+
+// A shown message leaves an empty line behind, unless the View is ending.
+void TestActionPanel::removedMessageClearsItsDisplay()
+{
+    QFETCH(bool, ending);
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    const NodePointer message =
+        app.make(NodePointer(window), 2, u"Message", {{aui::attr::text, "Saved"}});
+    static_cast<NMessage *>(message.get())->setDisplayTarget(NodePointer(window));
+    app.view->setStopped(ending);
+    message->removeFromTree();
+    app.view->setStopped(false);
+    QCOMPARE(message->getText(), ending ? QStringLiteral("Saved") : QString());
+    QVERIFY(!static_cast<NMessage *>(message.get())->displayTarget());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestActionPanel, QApplication)
