@@ -45,6 +45,9 @@ public:
     void setFrontCallPendingCheck(std::function<bool()> check);
 
     QObject *owner() const { return m_owner; }
+    // Set while a message box of the owner runs its modal loop.
+    bool isModalBoxOpen() const { return m_modalBoxOpen; }
+    void setModalBoxOpen(bool open) { m_modalBoxOpen = open; }
     int connectionNumber() const { return m_connectionNumber; }
 
     // The call id that follows counter: one less, and -1 after the lowest int.
@@ -94,5 +97,6 @@ private:
     int m_pendingShortTimers = 0;
     int m_headTimerId = 0;
     bool m_probePending = false;
+    bool m_modalBoxOpen = false;
     std::function<bool()> m_frontCallPending;
 };

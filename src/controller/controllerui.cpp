@@ -7,6 +7,7 @@
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
+#include "view/nmenu.h"
 #include "view/showscheduler.h"
 #include "view/view.h"
 
@@ -655,6 +656,8 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         accelerator->perform();
         return true;
     }
+    if (performMenuMnemonic(event))
+        return true;
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         QWidget *target = QApplication::focusWidget();
         if (!target)
@@ -667,6 +670,28 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool ControllerUI::performMenuMnemonic(QKeyEvent *event)
+{
+    // A typed letter picks a choice of the menu whose choice is current,
+    // unless that choice's own button has the key.
+    const NodePointer current = m_view ? m_view->currentNode() : NodePointer();
+    if (!current || current->tag() != aui::tag::MenuAction ||
+        event->modifiers() == Qt::ControlModifier)
+        return false;
+    const QWidget *button = current->widget();
+    if (button && button->hasFocus())
+        return false;
+    auto *menu = dynamic_cast<NMenu *>(current->parentNode().get());
+    if (!menu)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const QString key = modifiers == Qt::NoModifier
+                            ? event->text()
+                            : QKeySequence(event->key()).toString(QKeySequence::PortableText);
+    const NodePointer keep(current);
+    return menu->performByMnemonic(key);
 }
 
 bool ControllerUI::filterKeyPress(QKeyEvent *event)

@@ -131,6 +131,8 @@ public:
     // The client's own keys, accelerators and keys held back while the
     // runtime is busy. True when the key was consumed.
     bool filterKeyPress(QKeyEvent *event);
+    // The menu-mnemonic branch of filterKeyPress.
+    bool performMenuMnemonic(QKeyEvent *event);
     bool handleKeyPress(QKeyEvent *event);
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);

@@ -1,6 +1,7 @@
 #include "exe-monitor/messageboxmanager.h"
 
 #include "exe-monitor/monitor.h"
+#include "view/widget/wmessagebox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,6 +100,23 @@ MessageBoxManager::MessageBoxManager()
 
 void MessageBoxManager::setAnswerer(Answerer answerer)
 {
+    // The applications' own boxes are answered by the same hand.
+    if (answerer) {
+        WMessageBox::setAnswerer([this, answerer](WMessageBox *box) {
+            Request request;
+            request.title = box->windowTitle();
+            request.text = box->text();
+            request.parent = box->parentWidget();
+            request.icon = box->icon();
+            request.buttons = box->standardButtons();
+            request.defaultButton = box->standardButton(box->defaultButton());
+            request.modal = true;
+            emit requested(request);
+            return int(answerer(request));
+        });
+    } else {
+        WMessageBox::setAnswerer({});
+    }
     QMutexLocker lock(&m_Mutex);
     m_Answerer = std::move(answerer);
 }
@@ -116,9 +134,8 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
     m_Queue.append(std::move(request));
     // The answer goes to the receiver's slot of that name; a receiver without
     // one would never hear it.
-    if (receiver &&
-        receiver->metaObject()->indexOfSlot(
-            "on_MessageBoxManager_executed(int,QMessageBox::StandardButton)") < 0)
+    if (receiver && receiver->metaObject()->indexOfSlot(
+                        "on_MessageBoxManager_executed(int,QMessageBox::StandardButton)") < 0)
         qWarning("%s has no slot on_MessageBoxManager_executed: the answer to \"%s\" reaches "
                  "nobody.",
                  receiver->metaObject()->className(), qPrintable(title));

@@ -53,6 +53,7 @@ public:
     // The node of the latest perform; the next action event takes it.
     NodePointer takeLastTrigger();
     const NodePointer &lastTrigger() const { return m_LastTrigger; }
+    void setLastTrigger(const NodePointer &trigger) { m_LastTrigger = trigger; }
 
     // --- render pass ---
     void updateViewActiveStates();

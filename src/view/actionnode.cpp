@@ -1,11 +1,18 @@
 #include "view/actionnode.h"
 
 #include "common/defaultvalues.h"
+#include "common/logmessage.h"
+#include "connection/connectionhost.h"
 #include "controller/controllerui.h"
+#include "view/acceleratornames.h"
+#include "view/actionframe.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/nwindow.h"
+#include "view/styleregistry.h"
 #include "view/view.h"
+#include "view/widget/wactionframe.h"
+#include "view/widget/wbutton.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -54,14 +61,80 @@ void ActionNode::releaseView()
     Node::releaseView();
 }
 
-// Panels have no button area yet, so no default button is made; an action
-// without panel skips the button silently anyway.
-void ActionNode::createActionView() {}
+void ActionNode::createActionView()
+{
+    View *owner = view();
+    ActionFrame *panel = actionPanel();
+    WActionFrameWidget *strip = panel ? panel->panelWidget() : nullptr;
+    if (!owner || widget() || !strip || getHidden() == 1)
+        return;
+    const QString label = strip->textsShown() ? (isSetText() ? getText() : getName()) : QString();
+    const NodePointer host = window();
+    QString size;
+    if (host)
+        host->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
+    auto *button = new WButton(label, strip, qaObjectName(), owner, NodePointer(this), size,
+                               strip->textAlignment());
+    connect(strip, &WActionFrameWidget::textAlignmentChanged, button,
+            &WPushButton::setTextAlignment);
+    setWidget(button);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QAbstractButton::clicked, this, &ActionNode::clicked);
+    notifyImage();
+    notifyComment();
+    if (!m_image.isNull())
+        button->setIcon(QIcon(m_image));
+
+    const QString description =
+        hasComment() && !getComment().isEmpty() ? getComment() : QStringLiteral(" ");
+    const QString accessible = label.isEmpty() ? description : label;
+    if (ConnectionHost *log = ConnectionHost::instance())
+        log->writeLog(LogMessage(
+            LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"),
+            QStringLiteral(" actionnode.cpp:%1 - %2").arg(__LINE__).arg(button->objectName()) +
+                QStringLiteral(" - accessibleName: '%1'").arg(accessible) +
+                QStringLiteral(" - accessibleDescription: '%1'").arg(description)));
+    button->setAccessibleName(accessible);
+    button->setAccessibleDescription(description);
+
+    owner->addQWidget(button, NodePointer(this));
+    strip->addAction(NodePointer(this));
+
+    // Return or Enter of the form's window makes the default button.
+    ActionManager *actions = owner->actionManager();
+    const ActionNodePointer enter =
+        actions->findActionByAccelerator(canonicalAcceleratorName(QStringLiteral("enter")), host);
+    const ActionNodePointer ret =
+        actions->findActionByAccelerator(canonicalAcceleratorName(QStringLiteral("return")), host);
+    if (form() && (enter.get() == this || ret.get() == this))
+        button->setDefault(true);
+    else
+        button->setAutoDefault(true);
+    button->setEnabled(isPerformable());
+    applyStyle();
+}
 
 void ActionNode::releaseActionView()
 {
-    if (widget())
-        deleteWidget();
+    if (!widget())
+        return;
+    if (ActionFrame *panel = actionPanel()) {
+        if (WActionFrameWidget *strip = panel->panelWidget())
+            strip->removeAction(NodePointer(this));
+        if (panel->current().get() == this)
+            panel->clearCurrent();
+    }
+    if (View *owner = view())
+        owner->removeQWidget(widget());
+    deleteWidget();
+}
+
+void ActionNode::showInPanel(ActionFrame *panel, bool shown)
+{
+    auto *button = qobject_cast<WButton *>(widget());
+    if (!button || !panel || !panel->panelWidget() || button->panel() != panel->panelWidget())
+        return;
+    button->setVisible(shown);
 }
 
 void ActionNode::setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType)

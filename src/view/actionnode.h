@@ -46,6 +46,8 @@ public:
     virtual void notifyImage();
     virtual void notifyText();
     virtual ActionFrame *actionPanel();
+    // Shows or hides the button when it stands in the panel.
+    void showInPanel(ActionFrame *panel, bool shown);
 
     // Node
     void createView() override;
@@ -56,7 +58,7 @@ public:
                    Node::pixmapType type) override;
 
 public slots:
-    void clicked();
+    virtual void clicked();
     // Queues an action event for the runtime when the action may run;
     // answers whether it did.
     virtual bool perform();

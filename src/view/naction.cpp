@@ -1,15 +1,24 @@
 #include "view/naction.h"
 
+#include "view/actionframe.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
 #include "view/nwindow.h"
 #include "view/view.h"
+#include "view/widget/wactionframe.h"
+#include "view/widget/wbutton.h"
 
 #include <QWidget>
 
 void NAction::removing()
 {
+    if (ActionFrame *panel = actionPanel()) {
+        if (WActionFrameWidget *strip = panel->panelWidget())
+            strip->removeAction(NodePointer(this));
+        if (panel->current().get() == this)
+            panel->clearCurrent();
+    }
     if (View *owner = view())
         owner->actionManager()->removeAction(ActionNodePointer(this));
     AuiAction::removing();
@@ -30,8 +39,13 @@ void NAction::attributeChanged(const char *name, const QString &value)
         if (QWidget *button = widget())
             button->setEnabled(value == QLatin1String("1"));
     } else if (name == aui::attr::text) {
-        if (QWidget *button = widget())
-            button->setProperty("text", value);
+        ActionFrame *panel = actionPanel();
+        const bool shown = !panel || !panel->panelWidget() || panel->panelWidget()->textsShown();
+        if (auto *button = qobject_cast<WButton *>(widget()))
+            button->setText(shown ? value : QString());
+    } else if (name == aui::attr::defaultView) {
+        if (ActionFrame *panel = actionPanel())
+            panel->clearActions();
     } else if (name == aui::attr::hidden) {
         AuiAction::attributeChanged(name, value);
     }

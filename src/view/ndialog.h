@@ -1,4 +1,6 @@
-// View class of the "Dialog" element.
+// View class of the "Dialog" element: the actions of one interactive
+// statement. While active it lends the window's action panel to its actions
+// and runs its timer actions.
 #pragma once
 
 #include "view/aui/auidialog.h"
@@ -6,7 +8,27 @@
 class NDialog : public AuiDialog
 {
 public:
-    NDialog(View *view, const NodePointer &parent, int id)
-        : AuiDialog(view, parent, id)
-    {}
+    NDialog(View *view, const NodePointer &parent, int id);
+    ~NDialog() override;
+
+    int qaRetries() const { return m_qaRetries; }
+    int qaTimerId() const { return m_qaTimer; }
+
+    // Node
+    void removing() override;
+    void setDefaultAttributes() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    void createView() override;
+    QFont inheritedFont() override;
+    void afterChildrenBuilt() override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void checkQaReady();
+
+    int m_qaTimer = 0;
+    int m_qaActionId = 0;
+    int m_qaRetries = 0;
 };

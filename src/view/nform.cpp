@@ -8,6 +8,7 @@
 #include "view/auivocabulary.h"
 #include "view/compat/nformprivate.h"
 #include "view/compat/nwindowprivate.h"
+#include "view/localactionmanager.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -190,6 +191,17 @@ NodePointer NForm::findNodeByName(const QString &name) const
 {
     const NodePointer table = m_tableIndex.value(name);
     return table && !table->flags().removed ? table : NodePointer();
+}
+
+void NForm::addTableNavigationActions(const NodePointer &dialog)
+{
+    View *own = view();
+    if (!own || !dialog)
+        return;
+    for (auto it = m_tableIndex.cbegin(); it != m_tableIndex.cend(); ++it) {
+        if (it.value() && !it.value()->flags().removed)
+            own->localActionManager()->createListNavigationActions(dialog, it.key());
+    }
 }
 
 void NForm::ensureNodeVisible(const NodePointer &focusNode, const NodePointer &node)

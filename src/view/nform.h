@@ -44,6 +44,8 @@ public:
     // keeps it.
     void registerTable(const QString &name, const NodePointer &table);
     NodePointer findNodeByName(const QString &name) const;
+    // The list-navigation local actions of every table, under the dialog.
+    void addTableNavigationActions(const NodePointer &dialog);
 
     // Scrolls the form so that node's widget shows (the View's render pass).
     void ensureNodeVisible(const NodePointer &focusNode, const NodePointer &node);

@@ -30,8 +30,10 @@ public:
 protected:
     void timerEvent(QTimerEvent *event) override;
 
-private:
+public:
     void stopTimer();
+
+private:
     void startTimer();
 
     int m_timerId = 0;

@@ -172,3 +172,9 @@ bool NLocalAction::perform()
     }
     return true;
 }
+
+ActionFrame *NLocalAction::actionPanel()
+{
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    return host ? host->actionPanel() : nullptr;
+}

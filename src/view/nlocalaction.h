@@ -22,6 +22,7 @@ public:
     void removing() override;
     void createView() override;
     bool perform() override;
+    ActionFrame *actionPanel() override;
 
 private:
     NodePointer currentNode() const;

@@ -3,8 +3,12 @@
 
 #include "view/aui/auimessage.h"
 #include "view/auivocabulary.h"
+#include "view/nwindow.h"
+#include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
+
+#include <utility>
 
 class NMessage : public AuiMessage
 {
@@ -56,9 +60,31 @@ public:
             value = star;
     }
 
+    // What the message showed is cleared, unless the whole application is
+    // ending anyway.
     void removing() override
     {
-        m_displayTarget = nullptr;
+        const NodePointer target = std::exchange(m_displayTarget, nullptr);
+        View *owner = view();
+        const NodePointer root = owner ? owner->userInterfaceNode() : NodePointer();
+        if (target && owner && !owner->isStopped() && !owner->isTerminating() && root &&
+            !root->flags().removed) {
+            QString type;
+            getAttribute(type, aui::attr::type);
+            const bool error = type == QLatin1String("error");
+            storeAttribute(aui::attr::text, QString());
+            if (auto *window = dynamic_cast<NWindow *>(target.get())) {
+                if (error)
+                    window->showErrorLine(NodePointer(this));
+                else
+                    window->showMessageLine(NodePointer(this));
+            } else if (!target->flags().removed) {
+                if (StatusBar *bar = owner->statusBar()) {
+                    bar->showErrorMessage(QString());
+                    bar->updateMessageLabel(NodePointer(this), StatusBar::MessageLabel);
+                }
+            }
+        }
         AuiMessage::removing();
     }
 

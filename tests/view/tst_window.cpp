@@ -829,7 +829,7 @@ void TestWindow::actionFrames()
     if (window->ringMenu()) {
         QCOMPARE(window->ringMenu()->ringMenuTextAlignment(), Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(window->ringMenu()->dockWidget()->objectName(),
-                 QStringLiteral("main_Window_ActionFrame"));
+                 QStringLiteral("main_Window_ActionFrame-DockWidget"));
     }
     const QList<QDockWidget *> docks = main->findChildren<QDockWidget *>();
     QCOMPARE(docks.size(), (panelArea ? 1 : 0) + (ringArea && !shared ? 1 : 0));

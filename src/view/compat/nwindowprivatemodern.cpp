@@ -10,6 +10,7 @@
 #include "view/nwindow.h"
 #include "view/showscheduler.h"
 #include "view/statusbar.h"
+#include "view/storedviewsettings.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/wmainwindow.h"
@@ -36,7 +37,6 @@ const QString posXKey = QStringLiteral("posX");
 const QString posYKey = QStringLiteral("posY");
 const QString actionPanelKey = QStringLiteral("actionPanelPosition");
 const QString ringMenuKey = QStringLiteral("ringMenuPosition");
-const QString styleMarkPrefix = QStringLiteral("KRT_");
 
 NUserInterface *userInterfaceOf(const View *view)
 {
@@ -289,21 +289,14 @@ void NWindowPrivateModern::createActionFrames(WMainWindow *main)
     const auto position = [&](int attribute, const QString &key) {
         const QString styled = w->style(attribute);
         QString text;
-        if (useStore) {
-            bool found = false;
-            const QString mark =
-                store()
-                    .value(m_settingsPrefix + styleMarkPrefix + key, QString(), &found)
-                    .toString();
-            if (found && mark == styled)
-                text = store().value(m_settingsPrefix + key, QString()).toString();
-        }
+        if (useStore && storedViewSettingEquals(m_settingsPrefix, key, styled))
+            text = store().value(m_settingsPrefix + key, QString()).toString();
         if (text.isEmpty()) {
             text = styled;
             // A later change of the style makes the user's stored place
             // obsolete.
             if (useStore)
-                store().setValue(m_settingsPrefix + styleMarkPrefix + key, styled);
+                storeViewSetting(m_settingsPrefix, key, styled);
         }
         return dockAreaFromText(text);
     };

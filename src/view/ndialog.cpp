@@ -1,0 +1,180 @@
+#include "view/ndialog.h"
+
+#include "common/timermanager.h"
+#include "view/actionframe.h"
+#include "view/actionmanager.h"
+#include "view/auivocabulary.h"
+#include "view/nform.h"
+#include "view/nidleaction.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
+#include "view/styleregistry.h"
+#include "view/view.h"
+#include "view/widget/wactionframe.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+TimerManager *timersOf(const View *view)
+{
+    return view ? view->timerManager() : nullptr;
+}
+
+} // namespace
+
+NDialog::NDialog(View *view, const NodePointer &parent, int id)
+    : AuiDialog(view, parent, id)
+{}
+
+NDialog::~NDialog()
+{
+    TimerManager::stopTimer(timersOf(view()), m_qaTimer);
+}
+
+void NDialog::removing()
+{
+    View *own = view();
+    TimerManager::stopTimer(timersOf(own), m_qaTimer);
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    ActionFrame *panel = host ? host->actionPanel() : nullptr;
+    if (panel && panel->owner().get() == this)
+        panel->dropOwner();
+    if (QWidget *main = widget()) {
+        if (own)
+            own->removeQWidget(main);
+        setWidget(nullptr);
+    }
+    AuiDialog::removing();
+}
+
+void NDialog::setDefaultAttributes()
+{
+    AuiDialog::setDefaultAttributes();
+    const NodePointer host = window();
+    if (!host)
+        return;
+    // Only the last Form that is not hidden gives its tables' actions.
+    const QList<NodePointer> &children = host->childNodes();
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        auto *form = dynamic_cast<NForm *>(children.at(i).get());
+        if (form && form->getHidden() != 1) {
+            form->addTableNavigationActions(NodePointer(this));
+            return;
+        }
+    }
+}
+
+void NDialog::attributeChanged(const char *name, const QString &value)
+{
+    if (name != aui::attr::active)
+        return;
+    const bool active = value == QLatin1String("1");
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    if (host)
+        host->restartFormScrollTimer(active);
+    ActionFrame *panel = host ? host->actionPanel() : nullptr;
+    if (panel && panel->panelWidget()) {
+        if (active) {
+            WActionFrameWidget *strip = panel->panelWidget();
+            setWidget(strip);
+            panel->applyStyle(NodePointer(this), QString());
+            strip->setTextAlignment(panel->buttonTextAlignment());
+            emit strip->textAlignmentChanged(panel->buttonTextAlignment());
+            NodePointer source(host);
+            View *own = view();
+            auto *root =
+                own ? dynamic_cast<NUserInterface *>(own->userInterfaceNode().get()) : nullptr;
+            if (root && host->isMdiChild() && root->getType() == QLatin1String("container") &&
+                host->parentNode())
+                source = host->parentNode();
+            QString space;
+            source->styleAttribute(space, StyleAttribute::actionPanelButtonSpace, nullptr);
+            panel->setButtonSpacing(sizeKeywordToUnits(space));
+        } else {
+            setWidget(nullptr);
+        }
+    }
+    for (const NodePointer &idle : childrenByTag(aui::tag::IdleAction, true)) {
+        auto *timerAction = dynamic_cast<NIdleAction *>(idle.get());
+        if (!timerAction || !timerAction->getIsTimer())
+            continue;
+        if (active)
+            timerAction->restartTimer(false);
+        else
+            timerAction->stopTimer();
+    }
+}
+
+void NDialog::createView()
+{
+    if (isSetActive())
+        attributeChanged(aui::attr::active,
+                         getActive() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QFont NDialog::inheritedFont()
+{
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    if (host && host->isCompatWindow() && widget())
+        return widget()->font();
+    return AuiDialog::inheritedFont();
+}
+
+void NDialog::afterChildrenBuilt()
+{
+    View *own = view();
+    if (!own || !own->qaChecks())
+        return;
+    for (const NodePointer &child : childNodes()) {
+        if (child->getName() == QLatin1String("qa_dialog_ready")) {
+            m_qaActionId = child->id();
+            TimerManager *timers = timersOf(own);
+            TimerManager::stopTimer(timers, m_qaTimer);
+            m_qaTimer = TimerManager::queueCall(timers, this, __FILE__, __LINE__);
+            return;
+        }
+    }
+}
+
+void NDialog::checkQaReady()
+{
+    View *own = view();
+    if (!own)
+        return;
+    const NodePointer node = own->nodeById(m_qaActionId);
+    if (!node || node->tag() != aui::tag::Action ||
+        node->getName() != QLatin1String("qa_dialog_ready"))
+        return;
+    const bool actionActive = node->getActive();
+    const bool parentActive = getActive();
+    bool ready = false;
+    QString reason;
+    if (actionActive && parentActive)
+        ready = own->checkFocus(NodePointer(this), reason);
+    if (actionActive && parentActive && ready) {
+        own->actionManager()->performAction(node, QString());
+        return;
+    }
+    if (++m_qaRetries <= 10) {
+        m_qaTimer = TimerManager::startTimer(timersOf(own), this, 500, __FILE__, __LINE__);
+        return;
+    }
+    const QString text = QStringLiteral("qa_dialog_ready timeout, active:%1,parent active:%2,"
+                                        "toplevel ready:%3,reason:%4")
+                             .arg(int(actionActive))
+                             .arg(int(parentActive))
+                             .arg(int(ready))
+                             .arg(reason);
+    own->raiseError(text);
+}
+
+void NDialog::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == 0 || event->timerId() != m_qaTimer) {
+        AuiDialog::timerEvent(event);
+        return;
+    }
+    TimerManager::stopTimer(timersOf(view()), m_qaTimer);
+    checkQaReady();
+}
