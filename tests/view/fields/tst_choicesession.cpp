@@ -2,10 +2,7 @@
 // choice reaches the runtime as the Item's name; a click on a check box that
 // is not current waits for the focus, then clicks and sends.
 #include "../../common/isolatedhome.h"
-#include "../../controller/sessionfixture.h"
-#include "connection/cbesocket.h"
-#include "connection/frontendid.h"
-#include "runtimepeer.h"
+#include "../standinsession.h"
 #include "typing.h"
 #include "view/fcheckbox.h"
 #include "view/fcombobox.h"
@@ -16,19 +13,9 @@
 #include "view/widget/wcombobox.h"
 
 #include <QApplication>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-class Listener : public QTcpServer
-{
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        CBESocket::createConnection(descriptor);
-    }
-};
 
 const QByteArray choiceFields =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
@@ -60,11 +47,7 @@ private slots:
     void checkBoxClickWaitsForTheRuntime();
 
 private:
-    View *start(RuntimePeer &peer, const QByteArray &tree);
-    void stop(RuntimePeer &peer);
-
-    std::unique_ptr<RecordingHost> m_host;
-    std::unique_ptr<Listener> m_listener;
+    StandInSession m_session;
 };
 
 void TestChoiceSession::initTestCase()
@@ -75,54 +58,18 @@ void TestChoiceSession::initTestCase()
 
 void TestChoiceSession::init()
 {
-    m_host = std::make_unique<RecordingHost>();
-    m_listener = std::make_unique<Listener>();
-    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
-    m_host->port = m_listener->serverPort();
+    QVERIFY(m_session.listen());
 }
 
 void TestChoiceSession::cleanup()
 {
-    m_listener.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
-    m_host.reset();
-}
-
-View *TestChoiceSession::start(RuntimePeer &peer, const QByteArray &tree)
-{
-    peer.setScript(parseRuntimeScript(tree));
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    peer.start();
-    if (!handshake.wait(5000))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
-        return nullptr;
-    View *view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor([view] { return view && view->nodeById(7); }, 5000))
-        return nullptr;
-    return view;
-}
-
-void TestChoiceSession::stop(RuntimePeer &peer)
-{
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.send("meta Stop\n");
-    QVERIFY(finished.wait(5000));
-}
-
-RuntimePeer::Options options(quint16 port)
-{
-    RuntimePeer::Options options;
-    options.port = port;
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("choices-1");
-    return options;
+    QVERIFY(m_session.close());
 }
 
 void TestChoiceSession::comboChoiceSendsItemName()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, choiceFields);
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, choiceFields, 7);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     auto *combo = qobject_cast<FComboBox *>(controllerOf(view, 4));
@@ -139,13 +86,13 @@ void TestChoiceSession::comboChoiceSendsItemName()
     QTRY_COMPARE(peer.received().size(), before + 1);
     QCOMPARE(peer.received().at(before).data,
              "event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"b\"}}}}\n");
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 void TestChoiceSession::checkBoxClickWaitsForTheRuntime()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, choiceFields);
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, choiceFields, 7);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     auto *check = qobject_cast<FCheckBox *>(controllerOf(view, 6));
@@ -163,7 +110,7 @@ void TestChoiceSession::checkBoxClickWaitsForTheRuntime()
     QTRY_COMPARE(peer.received().size(), before + 2);
     QCOMPARE(peer.received().at(before + 1).data,
              "event _om 1{}{{ConfigureEvent 0{{idRef \"6\"}{ value \"Y\"}}}}\n");
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 QTEST_MAIN(TestChoiceSession)

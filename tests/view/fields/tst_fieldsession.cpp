@@ -2,10 +2,7 @@
 // into another field, the runtime granting or refusing the focus, and the
 // removal of a decoration alone.
 #include "../../common/isolatedhome.h"
-#include "../../controller/sessionfixture.h"
-#include "connection/cbesocket.h"
-#include "connection/frontendid.h"
-#include "runtimepeer.h"
+#include "../standinsession.h"
 #include "typing.h"
 #include "view/formelement.h"
 #include "view/fwidget.h"
@@ -13,19 +10,9 @@
 #include "view/widget/wlineedit.h"
 
 #include <QApplication>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-class Listener : public QTcpServer
-{
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        CBESocket::createConnection(descriptor);
-    }
-};
 
 const QByteArray twoFields =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
@@ -57,12 +44,7 @@ private slots:
     void decorationRemovedAloneEndsTheApplication();
 
 private:
-    // Starts the stand-in with the tree; returns the client's View.
-    View *start(RuntimePeer &peer, const QByteArray &tree);
-    void stop(RuntimePeer &peer);
-
-    std::unique_ptr<RecordingHost> m_host;
-    std::unique_ptr<Listener> m_listener;
+    StandInSession m_session;
 };
 
 void TestFieldSession::initTestCase()
@@ -72,48 +54,12 @@ void TestFieldSession::initTestCase()
 
 void TestFieldSession::init()
 {
-    m_host = std::make_unique<RecordingHost>();
-    m_listener = std::make_unique<Listener>();
-    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
-    m_host->port = m_listener->serverPort();
+    QVERIFY(m_session.listen());
 }
 
 void TestFieldSession::cleanup()
 {
-    m_listener.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
-    m_host.reset();
-}
-
-View *TestFieldSession::start(RuntimePeer &peer, const QByteArray &tree)
-{
-    peer.setScript(parseRuntimeScript(tree));
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    peer.start();
-    if (!handshake.wait(5000))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
-        return nullptr;
-    View *view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor([view] { return view && view->nodeById(4); }, 5000))
-        return nullptr;
-    return view;
-}
-
-void TestFieldSession::stop(RuntimePeer &peer)
-{
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.send("meta Stop\n");
-    QVERIFY(finished.wait(5000));
-}
-
-RuntimePeer::Options options(quint16 port)
-{
-    RuntimePeer::Options options;
-    options.port = port;
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("fields-1");
-    return options;
+    QVERIFY(m_session.close());
 }
 
 // The user types into the current field and clicks the other one: the typed
@@ -137,8 +83,8 @@ void TestFieldSession::clickSendsValueThenForcedCursor()
     QFETCH(QString, typed);
     QFETCH(QByteArray, sentValue);
     QFETCH(QByteArray, sentCursor);
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, twoFields);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, twoFields, 4);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     WLineEdit *first = editOf(view, 4);
@@ -164,13 +110,13 @@ void TestFieldSession::clickSendsValueThenForcedCursor()
     QTRY_VERIFY(second->hasFocus());
     QCOMPARE(second->selectedText(), QStringLiteral("ell"));
     QCOMPARE(second->cursorPosition(), 4);
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 void TestFieldSession::refusedFocusShowsTheRuntimesValue()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, twoFields);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, twoFields, 4);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     WLineEdit *second = editOf(view, 6);
@@ -185,15 +131,15 @@ void TestFieldSession::refusedFocusShowsTheRuntimesValue()
     peer.send("om 2 {{un 4 {{cursor \"0\"}}}}\n");
     QTRY_COMPARE(second->text(), QStringLiteral("hello"));
     QCOMPARE(view->currentNode(), view->nodeById(4));
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // The runtime removes the Edit of a field and keeps the field: the client
 // tells it at once and gives the application up.
 void TestFieldSession::decorationRemovedAloneEndsTheApplication()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, twoFields);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, twoFields, 4);
     QVERIFY(view);
     const qsizetype before = peer.received().size();
     // A whole field goes silently: the next message is the one for node 7.

@@ -2,11 +2,8 @@
 // value reaches the runtime in its own cell, "nextfield" between them, and
 // the runtime's answers drive the paste on or stop it.
 #include "../../common/isolatedhome.h"
-#include "../../controller/sessionfixture.h"
-#include "connection/cbesocket.h"
-#include "connection/frontendid.h"
+#include "../standinsession.h"
 #include "controller/controllerui.h"
-#include "runtimepeer.h"
 #include "view/auivocabulary.h"
 #include "view/formelement.h"
 #include "view/fwidget.h"
@@ -17,19 +14,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-class Listener : public QTcpServer
-{
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        CBESocket::createConnection(descriptor);
-    }
-};
 
 // A window with "nextfield", a table of two columns and two rows holding
 // the focus, and a field beside it.
@@ -45,15 +32,6 @@ const QByteArray tableTree =
     "{Value 34 {} {}}}}}}}}"
     "{FormField 40 {{active \"1\"}{dialogType \"Input\"}{colName \"z\"}} {{Edit 41 {} {}}}}"
     "}}}}}}}}}\n";
-
-RuntimePeer::Options options(quint16 port)
-{
-    RuntimePeer::Options options;
-    options.port = port;
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("paste-1");
-    return options;
-}
 
 // The n-th event order of the session: a cell's value, then "nextfield".
 QByteArray valueAndNextField(int order, const char *id, const char *value)
@@ -78,10 +56,8 @@ private slots:
 
 private:
     View *start(RuntimePeer &peer);
-    void stop(RuntimePeer &peer);
 
-    std::unique_ptr<RecordingHost> m_host;
-    std::unique_ptr<Listener> m_listener;
+    StandInSession m_session;
 };
 
 void TestPasteSession::initTestCase()
@@ -91,48 +67,26 @@ void TestPasteSession::initTestCase()
 
 void TestPasteSession::init()
 {
-    m_host = std::make_unique<RecordingHost>();
-    m_listener = std::make_unique<Listener>();
-    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
-    m_host->port = m_listener->serverPort();
+    QVERIFY(m_session.listen());
 }
 
 void TestPasteSession::cleanup()
 {
-    m_listener.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
-    m_host.reset();
+    QVERIFY(m_session.close());
 }
 
 View *TestPasteSession::start(RuntimePeer &peer)
 {
-    peer.setScript(parseRuntimeScript(tableTree));
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    peer.start();
-    if (!handshake.wait(5000))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
-        return nullptr;
-    View *view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor(
-            [view] {
-                return view && view->nodeById(10) && view->currentNode() == view->nodeById(10);
-            },
-            5000))
+    View *view = StandInSession::start(peer, tableTree, 10);
+    // The paste starts from the table holding the focus.
+    if (!QTest::qWaitFor([view] { return view && view->currentNode() == view->nodeById(10); },
+                         5000))
         return nullptr;
     return view;
 }
-
-void TestPasteSession::stop(RuntimePeer &peer)
-{
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.send("meta Stop\n");
-    QVERIFY(finished.wait(5000));
-}
-
 void TestPasteSession::threeValuesWithNextFieldBetween()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
+    RuntimePeer peer(m_session.options(QStringLiteral("paste-1")));
     QPointer<View> view = start(peer);
     QVERIFY(view);
     const qsizetype before = peer.received().size();
@@ -153,14 +107,14 @@ void TestPasteSession::threeValuesWithNextFieldBetween()
     QCOMPARE(peer.received().at(before + 2).data,
              QByteArray("event _om 2{}{{ConfigureEvent 0{{idRef \"24\"}{ value \"c\"}}}}\n"));
     QVERIFY(view->pasteBuffer() && !view->pasteBuffer()->hasPendingValues());
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // The runtime answers the first value by moving the focus to the field: the
 // rest of the paste is dropped.
 void TestPasteSession::focusMovedAwayClearsTheBuffer()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
+    RuntimePeer peer(m_session.options(QStringLiteral("paste-1")));
     QPointer<View> view = start(peer);
     QVERIFY(view);
     const qsizetype before = peer.received().size();
@@ -176,14 +130,14 @@ void TestPasteSession::focusMovedAwayClearsTheBuffer()
     QVERIFY(!view->pasteBuffer()->hasPendingValues());
     QVERIFY(!view->pasteBuffer()->target());
     QCOMPARE(peer.received().size(), before + 1);
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // While values wait, a paste into a field takes the next value from the
 // buffer instead of the clipboard.
 void TestPasteSession::fieldPasteDrawsFromTheBuffer()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
+    RuntimePeer peer(m_session.options(QStringLiteral("paste-1")));
     QPointer<View> view = start(peer);
     QVERIFY(view);
     const qsizetype before = peer.received().size();
@@ -199,7 +153,7 @@ void TestPasteSession::fieldPasteDrawsFromTheBuffer()
     QCOMPARE(view->pasteBuffer()->column(), 2);
     QCOMPARE(view->controllerUI()->configureValue(view->nodeById(23), aui::attr::value),
              QStringLiteral("b"));
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestPasteSession, QApplication)

@@ -2,27 +2,14 @@
 // answered through the message-box seam sends its choice, and a message
 // window whose menu the runtime removes sends nothing.
 #include "../../common/isolatedhome.h"
-#include "../../controller/sessionfixture.h"
-#include "connection/cbesocket.h"
-#include "connection/frontendid.h"
+#include "../standinsession.h"
 #include "exe-monitor/messageboxmanager.h"
-#include "runtimepeer.h"
 #include "view/view.h"
 
 #include <QApplication>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-class Listener : public QTcpServer
-{
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        CBESocket::createConnection(descriptor);
-    }
-};
 
 const QByteArray messageWindow =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 "
@@ -44,11 +31,7 @@ private slots:
     void messageWindowOfARemovedMenuSendsNothing();
 
 private:
-    View *start(RuntimePeer &peer, const QByteArray &tree);
-    void stop(RuntimePeer &peer);
-
-    std::unique_ptr<RecordingHost> m_host;
-    std::unique_ptr<Listener> m_listener;
+    StandInSession m_session;
 };
 
 void TestMenuSession::initTestCase()
@@ -58,46 +41,13 @@ void TestMenuSession::initTestCase()
 
 void TestMenuSession::init()
 {
-    m_host = std::make_unique<RecordingHost>();
-    m_listener = std::make_unique<Listener>();
-    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
-    m_host->port = m_listener->serverPort();
+    QVERIFY(m_session.listen());
 }
 
 void TestMenuSession::cleanup()
 {
     MessageBoxManager::instance()->setAnswerer({});
-    m_listener.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
-    m_host.reset();
-}
-
-View *TestMenuSession::start(RuntimePeer &peer, const QByteArray &tree)
-{
-    peer.setScript(parseRuntimeScript(tree));
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    peer.start();
-    if (!handshake.wait(5000))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
-        return nullptr;
-    return CFEAui::frontEnds().first()->view();
-}
-
-void TestMenuSession::stop(RuntimePeer &peer)
-{
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.send("meta Stop\n");
-    QVERIFY(finished.wait(5000));
-}
-
-RuntimePeer::Options options(quint16 port)
-{
-    RuntimePeer::Options options;
-    options.port = port;
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("menus-1");
-    return options;
+    QVERIFY(m_session.close());
 }
 
 void TestMenuSession::messageWindowSendsTheChoice()
@@ -107,9 +57,9 @@ void TestMenuSession::messageWindowSendsTheChoice()
         asked << request;
         return QMessageBox::No;
     });
-    RuntimePeer peer(options(m_listener->serverPort()));
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-1")));
     const qsizetype before = peer.received().size();
-    QPointer<View> view = start(peer, messageWindow);
+    QPointer<View> view = StandInSession::start(peer, messageWindow);
     QVERIFY(view);
     QTRY_COMPARE(asked.size(), 1);
     QCOMPARE(asked.first().title, QStringLiteral("Quit"));
@@ -120,7 +70,7 @@ void TestMenuSession::messageWindowSendsTheChoice()
     QTRY_COMPARE(peer.received().size(), before + 2);
     QCOMPARE(peer.received().last().data,
              QByteArray("event _om 0{}{{ActionEvent 0{{idRef \"4\"}}}}\n"));
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 void TestMenuSession::messageWindowOfARemovedMenuSendsNothing()
@@ -139,9 +89,9 @@ void TestMenuSession::messageWindowOfARemovedMenuSendsNothing()
             5000);
         return QMessageBox::Yes;
     });
-    RuntimePeer peer(options(m_listener->serverPort()));
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-1")));
     running = &peer;
-    QPointer<View> view = start(peer, messageWindow);
+    QPointer<View> view = StandInSession::start(peer, messageWindow);
     QVERIFY(view);
     QTRY_VERIFY(removed);
     const qsizetype after = peer.received().size();
@@ -149,7 +99,7 @@ void TestMenuSession::messageWindowOfARemovedMenuSendsNothing()
     peer.send("om 3 {{un 1 {{name \"w2\"}}}}\n");
     QTRY_COMPARE(view->nodeById(1)->getName(), QStringLiteral("w2"));
     QCOMPARE(peer.received().size(), after);
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMenuSession, QApplication)
