@@ -155,8 +155,11 @@ void NScrollGrid::cloneChildren(const NodePointer &source, const NodePointer &re
 
 void NScrollGrid::replicateRows()
 {
-    const int limit = isSetSize() ? getSize() : getPageSize();
-    const int count = std::min({getPageSize(), limit, MaxReplicatedRows + 1}) - 1;
+    // 64 bits: the runtime's numbers may be anything.
+    const qint64 limit = isSetSize() ? getSize() : getPageSize();
+    const int count = int(std::clamp<qint64>(
+        std::min<qint64>({qint64(getPageSize()), limit, qint64(MaxReplicatedRows) + 1}) - 1, 0,
+        MaxReplicatedRows));
     if (count <= 0)
         return;
     if (!m_replicas.empty() && m_replicas.front().second.size() >= count)
@@ -334,8 +337,8 @@ void NScrollGrid::insertChildWidget(const NodePointer &child, int flag)
         return;
     const int row = child->rowIndex();
     QWidget *childWidget = child->widget();
-    const bool beyondPage =
-        (isSetSize() && row > getSize() - 1) || (isSetPageSize() && row > getPageSize() - 1);
+    const bool beyondPage = (isSetSize() && row > qint64(getSize()) - 1) ||
+                            (isSetPageSize() && row > qint64(getPageSize()) - 1);
     if ((m_measuring && row != 0) || (!m_measuring && beyondPage)) {
         if (childWidget)
             childWidget->hide();

@@ -1,0 +1,850 @@
+// The containers on real widgets: canvas shapes and clicks, box layouts and
+// splitters, groups, folders and pages, scroll grids and scroll areas.
+#include "actionapp.h"
+#include "config/settingsmanager.h"
+#include "controller/controllerui.h"
+#include "view/auivocabulary.h"
+#include "view/canvasitem.h"
+#include "view/ncanvas.h"
+#include "view/ncanvasline.h"
+#include "view/ncanvaspolygon.h"
+#include "view/ncanvastext.h"
+#include "view/nfolder.h"
+#include "view/ngroup.h"
+#include "view/nhbox.h"
+#include "view/nodefactory.h"
+#include "view/npage.h"
+#include "view/nscrollarea.h"
+#include "view/nscrollgrid.h"
+#include "view/nvbox.h"
+#include "view/offsetscroller.h"
+#include "view/styleregistry.h"
+#include "view/widget/wboxlayout.h"
+#include "view/widget/wcanvasview.h"
+#include "view/widget/wgroupbox.h"
+#include "view/widget/wscrollbar.h"
+#include "windowfixture.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace attr = aui::attr;
+
+namespace {
+
+using Attributes = QList<QPair<const char *, QString>>;
+
+// A node as the parser makes it: attributes stored, defaults set.
+NodePointer make(View *view, const NodePointer &parent, int id, const char16_t *tag,
+                 const Attributes &attributes = {})
+{
+    NodePointer node(createNode(view, parent, id, QStringView(tag)));
+    for (const auto &[name, value] : attributes)
+        node->setAttribute(name, value);
+    node->setDefaultAttributes();
+    node->creationDone();
+    return node;
+}
+
+void build(const NodePointer &node)
+{
+    node->updateHidden(false, true);
+    node->buildView();
+}
+
+int queuedKeyEvents(View *view, const QString &key, int id)
+{
+    int count = 0;
+    for (const ControllerUI::EventOrder &event : view->controllerUI()->eventsOrder()) {
+        if (event.type == ControllerUI::KeyEvent && event.text == key && event.node &&
+            event.node->id() == id)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestContainers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void canvasGeometry_data();
+    void canvasGeometry();
+    void polygonFromList_data();
+    void polygonFromList();
+    void textAnchor_data();
+    void textAnchor();
+    void lineWidth_data();
+    void lineWidth();
+    void canvasExport();
+    void canvasStretchesPerAxis();
+    void canvasClicks();
+
+    void boxLayoutPositions_data();
+    void boxLayoutPositions();
+    void stretchWidgetsText();
+    void boxCellSizes();
+    void hugeGridHeightStaysBounded();
+    void splitterNamesAndKeys();
+    void splitterStateSavedAndRestored();
+
+    void groupTitleDoublesAmpersands();
+
+    void folderPagesFollowHidden();
+
+    void replicaIds();
+    void replicationFollowsSizeAndPage();
+    void scrollBarHiddenWhilePageCoversSize();
+    void badPageNumbers_data();
+    void badPageNumbers();
+    void resizableRefusals_data();
+    void resizableRefusals();
+    void offsetScrollerClampsAndWaits();
+
+    void displayTimeFromStyle_data();
+    void displayTimeFromStyle();
+};
+
+void TestContainers::initTestCase()
+{
+    qRegisterMetaType<NodePointer>();
+}
+
+// --- canvas ---
+
+void TestContainers::canvasGeometry_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QRectF>("rect");
+
+    QTest::newRow("circle") << QStringLiteral("CanvasCircle")
+                            << Attributes{{attr::startX, "100"},
+                                          {attr::startY, "900"},
+                                          {attr::diameter, "200"}}
+                            << QRectF(100, 101, 200, 200);
+    QTest::newRow("oval from its far corners") << QStringLiteral("CanvasOval")
+                                               << Attributes{{attr::startX, "600"},
+                                                             {attr::startY, "100"},
+                                                             {attr::endX, "400"},
+                                                             {attr::endY, "300"}}
+                                               << QRectF(400, 701, 200, 200);
+    QTest::newRow("rectangle") << QStringLiteral("CanvasRectangle")
+                               << Attributes{{attr::startX, "0"},
+                                             {attr::startY, "1000"},
+                                             {attr::endX, "1000"},
+                                             {attr::endY, "0"}}
+                               << QRectF(0, 1, 1000, 1000);
+    QTest::newRow("arc") << QStringLiteral("CanvasArc")
+                         << Attributes{{attr::startX, "10"},
+                                       {attr::startY, "20"},
+                                       {attr::diameter, "30"},
+                                       {attr::startDegrees, "0"},
+                                       {attr::extentDegrees, "90"}}
+                         << QRectF(10, 981, 30, 30);
+}
+
+void TestContainers::canvasGeometry()
+{
+    QFETCH(QString, tag);
+    QFETCH(Attributes, attributes);
+    QFETCH(QRectF, rect);
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    NodePointer shape(createNode(app.view, canvas, 11, tag));
+    for (const auto &[name, value] : attributes)
+        shape->setAttribute(name, value);
+    build(canvas);
+    auto *item = static_cast<CanvasItem *>(shape.get())->item();
+    QVERIFY(item);
+    QCOMPARE(item->scene(), static_cast<NCanvas *>(canvas.get())->scene());
+    QCOMPARE(item->data(0).toInt(), 11);
+    if (auto *rectItem = dynamic_cast<QGraphicsRectItem *>(item))
+        QCOMPARE(rectItem->rect(), rect);
+    else
+        QCOMPARE(static_cast<QGraphicsEllipseItem *>(item)->rect(), rect);
+    if (tag == QLatin1String("CanvasArc")) {
+        QCOMPARE(static_cast<QGraphicsEllipseItem *>(item)->startAngle(), 0);
+        QCOMPARE(static_cast<QGraphicsEllipseItem *>(item)->spanAngle(), 90 * 16);
+    }
+    // A new position arrives in one update and is applied at its end.
+    shape->setAttribute(attr::startX, QStringLiteral("700"));
+    shape->afterUpdateDone();
+    const QRectF moved = dynamic_cast<QGraphicsRectItem *>(item)
+                             ? static_cast<QGraphicsRectItem *>(item)->rect()
+                             : static_cast<QGraphicsEllipseItem *>(item)->rect();
+    QVERIFY(moved != rect);
+}
+
+void TestContainers::polygonFromList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QPolygonF>("points");
+
+    QTest::newRow("triangle") << QStringLiteral("100 0 100 1000 900 500")
+                              << QPolygonF(
+                                     {QPointF(0, 901), QPointF(1000, 901), QPointF(500, 101)});
+    QTest::newRow("odd count draws nothing") << QStringLiteral("100 0 100") << QPolygonF();
+    QTest::newRow("empty") << QString() << QPolygonF();
+    QTest::newRow("extra blanks") << QStringLiteral("  1   2  ") << QPolygonF({QPointF(2, 1000)});
+    QTest::newRow("non-numbers read 0")
+        << QStringLiteral("x 5 7 y") << QPolygonF({QPointF(5, 1001), QPointF(0, 994)});
+}
+
+void TestContainers::polygonFromList()
+{
+    QFETCH(QString, list);
+    QFETCH(QPolygonF, points);
+    QCOMPARE(NCanvasPolygon::polygonFromList(list), points);
+}
+
+void TestContainers::textAnchor_data()
+{
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<QPointF>("position");
+    // Point (100, 200), text 40 x 21 scene units.
+    QTest::newRow("nw") << QStringLiteral("nw") << QPointF(100, 200);
+    QTest::newRow("n") << QStringLiteral("n") << QPointF(80, 200);
+    QTest::newRow("ne") << QStringLiteral("ne") << QPointF(60, 200);
+    QTest::newRow("w") << QStringLiteral("w") << QPointF(100, 189);
+    QTest::newRow("e") << QStringLiteral("e") << QPointF(60, 189);
+    QTest::newRow("sw") << QStringLiteral("sw") << QPointF(100, 179);
+    QTest::newRow("s") << QStringLiteral("s") << QPointF(80, 179);
+    QTest::newRow("se") << QStringLiteral("se") << QPointF(60, 179);
+    QTest::newRow("unknown as sw") << QStringLiteral("middle") << QPointF(100, 179);
+    QTest::newRow("none as sw") << QString() << QPointF(100, 179);
+}
+
+void TestContainers::textAnchor()
+{
+    QFETCH(QString, anchor);
+    QFETCH(QPointF, position);
+    QCOMPARE(NCanvasText::anchoredPosition(anchor, QPointF(100, 200), 40, 21), position);
+}
+
+void TestContainers::lineWidth_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("pen");
+    QTest::newRow("1: one pixel at any scale") << QStringLiteral("1") << 0;
+    QTest::newRow("0") << QStringLiteral("0") << 0;
+    QTest::newRow("negative") << QStringLiteral("-4") << 0;
+    QTest::newRow("3 scales") << QStringLiteral("3") << 3;
+    QTest::newRow("not a number") << QStringLiteral("wide") << 0;
+}
+
+void TestContainers::lineWidth()
+{
+    QFETCH(QString, width);
+    QFETCH(int, pen);
+    QCOMPARE(NCanvasLine::penWidth(width), pen);
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    const NodePointer line = make(app.view, canvas, 11, u"CanvasLine",
+                                  {{attr::startX, "0"}, {attr::endX, "10"}, {attr::width, width}});
+    build(canvas);
+    auto *item = static_cast<QGraphicsLineItem *>(static_cast<CanvasItem *>(line.get())->item());
+    QCOMPARE(item->pen().width(), pen);
+}
+
+void TestContainers::canvasExport()
+{
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas", {{attr::name, "c1"}});
+    make(app.view, canvas, 11, u"CanvasLine",
+         {{attr::startX, "0"}, {attr::startY, "0"}, {attr::endX, "100"}, {attr::endY, "100"}});
+    const QString expected = QStringLiteral("DEFINE w ui.Window\n"
+                                            "DEFINE c, s om.DomNode\n"
+                                            "LET w = ui.Window.getCurrent()\n"
+                                            "LET c = w.findNode(\"Canvas\",\"c1\")\n"
+                                            "LET s = c.createChild(\"CanvasLine\")\n"
+                                            "CALL s.setAttribute( \"endX\", \"100\")\n"
+                                            "CALL s.setAttribute( \"endY\", \"100\")\n"
+                                            "CALL s.setAttribute( \"startX\", \"0\")\n"
+                                            "CALL s.setAttribute( \"startY\", \"0\")\n");
+    QCOMPARE(static_cast<NCanvas *>(canvas.get())->exportAsSource(), expected);
+
+    // A value never breaks out of its literal.
+    const NodePointer text = make(app.view, canvas, 12, u"CanvasText",
+                                  {{attr::text, "say \"hi\"\\now"}, {attr::comment, "a\nb"}});
+    QCOMPARE(static_cast<CanvasItem *>(text.get())->exportSource(),
+             QStringLiteral("LET s = c.createChild(\"CanvasText\")\n"
+                            "CALL s.setAttribute( \"text\", \"say \\\"hi\\\"\\\\now\")\n"
+                            "CALL s.setAttribute( \"comment\", \"a\\nb\")\n"));
+}
+
+void TestContainers::canvasStretchesPerAxis()
+{
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    build(canvas);
+    auto *view = qobject_cast<WCanvasView *>(canvas->widget());
+    QVERIFY(view);
+    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1001, 1001));
+    view->setFrameShape(QFrame::NoFrame);
+    view->resize(500, 250);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTRY_COMPARE(view->viewport()->size(), QSize(500, 250));
+    QCOMPARE(view->transform().m11(), 500.0 / 1001);
+    QCOMPARE(view->transform().m22(), 250.0 / 1001);
+    view->resize(1000, 250);
+    QTRY_COMPARE(view->transform().m11(), 1000.0 / 1001);
+    QCOMPARE(view->transform().m22(), 250.0 / 1001);
+}
+
+void TestContainers::canvasClicks()
+{
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    // A rectangle with keys, a circle without over it, a text over both.
+    make(app.view, canvas, 11, u"CanvasRectangle",
+         {{attr::startX, "0"},
+          {attr::startY, "1000"},
+          {attr::endX, "500"},
+          {attr::endY, "500"},
+          {attr::acceleratorKey1, "F1"},
+          {attr::acceleratorKey3, "F3"},
+          {attr::comment, "the box"}});
+    make(app.view, canvas, 12, u"CanvasCircle",
+         {{attr::startX, "0"}, {attr::startY, "1000"}, {attr::diameter, "100"}});
+    make(app.view, canvas, 13, u"CanvasText",
+         {{attr::startX, "300"}, {attr::startY, "800"}, {attr::text, "label"}});
+    make(app.view, canvas, 14, u"CanvasLine",
+         {{attr::startX, "600"},
+          {attr::startY, "500"},
+          {attr::endX, "1000"},
+          {attr::endY, "500"},
+          {attr::acceleratorKey1, "L"}});
+    build(canvas);
+    auto *view = qobject_cast<WCanvasView *>(canvas->widget());
+    view->setFrameShape(QFrame::NoFrame);
+    view->resize(400, 400);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTRY_COMPARE(view->viewport()->size(), QSize(400, 400));
+    const auto at = [view](qreal x, qreal y) {
+        return view->mapFromScene(QPointF(x, 1001 - y));
+    };
+    QWidget *port = view->viewport();
+
+    // A click on the text falls through to the rectangle below.
+    const auto *text = static_cast<CanvasItem *>(app.view->nodeById(13).get())->item();
+    QTest::mouseClick(port, Qt::LeftButton, {},
+                      view->mapFromScene(text->sceneBoundingRect().center()));
+    QCOMPARE(queuedKeyEvents(app.view, QStringLiteral("F1"), 11), 1);
+    QTest::mouseClick(port, Qt::RightButton, {}, at(250, 750));
+    QCOMPARE(queuedKeyEvents(app.view, QStringLiteral("F3"), 11), 1);
+    const qsizetype before = app.view->controllerUI()->eventsOrder().size();
+    QTest::mouseClick(port, Qt::MiddleButton, {}, at(250, 750));
+    // The circle has no key and stops the search; the text lets it through.
+    QTest::mouseClick(port, Qt::LeftButton, {}, at(20, 980));
+    QCOMPARE(app.view->controllerUI()->eventsOrder().size(), before);
+    // Three pixels below the thin line still hit it.
+    QTest::mouseClick(port, Qt::LeftButton, {}, at(800, 500) + QPoint(0, 3));
+    QCOMPARE(queuedKeyEvents(app.view, QStringLiteral("L"), 14), 1);
+    // No context menu on a canvas.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at(250, 750), port->mapToGlobal(at(250, 750)));
+    QVERIFY(view->eventFilter(port, &menu));
+}
+
+// --- boxes ---
+
+void TestContainers::boxLayoutPositions_data()
+{
+    QTest::addColumn<QList<int>>("inserted");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("B, A, C") << QList<int>{1, 0, 2} << QStringList{"0", "1", "2"};
+    QTest::newRow("C, A, B") << QList<int>{2, 0, 1} << QStringList{"0", "1", "2"};
+    QTest::newRow("far position appended") << QList<int>{7, 3} << QStringList{"3", "7"};
+}
+
+void TestContainers::boxLayoutPositions()
+{
+    QFETCH(QList<int>, inserted);
+    QFETCH(QStringList, order);
+    QWidget host;
+    auto *layout = new WBoxLayout(&host, QBoxLayout::LeftToRight, 3, QStringLiteral("l"));
+    for (int position : inserted) {
+        auto *label = new QLabel(&host);
+        label->setObjectName(QString::number(position));
+        layout->insertWidget(position, label);
+    }
+    QStringList names;
+    for (int i = 0; i < layout->count(); ++i)
+        names.append(layout->itemAt(i)->widget()->objectName());
+    QCOMPARE(names, order);
+    // Removing drops its position: the next insert lands where it belongs.
+    layout->removeWidget(layout->itemAt(0)->widget());
+    QCOMPARE(layout->positions().size(), inserted.size() - 1);
+}
+
+void TestContainers::stretchWidgetsText()
+{
+    QWidget host;
+    auto *layout = new WBoxLayout(&host, QBoxLayout::LeftToRight, 3, QStringLiteral("l"));
+    auto *label = new QLabel(&host);
+    label->setObjectName(QStringLiteral("lbl"));
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHorizontalStretch(2);
+    label->setSizePolicy(policy);
+    layout->insertWidget(0, label);
+    layout->addItem(new QSpacerItem(0, 0));
+    QCOMPARE(layout->getStretchWidgets(), QStringLiteral("(QLabel lbl)=2 spacer "));
+}
+
+void TestContainers::boxCellSizes()
+{
+    App app;
+    const NodePointer hbox = make(app.view, NodePointer(), 10, u"HBox");
+    make(app.view, hbox, 11, u"Label", {{attr::gridWidth, "10"}});
+    make(app.view, hbox, 12, u"Label", {{attr::gridWidth, "5"}});
+    make(app.view, hbox, 13, u"Label", {{attr::gridWidth, "7"}, {attr::hidden, "1"}});
+    hbox->updateHidden(false, true);
+    QCOMPARE(hbox->effectiveGridWidth(), 16);
+    QCOMPARE(hbox->effectiveGridWidth(), 16);
+
+    const NodePointer vbox = make(app.view, NodePointer(), 20, u"VBox", {{attr::gridHeight, "1"}});
+    for (int id = 21; id <= 23; ++id)
+        make(app.view, vbox, id, u"Label", {{attr::gridHeight, "2"}});
+    QCOMPARE(vbox->getGridHeight(), 6);
+}
+
+void TestContainers::hugeGridHeightStaysBounded()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer vbox =
+        make(app.view, grid, 4, u"VBox", {{attr::gridHeight, "2147483647"}, {attr::posY, "5"}});
+    make(app.view, vbox, 5, u"Label", {{attr::gridHeight, "2147483647"}});
+    make(app.view, vbox, 6, u"Label", {{attr::gridHeight, "2147483647"}});
+    app.finish(window);
+    QCOMPARE(vbox->getGridHeight(), INT_MAX);
+    QVERIFY(vbox->effectiveGridHeight() > 0);
+    QVERIFY(vbox->widget());
+}
+
+void TestContainers::splitterNamesAndKeys()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form =
+        make(app.view, NodePointer(window), 2, u"Form", {{attr::name, "orders"}});
+    const NodePointer box = make(app.view, form, 3, u"HBox");
+    const NodePointer first = make(app.view, box, 4, u"VBox", {{attr::splitter, "1"}});
+    const NodePointer second = make(app.view, box, 5, u"VBox", {{attr::splitter, "1"}});
+    const NodePointer tagged =
+        make(app.view, form, 6, u"VBox", {{attr::splitter, "1"}, {attr::tag, "left"}});
+    const NodePointer slashed =
+        make(app.view, form, 7, u"HBox", {{attr::splitter, "1"}, {attr::tag, "a/b"}});
+    QCOMPARE(first->qaObjectName(), QStringLiteral("w_VBox0"));
+    QCOMPARE(second->qaObjectName(), QStringLiteral("w_VBox1"));
+    QCOMPARE(tagged->qaObjectName(), QStringLiteral("w_VBox_tag_left"));
+    const auto *taggedBox = dynamic_cast<BoxContainer *>(tagged.get());
+    QCOMPARE(taggedBox->splitterKey(), QStringLiteral("Forms/Splitters/orders.left/"));
+    QCOMPARE(dynamic_cast<BoxContainer *>(first.get())->splitterKey(),
+             QStringLiteral("Forms/Splitters/orders/"));
+    // A "/" in a tag stays inside its one group.
+    const QString key = dynamic_cast<BoxContainer *>(slashed.get())->splitterKey();
+    QCOMPARE(key.count(QLatin1Char('/')), 3);
+}
+
+void TestContainers::splitterStateSavedAndRestored()
+{
+    SettingsManager &settings = SettingsManager::instance();
+    if (!settings.isWritable())
+        QSKIP("the settings store cannot be written here");
+    settings.setSettingsDisabled(false);
+    QString key;
+    {
+        App app;
+        NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+        const NodePointer form =
+            make(app.view, NodePointer(window), 2, u"Form", {{attr::name, "orders"}});
+        const NodePointer box =
+            make(app.view, form, 3, u"HBox", {{attr::splitter, "1"}, {attr::tag, "left"}});
+        make(app.view, box, 4, u"Label", {{attr::text, "a"}});
+        make(app.view, box, 5, u"Label", {{attr::text, "b"}});
+        app.finish(window);
+        auto *splitter = qobject_cast<QSplitter *>(box->widget());
+        QVERIFY(splitter);
+        QCOMPARE(splitter->count(), 2);
+        splitter->resize(300, 40);
+        splitter->setSizes({200, 100});
+        key = dynamic_cast<BoxContainer *>(box.get())->settingsKey();
+        QVERIFY(key.startsWith(QLatin1String("Forms/Splitters/orders.left/_")));
+        box->removeFromTree();
+    }
+    bool found = false;
+    const QByteArray stored = settings.value(key, QVariant(), &found).toByteArray();
+    QVERIFY(found);
+    QVERIFY(!stored.isEmpty());
+    {
+        App app;
+        NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+        const NodePointer form =
+            make(app.view, NodePointer(window), 2, u"Form", {{attr::name, "orders"}});
+        const NodePointer box =
+            make(app.view, form, 3, u"HBox", {{attr::splitter, "1"}, {attr::tag, "left"}});
+        make(app.view, box, 4, u"Label", {{attr::text, "a"}});
+        make(app.view, box, 5, u"Label", {{attr::text, "b"}});
+        app.finish(window);
+        auto *splitter = qobject_cast<QSplitter *>(box->widget());
+        QCOMPARE(splitter->saveState(), stored);
+    }
+    settings.remove(key);
+}
+
+// --- group ---
+
+void TestContainers::groupTitleDoublesAmpersands()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer group = make(app.view, grid, 4, u"Group", {{attr::text, "Save & Close"}});
+    make(app.view, group, 5, u"Label", {{attr::text, "x"}});
+    app.finish(window);
+    auto *node = static_cast<NGroup *>(group.get());
+    QVERIFY(node->groupBox());
+    QCOMPARE(node->groupBox()->title(), QStringLiteral("Save && Close"));
+    QCOMPARE(node->frame()->accessibleName(), QStringLiteral("Save & Close"));
+    // The frame is what the grid places; the group's grid holds the label.
+    QVERIFY(node->frame()->parentWidget() == grid->widget());
+}
+
+// --- folder ---
+
+void TestContainers::folderPagesFollowHidden()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    QList<NodePointer> pages;
+    for (int i = 0; i < 3; ++i) {
+        pages.append(make(app.view, folder, 10 + i, u"Page",
+                          {{attr::text, QStringLiteral("P%1").arg(i)}, {attr::hidden, "0"}}));
+        make(app.view, pages.last(), 20 + i, u"Label", {{attr::text, "x"}});
+    }
+    app.finish(window);
+    auto *node = static_cast<NFolder *>(folder.get());
+    QTabWidget *tabs = node->tabWidget();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("P1"));
+    QCOMPARE(node->visiblePageCount(), 3);
+
+    // The last page wraps to the first, the first back to the last.
+    tabs->setCurrentIndex(2);
+    node->showNextPage();
+    QCOMPARE(tabs->currentIndex(), 0);
+    node->showPreviousPage();
+    QCOMPARE(tabs->currentIndex(), 2);
+
+    // Hiding a page takes its tab out; hiding all hides the folder.
+    app.view->setUpdateInProgress(true);
+    pages.at(1)->setAttribute(attr::hidden, QStringLiteral("1"));
+    pages.at(1)->eventuallyShowAfterUpdate();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("P2"));
+    pages.at(1)->setAttribute(attr::hidden, QStringLiteral("0"));
+    pages.at(1)->eventuallyShowAfterUpdate();
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("P1"));
+    for (const NodePointer &page : pages) {
+        page->setAttribute(attr::hidden, QStringLiteral("1"));
+        page->eventuallyShowAfterUpdate();
+    }
+    app.view->setUpdateInProgress(false);
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY(tabs->isHidden());
+}
+
+// --- scroll grid ---
+
+namespace {
+
+// A resizable scroll grid with four template children; the fourth is a
+// group with one label.
+NodePointer resizableGrid(App &app, const NodePointer &parent, const QString &pageSize,
+                          const QString &size)
+{
+    const NodePointer grid =
+        make(app.view, parent, 50, u"ScrollGrid",
+             {{attr::pageSize, pageSize}, {attr::size, size}, {attr::wantFixedPageSize, "0"}});
+    make(app.view, grid, 51, u"Label", {{attr::posX, "0"}});
+    make(app.view, grid, 52, u"Label", {{attr::posX, "1"}});
+    make(app.view, grid, 53, u"Label", {{attr::posX, "2"}});
+    const NodePointer group = make(app.view, grid, 54, u"Group", {{attr::posX, "3"}});
+    make(app.view, group, 55, u"Label");
+    return grid;
+}
+
+} // namespace
+
+void TestContainers::replicaIds()
+{
+    App app;
+    const NodePointer node = resizableGrid(app, NodePointer(), "3", "10");
+    auto *grid = static_cast<NScrollGrid *>(node.get());
+    QVERIFY(grid->isResizable());
+    const NodePointer existing = make(app.view, NodePointer(), -41, u"Label");
+    grid->replicateRows();
+    const QList<NodePointer> replicas = grid->replicasOf(app.view->nodeById(54));
+    QCOMPARE(replicas.size(), 2);
+    QCOMPARE(replicas.at(1)->id(), -41);
+    QCOMPARE(replicas.at(1)->rowIndex(), 2);
+    QCOMPARE(replicas.at(1)->childNodes().size(), 1);
+    QCOMPARE(replicas.at(1)->childNodes().first()->id(), -410);
+    QCOMPARE(replicas.at(1)->childNodes().first()->rowIndex(), 2);
+    QCOMPARE(grid->replicasOf(app.view->nodeById(51)).first()->id(), -10);
+    // The replicas stay out of the View's table.
+    QCOMPARE(app.view->nodeById(-41), existing);
+    QVERIFY(!app.view->nodeById(-410));
+    // Made once: a second run adds nothing.
+    grid->replicateRows();
+    QCOMPARE(grid->replicasOf(app.view->nodeById(54)).size(), 2);
+}
+
+void TestContainers::replicationFollowsSizeAndPage()
+{
+    App app;
+    {
+        const NodePointer node = resizableGrid(app, NodePointer(), "10", "3");
+        auto *grid = static_cast<NScrollGrid *>(node.get());
+        grid->replicateRows();
+        QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), 2);
+        node->removeFromTree();
+    }
+    {
+        const NodePointer node = resizableGrid(app, NodePointer(), "10", "0");
+        auto *grid = static_cast<NScrollGrid *>(node.get());
+        grid->replicateRows();
+        QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), 0);
+        node->removeFromTree();
+    }
+    {
+        // The runtime's page size is bounded.
+        const NodePointer node = resizableGrid(app, NodePointer(), "100000000", "100000000");
+        auto *grid = static_cast<NScrollGrid *>(node.get());
+        grid->replicateRows();
+        QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), NScrollGrid::MaxReplicatedRows);
+        node->removeFromTree();
+    }
+}
+
+void TestContainers::scrollBarHiddenWhilePageCoversSize()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer node = make(app.view, grid, 4, u"ScrollGrid",
+                                  {{attr::pageSize, "5"}, {attr::size, "5"}, {attr::offset, "0"}});
+    make(app.view, node, 5, u"Label", {{attr::posY, "0"}});
+    app.finish(window);
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    WScrollBar *bar = scrollGrid->scrollBar();
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    node->setAttribute(attr::size, QStringLiteral("12"));
+    node->setAttribute(attr::offset, QStringLiteral("3"));
+    node->afterUpdateDone();
+    QVERIFY(!bar->isHidden());
+    QCOMPARE(bar->maximum(), 7);
+    QCOMPARE(bar->pageStep(), 5);
+    QCOMPARE(bar->value(), 3);
+    // The user scrolls: the offset goes to the runtime, clamped to the array.
+    bar->setValue(7);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("7"));
+    node->setAttribute(attr::size, QStringLiteral("4"));
+    node->afterUpdateDone();
+    QVERIFY(bar->isHidden());
+}
+
+void TestContainers::badPageNumbers_data()
+{
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("offset");
+    QTest::newRow("negative page size") << "-5"
+                                        << "10"
+                                        << "0";
+    QTest::newRow("negative size") << "5"
+                                   << "-10"
+                                   << "0";
+    QTest::newRow("negative offset") << "5"
+                                     << "10"
+                                     << "-3";
+    QTest::newRow("not numbers") << "many"
+                                 << "lots"
+                                 << "top";
+    QTest::newRow("int extremes") << "-2147483648"
+                                  << "2147483647"
+                                  << "2147483647";
+}
+
+void TestContainers::badPageNumbers()
+{
+    QFETCH(QString, pageSize);
+    QFETCH(QString, size);
+    QFETCH(QString, offset);
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer node = make(app.view, grid, 4, u"ScrollGrid",
+                                  {{attr::pageSize, pageSize},
+                                   {attr::size, size},
+                                   {attr::offset, offset},
+                                   {attr::wantFixedPageSize, "0"}});
+    make(app.view, node, 5, u"Label");
+    app.finish(window);
+    node->afterUpdateDone();
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    WScrollBar *bar = scrollGrid->scrollBar();
+    QVERIFY(bar);
+    QVERIFY(bar->pageStep() >= 0);
+    QVERIFY(bar->maximum() >= 0);
+    bar->setValue(bar->maximum());
+    const QString sent = app.view->controllerUI()->configureValue(node, attr::offset);
+    QVERIFY(sent.isNull() || sent.toInt() >= 0);
+}
+
+void TestContainers::resizableRefusals_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("inParent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("children in parent")
+        << false << true
+        << QStringLiteral("Scrollgrid attribute wantFixedPageSize = NO with gridChildrenInParent "
+                          "not supported");
+    QTest::newRow("horizontal")
+        << true << false
+        << QStringLiteral(
+               "Horizontal Scrollgrid cannot be resizable. (Attribute wantFixedPageSize is set to "
+               "NO)");
+    QTest::newRow("horizontal wins")
+        << true << true
+        << QStringLiteral("Horizontal Scrollgrid cannot be resizable. "
+                          "(Attribute wantFixedPageSize is set to NO)");
+}
+
+void TestContainers::resizableRefusals()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, inParent);
+    QFETCH(QString, message);
+    ActionApp app;
+    auto *window = new StyledWindow(app.view, app.ui, 1, {});
+    window->setAttribute(attr::name, QStringLiteral("w"));
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    Attributes attributes{{attr::pageSize, "3"}, {attr::size, "9"}, {attr::wantFixedPageSize, "0"}};
+    if (inParent)
+        attributes.append(qMakePair(attr::gridChildrenInParent, QStringLiteral("1")));
+    const NodePointer node = make(app.view, grid, 4, u"ScrollGrid", attributes);
+    make(app.view, node, 5, u"Matrix",
+         {{attr::stepX, horizontal ? "1" : "0"}, {attr::stepY, horizontal ? "0" : "1"}});
+    window->creationDone();
+    window->updateHidden(false, true);
+    window->buildView();
+    QCOMPARE(app.connection.sent,
+             QStringList{
+                 QStringLiteral("{DestroyEvent 0{{status \"-3\"}{message \"%1\"}}}").arg(message)});
+    QVERIFY(app.view->isFailed());
+}
+
+void TestContainers::offsetScrollerClampsAndWaits()
+{
+    App app;
+    const NodePointer node =
+        make(app.view, NodePointer(), 4, u"ScrollArea",
+             {{attr::pageSize, "10"}, {attr::size, "25"}, {attr::offset, "0"}});
+    WScrollBar bar(Qt::Vertical);
+    OffsetScroller scroller(node.get(), &bar);
+    scroller.updateRange();
+    QCOMPARE(bar.maximum(), 15);
+    QCOMPARE(bar.pageStep(), 10);
+    scroller.scrollChanged(40);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("15"));
+    QVERIFY(scroller.isAnswerPending());
+    // A scroll before the answer is remembered and sent after it.
+    scroller.scrollChanged(5);
+    QCOMPARE(scroller.rememberedOffset(), 5);
+    node->setAttribute(attr::offset, QStringLiteral("15"));
+    scroller.flushPending();
+    QCOMPARE(bar.value(), 5);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("5"));
+    scroller.scrollChanged(-7);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("0"));
+}
+
+// --- scroll area ---
+
+void TestContainers::displayTimeFromStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("invalid: one second") << QStringLiteral("soon") << 1;
+    QTest::newRow("unset: one second") << QString() << 1;
+    QTest::newRow("zero: never hides") << QStringLiteral("0") << 0;
+    QTest::newRow("negative: unused") << QStringLiteral("-1") << -1;
+    QTest::newRow("three") << QStringLiteral("3") << 3;
+}
+
+void TestContainers::displayTimeFromStyle()
+{
+    QFETCH(QString, style);
+    QFETCH(int, seconds);
+    App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, style}});
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer area =
+        make(app.view, grid, 4, u"ScrollArea",
+             {{attr::name, "rec"}, {attr::pageSize, "3"}, {attr::size, "9"}, {attr::active, "1"}});
+    app.finish(window);
+    auto *node = static_cast<NScrollArea *>(area.get());
+    QCOMPARE(node->displayTime(), seconds);
+    QVERIFY(node->overlay());
+    QCOMPARE(node->scrollBar()->maximum(), 6);
+    // Shown while wanted, hidden by the auto-hide timer (fired here through
+    // the registry's own event, without waiting).
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    node->scheduleScrollUpdate();
+    if (seconds < 0) {
+        QVERIFY(!node->isWantedVisible());
+        return;
+    }
+    QTRY_VERIFY(node->scrollBar()->isVisible());
+    if (seconds == 0) {
+        QCOMPARE(node->autoHideTimerId(), 0);
+        return;
+    }
+    QVERIFY(node->autoHideTimerId() > 0);
+    QCursor::setPos(QPoint(0, 0));
+    QTimerEvent expiry(node->autoHideTimerId());
+    QCoreApplication::sendEvent(node, &expiry);
+    QVERIFY(!node->scrollBar()->isVisible());
+}
+
+QTEST_MAIN(TestContainers)
+#include "tst_containers.moc"
