@@ -111,6 +111,7 @@ private slots:
     void resizableRefusals_data();
     void resizableRefusals();
     void offsetScrollerClampsAndWaits();
+    void pageSizeNegotiation();
 
     void displayTimeFromStyle_data();
     void displayTimeFromStyle();
@@ -581,17 +582,17 @@ namespace {
 
 // A resizable scroll grid with four template children; the fourth is a
 // group with one label.
-NodePointer resizableGrid(App &app, const NodePointer &parent, const QString &pageSize,
+NodePointer resizableGrid(View *view, const NodePointer &parent, const QString &pageSize,
                           const QString &size)
 {
     const NodePointer grid =
-        make(app.view, parent, 50, u"ScrollGrid",
+        make(view, parent, 50, u"ScrollGrid",
              {{attr::pageSize, pageSize}, {attr::size, size}, {attr::wantFixedPageSize, "0"}});
-    make(app.view, grid, 51, u"Label", {{attr::posX, "0"}});
-    make(app.view, grid, 52, u"Label", {{attr::posX, "1"}});
-    make(app.view, grid, 53, u"Label", {{attr::posX, "2"}});
-    const NodePointer group = make(app.view, grid, 54, u"Group", {{attr::posX, "3"}});
-    make(app.view, group, 55, u"Label");
+    make(view, grid, 51, u"Label", {{attr::posX, "0"}});
+    make(view, grid, 52, u"Label", {{attr::posX, "1"}});
+    make(view, grid, 53, u"Label", {{attr::posX, "2"}});
+    const NodePointer group = make(view, grid, 54, u"Group", {{attr::posX, "3"}});
+    make(view, group, 55, u"Label");
     return grid;
 }
 
@@ -600,7 +601,7 @@ NodePointer resizableGrid(App &app, const NodePointer &parent, const QString &pa
 void TestContainers::replicaIds()
 {
     App app;
-    const NodePointer node = resizableGrid(app, NodePointer(), "3", "10");
+    const NodePointer node = resizableGrid(app.view, NodePointer(), "3", "10");
     auto *grid = static_cast<NScrollGrid *>(node.get());
     QVERIFY(grid->isResizable());
     const NodePointer existing = make(app.view, NodePointer(), -41, u"Label");
@@ -625,14 +626,14 @@ void TestContainers::replicationFollowsSizeAndPage()
 {
     App app;
     {
-        const NodePointer node = resizableGrid(app, NodePointer(), "10", "3");
+        const NodePointer node = resizableGrid(app.view, NodePointer(), "10", "3");
         auto *grid = static_cast<NScrollGrid *>(node.get());
         grid->replicateRows();
         QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), 2);
         node->removeFromTree();
     }
     {
-        const NodePointer node = resizableGrid(app, NodePointer(), "10", "0");
+        const NodePointer node = resizableGrid(app.view, NodePointer(), "10", "0");
         auto *grid = static_cast<NScrollGrid *>(node.get());
         grid->replicateRows();
         QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), 0);
@@ -640,7 +641,7 @@ void TestContainers::replicationFollowsSizeAndPage()
     }
     {
         // The runtime's page size is bounded.
-        const NodePointer node = resizableGrid(app, NodePointer(), "100000000", "100000000");
+        const NodePointer node = resizableGrid(app.view, NodePointer(), "100000000", "100000000");
         auto *grid = static_cast<NScrollGrid *>(node.get());
         grid->replicateRows();
         QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), NScrollGrid::MaxReplicatedRows);
@@ -794,6 +795,53 @@ void TestContainers::offsetScrollerClampsAndWaits()
     QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("5"));
     scroller.scrollChanged(-7);
     QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("0"));
+}
+
+// The resizable grid tells the runtime its page size: one forced pair, and
+// the next only after the runtime answered.
+void TestContainers::pageSizeNegotiation()
+{
+    ActionApp app;
+    const NodePointer window = app.window(1, QStringLiteral("w"));
+    const NodePointer form = app.make(window, 2, u"Form");
+    const NodePointer grid = app.make(form, 3, u"Grid");
+    const NodePointer node = resizableGrid(app.view, grid, "1", "40");
+    window->updateHidden(false, true);
+    window->buildView();
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    QVERIFY(scrollGrid->isResizable());
+    scrollGrid->measureRowHeight();
+    const int row = scrollGrid->rowHeight();
+    QVERIFY(row > 0);
+    QWidget *frame = node->widget();
+    frame->setFixedHeight(row * 3 + row / 2);
+    app.connection.sent.clear();
+    scrollGrid->updatePageSize();
+    QVERIFY(scrollGrid->pageSizeRequestOutstanding());
+    app.queue()->flush();
+    QCOMPARE(app.connection.sent.size(), 1);
+    QVERIFY2(app.connection.sent.first().contains(
+                 QStringLiteral("{ConfigureEvent 0{{idRef \"50\"}{ pageSize \"3\"}{ bufferSize "
+                                "\"3\"}}}")),
+             qPrintable(app.connection.sent.first()));
+
+    // The height changes again before the answer: nothing goes out.
+    frame->setFixedHeight(row * 5);
+    scrollGrid->updatePageSize();
+    app.queue()->flush();
+    QCOMPARE(app.connection.sent.size(), 1);
+
+    // The answer: the remembered computation runs on its timer.
+    node->setAttribute(attr::pageSize, QStringLiteral("3"));
+    node->setAttribute(attr::bufferSize, QStringLiteral("3"));
+    node->afterUpdateDone();
+    QVERIFY(!scrollGrid->pageSizeRequestOutstanding());
+    QTRY_VERIFY(scrollGrid->pageSizeRequestOutstanding());
+    app.queue()->flush();
+    QCOMPARE(app.connection.sent.size(), 2);
+    QVERIFY2(
+        app.connection.sent.last().contains(QStringLiteral("{ pageSize \"5\"}{ bufferSize \"5\"}")),
+        qPrintable(app.connection.sent.last()));
 }
 
 // --- scroll area ---
