@@ -36,10 +36,13 @@ BoxContainer::BoxContainer(View *view, const NodePointer &parent, int id, const 
 
 BoxContainer::~BoxContainer()
 {
-    // Items still in a layout belong to it.
-    for (QSpacerItem *item : std::as_const(m_spacerItems)) {
-        if (!m_boxLayout || m_boxLayout->indexOf(item) < 0)
-            delete item;
+    // The items of the spacer children in the layout belong to it.
+    for (auto it = m_spacerItems.cbegin(); it != m_spacerItems.cend(); ++it) {
+        const bool inLayout =
+            std::any_of(m_spacerChildren.cbegin(), m_spacerChildren.cend(),
+                        [&it](const NodePointer &child) { return child.get() == it.key(); });
+        if (!inLayout)
+            delete it.value();
     }
 }
 

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -102,6 +103,8 @@ private slots:
     void groupTitleDoublesAmpersands();
 
     void folderPagesFollowHidden();
+    void tabClickOnlyInCurrentWindow();
+    void groupChildrenInParentGrid();
 
     void replicaIds();
     void replicationFollowsSizeAndPage();
@@ -574,6 +577,80 @@ void TestContainers::folderPagesFollowHidden()
     app.view->setUpdateInProgress(false);
     QCOMPARE(tabs->count(), 0);
     QVERIFY(tabs->isHidden());
+}
+
+void TestContainers::tabClickOnlyInCurrentWindow()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    for (int i = 0; i < 2; ++i) {
+        const NodePointer page =
+            make(app.view, folder, 10 + i, u"Page",
+                 {{attr::text, QStringLiteral("P%1").arg(i)}, {attr::hidden, "0"}});
+        make(app.view, page, 20 + i, u"Label", {{attr::text, "x"}});
+    }
+    app.finish(window);
+    app.window(9, QStringLiteral("other"));
+    app.makeCurrent(9);
+    auto *node = static_cast<NFolder *>(folder.get());
+    QTabWidget *tabs = node->tabWidget();
+    tabs->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tabs->window()));
+    QTRY_VERIFY(node->shownOnce());
+    QSignalSpy visibility(node, &NFolder::checkVisibility);
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(visibility.size(), 0);
+
+    app.makeCurrent(1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(visibility.size(), 1);
+    QCOMPARE(visibility.first().first().value<QWidget *>(), app.view->nodeById(11)->widget());
+}
+
+void TestContainers::groupChildrenInParentGrid()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer group = make(app.view, grid, 4, u"Group",
+                                   {{attr::gridChildrenInParent, "1"},
+                                    {attr::posX, "2"},
+                                    {attr::posY, "1"},
+                                    {attr::gridWidth, "4"},
+                                    {attr::gridHeight, "2"}});
+    const NodePointer label =
+        make(app.view, group, 5, u"Label", {{attr::posX, "0"}, {attr::posY, "0"}});
+    const NodePointer box = make(app.view, form, 6, u"HBox");
+    const NodePointer boxed = make(app.view, box, 7, u"Group", {{attr::gridChildrenInParent, "1"}});
+    make(app.view, boxed, 8, u"Label");
+    app.finish(window);
+    auto *node = static_cast<NGroup *>(group.get());
+    QVERIFY(node->inheritsPosition());
+    auto *gridWidget = qobject_cast<WBaseGrid *>(grid->widget());
+    int row = -1;
+    int column = -1;
+    QVERIFY(gridWidget->findWidget(label->widget(), row, column));
+    QCOMPARE(row, 1);
+    QCOMPARE(column, 2);
+    for (int side = 0; side < 4; ++side)
+        QVERIFY(node->frameSpacer(side));
+    // Under an HBox the attribute is ignored: the group has its own grid.
+    QVERIFY(!static_cast<NGroup *>(boxed.get())->inheritsPosition());
+    QVERIFY(boxed->widget() != box->widget());
+
+    app.view->setUpdateInProgress(true);
+    group->setAttribute(attr::hidden, QStringLiteral("1"));
+    group->eventuallyShowAfterUpdate();
+    app.view->setUpdateInProgress(false);
+    for (int side = 0; side < 4; ++side)
+        QVERIFY(!node->frameSpacer(side));
+    QVERIFY(label->widget()->isHidden());
 }
 
 // --- scroll grid ---
