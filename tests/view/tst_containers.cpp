@@ -108,6 +108,7 @@ private slots:
 
     void replicaIds();
     void replicationFollowsSizeAndPage();
+    void replicatedCellsGoToTheirRow();
     void scrollBarHiddenWhilePageCoversSize();
     void badPageNumbers_data();
     void badPageNumbers();
@@ -724,6 +725,47 @@ void TestContainers::replicationFollowsSizeAndPage()
         QCOMPARE(grid->replicasOf(app.view->nodeById(51)).size(), NScrollGrid::MaxReplicatedRows);
         node->removeFromTree();
     }
+}
+
+// A Value of a Matrix inside a box of the template lands in the box's
+// replica for its row; a row without replica hides it.
+void TestContainers::replicatedCellsGoToTheirRow()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer node =
+        make(app.view, grid, 50, u"ScrollGrid",
+             {{attr::pageSize, "3"}, {attr::size, "3"}, {attr::wantFixedPageSize, "0"}});
+    const NodePointer box = make(app.view, node, 51, u"HBox");
+    make(app.view, box, 52, u"Label", {{attr::text, "x"}});
+    app.finish(window);
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    const QList<NodePointer> replicas = scrollGrid->replicasOf(box);
+    QCOMPARE(replicas.size(), 2);
+    QVERIFY(replicas.at(1)->widget());
+
+    const NodePointer value = make(app.view, NodePointer(), 60, u"Value");
+    value->setRowIndex(2);
+    auto *cell = new QLabel(QStringLiteral("cell"));
+    value->setWidget(cell);
+    scrollGrid->placeReplicatedCell(box, value, 0);
+    QVERIFY(value->flags().laidOut);
+    QCOMPARE(cell->parentWidget(), replicas.at(1)->widget());
+    scrollGrid->removeReplicatedCell(box, value);
+    QVERIFY(!value->flags().laidOut);
+
+    const NodePointer beyond = make(app.view, NodePointer(), 61, u"Value");
+    beyond->setRowIndex(7);
+    auto *far = new QLabel(QStringLiteral("far"));
+    beyond->setWidget(far);
+    far->show();
+    scrollGrid->placeReplicatedCell(box, beyond, 0);
+    QVERIFY(!beyond->flags().laidOut);
+    QVERIFY(far->isHidden());
+    delete far;
+    delete cell;
 }
 
 void TestContainers::scrollBarHiddenWhilePageCoversSize()
