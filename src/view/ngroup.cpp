@@ -146,7 +146,7 @@ void NGroup::addSpacers(bool &horizontal, bool &vertical)
 {
     horizontal = false;
     vertical = false;
-    if (m_childrenInParent)
+    if (inheritsPosition())
         return;
     bool inside = false;
     for (NodePointer node = parentNode(); node; node = node->parentNode()) {
@@ -161,8 +161,8 @@ void NGroup::addSpacers(bool &horizontal, bool &vertical)
         if (!group || !group->inheritsPosition())
             return;
     }
-    WBaseGrid *grid = gridWidget();
-    if (!grid || !m_frame || grid == m_frame)
+    auto *grid = qobject_cast<WBaseGrid *>(layoutWidget());
+    if (!grid)
         return;
     horizontal = inside && !hasHorizontalExpandingChildren();
     if (inside)
