@@ -26,6 +26,7 @@ public:
 
     QTabWidget *tabWidget() const;
     bool shownOnce() const { return m_shownOnce; }
+    int actionTimerId() const { return m_actionTimer; }
 
     void selectPage(QWidget *pageWidget, bool sameAsCurrent);
     // A programmatic switch: no selection runs for it.

@@ -104,6 +104,8 @@ private slots:
 
     void folderPagesFollowHidden();
     void tabClickOnlyInCurrentWindow();
+    void pageActionAfterItsDelay_data();
+    void pageActionAfterItsDelay();
     void groupChildrenInParentGrid();
 
     void replicaIds();
@@ -611,6 +613,57 @@ void TestContainers::tabClickOnlyInCurrentWindow()
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(visibility.size(), 1);
     QCOMPARE(visibility.first().first().value<QWidget *>(), app.view->nodeById(11)->widget());
+}
+
+// Selecting a page with an active action performs it from the folder's own
+// timer, not at once; an action removed meanwhile is not performed.
+void TestContainers::pageActionAfterItsDelay_data()
+{
+    QTest::addColumn<bool>("removeAction");
+    QTest::newRow("performed") << false;
+    QTest::newRow("action removed before expiry") << true;
+}
+
+void TestContainers::pageActionAfterItsDelay()
+{
+    QFETCH(bool, removeAction);
+    ActionApp app;
+    const NodePointer window = app.window(1, QStringLiteral("w"));
+    const NodePointer form = app.make(window, 2, u"Form");
+    const NodePointer folder = app.make(form, 3, u"Folder");
+    const NodePointer pageA =
+        app.make(folder, 10, u"Page", {{attr::text, "A"}, {attr::hidden, "0"}});
+    app.make(pageA, 20, u"Label", {{attr::text, "x"}});
+    const NodePointer pageB = app.make(
+        folder, 11, u"Page", {{attr::text, "B"}, {attr::hidden, "0"}, {attr::action, "pa"}});
+    app.make(pageB, 21, u"Label", {{attr::text, "y"}});
+    const NodePointer dialog = app.dialog(window, 30);
+    const NodePointer action = app.action(dialog, 31, QStringLiteral("pa"));
+    ActionApp::build(window);
+    app.makeCurrent(1);
+    auto *node = static_cast<NFolder *>(folder.get());
+    QTabWidget *tabs = node->tabWidget();
+    QVERIFY(tabs);
+    app.connection.sent.clear();
+
+    node->selectPage(pageB->widget(), false);
+    QVERIFY(node->actionTimerId() > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(app.flushed(), QString());
+    if (removeAction) {
+        action->removeFromTree();
+        QTRY_COMPARE(node->actionTimerId(), 0);
+        app.queue()->flush();
+        QVERIFY(app.connection.sent.isEmpty());
+        return;
+    }
+    // The queue's own flush timer may send it before the check.
+    QTRY_COMPARE(node->actionTimerId(), 0);
+    app.queue()->flush();
+    QCOMPARE(app.connection.sent.size(), 1);
+    QVERIFY2(
+        app.connection.sent.first().contains(QStringLiteral("{ActionEvent 0{{idRef \"31\"}}}")),
+        qPrintable(app.connection.sent.first()));
 }
 
 void TestContainers::groupChildrenInParentGrid()
