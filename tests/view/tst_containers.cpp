@@ -121,6 +121,7 @@ private slots:
 
     void displayTimeFromStyle_data();
     void displayTimeFromStyle();
+    void hoverAndPageSwitch();
 };
 
 void TestContainers::initTestCase()
@@ -1064,6 +1065,69 @@ void TestContainers::displayTimeFromStyle()
     QTimerEvent expiry(node->autoHideTimerId());
     QCoreApplication::sendEvent(node, &expiry);
     QVERIFY(!node->scrollBar()->isVisible());
+}
+
+// The thin bar stays while the cursor lies within 5 pixels beside it; leaving
+// the folder page hides the bar until the page comes back.
+void TestContainers::hoverAndPageSwitch()
+{
+    App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, "2"}});
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    const NodePointer pageA =
+        make(app.view, folder, 10, u"Page", {{attr::text, "A"}, {attr::hidden, "0"}});
+    const NodePointer pageB =
+        make(app.view, folder, 11, u"Page", {{attr::text, "B"}, {attr::hidden, "0"}});
+    make(app.view, pageB, 30, u"Label", {{attr::text, "y"}});
+    const NodePointer grid = make(app.view, pageA, 4, u"Grid");
+    for (int row = 0; row < 3; ++row)
+        make(app.view, grid, 20 + row, u"Label",
+             {{attr::posY, QString::number(row)}, {attr::text, "cell"}, {attr::gridWidth, "8"}});
+    const NodePointer area = make(app.view, grid, 5, u"ScrollArea",
+                                  {{attr::name, "rec"},
+                                   {attr::posY, "0"},
+                                   {attr::gridWidth, "8"},
+                                   {attr::gridHeight, "3"},
+                                   {attr::pageSize, "3"},
+                                   {attr::size, "30"},
+                                   {attr::active, "1"}});
+    app.finish(window);
+    auto *node = static_cast<NScrollArea *>(area.get());
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    node->scheduleScrollUpdate();
+    WScrollBar *bar = node->scrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(node->autoHideTimerId() > 0);
+
+    // Hover: the bar's rectangle widened by 5 pixels left and right.
+    const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const int middle = onScreen.center().y();
+    QVERIFY(node->isNearBar(QPoint(onScreen.left() - 5, middle)));
+    QVERIFY(!node->isNearBar(QPoint(onScreen.left() - 6, middle)));
+    QVERIFY(node->isNearBar(QPoint(onScreen.right() + 5, middle)));
+    QVERIFY(!node->isNearBar(QPoint(onScreen.right() + 6, middle)));
+    QCursor::setPos(QPoint(onScreen.right() + 5, middle));
+    QTimerEvent expiry(node->autoHideTimerId());
+    QCoreApplication::sendEvent(node, &expiry);
+    QVERIFY(bar->isVisible());
+    QCursor::setPos(QPoint(onScreen.right() + 6, middle));
+    QTimerEvent later(node->autoHideTimerId());
+    QCoreApplication::sendEvent(node, &later);
+    QVERIFY(!bar->isVisible());
+    node->scheduleScrollUpdate();
+    QTRY_VERIFY(bar->isVisible());
+
+    // Another page of the folder: the bar goes and stays away.
+    auto *tabs = static_cast<NFolder *>(folder.get());
+    emit tabs->checkVisibility(pageB->widget());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!node->isPageVisible());
+    node->scheduleScrollUpdate();
+    QVERIFY(!node->isWantedVisible());
+    emit tabs->checkVisibility(pageA->widget());
+    QVERIFY(node->isPageVisible());
 }
 
 QTEST_MAIN(TestContainers)
