@@ -304,7 +304,7 @@ bool NScrollArea::eventFilter(QObject *watched, QEvent *event)
             break;
         if (m_forced || wheelInside(wheel->globalPosition().toPoint())) {
             m_wheelGuard = true;
-            QCoreApplication::sendEvent(bar, event);
+            bar->takeWheel(wheel);
             event->accept();
             if (m_displayTime < 0)
                 bar->hide();

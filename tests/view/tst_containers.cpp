@@ -1084,6 +1084,7 @@ void TestContainers::hoverAndPageSwitch()
     for (int row = 0; row < 3; ++row)
         make(app.view, grid, 20 + row, u"Label",
              {{attr::posY, QString::number(row)}, {attr::text, "cell"}, {attr::gridWidth, "8"}});
+    make(app.view, grid, 25, u"Label", {{attr::posY, "6"}, {attr::text, "elsewhere"}});
     const NodePointer area = make(app.view, grid, 5, u"ScrollArea",
                                   {{attr::name, "rec"},
                                    {attr::posY, "0"},
@@ -1118,6 +1119,21 @@ void TestContainers::hoverAndPageSwitch()
     QVERIFY(!bar->isVisible());
     node->scheduleScrollUpdate();
     QTRY_VERIFY(bar->isVisible());
+
+    // Wheel: over the record's cells it scrolls (the offset goes to the
+    // runtime), below them it does not.
+    QWidget *gridWidget = grid->widget();
+    const auto wheelAt = [gridWidget](QWidget *target) {
+        const QPoint local = target->mapTo(gridWidget, target->rect().center());
+        QWheelEvent wheel(local, gridWidget->mapToGlobal(local), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(gridWidget, &wheel);
+    };
+    ControllerUI *queue = app.view->controllerUI();
+    wheelAt(app.view->nodeById(25)->widget());
+    QCOMPARE(queue->configureValue(area, attr::offset), QString());
+    wheelAt(app.view->nodeById(21)->widget());
+    QCOMPARE(queue->configureValue(area, attr::offset), QStringLiteral("3"));
 
     // Another page of the folder: the bar goes and stays away.
     auto *tabs = static_cast<NFolder *>(folder.get());
