@@ -101,6 +101,7 @@ private slots:
     void splitterStateSavedAndRestored();
 
     void groupTitleDoublesAmpersands();
+    void groupEmptyTitleSpace();
 
     void folderPagesFollowHidden();
     void tabClickOnlyInCurrentWindow();
@@ -533,6 +534,45 @@ void TestContainers::groupTitleDoublesAmpersands()
     QCOMPARE(node->frame()->accessibleName(), QStringLiteral("Save & Close"));
     // The frame is what the grid places; the group's grid holds the label.
     QVERIFY(node->frame()->parentWidget() == grid->widget());
+}
+
+// An empty title gets half a font height of extra top space in the frame and
+// the rest in the box (a title centred on the frame line), or a blank title
+// (a title on top); a title takes the space away, once.
+void TestContainers::groupEmptyTitleSpace()
+{
+    App app;
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const NodePointer group = make(app.view, grid, 4, u"Group", {{attr::text, ""}});
+    make(app.view, group, 5, u"Label", {{attr::text, "x"}});
+    app.finish(window);
+    auto *node = static_cast<NGroup *>(group.get());
+    WGroupBox *box = node->groupBox();
+    QVERIFY(box);
+    const int alignment =
+        box->style()->styleHint(QStyle::SH_GroupBox_TextLabelVerticalAlignment, nullptr, box);
+    if (!(alignment & Qt::AlignVCenter)) {
+        QVERIFY(alignment & Qt::AlignTop);
+        QCOMPARE(box->title(), QStringLiteral(" "));
+        return;
+    }
+    const int offset = box->fontMetrics().height();
+    QCOMPARE(box->titleOffset(), offset);
+    const int boxTop = box->layout()->contentsMargins().top();
+    const int frameTop = node->frame()->layout()->contentsMargins().top();
+    QCOMPARE(frameTop, offset / 2);
+
+    node->attributeChanged(attr::text, QStringLiteral("T"));
+    QCOMPARE(box->titleOffset(), -1);
+    QCOMPARE(box->layout()->contentsMargins().top(), boxTop - offset / 2 - offset % 2);
+    QCOMPARE(node->frame()->layout()->contentsMargins().top(), 0);
+    for (int i = 0; i < 2; ++i) {
+        node->attributeChanged(attr::text, QString());
+        QCOMPARE(box->layout()->contentsMargins().top(), boxTop);
+        QCOMPARE(node->frame()->layout()->contentsMargins().top(), frameTop);
+    }
 }
 
 // --- folder ---
