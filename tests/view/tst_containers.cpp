@@ -6,6 +6,7 @@
 #include "view/auivocabulary.h"
 #include "view/canvasitem.h"
 #include "view/ncanvas.h"
+#include "view/ncanvascircle.h"
 #include "view/ncanvasline.h"
 #include "view/ncanvaspolygon.h"
 #include "view/ncanvastext.h"
@@ -25,11 +26,13 @@
 #include "view/widget/wscrollbar.h"
 #include "windowfixture.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTabBar>
@@ -91,6 +94,7 @@ private slots:
     void canvasExport();
     void canvasStretchesPerAxis();
     void canvasClicks();
+    void canvasShadowOpacityAnimation();
 
     void boxLayoutPositions_data();
     void boxLayoutPositions();
@@ -369,6 +373,52 @@ void TestContainers::canvasClicks()
 }
 
 // --- boxes ---
+
+// Styled shapes: a drop shadow, the opacity read as a number, and a move that
+// glides over 750 ms and ends exactly on the new rectangle.
+void TestContainers::canvasShadowOpacityAnimation()
+{
+    // A circle whose presentation styles the test gives.
+    class StyledCircle : public NCanvasCircle
+    {
+    public:
+        using NCanvasCircle::NCanvasCircle;
+        void styleAttribute(QString &value, int attribute, int *) override
+        {
+            value = attribute == StyleAttribute::shadow      ? QStringLiteral("yes")
+                    : attribute == StyleAttribute::opacity   ? QStringLiteral("0.25")
+                    : attribute == StyleAttribute::animation ? QStringLiteral("1")
+                                                             : QString();
+        }
+    };
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    const NodePointer shape(new StyledCircle(app.view, canvas, 11));
+    shape->setAttribute(attr::startX, QStringLiteral("100"));
+    shape->setAttribute(attr::startY, QStringLiteral("900"));
+    shape->setAttribute(attr::diameter, QStringLiteral("200"));
+    shape->setDefaultAttributes();
+    shape->creationDone();
+    build(canvas);
+    auto *node = static_cast<CanvasItem *>(shape.get());
+    auto *item = static_cast<QGraphicsEllipseItem *>(node->item());
+    QVERIFY(item);
+    QVERIFY(qobject_cast<QGraphicsDropShadowEffect *>(item->graphicsEffect()));
+    QCOMPARE(item->opacity(), 0.25);
+    QPropertyAnimation *animation = node->animation();
+    QVERIFY(animation);
+    QCOMPARE(animation->duration(), 750);
+    QCOMPARE(animation->easingCurve().type(), QEasingCurve::InOutExpo);
+
+    const QRectF start = item->rect();
+    shape->setAttribute(attr::startX, QStringLiteral("500"));
+    shape->afterUpdateDone();
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    QCOMPARE(animation->startValue().toRectF(), start);
+    // The end state, reached without waiting the animation's time.
+    animation->setCurrentTime(animation->duration());
+    QCOMPARE(item->rect(), QRectF(500, 101, 200, 200));
+}
 
 void TestContainers::boxLayoutPositions_data()
 {
