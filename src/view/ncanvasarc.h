@@ -1,4 +1,5 @@
-// View class of the "CanvasArc" element.
+// View class of the "CanvasArc" element: a pie slice of the circle whose bounding square starts at
+// its start point.
 #pragma once
 
 #include "view/aui/auicanvasarc.h"
@@ -9,4 +10,13 @@ public:
     NCanvasArc(View *view, const NodePointer &parent, int id)
         : AuiCanvasArc(view, parent, id)
     {}
+
+    // The bounding square in scene units.
+    QRectF geometry() const;
+
+    void attributeChanged(const char *name, const QString &value) override;
+    void createView() override;
+    void afterUpdateDone() override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
+    void applyGradient(const QGradient &gradient) override;
 };

@@ -1,7 +1,9 @@
-// View class of the "CanvasPolygon" element.
+// View class of the "CanvasPolygon" element: a polygon through the pairs of its "xyList".
 #pragma once
 
 #include "view/aui/auicanvaspolygon.h"
+
+#include <QPolygonF>
 
 class NCanvasPolygon : public AuiCanvasPolygon
 {
@@ -9,4 +11,13 @@ public:
     NCanvasPolygon(View *view, const NodePointer &parent, int id)
         : AuiCanvasPolygon(view, parent, id)
     {}
+
+    // The points of an "xyList": pairs of vertical and horizontal canvas
+    // coordinates; an odd or empty list gives no point.
+    static QPolygonF polygonFromList(const QString &list);
+
+    void attributeChanged(const char *name, const QString &value) override;
+    void createView() override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
+    void applyGradient(const QGradient &gradient) override;
 };

@@ -12,12 +12,9 @@ public:
     {}
 
     void setDefaultAttributes() override { setDefaultGridSpans(this); }
-
-    // Recorded when the box builds its view; the children of a box with a
-    // SpacerItem child look further up for the widget that lays them out.
-    bool hasSpacerItemChild() const { return m_hasSpacerItemChild; }
-    void setHasSpacerItemChild(bool has) { m_hasSpacerItemChild = has; }
-
-private:
-    bool m_hasSpacerItemChild = false;
+    int effectiveGridWidth() const override;
+    int effectiveGridHeight() const override;
+    void createView() override;
+    // A box with spacer items answers its parent's font.
+    QFont font() override;
 };

@@ -1,4 +1,5 @@
-// View class of the "HLine" element.
+// View class of the "HLine" element: a sunken horizontal separator line
+// placed like any grid child.
 #pragma once
 
 #include "view/aui/auihline.h"
@@ -12,4 +13,5 @@ public:
     {}
 
     void setDefaultAttributes() override { setDefaultGridSpans(this); }
+    void createView() override;
 };

@@ -106,6 +106,10 @@ public:
     const char *alternativeTag() const { return m_alternativeTag; }
     void setAlternativeTag(const char *tag) { m_alternativeTag = tag; }
 
+    // The page row of a Value in its Matrix, or the row that a scroll grid's
+    // replica stands for; 0 for the runtime's other nodes.
+    int rowIndex() const { return m_rowIndex; }
+    void setRowIndex(int row) { m_rowIndex = row; }
     int containerIndex() const { return m_containerIndex; }
     void setContainerIndex(int index) { m_containerIndex = index; }
     const NodePointer &cloneSource() const { return m_cloneSource; }
@@ -443,6 +447,7 @@ private:
     int m_imageRequestNumber = -1;
     NodeFlags m_flags;
     int m_containerIndex = 0;
+    int m_rowIndex = 0;
     int m_reserved = -1;
     const char *m_alternativeTag = nullptr;
 };

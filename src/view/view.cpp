@@ -351,6 +351,14 @@ void View::registerNode(Node *node)
     entry = NodePointer(node);
 }
 
+void View::restoreNodeId(int id, const NodePointer &previous)
+{
+    if (previous)
+        m_NodesById.insert(id, previous);
+    else
+        m_NodesById.remove(id);
+}
+
 void View::removeReplacedRoots()
 {
     while (!m_ReplacedRoots.isEmpty())

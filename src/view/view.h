@@ -71,6 +71,9 @@ public:
     // same identifier takes the entry.
     void registerNode(Node *node);
     NodePointer nodeById(int id) const;
+    // Gives the identifier back to previous (or to nobody): nodes that the
+    // front end makes for itself stay out of the table.
+    void restoreNodeId(int id, const NodePointer &previous);
     int nodeCount() const { return int(m_NodesById.size()); }
     void addQWidget(QWidget *widget, const NodePointer &node);
     int nodeIdOfWidget(QObject *object) const;

@@ -108,12 +108,12 @@ class FramedGroup : public NGroup
 public:
     FramedGroup(View *view, const NodePointer &parent, int id)
         : NGroup(view, parent, id)
+    {}
+    void createView() override
     {
-        m_frame = new WGroupFrame(nullptr, QStringLiteral("frame%1").arg(id),
-                                  QStringLiteral("frameLayout"));
+        NGroup::createView();
         m_frame->setContentsMargins(7, 8, 9, 10);
     }
-    ~FramedGroup() override { delete m_frame.data(); }
 };
 
 // One child of a scenario: "Tag x,y wxh [hidden] [justify=word]"; a span
@@ -433,7 +433,9 @@ void TestGrid::layoutOfChildren()
 
     QStringList placed;
     for (const NodePointer &node : std::as_const(nodes)) {
-        placed.append(fixture.placement(node->widget()));
+        // A group is placed through its frame.
+        const auto *group = dynamic_cast<const NGroup *>(node.get());
+        placed.append(fixture.placement(group && group->frame() ? group->frame() : node->widget()));
         // A child that is shown counts as laid out even where the cap kept
         // it out of the layout.
         QCOMPARE(node->flags().laidOut, !node->isHidden());

@@ -918,8 +918,9 @@ void TestNodeLayout::addSpacers_data()
     row("group in the parent grid", "GroupInParent", "Grid", "", none, true, false, none);
     row("group in the parent group", "GroupInParent", "Group", "", none, true, false, none);
     // Children in the parent are honoured only inside a Group or a Grid.
+    // Such a group is boxed; outside any grid it fills nothing.
     row("group asking for its parent's grid in a VBox", "GroupInParent", "VBox", "", none, true,
-        true, hv);
+        true, none);
     row("hbox", "HBox", "Grid", "", none, true, false, none);
     row("label", "Label", "Grid", "", none, true, false, none);
     row("grid holding only a boxed group", "Grid", "Grid", "Group", none, true, false, none);

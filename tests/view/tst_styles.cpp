@@ -774,7 +774,8 @@ void TestStyles::stylesColourWidgets()
     other.add(QStringLiteral("Label textColor=red"));
     QWidget untouched;
     const QColor before = untouched.palette().color(untouched.backgroundRole());
-    other.node(u"HBox", QString(), &untouched)->applyStyle(nullptr);
+    // (An HBox would turn transparent: boxes are transparent by default.)
+    other.node(u"HLine", QString(), &untouched)->applyStyle(nullptr);
     QCOMPARE(untouched.palette().color(untouched.backgroundRole()), before);
     QVERIFY(!untouched.autoFillBackground());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 class WScrollBar : public QScrollBar
 {
@@ -21,6 +22,9 @@ public:
     int allowedPageStep() const { return m_allowedPageStep; }
     int allowedMinimum() const { return m_allowedMinimum; }
     int allowedMaximum() const { return m_allowedMaximum; }
+
+    // A wheel passed on by the owner, past the bar's event filters.
+    void takeWheel(QWheelEvent *event) { wheelEvent(event); }
 
 protected:
     void sliderChange(SliderChange change) override;
