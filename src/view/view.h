@@ -312,6 +312,9 @@ signals:
     void notifyQA(const QString &procId);
     void qaLogSentCommand2VM(const QString &procId, const QString &command, int number);
     void raiseQAError(const QString &text);
+    // A menu of the remote-control View is built: queued QA notifications
+    // may go out now.
+    void qaFlushNotifications();
 
 public slots:
     void removeQWidget(QObject *object);

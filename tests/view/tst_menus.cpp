@@ -67,6 +67,8 @@ private slots:
     void ringHelpSendsTheFocusFirst();
     void styleChangeRebuilds();
     void focusedButtonIsDisabledLater();
+    void fontAndColoursGoToThePresentation();
+    void remoteControllerMenuFlushesQaNotifications();
 };
 
 void TestMenus::presentationByStyle_data()
@@ -532,6 +534,66 @@ void TestMenus::focusedButtonIsDisabledLater()
     QVERIFY(button->isEnabled());
     QVERIFY(!button->hasFocus());
     QTRY_VERIFY(!button->isEnabled());
+}
+
+void TestMenus::fontAndColoursGoToThePresentation()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer dialog = app.menu(NodePointer(window), 2, QStringLiteral("dialog"));
+    app.choice(dialog, 3, QStringLiteral("ok"));
+    PanelApp::build(dialog);
+    auto *menuWindow = static_cast<NMenu *>(dialog.get())->menuWindow();
+    QVERIFY(menuWindow);
+    dialog->applyColors(Qt::red, Qt::yellow);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(menuWindow->palette().color(group, QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(menuWindow->palette().color(group, QPalette::Window), QColor(Qt::yellow));
+    }
+    menuWindow->setAttribute(Qt::WA_SetFont, false);
+    dialog->applyFont(nullptr);
+    QVERIFY(menuWindow->testAttribute(Qt::WA_SetFont));
+    dialog->removeFromTree();
+
+    const NodePointer ring = app.menu(NodePointer(window), 4, QString());
+    app.choice(ring, 5, QStringLiteral("find"));
+    PanelApp::build(ring);
+    WActionFrameWidget *panel = window->ringMenu()->panelWidget();
+    QCOMPARE(static_cast<NMenu *>(ring.get())->ringMenuFrame(), window->ringMenu());
+    ring->applyColors(Qt::blue, Qt::green);
+    QCOMPARE(panel->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(panel->palette().color(QPalette::Active, QPalette::Window), QColor(Qt::green));
+    panel->setAttribute(Qt::WA_SetFont, false);
+    ring->applyFont(nullptr);
+    QVERIFY(panel->testAttribute(Qt::WA_SetFont));
+}
+
+void TestMenus::remoteControllerMenuFlushesQaNotifications()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    QSignalSpy flushes(app.view, &View::qaFlushNotifications);
+    const NodePointer plain = app.menu(NodePointer(window), 2, QString());
+    app.choice(plain, 3, QStringLiteral("find"));
+    PanelApp::build(plain);
+    QCoreApplication::processEvents();
+    QCOMPARE(flushes.size(), 0);
+    plain->removeFromTree();
+
+    app.view->setProcId(QStringLiteral("qa-remote"));
+    View::setRemoteControllerName(QStringLiteral("qa-remote"));
+    const NodePointer menu = app.menu(NodePointer(window), 4, QString());
+    app.choice(menu, 5, QStringLiteral("find"));
+    PanelApp::build(menu);
+    QTRY_COMPARE(flushes.size(), 1);
+    // Removed before its timer fires: nothing goes out.
+    PanelApp::change(menu, aui::attr::active, QStringLiteral("0"));
+    PanelApp::change(menu, aui::attr::active, QStringLiteral("1"));
+    menu->removeFromTree();
+    QCoreApplication::processEvents();
+    View::setRemoteControllerName(QString());
+    View::removeProcId(QStringLiteral("qa-remote"));
+    QCOMPARE(flushes.size(), 1);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMenus, QApplication)
