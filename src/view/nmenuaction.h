@@ -41,6 +41,11 @@ public:
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     void takeFocus() override;
+    // The comment of the panel's current choice: the status line follows
+    // the panel, while the tooltip keeps the choice's own comment.
+    const QString &getComment() const override;
+    bool isSetComment() const override;
+    bool hasComment() const override;
     void show() override;
     void hide() override;
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,

@@ -69,6 +69,7 @@ private slots:
     void focusedButtonIsDisabledLater();
     void fontAndColoursGoToThePresentation();
     void remoteControllerMenuFlushesQaNotifications();
+    void choiceCommentFollowsThePanelsCurrent();
 };
 
 void TestMenus::presentationByStyle_data()
@@ -594,6 +595,48 @@ void TestMenus::remoteControllerMenuFlushesQaNotifications()
     View::setRemoteControllerName(QString());
     View::removeProcId(QStringLiteral("qa-remote"));
     QCOMPARE(flushes.size(), 1);
+}
+
+void TestMenus::choiceCommentFollowsThePanelsCurrent()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer menu = app.menu(NodePointer(window), 2, QString());
+    const NodePointer find = app.choice(menu, 3, QStringLiteral("find"), QStringLiteral("Find"));
+    find->setAttribute(aui::attr::comment, QStringLiteral("Find a row"));
+    const NodePointer quit = app.choice(menu, 4, QStringLiteral("quit"), QStringLiteral("Quit"));
+    PanelApp::build(menu);
+    app.refresh();
+    QVERIFY(find->widget() && quit->widget());
+    ActionFrame *ring = window->ringMenu();
+    ring->clearCurrent();
+    QVERIFY(!find->hasComment());
+    QVERIFY(!find->isSetComment());
+    QCOMPARE(find->getComment(), QString());
+
+    ring->setCurrent(quit);
+    QVERIFY(find->hasComment());
+    QVERIFY(!find->isSetComment());
+    QCOMPARE(find->getComment(), QString());
+    ring->setCurrent(find);
+    QVERIFY(quit->hasComment());
+    QVERIFY(quit->isSetComment());
+    QCOMPARE(quit->getComment(), QStringLiteral("Find a row"));
+    // The tooltip keeps each choice's own comment.
+    QCOMPARE(find->widget()->toolTip(), QStringLiteral("Find a row"));
+    PanelApp::change(quit, aui::attr::text, QStringLiteral("Leave"));
+    QCOMPARE(quit->widget()->toolTip(), QString());
+    menu->removeFromTree();
+
+    // A menu window reports no comment through its choices.
+    const NodePointer dialog = app.menu(NodePointer(window), 5, QStringLiteral("dialog"));
+    const NodePointer ok = app.choice(dialog, 6, QStringLiteral("ok"));
+    ok->setAttribute(aui::attr::comment, QStringLiteral("Agree"));
+    PanelApp::build(dialog);
+    app.refresh();
+    QVERIFY(ok->widget());
+    QVERIFY(!ok->hasComment());
+    QCOMPARE(ok->widget()->toolTip(), QStringLiteral("Agree"));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMenus, QApplication)
