@@ -1,6 +1,8 @@
 #include "view/nmenuaction.h"
 
+#include "common/pixmaputils.h"
 #include "common/timermanager.h"
+#include "common/widgetutils.h"
 #include "controller/controllerui.h"
 #include "view/acceleratornames.h"
 #include "view/actionframe.h"
@@ -20,6 +22,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
+#include <QSvgRenderer>
 #include <QTimerEvent>
 
 namespace {
@@ -270,6 +274,24 @@ bool NMenuAction::setPixmap(const QPixmap &pixmap, const QString &name, bool app
     if (m_PopupAction)
         m_PopupAction->setIcon(QIcon(pixmap));
     return true;
+}
+
+void NMenuAction::setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType)
+{
+    AuiMenuAction::setImage(renderer, imageName, pixmapType);
+    QAction *entry = m_PopupAction.data();
+    if (!entry || !renderer || !renderer->isValid())
+        return;
+    // Square at the height of a button in the menu's font.
+    NMenu *owner = menu();
+    QMenu *shown = owner ? owner->popupMenu() : nullptr;
+    QMenu probe;
+    const int height = buttonHeightHint(shown ? static_cast<QWidget *>(shown) : &probe);
+    const QPixmap pixmap = svgToPixmap(renderer, height, height, true, true);
+    if (pixmap.isNull())
+        return;
+    ActionNode::setPixmap(pixmap, imageName, false, Node::pixmapType(pixmapType));
+    entry->setIcon(QIcon(pixmap));
 }
 
 void NMenuAction::show()

@@ -35,6 +35,7 @@ public:
     void releaseActionView() override;
     void clicked() override;
     bool perform() override;
+    void setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType) override;
 
     // Node
     void createView() override;

@@ -4,12 +4,14 @@
 // the ring menu in its panel, mnemonics, and the runtime removing nodes
 // while a menu runs.
 #include "../common/isolatedhome.h"
+#include "common/widgetutils.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "panelapp.h"
 #include "view/styleregistry.h"
 #include "view/widget/wmessagebox.h"
 
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QtTest>
 
 namespace {
@@ -70,6 +72,7 @@ private slots:
     void fontAndColoursGoToThePresentation();
     void remoteControllerMenuFlushesQaNotifications();
     void choiceCommentFollowsThePanelsCurrent();
+    void popupEntryImageIsRenderedSquare();
 };
 
 void TestMenus::presentationByStyle_data()
@@ -295,13 +298,16 @@ void TestMenus::popupMenuRemovedWhileOpen()
     const NodePointer menu = app.menu(NodePointer(window), 2, QStringLiteral("popup"));
     app.choice(menu, 3, QStringLiteral("first"));
     QPointer<QMenu> opened;
+    bool seen = false;
     onNextPopup([&](QMenu *shown) {
+        seen = true;
         opened = shown;
         // The runtime takes the whole window away meanwhile.
         NodePointer(window)->removeFromTree();
     });
     PanelApp::build(menu);
-    QTRY_VERIFY(!opened.isNull() || QApplication::activePopupWidget() == nullptr);
+    // The answer must have run before the test's locals go.
+    QTRY_VERIFY(seen);
     QTRY_VERIFY(opened.isNull());
 }
 
@@ -637,6 +643,37 @@ void TestMenus::choiceCommentFollowsThePanelsCurrent()
     QVERIFY(ok->widget());
     QVERIFY(!ok->hasComment());
     QCOMPARE(ok->widget()->toolTip(), QStringLiteral("Agree"));
+}
+
+void TestMenus::popupEntryImageIsRenderedSquare()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer menu = app.menu(NodePointer(window), 2, QStringLiteral("popup"));
+    const NodePointer wide = app.choice(menu, 3, QStringLiteral("wide"));
+    app.choice(menu, 4, QStringLiteral("close"));
+    QSvgRenderer renderer(
+        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='10'>"
+                          "<rect width='40' height='10' fill='red'/></svg>"));
+    QVERIFY(renderer.isValid());
+    QSize iconSize;
+    int height = 0;
+    onNextPopup([&](QMenu *shown) {
+        auto *choice = static_cast<NMenuAction *>(wide.get());
+        choice->setImage(&renderer, QStringLiteral("wide.svg"), Node::PIXMAPTYPEFOUND);
+        height = buttonHeightHint(shown);
+        const QPixmap image = choice->image();
+        iconSize = image.size() / image.devicePixelRatio();
+        QVERIFY(!shown->actions().at(0)->icon().isNull());
+        shown->close();
+    });
+    PanelApp::build(menu);
+    QTRY_VERIFY(height > 0);
+    QCOMPARE(iconSize, QSize(height, height));
+    // Without a pop-up entry the document keeps its own size.
+    auto *plain = static_cast<NMenuAction *>(app.choice(menu, 5, QStringLiteral("plain")).get());
+    plain->setImage(&renderer, QStringLiteral("wide.svg"), Node::PIXMAPTYPEFOUND);
+    QCOMPARE(plain->image().size(), QSize(40, 10));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMenus, QApplication)
