@@ -85,6 +85,8 @@ public:
     int menuRefresh() const { return m_MenuRefresh; }
     const QList<NodePointer> &topMenus() const { return m_TopMenus; }
     void registerMessageNode(const NodePointer &message);
+    // Takes the message out of both lists (its type may have changed since).
+    void unregisterMessageNode(const NodePointer &message);
     const QList<NodePointer> &errorMessages() const { return m_ErrorMessages; }
     const QList<NodePointer> &messages() const { return m_Messages; }
     void setActionDefaultList(const NodePointer &list) { m_ActionDefaultList = list; }
