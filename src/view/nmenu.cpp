@@ -364,10 +364,46 @@ void NMenu::buildRingMenu()
     notifyActive();
 }
 
+void NMenu::applyFont(int *state)
+{
+    const int fontState = state ? *state : -1;
+    if (QWidget *menuWindow = m_MenuWindow.data()) {
+        applyStyleFont(menuWindow, fontState);
+        return;
+    }
+    ActionFrame *frame = ringMenuFrame();
+    if (QWidget *panel = frame ? frame->panelWidget() : nullptr) {
+        applyStyleFont(panel, fontState);
+        return;
+    }
+    AuiMenu::applyFont(state);
+}
+
+void NMenu::applyColors(const QColor &foreground, const QColor &background)
+{
+    QWidget *target = m_MenuWindow.data();
+    if (!target) {
+        ActionFrame *frame = ringMenuFrame();
+        target = frame ? frame->panelWidget() : nullptr;
+    }
+    if (!target) {
+        AuiMenu::applyColors(foreground, background);
+        return;
+    }
+    setColors(target, foreground, background, QPalette::All);
+}
+
 void NMenu::afterChildrenBuilt()
 {
     View *own = view();
-    if (!own || !own->qaChecks())
+    if (!own)
+        return;
+    if (own == qaRemoteView()) {
+        TimerManager *timers = timersOf(own);
+        TimerManager::stopTimer(timers, m_QaFlushTimer);
+        m_QaFlushTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+    }
+    if (!own->qaChecks())
         return;
     for (const NodePointer &child : childNodes()) {
         if (child->getName() == QLatin1String("qa_menu_ready")) {
@@ -885,6 +921,8 @@ void NMenu::timerEvent(QTimerEvent *event)
         checkQaMenuReady();
     } else if (id != 0 && id == m_QaFlushTimer) {
         TimerManager::stopTimer(timers, m_QaFlushTimer);
+        if (View *own = view())
+            emit own->qaFlushNotifications();
     } else {
         AuiMenu::timerEvent(event);
     }

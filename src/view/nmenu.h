@@ -62,6 +62,8 @@ public:
                    Node::pixmapType type) override;
     void insertChildWidget(const NodePointer &child, int flag = 0) override;
     void createView() override;
+    void applyFont(int *state) override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
     void afterChildrenBuilt() override;
 
 public slots:

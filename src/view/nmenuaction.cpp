@@ -1,6 +1,8 @@
 #include "view/nmenuaction.h"
 
+#include "common/pixmaputils.h"
 #include "common/timermanager.h"
+#include "common/widgetutils.h"
 #include "controller/controllerui.h"
 #include "view/acceleratornames.h"
 #include "view/actionframe.h"
@@ -20,6 +22,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
+#include <QSvgRenderer>
 #include <QTimerEvent>
 
 namespace {
@@ -146,8 +150,8 @@ void NMenuAction::createActionView()
             self->onButtonEnabledChange(changed);
     });
     notifyImage();
-    if (isSetComment())
-        button->setToolTip(getComment());
+    if (AuiMenuAction::isSetComment())
+        button->setToolTip(AuiMenuAction::getComment());
     own->addQWidget(button, NodePointer(this));
     applyStyle();
 
@@ -220,7 +224,7 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
         const bool shown = !panel || !panel->panelWidget() || !menu() ||
                            !menu()->usesActionPanel() || panel->panelWidget()->textsShown();
         button->setText(shown ? withMnemonic(value) : QString());
-        button->setToolTip(getComment());
+        button->setToolTip(AuiMenuAction::getComment());
     } else if (name == aui::attr::name) {
         if (own)
             own->actionManager()->removeAction(ActionNodePointer(this));
@@ -270,6 +274,24 @@ bool NMenuAction::setPixmap(const QPixmap &pixmap, const QString &name, bool app
     if (m_PopupAction)
         m_PopupAction->setIcon(QIcon(pixmap));
     return true;
+}
+
+void NMenuAction::setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType)
+{
+    AuiMenuAction::setImage(renderer, imageName, pixmapType);
+    QAction *entry = m_PopupAction.data();
+    if (!entry || !renderer || !renderer->isValid())
+        return;
+    // Square at the height of a button in the menu's font.
+    NMenu *owner = menu();
+    QMenu *shown = owner ? owner->popupMenu() : nullptr;
+    QMenu probe;
+    const int height = buttonHeightHint(shown ? static_cast<QWidget *>(shown) : &probe);
+    const QPixmap pixmap = svgToPixmap(renderer, height, height, true, true);
+    if (pixmap.isNull())
+        return;
+    ActionNode::setPixmap(pixmap, imageName, false, Node::pixmapType(pixmapType));
+    entry->setIcon(QIcon(pixmap));
 }
 
 void NMenuAction::show()
@@ -334,13 +356,52 @@ bool NMenuAction::perform()
     auto *frontWindow = dynamic_cast<NWindow *>(front.get());
     ActionFrame *frame = frontWindow && !front->flags().removed ? frontWindow->ringMenu() : nullptr;
     if (frame && owner->usesActionPanel()) {
-        own->showCommandComment(keep, getComment());
+        own->showCommandComment(keep, AuiMenuAction::getComment());
         // The runtime learns which choice the help is about.
         if (identifierName() == QLatin1String("help") && frame->current() && own->controllerUI())
             own->controllerUI()->addConfigureEvent(own->userInterfaceNode(), aui::attr::focus,
                                                    QString::number(frame->current()->id()));
     }
     return ActionNode::perform();
+}
+
+// --- comments ---
+
+const QString &NMenuAction::getComment() const
+{
+    static const QString none;
+    auto *self = const_cast<NMenuAction *>(this);
+    ActionFrame *panel = self->actionPanel();
+    const NodePointer current = panel ? panel->current() : NodePointer();
+    if (!current || current->tag() != aui::tag::MenuAction)
+        return none;
+    if (current.get() == this)
+        return AuiMenuAction::getComment();
+    return current->getComment();
+}
+
+bool NMenuAction::isSetComment() const
+{
+    auto *self = const_cast<NMenuAction *>(this);
+    ActionFrame *panel = self->actionPanel();
+    const NodePointer current = panel ? panel->current() : NodePointer();
+    if (!current || (current->tag() != aui::tag::MenuAction && current->tag() != aui::tag::Action))
+        return false;
+    if (current.get() == this)
+        return AuiMenuAction::isSetComment();
+    return current->isSetComment();
+}
+
+bool NMenuAction::hasComment() const
+{
+    NMenu *owner = menu();
+    if (!owner || owner->effectiveStyle() == dialogWord)
+        return false;
+    auto *host = dynamic_cast<NWindow *>(owner->window().get());
+    ActionFrame *frame = host ? host->ringMenu() : nullptr;
+    const NodePointer current = frame ? frame->current() : NodePointer();
+    return current &&
+           (current->tag() == aui::tag::MenuAction || current->tag() == aui::tag::Action);
 }
 
 // --- focus ---
@@ -472,9 +533,11 @@ bool NMenuAction::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         return handleButtonKey(static_cast<QKeyEvent *>(event));
     case QEvent::FocusIn:
+        // The choice becomes the panel's current first, so that the status
+        // line shows its comment rather than the previous choice's.
+        makeCurrentInPanel();
         if (!own->isClosed() && isSetComment())
             own->showCommandComment(keep, getComment());
-        makeCurrentInPanel();
         break;
     case QEvent::Show: {
         auto *button = widget();

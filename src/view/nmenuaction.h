@@ -35,12 +35,18 @@ public:
     void releaseActionView() override;
     void clicked() override;
     bool perform() override;
+    void setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType) override;
 
     // Node
     void createView() override;
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     void takeFocus() override;
+    // The comment of the panel's current choice: the status line follows
+    // the panel, while the tooltip keeps the choice's own comment.
+    const QString &getComment() const override;
+    bool isSetComment() const override;
+    bool hasComment() const override;
     void show() override;
     void hide() override;
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,

@@ -30,6 +30,18 @@ public:
             owner->registerMessageNode(NodePointer(this));
     }
 
+    // After each update the message waits once more, in the list of its
+    // current kind, for the next pass.
+    void afterUpdateDone() override
+    {
+        AuiMessage::afterUpdateDone();
+        if (View *owner = view()) {
+            const NodePointer self(this);
+            owner->unregisterMessageNode(self);
+            owner->registerMessageNode(self);
+        }
+    }
+
     // Messages are styled in the "message" or, for errors, the "error"
     // pseudo-state; the "*" styles answer when they match a larger state.
     void styleAttribute(QString &value, int attribute, int *state) override

@@ -487,6 +487,12 @@ void View::registerMessageNode(const NodePointer &message)
         m_Messages.append(message);
 }
 
+void View::unregisterMessageNode(const NodePointer &message)
+{
+    m_ErrorMessages.removeAll(message);
+    m_Messages.removeAll(message);
+}
+
 NodePointer View::findActionDefault(const QString &name, const NodePointer &form) const
 {
     const auto findIn = [&name](const NodePointer &list) -> NodePointer {

@@ -88,6 +88,8 @@ public:
     int menuRefresh() const { return m_MenuRefresh; }
     const QList<NodePointer> &topMenus() const { return m_TopMenus; }
     void registerMessageNode(const NodePointer &message);
+    // Takes the message out of both lists (its type may have changed since).
+    void unregisterMessageNode(const NodePointer &message);
     const QList<NodePointer> &errorMessages() const { return m_ErrorMessages; }
     const QList<NodePointer> &messages() const { return m_Messages; }
     void setActionDefaultList(const NodePointer &list) { m_ActionDefaultList = list; }
@@ -315,6 +317,9 @@ signals:
     void notifyQA(const QString &procId);
     void qaLogSentCommand2VM(const QString &procId, const QString &command, int number);
     void raiseQAError(const QString &text);
+    // A menu of the remote-control View is built: queued QA notifications
+    // may go out now.
+    void qaFlushNotifications();
 
 public slots:
     void removeQWidget(QObject *object);

@@ -52,6 +52,7 @@ private slots:
     void qaReadinessGivesUpAfterElevenChecks();
     void removedMessageClearsItsDisplay_data();
     void removedMessageClearsItsDisplay();
+    void messageIsFiledAgainByItsType();
 
 private:
     // A shown window with a Dialog of count actions in its panel.
@@ -549,6 +550,27 @@ void TestActionPanel::removedMessageClearsItsDisplay()
     app.view->setStopped(false);
     QCOMPARE(message->getText(), ending ? QStringLiteral("Saved") : QString());
     QVERIFY(!static_cast<NMessage *>(message.get())->displayTarget());
+}
+
+// Each update files the message once, in the list of its kind at that time.
+void TestActionPanel::messageIsFiledAgainByItsType()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    const NodePointer message =
+        app.make(NodePointer(window), 2, u"Message", {{aui::attr::text, "Saved"}});
+    QCOMPARE(app.view->messages().count(message), 1);
+    QVERIFY(!app.view->errorMessages().contains(message));
+    message->afterUpdateDone();
+    QCOMPARE(app.view->messages().count(message), 1);
+    PanelApp::change(message, aui::attr::type, QStringLiteral("error"));
+    QVERIFY(!app.view->messages().contains(message));
+    QCOMPARE(app.view->errorMessages().count(message), 1);
+    PanelApp::change(message, aui::attr::type, QStringLiteral("info"));
+    QCOMPARE(app.view->messages().count(message), 1);
+    QVERIFY(!app.view->errorMessages().contains(message));
+    message->removeFromTree();
+    QVERIFY(!app.view->messages().contains(message));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestActionPanel, QApplication)

@@ -4,12 +4,14 @@
 // the ring menu in its panel, mnemonics, and the runtime removing nodes
 // while a menu runs.
 #include "../common/isolatedhome.h"
+#include "common/widgetutils.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "panelapp.h"
 #include "view/styleregistry.h"
 #include "view/widget/wmessagebox.h"
 
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QtTest>
 
 namespace {
@@ -67,6 +69,10 @@ private slots:
     void ringHelpSendsTheFocusFirst();
     void styleChangeRebuilds();
     void focusedButtonIsDisabledLater();
+    void fontAndColoursGoToThePresentation();
+    void remoteControllerMenuFlushesQaNotifications();
+    void choiceCommentFollowsThePanelsCurrent();
+    void popupEntryImageIsRenderedSquare();
 };
 
 void TestMenus::presentationByStyle_data()
@@ -292,13 +298,16 @@ void TestMenus::popupMenuRemovedWhileOpen()
     const NodePointer menu = app.menu(NodePointer(window), 2, QStringLiteral("popup"));
     app.choice(menu, 3, QStringLiteral("first"));
     QPointer<QMenu> opened;
+    bool seen = false;
     onNextPopup([&](QMenu *shown) {
+        seen = true;
         opened = shown;
         // The runtime takes the whole window away meanwhile.
         NodePointer(window)->removeFromTree();
     });
     PanelApp::build(menu);
-    QTRY_VERIFY(!opened.isNull() || QApplication::activePopupWidget() == nullptr);
+    // The answer must have run before the test's locals go.
+    QTRY_VERIFY(seen);
     QTRY_VERIFY(opened.isNull());
 }
 
@@ -532,6 +541,139 @@ void TestMenus::focusedButtonIsDisabledLater()
     QVERIFY(button->isEnabled());
     QVERIFY(!button->hasFocus());
     QTRY_VERIFY(!button->isEnabled());
+}
+
+void TestMenus::fontAndColoursGoToThePresentation()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer dialog = app.menu(NodePointer(window), 2, QStringLiteral("dialog"));
+    app.choice(dialog, 3, QStringLiteral("ok"));
+    PanelApp::build(dialog);
+    auto *menuWindow = static_cast<NMenu *>(dialog.get())->menuWindow();
+    QVERIFY(menuWindow);
+    dialog->applyColors(Qt::red, Qt::yellow);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(menuWindow->palette().color(group, QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(menuWindow->palette().color(group, QPalette::Window), QColor(Qt::yellow));
+    }
+    menuWindow->setAttribute(Qt::WA_SetFont, false);
+    dialog->applyFont(nullptr);
+    QVERIFY(menuWindow->testAttribute(Qt::WA_SetFont));
+    dialog->removeFromTree();
+
+    const NodePointer ring = app.menu(NodePointer(window), 4, QString());
+    app.choice(ring, 5, QStringLiteral("find"));
+    PanelApp::build(ring);
+    WActionFrameWidget *panel = window->ringMenu()->panelWidget();
+    QCOMPARE(static_cast<NMenu *>(ring.get())->ringMenuFrame(), window->ringMenu());
+    ring->applyColors(Qt::blue, Qt::green);
+    QCOMPARE(panel->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(panel->palette().color(QPalette::Active, QPalette::Window), QColor(Qt::green));
+    panel->setAttribute(Qt::WA_SetFont, false);
+    ring->applyFont(nullptr);
+    QVERIFY(panel->testAttribute(Qt::WA_SetFont));
+}
+
+void TestMenus::remoteControllerMenuFlushesQaNotifications()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    QSignalSpy flushes(app.view, &View::qaFlushNotifications);
+    const NodePointer plain = app.menu(NodePointer(window), 2, QString());
+    app.choice(plain, 3, QStringLiteral("find"));
+    PanelApp::build(plain);
+    QCoreApplication::processEvents();
+    QCOMPARE(flushes.size(), 0);
+    plain->removeFromTree();
+
+    app.view->setProcId(QStringLiteral("qa-remote"));
+    View::setRemoteControllerName(QStringLiteral("qa-remote"));
+    const NodePointer menu = app.menu(NodePointer(window), 4, QString());
+    app.choice(menu, 5, QStringLiteral("find"));
+    PanelApp::build(menu);
+    QTRY_COMPARE(flushes.size(), 1);
+    // Removed before its timer fires: nothing goes out.
+    PanelApp::change(menu, aui::attr::active, QStringLiteral("0"));
+    PanelApp::change(menu, aui::attr::active, QStringLiteral("1"));
+    menu->removeFromTree();
+    QCoreApplication::processEvents();
+    View::setRemoteControllerName(QString());
+    View::removeProcId(QStringLiteral("qa-remote"));
+    QCOMPARE(flushes.size(), 1);
+}
+
+void TestMenus::choiceCommentFollowsThePanelsCurrent()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer menu = app.menu(NodePointer(window), 2, QString());
+    const NodePointer find = app.choice(menu, 3, QStringLiteral("find"), QStringLiteral("Find"));
+    find->setAttribute(aui::attr::comment, QStringLiteral("Find a row"));
+    const NodePointer quit = app.choice(menu, 4, QStringLiteral("quit"), QStringLiteral("Quit"));
+    PanelApp::build(menu);
+    app.refresh();
+    QVERIFY(find->widget() && quit->widget());
+    ActionFrame *ring = window->ringMenu();
+    ring->clearCurrent();
+    QVERIFY(!find->hasComment());
+    QVERIFY(!find->isSetComment());
+    QCOMPARE(find->getComment(), QString());
+
+    ring->setCurrent(quit);
+    QVERIFY(find->hasComment());
+    QVERIFY(!find->isSetComment());
+    QCOMPARE(find->getComment(), QString());
+    ring->setCurrent(find);
+    QVERIFY(quit->hasComment());
+    QVERIFY(quit->isSetComment());
+    QCOMPARE(quit->getComment(), QStringLiteral("Find a row"));
+    // The tooltip keeps each choice's own comment.
+    QCOMPARE(find->widget()->toolTip(), QStringLiteral("Find a row"));
+    PanelApp::change(quit, aui::attr::text, QStringLiteral("Leave"));
+    QCOMPARE(quit->widget()->toolTip(), QString());
+    menu->removeFromTree();
+
+    // A menu window reports no comment through its choices.
+    const NodePointer dialog = app.menu(NodePointer(window), 5, QStringLiteral("dialog"));
+    const NodePointer ok = app.choice(dialog, 6, QStringLiteral("ok"));
+    ok->setAttribute(aui::attr::comment, QStringLiteral("Agree"));
+    PanelApp::build(dialog);
+    app.refresh();
+    QVERIFY(ok->widget());
+    QVERIFY(!ok->hasComment());
+    QCOMPARE(ok->widget()->toolTip(), QStringLiteral("Agree"));
+}
+
+void TestMenus::popupEntryImageIsRenderedSquare()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});
+    const NodePointer menu = app.menu(NodePointer(window), 2, QStringLiteral("popup"));
+    const NodePointer wide = app.choice(menu, 3, QStringLiteral("wide"));
+    app.choice(menu, 4, QStringLiteral("close"));
+    QSvgRenderer renderer(
+        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='10'>"
+                          "<rect width='40' height='10' fill='red'/></svg>"));
+    QVERIFY(renderer.isValid());
+    QSize iconSize;
+    int height = 0;
+    onNextPopup([&](QMenu *shown) {
+        auto *choice = static_cast<NMenuAction *>(wide.get());
+        choice->setImage(&renderer, QStringLiteral("wide.svg"), Node::PIXMAPTYPEFOUND);
+        height = buttonHeightHint(shown);
+        const QPixmap image = choice->image();
+        iconSize = image.size() / image.devicePixelRatio();
+        QVERIFY(!shown->actions().at(0)->icon().isNull());
+        shown->close();
+    });
+    PanelApp::build(menu);
+    QTRY_VERIFY(height > 0);
+    QCOMPARE(iconSize, QSize(height, height));
+    // Without a pop-up entry the document keeps its own size.
+    auto *plain = static_cast<NMenuAction *>(app.choice(menu, 5, QStringLiteral("plain")).get());
+    plain->setImage(&renderer, QStringLiteral("wide.svg"), Node::PIXMAPTYPEFOUND);
+    QCOMPARE(plain->image().size(), QSize(40, 10));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMenus, QApplication)
