@@ -428,6 +428,16 @@ void Node::buildView()
             m_view->setPendingFunctionCall(NodePointer(this));
         return;
     }
+    // Widgets nested this deep make the toolkit's palette and layout work
+    // quadratic: a tree that deep shows nothing below the limit.
+    int depth = 0;
+    for (const Node *n = m_parent.get(); n && depth <= MaxViewDepth; n = n->m_parent.get())
+        ++depth;
+    if (depth > MaxViewDepth) {
+        if (m_view && m_parent && m_parent->m_flags.viewBuilt)
+            qWarning("Nodes nested more than %d deep are not shown", MaxViewDepth);
+        return;
+    }
     // Keeps the node alive through hooks that may remove it.
     const NodePointer self(this);
     createView();

@@ -84,6 +84,8 @@ public:
     // --- tree links and queries ---
     View *view() const { return m_view; }
     const NodePointer &parentNode() const { return m_parent; }
+    // The deepest node that gets a view.
+    static constexpr int MaxViewDepth = 256;
     const QList<NodePointer> &childNodes() const { return m_children; }
     NodeFlags &flags() { return m_flags; }
     const NodeFlags &flags() const { return m_flags; }

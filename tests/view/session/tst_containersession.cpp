@@ -1,10 +1,7 @@
 // Containers against the runtime stand-in over loopback: the events a page
 // switch sends, and the resizable scroll grid's page-size negotiation.
 #include "../../common/isolatedhome.h"
-#include "../../controller/sessionfixture.h"
-#include "connection/cbesocket.h"
-#include "connection/frontendid.h"
-#include "runtimepeer.h"
+#include "../standinsession.h"
 #include "view/nfolder.h"
 #include "view/nscrollgrid.h"
 #include "view/view.h"
@@ -12,19 +9,9 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-class Listener : public QTcpServer
-{
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        CBESocket::createConnection(descriptor);
-    }
-};
 
 // Page A holds the current field 4; page B holds what the switch may focus.
 // The window's dialog holds the button's action and the page action.
@@ -55,15 +42,6 @@ const QByteArray resizableGrid =
     "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"1\"}{size \"40\"}{offset \"0\"}"
     "{wantFixedPageSize \"0\"}} {{Label 51 {{posX \"0\"}{text \"x\"}} {}}}}}}}}}}}}}\n";
 
-RuntimePeer::Options options(quint16 port)
-{
-    RuntimePeer::Options options;
-    options.port = port;
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("containers-1");
-    return options;
-}
-
 } // namespace
 
 class TestContainerSession : public QObject
@@ -79,11 +57,7 @@ private slots:
     void resizableGridNegotiatesOnePairAtATime();
 
 private:
-    View *start(RuntimePeer &peer, const QByteArray &tree, int waitFor);
-    void stop(RuntimePeer &peer);
-
-    std::unique_ptr<RecordingHost> m_host;
-    std::unique_ptr<Listener> m_listener;
+    StandInSession m_session;
 };
 
 void TestContainerSession::initTestCase()
@@ -93,39 +67,12 @@ void TestContainerSession::initTestCase()
 
 void TestContainerSession::init()
 {
-    m_host = std::make_unique<RecordingHost>();
-    m_listener = std::make_unique<Listener>();
-    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
-    m_host->port = m_listener->serverPort();
+    QVERIFY(m_session.listen());
 }
 
 void TestContainerSession::cleanup()
 {
-    m_listener.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
-    m_host.reset();
-}
-
-View *TestContainerSession::start(RuntimePeer &peer, const QByteArray &tree, int waitFor)
-{
-    peer.setScript(parseRuntimeScript(tree));
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    peer.start();
-    if (!handshake.wait(5000))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
-        return nullptr;
-    View *view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor([view, waitFor] { return view && view->nodeById(waitFor); }, 5000))
-        return nullptr;
-    return view;
-}
-
-void TestContainerSession::stop(RuntimePeer &peer)
-{
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.send("meta Stop\n");
-    QVERIFY(finished.wait(5000));
+    QVERIFY(m_session.close());
 }
 
 // The user clicks the tab of page B. The switch has no event of its own: the
@@ -160,8 +107,8 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage()
     QFETCH(QByteArray, pageB);
     QFETCH(QByteArray, pageBAttributes);
     QFETCH(QByteArrayList, expected);
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, folderTree(pageB, pageBAttributes), 22);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, folderTree(pageB, pageBAttributes), 22);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
@@ -181,15 +128,15 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage()
         peer.send("om " + QByteArray::number(i + 2) + " {}\n");
     }
     QCOMPARE(tabs->currentIndex(), 1);
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // The frame's height changes while a forced pair is on its way: nothing more
 // goes out until the runtime answers, then the pair for the latest height.
 void TestContainerSession::resizableGridNegotiatesOnePairAtATime()
 {
-    RuntimePeer peer(options(m_listener->serverPort()));
-    QPointer<View> view = start(peer, resizableGrid, 51);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, resizableGrid, 51);
     QVERIFY(view);
     auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(50).get());
     QVERIFY(grid);
@@ -222,7 +169,7 @@ void TestContainerSession::resizableGridNegotiatesOnePairAtATime()
              QByteArray("event _om 1{}{{ConfigureEvent 0{{idRef \"50\"}{ pageSize \"3\"}{ "
                         "bufferSize \"3\"}}}}\n"));
     QVERIFY(grid->pageSizeRequestOutstanding());
-    stop(peer);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestContainerSession, QApplication)
