@@ -5,6 +5,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
+#include "view/nfolder.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/view.h"
@@ -16,6 +17,16 @@ namespace {
 bool declaresTrue(const Node *node, bool (Node::*has)() const, bool (Node::*get)() const)
 {
     return node && (node->*has)() && (node->*get)();
+}
+
+// The nearest Folder at or above node.
+NFolder *enclosingFolder(const NodePointer &node)
+{
+    for (Node *n = node.get(); n; n = n->parentNode().get()) {
+        if (n->tag() == aui::tag::Folder)
+            return dynamic_cast<NFolder *>(n);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -63,11 +74,13 @@ void NLocalAction::updateAvailability(bool selection)
         store(aui::attr::active, tag == aui::tag::FormField || tag == aui::tag::Table ||
                                      tag == aui::tag::Matrix || tag == aui::tag::Action ||
                                      tag == aui::tag::Button);
+    } else if (base == QLatin1String("nexttab") || base == QLatin1String("prevtab")) {
+        store(aui::attr::active, enclosingFolder(current) != nullptr);
     } else if (base == QLatin1String("interrupt")) {
         copyInterruptKey();
     } else if (LocalActionManager::isLocalActionName(base)) {
-        // Rows, pages, select-all, folder tabs and rich text need the arrays,
-        // folders and text editors to answer for them: unavailable meanwhile.
+        // Rows, pages, select-all and rich text need the arrays and text
+        // editors to answer for them: unavailable meanwhile.
         store(aui::attr::active, false);
         if (base.startsWith(QLatin1String("richtext")))
             store(aui::attr::uChecked, false);
@@ -165,9 +178,17 @@ bool NLocalAction::perform()
     } else if (base == QLatin1String("interrupt")) {
         if (AUIConnection *connection = owner->connection())
             connection->sendInterrupt();
+    } else if (base == QLatin1String("nexttab") || base == QLatin1String("prevtab")) {
+        if (NFolder *folder = enclosingFolder(current)) {
+            const NodePointer keep(folder);
+            if (base == QLatin1String("nexttab"))
+                folder->showNextPage();
+            else
+                folder->showPreviousPage();
+        }
     } else {
-        // The arrays, folders and text editors answer the other names; until
-        // they do, nothing was done.
+        // The arrays and text editors answer the other names; until they do,
+        // nothing was done.
         return false;
     }
     return true;

@@ -1,10 +1,15 @@
 // Containers against the runtime stand-in over loopback: the events a page
-// switch sends, and the resizable scroll grid's page-size negotiation.
+// switch sends (by a tab click or by the keys of the next and previous tab),
+// and the resizable scroll grid's page-size negotiation.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
+#include "view/localactionmanager.h"
 #include "view/nfolder.h"
 #include "view/nscrollgrid.h"
 #include "view/view.h"
+#include "view/widget/wlineedit.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -15,9 +20,11 @@ namespace {
 
 // Page A holds the current field 4; page B holds what the switch may focus.
 // The window's dialog holds the button's action and the page action.
-QByteArray folderTree(const QByteArray &pageB, const QByteArray &pageBAttributes)
+QByteArray folderTree(const QByteArray &pageB, const QByteArray &pageBAttributes,
+                      const QByteArray &focus = "4")
 {
-    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} "
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"" + focus +
+           "\"}} "
            "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Folder 3 {} {"
            "{Page 10 {{text \"A\"}} {{FormField 4 {{active \"1\"}{dialogType \"Input\"}"
            "{colName \"a\"}{tabIndex \"1\"}} {{Edit 5 {} {}}}}}}"
@@ -54,6 +61,8 @@ private slots:
     void cleanup();
     void pageSwitchSendsTheFocusOfTheNewPage_data();
     void pageSwitchSendsTheFocusOfTheNewPage();
+    void tabKeysMoveBetweenPages_data();
+    void tabKeysMoveBetweenPages();
     void resizableGridNegotiatesOnePairAtATime();
 
 private:
@@ -128,6 +137,68 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage()
         peer.send("om " + QByteArray::number(i + 2) + " {}\n");
     }
     QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The keys of the local actions "nexttab" and "prevtab", typed into the
+// current field: the folder shows the next or previous page, wrapping at
+// either end, and the runtime learns of it as of a tab click.
+void TestContainerSession::tabKeysMoveBetweenPages_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("startField");
+    QTest::addColumn<int>("shownTab");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray toB = "event _om 0{}{{ConfigureEvent 0{{idRef \"8\"}{ cursor \"3\"}{ cursor2 "
+                           "\"3\"}}}}\n";
+    const QByteArray toA = "event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ cursor \"0\"}{ cursor2 "
+                           "\"0\"}}}}\n";
+    const int control = int(Qt::ControlModifier);
+    const int controlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Tab: the next page") << int(Qt::Key_Tab) << control << 4 << 1 << toB;
+    QTest::newRow("Ctrl+PgDown: the next page")
+        << int(Qt::Key_PageDown) << control << 4 << 1 << toB;
+    QTest::newRow("Ctrl+Tab on the last page wraps to the first")
+        << int(Qt::Key_Tab) << control << 8 << 0 << toA;
+    QTest::newRow("Ctrl+Shift+Tab: the previous page")
+        << int(Qt::Key_Backtab) << controlShift << 8 << 0 << toA;
+    QTest::newRow("Ctrl+PgUp on the first page wraps to the last")
+        << int(Qt::Key_PageUp) << control << 4 << 1 << toB;
+}
+
+void TestContainerSession::tabKeysMoveBetweenPages()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, startField);
+    QFETCH(int, shownTab);
+    QFETCH(QByteArray, expected);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(
+        peer, folderTree(threeFields, QByteArray(), QByteArray::number(startField)), 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(startField));
+    auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
+    QVERIFY(folder);
+    QTabWidget *tabs = folder->tabWidget();
+    QTRY_VERIFY(tabs->isVisible());
+    QTRY_VERIFY(folder->shownOnce());
+    QTRY_COMPARE(tabs->currentIndex(), 1 - shownTab);
+    // The field is inside a folder: both tab actions are available.
+    LocalActionManager *locals = view->localActionManager();
+    QTRY_VERIFY(locals->findLocalAction(QStringLiteral("nexttab"))->getActive());
+    QVERIFY(locals->findLocalAction(QStringLiteral("prevtab"))->getActive());
+    auto *field = dynamic_cast<FormElement *>(view->nodeById(startField).get());
+    QVERIFY(field && field->controller() && field->controller()->wLineEdit());
+    const qsizetype before = peer.received().size();
+
+    QTest::keyClick(field->controller()->wLineEdit(), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data, expected);
+    QCOMPARE(tabs->currentIndex(), shownTab);
     QVERIFY(StandInSession::stop(peer));
 }
 
