@@ -9,6 +9,10 @@
 #include "exe-monitor/startupvalues.h"
 #include "exe-monitor/terminationsignal.h"
 #include "platform/automationfrontend.h"
+#include "view/fwidget.h"
+#include "view/widget/wcheckbox.h"
+
+#include <QAccessible>
 
 #include <QMessageBox>
 #include <QStyleHints>
@@ -69,6 +73,18 @@ void registerFileTransferScheme()
         QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored |
         QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    return accessibleCheckBoxFactory(className, object);
+}
+
+void installAccessibleFactory()
+{
+    QAccessible::installFactory(accessibleFactory);
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
@@ -138,8 +154,7 @@ int moxMain(int argc, char **argv)
             return 0;
     }
 
-    // The accessibility factory of the client's own widgets is installed here
-    // by those widgets.
+    installAccessibleFactory();
 
     Monitor &monitor = Monitor::instance();
     // Ending the session or the terminal ends the program in order. Caught

@@ -2,6 +2,7 @@
 // entries and the null entry, values to widget state and back, type-ahead,
 // held-back clicks, kept context menus and hostile lists.
 #include "../../common/isolatedhome.h"
+#include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
 #include "view/auivocabulary.h"
@@ -16,6 +17,7 @@
 #include "view/widget/wcombobox.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -146,11 +148,15 @@ private slots:
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
     void completerComboFiltersAndEscapeRestores();
+    void completerPopupTabMovesOn_data();
+    void completerPopupTabMovesOn();
+    void rollEffectEndsWithTheCombo();
 
     void checkBoxValues_data();
     void checkBoxValues();
     void checkBoxClickWaitsForFocus();
     void checkBoxReadOnlyKeys();
+    void checkBoxAccessibleState();
 
     void radioValues_data();
     void radioValues();
@@ -506,6 +512,81 @@ void TestChoiceFields::completerComboFiltersAndEscapeRestores()
     QVERIFY(valueReported(app, QStringLiteral("b")));
 }
 
+// With the completer, Tab or Backtab in the open list chooses the highlighted
+// row, closes the list and performs "nextfield" or "prevfield": the value
+// goes to the runtime ahead of the action.
+void TestChoiceFields::completerPopupTabMovesOn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("actionId");
+    QTest::newRow("Tab: next field") << int(Qt::Key_Tab) << 10;
+    QTest::newRow("Backtab: previous field") << int(Qt::Key_Backtab) << 9;
+}
+
+void TestChoiceFields::completerPopupTabMovesOn()
+{
+    QFETCH(int, key);
+    QFETCH(int, actionId);
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        if (attribute == StyleAttribute::comboboxCompleter)
+            return QStringLiteral("1");
+        return attribute == StyleAttribute::completionTimeout ? QStringLiteral("60000") : QString();
+    });
+    const auto restore = qScopeGuard([] { setFieldStyleLookup({}); });
+    FieldApp app(
+        comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                   item(6, "a", "Apple") + item(7, "b", "Banana") + item(8, "c", "Blueberry")),
+        "{focus \"4\"}", "UTF-8",
+        "{Action 9 {{name \"prevfield\"}{active \"1\"}} {}}"
+        "{Action 10 {{name \"nextfield\"}{active \"1\"}} {}}");
+    FComboBox *controller = comboOf(app);
+    WComboBox *box = controller->combo();
+    QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
+    controller->lineEdit()->clear();
+    type(box->view(), QStringLiteral("bl"));
+    QTRY_VERIFY(box->view()->isVisible());
+    QCOMPARE(box->view()->model()->rowCount(), 1);
+
+    QTest::keyClick(box->view(), Qt::Key(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("Blueberry"));
+    const QString action = QStringLiteral("{ActionEvent 0{{idRef \"%1\"}}}").arg(actionId);
+    QTRY_VERIFY(app.sentTexts().join(QString()).contains(action));
+    const QString sent = app.sentTexts().join(QString());
+    const qsizetype value =
+        sent.indexOf(QLatin1String("{ConfigureEvent 0{{idRef \"4\"}{ value \"c\"}"));
+    QVERIFY2(value >= 0 && value < sent.indexOf(action), qPrintable(sent));
+    // The list shows every entry again for the next field's visit.
+    QTRY_COMPARE(box->completerFilterString(), QString());
+    QCOMPARE(box->view()->model()->rowCount(), 4);
+}
+
+// The popup's opening animation does not outlive the combo box: removing the
+// field while it runs ends it with the combo.
+void TestChoiceFields::rollEffectEndsWithTheCombo()
+{
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, true);
+    const auto restore = qScopeGuard([] {
+        QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+        QApplication::setEffectEnabled(Qt::UI_General, false);
+    });
+    // The style rolls out the list of an editable combo box.
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", "{editable \"1\"}", ab),
+                 "{focus \"4\"}");
+    QPointer<WComboBox> box = comboOf(app)->combo();
+    QTRY_VERIFY(box->isVisible());
+    box->showPopup();
+    QPointer<QWidget> roll = box->rollEffect();
+    QVERIFY(roll);
+    QVERIFY(roll->inherits("QRollEffect"));
+    app.order("{rn 4}");
+    QTRY_VERIFY(!box);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!roll);
+}
+
 // --- check box ---
 
 void TestChoiceFields::checkBoxValues_data()
@@ -585,6 +666,46 @@ void TestChoiceFields::checkBoxReadOnlyKeys()
     QCOMPARE(box->checkState(), Qt::Unchecked);
     app.order("{un 4 {{active \"0\"}}}");
     QVERIFY(!box->isEnabled());
+}
+
+// The application's accessibility factory gives check boxes, ours and
+// plain ones, an interface that reports the third state as mixed.
+void TestChoiceFields::checkBoxAccessibleState()
+{
+    installAccessibleFactory();
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"maybe\"}} {{CheckBox 5 {{valueChecked \"Y\"}{valueUnchecked \"N\"}"
+                 "{text \"Ok\"}} {}}}}");
+    auto *controller = settled<FCheckBox>(app);
+    QVERIFY(controller);
+    WCheckBox *box = controller->getWCheckBox();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(dynamic_cast<AccessibleCheckBox *>(accessible));
+    QCOMPARE(accessible->role(), QAccessible::CheckBox);
+    QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+    QVERIFY(accessible->state().checkStateMixed);
+    QVERIFY(!accessible->state().checked);
+
+    // The runtime's value changes the state the interface reports.
+    app.order("{un 4 {{value \"Y\"}}}");
+    QTRY_COMPARE(box->checkState(), Qt::Checked);
+    QVERIFY(accessible->state().checked);
+    QVERIFY(!accessible->state().checkStateMixed);
+    app.order("{un 4 {{value \"N\"}}}");
+    QTRY_COMPARE(box->checkState(), Qt::Unchecked);
+    QVERIFY(!accessible->state().checked);
+    QVERIFY(!accessible->state().checkStateMixed);
+
+    QCheckBox plain;
+    plain.setTristate(true);
+    plain.setCheckState(Qt::PartiallyChecked);
+    QAccessibleInterface *plainAccessible = QAccessible::queryAccessibleInterface(&plain);
+    QVERIFY(dynamic_cast<AccessibleCheckBox *>(plainAccessible));
+    QVERIFY(plainAccessible->state().checkStateMixed);
+    // Other objects are left to the toolkit's own interfaces.
+    QObject notAWidget;
+    QVERIFY(!accessibleFactory(QStringLiteral("QCheckBox"), &notAWidget));
+    QVERIFY(!accessibleFactory(QStringLiteral("QLabel"), box));
 }
 
 // --- radio group ---
