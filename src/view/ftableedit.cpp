@@ -118,11 +118,14 @@ void FTableEdit::setPixmap(const QPixmap &pixmap, const QString &name, bool, Nod
     WTableItem *item = getTableItem();
     if (!item)
         return;
-    item->setPixmap(pixmap, name);
-    if (formElement())
-        item->lastImage = formElement()->getImage();
-    if (View::qaFlag() && view() && view()->pixMapFactory())
-        item->pixMapData = view()->pixMapFactory()->qaImageDescription(name);
+    const PixMapFactory *factory = view() ? view()->pixMapFactory() : nullptr;
+    if (!factory || !factory->withholdsImages()) {
+        item->setPixmap(pixmap, name);
+        if (formElement())
+            item->lastImage = formElement()->getImage();
+    }
+    if (View::qaFlag() && factory)
+        item->pixMapData = factory->qaImageDescription(name);
     item->commit();
 }
 
@@ -135,15 +138,19 @@ void FTableEdit::setSVG(const QByteArray &data, const QString &name, bool backgr
 void FTableEdit::setSVG(QSvgRenderer *renderer, const QString &name, bool, Node::pixmapType type)
 {
     WTableItem *item = getTableItem();
-    if (!item) {
+    const PixMapFactory *factory = view() ? view()->pixMapFactory() : nullptr;
+    const bool withheld = factory && factory->withholdsImages();
+    if (!item || withheld)
         delete renderer;
+    if (!item)
         return;
+    if (!withheld) {
+        item->setSvg(renderer, name, type);
+        if (formElement())
+            item->lastImage = formElement()->getImage();
     }
-    item->setSvg(renderer, name, type);
-    if (formElement())
-        item->lastImage = formElement()->getImage();
-    if (View::qaFlag() && view() && view()->pixMapFactory())
-        item->pixMapData = view()->pixMapFactory()->qaImageDescription(name);
+    if (View::qaFlag() && factory)
+        item->pixMapData = factory->qaImageDescription(name);
     item->commit();
 }
 

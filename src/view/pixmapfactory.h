@@ -80,6 +80,13 @@ public:
     static const QPixmap &dotDotDotPixmap();
     static bool isSvgImage(const QByteArray &data, const QString &name);
 
+    // A clean-up result of a cached image is being delivered: the node
+    // already shows it, so image setters leave the picture as it is.
+    bool withholdsImages() const
+    {
+        return m_currentRequest && m_currentRequest->cacheInfo == PixMapData::CLEANUP;
+    }
+
     int deferredCount() const { return int(m_deferredImages.size()); }
     bool isWaitingForShowPass() const { return m_waitingForShowPass; }
     int pendingNameCount() const { return int(m_pendingRequests.size()); }

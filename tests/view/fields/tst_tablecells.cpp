@@ -1,15 +1,20 @@
 // Cell controllers on a real table view: the table edit fills the cell's
 // item (text, mask, alignment, colours), holds a value until the row has an
 // item and tells the model only of items that changed; check-box columns
-// get check-box cells.
+// get check-box cells; a clean-up result of the image cache leaves the
+// cell's picture alone.
 #include "../../common/isolatedhome.h"
+#include "../recordingnode.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
 #include "view/fcheckbox.h"
 #include "view/ftableedit.h"
+#include "view/pixmapfactory.h"
 #include "view/tableprivate.h"
 #include "view/widget/wtablemodel.h"
 
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -66,6 +71,42 @@ FWidget *cellController(FieldApp &app, ViewStrategy &strategy, int valueId)
     return controller;
 }
 
+QByteArray pngBytes(QColor color)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QByteArray svgDocument = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
+                               "height=\"4\"><rect width=\"4\" height=\"4\"/></svg>";
+
+// Hands the image factory's results to a cell, as the cell's Value node does.
+class CellImageReceiver : public RecordingNode
+{
+public:
+    CellImageReceiver(View *view, FTableEdit *cell)
+        : RecordingNode(view, NodePointer(), 90, aui::tag::Image)
+        , m_cell(cell)
+    {}
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply, pixmapType type) override
+    {
+        m_cell->setPixmap(pixmap, name, apply, type);
+        return true;
+    }
+    void setSVG(const QByteArray &data, const QString &name, bool apply, pixmapType type) override
+    {
+        m_cell->setSVG(data, name, apply, type);
+    }
+
+private:
+    FTableEdit *m_cell;
+};
+
 } // namespace
 
 class TestTableCells : public QObject
@@ -80,6 +121,7 @@ private slots:
     void onlyChangedItemsNotify();
     void propertiesWithoutItem();
     void checkBoxColumnGetsCheckBoxCells();
+    void cleanupDeliveryKeepsCellImage();
 };
 
 void TestTableCells::valueHeldUntilRowHasItem()
@@ -213,6 +255,52 @@ void TestTableCells::checkBoxColumnGetsCheckBoxCells()
     cell->updateAttribute(aui::attr::value, QStringLiteral("?"));
     QCOMPARE(cell->property("toggleState").toInt(), 1);
     QCOMPARE(strategy.model()->data(strategy.model()->index(0, 0), Qt::CheckStateRole).toInt(), 1);
+}
+
+// The transfer confirmed the cached copy the cell already shows: under test
+// automation the factory still delivers it, and the cell keeps its picture
+// while its description follows the delivery.
+void TestTableCells::cleanupDeliveryKeepsCellImage()
+{
+    View::setQaFlag(true);
+    const auto restore = qScopeGuard([] { View::setQaFlag(false); });
+    FieldApp app(
+        table("{size \"1\"}{bufferSize \"1\"}", QByteArray(), "{Edit 22 {} {}}", value(24, "a")));
+    ViewStrategy strategy(app.node(20));
+    auto *cell = qobject_cast<FTableEdit *>(cellController(app, strategy, 24));
+    QVERIFY(cell);
+    app.view()->setQaChecks(true);
+    PixMapFactory *factory = app.view()->pixMapFactory();
+    const NodePointer receiver(new CellImageReceiver(app.view(), cell));
+    factory->requestPixmap(receiver, QStringLiteral("pic.png"), false, false);
+    QPixmap red(4, 4);
+    red.fill(Qt::red);
+    cell->setPixmap(red, QStringLiteral("pic.png"), false, Node::PIXMAPTYPEFOUND);
+    WTableItem *item = strategy.model()->item(0, 0);
+    QVERIFY(item);
+    QCOMPARE(item->pixmap.toImage().pixelColor(1, 1), QColor(Qt::red));
+
+    receiver->flags().imageChanged = true;
+    PixMapData request;
+    request.node = receiver;
+    request.path = QStringLiteral("pic.png");
+    request.cacheInfo = PixMapData::CLEANUP;
+    factory->updatePixmap_slot(request, pngBytes(Qt::blue));
+    QCOMPARE(item->pixmap.toImage().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY2(item->pixMapData.contains(QLatin1String("\"cacheInfo\":\"CLEANUP\"")),
+             qPrintable(item->pixMapData));
+    factory->updateSVG_slot(request, svgDocument);
+    QVERIFY(!item->svgRenderer);
+    QVERIFY(!item->testFlag(WTableItem::hasSvg));
+    QVERIFY(!factory->withholdsImages());
+
+    // A result that is not a clean-up is shown.
+    request.cacheInfo = PixMapData::NONE;
+    factory->updatePixmap_slot(request, pngBytes(Qt::blue));
+    QCOMPARE(item->pixmap.toImage().pixelColor(1, 1), QColor(Qt::blue));
+    QVERIFY(item->pixMapData.contains(QLatin1String("\"cacheInfo\":\"NONE\"")));
+    factory->updateSVG_slot(request, svgDocument);
+    QVERIFY(item->svgRenderer);
 }
 
 QTEST_MAIN(TestTableCells)
