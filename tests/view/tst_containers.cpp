@@ -32,11 +32,13 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QProcess>
 #include <QPropertyAnimation>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace attr = aui::attr;
@@ -74,6 +76,33 @@ int queuedKeyEvents(View *view, const QString &key, int id)
     return count;
 }
 
+// Pixels of a that no pixel of b within one pixel of the same place matches,
+// channel by channel within tolerance: the two rasterizers may place an
+// edge a pixel apart, nothing more.
+int unmatchedPixels(const QImage &a, const QImage &b, int tolerance)
+{
+    const auto near = [tolerance](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) <= tolerance &&
+               std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
+               std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+    };
+    int unmatched = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const QPoint q(x + dx, y + dy);
+                    found = b.rect().contains(q) && near(p, b.pixel(q));
+                }
+            }
+            unmatched += found ? 0 : 1;
+        }
+    }
+    return unmatched;
+}
+
 } // namespace
 
 class TestContainers : public QObject
@@ -95,6 +124,8 @@ private slots:
     void canvasStretchesPerAxis();
     void canvasClicks();
     void canvasShadowOpacityAnimation();
+    void canvasPixelsMatchSvg_data();
+    void canvasPixelsMatchSvg();
 
     void boxLayoutPositions_data();
     void boxLayoutPositions();
@@ -370,6 +401,143 @@ void TestContainers::canvasClicks()
     // No context menu on a canvas.
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at(250, 750), port->mapToGlobal(at(250, 750)));
     QVERIFY(view->eventFilter(port, &menu));
+}
+
+// Each shape drawn by the canvas, stretched unevenly, against the same shape
+// written by hand as SVG in scene units (y down from the top) and drawn by
+// rsvg-convert without anti-aliasing at the same size.
+void TestContainers::canvasPixelsMatchSvg_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QString>("svg");
+
+    // The filled shapes have a black outline of one unit.
+    const QString outline = QStringLiteral(" stroke=\"#000000\" stroke-width=\"1\"");
+    QTest::newRow("rectangle") << QStringLiteral("CanvasRectangle")
+                               << Attributes{{attr::startX, "100"},
+                                             {attr::startY, "900"},
+                                             {attr::endX, "600"},
+                                             {attr::endY, "500"},
+                                             {attr::fillColor, "#ff0000"}}
+                               << QStringLiteral("<rect x=\"100\" y=\"101\" width=\"500\" "
+                                                 "height=\"400\" fill=\"#ff0000\"") +
+                                      outline + QStringLiteral("/>");
+    QTest::newRow("circle") << QStringLiteral("CanvasCircle")
+                            << Attributes{{attr::startX, "200"},
+                                          {attr::startY, "800"},
+                                          {attr::diameter, "400"},
+                                          {attr::fillColor, "#0000ff"}}
+                            << QStringLiteral("<circle cx=\"400\" cy=\"401\" r=\"200\" "
+                                              "fill=\"#0000ff\"") +
+                                   outline + QStringLiteral("/>");
+    QTest::newRow("oval") << QStringLiteral("CanvasOval")
+                          << Attributes{{attr::startX, "900"},
+                                        {attr::startY, "100"},
+                                        {attr::endX, "100"},
+                                        {attr::endY, "400"},
+                                        {attr::fillColor, "#ffff00"}}
+                          << QStringLiteral("<ellipse cx=\"500\" cy=\"751\" rx=\"400\" "
+                                            "ry=\"150\" fill=\"#ffff00\"") +
+                                 outline + QStringLiteral("/>");
+    // A quarter pie from three o'clock counter-clockwise to twelve.
+    QTest::newRow("arc") << QStringLiteral("CanvasArc")
+                         << Attributes{{attr::startX, "100"},       {attr::startY, "900"},
+                                       {attr::diameter, "800"},     {attr::startDegrees, "0"},
+                                       {attr::extentDegrees, "90"}, {attr::fillColor, "#00c000"}}
+                         << QStringLiteral("<path d=\"M500,501 L900,501 A400,400 0 0,0 500,101 Z\" "
+                                           "fill=\"#00c000\"") +
+                                outline + QStringLiteral("/>");
+    // Pairs are (vertical, horizontal).
+    QTest::newRow("polygon") << QStringLiteral("CanvasPolygon")
+                             << Attributes{{attr::xyList, "100 0 100 1000 900 500"},
+                                           {attr::fillColor, "#ff00ff"}}
+                             << QStringLiteral("<polygon points=\"0,901 1000,901 500,101\" "
+                                               "fill=\"#ff00ff\"") +
+                                    outline + QStringLiteral("/>");
+    // A wide line scales with the canvas and ends square.
+    QTest::newRow("line") << QStringLiteral("CanvasLine")
+                          << Attributes{{attr::startX, "100"}, {attr::startY, "100"},
+                                        {attr::endX, "900"},   {attr::endY, "700"},
+                                        {attr::width, "30"},   {attr::fillColor, "#000080"}}
+                          << QStringLiteral("<line x1=\"100\" y1=\"901\" x2=\"900\" y2=\"301\" "
+                                            "stroke=\"#000080\" stroke-width=\"30\" "
+                                            "stroke-linecap=\"square\"/>");
+}
+
+void TestContainers::canvasPixelsMatchSvg()
+{
+    QFETCH(QString, tag);
+    QFETCH(Attributes, attributes);
+    QFETCH(QString, svg);
+    const QSize size(1502, 1001);
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    NodePointer shape(createNode(app.view, canvas, 11, tag));
+    for (const auto &[name, value] : attributes)
+        shape->setAttribute(name, value);
+    shape->setDefaultAttributes();
+    shape->creationDone();
+    build(canvas);
+    auto *view = qobject_cast<WCanvasView *>(canvas->widget());
+    QVERIFY(view);
+    view->setFrameShape(QFrame::NoFrame);
+    view->resize(size);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTRY_COMPARE(view->viewport()->size(), size);
+    const QImage drawn = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), size);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString background = view->scene()->backgroundBrush().color().name();
+    QFile file(folder.filePath(QStringLiteral("shape.svg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                              "height=\"%2\" viewBox=\"0 0 1001 1001\" "
+                              "preserveAspectRatio=\"none\" shape-rendering=\"crispEdges\" "
+                              "stroke-linejoin=\"bevel\">"
+                              "<rect width=\"1001\" height=\"1001\" fill=\"%3\"/>%4</svg>")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(background, svg)
+                   .toUtf8());
+    file.close();
+    QProcess rsvg;
+    rsvg.start(
+        QStringLiteral("rsvg-convert"),
+        {QStringLiteral("-o"), folder.filePath(QStringLiteral("shape.png")), file.fileName()});
+    QVERIFY2(rsvg.waitForFinished(30000) && rsvg.exitCode() == 0,
+             qPrintable(QStringLiteral("rsvg-convert (librsvg2-bin): ") + rsvg.errorString() +
+                        QString::fromLocal8Bit(rsvg.readAllStandardError())));
+    const QImage reference =
+        QImage(folder.filePath(QStringLiteral("shape.png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(reference.size(), size);
+
+    // The shape is there at all: a good share of the picture differs from
+    // the bare background.
+    int painted = 0;
+    const QRgb bare = view->scene()->backgroundBrush().color().rgb();
+    for (int y = 0; y < drawn.height(); y += 4) {
+        for (int x = 0; x < drawn.width(); x += 4)
+            painted += drawn.pixel(x, y) != bare ? 1 : 0;
+    }
+    QVERIFY2(painted > 1000, qPrintable(QString::number(painted)));
+    const int tolerance = 24;
+    const int missing = unmatchedPixels(drawn, reference, tolerance);
+    const int extra = unmatchedPixels(reference, drawn, tolerance);
+    if (missing + extra > 0) {
+        // Both pictures stay for a look.
+        folder.setAutoRemove(false);
+        drawn.save(folder.filePath(QStringLiteral("drawn.png")));
+    }
+    QVERIFY2(missing == 0 && extra == 0,
+             qPrintable(QStringLiteral("%1 drawn pixels not in the SVG, %2 SVG pixels not drawn "
+                                       "(pictures in %3)")
+                            .arg(missing)
+                            .arg(extra)
+                            .arg(folder.path())));
 }
 
 // --- boxes ---

@@ -1,6 +1,7 @@
 // Choice fields against the runtime stand-in over loopback: a combo-box
 // choice reaches the runtime as the Item's name; a click on a check box that
-// is not current waits for the focus, then clicks and sends.
+// is not current waits for the focus, then clicks and sends; the runtime's
+// completer suggestions pop up under the field and a pick goes at once.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "typing.h"
@@ -8,11 +9,16 @@
 #include "view/fcombobox.h"
 #include "view/formelement.h"
 #include "view/fwidget.h"
+#include "view/ncompleter.h"
 #include "view/view.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wcombobox.h"
+#include "view/widget/wlineedit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QtTest>
 
 namespace {
@@ -26,6 +32,13 @@ const QByteArray choiceFields =
     "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{notNull \"1\"}"
     "{value \"N\"}} {{CheckBox 7 {{valueChecked \"Y\"}{valueUnchecked \"N\"}{text \"Ok\"}} "
     "{}}}}}}}}}}}}}\n";
+
+// A field whose Edit has a Completer the runtime fills while the user types.
+const QByteArray completerField =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"20\"}} {{Window 1 "
+    "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+    "{FormField 20 {{active \"1\"}{dialogType \"Input\"}{colName \"city\"}} "
+    "{{Edit 21 {} {{Completer 22 {} {}}}}}}}}}}}}}}}\n";
 
 FWidget *controllerOf(View *view, int id)
 {
@@ -45,6 +58,7 @@ private slots:
     void cleanup();
     void comboChoiceSendsItemName();
     void checkBoxClickWaitsForTheRuntime();
+    void completerPickGoesAtOnce();
 
 private:
     StandInSession m_session;
@@ -110,6 +124,56 @@ void TestChoiceSession::checkBoxClickWaitsForTheRuntime()
     QTRY_COMPARE(peer.received().size(), before + 2);
     QCOMPARE(peer.received().at(before + 1).data,
              "event _om 1{}{{ConfigureEvent 0{{idRef \"6\"}{ value \"Y\"}}}}\n");
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The user types; the runtime answers the typed text with its suggestions in
+// one message: one rebuild, the list pops up. Picking a suggestion sends the
+// value and the cursor at once; suggestions that still hold the pick do not
+// open the list again.
+void TestChoiceSession::completerPickGoesAtOnce()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, completerField, 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    FWidget *field = controllerOf(view, 20);
+    QVERIFY(field && field->wLineEdit());
+    WLineEdit *edit = field->wLineEdit();
+    QTRY_VERIFY(edit->hasFocus());
+    auto *completer = dynamic_cast<NCompleter *>(view->nodeById(22).get());
+    QVERIFY(completer);
+    QTRY_VERIFY(completer->completer());
+    const qsizetype before = peer.received().size();
+
+    QTest::keyClicks(edit, QStringLiteral("pa"));
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data,
+             "event _om 0{}{{ConfigureEvent 0{{idRef \"20\"}{ value \"pa\"}{ cursor \"2\"}{ "
+             "cursor2 \"2\"}}}}\n");
+    QSignalSpy rebuilt(completer->model(), &QAbstractItemModel::modelReset);
+    peer.send("om 2 {{an 22 Item 30 {{text \"Paris\"}} {}} {an 22 Item 31 {{text \"Parma\"}} {}} "
+              "{an 22 Item 32 {{text \"Pavia\"}} {}} {un 22 {{size \"3\"}}}}\n");
+    QTRY_VERIFY(completer->isPopupVisible());
+    QCOMPARE(rebuilt.size(), 1);
+    QCOMPARE(completer->model()->stringList(), (QStringList{"Paris", "Parma", "Pavia"}));
+    QAbstractItemView *popup = completer->completer()->popup();
+    QCOMPARE(popup->objectName(), edit->objectName() + QLatin1String("_COMPLETER_POPUP"));
+
+    popup->setCurrentIndex(popup->model()->index(1, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QVERIFY(!completer->isPopupVisible());
+    QCOMPARE(edit->text(), QStringLiteral("Parma"));
+    QTRY_COMPARE(peer.received().size(), before + 2);
+    QCOMPARE(peer.received().at(before + 1).data,
+             "event _om 1{}{{ConfigureEvent 0{{idRef \"20\"}{ value \"Parma\"}{ cursor \"5\"}{ "
+             "cursor2 \"5\"}}}}\n");
+
+    // The runtime's next suggestions still hold the pick: the list stays shut.
+    peer.send("om 3 {{rn 32} {un 22 {{size \"2\"}}}}\n");
+    QTRY_COMPARE(rebuilt.size(), 2);
+    QCOMPARE(completer->model()->stringList(), (QStringList{"Paris", "Parma"}));
+    QVERIFY(!completer->isPopupVisible());
     QVERIFY(StandInSession::stop(peer));
 }
 
