@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -182,6 +183,13 @@ WComboBox::WComboBox(QWidget *parent, const QString &name, FWidget *controller)
 
 WComboBox::~WComboBox()
 {
+    // An opening animation still running would go on drawing the popup of a
+    // combo that is gone: it ends now (hiding the popup first).
+    if (QWidget *roll = m_rollEffect.data()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(roll, &close);
+        roll->deleteLater();
+    }
     TimerManager *timers = m_view ? m_view->timerManager() : nullptr;
     for (int *id : {&m_completionTimer, &m_adjustTimer, &m_nextFieldTimer, &m_previousFieldTimer,
                     &m_popupHiddenTimer})
@@ -513,6 +521,14 @@ void WComboBox::showPopup()
     installClickFilter();
     QComboBox::showPopup();
     m_popupVisible = true;
+    m_rollEffect = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->inherits("QRollEffect")) {
+            m_rollEffect = window;
+            break;
+        }
+    }
     if (list->selectionModel() && !list->selectionModel()->hasSelection()) {
         QModelIndex index = list->currentIndex();
         if (!index.isValid() && count() > 0)

@@ -142,6 +142,8 @@ public:
     void increaseCurrentTextChangedCount() { ++m_textChanges; }
     int currentTextChangedCount() const { return m_textChanges; }
     View *getView() const;
+    // The popup's opening animation found when it last opened, while it runs.
+    QWidget *rollEffect() const { return m_rollEffect.data(); }
     FWidget *controller() const { return m_controller.data(); }
 
 public slots:
@@ -184,4 +186,5 @@ private:
     MySortFilterProxyModel *m_proxy = nullptr;
     QString m_filterString;
     WComboBoxGlobalClickFilter *m_clickFilter = nullptr;
+    QPointer<QWidget> m_rollEffect;
 };
