@@ -3,6 +3,7 @@
 // and the resizable scroll grid's page-size negotiation.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "view/actionnode.h"
 #include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/localactionmanager.h"
@@ -63,6 +64,7 @@ private slots:
     void pageSwitchSendsTheFocusOfTheNewPage();
     void tabKeysMoveBetweenPages_data();
     void tabKeysMoveBetweenPages();
+    void tabActionsOnlyInsideAFolder();
     void resizableGridNegotiatesOnePairAtATime();
 
 private:
@@ -199,6 +201,28 @@ void TestContainerSession::tabKeysMoveBetweenPages()
     QTRY_COMPARE(peer.received().size(), before + 1);
     QCOMPARE(peer.received().at(before).data, expected);
     QCOMPARE(tabs->currentIndex(), shownTab);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field outside any folder: the field actions are available, the tab
+// actions are not.
+void TestContainerSession::tabActionsOnlyInsideAFolder()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType "
+        "\"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}}}}}{Dialog 20 {{active \"1\"}} {}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, tree, 20);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    LocalActionManager *locals = view->localActionManager();
+    QTRY_VERIFY(locals->findLocalAction(QStringLiteral("nextfield"))->getActive());
+    QVERIFY(!locals->findLocalAction(QStringLiteral("nexttab"))->getActive());
+    QVERIFY(!locals->findLocalAction(QStringLiteral("prevtab"))->getActive());
+    auto *nextTab =
+        dynamic_cast<ActionNode *>(locals->findLocalAction(QStringLiteral("nexttab")).get());
+    QVERIFY(nextTab && !nextTab->perform());
     QVERIFY(StandInSession::stop(peer));
 }
 
