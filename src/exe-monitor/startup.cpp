@@ -13,7 +13,6 @@
 #include "view/widget/wcheckbox.h"
 
 #include <QAccessible>
-
 #include <QMessageBox>
 #include <QStyleHints>
 #include <QWebEngineUrlScheme>
