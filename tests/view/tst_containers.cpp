@@ -463,6 +463,14 @@ void TestContainers::canvasPixelsMatchSvg_data()
                           << QStringLiteral("<line x1=\"100\" y1=\"901\" x2=\"900\" y2=\"301\" "
                                             "stroke=\"#000080\" stroke-width=\"30\" "
                                             "stroke-linecap=\"square\"/>");
+    // Width 1: one pixel wide whatever the scale.
+    QTest::newRow("thin line") << QStringLiteral("CanvasLine")
+                               << Attributes{{attr::startX, "100"}, {attr::startY, "200"},
+                                             {attr::endX, "900"},   {attr::endY, "800"},
+                                             {attr::width, "1"},    {attr::fillColor, "#800000"}}
+                               << QStringLiteral("<line x1=\"100\" y1=\"801\" x2=\"900\" "
+                                                 "y2=\"201\" stroke=\"#800000\" stroke-width=\"1\" "
+                                                 "vector-effect=\"non-scaling-stroke\"/>");
 }
 
 void TestContainers::canvasPixelsMatchSvg()
@@ -515,15 +523,15 @@ void TestContainers::canvasPixelsMatchSvg()
         QImage(folder.filePath(QStringLiteral("shape.png"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(reference.size(), size);
 
-    // The shape is there at all: a good share of the picture differs from
-    // the bare background.
+    // The shape is there at all: more than a few pixels differ from the bare
+    // background.
     int painted = 0;
     const QRgb bare = view->scene()->backgroundBrush().color().rgb();
-    for (int y = 0; y < drawn.height(); y += 4) {
-        for (int x = 0; x < drawn.width(); x += 4)
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
             painted += drawn.pixel(x, y) != bare ? 1 : 0;
     }
-    QVERIFY2(painted > 1000, qPrintable(QString::number(painted)));
+    QVERIFY2(painted > 500, qPrintable(QString::number(painted)));
     const int tolerance = 24;
     const int missing = unmatchedPixels(drawn, reference, tolerance);
     const int extra = unmatchedPixels(reference, drawn, tolerance);
