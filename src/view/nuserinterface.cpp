@@ -348,8 +348,11 @@ void NUserInterface::removing()
         setWidget(nullptr);
     } else {
         if (mode == View::MdiContainer) {
-            if (isSetName())
-                MDIManager::instance().destroyContainer(getName());
+            // A container refused for a name already taken ends alone: the
+            // name and its children stay with the one registered.
+            MDIManager &registry = MDIManager::instance();
+            if (isSetName() && registry.registeredNames(owner).contains(getName()))
+                registry.destroyContainer(getName());
             if (WMainWindow *main = mainWindow())
                 saveContainerSettings(main);
         }

@@ -150,7 +150,6 @@ bool QWinWidget::eventFilter(QObject *watched, QEvent *event)
             m_reenableHost = false;
         }
         host->setFocus(m_savedFocus ? m_savedFocus : m_hostWindow);
-        m_savedFocus = 0;
         if (child->testAttribute(Qt::WA_DeleteOnClose) && child->isWindow())
             deleteLater();
         break;

@@ -595,14 +595,14 @@ void WMainWindow::resetSizeCheck()
 void WMainWindow::moveWhenTooLarge()
 {
     const QScreen *screen = this->screen();
-    if (!screen)
+    // The window manager places maximized and full-screen windows itself.
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect available = screen->availableGeometry();
     int x = pos().x();
     int y = pos().y();
     const QRect frame = frameGeometry();
     const QSize fs = m_lastFrameSize == QSize(0, 0) ? frameSize() : m_lastFrameSize;
-    const QSize s = size();
     const bool pressed = QApplication::mouseButtons() != Qt::NoButton;
     if (fs.width() >= available.width()) {
         x = available.left();
@@ -612,8 +612,6 @@ void WMainWindow::moveWhenTooLarge()
         else if (frame.left() < available.left())
             x = available.left();
     }
-    if (isMaximized())
-        x -= (fs.width() - s.width()) / 2;
     if (fs.height() >= available.height()) {
         y = available.top();
     } else if (!pressed) {

@@ -19,7 +19,8 @@ class WMdiSubWindow : public QMdiSubWindow
 
 public:
     // The parent is not used: the area places the sub-window.
-    WMdiSubWindow(const NodePointer &node, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    explicit WMdiSubWindow(const NodePointer &node = {}, QWidget *parent = nullptr,
+                           Qt::WindowFlags flags = {});
     ~WMdiSubWindow() override;
 
     const NodePointer &node() const { return m_node; }

@@ -105,7 +105,7 @@ View *TestMdiSession::startPeer(RuntimePeer &peer, const QByteArray &tree, int a
     if (!QTest::qWaitFor([&handshake] { return !handshake.isEmpty(); }, 5000))
         return nullptr;
     View *found = nullptr;
-    QTest::qWaitFor(
+    const bool started = QTest::qWaitFor(
         [&] {
             for (CFEAui *frontEnd : CFEAui::frontEnds()) {
                 View *view = frontEnd->view();
@@ -115,7 +115,7 @@ View *TestMdiSession::startPeer(RuntimePeer &peer, const QByteArray &tree, int a
             return found != nullptr;
         },
         5000);
-    return found;
+    return started ? found : nullptr;
 }
 
 // How a container ends: every child hears -101 with the container's name,
@@ -180,17 +180,20 @@ void TestMdiSession::secondContainerOfTheSameNameEnds()
     QVERIFY(startPeer(child, childTree("c"), 4));
 
     RuntimePeer twin(m_session.options(QStringLiteral("mdi-2")));
-    QVERIFY(startPeer(twin, containerTree("c"), 0));
+    QVERIFY(startPeer(twin, containerTree("c"), -1));
     QTRY_VERIFY(receivedExactly(twin, destroyEvent(-100, "The container 'c' already exists")));
     QTRY_COMPARE(m_boxes->requests.size(), 1);
     QCOMPARE(m_boxes->requests.first().title, QStringLiteral("MDI Error"));
     QCOMPARE(m_boxes->requests.first().text, QStringLiteral("The container 'c' already exists"));
+    // The refused one goes; the registered one keeps its name and child.
+    twin.close();
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 2);
     QCOMPARE(MDIManager::instance().containerView(QStringLiteral("c")), containerView.data());
     QCOMPARE(MDIManager::instance().childCount(QStringLiteral("c")), 1);
+    QVERIFY(!receivedExactly(child, destroyEvent(-101, "The container 'c' was destroyed")));
     QVERIFY(StandInSession::stop(child));
     QTRY_COMPARE(MDIManager::instance().childCount(QStringLiteral("c")), 0);
     QVERIFY(StandInSession::stop(container));
-    twin.close();
 }
 
 void TestMdiSession::childBeforeItsContainerEnds_data()

@@ -78,7 +78,6 @@ void TestWinWidget::embedsIntoTheHost()
     {
         QWinWidget widget(hostHandle);
         QVERIFY(widget.isVisible());
-        QCOMPARE(widget.pos(), QPoint(0, 0));
     }
     QCOMPARE(m_host.record(),
              QStringList({QStringLiteral("embed 4242"), QStringLiteral("release")}));

@@ -107,7 +107,6 @@ void TestScreenFit::excludedWindowsKeepTheirSize()
     App app;
     FormWindow window(app.view, kind != QLatin1String("noscroll"));
     WMainWindow outer(QStringLiteral("outer"), nullptr, app.view);
-    QWidget *measured = window.main;
     if (kind == QLatin1String("child")) {
         auto *area = new QMdiArea(&outer);
         outer.setCentralWidget(area);
@@ -116,7 +115,7 @@ void TestScreenFit::excludedWindowsKeepTheirSize()
         QMdiSubWindow *sub =
             addToMdiArea({}, window.main, area, QStringLiteral("w"), {}, false, false, true);
         sub->show();
-        window.main->resize(1400, 1100);
+        QTRY_VERIFY(window.main->isVisible());
     } else {
         if (kind == QLatin1String("container"))
             window.main->setCentralWidget(
@@ -124,11 +123,17 @@ void TestScreenFit::excludedWindowsKeepTheirSize()
         window.main->resize(500, 400);
         showFramed(window.main);
         window.main->resize(1400, 1100);
+        QTRY_COMPARE(window.main->size(), QSize(1400, 1100));
     }
-    QTRY_COMPARE(measured->size(), QSize(1400, 1100));
-    QApplication::postEvent(window.main, new QEvent(QEvent::LayoutRequest));
     QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
-    QCOMPARE(measured->size(), QSize(1400, 1100));
+    const QSize before = window.main->QWidget::size();
+    // A layout change asks for a check, which leaves the window alone.
+    QEvent request(QEvent::LayoutRequest);
+    QApplication::sendEvent(window.main, &request);
+    QCOMPARE(window.main->getResizeState(), WMainWindow::SizeCheckDue);
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+    QCOMPARE(window.main->QWidget::size(), before);
+    QCOMPARE(window.main->resizeCount(), 0);
 }
 
 // While a separator is dragged the scroll view keeps 100 x 100 and layout
@@ -146,6 +151,7 @@ void TestScreenFit::separatorDragHoldsTheCheck()
     // The separator lies between the dock and the central widget.
     const QPoint separator((dock->geometry().right() + window.main->centralWidget()->x()) / 2 + 1,
                            window.main->height() / 2);
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
     QTest::mousePress(window.main, Qt::LeftButton, {}, separator);
     if (!window.main->separatorDragged())
         QSKIP("the style gives the main window no separator to grab here");
