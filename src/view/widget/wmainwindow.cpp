@@ -422,6 +422,8 @@ int screenIndexOf(const QWidget *widget)
 void WMainWindow::setScrollView(WScrollView *scrollView)
 {
     m_scrollView = scrollView;
+    if (m_screenIndex == -1)
+        m_screenIndex = screenIndexOf(this);
 }
 
 WScrollView *WMainWindow::scrollView() const
@@ -442,6 +444,11 @@ void WMainWindow::restartLimitTimer(int msec)
 {
     TimerManager *timers = timersOf(m_view);
     TimerManager::stopTimer(timers, m_limitTimer);
+    // Without a form that scrolls the check would end at once: no timer.
+    if (!m_scrollView) {
+        m_resizeState = NoSizeCheck;
+        return;
+    }
     m_limitTimer =
         TimerManager::startTimer(timers, this, msec == 0 ? 10 : msec, __FILE__, __LINE__);
 }
@@ -461,7 +468,8 @@ bool WMainWindow::event(QEvent *event)
     case QEvent::MouseButtonRelease:
         return handleSeparator(static_cast<QMouseEvent *>(event));
     case QEvent::Move:
-        if (const int index = screenIndexOf(this); index != -1 && index != m_screenIndex) {
+        if (const int index = screenIndexOf(this);
+            m_scrollView && index != -1 && index != m_screenIndex) {
             TimerManager *timers = timersOf(m_view);
             TimerManager::stopTimer(timers, m_screenCheckTimer);
             m_screenCheckTimer = TimerManager::startTimer(timers, this, 500, __FILE__, __LINE__);

@@ -502,8 +502,6 @@ void TestMainWindow::hardCopyChosenTwiceIsPrintedOnce()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QTRY_VERIFY(main.timerEvents > 0); // the resize notification of the first show
-    // The screen check that the first layout asked for has run.
-    QTRY_COMPARE(main.getResizeState(), WMainWindow::NoSizeCheck);
     const int before = main.timerEvents;
 
     main.systemCommand(WPrintableWindow::HardCopyCommand);

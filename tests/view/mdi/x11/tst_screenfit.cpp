@@ -130,7 +130,9 @@ void TestScreenFit::excludedWindowsKeepTheirSize()
     // A layout change asks for a check, which leaves the window alone.
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(window.main, &request);
-    QCOMPARE(window.main->getResizeState(), WMainWindow::SizeCheckDue);
+    // (A container's workspace took the form's place: nothing to check.)
+    if (window.scrollView)
+        QCOMPARE(window.main->getResizeState(), WMainWindow::SizeCheckDue);
     QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
     QCOMPARE(window.main->QWidget::size(), before);
     QCOMPARE(window.main->resizeCount(), 0);
