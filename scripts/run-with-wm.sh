@@ -18,7 +18,7 @@ fi
 
 # Seconds to wait for the server and the window manager to come up.
 deadline=${MOX_WM_DEADLINE:-30}
-screen_size=1280x1024x24
+screen_size=${MOX_WM_SCREEN:-1280x1024x24}
 
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null; then

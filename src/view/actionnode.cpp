@@ -70,9 +70,16 @@ void ActionNode::createActionView()
         return;
     const QString label = strip->textsShown() ? (isSetText() ? getText() : getName()) : QString();
     const NodePointer host = window();
+    // A window of a container shows its buttons in the container window's
+    // panel, at that window's size.
+    NodePointer sizeSource = host;
+    const auto *hostWindow = dynamic_cast<const NWindow *>(host.get());
+    if (hostWindow && hostWindow->isMdiChild() && owner->mdiMode() == View::MdiContainer &&
+        owner->userInterfaceNode())
+        sizeSource = owner->userInterfaceNode();
     QString size;
-    if (host)
-        host->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
+    if (sizeSource)
+        sizeSource->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
     auto *button = new WButton(label, strip, qaObjectName(), owner, NodePointer(this), size,
                                strip->textAlignment());
     connect(strip, &WActionFrameWidget::textAlignmentChanged, button,

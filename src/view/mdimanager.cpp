@@ -2,6 +2,7 @@
 
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
+#include "view/auivocabulary.h"
 #include "view/view.h"
 
 #include <QCoreApplication>
@@ -12,17 +13,22 @@ MDIManager &MDIManager::instance()
     return manager;
 }
 
-View *MDIManager::container(const QString &name) const
+bool MDIManager::hasContainer(const QString &name) const
+{
+    return m_containers.contains(name);
+}
+
+View *MDIManager::containerView(const QString &name) const
 {
     return m_containers.value(name).data();
 }
 
-void MDIManager::addContainer(const QString &name, View *view)
+void MDIManager::registerContainer(const QString &name, View *view)
 {
     m_containers.insert(name, view);
 }
 
-void MDIManager::removeContainer(const QString &name)
+void MDIManager::dropContainer(const QString &name)
 {
     m_containers.remove(name);
 }
@@ -37,6 +43,34 @@ QStringList MDIManager::registeredNames(const View *view) const
             names.append(it.key());
     }
     return names;
+}
+
+int MDIManager::childCount(const QString &name) const
+{
+    const View *container = containerView(name);
+    if (!container)
+        return 0;
+    int count = 0;
+    for (const QPointer<View> &child : container->mdiChildViews())
+        count += child ? 1 : 0;
+    return count;
+}
+
+int MDIManager::childInstanceCount(const QString &containerName, const QString &name) const
+{
+    const View *container = containerView(containerName);
+    if (!container)
+        return 0;
+    int count = 0;
+    for (const QPointer<View> &child : container->mdiChildViews()) {
+        const NodePointer root = child ? child->userInterfaceNode() : NodePointer();
+        if (!root)
+            continue;
+        QString childName;
+        root->getAttribute(childName, aui::attr::name);
+        count += childName == name ? 1 : 0;
+    }
+    return count;
 }
 
 namespace {
@@ -60,10 +94,8 @@ void MDIManager::destroyContainer(const QString &name)
         return;
     // A copy: the list changes while the children end.
     QList<QPointer<View>> children;
-    if (View *container = it.value().data()) {
-        for (View *child : std::as_const(container->mdiChildViews()))
-            children.append(child);
-    }
+    if (View *container = it.value().data())
+        children = container->mdiChildViews();
     const QString text = QStringLiteral("The container '%1' was destroyed").arg(name);
     for (const QPointer<View> &child : std::as_const(children)) {
         if (!child)
@@ -81,5 +113,7 @@ void MDIManager::showError(const QString &text, View *, QWidget *parent)
 {
     ConnectionHost::instance()->queueMessageBox(
         QCoreApplication::translate("MDIManager", "MDI Error"), text, parent, QMessageBox::Critical,
-        QMessageBox::Ok, QMessageBox::NoButton, nullptr);
+        QMessageBox::Ok, QMessageBox::NoButton, this);
 }
+
+void MDIManager::on_MessageBoxManager_executed(int, QMessageBox::StandardButton) {}

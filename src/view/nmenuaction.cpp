@@ -16,12 +16,15 @@
 #include "view/view.h"
 #include "view/widget/wactionframe.h"
 #include "view/widget/wbutton.h"
+#include "view/widget/wmdisubwindow.h"
+#include "view/widget/wtabbedmdi.h"
 #include "view/widgetfocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSvgRenderer>
 #include <QTimerEvent>
@@ -423,7 +426,11 @@ void NMenuAction::takeFocus()
             !button->hasFocus())
             setWidgetFocus(button, Qt::ShortcutFocusReason, __FILE__, __LINE__);
     } else if (!panel || own->isClosed()) {
-        if (const NodePointer host = window())
+        const NodePointer host = window();
+        QWidget *hostWidget = host ? host->widget() : nullptr;
+        if (own->mdiMode() == View::MdiContainer && hostWidget)
+            setWidgetFocus(hostWidget->window(), Qt::ShortcutFocusReason, __FILE__, __LINE__);
+        else if (host)
             host->takeFocus();
     } else {
         panel->setCurrentAction(NodePointer(this));
@@ -432,6 +439,20 @@ void NMenuAction::takeFocus()
             const int index = strip->nextActiveIndex(0);
             if (index >= 0)
                 panel->setCurrentAction(strip->actionAt(index));
+        }
+    }
+    // The container's front window comes to the front with its choices.
+    auto *ui = dynamic_cast<NUserInterface *>(own->userInterfaceNode().get());
+    if (own->mdiMode() == View::MdiContainer && !own->isClosed() && ui && !ui->isBringingFront()) {
+        const NodePointer front = ui->currentWindowNode();
+        QWidget *frontWidget = front && !front->flags().removed ? front->widget() : nullptr;
+        if (frontWidget) {
+            ui->setBringingFront(true);
+            if (auto *tabs = qobject_cast<WTabbedMdi *>(ui->tabWidget()))
+                tabs->showWindow(frontWidget);
+            else if (auto *sub = qobject_cast<QMdiSubWindow *>(frontWidget->parentWidget()))
+                activateMdiSubWindow(sub);
+            ui->setBringingFront(false);
         }
     }
     own->setFocusTaken(true);

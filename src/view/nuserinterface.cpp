@@ -25,6 +25,8 @@
 #include "view/view.h"
 #include "view/widget/windowmenucontainer.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wmdisubwindow.h"
+#include "view/widget/wtabbedmdi.h"
 #include "view/widget/wworkspace.h"
 #include "view/widgetfocus.h"
 
@@ -155,7 +157,7 @@ void NUserInterface::setDefaultAttributes()
     }
     if (owner->mdiMode() == View::MdiChild) {
         const QString name = getContainer();
-        View *container = name.isEmpty() ? nullptr : MDIManager::instance().container(name);
+        View *container = name.isEmpty() ? nullptr : MDIManager::instance().containerView(name);
         if (!container) {
             const QString text = QStringLiteral("The container '%1' doesn't exist").arg(name);
             MDIManager::instance().showError(text, owner, nullptr);
@@ -167,6 +169,10 @@ void NUserInterface::setDefaultAttributes()
             container->mdiChildViews().append(owner);
         m_containerView = container;
         m_containerNode = container->userInterfaceNode();
+        if (auto *containerRoot = dynamic_cast<NUserInterface *>(m_containerNode.get())) {
+            m_actionPanel = containerRoot->actionPanel();
+            m_ringMenu = containerRoot->ringMenu();
+        }
     }
     if (isSetProcId())
         owner->setProcId(getProcId());
@@ -237,7 +243,13 @@ void NUserInterface::createView()
             NativeWindow::setSystemMenuCloseEnabled(main, false);
         main->installEventFilter(this);
         if (container) {
-            if (!m_tabbed) {
+            if (m_tabbed) {
+                auto *tabs = new WTabbedMdi(owner, main, base + QLatin1String("_TabWidget"),
+                                            WTabbedMdi::closeMethodFromText(styleValue(
+                                                this, StyleAttribute::tabbedContainerCloseMethod)));
+                main->setCentralWidget(tabs);
+                m_tabWidget = tabs;
+            } else {
                 auto *area = new WWorkspace(main, base + QLatin1String("_WORKSPACE"), owner);
                 main->setCentralWidget(area);
                 m_workspace = area;
@@ -249,6 +261,7 @@ void NUserInterface::createView()
             m_settingsGroup = owner->settingsKeyPrefix() + QLatin1String("MDIContainer/") +
                               View::settingsGroupName(getName()) + QLatin1Char('/');
             installStartMenu();
+            createActionFrames(main);
             owner->registerWindow(NodePointer(this));
             if (!flags().queuedForRender)
                 owner->addToBeRendered(NodePointer(this));
@@ -257,6 +270,7 @@ void NUserInterface::createView()
                               !windowFlags.testFlag(Qt::MSWindowsFixedSizeDialogHint),
                               !isFalseString(styleValue(this, StyleAttribute::defaultStatusBar)));
             m_ownsStatusBar = true;
+            applyInitialGeometry(main);
         }
         notifyImage();
         notifyText();
@@ -273,9 +287,12 @@ void NUserInterface::afterChildrenBuilt()
     View *owner = view();
     if (!owner)
         return;
-    if (owner->mdiMode() == View::MdiContainer && !m_forceDefaultSettings &&
-        SettingsManager::instance().settingsDisabled())
-        takeFocus();
+    if (owner->mdiMode() == View::MdiContainer && !m_forceDefaultSettings) {
+        if (SettingsManager::instance().settingsDisabled())
+            takeFocus();
+        else if (WMainWindow *main = mainWindow())
+            loadContainerSettings(main);
+    }
     if (!m_forceDefaultSettings) {
         for (const NodePointer &child : childNodes()) {
             if (auto *window = dynamic_cast<NWindow *>(child.get()))
@@ -323,15 +340,23 @@ void NUserInterface::removing()
     if (mode == View::MdiChild) {
         const QString name = getContainer();
         MDIManager &registry = MDIManager::instance();
-        if (View *container = registry.container(name))
+        if (View *container = registry.containerView(name))
             View::removeChildView(container, owner);
         else if (!name.isEmpty())
-            registry.removeContainer(name);
+            registry.dropContainer(name);
         // The container's window is only held, never deleted here.
         setWidget(nullptr);
     } else {
-        if (mode == View::MdiContainer && isSetName())
-            MDIManager::instance().destroyContainer(getName());
+        if (mode == View::MdiContainer) {
+            // A container refused for a name already taken ends alone: the
+            // name and its children stay with the one registered.
+            MDIManager &registry = MDIManager::instance();
+            if (isSetName() && registry.registeredNames(owner).contains(getName()))
+                registry.destroyContainer(getName());
+            if (WMainWindow *main = mainWindow())
+                saveContainerSettings(main);
+        }
+        releaseActionFrames();
         if (m_ownsStatusBar)
             StatusBar::dispose(m_statusBar.data());
         m_statusBar = nullptr;
@@ -531,9 +556,8 @@ WindowMenuContainer *NUserInterface::windowMenuContainer() const
 
 void NUserInterface::addWindowTab(const NodePointer &window)
 {
-    // The tabbed container takes its windows as tabs; without its tab
-    // widget there is nowhere to add one.
-    Q_UNUSED(window)
+    if (auto *tabs = qobject_cast<WTabbedMdi *>(m_tabWidget.data()))
+        tabs->addWindow(window);
 }
 
 bool NUserInterface::scheduleContainerActivation()
@@ -784,8 +808,20 @@ bool NUserInterface::windowActivation()
     }
     QWidget *focus = nullptr;
     if (container) {
-        if (m_workspace)
+        if (m_workspace) {
             focus = m_workspace->focusWidget();
+        } else if (auto *tabs = qobject_cast<WTabbedMdi *>(m_tabWidget.data())) {
+            // The current tab's application decides.
+            const int index = tabs->currentIndex();
+            const NodePointer tab = index >= 0 && index < tabs->tabNodes().size()
+                                        ? tabs->tabNodes().at(index)
+                                        : NodePointer();
+            View *tabView = tab ? tab->view() : nullptr;
+            const NodePointer target = !tabView                 ? NodePointer()
+                                       : tabView->currentNode() ? tabView->currentNode()
+                                                                : tabView->userInterfaceNode();
+            focus = target ? target->widget() : nullptr;
+        }
         if (!focus || focus == m_workspace.data())
             focus = main->focusWidget();
     } else {
@@ -797,8 +833,14 @@ bool NUserInterface::windowActivation()
     else if (!container || !(m_tabbed || activeSubWindow))
         takeFocus();
     // The active sub-window keeps the focus of its own application.
-    if (container && !m_tabbed && !isContainerClosing() && !activeSubWindow)
-        current->takeFocus();
+    if (container && !m_tabbed && !isContainerClosing()) {
+        auto *sub =
+            m_workspace ? qobject_cast<WMdiSubWindow *>(m_workspace->activeSubWindow()) : nullptr;
+        if (sub)
+            sub->focusCurrentNode();
+        else if (!activeSubWindow)
+            current->takeFocus();
+    }
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 
+class ActionFrame;
 class WindowMenuContainer;
 class WMainWindow;
 class QContextMenuEvent;
@@ -76,6 +77,12 @@ public:
     // when there is one; true when the timer runs.
     bool scheduleContainerActivation();
 
+    // --- the container window's frames and stored geometry ---
+    ActionFrame *actionPanel() const;
+    ActionFrame *ringMenu() const;
+    void createActionFrames(WMainWindow *window);
+    void releaseActionFrames();
+
     // The busy state follows the runtime status: wait cursor, interrupt
     // action, idle actions.
     void applyRuntimeStatus();
@@ -108,6 +115,9 @@ public:
     bool isActivating() const { return m_activating; }
     void setActivating(bool on) { m_activating = on; }
     bool forcesDefaultSettings() const { return m_forceDefaultSettings; }
+    // A menu choice is bringing the front window forward (no re-entry).
+    bool isBringingFront() const { return m_bringingFront; }
+    void setBringingFront(bool on) { m_bringingFront = on; }
     // A front call shows a dialog of its own: windows are not activated.
     bool isFrontCallDialogOpen() const { return m_frontCallDialog; }
     void setFrontCallDialogOpen(bool on) { m_frontCallDialog = on; }
@@ -126,10 +136,18 @@ private:
     // The application has ended or is ending: the busy state and events of
     // its root window are left alone.
     bool isContainerClosing() const;
+    // First size, stored or styled state and position of a container window.
+    void applyInitialGeometry(WMainWindow *main);
+    // The stored layout once the children stand; the frames keep their areas.
+    void loadContainerSettings(WMainWindow *main);
+    void saveContainerSettings(WMainWindow *main);
+    bool usesStore() const;
 
     QPointer<View> m_containerView;
     NodePointer m_containerNode;
     QPointer<StatusBar> m_statusBar;
+    QPointer<ActionFrame> m_actionPanel;
+    QPointer<ActionFrame> m_ringMenu;
     QString m_settingsGroup;
     QPointer<WWorkspace> m_workspace;
     QPointer<QWidget> m_tabWidget;
@@ -149,5 +167,6 @@ private:
     bool m_forceDefaultSettings = false;
     bool m_tabbed = false;
     bool m_frontCallDialog = false;
+    bool m_bringingFront = false;
     bool m_ownsStatusBar = false;
 };

@@ -21,8 +21,10 @@
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
+#include "view/widget/windowmenucontainer.h"
 #include "view/widget/windownotifier.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wmdisubwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
 
@@ -819,8 +821,7 @@ void NWindow::releaseView()
         auto *sub = qobject_cast<QMdiSubWindow *>(own ? own->parentWidget() : nullptr);
         for (QWidget *w = start; w; w = w->parentWidget()) {
             if (auto *area = qobject_cast<QMdiArea *>(w)) {
-                if (sub)
-                    area->removeSubWindow(sub);
+                removeFromMdiArea(area, sub);
                 break;
             }
         }
@@ -837,6 +838,10 @@ void NWindow::attributeChanged(const char *name, const QString &value)
     if (name == aui::attr::text) {
         if (QWidget *own = widget())
             (isCompatWindow() ? own->window() : own)->setWindowTitle(value);
+        if (NUserInterface *ui = userInterfaceOf(view()); ui && isMdiChild()) {
+            if (WindowMenuContainer *container = ui->windowMenuContainer())
+                container->setWindowTitle(NodePointer(this), value);
+        }
     } else if (name == aui::attr::image) {
         // The View's image factory hands the picture to setPixmap.
         if (View *owner = view(); owner && owner->pixMapFactory())
@@ -900,6 +905,10 @@ bool NWindow::setPixmap(const QPixmap &pixmap, const QString &, bool apply, Node
     if (!own)
         return false;
     const QIcon icon(pixmap);
+    if (NUserInterface *ui = userInterfaceOf(view()); ui && isMdiChild()) {
+        if (WindowMenuContainer *container = ui->windowMenuContainer())
+            container->setWindowIcon(NodePointer(this), pixmap);
+    }
     if (auto *sub = qobject_cast<QMdiSubWindow *>(own->parentWidget()))
         sub->setWindowIcon(icon);
     else if (auto *main = qobject_cast<WMainWindow *>(own))

@@ -105,7 +105,8 @@ public:
     QList<NodePointer> &userInterfaceToolBars() { return m_UserInterfaceToolBars; }
     QList<NodePointer> &windowToolBars() { return m_WindowToolBars; }
     QList<NodePointer> &visibleIdForms() { return m_VisibleIdForms; }
-    QList<View *> &mdiChildViews() { return m_MdiChildViews; }
+    QList<QPointer<View>> &mdiChildViews() { return m_MdiChildViews; }
+    const QList<QPointer<View>> &mdiChildViews() const { return m_MdiChildViews; }
     QList<FWebContainer *> &readyWebContainers() { return m_ReadyWebContainers; }
     void requestShowUserInterface();
     void scheduleShowUserInterface();
@@ -380,7 +381,7 @@ private:
     QString m_ProcId;
     QString m_ProcIdParent;
     std::unique_ptr<ControllerUI> m_ControllerUI;
-    QList<View *> m_MdiChildViews;
+    QList<QPointer<View>> m_MdiChildViews;
     QList<NodePointer> m_ToBeRendered;
     QList<NodePointer> m_LayoutRequests;
     QHash<int, NodePointer> m_NodesById;

@@ -589,14 +589,14 @@ void View::setUserInterface(const NodePointer &userInterface)
             QString name;
             userInterface->getAttribute(name, aui::attr::name);
             MDIManager &manager = MDIManager::instance();
-            if (View *existing = manager.container(name); existing && existing != this) {
+            if (View *existing = manager.containerView(name); existing && existing != this) {
                 const QString text = QStringLiteral("The container '%1' already exists").arg(name);
                 const NodePointer &existingRoot = existing->userInterfaceNode();
                 manager.showError(text, this, existingRoot ? existingRoot->widget() : nullptr);
                 m_Flags.finished = true;
                 m_ControllerUI->sendDestroyEvent(-100, text);
             } else {
-                manager.addContainer(name, this);
+                manager.registerContainer(name, this);
             }
         }
     } else if (!omnivue && type == QLatin1String("child")) {
@@ -610,10 +610,14 @@ void View::removeChildView(View *container, View *child)
 {
     if (!container || !child)
         return;
-    container->m_MdiChildViews.removeOne(child);
+    container->m_MdiChildViews.removeAll(QPointer<View>(child));
+    container->m_MdiChildViews.removeAll(QPointer<View>());
     if (container->isClosed())
         return;
+    // A container that is ending itself has let go of its root already.
     const NodePointer containerRoot = container->userInterfaceNode();
+    if (!containerRoot || containerRoot->flags().beingRemoved)
+        return;
     setWidgetFocus(containerRoot->widget(), Qt::ShortcutFocusReason, __FILE__, __LINE__);
     NodePointer target;
     if (!child->containerDestroyed() && !child->procIdParent().isEmpty()) {

@@ -304,9 +304,9 @@ void TestUserInterface::containerShowsItsWorkspace()
     QVERIFY(root->hasStatusBar());
     QCOMPARE(app.ui()->statusBar()->widget(), root->statusBar());
     QVERIFY(app.view()->windows().contains(app.view()->userInterfaceNode()));
-    QCOMPARE(MDIManager::instance().container(QStringLiteral("desk")), app.view());
+    QCOMPARE(MDIManager::instance().containerView(QStringLiteral("desk")), app.view());
     app.view()->dispose();
-    QVERIFY(!MDIManager::instance().container(QStringLiteral("desk")));
+    QVERIFY(!MDIManager::instance().containerView(QStringLiteral("desk")));
 }
 
 void TestUserInterface::childLivesInItsContainer()
@@ -387,7 +387,7 @@ void TestUserInterface::refusedApplications()
     // again.
     QVERIFY(host.rows.isEmpty());
     if (!name.isEmpty())
-        QVERIFY(!MDIManager::instance().container(name));
+        QVERIFY(!MDIManager::instance().containerView(name));
 }
 
 void TestUserInterface::renamingAContainerEndsIt()
@@ -402,7 +402,7 @@ void TestUserInterface::renamingAContainerEndsIt()
     QCOMPARE(
         container.sentTexts(),
         QStringList{destroyEvent(-103, QStringLiteral("Renaming a container is not supported."))});
-    QVERIFY(!MDIManager::instance().container(QStringLiteral("first")));
+    QVERIFY(!MDIManager::instance().containerView(QStringLiteral("first")));
 }
 
 void TestUserInterface::currentWindowList_data()
@@ -622,8 +622,10 @@ void TestUserInterface::containerActivation()
     Runtime child(uiTree("{type \"child\"}{container \"hub\"}{currentWindow \"1\"}",
                          "{Window 1 {{name \"apart\"}} {}}"));
     QTRY_VERIFY(container.root()->isVisible());
-    // A window of the child that stays a top-level window of its own.
+    // A window of the child that stays a top-level window of its own, taken
+    // out of its sub-window as a modal window of a child is.
     QWidget *apart = child.windowWidget(1);
+    apart->setParent(nullptr, apart->windowFlags() | Qt::Window);
     apart->setWindowState(state);
     apart->show();
     QTRY_COMPARE(apart->windowState(), Qt::WindowStates(state));
@@ -714,7 +716,7 @@ void TestUserInterface::removalEndsContainerChildrenInOrder()
     // The children only held the container's window; it goes with the
     // container, and the name is free again.
     QVERIFY(root.isNull());
-    QVERIFY(!MDIManager::instance().container(QStringLiteral("frame")));
+    QVERIFY(!MDIManager::instance().containerView(QStringLiteral("frame")));
 }
 
 void TestUserInterface::typeAhead_data()

@@ -350,8 +350,8 @@ void TestViewRender::duplicateContainerEndsTheSecondApplication()
     QVERIFY(!first.view()->isFailed());
 }
 
-// The MDI area is asked by name to keep the current window in sight; an
-// area without that slot is not asked, so no warning is printed.
+// The MDI area is asked by name to keep the current field in sight; the
+// call finds its slot, so no warning is printed.
 void TestViewRender::containerRenderCallsNoMissingSlot()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("No such slot")));
@@ -359,7 +359,7 @@ void TestViewRender::containerRenderCallsNoMissingSlot()
     Runtime container(formTree("{type \"container\"}{name \"slotdesk\"}{focus \"3\"}"));
     auto *ui = dynamic_cast<NUserInterface *>(container.view()->userInterfaceNode().get());
     QVERIFY(ui && ui->mdiAreaWidget());
-    QCOMPARE(ui->mdiAreaWidget()->metaObject()->indexOfSlot("ensureVisible()"), -1);
+    QVERIFY(ui->mdiAreaWidget()->metaObject()->indexOfSlot("ensureVisible()") >= 0);
     QCOMPARE(container.view()->currentNode(), container.node(3));
     container.receive("om 1 {{un 0 {{focus \"5\"}}}}\n");
     QCOMPARE(container.view()->currentNode(), container.node(5));

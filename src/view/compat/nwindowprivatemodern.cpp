@@ -1,8 +1,11 @@
 #include "view/compat/nwindowprivatemodern.h"
 
+#include "common/logmessage.h"
 #include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "config/settingsmanager.h"
+#include "connection/connectionhost.h"
+#include "platform/hostwindow.h"
 #include "platform/nativewindow.h"
 #include "view/actionframe.h"
 #include "view/auivocabulary.h"
@@ -13,14 +16,23 @@
 #include "view/storedviewsettings.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
+#include "view/widget/qwinwidget.h"
+#include "view/widget/windowmenucontainer.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wmdisubwindow.h"
+#include "view/widget/wscrollview.h"
+#include "view/widget/wtabbedmdi.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -160,6 +172,17 @@ QString NWindowPrivateModern::settingsPrefixFor(const QString &viewPrefix,
            QLatin1Char('/');
 }
 
+quintptr NWindowPrivateModern::hostHandleFromTag(const QString &tag)
+{
+    if (!tag.contains(QLatin1String("winwidget:")))
+        return 0;
+    static const QRegularExpression pattern(QStringLiteral("winwidget:([0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(tag);
+    bool ok = false;
+    const qulonglong handle = match.hasMatch() ? match.captured(1).toULongLong(&ok) : 0;
+    return ok ? quintptr(handle) : 0;
+}
+
 QWidget *NWindowPrivateModern::createWidget()
 {
     NWindow *w = window();
@@ -179,6 +202,20 @@ QWidget *NWindowPrivateModern::createWidget()
     }
     m_settingsPrefix = settingsPrefixFor(view->settingsKeyPrefix(), w->getName());
 
+    if (const quintptr handle = hostHandleFromTag(w->isSetTag() ? w->getTag() : QString())) {
+        if (HostWindow::instance()->isForeignWindow(handle)) {
+            m_host = new QWinWidget(handle);
+            w->setWindowFlag(NWindow::FirstShowPending, false);
+        } else {
+            ConnectionHost::instance()->writeLog(
+                LogMessage(LogMessage::Error, LogMessage::High, QStringLiteral("-1"),
+                           QStringLiteral("Window '%1': 'winwidget:%2' names no window of another "
+                                          "program; it opens as a window of its own")
+                               .arg(w->getName())
+                               .arg(handle)));
+        }
+    }
+
     const QString windowType = w->style(StyleAttribute::windowType);
     if (windowType == QLatin1String("modal"))
         m_flags |= Modal;
@@ -195,6 +232,7 @@ QWidget *NWindowPrivateModern::createWidget()
         w->hasHorizontalExpandingChildren() || w->hasVerticalExpandingChildren();
     bool resizable = true;
     Qt::WindowFlags flags = windowFlagsFor(styles, &resizable, &m_titleRemoved);
+    m_resizable = resizable;
 
     const bool normalType = windowType.isEmpty() || windowType == QLatin1String("normal");
     WMainWindow *main = nullptr;
@@ -207,13 +245,17 @@ QWidget *NWindowPrivateModern::createWidget()
         if (!isTabbed() && w->formCount() > 0 && ui && ui->mdiAreaWidget())
             parent = ui->mdiAreaWidget();
         main = WMainWindow::createWMainWindow(parent, name, view, flags, false);
+        if (ui)
+            w->setActionFrames(ui->actionPanel(), ui->ringMenu());
     } else {
         QWidget *parent = nullptr;
         if (mode == View::MdiChild && normalType) {
             w->setMdiChild(true);
             const NodePointer &owner = w->parentNode();
-            if (auto *container = qobject_cast<WMainWindow *>(owner ? owner->widget() : nullptr);
-                container && !isTabbed())
+            if (isTabbed())
+                parent = ui ? ui->tabWidget() : nullptr;
+            else if (auto *container =
+                         qobject_cast<WMainWindow *>(owner ? owner->widget() : nullptr))
                 parent = container->centralWidget();
         } else {
             flags |= Qt::Window;
@@ -257,9 +299,21 @@ QWidget *NWindowPrivateModern::createWidget()
     readInitialState(main);
 
     if (isModal() && mode == View::MdiChild) {
-        // A modal window of an MDI child stands on its own.
+        // A modal window of an MDI child stands on its own, and the container
+        // waits for it.
         main->setParent(nullptr, main->windowFlags() | Qt::Window);
         main->setMinimized(false);
+        if (WindowMenuContainer *container = ui ? ui->windowMenuContainer() : nullptr) {
+            container->windowList().append(main);
+            if (QWidget *containerWidget = ui->widget())
+                containerWidget->setEnabled(false);
+        }
+    }
+    m_subWindowFlags = flags | (m_titleRemoved ? Qt::WindowTitleHint : Qt::WindowFlags());
+    if (w->isMdiChild()) {
+        if (auto *area = qobject_cast<QMdiArea *>(w->enclosingWorkspace(main)))
+            addToMdiArea(NodePointer(w), main, area, name, m_subWindowFlags, m_pendingMaximize,
+                         m_pendingMinimize, resizable);
     }
     if (w->isMdiChild() && !main->mustMaximize() && !main->mustMinimize()) {
         const QFontMetrics metrics(main->font());
@@ -279,6 +333,13 @@ QWidget *NWindowPrivateModern::createWidget()
         WPrintableWindow::addHardCopyToSystemMenu(main);
     }
     main->installEventFilter(w);
+    if (m_host && main->isWindow()) {
+        // The host widget carries the window; the host program owns activation.
+        main->setParent(m_host, main->windowFlags() & ~Qt::WindowType_Mask);
+        auto *layout = new QGridLayout(m_host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(main, 0, 0);
+    }
     return main;
 }
 
@@ -371,6 +432,8 @@ void NWindowPrivateModern::readInitialState(WMainWindow *main)
     m_previousScreenWanted = (!position.isNull() && position != QLatin1String("default") &&
                               position != QLatin1String("center")) ||
                              (!stateFound && position != QLatin1String("center"));
+    m_pendingMaximize = pending == Maximize;
+    m_pendingMinimize = pending == Minimize;
     if (w->isMdiChild())
         return;
     if (pending == Maximize)
@@ -403,6 +466,25 @@ void NWindowPrivateModern::releaseWidgets()
     NWindow *w = window();
     View *view = w->view();
     WMainWindow *main = mainWindow();
+    NUserInterface *ui = userInterfaceOf(view);
+    WindowMenuContainer *container = ui ? ui->windowMenuContainer() : nullptr;
+    if (isTabbed()) {
+        if (auto *tabs = qobject_cast<WTabbedMdi *>(ui ? ui->tabWidget() : nullptr))
+            tabs->removeWindow(NodePointer(w));
+    }
+    if (container && main) {
+        if (WindowMenu *menu = container->windowMenu(); menu && w->isMdiChild()) {
+            menu->removeWindow(main);
+            menu->removeWindow(main->parentWidget());
+        }
+        if (isModal() && view && view->mdiMode() == View::MdiChild) {
+            QList<QPointer<QWidget>> &list = container->windowList();
+            list.removeAll(QPointer<QWidget>(main));
+            list.removeAll(QPointer<QWidget>());
+            if (list.isEmpty() && ui->widget())
+                ui->widget()->setEnabled(true);
+        }
+    }
 
     if (main && !w->forcesDefaultSettings() && !store().settingsDisabled() &&
         w->flags().viewBuilt) {
@@ -439,6 +521,8 @@ void NWindowPrivateModern::releaseWidgets()
     }
     if (main)
         main->removeEventFilter(w);
+    if (m_host)
+        m_host->deleteLater();
 }
 
 void NWindowPrivateModern::afterChildrenBuilt()
@@ -471,6 +555,8 @@ void NWindowPrivateModern::insertFormWidget(QWidget *formWidget)
     WMainWindow *main = mainWindow();
     if (!main || !formWidget)
         return;
+    if (auto *scrollView = qobject_cast<WScrollView *>(formWidget))
+        main->setScrollView(scrollView);
     QWidget *focus = QApplication::focusWidget();
 
     QWidget *central = main->centralWidget();
@@ -527,8 +613,36 @@ void NWindowPrivateModern::insertFormWidget(QWidget *formWidget)
             target->applyCursor();
         }
     }
-    if (view && w->isMdiChild() && !w->isHidden() && !main->isVisible())
+    if (!view || !w->isMdiChild() || w->isHidden())
+        return;
+    if (!main->isVisible())
         view->showScheduler()->show(NodePointer(w));
+    NUserInterface *ui = userInterfaceOf(view);
+    WindowMenuContainer *container = ui ? ui->windowMenuContainer() : nullptr;
+    if (!container)
+        return;
+    if (!(m_flags & Attached)) {
+        m_flags |= Attached;
+        auto *tabs = qobject_cast<WTabbedMdi *>(ui->tabWidget());
+        if (isTabbed()) {
+            if (tabs && tabs->indexOf(main) < 0)
+                ui->addWindowTab(NodePointer(w));
+        } else if (auto *area = qobject_cast<QMdiArea *>(ui->mdiAreaWidget())) {
+            auto *sub = qobject_cast<QMdiSubWindow *>(main->parentWidget());
+            if (!sub) {
+                auto *own = new WMdiSubWindow(NodePointer(w), nullptr, m_subWindowFlags);
+                own->setObjectName(w->qaObjectName() + QLatin1String("_MDISubWindow"));
+                own->setWidget(main);
+                own->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+                own->setPalette(QApplication::palette());
+                sub = own;
+            }
+            if (!area->subWindowList().contains(sub))
+                area->addSubWindow(sub);
+        }
+    }
+    if (WindowMenu *menu = container->windowMenu(); menu && !container->windows().isEmpty())
+        menu->addWindow(isTabbed() ? static_cast<QWidget *>(main) : main->parentWidget());
 }
 
 void NWindowPrivateModern::expansionFlags(bool *horizontal, bool *vertical)

@@ -5,6 +5,7 @@
 
 #include "view/compat/nwindowprivate.h"
 
+#include <QPointer>
 #include <Qt>
 
 class WMainWindow;
@@ -64,6 +65,8 @@ public:
     // The settings group of a window below the View's prefix, its name
     // escaped as View::settingsGroupName does.
     static QString settingsPrefixFor(const QString &viewPrefix, const QString &windowName);
+    // The native window a "winwidget:N" tag names; 0 for none or N = 0.
+    static quintptr hostHandleFromTag(const QString &tag);
 
 private:
     WMainWindow *mainWindow() const;
@@ -76,4 +79,12 @@ private:
     // A false "windowOptionClose" removed the title hint.
     bool m_titleRemoved = false;
     bool m_previousScreenWanted = false;
+    // The state a new MDI sub-window starts in.
+    bool m_pendingMaximize = false;
+    bool m_pendingMinimize = false;
+    // The window flags and size policy its sub-window is made with.
+    Qt::WindowFlags m_subWindowFlags;
+    bool m_resizable = true;
+    // The native window of another program that hosts this window.
+    QPointer<QWidget> m_host;
 };

@@ -11,15 +11,18 @@
 #include "view/view.h"
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wmessagebox.h"
+#include "view/widget/wscrollview.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -67,6 +70,8 @@ WMainWindow::~WMainWindow()
     TimerManager *timers = timersOf(m_view);
     TimerManager::stopTimer(timers, m_hardCopyTimer);
     TimerManager::stopTimer(timers, m_resizeTimer);
+    TimerManager::stopTimer(timers, m_limitTimer);
+    TimerManager::stopTimer(timers, m_screenCheckTimer);
     // A box still open over the window must end its loop, and must not go with
     // the window while whoever runs it still holds it.
     const QList<WMessageBox *> boxes = findChildren<WMessageBox *>();
@@ -365,8 +370,11 @@ void WMainWindow::getMaxGeometry(int &width, int &height)
     height = available.height();
     if (width == m_lastAvailableWidth && height == m_lastAvailableHeight)
         return;
-    if (m_lastAvailableWidth != 0 && m_lastAvailableHeight != 0)
+    if (m_lastAvailableWidth != 0 && m_lastAvailableHeight != 0) {
         m_flags.deskChanged = true;
+        if (m_scrollView && m_scrollView->adaptMinSize())
+            m_scrollView->updateGeometry();
+    }
     m_lastAvailableWidth = width;
     m_lastAvailableHeight = height;
 }
@@ -389,9 +397,239 @@ int WMainWindow::getMaxHeight()
 
 void WMainWindow::deskChanged()
 {
+    const bool before = m_flags.deskChanged;
     int width = 0;
     int height = 0;
     getMaxGeometry(width, height);
+    if (m_flags.deskChanged && !before) {
+        m_resizeState = SizeCheckDue;
+        restartLimitTimer(0);
+    }
+}
+
+// --- screen fit ---
+
+namespace {
+
+int screenIndexOf(const QWidget *widget)
+{
+    const QScreen *screen = widget->screen();
+    return screen ? int(QGuiApplication::screens().indexOf(const_cast<QScreen *>(screen))) : -1;
+}
+
+} // namespace
+
+void WMainWindow::setScrollView(WScrollView *scrollView)
+{
+    m_scrollView = scrollView;
+    if (m_screenIndex == -1)
+        m_screenIndex = screenIndexOf(this);
+}
+
+WScrollView *WMainWindow::scrollView() const
+{
+    return m_scrollView.data();
+}
+
+void WMainWindow::screenChanged()
+{
+    const int index = screenIndexOf(this);
+    if (index != -1 && index != m_screenIndex) {
+        deskChanged();
+        m_screenIndex = index;
+    }
+}
+
+void WMainWindow::restartLimitTimer(int msec)
+{
+    TimerManager *timers = timersOf(m_view);
+    TimerManager::stopTimer(timers, m_limitTimer);
+    // Without a form that scrolls the check would end at once: no timer.
+    if (!m_scrollView) {
+        m_resizeState = NoSizeCheck;
+        return;
+    }
+    m_limitTimer =
+        TimerManager::startTimer(timers, this, msec == 0 ? 10 : msec, __FILE__, __LINE__);
+}
+
+void WMainWindow::killLimitTimer()
+{
+    TimerManager::stopTimer(timersOf(m_view), m_limitTimer);
+}
+
+bool WMainWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            return handleSeparator(static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        return handleSeparator(static_cast<QMouseEvent *>(event));
+    case QEvent::Move:
+        if (const int index = screenIndexOf(this);
+            m_scrollView && index != -1 && index != m_screenIndex) {
+            TimerManager *timers = timersOf(m_view);
+            TimerManager::stopTimer(timers, m_screenCheckTimer);
+            m_screenCheckTimer = TimerManager::startTimer(timers, this, 500, __FILE__, __LINE__);
+        }
+        break;
+    case QEvent::LayoutRequest:
+        if (!m_flags.separatorDrag && m_resizeState == NoSizeCheck) {
+            m_resizeState = SizeCheckDue;
+            restartLimitTimer(0);
+        }
+        break;
+    case QEvent::WindowStateChange:
+        if (qobject_cast<WMdiSubWindow *>(parentWidget()) && m_scrollView) {
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                m_scrollView->setMinimumSize(100, 100);
+                QWidget *sub = parentWidget();
+                const QWidget *area = sub->parentWidget();
+                if (!m_flags.stateResendGuard && area &&
+                    (sub->width() > area->width() || sub->height() > area->height())) {
+                    m_flags.stateResendGuard = true;
+                    for (QWidget *target :
+                         {static_cast<QWidget *>(this), sub, sub->parentWidget()}) {
+                        QResizeEvent resize(target->size(), QSize(-1, -1));
+                        QApplication::sendEvent(target, &resize);
+                    }
+                    m_flags.stateResendGuard = false;
+                }
+            } else if (!(windowState() & Qt::WindowMinimized)) {
+                m_scrollView->setMinimumSize(0, 0);
+            }
+        }
+        m_resizeState = SizeCheckDue;
+        m_resizeCount = 0;
+        restartLimitTimer(0);
+        break;
+    default:
+        break;
+    }
+    return WPrintableWindow::event(event);
+}
+
+bool WMainWindow::handleSeparator(QMouseEvent *event)
+{
+    const bool handled = WPrintableWindow::event(event);
+    if (!event->isAccepted())
+        return handled;
+    if (!m_scrollView)
+        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_flags.separatorDrag = true;
+        m_scrollView->setMinimumSize(100, 100);
+    } else {
+        m_scrollView->setMinimumSize(0, 0);
+        m_flags.separatorDrag = false;
+    }
+    return true;
+}
+
+void WMainWindow::checkGeometry()
+{
+    killLimitTimer();
+    const QSize frame = frameSize();
+    const int dw = frame.width() - width();
+    const int dh = frame.height() - height();
+    int maxW = 0;
+    int maxH = 0;
+    getMaxGeometry(maxW, maxH);
+
+    const bool maximized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (qobject_cast<WMdiSubWindow *>(parentWidget()) || isMDIContainer() || isTabbedMdiChild() ||
+        m_flags.tabbedContainer || isMinimized() || (maximized && !m_flags.deskChanged) ||
+        m_flags.separatorDrag || !m_scrollView || !m_scrollView->adaptMinSize()) {
+        m_resizeState = NoSizeCheck;
+        return;
+    }
+    const bool splash = (windowFlags() & Qt::WindowType_Mask) == Qt::SplashScreen;
+    bool change = false;
+    int newH = splash ? frame.height() : frame.height() - dh;
+    if (frame.height() > maxH) {
+        newH = maxH - dh;
+        change = true;
+    }
+    int newW = splash ? frame.width() : frame.width() - dw;
+    if (frame.width() > maxW) {
+        newW = maxW - dw;
+        change = true;
+    }
+    if (!splash && dw == 0 && dh == 0) {
+        // The frame is not known yet: look again a little later, twice.
+        if (m_resizeCount >= 2)
+            return;
+        ++m_resizeCount;
+        restartLimitTimer(150);
+        return;
+    }
+    if (!change) {
+        resetSizeCheck();
+        return;
+    }
+    if (m_resizeCount >= 2)
+        return;
+    if (m_resizeState == SizeCheckDue) {
+        m_scrollView->updateGeometry();
+        m_resizeState = ScrollViewToldToFit;
+        restartLimitTimer(0);
+    } else if (m_resizeState == ScrollViewToldToFit) {
+        limitResizeAndMove(QSize(newW, newH));
+    }
+}
+
+void WMainWindow::limitResizeAndMove(const QSize &size)
+{
+    QWidget::resize(size);
+    if (m_resizeState != NoSizeCheck) {
+        m_resizeState = SizeCheckDue;
+        restartLimitTimer(0);
+    }
+    moveWhenTooLarge();
+    ++m_resizeCount;
+}
+
+void WMainWindow::resetSizeCheck()
+{
+    killLimitTimer();
+    m_flags.deskChanged = false;
+    m_resizeState = NoSizeCheck;
+    m_resizeCount = 0;
+    moveWhenTooLarge();
+}
+
+void WMainWindow::moveWhenTooLarge()
+{
+    const QScreen *screen = this->screen();
+    // The window manager places maximized and full-screen windows itself.
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = screen->availableGeometry();
+    int x = pos().x();
+    int y = pos().y();
+    const QRect frame = frameGeometry();
+    const QSize fs = m_lastFrameSize == QSize(0, 0) ? frameSize() : m_lastFrameSize;
+    const bool pressed = QApplication::mouseButtons() != Qt::NoButton;
+    if (fs.width() >= available.width()) {
+        x = available.left();
+    } else if (!pressed) {
+        if (frame.right() > available.right())
+            x = frame.left() - (frame.right() - available.right());
+        else if (frame.left() < available.left())
+            x = available.left();
+    }
+    if (fs.height() >= available.height()) {
+        y = available.top();
+    } else if (!pressed) {
+        if (frame.bottom() > available.bottom())
+            y = frame.top() - (frame.bottom() - available.bottom());
+        else if (frame.top() < available.top())
+            y = available.top();
+    }
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 // --- resizes ---
@@ -407,6 +645,18 @@ void WMainWindow::resizeEvent(QResizeEvent *event)
     TimerManager *timers = timersOf(m_view);
     TimerManager::stopTimer(timers, m_resizeTimer);
     m_resizeTimer = TimerManager::startTimer(timers, this, 500, __FILE__, __LINE__);
+    int maxW = 0;
+    int maxH = 0;
+    getMaxGeometry(maxW, maxH);
+    const QSize frameNow = frame.size();
+    if (frameNow.width() <= maxW && frameNow.height() <= maxH) {
+        if (m_resizeState != NoSizeCheck)
+            resetSizeCheck();
+    } else if (frameNow.width() > maxW && frameNow.height() > maxH &&
+               m_resizeState == NoSizeCheck) {
+        m_resizeState = SizeCheckDue;
+        restartLimitTimer(0);
+    }
     WPrintableWindow::resizeEvent(event);
 }
 
@@ -417,6 +667,15 @@ void WMainWindow::timerEvent(QTimerEvent *event)
     if (id != 0 && id == m_hardCopyTimer) {
         TimerManager::stopTimer(timers, m_hardCopyTimer);
         WPrintableWindow::print(m_flags.hardCopyFitToPage);
+        return;
+    }
+    if (id != 0 && id == m_limitTimer) {
+        checkGeometry();
+        return;
+    }
+    if (id != 0 && id == m_screenCheckTimer) {
+        TimerManager::stopTimer(timers, m_screenCheckTimer);
+        screenChanged();
         return;
     }
     if (id != 0 && id == m_resizeTimer) {
@@ -439,25 +698,155 @@ void WMainWindow::notifyResized()
         action->perform();
 }
 
-// --- window settings ---
+// --- tool bars and window settings ---
+
+namespace {
+
+// What the registry reads of a tool bar.
+int toolBarOrderClass(const QToolBar *bar)
+{
+    const QVariant order = bar->property("orderClass");
+    return order.isValid() ? order.toInt() : 2;
+}
+
+QString toolBarPositionText(const QToolBar *bar)
+{
+    return bar->property("positionText").toString();
+}
+
+bool toolBarUsesTextLabel(const QToolBar *bar)
+{
+    return bar->property("usesTextLabel").toBool();
+}
+
+QString toolBarKey(const QString &prefix, const QToolBar *bar)
+{
+    return prefix + QLatin1String("toolBars/") + View::settingsGroupName(bar->objectName());
+}
+
+} // namespace
+
+QList<QToolBar *> WMainWindow::registeredToolBars(Qt::ToolBarArea area) const
+{
+    QList<QToolBar *> bars;
+    for (const QPointer<QToolBar> &bar : m_toolBars.value(area)) {
+        if (bar)
+            bars.append(bar);
+    }
+    return bars;
+}
+
+void WMainWindow::addWToolBar(Qt::ToolBarArea area, QToolBar *bar)
+{
+    if (!bar)
+        return;
+    QList<QPointer<QToolBar>> &list = m_toolBars[area];
+    list.removeAll(QPointer<QToolBar>());
+    // The bar goes to its own area; an order class the rules do not know is
+    // appended rather than lost.
+    if (list.isEmpty()) {
+        list.append(bar);
+        addToolBar(area, bar);
+        return;
+    }
+    const int order = toolBarOrderClass(bar);
+    if (list.size() == 2) {
+        if (order == 0) {
+            insertToolBar(list.first(), bar);
+            insertToolBarBreak(list.first());
+            list.prepend(bar);
+        } else if (order == 1) {
+            insertToolBar(list.last(), bar);
+            list.insert(1, bar);
+        } else {
+            addToolBar(area, bar);
+            list.append(bar);
+        }
+        return;
+    }
+    if (toolBarOrderClass(list.first()) == 0) {
+        addToolBarBreak(area);
+        addToolBar(area, bar);
+        list.append(bar);
+    } else if (order == 2) {
+        addToolBar(area, bar);
+        list.append(bar);
+    } else {
+        insertToolBar(list.first(), bar);
+        list.prepend(bar);
+    }
+}
 
 void WMainWindow::saveWindowSettings(const QString &prefix)
 {
-    SettingsManager::instance().setValue(prefix + QLatin1String("windowSettings"), saveState(0));
+    SettingsManager &store = SettingsManager::instance();
+    store.setValue(prefix + QLatin1String("windowSettings"), saveState(0));
+    for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it) {
+        for (const QPointer<QToolBar> &bar : it.value()) {
+            if (!bar)
+                continue;
+            const QString base = toolBarKey(prefix, bar);
+            store.setValue(base + QLatin1String("/usesTextLabel"),
+                           toolBarUsesTextLabel(bar) ? QStringLiteral("1") : QStringLiteral("0"));
+            store.setValue(base + QLatin1String("/krtDockArea"), toolBarPositionText(bar));
+        }
+    }
 }
 
 void WMainWindow::loadWindowSettings(const QString &prefix)
 {
     m_settingsPrefix = prefix;
+    bool dockAreasMatch = true;
+    const auto areas = m_toolBars;
+    for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
+        for (const QPointer<QToolBar> &bar : it.value()) {
+            if (bar)
+                loadToolbarSettings(bar, dockAreasMatch);
+        }
+    }
     const QByteArray state =
         SettingsManager::instance().value(prefix + QLatin1String("windowSettings")).toByteArray();
-    if (state.isEmpty() || m_flags.settingsLoaded)
+    if (!dockAreasMatch || state.isEmpty() || m_flags.settingsLoaded)
         return;
-    // A container's layout belongs to its children's windows.
+    // A container's layout belongs to its children's windows. Bytes that are
+    // no saved state leave the layout as it is.
     if (!isMDIContainer() && !m_flags.tabbedContainer)
         restoreState(state, 0);
     updateGeometry();
     m_flags.settingsLoaded = true;
+    for (const QList<QPointer<QToolBar>> &list : std::as_const(m_toolBars)) {
+        for (const QPointer<QToolBar> &bar : list) {
+            if (bar)
+                bar->show();
+        }
+    }
+}
+
+// --- the tool-bar entry points of the tool-bar widgets ---
+
+void WMainWindow::prependWToolBar(Qt::ToolBarArea area, QToolBar *bar, bool breakAfter)
+{
+    Q_UNUSED(breakAfter)
+    addWToolBar(area, bar);
+}
+
+void WMainWindow::removeWToolBar(QToolBar *bar)
+{
+    for (auto it = m_toolBars.begin(); it != m_toolBars.end();) {
+        it->removeAll(QPointer<QToolBar>(bar));
+        it->removeAll(QPointer<QToolBar>());
+        it = it->isEmpty() ? m_toolBars.erase(it) : std::next(it);
+    }
+}
+
+void WMainWindow::loadToolbarSettings(QToolBar *bar, bool &dockAreasMatch)
+{
+    if (!dockAreasMatch)
+        return;
+    const QVariant stored = SettingsManager::instance().value(toolBarKey(m_settingsPrefix, bar) +
+                                                              QLatin1String("/krtDockArea"));
+    if (!stored.isValid() || stored.toString() != toolBarPositionText(bar))
+        dockAreasMatch = false;
 }
 
 // --- what test automation reads ---

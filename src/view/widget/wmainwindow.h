@@ -6,13 +6,17 @@
 
 #include "view/widget/wprintablewindow.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QSize>
 
 class QMdiSubWindow;
 class QMenuBar;
 class QStatusBar;
+class QToolBar;
 class View;
+class WScrollView;
 
 class WMainWindow : public WPrintableWindow
 {
@@ -108,9 +112,23 @@ public:
     int getLastFrameHeight() const { return m_lastFrameSize.height(); }
     void setLastFrameSize(const QSize &size) { m_lastFrameSize = size; }
     ResizeState getResizeState() const { return m_resizeState; }
+    // --- screen fit: a window whose form scrolls never exceeds its screen ---
+    void setScrollView(WScrollView *scrollView);
+    WScrollView *scrollView() const;
+    int resizeCount() const { return m_resizeCount; }
+    bool separatorDragged() const { return m_flags.separatorDrag; }
 
-    // --- window settings (the layout of docks and tool bars) ---
+    // --- tool bars and window settings (the layout of docks and tool bars) ---
+    // A bar enters its area ordered by its order class (0 a tabbed
+    // container's, 1 the user interface's, 2 a window's).
+    void addWToolBar(Qt::ToolBarArea area, QToolBar *bar);
+    void prependWToolBar(Qt::ToolBarArea area, QToolBar *bar, bool breakAfter);
+    void removeWToolBar(QToolBar *bar);
+    void loadToolbarSettings(QToolBar *bar, bool &dockAreasMatch);
+    QList<QToolBar *> registeredToolBars(Qt::ToolBarArea area) const;
     void saveWindowSettings(const QString &prefix);
+    // Restores the saved layout once, and only when every tool bar was saved
+    // in the area it has now.
     void loadWindowSettings(const QString &prefix);
     bool settingsLoaded() const { return m_flags.settingsLoaded; }
 
@@ -130,6 +148,18 @@ public slots:
 
 protected slots:
     void deskChanged();
+
+protected:
+    void screenChanged();
+    void checkGeometry();
+    void resetSizeCheck();
+    void moveWhenTooLarge();
+    void limitResizeAndMove(const QSize &size);
+    void handlePendingResize(const QSize &size) { limitResizeAndMove(size); }
+    void restartLimitTimer(int msec);
+    void killLimitTimer();
+    bool handleSeparator(QMouseEvent *event);
+    bool event(QEvent *event) override;
 
 protected:
     void setVisible(bool visible) override;
@@ -155,6 +185,8 @@ private:
         bool inSizeHint : 1 = false;
         bool firstMinimumSizeHintGiven : 1 = false;
         bool tabbedContainer : 1 = false;
+        bool separatorDrag : 1 = false;
+        bool stateResendGuard : 1 = false;
     };
 
     int windowStateValue() const { return int(windowState()); }
@@ -177,7 +209,13 @@ private:
     int m_lastAvailableWidth = 0;
     int m_lastAvailableHeight = 0;
     ResizeState m_resizeState = NoSizeCheck;
+    int m_resizeCount = 0;
+    int m_screenIndex = -1;
+    int m_limitTimer = 0;
+    int m_screenCheckTimer = 0;
+    QPointer<WScrollView> m_scrollView;
     QString m_settingsPrefix;
+    QHash<Qt::ToolBarArea, QList<QPointer<QToolBar>>> m_toolBars;
 };
 
 // The pointer in upper-case hexadecimal, padded on the left with blanks to 8
