@@ -65,6 +65,8 @@ void NLocalAction::updateAvailability(bool selection)
                                      tag == aui::tag::Button);
     } else if (base == QLatin1String("interrupt")) {
         copyInterruptKey();
+    } else if (updateRowAvailability(base)) {
+        // A Table answered.
     } else if (LocalActionManager::isLocalActionName(base)) {
         // Rows, pages, select-all, folder tabs and rich text need the arrays,
         // folders and text editors to answer for them: unavailable meanwhile.
@@ -165,6 +167,8 @@ bool NLocalAction::perform()
     } else if (base == QLatin1String("interrupt")) {
         if (AUIConnection *connection = owner->connection())
             connection->sendInterrupt();
+    } else if (performRowAction(base)) {
+        // A Table moved its row or selected all.
     } else {
         // The arrays, folders and text editors answer the other names; until
         // they do, nothing was done.
