@@ -29,3 +29,9 @@ void NDragDropInfo::removing()
     m_referencedNode = nullptr;
     AuiDragDropInfo::removing();
 }
+
+void NDragDropInfo::createView()
+{
+    if (isSetDndIdRef())
+        attributeChanged(aui::attr::dndIdRef, QString::number(getDndIdRef()));
+}

@@ -19,6 +19,8 @@ public:
 
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
+    // A reference sent with the node resolves when its view is built.
+    void createView() override;
 
 private:
     NodePointer m_referencedNode;
