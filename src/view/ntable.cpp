@@ -1141,6 +1141,12 @@ int NTable::effectiveGridWidth() const
     const QString &width = getWidth();
     if (isSetWidth() && !width.endsWith(QLatin1String("co")))
         return AuiTable::effectiveGridWidth() + 3;
+    // A table without columns has nothing to sum: its own grid width holds.
+    const bool hasColumns =
+        std::any_of(childNodes().cbegin(), childNodes().cend(),
+                    [](const NodePointer &child) { return child->tag() == aui::tag::TableColumn; });
+    if (!hasColumns)
+        return AuiTable::effectiveGridWidth();
     qsizetype limit = childNodes().size();
     if (isSetWidth()) {
         bool ok = false;

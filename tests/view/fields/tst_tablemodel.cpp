@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -94,6 +96,7 @@ private slots:
     void gridSizes_data();
     void gridSizes();
     void rowActionsFollowTheTable();
+    void namesAndRemoval();
 };
 
 void TestTableModel::modelStaysSoundThroughWindowMoves()
@@ -450,6 +453,29 @@ void TestTableModel::rowActionsFollowTheTable()
                  "{RowSelectionEvent 0{{idRef \"20\"}{selectionMode \"set\"}{startIndex \"0\"}"
                  "{endIndex \"49\"}}}")),
              qPrintable(app.sentTexts().first()));
+}
+
+// The test-automation names of the table and its widgets; a removed table
+// takes its strategy along and its widget no longer takes input.
+void TestTableModel::namesAndRemoval()
+{
+    FieldApp app(table("{size \"4\"}{bufferSize \"4\"}{tag \"my list\"}", 4));
+    NTable *owner = tableOf(app);
+    QCOMPARE(owner->qaObjectName(), QStringLiteral("w_Table_t_tag_my_list"));
+    QPointer<QWidget> widget = owner->widget();
+    QCOMPARE(widget->objectName(), owner->qaObjectName());
+    QCOMPARE(owner->strategy()->model()->objectName(),
+             QStringLiteral("w_Table_t_tag_my_list_model"));
+    QVERIFY(owner->strategy()->scrollBar());
+    QCOMPARE(owner->strategy()->scrollBar()->objectName(),
+             QStringLiteral("w_Table_t_tag_my_list_ScrollBar"));
+    QCOMPARE(owner->identifierName(), QStringLiteral("accept"));
+    const NodePointer keep = app.node(20);
+    app.order("{rn 20}");
+    QVERIFY(!owner->strategy());
+    QVERIFY(!widget || !widget->isEnabled());
+    // What the runtime sends next still works.
+    app.order("{un 0 {{runtimeStatus \"interactive\"}}}");
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTableModel, QApplication)
