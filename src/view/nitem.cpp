@@ -4,6 +4,7 @@
 #include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/ncompleter.h"
+#include "view/valuecontainernode.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ void NItem::createView()
         controller->itemAdded(this);
         controller->scheduleDeferredUpdate();
     }
-    // Table columns refresh their cell widgets when they have them.
+    if (isColumn(owner)) {
+        if (auto *column = dynamic_cast<ValueContainerNode *>(owner))
+            column->itemAdded(this);
+    }
     if (NCompleter *completer = completerParent(this))
         completer->scheduleRebuild();
 }
@@ -59,9 +63,11 @@ void NItem::removing()
                 controller->scheduleDeferredUpdate();
             }
         }
-    } else if (!isColumn(owner)) {
-        if (NCompleter *completer = completerParent(this))
-            completer->scheduleRebuild();
+    } else if (isColumn(owner)) {
+        if (auto *column = dynamic_cast<ValueContainerNode *>(owner))
+            column->itemRemoved(this);
+    } else if (NCompleter *completer = completerParent(this)) {
+        completer->scheduleRebuild();
     }
     AuiItem::removing();
 }
@@ -72,7 +78,10 @@ void NItem::attributeChanged(const char *name, const QString &value)
     if (FWidget *controller = fieldController(owner)) {
         controller->itemAttributeChanged(this, name, value);
         controller->scheduleDeferredUpdate();
-    } else if (!isColumn(owner) && name == aui::attr::text) {
+    } else if (isColumn(owner)) {
+        if (auto *column = dynamic_cast<ValueContainerNode *>(owner))
+            column->itemAttributeChanged(this, name, value);
+    } else if (name == aui::attr::text) {
         if (NCompleter *completer = completerParent(this))
             completer->scheduleRebuild();
     }

@@ -78,6 +78,8 @@ void NLocalAction::updateAvailability(bool selection)
         store(aui::attr::active, enclosingFolder(current) != nullptr);
     } else if (base == QLatin1String("interrupt")) {
         copyInterruptKey();
+    } else if (updateRowAvailability(base)) {
+        // A Table answered.
     } else if (LocalActionManager::isLocalActionName(base)) {
         // Rows, pages, select-all and rich text need the arrays and text
         // editors to answer for them: unavailable meanwhile.
@@ -186,6 +188,8 @@ bool NLocalAction::perform()
             else
                 folder->showPreviousPage();
         }
+    } else if (performRowAction(base)) {
+        // A Table moved its row or selected all.
     } else {
         // The arrays and text editors answer the other names; until they do,
         // nothing was done.

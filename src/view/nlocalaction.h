@@ -28,6 +28,11 @@ private:
     NodePointer currentNode() const;
     void store(const char *name, bool on);
     void copyInterruptKey();
+    // The row and select-all names on a Table target; false when the name
+    // or the target is not one of theirs.
+    bool updateRowAvailability(const QString &base);
+    bool performRowAction(const QString &base);
+    NodePointer rowTarget() const;
 
     QString m_defaultAccelerator;
 };

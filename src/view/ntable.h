@@ -1,33 +1,171 @@
-// View class of the "Table" element.
+// View class of the "Table" element: an array of the runtime program shown
+// through a table strategy. The node keeps the row model in step with the
+// runtime (size, offset, buffer, page size, current row and column): it
+// proposes new values as events and applies what the runtime answers; it
+// never changes those attributes itself.
 #pragma once
 
 #include "view/aui/auitable.h"
 
+#include <QColor>
+#include <QString>
+
+class TablePrivate;
+
 class NTable : public AuiTable
 {
-public:
-    NTable(View *view, const NodePointer &parent, int id)
-        : AuiTable(view, parent, id)
-    {}
+    Q_OBJECT
 
-    // An inactive display array without a current row or sort column, where
-    // the runtime said nothing else.
-    void setDefaultAttributes() override;
+public:
+    NTable(View *view, const NodePointer &parent, int id);
+    ~NTable() override;
+
+    TablePrivate *strategy() const { return m_strategy; }
+
+    // --- row model ---
+    // The size the views and the offset rules work with: the size, raised
+    // to the current row + 1 in an active array and to 1 in the input
+    // dialogs.
+    int effectiveSize() const;
+    void setCurrentRow(int row, bool withSelection, Qt::KeyboardModifiers modifiers);
+    void moveCurrentRow(int delta, bool withSelection, Qt::KeyboardModifiers modifiers);
+    // "firstrow", "prevpage", "prevrow", "nextrow", "nextpage", "lastrow".
+    void applyScrollAction(const QString &name);
+    void sendOffset(int offset);
+    void sendRowSelection(int row, Qt::KeyboardModifiers modifiers);
+    // viewRow counts from the first shown row.
+    void setCurrentCellFromView(int viewRow, int column, int cursor);
+    int offsetForCurrentRow() const;
+    void reapplyScrollOffset(int value);
+    bool isRowSelected(int bufferIndex) const;
+    bool isMultiRowDisplayArray() const;
+    bool hasSummaryLine() const { return m_summaryLine; }
+    void markAggregates();
+
+    // --- view ---
+    void refresh();
+    void scheduleRefresh();
+    void updateGeometryIfDirty();
+    // The TableColumn at a column index; with skipHidden a hidden column
+    // gives the next one.
+    NodePointer columnNode(int index, bool skipHidden = false) const;
+    // The Value at a buffer index of a column; null when absent.
+    NodePointer valueAt(int row, int column) const;
+    // The Value at the current column and row; null when none.
+    NodePointer currentCellValue() const;
+    NodePointer currentValueNode() const { return currentCellValue(); }
+    int pixelWidth();
+    int pixelHeight();
+    int rowHeight();
+    int lastFittingRowCount() const { return m_lastFittingRowCount; }
+    int designPageSize() const { return m_designPageSize; }
+    // The pseudo-state of the table's style lookups.
+    int tablePseudoState() const;
 
     // The current row, column and offset seen by the last render pass that
     // ended with this table as current node.
     int savedCurrentRow = -1;
     int savedCurrentColumn = -1;
     int savedOffset = -1;
-    // The column node of an index among the table's columns, or null.
-    NodePointer columnNode(int index) const;
     // Runs once in the next render pass when the table asked for it.
     void deferredUpdate() {}
 
-    // The Value of the current cell: the current column's value at the
-    // current row, counted from the first displayed row; null when none.
-    NodePointer currentValueNode() const;
+    // --- Node ---
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void removing() override;
+    // After the children went: the strategy goes.
+    void releaseView() override;
+    void setDefaultAttributes() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    bool handleKey(QKeyEvent *event) override;
+    const QString &getComment() const override;
+    bool isSetComment() const override;
+    bool hasComment() const override;
+    void afterUpdateDone() override;
+    QString identifierName() const override;
+    int effectiveGridWidth() const override;
+    int effectiveGridHeight() const override;
+    void takeFocus() override;
+    void applyCursor() override;
+    bool cursorChanged() const override;
+    void editCopy() override;
+    void editCut() override;
     // Several lines or tab-separated values go into successive cells
     // through the View's paste buffer; other text into the current cell.
     void editPaste() override;
+    bool isEditable() const override;
+    void askForValueValidation(bool ask) override;
+    QString qaObjectName() const override;
+    void afterUpdate() override;
+    void createView() override;
+    void applyFont(int *state) override;
+    void applyStyle(int *state = nullptr) override;
+    void styleAttribute(QString &value, int attribute, int *state) override;
+    void updateLocalActions() override;
+    void stretchFactors(int &horizontal, int &vertical) override;
+    void afterChildrenBuilt() override;
+
+public slots:
+    // The user moved the view's scroll bar.
+    void scrollChanged(int value);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    // The page rule: the offset that shows row; move chooses the variant
+    // of relative moves.
+    int offsetForRow(int row, bool move) const;
+    void sendPageSize(int rows);
+    void negotiatePageSize();
+    void replayPendingScroll();
+    void applyScrollRange();
+    void applyHighlight();
+    void applySortIndicator();
+    void applyColors(int state);
+    bool handleMultiRowKey(QKeyEvent *event);
+    bool offerKeyAfterOffset(QKeyEvent *event, int offset);
+    bool performWindowAccelerator(QKeyEvent *event);
+    void validateCurrentNode(bool ask);
+    void validateCurrentCell(bool ask);
+    void queue(const char *name, int value, bool force = false);
+    bool isCurrentNode() const;
+    bool isInputDialog() const;
+    int pageSize1() const;
+    int storedOffset() const;
+
+    TablePrivate *m_strategy = nullptr;
+    NodePointer m_currentCell;
+    NodePointer m_previousCell;
+    int m_lastFittingRowCount = -1;
+    int m_refreshTimer = 0;
+    int m_designPageSize = 0;
+    int m_initialSortColumn = -1;
+    QString m_initialSortType;
+    int m_selectionAnchor = -1;
+    int m_pendingSize = -1;
+    int m_summaryRowCount = 0;
+    int m_rowHeightCache = 0;
+    QColor m_textColor;
+    QColor m_backgroundColor;
+    QColor m_highlightColor;
+    QColor m_highlightTextColor;
+    int m_pendingScrollValue = -1;
+
+    bool m_dataDirty = false;
+    bool m_rowsDirty = false;
+    bool m_activated = false;
+    bool m_sortIndicatorDirty = false;
+    bool m_offsetClampPending = false;
+    bool m_styleDirty = false;
+    bool m_fullRefreshPending = false;
+    bool m_highlightDirty = false;
+    bool m_minimumRowHeightApplied = false;
+    bool m_anchorFollowsCurrentRow = false;
+    bool m_geometryDirty = false;
+    bool m_focusPending = false;
+    bool m_currentRowChanged = false;
+    bool m_summaryLine = false;
+    bool m_scrollPending = false;
+    bool m_colorsApplied = false;
 };

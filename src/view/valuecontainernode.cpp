@@ -2,6 +2,32 @@
 
 #include "common/defaultvalues.h"
 #include "view/auivocabulary.h"
+#include "view/decoration.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
+#include "view/nvalue.h"
+#include "view/tableprivate.h"
+#include "view/view.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int TemplateValueId = -5000;
+
+FWidget *controllerOf(const NodePointer &value)
+{
+    auto *element = dynamic_cast<FormElement *>(value.get());
+    return element ? element->controller() : nullptr;
+}
+
+FWidget *cellEditorOf(const NodePointer &value)
+{
+    auto *cell = dynamic_cast<NValue *>(value.get());
+    return cell ? cell->cellEditor() : nullptr;
+}
+
+} // namespace
 
 ValueContainerNode::ValueContainerNode(View *view, const NodePointer &parent, int id,
                                        const char *tag)
@@ -24,6 +50,11 @@ void ValueContainerNode::removing()
 {
     m_valueList = nullptr;
     m_decoration = nullptr;
+    if (const NodePointer sample = std::exchange(m_templateValue, nullptr)) {
+        sample->invalidateWindowLayout();
+        sample->removeFromTree();
+    }
+    m_tableView = nullptr;
     Node::removing();
 }
 
@@ -42,6 +73,15 @@ bool ValueContainerNode::hasComment() const
     return m_decoration && m_decoration->hasComment();
 }
 
+void ValueContainerNode::afterUpdateDone()
+{
+    const int count = bufferedValueCount();
+    for (int i = 0; i < count; ++i) {
+        if (const NodePointer value = valueAt(i))
+            value->afterUpdateDone();
+    }
+}
+
 NodePointer ValueContainerNode::valueAt(int index) const
 {
     if (!m_valueList)
@@ -50,9 +90,136 @@ NodePointer ValueContainerNode::valueAt(int index) const
     return index >= 0 && index < values.size() ? values.at(index) : NodePointer();
 }
 
+int ValueContainerNode::bufferedValueCount() const
+{
+    if (!m_valueList)
+        return 0;
+    // The runtime may say more or fewer rows than it sent Values.
+    return std::clamp(getBufferSize(), 0, int(m_valueList->childNodes().size()));
+}
+
 void ValueContainerNode::makeValueCurrent(const NodePointer &, int) {}
+
+int ValueContainerNode::rowHeight()
+{
+    updateCellSize();
+    return m_cellHeight < 8 ? 7 : m_cellHeight;
+}
+
+void ValueContainerNode::itemAttributeChanged(Node *item, const char *name, const QString &value)
+{
+    if (!m_valueList)
+        return;
+    const QList<NodePointer> values = m_valueList->childNodes();
+    for (const NodePointer &cell : values) {
+        FWidget *field = controllerOf(cell);
+        if (field)
+            field->itemAttributeChanged(item, name, value);
+        if (FWidget *editor = cellEditorOf(cell))
+            editor->itemAttributeChanged(item, name, value);
+        if (field && name == aui::attr::text)
+            field->scheduleDeferredUpdate();
+    }
+}
 
 int ValueContainerNode::columnIndex() const
 {
     return 0;
+}
+
+void ValueContainerNode::valueFocused(const NodePointer &, int, int) {}
+
+void ValueContainerNode::itemAdded(Node *item)
+{
+    if (!m_valueList)
+        return;
+    const QList<NodePointer> values = m_valueList->childNodes();
+    for (const NodePointer &cell : values) {
+        FWidget *field = controllerOf(cell);
+        if (field)
+            field->itemAdded(item);
+        if (FWidget *editor = cellEditorOf(cell))
+            editor->itemAdded(item);
+        if (field)
+            field->scheduleDeferredUpdate();
+    }
+}
+
+void ValueContainerNode::itemRemoved(Node *item)
+{
+    if (flags().removed || flags().beingRemoved || !m_valueList)
+        return;
+    const QList<NodePointer> values = m_valueList->childNodes();
+    for (const NodePointer &cell : values) {
+        if (cell->flags().removed || cell->flags().beingRemoved)
+            continue;
+        FWidget *field = controllerOf(cell);
+        if (field)
+            field->itemRemoved(item);
+        if (FWidget *editor = cellEditorOf(cell))
+            editor->itemRemoved(item);
+        if (field)
+            field->scheduleDeferredUpdate();
+    }
+}
+
+FWidget *ValueContainerNode::createValueWidget(const NodePointer &value)
+{
+    auto *decoration = dynamic_cast<Decoration *>(m_decoration.get());
+    auto *element = dynamic_cast<FormElement *>(value.get());
+    if (!decoration || !element)
+        return nullptr;
+    const Shared<FormElement> cell(element);
+    if (!m_tableView)
+        return decoration->createFieldController(cell, widget());
+    FWidget *controller = decoration->createCellController(cell, m_tableView, columnIndex());
+    if (controller)
+        controller->updateAttribute(aui::attr::numAlign, QLatin1String(getNumAlign() ? "1" : "0"));
+    return controller;
+}
+
+NodePointer ValueContainerNode::createTemplateValue()
+{
+    View *owner = view();
+    if (!owner)
+        return NodePointer();
+    const NodePointer previous = owner->nodeById(TemplateValueId);
+    // No parent: the runtime never sees it among the children.
+    auto *sample = new NValue(owner, NodePointer(), TemplateValueId);
+    owner->restoreNodeId(TemplateValueId, previous);
+    sample->setDecoration(m_decoration.get());
+    if (const NodePointer old = std::exchange(m_templateValue, NodePointer(sample)))
+        old->removeFromTree();
+    return m_templateValue;
+}
+
+void ValueContainerNode::updateCellSize()
+{
+    if (m_cellWidth >= 0 && m_cellHeight >= 0)
+        return;
+    auto *decoration = dynamic_cast<Decoration *>(m_decoration.get());
+    if (!decoration)
+        return;
+    NodePointer sample = valueAt(0);
+    if (!sample)
+        sample = m_templateValue ? m_templateValue : createTemplateValue();
+    auto *element = dynamic_cast<FormElement *>(sample.get());
+    if (!element)
+        return;
+    FWidget *controller = decoration->createFieldController(Shared<FormElement>(element), nullptr);
+    QWidget *cell = controller ? controller->widget() : nullptr;
+    if (cell) {
+        if (parentNode())
+            parentNode()->applyStyleFont(cell, -1);
+        sample->applyFontToWidget(cell, -1);
+        const QSize hint = cell->sizeHint();
+        m_cellWidth = std::max(controller->getPixelWidth(), hint.width());
+        m_cellHeight = std::max(controller->getPixelHeight(), hint.height());
+    } else {
+        m_cellWidth = 0;
+        m_cellHeight = 0;
+    }
+    // The sample's widget has no parent: it goes with its controller.
+    delete cell;
+    delete controller;
 }

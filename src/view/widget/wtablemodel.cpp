@@ -5,7 +5,12 @@
 #include "view/tableprivate.h"
 #include "view/valuecontainernode.h"
 
+#include "common/textutils.h"
+#include "view/decoration.h"
+#include "view/styleregistry.h"
+
 #include <QApplication>
+#include <QMimeData>
 #include <QPalette>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -161,7 +166,7 @@ WTableModel::WTableModel(QObject *parent, TablePrivate *owner, const QString &na
 {
     setObjectName(name + QLatin1String("_model"));
     const Node *table = owner ? owner->node().get() : nullptr;
-    m_isMatrix = table && table->tag() != aui::tag::Table;
+    setModelFlag(isMatrix, table && table->tag() != aui::tag::Table);
     const QPalette palette = QApplication::palette();
     windowColor = palette.color(QPalette::Window);
     baseColor = palette.color(QPalette::Base);
@@ -178,6 +183,18 @@ WTableModel::~WTableModel()
     }
 }
 
+const Node *WTableModel::tableNode() const
+{
+    return m_strategy ? m_strategy->node().get() : nullptr;
+}
+
+void WTableModel::bufferWindow(int *offset, int *count) const
+{
+    const Node *table = tableNode();
+    *offset = table ? std::clamp(table->getOffset(), 0, MaxRows) : 0;
+    *count = table ? std::clamp(table->getBufferSize(), 0, MaxBufferRows) : 0;
+}
+
 QModelIndex WTableModel::index(int row, int column, const QModelIndex &parent) const
 {
     return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
@@ -188,25 +205,39 @@ QModelIndex WTableModel::parent(const QModelIndex &) const
     return QModelIndex();
 }
 
-int WTableModel::rowCount(const QModelIndex &) const
+int WTableModel::rowCount(const QModelIndex &parent) const
 {
-    return m_rows;
+    return parent.isValid() ? 0 : m_rows;
 }
 
-int WTableModel::columnCount(const QModelIndex &) const
+int WTableModel::columnCount(const QModelIndex &parent) const
 {
-    return int(m_headerTitles.size());
+    return parent.isValid() ? 0 : int(m_headerTitles.size());
 }
 
 bool WTableModel::hasChildren(const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.model() != this)
+    if (parent.isValid())
         return false;
-    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+    return rowCount() > 0 && columnCount() > 0;
+}
+
+QString WTableModel::commentOf(const NodePointer &value) const
+{
+    const Node *list = value ? value->parentNode().get() : nullptr;
+    const auto *container =
+        list ? dynamic_cast<const ValueContainerNode *>(list->parentNode().get()) : nullptr;
+    if (container && container->decoration() && container->decoration()->isSetComment())
+        return container->decoration()->getComment();
+    if (m_strategy && m_strategy->hasComment())
+        return m_strategy->comment();
+    return QString();
 }
 
 QVariant WTableModel::data(const QModelIndex &index, int role) const
 {
+    if (!index.isValid() || index.model() != this)
+        return QVariant();
     const WTableItem *cell = item(index);
     switch (role) {
     case Qt::DisplayRole:
@@ -219,16 +250,8 @@ QVariant WTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        const NodePointer value = valueNode(index, false);
-        const Node *list = value ? value->parentNode().get() : nullptr;
-        const auto *container =
-            list ? dynamic_cast<const ValueContainerNode *>(list->parentNode().get()) : nullptr;
-        if (container && container->decoration() && container->decoration()->isSetComment())
-            return container->decoration()->getComment();
-        const Node *table = m_strategy ? m_strategy->node().get() : nullptr;
-        if (table && table->isSetComment())
-            return table->getComment();
-        return QVariant();
+        const QString comment = commentOf(valueNode(index, false));
+        return comment.isNull() ? QVariant() : QVariant(comment);
     }
     case Qt::FontRole:
         return cell ? QVariant(cell->font) : QVariant();
@@ -247,6 +270,8 @@ QVariant WTableModel::data(const QModelIndex &index, int role) const
 
 bool WTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (!index.isValid() || index.model() != this)
+        return false;
     if (role == Qt::DecorationRole) {
         emit dataChanged(index, index);
         return true;
@@ -267,10 +292,140 @@ bool WTableModel::setData(const QModelIndex &index, const QVariant &value, int r
 
 QVariant WTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 &&
-        section < m_headerTitles.size())
-        return m_headerTitles.at(section);
-    return QVariant();
+    if (section < 0 || section >= m_headerTitles.size())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return orientation == Qt::Horizontal ? QVariant(m_headerTitles.at(section)) : QVariant();
+    case Qt::ToolTipRole: {
+        const Node *table = tableNode();
+        const QString comment =
+            commentOf(valueNodeAt(table ? table->getOffset() : 0, section, false));
+        return comment.isNull() ? QVariant() : QVariant(comment);
+    }
+    case Qt::FontRole: {
+        const Node *table = tableNode();
+        const QWidget *own = table ? table->widget() : nullptr;
+        return own ? own->font() : QFont();
+    }
+    case Qt::TextAlignmentRole:
+        return headerAlignment(section);
+    case Qt::AccessibleTextRole:
+        return headerData(section, orientation, Qt::DisplayRole);
+    case Qt::AccessibleDescriptionRole:
+        return headerData(section, orientation, Qt::ToolTipRole);
+    default:
+        return QVariant();
+    }
+}
+
+int WTableModel::headerAlignment(int section) const
+{
+    Node *table = const_cast<Node *>(tableNode());
+    QString style;
+    if (table)
+        table->styleAttribute(style, StyleAttribute::headerAlignment, nullptr);
+    int horizontal = 0;
+    if (style == QLatin1String("left")) {
+        horizontal = Qt::AlignLeft;
+    } else if (style == QLatin1String("center")) {
+        horizontal = Qt::AlignCenter;
+    } else if (style == QLatin1String("right")) {
+        horizontal = Qt::AlignRight;
+    } else if (style == QLatin1String("auto")) {
+        const NodePointer value = valueNodeAt(table ? table->getOffset() : 0, section, false);
+        const Node *list = value ? value->parentNode().get() : nullptr;
+        const auto *container =
+            list ? dynamic_cast<const ValueContainerNode *>(list->parentNode().get()) : nullptr;
+        const auto *decoration =
+            container ? dynamic_cast<const Decoration *>(container->decoration().get()) : nullptr;
+        if (decoration && decoration->hasJustify() && decoration->isSetJustify()) {
+            horizontal = int(alignmentFromString(decoration->getJustify()));
+        } else if (container) {
+            horizontal = container->getNumAlign() ? Qt::AlignRight : Qt::AlignLeft;
+        } else {
+            const auto *owner = dynamic_cast<const NTable *>(table);
+            const NodePointer column = owner ? owner->columnNode(section, false) : NodePointer();
+            horizontal = column && column->getNumAlign() ? Qt::AlignRight : Qt::AlignLeft;
+        }
+    }
+    return horizontal | Qt::AlignVCenter;
+}
+
+bool WTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                int role)
+{
+    if (role != Qt::EditRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= m_headerTitles.size())
+        return false;
+    m_headerTitles[section] = value.toString();
+    if (testModelFlag(notifyHeaderText))
+        emit headerTextChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
+void WTableModel::setHeaderText(int column, const QString &text, bool notify)
+{
+    const bool before = testModelFlag(notifyHeaderText);
+    setModelFlag(notifyHeaderText, notify);
+    setHeaderData(column, Qt::Horizontal, text, Qt::EditRole);
+    setModelFlag(notifyHeaderText, before);
+}
+
+QStringList WTableModel::mimeTypes() const
+{
+    QStringList types = acceptedMimeTypes;
+    for (const char *type : {"text/plain", "text/uri-list", "text/x-vcard"}) {
+        const QString name = QLatin1String(type);
+        if (!types.contains(name))
+            types.append(name);
+    }
+    return types;
+}
+
+QMimeData *WTableModel::mimeData(const QModelIndexList &indexes) const
+{
+    const Node *table = tableNode();
+    if (testModelFlag(dragging) && table && table->tag() == aui::tag::Table)
+        return m_strategy->mimeData(indexes);
+    QString text;
+    int previousRow = -1;
+    for (const QModelIndex &index : indexes) {
+        if (!index.isValid())
+            continue;
+        if (!text.isEmpty())
+            text += index.row() == previousRow ? QLatin1Char('\t') : QLatin1Char('\n');
+        text += data(index, Qt::DisplayRole).toString();
+        previousRow = index.row();
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain"), text.toLocal8Bit());
+    return mime;
+}
+
+bool WTableModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
+{
+    // Drops go to the runtime through the item view, which the first views
+    // do not have.
+    return false;
+}
+
+Qt::DropActions WTableModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions WTableModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool WTableModel::removeRows(int, int, const QModelIndex &)
+{
+    // The runtime removes rows; a drag that asks for it ended as a move.
+    if (testModelFlag(dragging))
+        setModelFlag(moveRequested, true);
+    return false;
 }
 
 Qt::ItemFlags WTableModel::flags(const QModelIndex &index) const
@@ -278,15 +433,17 @@ Qt::ItemFlags WTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     const int r = rowOf(index);
-    const Node *table = m_strategy ? m_strategy->node().get() : nullptr;
-    if (table) {
+    if (const Node *table = tableNode()) {
         const bool display = table->effectiveDialogType() == aui::val::DisplayArray;
         if (display && r >= table->getSize())
             return Qt::ItemIsDropEnabled;
         if (!display && r >= std::max(table->getSize(), table->getBufferSize()))
             return Qt::ItemIsDropEnabled;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (!testModelFlag(mouseMoving))
+        result |= Qt::ItemIsSelectable;
+    return result;
 }
 
 QModelIndex WTableModel::indexForRow(int row, int column) const
@@ -348,7 +505,7 @@ void WTableModel::removeLastRows(int count)
 
 void WTableModel::setRowCount(int rows)
 {
-    rows = std::max(0, rows);
+    rows = std::clamp(rows, 0, MaxRows);
     if (rowCount() < rows)
         addRows(rows - rowCount());
     else if (rowCount() > rows)
@@ -377,24 +534,41 @@ WTableItem *WTableModel::item(int row, int column) const
     return m_lastItem;
 }
 
+void WTableModel::refreshBufferedRows()
+{
+    int o = 0;
+    int n = 0;
+    bufferWindow(&o, &n);
+    // Only rows the model has: the last one is o + n - 1, not o + n.
+    const int last = std::min(o + n, m_rows) - 1;
+    if (n <= 0 || o > last || columnCount() == 0)
+        return;
+    emit dataChanged(index(o, 0), index(last, columnCount() - 1));
+}
+
+void WTableModel::updateBufferWindow()
+{
+    resizeCells(m_rows, int(m_columns.size()));
+}
+
 NodePointer WTableModel::valueNodeAt(int row, int column, bool skipHidden) const
 {
-    const Node *table = m_strategy ? m_strategy->node().get() : nullptr;
+    const Node *table = tableNode();
     if (!table)
         return NodePointer();
-    const int d = row - table->getOffset();
-    if (m_isMatrix) {
+    const qint64 d = qint64(row) - table->getOffset();
+    if (d < 0 || d > std::numeric_limits<int>::max())
+        return NodePointer();
+    if (testModelFlag(isMatrix)) {
         const auto *matrix = dynamic_cast<const ValueContainerNode *>(table);
-        return matrix ? matrix->valueAt(d) : NodePointer();
+        return matrix ? matrix->valueAt(int(d)) : NodePointer();
     }
     const auto *owner = dynamic_cast<const NTable *>(table);
     if (!owner)
         return NodePointer();
-    // Hidden columns are never skipped here: the view has every column.
-    Q_UNUSED(skipHidden);
-    const NodePointer columnNode = owner->columnNode(column);
+    const NodePointer columnNode = owner->columnNode(column, skipHidden);
     const auto *container = dynamic_cast<const ValueContainerNode *>(columnNode.get());
-    return container ? container->valueAt(d) : NodePointer();
+    return container ? container->valueAt(int(d)) : NodePointer();
 }
 
 NodePointer WTableModel::valueNode(const QModelIndex &index, bool skipHidden) const
@@ -409,35 +583,53 @@ int WTableModel::rowOf(const QModelIndex &index) const
 
 void WTableModel::resizeCells(int rows, int columns)
 {
-    const Node *table = m_strategy ? m_strategy->node().get() : nullptr;
-    const int o = table ? std::max(0, table->getOffset()) : 0;
-    const int n = table ? std::max(0, table->getBufferSize()) : 0;
-    if (o == m_offset && n == m_bufferCount && rows == m_rows && columns == m_columns.size())
+    int o = 0;
+    int n = 0;
+    bufferWindow(&o, &n);
+    if (o == m_offset && n == m_bufferCount && rows == m_rows && columns <= m_columns.size()) {
+        m_rows = rows;
         return;
-    m_lastItem = nullptr;
-    while (m_columns.size() > columns) {
-        QList<WTableItem *> *cells = m_columns.takeLast();
-        qDeleteAll(*cells);
-        delete cells;
     }
+    m_lastItem = nullptr;
+    // Column lists are never removed.
     while (m_columns.size() < columns)
         m_columns.append(new QList<WTableItem *>());
+    const int keptFirst = std::max(o, m_offset);
+    const int keptLast = std::min(o + n, m_offset + m_bufferCount) - 1;
     for (int c = 0; c < m_columns.size(); ++c) {
         QList<WTableItem *> &cells = *m_columns[c];
-        QList<WTableItem *> moved;
-        moved.reserve(n);
-        // Cells of rows in both windows keep their contents.
-        for (int r = o; r < o + n; ++r) {
-            const int old = r - m_offset;
-            if (c < m_columns.size() && old >= 0 && old < cells.size() && cells.at(old)) {
-                moved.append(cells.at(old));
-                cells[old] = nullptr;
-            } else {
-                moved.append(new WTableItem(m_strategy, r, c));
-            }
+        if (o == m_offset && n == m_bufferCount && cells.size() == n)
+            continue;
+        if (keptFirst > keptLast || cells.isEmpty()) {
+            // No overlap: every cell is new.
+            qDeleteAll(cells);
+            cells.clear();
+            cells.reserve(n);
+            for (int r = o; r < o + n; ++r)
+                cells.append(new WTableItem(m_strategy, r, c));
+            continue;
         }
-        qDeleteAll(cells);
-        cells = moved;
+        // Cells of rows in both windows keep their contents; the ends are
+        // dropped or made, so a move of a few rows touches a few cells.
+        const int dropFront = keptFirst - m_offset;
+        if (dropFront > 0) {
+            for (int i = 0; i < dropFront; ++i)
+                delete cells.at(i);
+            cells.remove(0, dropFront);
+        }
+        const int keptCount = keptLast - keptFirst + 1;
+        if (cells.size() > keptCount) {
+            for (qsizetype i = keptCount; i < cells.size(); ++i)
+                delete cells.at(i);
+            cells.resize(keptCount);
+        }
+        QList<WTableItem *> front;
+        for (int r = o; r < keptFirst; ++r)
+            front.append(new WTableItem(m_strategy, r, c));
+        if (!front.isEmpty())
+            cells = front + cells;
+        for (int r = keptLast + 1; r < o + n; ++r)
+            cells.append(new WTableItem(m_strategy, r, c));
     }
     m_offset = o;
     m_bufferCount = n;

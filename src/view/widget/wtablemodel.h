@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QVariant>
 
+class QMimeData;
 class QSvgRenderer;
 class TablePrivate;
 
@@ -92,9 +93,23 @@ class WTableModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    enum ModelFlag : quint8 {
+        isMatrix = 0x01,
+        dragging = 0x02,
+        moveRequested = 0x04,
+        mouseMoving = 0x08,
+        notifyHeaderText = 0x10,
+    };
+
+    // Rows and buffered rows beyond these are not made: a runtime that sends
+    // more would only make the client allocate without end.
+    static constexpr int MaxRows = 2000000;
+    static constexpr int MaxBufferRows = 10000;
+
     WTableModel(QObject *parent, TablePrivate *strategy, const QString &name);
     ~WTableModel() override;
 
+    // A flat model: a valid parent has no rows, columns or children.
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &index) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -103,6 +118,15 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    bool removeRows(int row, int count, const QModelIndex &parent) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     virtual QModelIndex indexForRow(int row, int column) const;
@@ -115,6 +139,10 @@ public:
     virtual void setRowCount(int rows);
     virtual WTableItem *item(const QModelIndex &index) const;
     virtual WTableItem *item(int row, int column) const;
+    // Repaint request for the buffered rows that the model has.
+    virtual void refreshBufferedRows();
+    // Follows a moved buffer window at an unchanged row count.
+    virtual void updateBufferWindow();
     virtual NodePointer valueNode(const QModelIndex &index, bool skipHidden) const;
     virtual int rowOf(const QModelIndex &index) const;
 
@@ -122,9 +150,18 @@ public:
     // their contents, the others are made stale or dropped.
     void resizeCells(int rows, int columns);
     NodePointer valueNodeAt(int row, int column, bool skipHidden) const;
+    int headerAlignment(int section) const;
+    // setHeaderData for the horizontal header with notify for this call.
+    void setHeaderText(int column, const QString &text, bool notify);
     TablePrivate *strategy() const { return m_strategy; }
     int bufferOffset() const { return m_offset; }
     int bufferCount() const { return m_bufferCount; }
+    bool testModelFlag(ModelFlag flag) const { return (m_modelFlags & flag) != 0; }
+    void setModelFlag(ModelFlag flag, bool on)
+    {
+        m_modelFlags = on ? quint8(m_modelFlags | flag) : quint8(m_modelFlags & ~flag);
+    }
+    QList<QString> acceptedMimeTypes;
 
     // Taken from the application palette by each model's construction.
     static QColor windowColor;
@@ -132,7 +169,15 @@ public:
     static QColor textColor;
     static QColor disabledTextColor;
 
+signals:
+    void headerTextChanged(Qt::Orientation orientation, int first, int last);
+
 private:
+    // The node's offset and buffer size, bounded.
+    void bufferWindow(int *offset, int *count) const;
+    const Node *tableNode() const;
+    QString commentOf(const NodePointer &value) const;
+
     QList<QString> m_headerTitles;
     TablePrivate *m_strategy = nullptr;
     QList<QList<WTableItem *> *> m_columns;
@@ -140,5 +185,5 @@ private:
     int m_bufferCount = 0;
     int m_rows = 0;
     mutable WTableItem *m_lastItem = nullptr;
-    bool m_isMatrix = false;
+    quint8 m_modelFlags = notifyHeaderText;
 };

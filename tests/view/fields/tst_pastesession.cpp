@@ -3,6 +3,7 @@
 // the runtime's answers drive the paste on or stop it.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/formelement.h"
@@ -82,6 +83,17 @@ View *TestPasteSession::start(RuntimePeer &peer)
     if (!QTest::qWaitFor([view] { return view && view->currentNode() == view->nodeById(10); },
                          5000))
         return nullptr;
+    // The shown table first tells the runtime how many rows fit.
+    if (!QTest::qWaitFor(
+            [&peer] {
+                return !peer.received().isEmpty() &&
+                       peer.received().last().data.contains("pageSize");
+            },
+            5000))
+        return nullptr;
+    peer.send("om 1 {}\n");
+    if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+        return nullptr;
     return view;
 }
 void TestPasteSession::threeValuesWithNextFieldBetween()
@@ -94,18 +106,18 @@ void TestPasteSession::threeValuesWithNextFieldBetween()
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc"));
     view->nodeById(10)->editPaste();
     QTRY_COMPARE(peer.received().size(), before + 1);
-    QCOMPARE(peer.received().at(before).data, valueAndNextField(0, "23", "a"));
+    QCOMPARE(peer.received().at(before).data, valueAndNextField(1, "23", "a"));
 
     // The runtime takes the value and moves to the next column.
-    peer.send("om 2 {{un 23 {{value \"a\"}}} {un 10 {{currentColumn \"1\"}}}}\n");
+    peer.send("om 3 {{un 23 {{value \"a\"}}} {un 10 {{currentColumn \"1\"}}}}\n");
     QTRY_COMPARE(peer.received().size(), before + 2);
-    QCOMPARE(peer.received().at(before + 1).data, valueAndNextField(1, "33", "b"));
+    QCOMPARE(peer.received().at(before + 1).data, valueAndNextField(2, "33", "b"));
 
     // ... and to the first column of the next row: the last value goes alone.
-    peer.send("om 3 {{un 33 {{value \"b\"}}} {un 10 {{currentRow \"1\"}{currentColumn \"0\"}}}}\n");
+    peer.send("om 4 {{un 33 {{value \"b\"}}} {un 10 {{currentRow \"1\"}{currentColumn \"0\"}}}}\n");
     QTRY_COMPARE(peer.received().size(), before + 3);
     QCOMPARE(peer.received().at(before + 2).data,
-             QByteArray("event _om 2{}{{ConfigureEvent 0{{idRef \"24\"}{ value \"c\"}}}}\n"));
+             QByteArray("event _om 3{}{{ConfigureEvent 0{{idRef \"24\"}{ value \"c\"}}}}\n"));
     QVERIFY(view->pasteBuffer() && !view->pasteBuffer()->hasPendingValues());
     QVERIFY(StandInSession::stop(peer));
 }
@@ -122,10 +134,10 @@ void TestPasteSession::focusMovedAwayClearsTheBuffer()
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\n"));
     view->nodeById(10)->editPaste();
     QTRY_COMPARE(peer.received().size(), before + 1);
-    QCOMPARE(peer.received().at(before).data, valueAndNextField(0, "23", "a"));
+    QCOMPARE(peer.received().at(before).data, valueAndNextField(1, "23", "a"));
     QVERIFY(view->pasteBuffer()->hasPendingValues());
 
-    peer.send("om 2 {{un 23 {{value \"a\"}}} {un 0 {{focus \"40\"}}}}\n");
+    peer.send("om 3 {{un 23 {{value \"a\"}}} {un 0 {{focus \"40\"}}}}\n");
     QTRY_COMPARE(view->currentNode(), view->nodeById(40));
     QVERIFY(!view->pasteBuffer()->hasPendingValues());
     QVERIFY(!view->pasteBuffer()->target());

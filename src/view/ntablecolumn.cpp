@@ -1,0 +1,228 @@
+#include "view/ntablecolumn.h"
+
+#include "common/textutils.h"
+#include "controller/controllerui.h"
+#include "view/auivocabulary.h"
+#include "view/fwidget.h"
+#include "view/ntable.h"
+#include "view/nvalue.h"
+#include "view/styleregistry.h"
+#include "view/tableprivate.h"
+#include "view/view.h"
+
+#include <QHeaderView>
+
+NTableColumn::NTableColumn(View *view, const NodePointer &parent, int id)
+    : AuiTableColumn(view, parent, id)
+{
+    // Numbered by the table when it builds its view.
+    setContainerIndex(-1);
+}
+
+NTableColumn::~NTableColumn() = default;
+
+NTable *NTableColumn::table() const
+{
+    return dynamic_cast<NTable *>(parentNode().get());
+}
+
+int NTableColumn::columnIndex() const
+{
+    return containerIndex();
+}
+
+int NTableColumn::getBufferSize() const
+{
+    const NTable *owner = table();
+    return owner ? owner->getBufferSize() : 0;
+}
+
+void NTableColumn::setDefaultAttributes()
+{
+    QString force;
+    if (NTable *owner = table()) {
+        int state = 0;
+        owner->styleAttribute(force, StyleAttribute::forceDefaultSettings, &state);
+    }
+    m_rememberSettings = !isTrueString(force);
+    if (isSetAggregateType() || isSetAggregateValue() || isSetAggregateText()) {
+        if (NTable *owner = table())
+            owner->markAggregates();
+    }
+}
+
+int NTableColumn::visualIndex() const
+{
+    const NTable *owner = table();
+    const TablePrivate *strategy = owner ? owner->strategy() : nullptr;
+    const QHeaderView *header = strategy ? strategy->headerView() : nullptr;
+    return header ? header->visualIndex(columnIndex()) : columnIndex();
+}
+
+void NTableColumn::setHiddenByUser(bool hide)
+{
+    m_visibilityChangedByUser = true;
+    if (ControllerUI *queue = view() ? view()->controllerUI() : nullptr)
+        queue->addConfigureEvent(NodePointer(this), aui::attr::hidden,
+                                 QLatin1String(hide ? "2" : "0"));
+}
+
+int NTableColumn::resolvedWidth()
+{
+    if (effectiveWidth == -1) {
+        updateCellSize();
+        if (storedPixelWidth > 0)
+            effectiveWidth = storedPixelWidth;
+        else if (designWidth > 0)
+            effectiveWidth = designWidth;
+        else
+            effectiveWidth = cellWidth();
+    }
+    return effectiveWidth;
+}
+
+void NTableColumn::createView()
+{
+    NTable *owner = table();
+    TablePrivate *strategy = owner ? owner->strategy() : nullptr;
+    setTableView(strategy);
+    // Stored column settings are not read here: the column starts from the
+    // program's attributes.
+    storedPixelWidth = -1;
+    const bool startHidden = getHidden() != 0;
+    const int index = columnIndex();
+    if (index == -1 || !strategy)
+        return;
+    strategy->setHeaderText(index, getText(), false);
+    visualColumn = index;
+    if (const NodePointer &d = decoration(); d && d->isSetWidth())
+        attributeChanged(aui::attr::width, d->getWidth());
+    flags().hidden = startHidden || (parentNode() && parentNode()->isHidden());
+    initialHidden = getHidden();
+    initialTabIndex = getTabIndex();
+    updateCellSize();
+    effectiveWidth = -1;
+    resolvedWidth();
+    strategy->setMinimumRowHeight(cellHeight());
+    if (initialTabIndex != 0)
+        strategy->tabIndexByColumn.insert(index, initialTabIndex);
+}
+
+void NTableColumn::applyUnsizable(bool unsizable)
+{
+    const NTable *owner = table();
+    TablePrivate *strategy = owner ? owner->strategy() : nullptr;
+    QHeaderView *header = strategy ? strategy->headerView() : nullptr;
+    const int index = columnIndex();
+    if (index == -1 || !header || index >= header->count())
+        return;
+    const bool fixed = unsizable || owner->getUnsizableColumns() || getHidden() != 0;
+    header->setSectionResizeMode(index, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+}
+
+void NTableColumn::forwardToValues(const char *name, const QString &value)
+{
+    const NodePointer &list = valueList();
+    if (!list) {
+        AuiTableColumn::attributeChanged(name, value);
+        return;
+    }
+    // However many Values the list holds, only the buffer's rows take it.
+    const int count = bufferedValueCount();
+    for (int i = 0; i < count; ++i) {
+        if (const NodePointer cell = valueAt(i))
+            cell->attributeChanged(name, value);
+    }
+}
+
+void NTableColumn::attributeChanged(const char *name, const QString &value)
+{
+    NTable *owner = table();
+    TablePrivate *strategy = owner ? owner->strategy() : nullptr;
+    const int index = columnIndex();
+    if (name == aui::attr::text) {
+        m_headerTextPending = true;
+    } else if (name == aui::attr::width) {
+        updateCellSize();
+        designWidth = cellWidth();
+        if (strategy)
+            strategy->cachedPreferredWidth = -1;
+    } else if (name == aui::attr::dialogType) {
+        m_dialogTypeChanged = true;
+    } else if (name == aui::attr::unsizable) {
+        applyUnsizable(value == QLatin1String("1"));
+    } else if (name == aui::attr::unsortable) {
+        QHeaderView *header = strategy ? strategy->headerView() : nullptr;
+        if (index != -1 && header && header->sortIndicatorSection() == index)
+            header->setSortIndicatorShown(value != QLatin1String("1"));
+    } else if (name == aui::attr::cursor || name == aui::attr::cursor2) {
+        if (const NodePointer cell = owner ? owner->currentCellValue() : NodePointer())
+            cell->attributeChanged(name, value);
+    } else if (name == aui::attr::hidden) {
+        const bool hide = value != QLatin1String("0");
+        if (strategy && index != -1)
+            strategy->setColumnHidden(index, hide);
+        AuiTableColumn::attributeChanged(name, value);
+        flags().hidden = hide || (parentNode() && parentNode()->isHidden());
+        if (QHeaderView *header = strategy ? strategy->headerView() : nullptr) {
+            QString fill;
+            owner->styleAttribute(fill, StyleAttribute::resizeFillsEmptySpace, nullptr);
+            if (isTrueString(fill))
+                header->setStretchLastSection(true);
+        }
+        applyUnsizable(getUnsizable());
+    } else if (name == aui::attr::aggregateText || name == aui::attr::aggregateValue) {
+        if (owner)
+            owner->markAggregates();
+    } else {
+        forwardToValues(name, value);
+    }
+    if (name == aui::attr::active)
+        m_activeChanged = true;
+}
+
+void NTableColumn::afterUpdateDone()
+{
+    if (m_headerTextPending) {
+        m_headerTextPending = false;
+        const NTable *owner = table();
+        if (TablePrivate *strategy = owner ? owner->strategy() : nullptr)
+            strategy->setHeaderText(columnIndex(), getText(), true);
+    }
+    if (m_activeChanged || m_dialogTypeChanged) {
+        const bool readOnly = getDialogType() == aui::val::DisplayArray || !getActive();
+        const int count = bufferedValueCount();
+        for (int i = 0; i < count; ++i) {
+            const NodePointer cell = valueAt(i);
+            auto *element = dynamic_cast<FormElement *>(cell.get());
+            if (!element)
+                continue;
+            if (FWidget *field = element->controller())
+                field->setReadOnly(readOnly);
+            if (m_dialogTypeChanged)
+                cell->attributeChanged(aui::attr::dialogType, getDialogType());
+        }
+        m_activeChanged = false;
+        m_dialogTypeChanged = false;
+    }
+    AuiTableColumn::afterUpdateDone();
+}
+
+void NTableColumn::insertChildWidget(const NodePointer &child, int)
+{
+    if (!child || child->flags().laidOut)
+        return;
+    if (child->tag() == aui::tag::Value && isHidden() && child->widget())
+        child->widget()->hide();
+    child->flags().laidOut = true;
+}
+
+void NTableColumn::valueFocused(const NodePointer &value, int cursor, int)
+{
+    auto *cell = dynamic_cast<NValue *>(value.get());
+    NTable *owner = table();
+    if (!cell || !owner)
+        return;
+    if (qint64(owner->getOffset()) + cell->index() <= owner->effectiveSize())
+        owner->setCurrentCellFromView(cell->index(), columnIndex(), cursor);
+}
