@@ -11,11 +11,11 @@
 #include <QVariant>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 class NetworkAuthentication;
 class QAuthenticator;
-class QWebEngineProfile;
 
 class WWebEnginePage : public QWebEnginePage
 {
