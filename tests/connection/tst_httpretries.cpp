@@ -100,6 +100,7 @@ private slots:
     void serverVersion_data();
     void serverVersion();
     void retriedPostsCarryTheirBodies();
+    void endedSessionRetriesNothing();
     void signOnResult();
     void promptCanceledClosesOnlyItsSession();
     void sessionClosedByTheShell();
@@ -300,6 +301,29 @@ void tst_HttpRetries::retriedPostsCarryTheirBodies()
         if (r.path().contains("/ua/ping/"))
             QVERIFY(r.body.isEmpty());
     QVERIFY(connection);
+}
+
+void tst_HttpRetries::endedSessionRetriesNothing()
+{
+    QPointer<Connection> connection = start();
+    TestFrontEnd *fe = frontEnd();
+    QVERIFY(fe);
+    QTRY_COMPARE(fe->messages().size(), 1);
+    AppServer::Rule slowPing = rule("POST", "/ua/ping/", 200, -1);
+    slowPing.response.delayMs = 3000;
+    m_server->addRule(slowPing);
+    fe->send(QByteArray(), 2);
+    QTRY_COMPARE(requestsTo("POST", "/ua/ping/"), 1);
+    m_server->addRule(rule("POST", "/ua/sua/", 200, 1, {{"X-Kelmar-Error", "gone"}}));
+    fe->send("event _om 2{}{A}\n", 1);
+    QTRY_VERIFY(connection.isNull());
+    QCOMPARE(m_host->warnings, QStringList{QStringLiteral("Error in UA protocol: gone")});
+    // The ping cut short by the end is not tried again: by the time a new
+    // session is served, nothing more of the old one has come.
+    QPointer<Connection> next = start();
+    QVERIFY(frontEnd());
+    QCOMPARE(requestsTo("POST", "/ua/ping/S1"), 1);
+    QVERIFY(!m_host->allTraces().contains(QLatin1String("HTTP RETRY[")));
 }
 
 void tst_HttpRetries::signOnResult()
