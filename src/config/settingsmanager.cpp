@@ -210,6 +210,21 @@ QList<QNetworkCookie> SettingsManager::loadStoredCookies() const
     return QNetworkCookie::parseCookies(raw.join('\n'));
 }
 
+void SettingsManager::storeCookies(const QList<QNetworkCookie> &cookies)
+{
+    if (cookies.isEmpty()) {
+        remove(QStringLiteral("Monitor/Cookies/"));
+        return;
+    }
+    if (!isWritable() || settingsWriteProtected())
+        return;
+    // The raw forms hold the values: the store's file is the owner's alone.
+    QByteArrayList raw;
+    for (const QNetworkCookie &cookie : cookies)
+        raw.append(cookie.toRawForm(QNetworkCookie::Full));
+    QSettings::setValue(QStringLiteral("/Monitor/Cookies/"), QVariant::fromValue(raw));
+}
+
 QStringList SettingsManager::shortcutNames() const
 {
     // A name holding "/" is kept as nested groups; a shortcut is every group

@@ -56,6 +56,9 @@ public:
     // names.
     QStringList storedPasswordKeys() const;
     QList<QNetworkCookie> loadStoredCookies() const;
+    // The cookies' full raw forms under "/Monitor/Cookies/" when the store
+    // can be written; an empty list removes the entry.
+    void storeCookies(const QList<QNetworkCookie> &cookies);
 
     // Shortcuts live under "/Shortcuts/" + name; reads and writes are forced.
     QStringList shortcutNames() const override;

@@ -5,6 +5,7 @@
 #include "connection/cbehttpv2threadprivate.h"
 #include "connection/connection.h"
 #include "connection/connectionhost.h"
+#include "connection/httpprotocolmanager.h"
 #include "platform/systemidentity.h"
 
 #include <QThread>
@@ -105,22 +106,46 @@ void CBEHttpV2::stop()
     emit stopHttp();
 }
 
-void CBEHttpV2::newConnection(QString sessionId, QByteArray bAppId)
+Connection *CBEHttpV2::startNewTask(const HTTPShortcutHandle &shortcut, const QString &sessionId,
+                                    const QString &appId)
 {
     auto *connection = new Connection;
-    auto *backEnd = new CBEHttpV2(connection, *m_shortcut, true, QString(), sessionId,
-                                  QString::fromLatin1(bAppId));
+    auto *backEnd = new CBEHttpV2(connection, shortcut, true, QString(), sessionId, appId);
     backEnd->createThread();
     connection->setBackEnd(backEnd);
+    return connection;
 }
 
-void CBEHttpV2::onSSOLoginRequest(QUrl application, QByteArray, QUrl)
+void CBEHttpV2::newConnection(QString sessionId, QByteArray bAppId)
 {
-    // The sign-on page is shown by the client's shell; without one the
-    // session cannot go on.
-    onLog(QStringLiteral("Single sign-on requested for %1")
-              .arg(CBEHttpV2ThreadPrivate::traceUrl(application)),
-          false);
+    startNewTask(*m_shortcut, sessionId, QString::fromLatin1(bAppId));
+}
+
+void CBEHttpV2::onSSOLoginRequest(QUrl application, QByteArray html, QUrl url)
+{
+    ConnectionHost::instance()->ssoLoginRequest(*m_shortcut, application, html, url,
+                                                connection()->number());
+}
+
+void CBEHttpV2::onPromptRequest(QUrl url, QString sessionId)
+{
+    ConnectionHost::instance()->promptRequest(*m_shortcut, url, sessionId);
+}
+
+void CBEHttpV2::onClosePromptDialog(QString sessionId)
+{
+    ConnectionHost::instance()->closePromptDialog(sessionId);
+}
+
+void CBEHttpV2::onCloseSession(QUrl url, QString sessionId)
+{
+    ConnectionHost::instance()->sessionClosed(*m_shortcut, url, sessionId);
+}
+
+void CBEHttpV2::getNewTask(QUrl url, QString sessionId)
+{
+    HTTPProtocolManager::instance()->getNewTask(url, *m_shortcut, sessionId,
+                                                QString::number(connection()->number()));
 }
 
 void CBEHttpV2::onUrlChanged(QUrl shortcutUrl)

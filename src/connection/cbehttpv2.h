@@ -24,6 +24,11 @@ public:
     static Connection *startApplication(const HTTPShortcutHandle &shortcut, const QUrl &serverUrl,
                                         const QString &applicationName);
 
+    // A new connection for a new task of the session, its worker thread
+    // started.
+    static Connection *startNewTask(const HTTPShortcutHandle &shortcut, const QString &sessionId,
+                                    const QString &appId);
+
     QString clientAddress() override;
     QUrl url() override;
     bool endsWithRuntimeStop() override;
@@ -56,6 +61,10 @@ public slots:
     void onProcessingM();
     void onSetWPKUrl(QUrl wpkUrl);
     void onCloseAppFromThread();
+    void onPromptRequest(QUrl url, QString sessionId);
+    void onClosePromptDialog(QString sessionId);
+    void onCloseSession(QUrl url, QString sessionId);
+    void getNewTask(QUrl url, QString sessionId);
 
 private:
     void createThread();

@@ -3,6 +3,7 @@
 #include "connection/cbehttpv2.h"
 #include "connection/cbehttpv2threadprivate.h"
 #include "connection/connection.h"
+#include "connection/httpsessionevents.h"
 
 CBEHttpV2Thread::CBEHttpV2Thread(CBEHttpV2 *backEnd)
     : ConnectionBackEndThread(backEnd)
@@ -43,5 +44,13 @@ ConnectionBackEndThreadPrivate *CBEHttpV2Thread::createPrivate()
     // may itself wait for the GUI thread (a login question) or have ended.
     connect(be, &CBEHttpV2::stopHttp, p, &P::stopHttp);
     connect(p, &P::requestSSOLogin, be, &CBEHttpV2::onSSOLoginRequest);
+    connect(p, &P::requestPrompt, be, &CBEHttpV2::onPromptRequest);
+    connect(p, &P::closePromptDialog, be, &CBEHttpV2::onClosePromptDialog);
+    connect(p, &P::closeSession, be, &CBEHttpV2::onCloseSession);
+    connect(p, &P::askNewTask, be, &CBEHttpV2::getNewTask);
+    HttpSessionEvents *events = HttpSessionEvents::instance();
+    connect(events, &HttpSessionEvents::ssoResult, p, &P::onSSOResult);
+    connect(events, &HttpSessionEvents::promptDialogCanceled, p, &P::onPromptDialogCanceled);
+    connect(events, &HttpSessionEvents::closeSession, p, &P::onSessionClosed);
     return p;
 }

@@ -7,6 +7,9 @@
 #include "connection/connectionlimits.h"
 #include "connection/httpconstants.h"
 #include "connection/inetworkreply.h"
+#include "connection/networkauthentication.h"
+#include "connection/requestinerror.h"
+#include "connection/sharedcookiejar.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -20,7 +23,6 @@
 namespace {
 
 const QString uaTitle = QStringLiteral("Error in UA protocol");
-const char shortcutProperty[] = "Kelmar-CBEHttpV2-Property-HTTPShortcut";
 
 const QRegularExpression &applicationPathPattern()
 {
@@ -67,6 +69,7 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_appId(settings.newTask ? settings.appId : QStringLiteral("0"))
     , m_newTaskMode(settings.newTask)
     , m_networkManager(new QNetworkAccessManager)
+    , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
 {}
 
 CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
@@ -140,6 +143,8 @@ QString CBEHttpV2ThreadPrivate::applicationPath() const
 
 void CBEHttpV2ThreadPrivate::start()
 {
+    // The session's cookies live in the client's one jar.
+    m_networkManager->setCookieJar(new ForwardingCookieJar);
     ConnectionHost::instance()->watchNetworkManager(m_networkManager);
     if (m_newTaskMode) {
         writeToPeer(QByteArray(), 1);
@@ -187,7 +192,7 @@ QNetworkRequest CBEHttpV2ThreadPrivate::makeRequest(const QUrl &url, const QByte
 
 void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
 {
-    reply->setProperty(shortcutProperty, m_shortcutId);
+    reply->setProperty(ReplyProperty::httpShortcut, m_shortcutId);
     connect(reply, &QNetworkReply::errorOccurred, this, &CBEHttpV2ThreadPrivate::errorHandler);
     connect(reply, &QNetworkReply::finished, this, &CBEHttpV2ThreadPrivate::finishedHandler);
     connect(this, &CBEHttpV2ThreadPrivate::abortAll, reply, &QNetworkReply::abort);
@@ -349,6 +354,41 @@ void CBEHttpV2ThreadPrivate::onProcessingTFE(bool processing)
     m_frontEndProcessing = processing;
 }
 
+bool CBEHttpV2ThreadPrivate::isRetryable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double CBEHttpV2ThreadPrivate::serverVersion(const QByteArray &value)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("HVN/([0-9].[0-9]{2}).*")),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(value));
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const double version = match.captured(1).toDouble(&ok);
+    return ok ? version : -1;
+}
+
 void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
@@ -362,14 +402,96 @@ void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
                               QLatin1Char(']'));
     if (error == QNetworkReply::OperationCanceledError && isDataRequest(reply->request().url()))
         m_requestInProgress = false;
-    if (m_ended || m_aborting)
+    // An ended session is not tried again: its replies are only cut short.
+    if (m_ended || m_aborting) {
+        reply->deleteLater();
         return;
+    }
     QString message;
     if (reply->bytesAvailable() > 0)
         message = QStringLiteral("Server replied: %1")
                       .arg(QString::fromUtf8(reply->read(ConnectionLimits::MaxHelloBytes)));
+    bool retry = true;
+    if (reply->hasRawHeader("X-Kelmar-Server")) {
+        const double version = serverVersion(reply->rawHeader("X-Kelmar-Server"));
+        if (version >= 0 && version < 3.0) {
+            message = QStringLiteral("Invalid Application Server version (%1). Please connect "
+                                     "with a version 3.00 or higher.")
+                          .arg(version, 0, 'f', 2);
+            retry = false;
+        }
+    }
+    const int retryIndex = reply->property(ReplyProperty::retryCount).toInt();
+    if (retry && !reply->property(sslDialogProperty).isValid() && isRetryable(error) &&
+        retryIndex < m_retryDelays.size()) {
+        auto *pending = new RequestInError(reply->request(), int(reply->operation()), retryIndex,
+                                           reply->errorString());
+        // Owned, so that a retry that never fires goes with the thread.
+        pending->setParent(this);
+        connect(pending, &RequestInError::retryRequest, this,
+                &CBEHttpV2ThreadPrivate::retryRequest);
+        pending->scheduleRetry(m_retryDelays.at(retryIndex));
+        reply->deleteLater();
+        return;
+    }
     message += QStringLiteral("\n\nDetails:\n%1").arg(reply->errorString());
     endConnection(message);
+    reply->deleteLater();
+}
+
+void CBEHttpV2ThreadPrivate::retryRequest()
+{
+    auto *pending = qobject_cast<RequestInError *>(sender());
+    if (!pending)
+        return;
+    pending->deleteLater();
+    // A retry that falls due after the end sends nothing.
+    if (m_ended)
+        return;
+    QNetworkReply *reply = nullptr;
+    if (pending->operation == QNetworkAccessManager::GetOperation)
+        reply = m_networkManager->get(pending->request);
+    else if (pending->operation == QNetworkAccessManager::PostOperation)
+        reply = m_networkManager->post(pending->request, isDataRequest(pending->request.url())
+                                                             ? m_lastPostedData
+                                                             : QByteArray());
+    if (!reply)
+        return;
+    emit logSignal(QStringLiteral("HTTP RETRY[%1/%2]\n*** ERROR[%3]")
+                       .arg(pending->retryIndex + 1)
+                       .arg(m_retryDelays.size())
+                       .arg(pending->errorString),
+                   false);
+    traceSending("retryRequest", reply);
+    watchReply(reply);
+    reply->setProperty(ReplyProperty::retryCount, pending->retryIndex + 1);
+}
+
+void CBEHttpV2ThreadPrivate::onSSOResult(const QUrl &url, int id)
+{
+    if (id != m_connectionNumber || m_ended)
+        return;
+    if (url.isEmpty()) {
+        trace("onSSOResult", QStringLiteral("*** RESULT [Authentication canceled]"));
+        endConnection(QStringLiteral("Authentication canceled."));
+        return;
+    }
+    trace("onSSOResult", QStringLiteral("*** SSO RESULT URL[") + traceUrl(url) + QLatin1Char(']'));
+    sendHelloTo(CBEHttpProtocol::withFrontEndIds(url));
+}
+
+void CBEHttpV2ThreadPrivate::onPromptDialogCanceled(const QString &sessionId)
+{
+    if (sessionId.isEmpty() || sessionId != m_sessionId || m_ended)
+        return;
+    emit sendCloseAppToMain();
+}
+
+void CBEHttpV2ThreadPrivate::onSessionClosed(const QString &sessionId)
+{
+    if (sessionId.isEmpty() || sessionId != m_sessionId)
+        return;
+    endConnection();
 }
 
 void CBEHttpV2ThreadPrivate::endConnection()
@@ -421,6 +543,7 @@ void CBEHttpV2ThreadPrivate::finishedHandler()
     }
     if (m_ended)
         return;
+    m_retryDelays = ConnectionHost::instance()->httpRetryDelays();
     QtNetworkReply wrapped(reply);
     if (isDataRequest(reply->request().url()))
         m_requestInProgress = false;

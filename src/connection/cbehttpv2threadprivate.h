@@ -57,6 +57,11 @@ public:
     static QString replyId(const QObject *reply);
     // The ping period for a server time-out of seconds (at least 1).
     static int pingPeriodFor(int timeout);
+    // A request that failed with the error may be tried again.
+    static bool isRetryable(QNetworkReply::NetworkError error);
+    // The version of an "X-Kelmar-Server" value, or a negative number when
+    // the value names none.
+    static double serverVersion(const QByteArray &value);
 
 signals:
     void logSignal(QString msg, bool err);
@@ -85,6 +90,10 @@ public slots:
     void postRequest(const QByteArray &data);
     void endConnection(const QString &error);
     void endConnection();
+    void retryRequest();
+    void onSSOResult(const QUrl &url, int id);
+    void onPromptDialogCanceled(const QString &sessionId);
+    void onSessionClosed(const QString &sessionId);
 
 private:
     struct Pending
@@ -142,4 +151,5 @@ private:
     bool m_firstReplyHandled = false;
     int m_redirectsInRow = 0;
     bool m_aborting = false;
+    QList<int> m_retryDelays;
 };

@@ -1,6 +1,8 @@
 #include "connection/connectionhost.h"
 
 #include "common/logmessage.h"
+#include "connection/httpsessionevents.h"
+#include "connection/httpshortcuthandle.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -137,3 +139,29 @@ QNetworkAccessManager *ConnectionHost::networkAccessManager()
 }
 
 void ConnectionHost::watchNetworkManager(QNetworkAccessManager *) {}
+
+QList<int> ConnectionHost::httpRetryDelays() const
+{
+    return {1, 1, 1, 2, 2, 2, 4, 4, 4};
+}
+
+void ConnectionHost::ssoLoginRequest(const HTTPShortcutHandle &, const QUrl &, const QByteArray &,
+                                     const QUrl &, int id)
+{
+    emit HttpSessionEvents::instance()->ssoResult(QUrl(), id);
+}
+
+void ConnectionHost::promptRequest(const HTTPShortcutHandle &, const QUrl &, const QString &) {}
+
+void ConnectionHost::closePromptDialog(const QString &) {}
+
+void ConnectionHost::sessionClosed(const HTTPShortcutHandle &, const QUrl &,
+                                   const QString &sessionId)
+{
+    emit HttpSessionEvents::instance()->closeSession(sessionId);
+}
+
+std::unique_ptr<HTTPShortcutHandle> ConnectionHost::findHttpShortcut(int)
+{
+    return nullptr;
+}

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <memory>
 
+class HTTPShortcutHandle;
 class LogMessage;
 class QHostAddress;
 class QNetworkAccessManager;
@@ -87,4 +91,24 @@ public:
     // questions are answered by the host, the worker waiting meanwhile.
     // Called in the manager's thread; the default leaves them unanswered.
     virtual void watchNetworkManager(QNetworkAccessManager *manager);
+
+    // --- The application server's sessions ---
+    // Seconds to wait before each retry of a failed request; empty when
+    // retries are off. Any thread.
+    virtual QList<int> httpRetryDelays() const;
+    // The server's sign-on page for the connection: the shell shows it and
+    // answers through HttpSessionEvents::ssoResult with the id. Without a
+    // shell nobody can sign on: the answer is an empty URL.
+    virtual void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,
+                                 const QByteArray &html, const QUrl &url, int id);
+    // The server asks the user to log in again in the session.
+    virtual void promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                               const QString &sessionId);
+    virtual void closePromptDialog(const QString &sessionId);
+    // The session ended; url is its end page, empty when there is none.
+    virtual void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                               const QString &sessionId);
+    // The HTTP shortcut of the id (registered, recently ended or a default
+    // one), or null.
+    virtual std::unique_ptr<HTTPShortcutHandle> findHttpShortcut(int id);
 };

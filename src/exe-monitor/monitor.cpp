@@ -1,5 +1,8 @@
 #include "exe-monitor/monitor.h"
 
+#include "connection/httpsessionevents.h"
+#include "exe-monitor/cookiesmanager.h"
+
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
 #include "common/logmessage.h"
@@ -148,6 +151,15 @@ Monitor::Monitor()
         QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                         QLatin1Char('/') + DataNames::httpCacheFolder));
     m_Network->setCache(cache);
+
+    // One cookie jar for the whole client: installed here, then owned by no
+    // manager. The server pages' answers reach every HTTP session.
+    m_Network->setCookieJar(CookiesManager::instance());
+    CookiesManager::instance()->setParent(nullptr);
+    HttpSessionEvents *events = HttpSessionEvents::instance();
+    connect(this, &Monitor::ssoResult, events, &HttpSessionEvents::ssoResult);
+    connect(this, &Monitor::promptDialogCanceled, events, &HttpSessionEvents::promptDialogCanceled);
+    connect(this, &Monitor::closeSession, events, &HttpSessionEvents::closeSession);
 
     const QMetaEnum features = QMetaEnum::fromType<QWebEnginePage::Feature>();
     for (int i = 0; i < features.keyCount(); ++i)

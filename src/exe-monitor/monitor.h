@@ -21,6 +21,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+class HTTPShortcut;
 class MonitorConfigurationHost;
 class MonitorConnectionHost;
 class NetworkAuthentication;
@@ -30,6 +31,7 @@ class QMenu;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QWebEngineProfile;
+class QWebEngineView;
 class Shortcut;
 class QWidget;
 struct SessionLog;
@@ -316,6 +318,26 @@ public slots:
     // Asks the user and fills the record in place.
     void loginBoxRequested(NetworkAuthentication *networkAuthentication);
 
+    // The application server's pages: at most one prompt and one end page per
+    // session; the outcomes go back through ssoResult, promptDialogCanceled
+    // and closeSession.
+    void onSSOLoginRequest(const HTTPShortcut &shortcut, const QUrl &application,
+                           const QByteArray &html, const QUrl &url, int id,
+                           QWidget *parent = nullptr);
+    void onPromptRequest(const HTTPShortcut &shortcut, const QUrl &url, const QString &sessionId,
+                         QWidget *parent = nullptr);
+    void onCloseSession(const HTTPShortcut &shortcut, const QUrl &url, const QString &sessionId);
+    void onEndUrlDialogClosed();
+    void openDeveloperTools(QWebEngineView *view);
+    virtual void onClosePromptDialog(const QString &sessionId);
+    virtual void onSSOFoundApp(const QUrl &url);
+    virtual void onSSORejected();
+    virtual void onPromptRejected();
+
+public:
+    QStringList promptSessions() const { return m_PromptSessions; }
+    QStringList endUrlSessions() const { return m_EndUrlSessions; }
+
 protected:
     void timerEvent(QTimerEvent *event) override;
 
@@ -402,4 +424,6 @@ private:
         m_ForcedUserName, m_KerberosRealm, m_CryptoAPISearch;
     QTranslator m_Translator;
     QHash<QString, QString> m_ResolvedFamilies;
+    QStringList m_PromptSessions;
+    QStringList m_EndUrlSessions;
 };

@@ -1,7 +1,9 @@
 #include "exe-monitor/monitorhost.h"
 
 #include "common/logmessage.h"
+#include "config/httpshortcut.h"
 #include "connection/authorizedhostsmanager.h"
+#include "connection/httpshortcuthandle.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 
@@ -15,6 +17,7 @@ MonitorConnectionHost::MonitorConnectionHost()
 {
     ConnectionHost::install(this);
     FrontCallHost::install(this);
+    WebHost::install(this);
 }
 
 MonitorConnectionHost::~MonitorConnectionHost()
@@ -23,6 +26,8 @@ MonitorConnectionHost::~MonitorConnectionHost()
         ConnectionHost::install(nullptr);
     if (FrontCallHost::instance() == this)
         FrontCallHost::install(nullptr);
+    if (WebHost::instance() == this)
+        WebHost::install(nullptr);
 }
 
 QNetworkAccessManager *MonitorConnectionHost::networkAccessManager()
@@ -231,4 +236,70 @@ QObject *MonitorConfigurationHost::terminalParent()
 int MonitorConfigurationHost::dialogsButtonsStyle() const
 {
     return Monitor::instance().dialogsButtonsStyle();
+}
+
+namespace {
+
+// The HTTP shortcut behind a back end's handle.
+HTTPShortcut shortcutOf(const HTTPShortcutHandle &handle)
+{
+    if (const auto *ref = dynamic_cast<const HTTPShortcutRef *>(&handle))
+        return ref->shortcut();
+    return findHTTPShortcut(handle.id());
+}
+
+} // namespace
+
+QList<int> MonitorConnectionHost::httpRetryDelays() const
+{
+    return Monitor::instance().httpRetryDelays();
+}
+
+void MonitorConnectionHost::ssoLoginRequest(const HTTPShortcutHandle &shortcut,
+                                            const QUrl &application, const QByteArray &html,
+                                            const QUrl &url, int id)
+{
+    Monitor::instance().onSSOLoginRequest(shortcutOf(shortcut), application, html, url, id);
+}
+
+void MonitorConnectionHost::promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                                          const QString &sessionId)
+{
+    Monitor::instance().onPromptRequest(shortcutOf(shortcut), url, sessionId);
+}
+
+void MonitorConnectionHost::closePromptDialog(const QString &sessionId)
+{
+    Monitor::instance().onClosePromptDialog(sessionId);
+}
+
+void MonitorConnectionHost::sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                                          const QString &sessionId)
+{
+    Monitor::instance().onCloseSession(shortcutOf(shortcut), url, sessionId);
+}
+
+std::unique_ptr<HTTPShortcutHandle> MonitorConnectionHost::findHttpShortcut(int id)
+{
+    return std::make_unique<HTTPShortcutRef>(findHTTPShortcut(id));
+}
+
+QObject *MonitorConnectionHost::profileParent()
+{
+    return Monitor::instance().defaultParentWidget();
+}
+
+bool MonitorConnectionHost::webDebuggingOnStart() const
+{
+    return Monitor::instance().consoleFlags() & Monitor::startingWebDebuggingSwitched;
+}
+
+void MonitorConnectionHost::openDeveloperTools(QWebEngineView *view)
+{
+    Monitor::instance().openDeveloperTools(view);
+}
+
+void MonitorConnectionHost::answerAuthentication(const QUrl &url, QAuthenticator *authenticator)
+{
+    Monitor::instance().answerAuthentication(url, authenticator);
 }

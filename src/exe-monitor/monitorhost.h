@@ -5,9 +5,10 @@
 #include "config/configurationhost.h"
 #include "connection/connectionhost.h"
 #include "controller/frontcallhost.h"
+#include "view/widget/webhost.h"
 
-// It also serves the connections' front calls.
-class MonitorConnectionHost : public ConnectionHost, public FrontCallHost
+// It also serves the connections' front calls and the web views.
+class MonitorConnectionHost : public ConnectionHost, public FrontCallHost, public WebHost
 {
 public:
     MonitorConnectionHost();
@@ -41,6 +42,22 @@ public:
     void watchNetworkManager(QNetworkAccessManager *manager) override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
+
+    QList<int> httpRetryDelays() const override;
+    void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,
+                         const QByteArray &html, const QUrl &url, int id) override;
+    void promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                       const QString &sessionId) override;
+    void closePromptDialog(const QString &sessionId) override;
+    void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
+                       const QString &sessionId) override;
+    std::unique_ptr<HTTPShortcutHandle> findHttpShortcut(int id) override;
+
+    // --- WebHost ---
+    QObject *profileParent() override;
+    bool webDebuggingOnStart() const override;
+    void openDeveloperTools(QWebEngineView *view) override;
+    void answerAuthentication(const QUrl &url, QAuthenticator *authenticator) override;
 
     // --- FrontCallHost ---
     int runningApplicationCount() const override;

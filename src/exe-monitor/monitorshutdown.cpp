@@ -2,6 +2,8 @@
 // shutdown.
 #include "exe-monitor/monitor.h"
 
+#include "exe-monitor/cookiesmanager.h"
+
 #include "common/datafolders.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
@@ -194,6 +196,7 @@ void Monitor::quitMonitor()
 
     m_Shortcuts.clear();
     AuthorizedHostsManager::instance()->save();
+    CookiesManager::instance()->saveCookies();
 
     SettingsManager &settings = SettingsManager::instance();
     if (settings.isWritable()) {
@@ -224,7 +227,6 @@ void Monitor::quitMonitor()
     m_DebugConsole = nullptr;
     delete m_SystemTrayIcon;
     m_SystemTrayIcon = nullptr;
-    // Persistent cookies are written here by the cookie manager.
 
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
 }

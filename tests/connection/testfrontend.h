@@ -107,6 +107,8 @@ public:
         warnings.append(title + QLatin1String(": ") + text);
     }
     int securityLevel() const override { return level; }
+    // Off unless a test sets a scheme: no test waits out the real one.
+    QList<int> httpRetryDelays() const override { return retryDelays; }
     bool askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
                           bool keyWarning) override
     {
@@ -131,4 +133,5 @@ public:
     bool qaActive = false;
     int level = 2;
     bool answer = false;
+    QList<int> retryDelays;
 };

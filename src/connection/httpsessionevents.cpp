@@ -1,0 +1,7 @@
+#include "connection/httpsessionevents.h"
+
+HttpSessionEvents *HttpSessionEvents::instance()
+{
+    static HttpSessionEvents events;
+    return &events;
+}

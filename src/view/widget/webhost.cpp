@@ -1,0 +1,45 @@
+#include "view/widget/webhost.h"
+
+#include <QCoreApplication>
+
+namespace {
+WebHost *installedHost = nullptr;
+} // namespace
+
+WebHost::~WebHost()
+{
+    if (installedHost == this)
+        installedHost = nullptr;
+}
+
+WebHost *WebHost::instance()
+{
+    static WebHost fallback;
+    return installedHost ? installedHost : &fallback;
+}
+
+void WebHost::install(WebHost *host)
+{
+    installedHost = host;
+}
+
+QString WebHost::language() const
+{
+    return QStringLiteral("en");
+}
+
+QObject *WebHost::profileParent()
+{
+    return QCoreApplication::instance();
+}
+
+bool WebHost::webDebuggingOnStart() const
+{
+    return false;
+}
+
+void WebHost::openDeveloperTools(QWebEngineView *) {}
+
+void WebHost::answerAuthentication(const QUrl &, QAuthenticator *) {}
+
+void WebHost::forgetStoredPassword(const QUrl &) {}

@@ -1,0 +1,36 @@
+// What the browser views need of the client around them: its language, the
+// parent of the shared profile, the developer tools and the answers to the
+// engine's credential questions. The shell installs its own; the default
+// serves tests and tools.
+#pragma once
+
+#include <QString>
+
+class QAuthenticator;
+class QObject;
+class QUrl;
+class QWebEngineView;
+
+class WebHost
+{
+public:
+    virtual ~WebHost();
+
+    // The installed host, else the default.
+    static WebHost *instance();
+    // Installs a host (not owned); null goes back to the default.
+    static void install(WebHost *host);
+
+    // The client's current language ("en", "fr_FR").
+    virtual QString language() const;
+    // Parent of the shared profile, which must live until the program ends.
+    virtual QObject *profileParent();
+    // New views that allow them open their developer tools at once.
+    virtual bool webDebuggingOnStart() const;
+    virtual void openDeveloperTools(QWebEngineView *view);
+    // Fills the authenticator for a page's request (stored credentials or
+    // the login box) or leaves it empty when the user cancels.
+    virtual void answerAuthentication(const QUrl &url, QAuthenticator *authenticator);
+    // Forgets the stored password of the URL's user on its host.
+    virtual void forgetStoredPassword(const QUrl &url);
+};

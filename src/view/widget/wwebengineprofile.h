@@ -1,0 +1,63 @@
+// The one browser profile of the client, shared by every web view: no
+// cookies on disk, its cookie store mirrored with the client's own jar, the
+// client's language preferences. And the request interceptor a view may set
+// on it to notice the pages it waits for.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+
+class WWebEngineView;
+
+class WWebEngineProfile : public QWebEngineProfile
+{
+    Q_OBJECT
+public:
+    ~WWebEngineProfile() override;
+
+    // The shared profile, made with the parent on first use.
+    static WWebEngineProfile *defaultProfile(QObject *parent);
+    // The shared profile, or null while none was made.
+    static WWebEngineProfile *existingProfile();
+    // Sets the shared profile's Accept-Language from the client's language.
+    static void setAcceptLanguage(const QString &language);
+    // The Accept-Language value for a language and a system locale name.
+    static QString acceptLanguageFor(QString language, const QString &systemLocale);
+
+private:
+    explicit WWebEngineProfile(QObject *parent);
+    void wireCookies();
+};
+
+class WWebEngineUrlRequestInterceptor : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+public:
+    // The parent view reports what the interceptor finds through its
+    // urlLoaded signal.
+    WWebEngineUrlRequestInterceptor(WWebEngineView *parent, const QString &appUrl,
+                                    const QString &queryItemName, bool rewriteFileTransfer);
+    ~WWebEngineUrlRequestInterceptor() override;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+    QString appUrl() const { return m_appUrl; }
+    QString queryItemName() const { return m_queryItemName; }
+    bool rewriteFileTransfer() const { return m_rewriteFileTransfer; }
+
+signals:
+    void foundApp(QUrl url);
+
+private:
+    void reportUrl(const QUrl &url);
+
+    QString m_appUrl;
+    QString m_queryItemName;
+    bool m_rewriteFileTransfer;
+    QPointer<WWebEngineView> m_view;
+    // Still set on it when this goes.
+    QPointer<QWebEngineProfile> m_profile;
+};
