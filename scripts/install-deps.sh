@@ -17,6 +17,7 @@ packages=(
   x11-common
   imagemagick fonts-font-awesome
   python3-aiosmtpd
+  hunspell
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
+#include "view/formelement.h"
+#include "view/ftextedit.h"
 #include "view/localactionmanager.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
@@ -16,6 +18,38 @@ namespace {
 bool declaresTrue(const Node *node, bool (Node::*has)() const, bool (Node::*get)() const)
 {
     return node && (node->*has)() && (node->*get)();
+}
+
+// The rich-text controller of the current field; null for any other.
+FTextEdit *richTextController(const NodePointer &current)
+{
+    auto *element = dynamic_cast<FormElement *>(current.get());
+    auto *own = element ? qobject_cast<FTextEdit *>(element->controller()) : nullptr;
+    return own && own->isRichText() && own->editor() ? own : nullptr;
+}
+
+bool richTextChecked(const QString &name, const FTextEdit *own)
+{
+    const Qt::Alignment horizontal = own->paragraphAlignment() & Qt::AlignHorizontal_Mask;
+    if (name == QLatin1String("richtextbold"))
+        return own->isBold();
+    if (name == QLatin1String("richtextitalic"))
+        return own->isItalic();
+    if (name == QLatin1String("richtextunderline"))
+        return own->isUnderline();
+    if (name == QLatin1String("richtextalignleft"))
+        return horizontal & Qt::AlignLeft;
+    if (name == QLatin1String("richtextaligncenter"))
+        return horizontal & Qt::AlignHCenter;
+    if (name == QLatin1String("richtextalignright"))
+        return horizontal & Qt::AlignRight;
+    if (name == QLatin1String("richtextalignjustify"))
+        return horizontal & Qt::AlignJustify;
+    if (name == QLatin1String("richtextlistbullet"))
+        return own->isListBullet();
+    if (name == QLatin1String("richtextlistdecimal"))
+        return own->isListDecimal();
+    return false;
 }
 
 } // namespace
@@ -65,6 +99,11 @@ void NLocalAction::updateAvailability(bool selection)
                                      tag == aui::tag::Button);
     } else if (base == QLatin1String("interrupt")) {
         copyInterruptKey();
+    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
+                                    ? richTextController(current)
+                                    : nullptr) {
+        store(aui::attr::active, !own->isReadOnly());
+        store(aui::attr::uChecked, richTextChecked(base, own));
     } else if (LocalActionManager::isLocalActionName(base)) {
         // Rows, pages, select-all, folder tabs and rich text need the arrays,
         // folders and text editors to answer for them: unavailable meanwhile.
@@ -165,6 +204,10 @@ bool NLocalAction::perform()
     } else if (base == QLatin1String("interrupt")) {
         if (AUIConnection *connection = owner->connection())
             connection->sendInterrupt();
+    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
+                                    ? richTextController(current)
+                                    : nullptr) {
+        return own->performRichTextAction(base);
     } else {
         // The arrays, folders and text editors answer the other names; until
         // they do, nothing was done.
