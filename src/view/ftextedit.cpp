@@ -379,7 +379,8 @@ bool FTextEdit::insertWantedKey(QKeyEvent *event, bool wanted, const QString &te
     ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
     WTextEdit *edit = editor();
     if (!wanted) {
-        if (queue)
+        // The window's accelerators first, then the client's own keys.
+        if (!handleAcceleratorKey(event) && queue)
             queue->filterKeyPress(event);
         return true;
     }
@@ -420,6 +421,10 @@ bool FTextEdit::handleKeyPress(QKeyEvent *event)
             insertWantedKey(event, attributeText(d, aui::attr::wantTabs) == QLatin1String("1"),
                             QStringLiteral("\t"));
     } else {
+        if (handleAcceleratorKey(event))
+            return true;
+        if (!guard)
+            return true;
         View *owner = view();
         ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
         if (queue && queue->filterKeyPress(event)) {

@@ -60,7 +60,7 @@ QStringList underlinedWords(const WTextEdit *editor)
     QStringList words;
     for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            if (range.format.fontUnderline() && range.format.underlineColor() == Qt::red)
                 words << block.text().mid(range.start, range.length);
         }
     }

@@ -18,13 +18,14 @@ namespace {
 
 QByteArray richField(const QByteArray &value)
 {
-    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} "
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow "
+           "\"1\"}{focus \"4\"}} "
            "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
            "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{value \"" +
            value +
            "\"}} {{TextEdit 5 {{wantReturns \"0\"}{gridHeight \"3\"}{gridWidth \"20\"}} {}}}}}}}}"
            "{Dialog 20 {{active \"1\"}} {{Action 21 {{name \"accept\"}{active \"1\"}"
-           "{acceleratorName \"Return\"}} {}}}}}}}}}\n";
+           "{acceleratorName \"RETURN\"}} {}}}}}}}}}\n";
 }
 
 WTextEdit *editorOf(View *view)
