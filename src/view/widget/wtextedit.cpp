@@ -48,10 +48,47 @@ bool isOpenableLink(const QUrl &url)
 
 } // namespace
 
+AccessibleTextEdit::AccessibleTextEdit(QWidget *widget)
+    : QAccessibleWidget(widget, QAccessible::EditableText)
+{}
+
+QString AccessibleTextEdit::text(QAccessible::Text type) const
+{
+    const QWidget *w = widget();
+    if (!w || !w->isVisible())
+        return QString();
+    switch (type) {
+    case QAccessible::Name:
+        return w->accessibleName();
+    case QAccessible::Description:
+        return w->accessibleDescription();
+    case QAccessible::Value:
+        if (const auto *edit = qobject_cast<const QTextEdit *>(w))
+            return edit->toPlainText();
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+QAccessibleInterface *accessibleTextEditFactory(const QString &className, QObject *object)
+{
+    if ((className == QLatin1String("QTextBrowser") || className == QLatin1String("WTextEdit") ||
+         className == QLatin1String("QTextEdit")) &&
+        object && object->isWidgetType())
+        return new AccessibleTextEdit(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
 WTextEdit::WTextEdit(QWidget *parent, const QString &name, FTextEdit *controller)
     : QTextBrowser(parent)
     , m_controller(controller)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleTextEditFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(name);
     horizontalScrollBar()->setObjectName(name + QStringLiteral("_H_scroll"));
     verticalScrollBar()->setObjectName(name + QStringLiteral("_V_scroll"));

@@ -5,6 +5,7 @@
 // and drop, the navigation keys that stay inside).
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QTextBrowser>
 
@@ -155,3 +156,14 @@ private:
     bool m_inMouseMove = false;
     bool m_resending = false;
 };
+
+// What assistive tools read of a text editor: its name, description and
+// plain text, only while it is shown.
+class AccessibleTextEdit : public QAccessibleWidget
+{
+public:
+    explicit AccessibleTextEdit(QWidget *widget);
+    QString text(QAccessible::Text type) const override;
+};
+
+QAccessibleInterface *accessibleTextEditFactory(const QString &className, QObject *object);

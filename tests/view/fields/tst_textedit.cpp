@@ -12,6 +12,7 @@
 #include "view/widget/wtextedit.h"
 #include "view/widget/wtexteditwithsearch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -123,6 +124,7 @@ private slots:
     void linksOpenOnlyForWebAndMail_data();
     void linksOpenOnlyForWebAndMail();
     void runtimeCursorIsMappedForRichText();
+    void accessibleTextOnlyWhileShown();
     void orphanedEditorDeletesItselfOnRelease();
     void fieldRemovedWhileMenuOpen();
 
@@ -867,6 +869,21 @@ void TestTextEdit::runtimeCursorIsMappedForRichText()
     app.order("{un 4 {{value \"xyz\"}{cursor \"2\"}{cursor2 \"1\"}}}");
     QCOMPARE(editor->textCursor().position(), 2);
     QCOMPARE(editor->textCursor().anchor(), 1);
+}
+
+void TestTextEdit::accessibleTextOnlyWhileShown()
+{
+    FieldApp app(textField("{value \"some text\"}{text \"Notes\"}", QByteArray()), "{focus \"4\"}");
+    WTextEdit *editor = editorOf(app);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("some text"));
+    QCOMPARE(accessible->text(QAccessible::Name), editor->accessibleName());
+    editor->hide();
+    QCOMPARE(accessible->text(QAccessible::Value), QString());
 }
 
 void TestTextEdit::orphanedEditorDeletesItselfOnRelease()
