@@ -48,6 +48,19 @@ QUrl canonicalFileUrl(const QString &path)
     return QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath());
 }
 
+// A dictionary file opens with its word count; Hunspell sizes its tables
+// from it, so a count no file of that size could hold is refused.
+bool plausibleDictionary(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.readLine(64).trimmed();
+    bool ok = false;
+    const qint64 count = first.toLongLong(&ok);
+    return ok && count > 0 && count <= file.size();
+}
+
 // The count of underlined words of one block.
 class SpellBlockData : public QTextBlockUserData
 {
@@ -221,7 +234,8 @@ void SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded(const QStr
                                                                       const QString &dictFilePath)
 {
     FHunspell *dictionary = nullptr;
-    if (isReadableFile(affixFilePath) && isReadableFile(dictFilePath))
+    if (isReadableFile(affixFilePath) && isReadableFile(dictFilePath) &&
+        plausibleDictionary(dictFilePath))
         dictionary = new FHunspell(affixFilePath, dictFilePath);
     finish(dictionary);
 }

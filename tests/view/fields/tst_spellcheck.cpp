@@ -156,11 +156,25 @@ void TestSpellCheck::badSpecificationsGiveNoDictionary_data()
     QTest::newRow("missing dictionary") << affix + QStringLiteral("|/nonexistent/a.dic");
     QTest::newRow("local and web") << affix + QStringLiteral("|http://127.0.0.1:1/x.dic");
     QTest::newRow("other scheme") << QStringLiteral("ftp://x/a.aff|ftp://x/a.dic");
+    QTest::newRow("garbage files") << QStringLiteral("GARBAGE/g.aff|GARBAGE/g.dic");
+    QTest::newRow("huge word count") << QStringLiteral("GARBAGE/g.aff|GARBAGE/huge.dic");
 }
 
 void TestSpellCheck::badSpecificationsGiveNoDictionary()
 {
     QFETCH(QString, specification);
+    QTemporaryDir dir;
+    specification.replace(QLatin1String("GARBAGE"), dir.path());
+    const QByteArray garbage("\x00\xff\xfe garbage \x01\x02\nSFX A Y 99999\n\xc3", 30);
+    for (const char *name : {"g.aff", "g.dic"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    QFile huge(dir.filePath(QStringLiteral("huge.dic")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("2147483647\nword\n");
+    huge.close();
     SpellStyle style(specification);
     FieldApp app(twoTextFields());
     WTextEdit *editor = editorOf(app, 4);
