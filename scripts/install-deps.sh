@@ -18,6 +18,7 @@ packages=(
   imagemagick fonts-font-awesome
   python3-aiosmtpd
   xdotool
+  hunspell
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
+#include "view/formelement.h"
+#include "view/ftextedit.h"
 #include "view/localactionmanager.h"
 #include "view/nfolder.h"
 #include "view/nuserinterface.h"
@@ -27,6 +29,38 @@ NFolder *enclosingFolder(const NodePointer &node)
             return dynamic_cast<NFolder *>(n);
     }
     return nullptr;
+}
+
+// The rich-text controller of the current field; null for any other.
+FTextEdit *richTextController(const NodePointer &current)
+{
+    auto *element = dynamic_cast<FormElement *>(current.get());
+    auto *own = element ? qobject_cast<FTextEdit *>(element->controller()) : nullptr;
+    return own && own->isRichText() && own->editor() ? own : nullptr;
+}
+
+bool richTextChecked(const QString &name, const FTextEdit *own)
+{
+    const Qt::Alignment horizontal = own->paragraphAlignment() & Qt::AlignHorizontal_Mask;
+    if (name == QLatin1String("richtextbold"))
+        return own->isBold();
+    if (name == QLatin1String("richtextitalic"))
+        return own->isItalic();
+    if (name == QLatin1String("richtextunderline"))
+        return own->isUnderline();
+    if (name == QLatin1String("richtextalignleft"))
+        return horizontal & Qt::AlignLeft;
+    if (name == QLatin1String("richtextaligncenter"))
+        return horizontal & Qt::AlignHCenter;
+    if (name == QLatin1String("richtextalignright"))
+        return horizontal & Qt::AlignRight;
+    if (name == QLatin1String("richtextalignjustify"))
+        return horizontal & Qt::AlignJustify;
+    if (name == QLatin1String("richtextlistbullet"))
+        return own->isListBullet();
+    if (name == QLatin1String("richtextlistdecimal"))
+        return own->isListDecimal();
+    return false;
 }
 
 } // namespace
@@ -80,6 +114,11 @@ void NLocalAction::updateAvailability(bool selection)
         copyInterruptKey();
     } else if (updateRowAvailability(base)) {
         // A Table answered.
+    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
+                                    ? richTextController(current)
+                                    : nullptr) {
+        store(aui::attr::active, !own->isReadOnly());
+        store(aui::attr::uChecked, richTextChecked(base, own));
     } else if (LocalActionManager::isLocalActionName(base)) {
         // Rows, pages, select-all and rich text need the arrays and text
         // editors to answer for them: unavailable meanwhile.
@@ -190,6 +229,10 @@ bool NLocalAction::perform()
         }
     } else if (performRowAction(base)) {
         // A Table moved its row or selected all.
+    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
+                                    ? richTextController(current)
+                                    : nullptr) {
+        return own->performRichTextAction(base);
     } else {
         // The arrays and text editors answer the other names; until they do,
         // nothing was done.

@@ -162,6 +162,9 @@ void TestDemo::playedInProcess()
     QCOMPARE(peer.received().at(1).data, first);
 
     QTRY_VERIFY(postcode->hasFocus());
+    // A click gives the focus before the runtime's answer; keys typed before
+    // it arrives wait for it.
+    QTRY_COMPARE(view->currentNode(), view->nodeById(11));
     QCOMPARE(name->text(), QStringLiteral("ADA"));
     QTest::keyClicks(postcode, QStringLiteral("12345"));
     QCOMPARE(postcode->text(), QStringLiteral("12-345"));

@@ -1,0 +1,427 @@
+#include "view/widget/spellcheck.h"
+
+#include "common/datafolders.h"
+#include "common/textutils.h"
+#include "connection/connectionhost.h"
+#include "view/widget/wtextedit.h"
+
+#include <hunspell.hxx>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <map>
+
+namespace {
+
+std::map<QString, std::unique_ptr<FHunspell>> &loadedDictionaries()
+{
+    static std::map<QString, std::unique_ptr<FHunspell>> table;
+    return table;
+}
+
+QHash<QString, QPointer<SpellDictionaryLoader>> &pendingDictionaryLoaders()
+{
+    static QHash<QString, QPointer<SpellDictionaryLoader>> table;
+    return table;
+}
+
+bool isReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isFile() && info.isReadable();
+}
+
+QUrl canonicalFileUrl(const QString &path)
+{
+    if (!isReadableFile(path))
+        return QUrl();
+    return QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath());
+}
+
+// A dictionary file opens with its word count; Hunspell sizes its tables
+// from it, so a count no file of that size could hold is refused.
+bool plausibleDictionary(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.readLine(64).trimmed();
+    bool ok = false;
+    const qint64 count = first.toLongLong(&ok);
+    return ok && count > 0 && count <= file.size();
+}
+
+// The count of underlined words of one block.
+class SpellBlockData : public QTextBlockUserData
+{
+public:
+    int errors = 0;
+};
+
+} // namespace
+
+// --- dictionaries ---
+
+FHunspell::FHunspell(const QString &affixFilePath, const QString &dictFilePath)
+    : m_engine(std::make_unique<Hunspell>(QFile::encodeName(affixFilePath).constData(),
+                                          QFile::encodeName(dictFilePath).constData()))
+{
+    const QString folder = dictionariesPath();
+    m_customPath =
+        QDir::cleanPath(folder + QStringLiteral("/custom-") + QFileInfo(dictFilePath).fileName());
+    ensureDirectory(folder);
+    QFile list(m_customPath);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // Bounded: a word list is a user's own, but a stray huge file must not
+    // stall the field.
+    constexpr qint64 maxListSize = 16 * 1024 * 1024;
+    const QByteArray content = list.read(maxListSize);
+    for (const QByteArray &line : content.split('\n')) {
+        const QByteArray word = line.trimmed();
+        if (!word.isEmpty())
+            m_engine->add(word.toStdString());
+    }
+}
+
+FHunspell::~FHunspell() = default;
+
+bool FHunspell::spell(const QString &word) const
+{
+    return m_engine->spell(word.toUtf8().toStdString());
+}
+
+QStringList FHunspell::suggest(const QString &word) const
+{
+    QStringList result;
+    for (const std::string &s : m_engine->suggest(word.toUtf8().toStdString()))
+        result.append(QString::fromUtf8(s.data(), qsizetype(s.size())));
+    return result;
+}
+
+void FHunspell::add(const QString &word)
+{
+    m_engine->add(word.toUtf8().toStdString());
+}
+
+void FHunspell::addToCustomList(const QString &word)
+{
+    QFile list(m_customPath);
+    if (list.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        list.write(word.toUtf8() + '\n');
+        list.close();
+    }
+    add(word);
+}
+
+SpellDictionaries *SpellDictionaries::instance()
+{
+    // Parented to the application, so that it goes before it.
+    static QPointer<SpellDictionaries> notifier;
+    if (!notifier)
+        notifier = new SpellDictionaries(QCoreApplication::instance());
+    return notifier;
+}
+
+FHunspell *loadedDictionary(const QString &specification)
+{
+    const auto found = loadedDictionaries().find(specification);
+    return found == loadedDictionaries().end() ? nullptr : found->second.get();
+}
+
+bool isDictionaryPending(const QString &specification)
+{
+    return pendingDictionaryLoaders().value(specification) != nullptr;
+}
+
+void requestSpellDictionary(WTextEdit *editor, const QString &specification)
+{
+    if (!editor)
+        return;
+    if (FHunspell *dictionary = loadedDictionary(specification)) {
+        editor->setSpell(dictionary);
+        return;
+    }
+    if (SpellDictionaryLoader *running = pendingDictionaryLoaders().value(specification)) {
+        QObject::connect(running, &SpellDictionaryLoader::hunspellReady, editor,
+                         &WTextEdit::setSpell);
+        return;
+    }
+    auto *loader = new SpellDictionaryLoader(specification);
+    pendingDictionaryLoaders().insert(specification, loader);
+    QObject::connect(loader, &SpellDictionaryLoader::hunspellReady, editor, &WTextEdit::setSpell);
+    loader->start();
+}
+
+QUrl resolveDictionaryUrl(const QString &location)
+{
+    if (location.isEmpty())
+        return QUrl();
+    if (hasUrlScheme(location))
+        return QUrl::fromUserInput(location);
+    if (QFileInfo(location).isRelative()) {
+        const QUrl inFolder = canonicalFileUrl(dictionariesPath() + QLatin1Char('/') + location);
+        if (!inFolder.isEmpty())
+            return inFolder;
+    }
+    return canonicalFileUrl(location);
+}
+
+void deleteLoadedDictionaries()
+{
+    // Editors drop their pointers before the dictionaries go.
+    if (QCoreApplication::instance())
+        emit SpellDictionaries::instance()->released();
+    loadedDictionaries().clear();
+    pendingDictionaryLoaders().clear();
+}
+
+// --- loading ---
+
+SpellDictionaryLoader::SpellDictionaryLoader(const QString &specification)
+    : m_specification(specification)
+{
+    m_affixLocation = specification.section(QLatin1Char('|'), 0, 0);
+    m_dictLocation = specification.contains(QLatin1Char('|'))
+                         ? specification.section(QLatin1Char('|'), 1, 1)
+                         : QString();
+    m_affixUrl = resolveDictionaryUrl(m_affixLocation);
+    m_dictUrl = resolveDictionaryUrl(m_dictLocation);
+}
+
+SpellDictionaryLoader::~SpellDictionaryLoader()
+{
+    delete m_downloader;
+}
+
+void SpellDictionaryLoader::start()
+{
+    if (m_affixUrl.isLocalFile() && m_dictUrl.isLocalFile()) {
+        on_m_SpellDictionaryDownloader_downloaded(m_affixUrl.toLocalFile(),
+                                                  m_dictUrl.toLocalFile());
+        return;
+    }
+    if (m_affixUrl.scheme().startsWith(QLatin1String("http")) &&
+        m_dictUrl.scheme().startsWith(QLatin1String("http"))) {
+        m_downloader = new SpellDictionaryDownloader(m_affixUrl, m_dictUrl);
+        connect(m_downloader, &SpellDictionaryDownloader::downloaded, this,
+                &SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded);
+        connect(m_downloader, &SpellDictionaryDownloader::failed, this,
+                &SpellDictionaryLoader::downloadFailed);
+        connect(
+            m_downloader, &SpellDictionaryDownloader::writeLog, this,
+            [](LogMessage::MessageType type, LogMessage::MessageLevel level, const QString &text) {
+                if (ConnectionHost *host = ConnectionHost::instance())
+                    host->writeLog(LogMessage(type, level, QStringLiteral("-1"), text));
+            });
+        m_downloader->start();
+        return;
+    }
+    finish(nullptr);
+}
+
+void SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded(const QString &affixFilePath,
+                                                                      const QString &dictFilePath)
+{
+    FHunspell *dictionary = nullptr;
+    if (isReadableFile(affixFilePath) && isReadableFile(dictFilePath) &&
+        plausibleDictionary(dictFilePath))
+        dictionary = new FHunspell(affixFilePath, dictFilePath);
+    finish(dictionary);
+}
+
+void SpellDictionaryLoader::downloadFailed()
+{
+    finish(nullptr);
+}
+
+void SpellDictionaryLoader::finish(FHunspell *dictionary)
+{
+    if (m_finished) {
+        delete dictionary;
+        return;
+    }
+    m_finished = true;
+    auto &pending = pendingDictionaryLoaders();
+    if (pending.value(m_specification) == this) {
+        pending.remove(m_specification);
+        if (dictionary)
+            loadedDictionaries()[m_specification].reset(dictionary);
+        emit hunspellReady(dictionary);
+    } else {
+        delete dictionary;
+    }
+    deleteLater();
+}
+
+// --- downloads ---
+
+SpellDictionaryDownloader::SpellDictionaryDownloader(const QUrl &affixUrl, const QUrl &dictUrl)
+    : m_affixUrl(affixUrl)
+    , m_dictUrl(dictUrl)
+{}
+
+void SpellDictionaryDownloader::start()
+{
+    ConnectionHost *host = ConnectionHost::instance();
+    QNetworkAccessManager *network = host ? host->networkAccessManager() : nullptr;
+    if (!network) {
+        m_failed = true;
+        emit failed();
+        return;
+    }
+    m_affixFilePath.clear();
+    QNetworkReply *affix = network->get(QNetworkRequest(m_affixUrl));
+    connect(affix, &QNetworkReply::finished, this, &SpellDictionaryDownloader::on_getAffixFinished);
+    QNetworkReply *dict = network->get(QNetworkRequest(m_dictUrl));
+    connect(dict, &QNetworkReply::finished, this, &SpellDictionaryDownloader::on_getDictFinished);
+}
+
+QString SpellDictionaryDownloader::cacheFilePath(const QUrl &url)
+{
+    QString name = url.fileName(QUrl::FullyDecoded);
+    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    const QByteArray key =
+        QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base + QStringLiteral("/dictionaries/") + QString::fromLatin1(key) + QLatin1Char('/') +
+           name;
+}
+
+QString SpellDictionaryDownloader::store(QNetworkReply *reply, const QUrl &url,
+                                         const QString &failureText)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError ||
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        emit writeLog(LogMessage::Http, LogMessage::Highest,
+                      QStringLiteral("Cannot download %1: %2")
+                          .arg(url.toDisplayString(), reply->errorString()));
+        return QString();
+    }
+    const QString path = cacheFilePath(url);
+    QFile file(path);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reply->readAll()) < 0) {
+        emit writeLog(LogMessage::Http, LogMessage::Highest, failureText);
+        return QString();
+    }
+    return path;
+}
+
+void SpellDictionaryDownloader::on_getAffixFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    m_affixFilePath =
+        store(reply, m_affixUrl, QStringLiteral("Cannot write downloaded affix file."));
+    m_affixDone = true;
+    if (m_affixFilePath.isEmpty())
+        m_failed = true;
+    maybeDone();
+}
+
+void SpellDictionaryDownloader::on_getDictFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    m_dictFilePath =
+        store(reply, m_dictUrl, QStringLiteral("Cannot write downloaded dictionnary file."));
+    m_dictDone = true;
+    if (m_dictFilePath.isEmpty())
+        m_failed = true;
+    maybeDone();
+}
+
+void SpellDictionaryDownloader::maybeDone()
+{
+    if (!m_affixDone || !m_dictDone)
+        return;
+    if (m_failed)
+        emit failed();
+    else
+        emit downloaded(m_affixFilePath, m_dictFilePath);
+}
+
+// --- highlighting ---
+
+const QRegularExpression &spellWordExpression()
+{
+    static const QRegularExpression expression(QStringLiteral("[\\w']+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    return expression;
+}
+
+bool isSpellWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c == QLatin1Char('\'') ||
+           c.category() == QChar::Punctuation_Connector;
+}
+
+SpellSyntaxHighlighter::SpellSyntaxHighlighter(QTextEdit *editor, const QString &name)
+    : QSyntaxHighlighter(editor)
+    , m_editor(editor)
+{
+    setObjectName(name);
+    setDocument(editor->document());
+}
+
+SpellSyntaxHighlighter::~SpellSyntaxHighlighter() = default;
+
+int SpellSyntaxHighlighter::spellErrors() const
+{
+    int count = 0;
+    const QTextDocument *doc = document();
+    if (!doc)
+        return 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (const auto *data = static_cast<const SpellBlockData *>(block.userData()))
+            count += data->errors;
+    }
+    return count;
+}
+
+void SpellSyntaxHighlighter::rehighlight()
+{
+    QSyntaxHighlighter::rehighlight();
+}
+
+void SpellSyntaxHighlighter::highlightBlock(const QString &text)
+{
+    auto *data = static_cast<SpellBlockData *>(currentBlockUserData());
+    if (!data) {
+        data = new SpellBlockData;
+        setCurrentBlockUserData(data);
+    }
+    data->errors = 0;
+    if (!m_dictionary || !m_editor || m_editor->isReadOnly())
+        return;
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    format.setFontUnderline(true);
+    format.setUnderlineColor(Qt::red);
+    QRegularExpressionMatchIterator words = spellWordExpression().globalMatch(text);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch match = words.next();
+        if (!m_dictionary->spell(match.captured())) {
+            setFormat(int(match.capturedStart()), int(match.capturedLength()), format);
+            ++data->errors;
+        }
+    }
+}

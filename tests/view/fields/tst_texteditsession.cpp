@@ -1,0 +1,112 @@
+// A rich TextEdit field against the runtime stand-in over loopback: the
+// runtime's HTML value and cursor come in, the user types, and the value,
+// the cursor mapped to the HTML source and the action go back in order.
+#include "../../common/isolatedhome.h"
+#include "../standinsession.h"
+#include "typing.h"
+#include "view/formelement.h"
+#include "view/ftextedit.h"
+#include "view/htmltextwalker.h"
+#include "view/styleregistry.h"
+#include "view/view.h"
+#include "view/widget/wtextedit.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+
+QByteArray richField(const QByteArray &value)
+{
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow "
+           "\"1\"}{focus \"4\"}} "
+           "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+           "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{value \"" +
+           value +
+           "\"}} {{TextEdit 5 {{wantReturns \"0\"}{gridHeight \"3\"}{gridWidth \"20\"}} {}}}}}}}}"
+           "{Dialog 20 {{active \"1\"}} {{Action 21 {{name \"accept\"}{active \"1\"}"
+           "{acceleratorName \"RETURN\"}} {}}}}}}}}}\n";
+}
+
+WTextEdit *editorOf(View *view)
+{
+    auto *element = view ? dynamic_cast<FormElement *>(view->nodeById(4).get()) : nullptr;
+    auto *own = element ? qobject_cast<FTextEdit *>(element->controller()) : nullptr;
+    return own ? own->editor() : nullptr;
+}
+
+} // namespace
+
+class TestTextEditSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void richValueTypedAndSent();
+
+private:
+    StandInSession m_session;
+};
+
+void TestTextEditSession::initTestCase()
+{
+    CFEAui::install();
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        return attribute == StyleAttribute::textFormat ? QStringLiteral("html") : QString();
+    });
+}
+
+void TestTextEditSession::init()
+{
+    QVERIFY(m_session.listen());
+}
+
+void TestTextEditSession::cleanup()
+{
+    QVERIFY(m_session.close());
+}
+
+void TestTextEditSession::richValueTypedAndSent()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("textedit-1")));
+    QPointer<View> view = StandInSession::start(peer, richField("<p>ab</p><p>cd</p>"), 4);
+    QVERIFY(view);
+    WTextEdit *editor = editorOf(view);
+    QVERIFY(editor);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("ab\ncd"));
+    QTRY_VERIFY(editor->isVisible());
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(editor->hasFocus());
+    editor->moveCursor(QTextCursor::End);
+    const qsizetype before = peer.received().size();
+
+    type(editor, QStringLiteral("\u00e9"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &press);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("ab\ncd\u00e9"));
+
+    QTRY_VERIFY(peer.received().size() > before);
+    const QByteArray message = peer.received().at(before).data;
+    // The value: the editor's HTML, the letter as its entity.
+    const QString html = editor->text();
+    QVERIFY(html.contains(QLatin1String("cd&#233;</p>")));
+    // The cursor after the entity, counted in the HTML source.
+    int cursor = 6;
+    int cursor2 = 6;
+    HtmlTextWalker::plainToSource(html, cursor, cursor2);
+    QCOMPARE(html.mid(cursor - 6, 6), QStringLiteral("&#233;"));
+    const qsizetype valueAt = message.indexOf("{ value \"");
+    const qsizetype cursorAt = message.indexOf("{ cursor \"" + QByteArray::number(cursor) + "\"}");
+    const qsizetype actionAt = message.indexOf("{ActionEvent 0{{idRef \"21\"}");
+    QVERIFY2(valueAt > 0 && cursorAt > valueAt && actionAt > cursorAt, message.constData());
+    QVERIFY(message.contains("&#233;"));
+    QVERIFY(!message.contains("\xc3\xa9"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestTextEditSession, QApplication)
+#include "tst_texteditsession.moc"
