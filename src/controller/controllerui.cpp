@@ -8,6 +8,10 @@
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
 #include "view/nmenu.h"
+#include "view/nstartmenu.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
+#include "view/styleregistry.h"
 #include "view/showscheduler.h"
 #include "view/view.h"
 
@@ -635,6 +639,8 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
     if (const NodePointer node = focusNode())
         nodeTookKey = node->handleKey(event);
     m_KeyName = keyName(event);
+    if (openStartMenuTree())
+        return true;
     ActionNodePointer accelerator;
     if (!nodeTookKey && m_view)
         accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,
@@ -670,6 +676,28 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool ControllerUI::openStartMenuTree()
+{
+    auto *root =
+        m_view ? dynamic_cast<NUserInterface *>(m_view->userInterfaceNode().get()) : nullptr;
+    const NodePointer current = root ? root->currentWindow() : NodePointer();
+    auto *window = dynamic_cast<NWindow *>(current.get());
+    if (!window || current->flags().removed || current->flags().beingRemoved)
+        return false;
+    // The window keeps its shortcut in the canonical word form already.
+    if (m_KeyName.toUpper() != window->startMenuAccelerator())
+        return false;
+    if (window->style(StyleAttribute::startMenuPosition) != QLatin1String("poptree"))
+        return false;
+    View *owner = m_view->startMenu() ? m_view.data() : root->containerView();
+    auto *startMenu = owner ? dynamic_cast<NStartMenu *>(owner->startMenu().get()) : nullptr;
+    if (!startMenu)
+        return false;
+    const NodePointer keep(owner->startMenu());
+    startMenu->activateTree();
+    return true;
 }
 
 bool ControllerUI::performMenuMnemonic(QKeyEvent *event)

@@ -562,7 +562,7 @@ QList<QObject *> Node::widgets() const
     return list;
 }
 
-bool Node::isCompatRendered() const
+bool Node::isInlineRendered() const
 {
     return true;
 }

@@ -308,6 +308,7 @@ void NUserInterface::removing()
         }
     }
     if (owner) {
+        owner->releaseWindow(NodePointer(this));
         if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
             startMenu->releaseWindowTree(NodePointer(this));
             startMenu->releaseWindowMenu(NodePointer(this));

@@ -16,6 +16,7 @@
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nform.h"
+#include "view/nstartmenu.h"
 #include "view/nuserinterface.h"
 #include "view/pixmapfactory.h"
 #include "view/statusbar.h"
@@ -316,8 +317,20 @@ bool NWindow::hasToolBar()
 }
 
 // The start menu is built into the window by the start-menu node; the
-// window only says where it goes.
-void NWindow::installStartMenu() {}
+// window only says where it goes. A window drawn by the traditional
+// strategy is no host: its UserInterface is.
+void NWindow::installStartMenu()
+{
+    View *owner = view();
+    auto *startMenu = owner ? dynamic_cast<NStartMenu *>(owner->startMenu().get()) : nullptr;
+    if (!startMenu || isCompatWindow())
+        return;
+    const QString position = style(StyleAttribute::startMenuPosition);
+    if (position == QLatin1String("menu"))
+        startMenu->createWindowMenu(NodePointer(this));
+    else if (position == QLatin1String("tree"))
+        startMenu->createWindowTree(NodePointer(this));
+}
 
 void NWindow::applyPendingFocus()
 {
@@ -799,6 +812,13 @@ void NWindow::timerEvent(QTimerEvent *event)
 void NWindow::removing()
 {
     TimerManager::stopTimer(view() ? view()->timerManager() : nullptr, m_timerId);
+    if (View *owner = view()) {
+        owner->releaseWindow(NodePointer(this));
+        if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
+            startMenu->releaseWindowTree(NodePointer(this));
+            startMenu->releaseWindowMenu(NodePointer(this));
+        }
+    }
     if (NWindowPrivate *own = strategy())
         own->releaseWidgets();
     deleteCompatPrivate();
@@ -1050,7 +1070,7 @@ void NWindow::showWidget()
         own->setCursor(Qt::ArrowCursor);
 }
 
-bool NWindow::isCompatRendered() const
+bool NWindow::isInlineRendered() const
 {
     return isCompatWindow();
 }

@@ -157,7 +157,7 @@ public:
     bool applyPixmap(const QPixmap &pixmap) override;
     void updateAccessibility() override;
     void showWidget() override;
-    bool isCompatRendered() const override;
+    bool isInlineRendered() const override;
 
     // --- CompatNode ---
     void createPrivate() override;

@@ -11,6 +11,8 @@
 #include "view/view.h"
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wmessagebox.h"
+#include "view/widget/wtoolbar.h"
+#include "view/ntoolbar.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -458,6 +460,59 @@ void WMainWindow::loadWindowSettings(const QString &prefix)
         restoreState(state, 0);
     updateGeometry();
     m_flags.settingsLoaded = true;
+}
+
+// --- tool bars ---
+
+void WMainWindow::prependWToolBar(Qt::ToolBarArea area, WToolBar *bar, bool breakAfter)
+{
+    if (!bar)
+        return;
+    QList<WToolBar *> &bars = m_toolBarsByArea[area];
+    if (!bars.isEmpty()) {
+        WToolBar *first = bars.first();
+        insertToolBar(first, bar);
+        // The new bar gets a line of its own.
+        if (breakAfter)
+            insertToolBarBreak(first);
+        bars.prepend(bar);
+    } else {
+        bars.append(bar);
+        addToolBar(area, bar);
+    }
+    bool dockAreasMatch = false;
+    loadToolbarSettings(bar, dockAreasMatch);
+}
+
+void WMainWindow::removeWToolBar(WToolBar *bar)
+{
+    for (auto it = m_toolBarsByArea.begin(); it != m_toolBarsByArea.end();) {
+        it->removeAll(bar);
+        if (it->isEmpty())
+            it = m_toolBarsByArea.erase(it);
+        else
+            ++it;
+    }
+}
+
+void WMainWindow::loadToolbarSettings(WToolBar *bar, bool &dockAreasMatch)
+{
+    if (!bar)
+        return;
+    const QString base = m_settingsPrefix + QLatin1String("toolBars/") + bar->objectName();
+    const SettingsManager &store = SettingsManager::instance();
+    bool found = false;
+    const QVariant shown = store.value(base + QLatin1String("/usesTextLabel"), 1, &found);
+    if (found) {
+        if (auto *node = dynamic_cast<NToolBar *>(bar->node().get()))
+            node->setUsesTextLabel(bar, shown.toInt() != 0);
+    }
+    if (dockAreasMatch) {
+        bool areaFound = false;
+        const QVariant area = store.value(base + QLatin1String("/krtDockArea"), QVariant(), &areaFound);
+        if (!areaFound || area.toString() != bar->position())
+            dockAreasMatch = false;
+    }
 }
 
 // --- what test automation reads ---

@@ -6,6 +6,8 @@
 
 #include "view/widget/wprintablewindow.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QSize>
 
@@ -13,6 +15,7 @@ class QMdiSubWindow;
 class QMenuBar;
 class QStatusBar;
 class View;
+class WToolBar;
 
 class WMainWindow : public WPrintableWindow
 {
@@ -109,6 +112,15 @@ public:
     void setLastFrameSize(const QSize &size) { m_lastFrameSize = size; }
     ResizeState getResizeState() const { return m_resizeState; }
 
+    // --- tool bars: the WToolBars placed in the window, by area ---
+    void prependWToolBar(Qt::ToolBarArea area, WToolBar *bar, bool breakAfter);
+    void removeWToolBar(WToolBar *bar);
+    void loadToolbarSettings(WToolBar *bar, bool &dockAreasMatch);
+    const QHash<Qt::ToolBarArea, QList<WToolBar *>> &toolBarsByArea() const
+    {
+        return m_toolBarsByArea;
+    }
+
     // --- window settings (the layout of docks and tool bars) ---
     void saveWindowSettings(const QString &prefix);
     void loadWindowSettings(const QString &prefix);
@@ -178,6 +190,7 @@ private:
     int m_lastAvailableHeight = 0;
     ResizeState m_resizeState = NoSizeCheck;
     QString m_settingsPrefix;
+    QHash<Qt::ToolBarArea, QList<WToolBar *>> m_toolBarsByArea;
 };
 
 // The pointer in upper-case hexadecimal, padded on the left with blanks to 8
