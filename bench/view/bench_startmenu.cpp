@@ -33,8 +33,9 @@ void BM_StartMenuInThreeForms(benchmark::State &state)
     for (auto _ : state) {
         const NodePointer menu = app.make(app.ui, id++, u"StartMenu");
         for (int g = 0; g < GroupCount; ++g) {
-            const NodePointer group = app.make(menu, id++, u"StartMenuGroup",
-                                               {{aui::attr::text, QStringLiteral("Group %1").arg(g)}});
+            const NodePointer group =
+                app.make(menu, id++, u"StartMenuGroup",
+                         {{aui::attr::text, QStringLiteral("Group %1").arg(g)}});
             for (int c = 0; c < CommandsPerGroup; ++c)
                 app.make(group, id++, u"StartMenuCommand",
                          {{aui::attr::text, QStringLiteral("Command %1").arg(c)}});

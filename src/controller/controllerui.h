@@ -133,8 +133,6 @@ public:
     bool filterKeyPress(QKeyEvent *event);
     // The menu-mnemonic branch of filterKeyPress.
     bool performMenuMnemonic(QKeyEvent *event);
-    // The current window's start-menu shortcut opens the pop-up tree.
-    bool openStartMenuTree();
     bool handleKeyPress(QKeyEvent *event);
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);

@@ -10,7 +10,7 @@ public:
         : AuiAction(view, parent, id)
     {}
     // Never drawn in the traditional mode's fixed-pitch font.
-    bool isInlineRendered() const override { return false; }
+    bool isCompatRendered() const override { return false; }
 
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;

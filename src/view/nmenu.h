@@ -28,7 +28,7 @@ public:
 
     NMenu(View *view, const NodePointer &parent, int id);
     // Never drawn in the traditional mode's fixed-pitch font.
-    bool isInlineRendered() const override { return false; }
+    bool isCompatRendered() const override { return false; }
     ~NMenu() override;
 
     // The style, "default" when unset.

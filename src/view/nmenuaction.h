@@ -16,7 +16,7 @@ public:
     NMenuAction(View *view, const NodePointer &parent, int id);
     ~NMenuAction() override;
     // Never drawn in the traditional mode's fixed-pitch font.
-    bool isInlineRendered() const override { return false; }
+    bool isCompatRendered() const override { return false; }
 
     // The button stands in the window's Dialog panel (a hot key docked apart
     // from the ring menu).

@@ -562,7 +562,7 @@ QList<QObject *> Node::widgets() const
     return list;
 }
 
-bool Node::isInlineRendered() const
+bool Node::isCompatRendered() const
 {
     return true;
 }

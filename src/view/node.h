@@ -212,7 +212,7 @@ public:
     virtual const char *tag() const;
     virtual int id() const;
     virtual QList<QObject *> widgets() const;
-    virtual bool isInlineRendered() const;
+    virtual bool isCompatRendered() const;
     virtual void setDynamicAttribute(const char *name, const QString &value);
     virtual void addChild(const NodePointer &child);
     virtual bool handleKey(QKeyEvent *event);

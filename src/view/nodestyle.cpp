@@ -300,7 +300,7 @@ QFont Node::computeFont(const QFont &base, int state)
     QFont font(base);
     QString value;
     bool fixed = hasFontPitch() && isSetFontPitch() && getFontPitch() == QLatin1String("fixed");
-    if (!fixed && isInlineRendered()) {
+    if (!fixed && isCompatRendered()) {
         const auto *root =
             m_view ? dynamic_cast<const NUserInterface *>(m_view->userInterfaceNode().get())
                    : nullptr;

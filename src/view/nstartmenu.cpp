@@ -52,9 +52,9 @@ NodePointer currentWindowOf(const View *view)
 
 bool anyFontStyle(Node *node)
 {
-    for (int attribute : {StyleAttribute::fontStyle, StyleAttribute::fontFamily,
-                          StyleAttribute::fontSize, StyleAttribute::fontWeight,
-                          StyleAttribute::textColor}) {
+    for (int attribute :
+         {StyleAttribute::fontStyle, StyleAttribute::fontFamily, StyleAttribute::fontSize,
+          StyleAttribute::fontWeight, StyleAttribute::textColor}) {
         if (!styleOf(node, attribute).isEmpty())
             return true;
     }
@@ -84,7 +84,8 @@ NStartMenu::NStartMenu(View *view, const NodePointer &parent, int id)
     if (view->startMenu()) {
         // The first start menu stays; the application is ended.
         if (ControllerUI *queue = view->controllerUI())
-            queue->sendDestroyEvent(-3, QStringLiteral("Invalid AUI Tree: Multiple Start Menu nodes"));
+            queue->sendDestroyEvent(-3,
+                                    QStringLiteral("Invalid AUI Tree: Multiple Start Menu nodes"));
         return;
     }
     if (view->userInterfaceNode())
@@ -126,26 +127,28 @@ void NStartMenu::createView()
         return;
     const NodePointer &up = parentNode();
     QWidget *parentWidget = own->userInterfaceNode() ? own->userInterfaceNode()->widget() : nullptr;
-    m_PopupWindow = new WMainWindow(QStringLiteral("STARTMENU"), parentWidget, own,
-                                    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint,
-                                    false);
+    m_PopupWindow =
+        new WMainWindow(QStringLiteral("STARTMENU"), parentWidget, own,
+                        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint, false);
     m_PopupWindow->setWindowTitle(QStringLiteral("Start Menu"));
     m_PopupWindow->installEventFilter(this);
     m_DefaultSizesForced = isTrueString(styleOf(this, StyleAttribute::forceDefaultSettings));
 
     bool widthFound = false;
     bool heightFound = false;
-    const int width = store()
-                          .value(m_SettingsKeyPrefix + ViewText::startMenuPopTreeWidthKey, 100, &widthFound)
-                          .toInt();
-    const int height = store()
-                           .value(m_SettingsKeyPrefix + ViewText::startMenuPopTreeHeightKey, 100, &heightFound)
-                           .toInt();
+    const int width =
+        store()
+            .value(m_SettingsKeyPrefix + ViewText::startMenuPopTreeWidthKey, 100, &widthFound)
+            .toInt();
+    const int height =
+        store()
+            .value(m_SettingsKeyPrefix + ViewText::startMenuPopTreeHeightKey, 100, &heightFound)
+            .toInt();
     const double factor = styleOf(up.get(), StyleAttribute::fontSize).toInt();
-    const QSize preferred = widthFound && heightFound && !m_DefaultSizesForced
-                                ? QSize(width, height)
-                                : Node::sizeKeywordToPixels(
-                                      styleOf(up.get(), StyleAttribute::startMenuSize), factor);
+    const QSize preferred =
+        widthFound && heightFound && !m_DefaultSizesForced
+            ? QSize(width, height)
+            : Node::sizeKeywordToPixels(styleOf(up.get(), StyleAttribute::startMenuSize), factor);
     const QSize minimum = Node::sizeKeywordToPixels(QStringLiteral("tiny"), factor);
     auto *tree = new WStartMenuTree(m_PopupWindow, QStringLiteral("STARTMENU_LIST"), preferred,
                                     minimum, up, own);
@@ -212,15 +215,14 @@ void NStartMenu::createWindowTree(const NodePointer &host)
     const int height =
         store().value(base + QLatin1String("/StartMenuTreeSizeHeight/"), 100, &heightFound).toInt();
     const double factor = computeFont(main->font(), 0).pointSizeF();
-    const QSize preferred = widthFound && heightFound && !m_DefaultSizesForced
-                                ? QSize(width, height)
-                                : Node::sizeKeywordToPixels(
-                                      styleOf(host.get(), StyleAttribute::startMenuSize), factor);
+    const QSize preferred =
+        widthFound && heightFound && !m_DefaultSizesForced
+            ? QSize(width, height)
+            : Node::sizeKeywordToPixels(styleOf(host.get(), StyleAttribute::startMenuSize), factor);
     const QSize minimum = Node::sizeKeywordToPixels(QStringLiteral("tiny"), factor);
-    auto *tree = new WStartMenuTree(dock,
-                                    host->qaObjectName() + QLatin1Char('_') + qaObjectName() +
-                                        QLatin1String("_ListView"),
-                                    preferred, minimum, host, own);
+    auto *tree = new WStartMenuTree(
+        dock, host->qaObjectName() + QLatin1Char('_') + qaObjectName() + QLatin1String("_ListView"),
+        preferred, minimum, host, own);
     tree->show();
     m_TreeByWindow.insert(host, tree);
     tree->setRootIsDecorated(true);
@@ -451,9 +453,9 @@ bool NStartMenu::eventFilter(QObject *watched, QEvent *event)
     const QString exec2 = canonical(StyleAttribute::startMenuExecShortcut2);
     auto *key = static_cast<QKeyEvent *>(event);
     const QString name = ControllerUI::keyName(key);
-    const bool plainActivation = exec1.isEmpty() &&
-                                 (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-                                  key->key() == Qt::Key_Enter);
+    const bool plainActivation =
+        exec1.isEmpty() && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                            key->key() == Qt::Key_Enter);
     if (plainActivation || (!exec1.isEmpty() && name == exec1) ||
         (!exec2.isEmpty() && name == exec2)) {
         activateItem(tree->currentItem());
@@ -544,8 +546,10 @@ void NStartMenu::removing()
     if (QWidget *tree = widget()) {
         disconnect(tree, nullptr, this, nullptr);
         if (!m_DefaultSizesForced && !store().settingsDisabled() && mayWrite()) {
-            store().setValue(m_SettingsKeyPrefix + ViewText::startMenuPopTreeWidthKey, tree->width());
-            store().setValue(m_SettingsKeyPrefix + ViewText::startMenuPopTreeHeightKey, tree->height());
+            store().setValue(m_SettingsKeyPrefix + ViewText::startMenuPopTreeWidthKey,
+                             tree->width());
+            store().setValue(m_SettingsKeyPrefix + ViewText::startMenuPopTreeHeightKey,
+                             tree->height());
         }
     }
     if (own && own->startMenu().get() == this) {

@@ -41,8 +41,8 @@ NStartMenu *startMenuOf(const View *view)
 void assignStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointer &entry,
                              bool topLevel)
 {
-    if (!entry || (entry->tag() != aui::tag::StartMenuGroup &&
-                   entry->tag() != aui::tag::StartMenuCommand))
+    if (!entry ||
+        (entry->tag() != aui::tag::StartMenuGroup && entry->tag() != aui::tag::StartMenuCommand))
         return;
     QString current;
     entry->getAttribute(current, aui::attr::uText);
@@ -121,7 +121,8 @@ void NStartMenuGroup::reapply()
     if (isSetHidden())
         attributeChanged(aui::attr::hidden, QString::number(getHidden()));
     if (isSetDisabled())
-        attributeChanged(aui::attr::disabled, getDisabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        attributeChanged(aui::attr::disabled,
+                         getDisabled() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void NStartMenuGroup::createView()
@@ -196,9 +197,9 @@ void NStartMenuGroup::populateMenu(const NodePointer &window, QAction *action)
         return;
     Node *host = window.get();
     if ([this] {
-            for (int a : {StyleAttribute::fontStyle, StyleAttribute::fontFamily,
-                          StyleAttribute::fontSize, StyleAttribute::fontWeight,
-                          StyleAttribute::textColor})
+            for (int a :
+                 {StyleAttribute::fontStyle, StyleAttribute::fontFamily, StyleAttribute::fontSize,
+                  StyleAttribute::fontWeight, StyleAttribute::textColor})
                 if (!styleOf(this, a).isEmpty())
                     return true;
             return false;

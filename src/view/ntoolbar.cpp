@@ -7,6 +7,7 @@
 #include "view/auivocabulary.h"
 #include "view/ntoolbaritem.h"
 #include "view/ntoolbarseparator.h"
+#include "view/ntopmenu.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -36,6 +37,22 @@ NUserInterface *rootOf(const View *view)
 }
 
 } // namespace
+
+void releaseWindowBars(View *view, const NodePointer &window)
+{
+    if (!view || !window)
+        return;
+    const QList<NodePointer> toolBars = view->userInterfaceToolBars();
+    for (const NodePointer &toolBar : toolBars) {
+        if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
+            node->releaseWindowToolBar(window);
+    }
+    const QList<NodePointer> topMenus = view->topMenus();
+    for (const NodePointer &topMenu : topMenus) {
+        if (auto *node = dynamic_cast<NTopMenu *>(topMenu.get()))
+            node->releaseWindowMenu(window);
+    }
+}
 
 NToolBar::NToolBar(View *view, const NodePointer &parent, int id)
     : AuiToolBar(view, parent, id)
@@ -88,9 +105,9 @@ void NToolBar::createWindowToolBar(const NodePointer &host)
         position = QStringLiteral("top");
     const bool movable = !isFalseString(styleOf(host.get(), StyleAttribute::toolBarDocking));
     const bool tabbed = root && root->isTabbedContainer();
-    const int kind = host->tag() == aui::tag::Window                     ? 2
+    const int kind = host->tag() == aui::tag::Window                  ? 2
                      : tabbed && own->mdiMode() == View::MdiContainer ? 0
-                                                                       : 1;
+                                                                      : 1;
     if (position == QLatin1String("0") || position == QLatin1String("no") ||
         position == QLatin1String("false") || position == QLatin1String("none"))
         return;
@@ -294,10 +311,9 @@ void NToolBar::refreshItemTexts()
             continue;
         const QString &text = child->getText();
         // A text-less button beside texted ones keeps their height.
-        child->attributeChanged(aui::attr::uText,
-                                !anyText             ? QString()
-                                : text.isEmpty()     ? QStringLiteral(" ")
-                                                     : text);
+        child->attributeChanged(aui::attr::uText, !anyText         ? QString()
+                                                  : text.isEmpty() ? QStringLiteral(" ")
+                                                                   : text);
     }
 }
 

@@ -10,6 +10,10 @@
 
 class WToolBar;
 
+// A window (or the UserInterface) goes: the application tool bars and top
+// menus of the View let go of it.
+void releaseWindowBars(View *view, const NodePointer &window);
+
 class NToolBar : public AuiToolBar
 {
     Q_OBJECT
@@ -20,7 +24,7 @@ public:
 
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
-    bool isInlineRendered() const override { return false; }
+    bool isCompatRendered() const override { return false; }
     void showWidget() override;
     void hideWidget() override;
     void insertChildWidget(const NodePointer &child, int flag = 0) override;

@@ -38,8 +38,8 @@ int ratioOfActiveWindow()
     return qMax(1, int(ratio));
 }
 
-void writeAccessibility(const QString &objectName, const QString &name,
-                        const QString &description, int line)
+void writeAccessibility(const QString &objectName, const QString &name, const QString &description,
+                        int line)
 {
     QString text = QStringLiteral(" ntoolbaritem.cpp:%1 - %2").arg(line).arg(objectName);
     if (!name.isEmpty())
@@ -148,6 +148,8 @@ void NToolBarItem::createButton(const NodePointer &window, QToolBar *toolBar)
         attributeChanged(aui::attr::comment, getComment());
     if (isSetText())
         attributeChanged(aui::attr::text, getText());
+    else if (owner)
+        owner->refreshItemTexts();
     if (isSetImage()) {
         attributeChanged(aui::attr::image, getImage());
     } else {
@@ -201,8 +203,7 @@ void NToolBarItem::attributeChanged(const char *name, const QString &value)
     if (name == aui::attr::comment) {
         QString tip = value;
         if (isTrueString(styleOf(StyleAttribute::showAcceleratorInToolTip)) && own) {
-            const ActionNodePointer action =
-                own->actionManager()->findAction(getName(), window());
+            const ActionNodePointer action = own->actionManager()->findAction(getName(), window());
             if (action && !action->getAcceleratorName().isEmpty()) {
                 // The accelerator as the program declared it.
                 tip = value.isEmpty() ? QString() : value + QLatin1Char(' ');
@@ -264,7 +265,8 @@ void NToolBarItem::attributeChanged(const char *name, const QString &value)
     }
 }
 
-bool NToolBarItem::setPixmap(const QPixmap &pixmap, const QString &name, bool, Node::pixmapType type)
+bool NToolBarItem::setPixmap(const QPixmap &pixmap, const QString &name, bool,
+                             Node::pixmapType type)
 {
     flags().imagePending = false;
     QString scale;
@@ -301,8 +303,9 @@ void NToolBarItem::setSVGByFile(const QString &, const QString &name, bool, Node
 void NToolBarItem::applyIcon(const QPixmap &pixmap, const QString &imageName)
 {
     const qreal ratio = pixmap.devicePixelRatio();
-    const QSize logical = ratio != 1.0 ? QSize(int(pixmap.width() / ratio), int(pixmap.height() / ratio))
-                                       : pixmap.size();
+    const QSize logical = ratio != 1.0
+                              ? QSize(int(pixmap.width() / ratio), int(pixmap.height() / ratio))
+                              : pixmap.size();
     View *own = view();
     for (auto it = m_ButtonByWindow.cbegin(); it != m_ButtonByWindow.cend(); ++it) {
         WToolBarButton *button = it.value();

@@ -22,7 +22,7 @@ public:
     void removing() override;
     void setDefaultAttributes() override;
     void attributeChanged(const char *name, const QString &value) override;
-    bool isInlineRendered() const override { return false; }
+    bool isCompatRendered() const override { return false; }
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                    Node::pixmapType type) override;
     void setSVG(const QByteArray &data, const QString &name, bool apply,

@@ -55,7 +55,8 @@ void NTopMenu::createView()
 
 void NTopMenu::createWindowMenuBar(const NodePointer &host)
 {
-    if (!host || host->flags().removed || m_MenuBarByWindow.contains(host))
+    if (!host || host->flags().removed || m_MenuBarByWindow.contains(host) || flags().removed ||
+        flags().beingRemoved)
         return;
     QWidget *widget = host->widget();
     auto *windowNode = dynamic_cast<NWindow *>(host.get());
@@ -99,17 +100,10 @@ void NTopMenu::insertChildWidget(const NodePointer &child, int)
 
 void NTopMenu::removing()
 {
-    View *own = view();
-    const NodePointer self(this);
-    const NodePointer &up = parentNode();
-    if (own && up && up == own->userInterfaceNode() && own->topMenuList().contains(self)) {
-        own->topMenuList().removeAll(self);
-        const QList<NodePointer> windows = own->topMenuWindows();
-        for (const NodePointer &host : windows)
-            releaseWindowMenu(host);
-    } else if (const NodePointer enclosing = window()) {
+    // The View's list keeps an application top menu; its removed mark keeps
+    // it from being built again.
+    if (const NodePointer enclosing = window())
         releaseWindowMenu(enclosing);
-    }
     const QList<NodePointer> left = m_MenuBarByWindow.keys();
     for (const NodePointer &host : left)
         releaseWindowMenu(host);

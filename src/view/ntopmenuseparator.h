@@ -26,4 +26,3 @@ public:
 private:
     QHash<NodePointer, QPointer<QAction>> m_ActionByWindow;
 };
-

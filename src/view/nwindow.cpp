@@ -17,6 +17,7 @@
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nform.h"
 #include "view/nstartmenu.h"
+#include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/pixmapfactory.h"
 #include "view/statusbar.h"
@@ -813,7 +814,7 @@ void NWindow::removing()
 {
     TimerManager::stopTimer(view() ? view()->timerManager() : nullptr, m_timerId);
     if (View *owner = view()) {
-        owner->releaseWindow(NodePointer(this));
+        releaseWindowBars(owner, NodePointer(this));
         if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
             startMenu->releaseWindowTree(NodePointer(this));
             startMenu->releaseWindowMenu(NodePointer(this));
@@ -957,6 +958,15 @@ void NWindow::createView()
     setWidget(own);
     if (!own)
         return;
+    // The window registered before it had its main window: the application
+    // tool bars join it now.
+    if (owner) {
+        const QList<NodePointer> toolBars = owner->userInterfaceToolBars();
+        for (const NodePointer &toolBar : toolBars) {
+            if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
+                node->createWindowToolBar(NodePointer(this));
+        }
+    }
 
     // A glass background only where a desktop window manager composes.
     if (isTrueString(style(StyleAttribute::blurBackground)) &&
@@ -1070,7 +1080,7 @@ void NWindow::showWidget()
         own->setCursor(Qt::ArrowCursor);
 }
 
-bool NWindow::isInlineRendered() const
+bool NWindow::isCompatRendered() const
 {
     return isCompatWindow();
 }

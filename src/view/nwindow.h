@@ -157,7 +157,7 @@ public:
     bool applyPixmap(const QPixmap &pixmap) override;
     void updateAccessibility() override;
     void showWidget() override;
-    bool isInlineRendered() const override;
+    bool isCompatRendered() const override;
 
     // --- CompatNode ---
     void createPrivate() override;

@@ -11,7 +11,6 @@
 #include "view/localactionmanager.h"
 #include "view/nform.h"
 #include "view/ntoolbar.h"
-#include "view/ntopmenu.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/pastebuffer.h"
@@ -465,24 +464,6 @@ int View::registerWindow(const NodePointer &window)
             node->createWindowToolBar(window);
     }
     return int(toolBars.size());
-}
-
-void View::releaseWindow(const NodePointer &window)
-{
-    if (!window)
-        return;
-    m_Windows.removeAll(window);
-    const QList<NodePointer> toolBars = m_UserInterfaceToolBars;
-    for (const NodePointer &toolBar : toolBars) {
-        if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
-            node->releaseWindowToolBar(window);
-    }
-    m_TopMenuWindows.removeAll(window);
-    const QList<NodePointer> topMenus = m_TopMenus;
-    for (const NodePointer &topMenu : topMenus) {
-        if (auto *node = dynamic_cast<NTopMenu *>(topMenu.get()))
-            node->releaseWindowMenu(window);
-    }
 }
 
 void View::registerMenuNode(const NodePointer &node)

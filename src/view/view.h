@@ -83,11 +83,6 @@ public:
 
     // --- registration by the node classes ---
     int registerWindow(const NodePointer &window);
-    // A window (or the UserInterface) goes: its application tool bars and
-    // top menus go with it.
-    void releaseWindow(const NodePointer &window);
-    QList<NodePointer> &topMenuWindows() { return m_TopMenuWindows; }
-    QList<NodePointer> &topMenuList() { return m_TopMenus; }
     const QList<NodePointer> &windows() const { return m_Windows; }
     void registerMenuNode(const NodePointer &node);
     int menuRefresh() const { return m_MenuRefresh; }

@@ -187,8 +187,8 @@ void TestStartMenu::treeActivationIsDelayed()
     const NodePointer file = app.group(menu, 10, QStringLiteral("File"));
     const NodePointer open = app.command(file, 11, QStringLiteral("Open"));
     const NodePointer save = app.command(file, 12, QStringLiteral("Save"));
-    const NodePointer gone = app.command(file, 13, QStringLiteral("Off"),
-                                         {{aui::attr::disabled, QStringLiteral("1")}});
+    const NodePointer gone =
+        app.command(file, 13, QStringLiteral("Off"), {{aui::attr::disabled, QStringLiteral("1")}});
     StartApp::build(menu);
     NStartMenu *start = app.start();
     app.taken();
@@ -246,8 +246,8 @@ void TestStartMenu::pendingCommandRemovedOrIdReused()
 void TestStartMenu::menuChoiceSentAtOnce()
 {
     StartApp app;
-    NWindow *host = app.styledWindow(
-        1, QStringLiteral("w1"), {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
+    NWindow *host = app.styledWindow(1, QStringLiteral("w1"),
+                                     {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
     const NodePointer menu = app.startMenu();
     const NodePointer file = app.group(menu, 10, QStringLiteral("File"));
     const NodePointer open = app.command(file, 11, QStringLiteral("Open"));
@@ -268,10 +268,10 @@ void TestStartMenu::keysInTheTree_data()
     QTest::newRow("Return, no exec key") << QString() << int(Qt::Key_Return) << 0 << true;
     QTest::newRow("Space, no exec key") << QString() << int(Qt::Key_Space) << 0 << true;
     QTest::newRow("exec key F9") << QStringLiteral("f9") << int(Qt::Key_F9) << 0 << true;
-    QTest::newRow("Return with exec key") << QStringLiteral("f9") << int(Qt::Key_Return) << 0
-                                          << false;
-    QTest::newRow("unparsable exec key") << QStringLiteral("no such key!") << int(Qt::Key_Return)
-                                         << 0 << false;
+    QTest::newRow("Return with exec key")
+        << QStringLiteral("f9") << int(Qt::Key_Return) << 0 << false;
+    QTest::newRow("unparsable exec key")
+        << QStringLiteral("no such key!") << int(Qt::Key_Return) << 0 << false;
 }
 
 void TestStartMenu::keysInTheTree()
@@ -374,16 +374,17 @@ void TestStartMenu::storedTreeSizes()
     }
     SettingsManager::instance().sync();
     QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
-                          QStringLiteral("import configparser,sys\n"
-                                         "c=configparser.ConfigParser()\n"
-                                         "c.optionxform=str\n"
-                                         "c.read(sys.argv[1])\n"
-                                         "s=c['Application']\n"
-                                         "print(s['orders\\\\Windows\\\\w1\\\\StartMenuTreeSizeWidth'],"
-                                         "s['orders\\\\Windows\\\\w1\\\\StartMenuTreeSizeHeight'],"
-                                         "s['orders\\\\Windows\\\\StartMenuTreeSizeWidth'])\n"),
-                          SettingsManager::instance().fileName()});
+    reader.start(python,
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import configparser,sys\n"
+                                 "c=configparser.ConfigParser()\n"
+                                 "c.optionxform=str\n"
+                                 "c.read(sys.argv[1])\n"
+                                 "s=c['Application']\n"
+                                 "print(s['orders\\\\Windows\\\\w1\\\\StartMenuTreeSizeWidth'],"
+                                 "s['orders\\\\Windows\\\\w1\\\\StartMenuTreeSizeHeight'],"
+                                 "s['orders\\\\Windows\\\\StartMenuTreeSizeWidth'])\n"),
+                  SettingsManager::instance().fileName()});
     QVERIFY(reader.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(reader.readAllStandardError()), QString());
     QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
@@ -393,15 +394,16 @@ void TestStartMenu::storedTreeSizes()
 void TestStartMenu::removedWhileMenuBuilt()
 {
     StartApp app;
-    NWindow *host = app.styledWindow(
-        1, QStringLiteral("w1"), {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
+    NWindow *host = app.styledWindow(1, QStringLiteral("w1"),
+                                     {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
     const NodePointer menu = app.startMenu();
     const NodePointer file = app.group(menu, 10, QStringLiteral("File"));
     const NodePointer sub = app.group(file, 11, QStringLiteral("Sub"));
     app.command(sub, 12, QStringLiteral("Deep"));
     StartApp::build(menu);
     app.view->installStartMenus();
-    QMenu *fileMenu = static_cast<NStartMenuGroup *>(file.get())->actionOf(NodePointer(host))->menu();
+    QMenu *fileMenu =
+        static_cast<NStartMenuGroup *>(file.get())->actionOf(NodePointer(host))->menu();
     QCOMPARE(fileMenu->actions().size(), 1);
     sub->removeFromTree();
     QCOMPARE(fileMenu->actions().size(), 0);

@@ -3,6 +3,7 @@
 // scaling, item texts, clicks and the stored text setting.
 #include "../common/isolatedhome.h"
 #include "panelapp.h"
+#include "view/compat/nwindowprivate.h"
 #include "view/ntoolbar.h"
 #include "view/ntoolbaritem.h"
 #include "view/styleregistry.h"
@@ -115,10 +116,11 @@ void TestToolBars::applicationToolBarsInEveryWindow()
     QVERIFY(asToolBar(a)->toolBarOf(NodePointer(w3)));
     QVERIFY(asItem(a->childNodes().first())->buttonOf(NodePointer(w2)));
 
-    NodePointer(w2)->removeFromTree();
+    const NodePointer closing(w2);
+    closing->removeFromTree();
     QTRY_COMPARE(app.countToolBars(), 4);
     QCOMPARE(asToolBar(a)->toolBars().size(), 2);
-    QVERIFY(!asToolBar(b)->toolBarOf(NodePointer(w2)));
+    QVERIFY(!asToolBar(b)->toolBarOf(closing));
     QVERIFY(asToolBar(b)->toolBarOf(NodePointer(w1)));
 }
 
@@ -140,8 +142,10 @@ void TestToolBars::objectNames()
              QStringLiteral("w1_ToolBar_name_main"));
     QCOMPARE(asToolBar(shared)->toolBarOf(NodePointer(w1))->objectName(),
              w1->qaObjectName() + QStringLiteral("_ToolBar_name_main"));
-    QVERIFY(asToolBar(tagged)->toolBarOf(NodePointer(w1))->objectName().endsWith(
-        QStringLiteral("_ToolBar_tag_my_bar")));
+    QVERIFY(asToolBar(tagged)
+                ->toolBarOf(NodePointer(w1))
+                ->objectName()
+                .endsWith(QStringLiteral("_ToolBar_tag_my_bar")));
     QCOMPARE(asItem(own->childNodes().first())->buttonOf(NodePointer(w1))->objectName(),
              QStringLiteral("w1_ToolBarItem_save"));
     QCOMPARE(asItem(shared->childNodes().first())->buttonOf(NodePointer(w1))->objectName(),
@@ -234,8 +238,8 @@ void TestToolBars::enabledRule()
     if (activeDialog)
         ToolApp::build(app.dialog(NodePointer(w1), 5, true));
     const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
-    const NodePointer item = app.item(
-        bar, 11, name, {{aui::attr::actionActive, QString::number(actionActive)}});
+    const NodePointer item =
+        app.item(bar, 11, name, {{aui::attr::actionActive, QString::number(actionActive)}});
     ToolApp::build(bar);
     ToolApp::change(item, aui::attr::uActive, value);
     QCOMPARE(asItem(item)->buttonOf(NodePointer(w1))->isEnabled(), enabled);
@@ -301,8 +305,8 @@ void TestToolBars::blankTextBesideTexts()
     ToolApp app;
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
     const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
-    const NodePointer save = app.item(bar, 11, QStringLiteral("save"),
-                                      {{aui::attr::text, QStringLiteral("Save")}});
+    const NodePointer save =
+        app.item(bar, 11, QStringLiteral("save"), {{aui::attr::text, QStringLiteral("Save")}});
     const NodePointer quiet = app.item(bar, 12, QStringLiteral("quiet"));
     ToolApp::build(bar);
     QCOMPARE(asItem(save)->buttonOf(NodePointer(w1))->text(), QStringLiteral("Save"));
@@ -314,6 +318,7 @@ void TestToolBars::blankTextBesideTexts()
 void TestToolBars::clickPerformsTheAction()
 {
     ToolApp app;
+    app.view->setRuntimeVersion(QStringLiteral("2.40"), 2.4);
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
     const NodePointer dialog = app.dialog(NodePointer(w1), 5, true);
     app.action(dialog, 6, QStringLiteral("save"));
@@ -321,6 +326,8 @@ void TestToolBars::clickPerformsTheAction()
     const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
     const NodePointer item = app.item(bar, 11, QStringLiteral("save"));
     ToolApp::build(bar);
+    app.refresh();
+    ToolApp::change(item, aui::attr::uActive, QStringLiteral("1"));
     app.taken();
     asItem(item)->buttonOf(NodePointer(w1))->click();
     QCOMPARE(app.taken(), QStringLiteral("{ActionEvent 0{{idRef \"6\"}}}"));
@@ -378,7 +385,9 @@ void TestToolBars::storedTextSettingApplies()
     ToolApp app;
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
     auto *main = qobject_cast<WMainWindow *>(w1->widget());
-    const QString key = QStringLiteral("toolBars/w1_ToolBar_name_main/usesTextLabel");
+    // Under the window's own settings prefix, as the main window reads it.
+    const QString key = w1->strategy()->settingsPrefix() +
+                        QStringLiteral("toolBars/w1_ToolBar_name_main/usesTextLabel");
     SettingsManager::instance().setValue(key, 0);
     const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
     const NodePointer item = app.item(bar, 11, QStringLiteral("save"));

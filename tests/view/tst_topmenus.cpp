@@ -15,16 +15,13 @@ namespace {
 
 struct MenuApp : PanelApp
 {
-    NodePointer topMenu(const NodePointer &parent, int id)
-    {
-        return make(parent, id, u"TopMenu");
-    }
+    NodePointer topMenu(const NodePointer &parent, int id) { return make(parent, id, u"TopMenu"); }
     NodePointer group(const NodePointer &parent, int id, const QString &text)
     {
         return make(parent, id, u"TopMenuGroup", {{aui::attr::text, text}});
     }
-    NodePointer command(const NodePointer &parent, int id, const QString &name,
-                        const QString &text, const QString &key = QString())
+    NodePointer command(const NodePointer &parent, int id, const QString &name, const QString &text,
+                        const QString &key = QString())
     {
         QList<QPair<const char *, QString>> attributes{{aui::attr::name, name},
                                                        {aui::attr::text, text}};
@@ -90,8 +87,8 @@ void TestTopMenus::mnemonics_data()
                                  << QStringList{"&File", "F&ormat"};
     QTest::newRow("every letter taken")
         << QStringList{"ab", "ba", "a b"} << QStringList{"&ab", "&ba", "a b"};
-    QTest::newRow("own marker kept") << QStringList{"File", "&Fill"}
-                                     << QStringList{"&File", "&Fill"};
+    QTest::newRow("own marker kept")
+        << QStringList{"File", "&Fill"} << QStringList{"&File", "&Fill"};
     QTest::newRow("one character") << QStringList{"X", "X"} << QStringList{"&X", "X"};
 }
 
@@ -117,7 +114,8 @@ void TestTopMenus::applicationMenusInEveryWindow()
     const NodePointer menu = app.topMenu(app.ui, 10);
     const NodePointer file = app.group(menu, 11, QStringLiteral("File"));
     app.command(file, 12, QStringLiteral("open"), QStringLiteral("Open"));
-    const NodePointer save = app.command(file, 13, QStringLiteral("save"), QStringLiteral("Save &As"));
+    const NodePointer save =
+        app.command(file, 13, QStringLiteral("save"), QStringLiteral("Save &As"));
     app.make(file, 14, u"TopMenuSeparator");
     app.command(file, 15, QStringLiteral("other"), QStringLiteral("Other"));
     app.render(menu);
@@ -146,8 +144,8 @@ void TestTopMenus::shortcutShownNotTaken()
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
     const NodePointer menu = app.topMenu(app.ui, 10);
     const NodePointer file = app.group(menu, 11, QStringLiteral("File"));
-    const NodePointer save =
-        app.command(file, 12, QStringLiteral("save"), QStringLiteral("Save"), QStringLiteral("control-s"));
+    const NodePointer save = app.command(file, 12, QStringLiteral("save"), QStringLiteral("Save"),
+                                         QStringLiteral("control-s"));
     app.render(menu);
     QAction *entry = static_cast<NTopMenuCommand *>(save.get())->actionOf(NodePointer(w1));
     QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));

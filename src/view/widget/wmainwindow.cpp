@@ -5,6 +5,7 @@
 #include "config/settingsmanager.h"
 #include "view/actionmanager.h"
 #include "view/actionnode.h"
+#include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -12,7 +13,6 @@
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wmessagebox.h"
 #include "view/widget/wtoolbar.h"
-#include "view/ntoolbar.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -509,7 +509,8 @@ void WMainWindow::loadToolbarSettings(WToolBar *bar, bool &dockAreasMatch)
     }
     if (dockAreasMatch) {
         bool areaFound = false;
-        const QVariant area = store.value(base + QLatin1String("/krtDockArea"), QVariant(), &areaFound);
+        const QVariant area =
+            store.value(base + QLatin1String("/krtDockArea"), QVariant(), &areaFound);
         if (!areaFound || area.toString() != bar->position())
             dockAreasMatch = false;
     }
