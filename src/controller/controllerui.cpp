@@ -8,7 +8,11 @@
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
 #include "view/nmenu.h"
+#include "view/nstartmenu.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
 #include "view/showscheduler.h"
+#include "view/styleregistry.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -627,6 +631,32 @@ void ControllerUI::storeKey(const QKeyEvent *event)
         new QKeyEvent(event->type(), event->key(), event->modifiers(), event->text(), false, 1));
 }
 
+namespace {
+
+// The current window's start-menu shortcut opens the pop-up tree.
+bool openStartMenuTree(View *view, const QString &keyName)
+{
+    auto *root = view ? dynamic_cast<NUserInterface *>(view->userInterfaceNode().get()) : nullptr;
+    const NodePointer current = root ? root->currentWindow() : NodePointer();
+    auto *window = dynamic_cast<NWindow *>(current.get());
+    if (!window || current->flags().removed || current->flags().beingRemoved)
+        return false;
+    // The window keeps its shortcut in the canonical word form already.
+    if (keyName.toUpper() != window->startMenuAccelerator())
+        return false;
+    if (window->style(StyleAttribute::startMenuPosition) != QLatin1String("poptree"))
+        return false;
+    View *owner = view->startMenu() ? view : root->containerView();
+    auto *startMenu = owner ? dynamic_cast<NStartMenu *>(owner->startMenu().get()) : nullptr;
+    if (!startMenu)
+        return false;
+    const NodePointer keep(owner->startMenu());
+    startMenu->activateTree();
+    return true;
+}
+
+} // namespace
+
 bool ControllerUI::handleKeyPress(QKeyEvent *event)
 {
     if (hardCopyVariant(event) != 0)
@@ -635,6 +665,8 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
     if (const NodePointer node = focusNode())
         nodeTookKey = node->handleKey(event);
     m_KeyName = keyName(event);
+    if (openStartMenuTree(m_view, m_KeyName))
+        return true;
     ActionNodePointer accelerator;
     if (!nodeTookKey && m_view)
         accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,

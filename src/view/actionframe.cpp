@@ -7,6 +7,7 @@
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
 #include "view/nmenuaction.h"
+#include "view/nstartmenu.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -398,6 +399,12 @@ void ActionFrame::restoreFocus()
     QWidget *button = m_Current ? m_Current->widget() : nullptr;
     if (!button)
         return;
+    // The user works in the start-menu tree: the focus stays there.
+    if (View *own = m_View.data()) {
+        if (auto *startMenu = dynamic_cast<NStartMenu *>(own->startMenu().get());
+            startMenu && startMenu->treeHasFocus())
+            return;
+    }
     if (button->isHidden()) {
         setCurrentAction(m_Current);
         return;

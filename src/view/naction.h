@@ -9,6 +9,8 @@ public:
     NAction(View *view, const NodePointer &parent, int id)
         : AuiAction(view, parent, id)
     {}
+    // Never drawn in the traditional mode's fixed-pitch font.
+    bool isCompatRendered() const override { return false; }
 
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;

@@ -10,6 +10,8 @@ class NDialog : public AuiDialog
 public:
     NDialog(View *view, const NodePointer &parent, int id);
     ~NDialog() override;
+    // Never drawn in the traditional mode's fixed-pitch font.
+    bool isCompatRendered() const override { return false; }
 
     int qaRetries() const { return m_qaRetries; }
     int qaTimerId() const { return m_qaTimer; }

@@ -27,6 +27,8 @@ public:
     enum Presentation { NotBuilt, MenuWindow, PopupMenu, MessageWindow, RingMenu };
 
     NMenu(View *view, const NodePointer &parent, int id);
+    // Never drawn in the traditional mode's fixed-pitch font.
+    bool isCompatRendered() const override { return false; }
     ~NMenu() override;
 
     // The style, "default" when unset.

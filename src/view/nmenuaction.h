@@ -15,6 +15,8 @@ class NMenuAction : public AuiMenuAction
 public:
     NMenuAction(View *view, const NodePointer &parent, int id);
     ~NMenuAction() override;
+    // Never drawn in the traditional mode's fixed-pitch font.
+    bool isCompatRendered() const override { return false; }
 
     // The button stands in the window's Dialog panel (a hot key docked apart
     // from the ring menu).

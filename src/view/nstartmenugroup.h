@@ -1,12 +1,73 @@
-// View class of the "StartMenuGroup" element.
+// View class of the "StartMenuGroup" element: a submenu of the start menu,
+// with an item in the pop-up tree, a menu in each menu host and an item in
+// each dock tree.
 #pragma once
 
 #include "view/aui/auistartmenugroup.h"
 
+#include <QChar>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+
+class QAction;
+class QMenuBar;
+class QTreeWidgetItem;
+class WStartMenuTree;
+
 class NStartMenuGroup : public AuiStartMenuGroup
 {
 public:
-    NStartMenuGroup(View *view, const NodePointer &parent, int id)
-        : AuiStartMenuGroup(view, parent, id)
-    {}
+    NStartMenuGroup(View *view, const NodePointer &parent, int id);
+    ~NStartMenuGroup() override;
+
+    void removing() override;
+    void setDefaultAttributes() override;
+    void childCreated(const NodePointer &child) override;
+    void attributeChanged(const char *name, const QString &value) override;
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
+    void createView() override;
+    void afterChildrenBuilt() override;
+
+    void createMenuBarMenu(const NodePointer &window, QMenuBar *menuBar);
+    void createSubMenu(const NodePointer &window, QAction *parentAction);
+    void populateMenu(const NodePointer &window, QAction *action);
+    void releaseWindowMenu(const NodePointer &window);
+    void createTreeItems(const NodePointer &window, WStartMenuTree *tree);
+    void createChildTreeItems(const NodePointer &window, QTreeWidgetItem *item);
+    void releaseTreeItems(const NodePointer &window);
+    void addChildGroupToWindows(const NodePointer &group);
+    void addCommandToWindows(const NodePointer &command);
+    void releaseMnemonic(const NodePointer &child);
+    QString qaAttributeValue(const NodePointer &window, const QString &name) const;
+
+    QTreeWidgetItem *popupItem() const { return m_PopupItem; }
+    QAction *actionOf(const NodePointer &window) const;
+    QTreeWidgetItem *treeItemOf(const NodePointer &window) const
+    {
+        return m_TreeItemByWindow.value(window);
+    }
+    QHash<QChar, NodePointer> &mnemonics() { return m_Mnemonics; }
+
+private:
+    void reapply();
+    void setTreeItem(const NodePointer &window, QTreeWidgetItem *item);
+
+    QTreeWidgetItem *m_PopupItem = nullptr;
+    QHash<QChar, NodePointer> m_Mnemonics;
+    QHash<NodePointer, QTreeWidgetItem *> m_TreeItemByWindow;
+    QHash<NodePointer, QPointer<QAction>> m_ActionByWindow;
+    QPixmap m_Pixmap;
 };
+
+// The mnemonic rules of the start menu: a top-level group never tries its
+// last character and keeps its own letter; other entries are marked only
+// while their "_Text" is empty.
+void assignStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointer &entry,
+                             bool topLevel);
+void releaseStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointer &entry);

@@ -1,16 +1,54 @@
-// View class of the "TopMenu" element.
+// View class of the "TopMenu" element: its groups as menus of the menu bar of
+// its own window, or of every window for a top menu of the UserInterface.
 #pragma once
 
 #include "view/aui/auitopmenu.h"
 
+#include <QChar>
+#include <QHash>
+#include <QPointer>
+
+class QMenuBar;
+class QSvgRenderer;
+
 class NTopMenu : public AuiTopMenu
 {
-public:
-    NTopMenu(View *view, const NodePointer &parent, int id)
-        : AuiTopMenu(view, parent, id)
-    {}
+    Q_OBJECT
 
-    // Builds this top menu into the window's menu bar (the menus come with
-    // the menu nodes).
-    void createWindowMenuBar(const NodePointer &window) { Q_UNUSED(window) }
+public:
+    NTopMenu(View *view, const NodePointer &parent, int id);
+    ~NTopMenu() override;
+
+    void removing() override;
+    void releaseView() override;
+    void insertChildWidget(const NodePointer &child, int flag = 0) override;
+    void createView() override;
+
+    void createWindowMenuBar(const NodePointer &window);
+    void releaseWindowMenu(const NodePointer &window);
+    void assignMnemonic(const NodePointer &child);
+    void releaseMnemonic(const NodePointer &child);
+    QMenuBar *menuBarOf(const NodePointer &window) const;
+    QHash<QChar, NodePointer> &mnemonics() { return m_Mnemonics; }
+
+    // The shared letter rule of the top menus: a child's "_Text" gets "&" in
+    // front of the first free, non-blank letter of the table, or keeps its
+    // own "&"; the letter is entered for the child.
+    static void assignMnemonicIn(QHash<QChar, NodePointer> &table, const NodePointer &child);
+    static void releaseMnemonicIn(QHash<QChar, NodePointer> &table, const NodePointer &child);
+
+public slots:
+    void aboutToHide();
+    void highlighted(int id);
+    void clicked(int id);
+    void TopMenuCommandHovered();
+    void TopMenuCommandActionPerformed();
+
+private:
+    QHash<QChar, NodePointer> m_Mnemonics;
+    QHash<NodePointer, QPointer<QMenuBar>> m_MenuBarByWindow;
 };
+
+// The SVG of a menu entry as a pixmap: 16 x 16 for an image-font glyph, else
+// the SVG's own size (start menus and top menus).
+QPixmap renderMenuSvgIcon(QSvgRenderer *renderer, Node::pixmapType type);

@@ -18,6 +18,7 @@
 #include "view/mdimanager.h"
 #include "view/nidleaction.h"
 #include "view/nstartmenu.h"
+#include "view/ntoolbar.h"
 #include "view/nwindow.h"
 #include "view/pixmapfactory.h"
 #include "view/statusbar.h"
@@ -325,6 +326,7 @@ void NUserInterface::removing()
         }
     }
     if (owner) {
+        releaseWindowBars(owner, NodePointer(this));
         if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
             startMenu->releaseWindowTree(NodePointer(this));
             startMenu->releaseWindowMenu(NodePointer(this));

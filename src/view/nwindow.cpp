@@ -16,6 +16,8 @@
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nform.h"
+#include "view/nstartmenu.h"
+#include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/pixmapfactory.h"
 #include "view/statusbar.h"
@@ -318,8 +320,20 @@ bool NWindow::hasToolBar()
 }
 
 // The start menu is built into the window by the start-menu node; the
-// window only says where it goes.
-void NWindow::installStartMenu() {}
+// window only says where it goes. A window drawn by the traditional
+// strategy is no host: its UserInterface is.
+void NWindow::installStartMenu()
+{
+    View *owner = view();
+    auto *startMenu = owner ? dynamic_cast<NStartMenu *>(owner->startMenu().get()) : nullptr;
+    if (!startMenu || isCompatWindow())
+        return;
+    const QString position = style(StyleAttribute::startMenuPosition);
+    if (position == QLatin1String("menu"))
+        startMenu->createWindowMenu(NodePointer(this));
+    else if (position == QLatin1String("tree"))
+        startMenu->createWindowTree(NodePointer(this));
+}
 
 void NWindow::applyPendingFocus()
 {
@@ -801,6 +815,13 @@ void NWindow::timerEvent(QTimerEvent *event)
 void NWindow::removing()
 {
     TimerManager::stopTimer(view() ? view()->timerManager() : nullptr, m_timerId);
+    if (View *owner = view()) {
+        releaseWindowBars(owner, NodePointer(this));
+        if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
+            startMenu->releaseWindowTree(NodePointer(this));
+            startMenu->releaseWindowMenu(NodePointer(this));
+        }
+    }
     if (NWindowPrivate *own = strategy())
         own->releaseWidgets();
     deleteCompatPrivate();
@@ -946,6 +967,15 @@ void NWindow::createView()
     setWidget(own);
     if (!own)
         return;
+    // The window registered before it had its main window: the application
+    // tool bars join it now.
+    if (owner) {
+        const QList<NodePointer> toolBars = owner->userInterfaceToolBars();
+        for (const NodePointer &toolBar : toolBars) {
+            if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
+                node->createWindowToolBar(NodePointer(this));
+        }
+    }
 
     // A glass background only where a desktop window manager composes.
     if (isTrueString(style(StyleAttribute::blurBackground)) &&

@@ -10,6 +10,7 @@
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
 #include "view/nform.h"
+#include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/pastebuffer.h"
@@ -457,9 +458,12 @@ void View::detachNode(const NodePointer &node)
 int View::registerWindow(const NodePointer &window)
 {
     m_Windows.append(window);
-    // Toolbars of the UserInterface are built into each window by the toolbar
-    // nodes themselves, once they exist.
-    return 0;
+    const QList<NodePointer> toolBars = m_UserInterfaceToolBars;
+    for (const NodePointer &toolBar : toolBars) {
+        if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
+            node->createWindowToolBar(window);
+    }
+    return int(toolBars.size());
 }
 
 void View::registerMenuNode(const NodePointer &node)

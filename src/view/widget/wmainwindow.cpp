@@ -5,6 +5,7 @@
 #include "config/settingsmanager.h"
 #include "view/actionmanager.h"
 #include "view/actionnode.h"
+#include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
@@ -12,6 +13,7 @@
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wmessagebox.h"
 #include "view/widget/wscrollview.h"
+#include "view/widget/wtoolbar.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -702,46 +704,18 @@ void WMainWindow::notifyResized()
 
 namespace {
 
-// What the registry reads of a tool bar.
-int toolBarOrderClass(const QToolBar *bar)
-{
-    const QVariant order = bar->property("orderClass");
-    return order.isValid() ? order.toInt() : 2;
-}
-
-QString toolBarPositionText(const QToolBar *bar)
-{
-    return bar->property("positionText").toString();
-}
-
-bool toolBarUsesTextLabel(const QToolBar *bar)
-{
-    return bar->property("usesTextLabel").toBool();
-}
-
-QString toolBarKey(const QString &prefix, const QToolBar *bar)
+QString toolBarKey(const QString &prefix, const WToolBar *bar)
 {
     return prefix + QLatin1String("toolBars/") + View::settingsGroupName(bar->objectName());
 }
 
 } // namespace
 
-QList<QToolBar *> WMainWindow::registeredToolBars(Qt::ToolBarArea area) const
-{
-    QList<QToolBar *> bars;
-    for (const QPointer<QToolBar> &bar : m_toolBars.value(area)) {
-        if (bar)
-            bars.append(bar);
-    }
-    return bars;
-}
-
-void WMainWindow::addWToolBar(Qt::ToolBarArea area, QToolBar *bar)
+void WMainWindow::addWToolBar(Qt::ToolBarArea area, WToolBar *bar)
 {
     if (!bar)
         return;
-    QList<QPointer<QToolBar>> &list = m_toolBars[area];
-    list.removeAll(QPointer<QToolBar>());
+    QList<WToolBar *> &list = m_toolBarsByArea[area];
     // The bar goes to its own area; an order class the rules do not know is
     // appended rather than lost.
     if (list.isEmpty()) {
@@ -749,7 +723,7 @@ void WMainWindow::addWToolBar(Qt::ToolBarArea area, QToolBar *bar)
         addToolBar(area, bar);
         return;
     }
-    const int order = toolBarOrderClass(bar);
+    const int order = bar->kind();
     if (list.size() == 2) {
         if (order == 0) {
             insertToolBar(list.first(), bar);
@@ -764,7 +738,7 @@ void WMainWindow::addWToolBar(Qt::ToolBarArea area, QToolBar *bar)
         }
         return;
     }
-    if (toolBarOrderClass(list.first()) == 0) {
+    if (list.first()->kind() == 0) {
         addToolBarBreak(area);
         addToolBar(area, bar);
         list.append(bar);
@@ -777,18 +751,68 @@ void WMainWindow::addWToolBar(Qt::ToolBarArea area, QToolBar *bar)
     }
 }
 
+void WMainWindow::prependWToolBar(Qt::ToolBarArea area, WToolBar *bar, bool breakAfter)
+{
+    if (!bar)
+        return;
+    QList<WToolBar *> &bars = m_toolBarsByArea[area];
+    if (!bars.isEmpty()) {
+        WToolBar *first = bars.first();
+        insertToolBar(first, bar);
+        // The new bar gets a line of its own.
+        if (breakAfter)
+            insertToolBarBreak(first);
+        bars.prepend(bar);
+    } else {
+        bars.append(bar);
+        addToolBar(area, bar);
+    }
+    bool dockAreasMatch = false;
+    loadToolbarSettings(bar, dockAreasMatch);
+}
+
+void WMainWindow::removeWToolBar(WToolBar *bar)
+{
+    for (auto it = m_toolBarsByArea.begin(); it != m_toolBarsByArea.end();) {
+        it->removeAll(bar);
+        if (it->isEmpty())
+            it = m_toolBarsByArea.erase(it);
+        else
+            ++it;
+    }
+}
+
+void WMainWindow::loadToolbarSettings(WToolBar *bar, bool &dockAreasMatch)
+{
+    if (!bar)
+        return;
+    const QString base = toolBarKey(m_settingsPrefix, bar);
+    const SettingsManager &store = SettingsManager::instance();
+    bool found = false;
+    const QVariant shown = store.value(base + QLatin1String("/usesTextLabel"), 1, &found);
+    if (found) {
+        if (auto *node = dynamic_cast<NToolBar *>(bar->node().get()))
+            node->setUsesTextLabel(bar, shown.toInt() != 0);
+    }
+    if (dockAreasMatch) {
+        bool areaFound = false;
+        const QVariant area =
+            store.value(base + QLatin1String("/krtDockArea"), QVariant(), &areaFound);
+        if (!areaFound || area.toString() != bar->position())
+            dockAreasMatch = false;
+    }
+}
+
 void WMainWindow::saveWindowSettings(const QString &prefix)
 {
     SettingsManager &store = SettingsManager::instance();
     store.setValue(prefix + QLatin1String("windowSettings"), saveState(0));
-    for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it) {
-        for (const QPointer<QToolBar> &bar : it.value()) {
-            if (!bar)
-                continue;
+    for (auto it = m_toolBarsByArea.cbegin(); it != m_toolBarsByArea.cend(); ++it) {
+        for (const WToolBar *bar : it.value()) {
             const QString base = toolBarKey(prefix, bar);
             store.setValue(base + QLatin1String("/usesTextLabel"),
-                           toolBarUsesTextLabel(bar) ? QStringLiteral("1") : QStringLiteral("0"));
-            store.setValue(base + QLatin1String("/krtDockArea"), toolBarPositionText(bar));
+                           bar->textShown() ? QStringLiteral("1") : QStringLiteral("0"));
+            store.setValue(base + QLatin1String("/krtDockArea"), bar->position());
         }
     }
 }
@@ -797,12 +821,10 @@ void WMainWindow::loadWindowSettings(const QString &prefix)
 {
     m_settingsPrefix = prefix;
     bool dockAreasMatch = true;
-    const auto areas = m_toolBars;
+    const auto areas = m_toolBarsByArea;
     for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
-        for (const QPointer<QToolBar> &bar : it.value()) {
-            if (bar)
-                loadToolbarSettings(bar, dockAreasMatch);
-        }
+        for (WToolBar *bar : it.value())
+            loadToolbarSettings(bar, dockAreasMatch);
     }
     const QByteArray state =
         SettingsManager::instance().value(prefix + QLatin1String("windowSettings")).toByteArray();
@@ -814,39 +836,10 @@ void WMainWindow::loadWindowSettings(const QString &prefix)
         restoreState(state, 0);
     updateGeometry();
     m_flags.settingsLoaded = true;
-    for (const QList<QPointer<QToolBar>> &list : std::as_const(m_toolBars)) {
-        for (const QPointer<QToolBar> &bar : list) {
-            if (bar)
-                bar->show();
-        }
+    for (const QList<WToolBar *> &list : std::as_const(m_toolBarsByArea)) {
+        for (WToolBar *bar : list)
+            bar->show();
     }
-}
-
-// --- the tool-bar entry points of the tool-bar widgets ---
-
-void WMainWindow::prependWToolBar(Qt::ToolBarArea area, QToolBar *bar, bool breakAfter)
-{
-    Q_UNUSED(breakAfter)
-    addWToolBar(area, bar);
-}
-
-void WMainWindow::removeWToolBar(QToolBar *bar)
-{
-    for (auto it = m_toolBars.begin(); it != m_toolBars.end();) {
-        it->removeAll(QPointer<QToolBar>(bar));
-        it->removeAll(QPointer<QToolBar>());
-        it = it->isEmpty() ? m_toolBars.erase(it) : std::next(it);
-    }
-}
-
-void WMainWindow::loadToolbarSettings(QToolBar *bar, bool &dockAreasMatch)
-{
-    if (!dockAreasMatch)
-        return;
-    const QVariant stored = SettingsManager::instance().value(toolBarKey(m_settingsPrefix, bar) +
-                                                              QLatin1String("/krtDockArea"));
-    if (!stored.isValid() || stored.toString() != toolBarPositionText(bar))
-        dockAreasMatch = false;
 }
 
 // --- what test automation reads ---

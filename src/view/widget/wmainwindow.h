@@ -17,6 +17,7 @@ class QStatusBar;
 class QToolBar;
 class View;
 class WScrollView;
+class WToolBar;
 
 class WMainWindow : public WPrintableWindow
 {
@@ -118,14 +119,19 @@ public:
     int resizeCount() const { return m_resizeCount; }
     bool separatorDragged() const { return m_flags.separatorDrag; }
 
-    // --- tool bars and window settings (the layout of docks and tool bars) ---
-    // A bar enters its area ordered by its order class (0 a tabbed
-    // container's, 1 the user interface's, 2 a window's).
-    void addWToolBar(Qt::ToolBarArea area, QToolBar *bar);
-    void prependWToolBar(Qt::ToolBarArea area, QToolBar *bar, bool breakAfter);
-    void removeWToolBar(QToolBar *bar);
-    void loadToolbarSettings(QToolBar *bar, bool &dockAreasMatch);
-    QList<QToolBar *> registeredToolBars(Qt::ToolBarArea area) const;
+    // --- tool bars: the WToolBars placed in the window, by area ---
+    // A bar enters its area ordered by its order class, the tool bar's kind
+    // (0 a tabbed container's, 1 the user interface's, 2 a window's).
+    void addWToolBar(Qt::ToolBarArea area, WToolBar *bar);
+    void prependWToolBar(Qt::ToolBarArea area, WToolBar *bar, bool breakAfter);
+    void removeWToolBar(WToolBar *bar);
+    void loadToolbarSettings(WToolBar *bar, bool &dockAreasMatch);
+    const QHash<Qt::ToolBarArea, QList<WToolBar *>> &toolBarsByArea() const
+    {
+        return m_toolBarsByArea;
+    }
+
+    // --- window settings (the layout of docks and tool bars) ---
     void saveWindowSettings(const QString &prefix);
     // Restores the saved layout once, and only when every tool bar was saved
     // in the area it has now.
@@ -215,7 +221,8 @@ private:
     int m_screenCheckTimer = 0;
     QPointer<WScrollView> m_scrollView;
     QString m_settingsPrefix;
-    QHash<Qt::ToolBarArea, QList<QPointer<QToolBar>>> m_toolBars;
+    // Tool bars leave it from their destructor.
+    QHash<Qt::ToolBarArea, QList<WToolBar *>> m_toolBarsByArea;
 };
 
 // The pointer in upper-case hexadecimal, padded on the left with blanks to 8

@@ -2,9 +2,9 @@
 // scroller can show that it stands at one end of its range.
 #pragma once
 
-#include <QToolButton>
+#include "view/widget/wtoolbutton.h"
 
-class WToolButtonArrow : public QToolButton
+class WToolButtonArrow : public WToolButton
 {
     Q_OBJECT
     Q_PROPERTY(int arrowTypeExt READ arrowTypeExtValue)

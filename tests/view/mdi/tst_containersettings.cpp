@@ -8,11 +8,11 @@
 #include "view/actionframe.h"
 #include "view/styleregistry.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wtoolbar.h"
 #include "view/widget/wworkspace.h"
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -45,21 +45,18 @@ struct Container : App
     void end() { ui->removeFromTree(); }
 };
 
-QToolBar *toolBar(const QString &name, int orderClass, const QString &position,
+WToolBar *toolBar(const QString &name, int orderClass, const QString &position,
                   bool textLabel = false)
 {
-    auto *bar = new QToolBar;
+    auto *bar = new WToolBar(nullptr, NodePointer(), position, orderClass, textLabel);
     bar->setObjectName(name);
-    bar->setProperty("orderClass", orderClass);
-    bar->setProperty("positionText", position);
-    bar->setProperty("usesTextLabel", textLabel);
     return bar;
 }
 
 QStringList namesIn(const WMainWindow &window, Qt::ToolBarArea area)
 {
     QStringList names;
-    for (const QToolBar *bar : window.registeredToolBars(area))
+    for (const WToolBar *bar : window.toolBarsByArea().value(area))
         names.append(bar->objectName());
     return names;
 }
@@ -252,7 +249,7 @@ void TestContainerSettings::toolBarOrder()
         window.addWToolBar(Qt::BottomToolBarArea, toolBar(QStringLiteral("b%1").arg(i),
                                                           classes.at(i), QStringLiteral("bottom")));
     QCOMPARE(namesIn(window, Qt::BottomToolBarArea), order);
-    for (QToolBar *bar : window.registeredToolBars(Qt::BottomToolBarArea))
+    for (WToolBar *bar : window.toolBarsByArea().value(Qt::BottomToolBarArea))
         QCOMPARE(window.toolBarArea(bar), Qt::BottomToolBarArea);
 }
 
@@ -283,7 +280,7 @@ void TestContainerSettings::windowSettingsRoundTrip()
              QStringLiteral("top"));
 
     WMainWindow window(QStringLiteral("w"));
-    QToolBar *bar = toolBar(QStringLiteral("tools"), 2, positionNow);
+    WToolBar *bar = toolBar(QStringLiteral("tools"), 2, positionNow);
     window.addWToolBar(Qt::LeftToolBarArea, bar);
     window.loadWindowSettings(prefix);
     QCOMPARE(window.settingsLoaded(), restored);
@@ -322,7 +319,7 @@ void TestContainerSettings::containerNeverRestoresItsLayout()
     }
     WMainWindow container(QStringLiteral("c"));
     container.setCentralWidget(new WWorkspace(&container, QStringLiteral("c_WORKSPACE"), nullptr));
-    QToolBar *bar = toolBar(QStringLiteral("tools"), 1, QStringLiteral("top"));
+    WToolBar *bar = toolBar(QStringLiteral("tools"), 1, QStringLiteral("top"));
     container.addWToolBar(Qt::LeftToolBarArea, bar);
     bar->hide();
     container.loadWindowSettings(prefix);

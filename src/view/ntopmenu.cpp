@@ -1,0 +1,223 @@
+#include "view/ntopmenu.h"
+
+#include "common/pixmaputils.h"
+#include "controller/controllerui.h"
+#include "view/actionmanager.h"
+#include "view/auivocabulary.h"
+#include "view/ntopmenucommand.h"
+#include "view/ntopmenugroup.h"
+#include "view/ntopmenuseparator.h"
+#include "view/nuserinterface.h"
+#include "view/nwindow.h"
+#include "view/view.h"
+#include "view/widget/wmainwindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+QPixmap renderMenuSvgIcon(QSvgRenderer *renderer, Node::pixmapType type)
+{
+    if (!renderer)
+        return QPixmap();
+    if (type == Node::PIXMAPTYPETTF)
+        return svgToPixmap(renderer, 16, 16, true, true);
+    const QSize size = renderer->defaultSize();
+    return svgToPixmap(renderer, size.width(), size.height(), true, true);
+}
+
+NTopMenu::NTopMenu(View *view, const NodePointer &parent, int id)
+    : AuiTopMenu(view, parent, id)
+{}
+
+NTopMenu::~NTopMenu() = default;
+
+QMenuBar *NTopMenu::menuBarOf(const NodePointer &window) const
+{
+    return m_MenuBarByWindow.value(window);
+}
+
+void NTopMenu::createView()
+{
+    View *own = view();
+    if (!own)
+        return;
+    if (const NodePointer enclosing = window()) {
+        if (!own->windowTopMenuQueue().contains(enclosing))
+            own->windowTopMenuQueue().append(enclosing);
+        // The window's latest TopMenu is its own; the render pass builds the
+        // TopMenu children of the window it finds there.
+        return;
+    }
+    own->registerMenuNode(NodePointer(this));
+}
+
+void NTopMenu::createWindowMenuBar(const NodePointer &host)
+{
+    if (!host || host->flags().removed || m_MenuBarByWindow.contains(host) || flags().removed ||
+        flags().beingRemoved)
+        return;
+    QWidget *widget = host->widget();
+    auto *windowNode = dynamic_cast<NWindow *>(host.get());
+    if (windowNode && windowNode->isCompatWindow() && host->parentNode())
+        widget = host->parentNode()->widget();
+    auto *main = qobject_cast<WMainWindow *>(widget);
+    if (!main)
+        return;
+    QMenuBar *bar = main->menuBar();
+    if (!bar)
+        return;
+    m_MenuBarByWindow.insert(host, bar);
+    for (const NodePointer &child : childNodes()) {
+        if (auto *group = dynamic_cast<NTopMenuGroup *>(child.get()))
+            group->createMenuBarMenu(host, bar);
+    }
+}
+
+void NTopMenu::releaseWindowMenu(const NodePointer &host)
+{
+    if (!m_MenuBarByWindow.contains(host))
+        return;
+    for (const NodePointer &child : childNodes()) {
+        if (auto *group = dynamic_cast<NTopMenuGroup *>(child.get()))
+            group->releaseWindowMenu(host);
+    }
+    m_MenuBarByWindow.remove(host);
+}
+
+void NTopMenu::insertChildWidget(const NodePointer &child, int)
+{
+    if (!child || child->flags().laidOut)
+        return;
+    if (auto *group = dynamic_cast<NTopMenuGroup *>(child.get())) {
+        for (auto it = m_MenuBarByWindow.cbegin(); it != m_MenuBarByWindow.cend(); ++it)
+            if (it.value())
+                group->createMenuBarMenu(it.key(), it.value());
+    }
+    child->flags().laidOut = true;
+}
+
+void NTopMenu::removing()
+{
+    // The View's list keeps an application top menu; its removed mark keeps
+    // it from being built again.
+    if (const NodePointer enclosing = window())
+        releaseWindowMenu(enclosing);
+    const QList<NodePointer> left = m_MenuBarByWindow.keys();
+    for (const NodePointer &host : left)
+        releaseWindowMenu(host);
+    m_MenuBarByWindow.clear();
+    m_Mnemonics.clear();
+    AuiTopMenu::removing();
+}
+
+void NTopMenu::releaseView()
+{
+    const NodePointer &up = parentNode();
+    if (up && up->tag() == aui::tag::Form) {
+        if (const NodePointer enclosing = window())
+            releaseWindowMenu(enclosing);
+    }
+    AuiTopMenu::releaseView();
+}
+
+void NTopMenu::assignMnemonicIn(QHash<QChar, NodePointer> &table, const NodePointer &child)
+{
+    if (!child)
+        return;
+    QString text;
+    child->getAttribute(text, aui::attr::uText);
+    if (text.isEmpty()) {
+        child->setAttributeWithoutCheck(aui::attr::uText, QString(), true);
+        return;
+    }
+    const qsizetype marker = text.indexOf(QLatin1Char('&'));
+    if (marker >= 0) {
+        if (marker + 1 < text.size())
+            table.insert(text.at(marker + 1).toUpper(), child);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text.at(i).toUpper();
+            if (letter.isSpace() || table.contains(letter))
+                continue;
+            table.insert(letter, child);
+            text.insert(i, QLatin1Char('&'));
+            break;
+        }
+    }
+    child->setAttributeWithoutCheck(aui::attr::uText, text, true);
+}
+
+void NTopMenu::releaseMnemonicIn(QHash<QChar, NodePointer> &table, const NodePointer &child)
+{
+    if (!child)
+        return;
+    QString text;
+    child->getAttribute(text, aui::attr::uText);
+    const qsizetype first = text.indexOf(QLatin1Char('&'));
+    if (first < 0)
+        return;
+    const qsizetype second = text.indexOf(QLatin1Char('&'), first + 1);
+    const QString letters = text.mid(first + 1, second < 0 ? -1 : second - first - 1);
+    if (!letters.isEmpty())
+        table.remove(letters.at(0).toUpper());
+}
+
+void NTopMenu::assignMnemonic(const NodePointer &child)
+{
+    assignMnemonicIn(m_Mnemonics, child);
+}
+
+void NTopMenu::releaseMnemonic(const NodePointer &child)
+{
+    releaseMnemonicIn(m_Mnemonics, child);
+}
+
+void NTopMenu::aboutToHide()
+{
+    View *own = view();
+    if (!own)
+        return;
+    NodePointer place = own->currentNode();
+    if (!place)
+        place = own->userInterfaceNode();
+    if (place)
+        own->showCommandComment(place, place->getComment());
+}
+
+void NTopMenu::highlighted(int id)
+{
+    View *own = view();
+    if (!own)
+        return;
+    const NodePointer node = own->nodeById(id);
+    own->showCommandComment(NodePointer(this), node ? node->getComment() : QString());
+}
+
+void NTopMenu::clicked(int id)
+{
+    View *own = view();
+    if (!own)
+        return;
+    if (const NodePointer node = own->nodeById(id))
+        own->actionManager()->performAction(node);
+}
+
+void NTopMenu::TopMenuCommandHovered()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    View *own = view();
+    if (action && own)
+        own->showCommandComment(NodePointer(this), action->toolTip());
+}
+
+void NTopMenu::TopMenuCommandActionPerformed()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    View *own = view();
+    if (!action || !own || !own->controllerUI())
+        return;
+    const NodePointer keep(this);
+    own->controllerUI()->performAction(action->data().toString(), window());
+}
