@@ -17,6 +17,8 @@ packages=(
   x11-common
   imagemagick fonts-font-awesome
   python3-aiosmtpd
+  ksh
+  tcsh
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
@@ -137,3 +138,20 @@ QNetworkAccessManager *ConnectionHost::networkAccessManager()
 }
 
 void ConnectionHost::watchNetworkManager(QNetworkAccessManager *) {}
+
+QObject *ConnectionHost::processParent()
+{
+    return nullptr;
+}
+
+QString ConnectionHost::language() const
+{
+    return QLocale::system().name();
+}
+
+void ConnectionHost::checkIdle() {}
+
+bool ConnectionHost::isDestroying() const
+{
+    return false;
+}

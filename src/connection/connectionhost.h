@@ -87,4 +87,13 @@ public:
     // questions are answered by the host, the worker waiting meanwhile.
     // Called in the manager's thread; the default leaves them unanswered.
     virtual void watchNetworkManager(QNetworkAccessManager *manager);
+
+    // For the report viewer's process manager: its parent (null: the
+    // application object), the language the viewer is started in, the host's
+    // idle check once the viewer ends, and whether the host is being
+    // destroyed (the manager then ignores its process). GUI thread.
+    virtual QObject *processParent();
+    virtual QString language() const;
+    virtual void checkIdle();
+    virtual bool isDestroying() const;
 };
