@@ -147,6 +147,7 @@ void TestStartRequests::instanceMessages_data()
     QTest::addColumn<QString>("box");
 
     const QString file = shortcutFile(QStringLiteral("two.mox"), QStringLiteral("last"));
+    const QString other = shortcutFile(QStringLiteral("other.mox"), QStringLiteral("last"));
     const QString empty = m_Dir.filePath("empty.mox");
     writeFile(empty, "<kmv configVersion=\"2\"><Shortcuts/></kmv>");
 
@@ -159,7 +160,7 @@ void TestStartRequests::instanceMessages_data()
     QTest::newRow("file handed over: its last shortcut")
         << message("shortcutFile", {{12, file}}) << "last|" << QString();
     QTest::newRow("file with the shortcut named")
-        << message("shortcutFile", {{12, file}, {11, "First"}}) << "first|" << QString();
+        << message("shortcutFile", {{12, other}, {11, "First"}}) << "first|" << QString();
     QTest::newRow("file without shortcut falls through to the name")
         << message("shortcutFile", {{12, empty}}) << QString()
         << "The shortcut '' cannot be found.";
