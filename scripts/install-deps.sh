@@ -19,6 +19,8 @@ packages=(
   python3-aiosmtpd
   xdotool
   hunspell
+  ksh
+  tcsh
 )
 
 missing=()

@@ -37,6 +37,9 @@ public:
     // In memory only, never stored.
     QString password() const { return m_Password; }
     void setPassword(const QString &password) { m_Password = password; }
+    // Asked for by a start request, for this run only; never stored.
+    bool showFirstLogin() const { return m_ShowFirstLogin; }
+    void setShowFirstLogin(bool on) { m_ShowFirstLogin = on; }
 
 private:
     int m_AuthenticationMode = Standard;
@@ -48,4 +51,5 @@ private:
     QString m_KeyFile;
     QString m_CustomLoginFile;
     QString m_Password;
+    bool m_ShowFirstLogin = false;
 };

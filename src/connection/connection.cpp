@@ -2,6 +2,7 @@
 
 #include "common/datafolders.h"
 #include "common/environmentswitches.h"
+#include "connection/cbelog.h"
 #include "connection/connectionbackend.h"
 #include "connection/connectionbackendthread.h"
 #include "connection/connectionbackendthreadprivate.h"
@@ -50,6 +51,37 @@ Connection::Connection()
 Connection::~Connection()
 {
     delete m_backEnd;
+}
+
+Connection *Connection::createLogReplay(const QString &recordedHello)
+{
+    auto *connection = new Connection;
+    if (recordedHello.isEmpty())
+        connection->m_omnivue = false;
+    else if (!connection->renderingAllowed(recordedHello)) {
+        // Refused: there is no back end to stop yet, the replay just goes.
+        connection->deleteLater();
+        return nullptr;
+    }
+    ConnectionFrontEnd::Kind kind =
+        connection->m_omnivue ? ConnectionFrontEnd::OmnivueAui : ConnectionFrontEnd::Aui;
+    ConnectionFrontEnd *frontEnd = ConnectionFrontEnd::create(kind, connection);
+    if (!frontEnd && kind == ConnectionFrontEnd::OmnivueAui) {
+        // Without the web client's front end the log is still shown natively.
+        connection->m_omnivue = false;
+        frontEnd = ConnectionFrontEnd::create(ConnectionFrontEnd::Aui, connection);
+    }
+    if (!frontEnd) {
+        connection->writeLog(LogMessage::Error, alwaysShown,
+                             tr("No front end can serve this connection."));
+        delete connection;
+        return nullptr;
+    }
+    frontEnd->setLogReplay(true);
+    connection->m_frontEnd = frontEnd;
+    connection->setBackEnd(new CBELog(connection));
+    frontEnd->connectToBackEnd();
+    return connection;
 }
 
 void Connection::setBackEnd(ConnectionBackEnd *backEnd)

@@ -35,6 +35,12 @@ public:
     QString procIdParent() const { return m_procIdParent; }
     QString procIdWaiting() const { return m_procIdWaiting; }
 
+    // A connection whose runtime messages come from a recorded session log:
+    // a log back end and, at once, its front end marked as a replay. An empty
+    // hello makes it native, else the hello's rendering is checked. Null
+    // when no front end serves it.
+    static Connection *createLogReplay(const QString &recordedHello);
+
     // Takes ownership of the back end and wires its hello to this connection.
     void setBackEnd(ConnectionBackEnd *backEnd);
     // The rendering check of the hello; may change the Omnivue flag.

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
@@ -164,4 +165,21 @@ void ConnectionHost::sessionClosed(const HTTPShortcutHandle &, const QUrl &,
 std::unique_ptr<HTTPShortcutHandle> ConnectionHost::findHttpShortcut(int)
 {
     return nullptr;
+}
+
+QObject *ConnectionHost::processParent()
+{
+    return nullptr;
+}
+
+QString ConnectionHost::language() const
+{
+    return QLocale::system().name();
+}
+
+void ConnectionHost::checkIdle() {}
+
+bool ConnectionHost::isDestroying() const
+{
+    return false;
 }

@@ -111,4 +111,13 @@ public:
     // The HTTP shortcut of the id (registered, recently ended or a default
     // one), or null.
     virtual std::unique_ptr<HTTPShortcutHandle> findHttpShortcut(int id);
+
+    // For the report viewer's process manager: its parent (null: the
+    // application object), the language the viewer is started in, the host's
+    // idle check once the viewer ends, and whether the host is being
+    // destroyed (the manager then ignores its process). GUI thread.
+    virtual QObject *processParent();
+    virtual QString language() const;
+    virtual void checkIdle();
+    virtual bool isDestroying() const;
 };

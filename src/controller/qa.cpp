@@ -21,6 +21,12 @@ void QA::callFunction(FCDispatcher *dispatcher)
     dispatcher->sendStatus(FCStatus::NoFunction, QString());
 }
 
+void QA::setQAModeActive(bool active)
+{
+    QMutexLocker lock(&qaModeMutex);
+    qaModeActive = active;
+}
+
 bool QA::isQAModeActive()
 {
     QMutexLocker lock(&qaModeMutex);

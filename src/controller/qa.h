@@ -18,6 +18,7 @@ public:
     const QString &remoteControlTarget() const { return m_remoteControlTarget; }
     // True once test automation was started in this process.
     static bool isQAModeActive();
+    static void setQAModeActive(bool active);
 
 private:
     QString m_remoteControlTarget;

@@ -13,8 +13,10 @@
 #include "config/sandboxmanager.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
+#include "connection/cfescr.h"
 #include "connection/fnetworkproxyfactory.h"
 #include "connection/networkauthentication.h"
+#include "connection/plvmanager.h"
 #include "controller/cfeaui.h"
 #include "controller/pingmanager.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -246,8 +248,8 @@ void Monitor::init(const StartupValues &values)
 
     if (!values.updateResult.isEmpty())
         showUpdateResult(values.updateResult);
-    // The about box after help is shown here by the connection-manager
-    // window code.
+    // The about box after help waits until a start can be answered
+    // unattended: "mox -h" ends at once with -1 meanwhile.
     if (values.help) {
         loadOptions();
         return;
@@ -257,6 +259,7 @@ void Monitor::init(const StartupValues &values)
         m_StateFlags |= endWhenIdle;
 
     CFEAui::install();
+    CFEScr::install();
     if (!startListening(values.port, false, values.strictPort)) {
         qWarning("%s", qPrintable(tr("No port to listen on from %1 on.").arg(values.port)));
         QCoreApplication::exit(-1);
@@ -314,14 +317,32 @@ void Monitor::init(const StartupValues &values)
                 window->activateWindow();
             }
         }
+        connect(qobject_cast<QtSingleApplication *>(QCoreApplication::instance()),
+                &QtSingleApplication::messageReceived, this, &Monitor::processInstanceMessage);
     }
 
     if (values.ignoreSettings)
         SettingsManager::instance().setSettingsDisabled(true);
 
     m_LogTimeout = values.logTimeout;
-    // Session replay and recording, and the start of the shortcut, URL,
-    // test-cafe page or terminal command the command line names, follow here.
+    // The about box shows the viewer's version.
+    PLVManager::instance()->queryVersion();
+    if (!values.logPlay.isEmpty()) {
+        startLogReplay(values.logPlay, true);
+        if (m_LogTimeout == -1) {
+            m_LogTimeout = 0;
+            // The program ends with the replay.
+            connect(this, &Monitor::loggingStopped, this, &Monitor::exitAppAfterLog,
+                    Qt::UniqueConnection);
+        }
+    }
+    if (!values.logDir.isEmpty())
+        replayLogFolder(QDir(values.logDir));
+    if (!values.logRec.isEmpty()) {
+        emit loggingStopped();
+        startLogRecording(values.logRec, true);
+    }
+    startFromStartupValues(values);
 }
 
 void Monitor::resolveDefaultFamilies()
@@ -601,16 +622,6 @@ void Monitor::setAdmin(bool on)
     setBit(m_StateFlags, admin, on);
     ConfigurationManager::setAdminMode(on);
     emit adminChanged(on);
-}
-
-QString Monitor::expandPlaceholders(const QString &text, int port, const QString &user,
-                                    const QString &second, bool flag)
-{
-    QMutexLocker lock(&m_PlaceholderMutex);
-    if (port < 1)
-        port = m_Port;
-    QString result = text;
-    return result.replace(QLatin1String("@SRVNUM"), QString::number(port - 6400));
 }
 
 void Monitor::resetCursor()

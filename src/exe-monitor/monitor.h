@@ -32,6 +32,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QWebEngineProfile;
 class QWebEngineView;
+class QDir;
 class Shortcut;
 class QWidget;
 struct SessionLog;
@@ -145,10 +146,14 @@ public:
     // return to the loopback address is cancelled and the listener takes
     // every address on the current port.
     void listenOnEveryAddress();
-    // Replaces the placeholders of a command template; "@SRVNUM" becomes the
-    // port (the listening port when below 1) minus 6400.
+    // Replaces the placeholders of a command template ("@TRL", "@PORT",
+    // "@USR", ...; a port below 1 is the listening port), then the
+    // environment references. With realPortMarkers the port is left as a
+    // marker the terminal fills in later.
     QString expandPlaceholders(const QString &text, int port, const QString &user,
-                               const QString &second, bool flag);
+                               const QString &host, bool realPortMarkers);
+    // "$(NAME)" and "%NAME%" replaced by the variables that have a value.
+    static QString expandEnvironmentVariables(const QString &text);
 
     ConnectionsModel &connections() { return m_Connections; }
     ShortcutsModel &shortcuts() { return m_Shortcuts; }
@@ -268,6 +273,53 @@ public:
     // forced user.
     void startAutomationApplication(const QString &appName);
 
+    // --- Session recording and replay ---
+    // One recorded runtime message to replay; "END" ends its connection.
+    struct ReplayStep
+    {
+        QString text;
+        int connection = -1;
+        int delay = 0;
+    };
+    // Starts recording to the file (asking before an existing one is
+    // replaced), or stops recording when start is false.
+    void startLogRecording(const QString &file, bool start);
+    // Reads a session log and starts replaying it, or stops the replay's
+    // timer when start is false; false when the replay was refused.
+    bool startLogReplay(const QString &file, bool start);
+    // Replays every log file of a folder tree, one after the other.
+    bool replayLogFolder(const QDir &folder);
+    void replayStep();
+    void stopLogReplay();
+    // A file inside the web client used to replay Omnivue logs; its folder's
+    // VERSION file gives the version.
+    void setWpkLoggingPath(const QString &path);
+    QString wpkLoggingPath() const { return m_WpkLoggingPath; }
+    QString wpkVersion() const { return m_WpkVersion; }
+    void setLogTimeout(int msec) { m_LogTimeout = msec; }
+    QString systemInformation() const;
+    const QList<ReplayStep> &replaySteps() const { return m_ReplaySteps; }
+    QHash<int, int> replayConnections() const { return m_ReplayConnections; }
+    int replayMode() const { return m_ReplayMode; }
+    int replayTotal() const { return m_ReplayTotal; }
+    int replayIndex() const { return m_ReplayIndex; }
+    bool replayTimerActive() const { return m_ReplayTimer != 0; }
+    bool isRecording() const { return m_OptionFlags & recording; }
+    bool isReplaying() const { return m_OptionFlags & replaying; }
+
+    // --- Start requests ---
+    void handleFileOpen(const QString &file);
+    bool startFromShortcutFile(const QString &path, const QString &name);
+    bool startShortcutAt(int row);
+    bool startShortcutByName(const QString &name, bool quiet);
+    Shortcut *applyConnectionOverrides(Shortcut *shortcut);
+    Shortcut *applyMessageOverrides(Shortcut *shortcut);
+    void openTestcafePage(const QUrl &url);
+    void showAboutBox();
+    QStringList instanceMessageLines() const { return m_InstanceMessage; }
+    // The test-cafe window; null until the first test-cafe request.
+    QWidget *testcafeView() const;
+
 signals:
     void debugChanged(bool debug);
     void adminChanged(bool admin);
@@ -317,6 +369,13 @@ public slots:
     void onSslErrors(QNetworkReply *rep, const QList<QSslError> &errors);
     // Asks the user and fills the record in place.
     void loginBoxRequested(NetworkAuthentication *networkAuthentication);
+    // Session replay: arms the timer of the next step, or ends the replay.
+    void startLoggingTimer();
+    int newConnectionForReplay();
+    // Start requests.
+    void processInstanceMessage(const QString &message);
+    void on_shortcut_replyfinished();
+    void launchTestcafeApp(QUrl url);
 
     // The application server's pages: at most one prompt and one end page per
     // session; the outcomes go back through ssoResult, promptDialogCanceled
@@ -342,6 +401,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private slots:
+    void exitAppAfterLog();
     void endMonitor();
     void closeRegisteredMOX();
     void quitMonitor();
@@ -426,4 +486,32 @@ private:
     QHash<QString, QString> m_ResolvedFamilies;
     QStringList m_PromptSessions;
     QStringList m_EndUrlSessions;
+
+    // Session recording and replay.
+    int makeReplayConnection(const QString &hello);
+    void removeReplayConnectionRows();
+    void startStep();
+    QList<ReplayStep> m_ReplaySteps;
+    QHash<int, int> m_ReplayConnections;
+    int m_ReplayMode = 1;
+    QStringList m_ReplayQueue;
+    int m_ReplayCounter = 0;
+    int m_ReplayIndex = 0;
+    int m_ReplayTotal = 0;
+    int m_ReplayElapsed = 0;
+    int m_ReplayTimer = 0;
+    QString m_WpkLoggingPath, m_WpkVersion;
+    bool m_ExitAfterLogConnected = false;
+
+    // Start requests.
+    void runShortcut(Shortcut *shortcut, bool copy, bool messageOverrides);
+    void queueCriticalBox(const QString &text);
+    void downloadShortcutFile(const QUrl &url);
+    // A downloaded shortcut that would run a program here asks first.
+    bool confirmDownloadedShortcut(Shortcut *shortcut);
+    void startFromStartupValues(const StartupValues &values);
+    QStringList m_InstanceMessage;
+    QPointer<QWidget> m_OmnivueView;
+    bool m_TestcafeConnected = false;
+    bool m_DownloadedShortcut = false;
 };

@@ -54,6 +54,21 @@ int MonitorConnectionHost::runningApplicationCount() const
     return Monitor::instance().connections().rowCount();
 }
 
+QObject *MonitorConnectionHost::processParent()
+{
+    return &Monitor::instance();
+}
+
+void MonitorConnectionHost::checkIdle()
+{
+    Monitor::instance().checkIdle();
+}
+
+bool MonitorConnectionHost::isDestroying() const
+{
+    return Monitor::instance().optionFlags() & Monitor::destroying;
+}
+
 QString MonitorConnectionHost::language() const
 {
     return Monitor::instance().language();

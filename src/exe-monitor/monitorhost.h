@@ -42,6 +42,9 @@ public:
     void watchNetworkManager(QNetworkAccessManager *manager) override;
     void traceId(const QString &text, const char *function, const char *file, int line,
                  int id) override;
+    QObject *processParent() override;
+    void checkIdle() override;
+    bool isDestroying() const override;
 
     QList<int> httpRetryDelays() const override;
     void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,

@@ -143,7 +143,11 @@ void Monitor::startCoarseTimer(int &id, int msec)
 void Monitor::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
-    if (id == m_ListenTimer) {
+    if (id == m_ReplayTimer) {
+        killTimer(m_ReplayTimer);
+        m_ReplayTimer = 0;
+        replayStep();
+    } else if (id == m_ListenTimer) {
         killTimer(m_ListenTimer);
         m_ListenTimer = 0;
         startListening(m_Port, false, false);

@@ -7,6 +7,7 @@
 #include "common/datafolders.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
+#include "connection/plvmanager.h"
 #include "controller/cfeaui.h"
 #include "controller/dll.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -59,10 +60,10 @@ void Monitor::checkIdle()
 {
     // The terminals and the test-cafe page join this check with their own
     // subsystems; until then only applications keep the program running.
-    if (m_Connections.rowCount() > 0)
+    if (m_Connections.rowCount() > 0 || m_OmnivueView)
         return;
     if (!QApplication::activeModalWidget() && !(m_ModeFlags & updatePending) &&
-        (m_StateFlags & endWhenIdle)) {
+        (m_StateFlags & endWhenIdle) && !PLVManager::isViewerRunning()) {
         QTimer::singleShot(0, this, &Monitor::endMonitor);
         return;
     }

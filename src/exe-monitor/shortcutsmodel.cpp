@@ -6,6 +6,8 @@
 #include "config/localshortcut.h"
 #include "config/settingsmanager.h"
 
+#include <QFileInfo>
+
 namespace {
 
 Shortcut *makeShortcut(int type, const QString &name, bool inSettings, const QString &location)
@@ -61,13 +63,43 @@ void ShortcutsModel::clear()
     endResetModel();
 }
 
-Shortcut *ShortcutsModel::findByName(const QString &name) const
+Shortcut *ShortcutsModel::findByName(const QString &name, Qt::CaseSensitivity cs) const
 {
     for (qsizetype i = m_Shortcuts.size() - 1; i >= 0; --i) {
-        if (m_Shortcuts.at(i)->name() == name)
+        if (m_Shortcuts.at(i)->name().compare(name, cs) == 0)
             return m_Shortcuts.at(i);
     }
     return nullptr;
+}
+
+Shortcut *ShortcutsModel::findConfigured(ShortcutsModel &model, const QString &path,
+                                         const QString &name)
+{
+    model.saveAll();
+    ConfigurationManager &configuration = ConfigurationManager::instance();
+    if (!configuration.attachConfigurationFile(path, false))
+        return nullptr;
+    // The file is listed, and detached, under its canonical path.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString listedPath = canonical.isEmpty() ? path : canonical;
+    Shortcut *shortcut = nullptr;
+    const QList<QPair<QString, bool>> locations = configuration.shortcutLocations();
+    for (qsizetype i = locations.size() - 1; i >= 0; --i) {
+        const QString &location = locations.at(i).first;
+        if (!location.contains(listedPath, Qt::CaseInsensitive) ||
+            (!name.isEmpty() && !location.endsWith(name)))
+            continue;
+        bool found = false;
+        const QString type =
+            configuration.value(location, QStringLiteral("type"), QString(), &found).toString();
+        if (!found)
+            continue;
+        shortcut = makeShortcut(shortcutTypeFromText(type), configuration.shortcutNameAt(location),
+                                false, location);
+        break;
+    }
+    configuration.detachConfigurationFile(listedPath);
+    return shortcut;
 }
 
 bool ShortcutsModel::saveAll()

@@ -21,9 +21,13 @@ public:
     void append(Shortcut *shortcut);
     // Drops and deletes every shortcut.
     void clear();
-    // The listed shortcut of that name (case-sensitive, the later one of two),
-    // or null.
-    Shortcut *findByName(const QString &name) const;
+    // The listed shortcut of that name (the later one of two), or null.
+    Shortcut *findByName(const QString &name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    // A new shortcut read from a shortcut file: the last one whose location
+    // holds the path (whatever the case) and, with a name, ends with it. The
+    // file is attached only for the read. Null when none; the caller owns it.
+    static Shortcut *findConfigured(ShortcutsModel &model, const QString &path,
+                                    const QString &name);
 
     // Empties both stores, writes every shortcut back to its own and saves
     // config.xml; the answer is that of the save.

@@ -59,6 +59,14 @@ QString userNameFromPrincipal(const QString &principal)
     return at < 0 ? principal : principal.left(at);
 }
 
+QString logonAccountName()
+{
+    QByteArray name = accountName().toLocal8Bit();
+    // The account is read into a buffer of 257 bytes, its last one the end.
+    name.truncate(256);
+    return QString::fromLocal8Bit(name);
+}
+
 QString currentUserName()
 {
     // getpwuid_r works on a buffer of its own, so no lock is needed. Directory

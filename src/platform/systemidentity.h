@@ -8,6 +8,9 @@
 
 // The logged-on user's name; a principal name "user@domain" gives the user.
 QString currentUserName();
+// The logged-on account's name in the system's user database, at most 256
+// bytes as the local 8-bit text; empty when the database has no entry.
+QString logonAccountName();
 // The part of a principal name before its first "@" (the whole text without one).
 QString userNameFromPrincipal(const QString &principal);
 

@@ -1,0 +1,452 @@
+// Session recording, and the replay of recorded session logs through
+// connections whose back end is the log.
+#include "exe-monitor/monitor.h"
+
+#include "common/clientidentity.h"
+#include "common/datafolders.h"
+#include "common/logwriter.h"
+#include "connection/connection.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextStream>
+#include <QTime>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+const QString loggingTitle = QStringLiteral("Logging");
+const QString endStep = QStringLiteral("END");
+
+// The text from the n-th ':'-separated field on (0-based); empty when the
+// line has fewer fields.
+QString fieldsFrom(const QString &line, int n)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'), from);
+        if (colon < 0)
+            return QString();
+        from = colon + 1;
+    }
+    return line.mid(from);
+}
+
+QString field(const QString &line, int n)
+{
+    return fieldsFrom(line, n).section(QLatin1Char(':'), 0, 0);
+}
+
+QMessageBox::StandardButton warning(const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return MessageBoxManager::instance()->exec(loggingTitle, text, nullptr, QMessageBox::Warning,
+                                               buttons, QMessageBox::NoButton);
+}
+
+// Readable entries of a folder, hidden ones left out, by name whatever the case.
+QFileInfoList entries(const QDir &folder, QDir::Filters filters)
+{
+    return folder.entryInfoList(filters | QDir::Readable | QDir::NoDotAndDotDot,
+                                QDir::Name | QDir::IgnoreCase);
+}
+
+// Every log file of a folder tree: the sub-folders' first, then the folder's own.
+void collectLogFiles(const QDir &folder, QStringList &files)
+{
+    for (const QFileInfo &sub : entries(folder, QDir::Dirs))
+        collectLogFiles(QDir(sub.canonicalFilePath()), files);
+    for (const QFileInfo &file : entries(folder, QDir::Files))
+        files.append(file.canonicalFilePath());
+}
+
+} // namespace
+
+QString Monitor::systemInformation() const
+{
+    QString text = tr("Platform = { ") + tr("\tOS Version = { ") + osVersionString() +
+                   QStringLiteral(" } ") + tr("\tWord Size = { ") + QStringLiteral("64") +
+                   QStringLiteral(" } ") + tr("\tEndianess = { ") + tr("Little Endian }");
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = screen->availableSize();
+        text += tr("\tAvailable Geometry = { ") + QString::number(area.width()) +
+                QStringLiteral(" x ") + QString::number(area.height()) + QStringLiteral(" } ") +
+                tr("\tScreenGeometry = { ") + QString::number(size.width()) +
+                QStringLiteral(" x ") + QString::number(size.height()) + QStringLiteral(" } ");
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const bool virtualDesktop = primary && primary->virtualSiblings().size() > 1;
+    text += tr("\tVirtualDesktop = { ") +
+            (virtualDesktop ? QStringLiteral("true") : QStringLiteral("false")) +
+            QStringLiteral(" } ") + QStringLiteral(" }\n");
+    return text;
+}
+
+void Monitor::startLogRecording(const QString &file, bool start)
+{
+    if (start && file.isEmpty()) {
+        warning(tr("Please enter file name !"), QMessageBox::Ok);
+        start = false;
+    }
+    if (start) {
+        if (QFileInfo::exists(file)) {
+            // Only an explicit Yes replaces a recording: a closed box or a
+            // box nobody could answer keeps it.
+            if (warning(tr("Log already exists. Do you want to overwrite it ?"),
+                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            if (!QFile::remove(file))
+                return;
+        }
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly))
+            return;
+        created.close();
+        if (!m_LogRecorder)
+            m_LogRecorder = std::make_unique<SessionLog>();
+        openSessionLog(*m_LogRecorder, file);
+        m_OptionFlags |= recording;
+
+        static const QString information = systemInformation();
+        // The debug console shows the header itself once it takes part.
+        if (m_LogRecorder->writer) {
+            m_LogRecorder->writer->startClockIfInvalid();
+            const QStringList parts = information.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString &part : parts)
+                writeSessionLog(m_LogRecorder.get(),
+                                LogMessage(LogMessage::Comment, LogMessage::Lowest,
+                                           QStringLiteral("-2"), part));
+        }
+        emit loggingRecord(file);
+        return;
+    }
+    // A replay's pending step is not the recording's: it stays armed.
+    m_OptionFlags &= quint8(~recording);
+    m_LogRecorder.reset();
+    emit loggingStopped();
+}
+
+bool Monitor::startLogReplay(const QString &file, bool start)
+{
+    if (!start) {
+        if (m_ReplayTimer) {
+            killTimer(m_ReplayTimer);
+            m_ReplayTimer = 0;
+        }
+        m_ReplayQueue.clear();
+        m_ReplayCounter = 0;
+        m_OptionFlags &= quint8(~replaying);
+        emit loggingStopped();
+        return true;
+    }
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile())
+        return true;
+    QFile log(file);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        warning(tr("The Log file does not exist !"), QMessageBox::Ok);
+        emit loggingStopped();
+        return false;
+    }
+    if (m_ReplayTimer) {
+        killTimer(m_ReplayTimer);
+        m_ReplayTimer = 0;
+    }
+    m_OptionFlags |= replaying;
+    m_ReplaySteps.clear();
+    m_ReplayConnections.clear();
+    m_ReplayMode = 1;
+    int count = 0;
+
+    const auto refuse = [this] {
+        m_OptionFlags &= quint8(~replaying);
+        emit loggingStopped();
+        return false;
+    };
+    // Omnivue logs need the web client they were recorded with, or a newer one.
+    if (info.size() > 0) {
+        static const QRegularExpression versionPattern(
+            QStringLiteral(".*UCVersion \"([^\"]+)\".*"));
+        const QString title = DataNames::productName + tr(" - Log Replay");
+        QTextStream in(&log);
+        bool first = true;
+        while (!in.atEnd()) {
+            const QString text = fieldsFrom(in.readLine(), 3);
+            if (!text.startsWith(QLatin1String("meta Client")))
+                continue;
+            const QRegularExpressionMatch match = versionPattern.match(text);
+            if (!match.hasMatch())
+                continue;
+            const QString logVersion = match.captured(1);
+            if (std::exchange(first, false)) {
+                const QFileInfo wpk(m_WpkLoggingPath);
+                if (!wpk.exists() || !wpk.isFile() || m_WpkVersion.isEmpty()) {
+                    MessageBoxManager::instance()->exec(
+                        title,
+                        tr("The path to WPK is invalid !\nPlease check your logging options."),
+                        currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok,
+                        QMessageBox::Ok);
+                    return refuse();
+                }
+            }
+            const int configured = m_WpkVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
+            const int recorded = logVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
+            if (configured < recorded) {
+                MessageBoxManager::instance()->exec(
+                    title,
+                    tr("The major version of WPK used to replay logs (%1) differs from version in "
+                       "the log file (%2).\nPlease check your logging options.")
+                        .arg(m_WpkVersion, logVersion),
+                    currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+                return refuse();
+            }
+        }
+        log.seek(0);
+    }
+
+    QTextStream in(&log);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("LOGVERSION=2"))) {
+            m_ReplayMode = 2;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("om"))) {
+            // A continuation before the first step has nothing to join.
+            if (!m_ReplaySteps.isEmpty())
+                m_ReplaySteps.last().text += QLatin1Char('\n') + line;
+            continue;
+        }
+        const int source = field(line, 0).toInt(nullptr, 10);
+        const QString kind = field(line, 1);
+        int delay = 0;
+        QString text;
+        if (m_ReplayMode == 2) {
+            delay = m_LogTimeout == -1 ? field(line, 2).toInt(nullptr, 10) : m_LogTimeout;
+            text = fieldsFrom(line, 3);
+        } else {
+            delay = m_LogTimeout == -1 ? 1000 : m_LogTimeout;
+            text = fieldsFrom(line, 2);
+        }
+        const bool known = m_ReplayConnections.contains(source);
+        if (!known && text == QLatin1String("NEW")) {
+            m_ReplayConnections.insert(source,
+                                       m_ReplayMode == 2 ? -1 : makeReplayConnection(QString()));
+            continue;
+        }
+        if (known && text == QLatin1String("end of connection")) {
+            m_ReplaySteps.append({endStep, m_ReplayConnections.value(source), delay});
+            ++count;
+            m_ReplayConnections.remove(source);
+            continue;
+        }
+        QString message = text;
+        if (line.endsWith(QLatin1Char('\\'))) {
+            message = text + QLatin1Char('\n');
+            // The writer records each line of a message as a record of its
+            // own: such a record continues the message with its text, and
+            // the message ends with its first line without a backslash.
+            // Other lines join as they are, up to an empty line.
+            const QString ownPrefix = field(line, 0) + QLatin1Char(':') + kind + QLatin1Char(':');
+            const int textField = m_ReplayMode == 2 ? 3 : 2;
+            while (!in.atEnd()) {
+                const QString next = in.readLine();
+                if (next.isEmpty())
+                    break;
+                if (kind == QLatin1String("KRT") && next.startsWith(ownPrefix)) {
+                    const QString part = fieldsFrom(next, textField);
+                    message += part + QLatin1Char('\n');
+                    if (!part.endsWith(QLatin1Char('\\')))
+                        break;
+                    continue;
+                }
+                message += next + QLatin1Char('\n');
+            }
+        }
+        // A record cut short has nothing to replay.
+        if (!m_ReplayConnections.contains(source) || kind != QLatin1String("KRT") ||
+            text.isEmpty() || text == QLatin1String("filetransfer"))
+            continue;
+        if (m_ReplayMode == 2 && (text.startsWith(QLatin1String("meta Connection")) ||
+                                  text.startsWith(QLatin1String("meta ClientInfo"))))
+            m_ReplayConnections.insert(source, makeReplayConnection(text));
+        m_ReplaySteps.append({message, m_ReplayConnections.value(source), delay});
+        count += m_ReplayMode == 2 ? delay : 1;
+    }
+
+    m_ReplayElapsed = 0;
+    m_ReplayTotal = count - 1;
+    m_ReplayIndex = 0;
+    emit loggingTotalStepsChanged(m_ReplayTotal);
+    emit loggingProgressChanged(0);
+    startCoarseTimer(m_ReplayTimer, 0);
+    return true;
+}
+
+int Monitor::makeReplayConnection(const QString &hello)
+{
+    Connection *connection = Connection::createLogReplay(hello);
+    if (!connection)
+        return -1;
+    if (!m_WpkLoggingPath.isEmpty())
+        connection->setBaseUrl(QUrl::fromLocalFile(m_WpkLoggingPath));
+    // Each replayed message asks for the next step once it has been handled.
+    connect(connection->frontEnd(), SIGNAL(proceedNextLoggingStep()), this,
+            SLOT(startLoggingTimer()));
+    return connection->number();
+}
+
+int Monitor::newConnectionForReplay()
+{
+    return makeReplayConnection(QString());
+}
+
+void Monitor::replayStep()
+{
+    const int steps = int(m_ReplaySteps.size());
+    if (m_ReplayMode == 1) {
+        m_ReplayElapsed = m_ReplayIndex;
+        emit loggingProgressChanged(m_ReplayElapsed);
+    } else if (m_ReplayIndex == steps) {
+        m_ReplayElapsed = m_ReplayTotal;
+        emit loggingProgressChanged(m_ReplayElapsed);
+        emit loggingRemoveTooltipRequested();
+    } else if (m_ReplayIndex < steps) {
+        m_ReplayElapsed += m_ReplaySteps.at(m_ReplayIndex).delay;
+        emit loggingProgressChanged(m_ReplayElapsed);
+        const int remaining = qMax(0, m_ReplayTotal - m_ReplayElapsed);
+        emit loggingAddTooltipRequested(
+            tr("Remaining time: ") +
+            QTime(0, 0).addMSecs(remaining).toString(QStringLiteral("hh:mm:ss")));
+    }
+    // Nothing left (a log without steps): the replay ends rather than stay
+    // running with nothing to pace it.
+    if (m_ReplayIndex >= steps) {
+        startLoggingTimer();
+        return;
+    }
+    const ReplayStep step = m_ReplaySteps.at(m_ReplayIndex++);
+    if (step.text == endStep) {
+        if (CFEAui *fe = CFEAui::frontEnd(step.connection))
+            fe->tryTerminate();
+        startLoggingTimer();
+        return;
+    }
+    if (!CFEAui::frontEnd(step.connection)) {
+        // The connection was refused or has gone: the replay goes on.
+        startLoggingTimer();
+        return;
+    }
+    CFEAui::replayLogMessage(step.connection, step.text);
+}
+
+void Monitor::startLoggingTimer()
+{
+    // A front end of a stopped replay has nothing left to pace.
+    if (!(m_OptionFlags & replaying))
+        return;
+    if (m_ReplayIndex < m_ReplaySteps.size()) {
+        startCoarseTimer(m_ReplayTimer, m_ReplaySteps.at(m_ReplayIndex).delay);
+        return;
+    }
+    emit loggingStopped();
+    ++m_ReplayCounter;
+    m_OptionFlags &= quint8(~replaying);
+    while (m_ReplayCounter < m_ReplayQueue.size()) {
+        removeReplayConnectionRows();
+        m_ReplayConnections.clear();
+        if (startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true) && (m_OptionFlags & replaying))
+            return;
+        ++m_ReplayCounter;
+    }
+    m_ReplayQueue.clear();
+    m_ReplayCounter = 0;
+}
+
+void Monitor::removeReplayConnectionRows()
+{
+    for (const int number : std::as_const(m_ReplayConnections)) {
+        const int row = m_Connections.rowOf(number);
+        if (row == -1 || !m_Connections.removeRows(row, 1))
+            continue;
+        emit connectionRemoved(number);
+        startCoarseTimer(m_IdleTimer, 1000);
+    }
+}
+
+void Monitor::stopLogReplay()
+{
+    if (m_ReplayTimer) {
+        killTimer(m_ReplayTimer);
+        m_ReplayTimer = 0;
+    }
+    for (const int number : std::as_const(m_ReplayConnections)) {
+        if (m_Connections.rowOf(number) != -1)
+            continue;
+        CFEAui *fe = CFEAui::frontEnd(number);
+        if (!fe)
+            continue;
+        // A connection whose hello was never replayed has no View to end
+        // through: it would stay for good.
+        if (!fe->view())
+            fe->deleteLater();
+        else
+            fe->tryTerminate();
+    }
+    m_ReplayConnections.clear();
+    m_ReplaySteps.clear();
+    m_ReplayQueue.clear();
+    m_ReplayCounter = 0;
+    m_OptionFlags &= quint8(~replaying);
+}
+
+bool Monitor::replayLogFolder(const QDir &folder)
+{
+    if (!folder.exists())
+        return false;
+    QStringList files;
+    collectLogFiles(folder, files);
+    if (files.isEmpty())
+        return true;
+    m_ReplayQueue = files;
+    m_ReplayCounter = 0;
+    while (m_ReplayCounter < m_ReplayQueue.size()) {
+        if (!startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true))
+            return false;
+        // A started replay goes on through the queue when it ends.
+        if (m_OptionFlags & replaying)
+            return true;
+        ++m_ReplayCounter;
+    }
+    m_ReplayQueue.clear();
+    m_ReplayCounter = 0;
+    return true;
+}
+
+void Monitor::setWpkLoggingPath(const QString &path)
+{
+    QFile version(QFileInfo(path).dir().filePath(QStringLiteral("VERSION")));
+    m_WpkVersion =
+        version.open(QIODevice::ReadOnly) ? QString::fromUtf8(version.readAll()) : QString();
+    m_WpkLoggingPath = path;
+}
+
+void Monitor::exitAppAfterLog()
+{
+    // A recording's stop and each file of a folder also say loggingStopped:
+    // only the end of the last replay counts.
+    QTimer::singleShot(100, this, [this] {
+        if (!(m_OptionFlags & replaying))
+            checkBeforeEnd();
+    });
+}

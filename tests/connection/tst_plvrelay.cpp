@@ -1,0 +1,242 @@
+// Report streams relayed to the report viewer: a runtime whose hello begins
+// with "PLV" is relayed, byte for byte both ways, to the viewer stand-in that
+// the manager starts on the listening port plus 300; a busy port moves it on,
+// the viewer closing sends the runtime "CLOSE\n", and a viewer that cannot
+// start ends the report.
+#include "common/logmessage.h"
+#include "connection/cbesocket.h"
+#include "connection/cfescr.h"
+#include "connection/connectionhost.h"
+#include "connection/plvmanager.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class RelayHost : public ConnectionHost
+{
+public:
+    int port = 6400;
+    QStringList boxes;
+    QStringList logs;
+
+    int listeningPort() const override { return port; }
+    void writeLog(const LogMessage &record) override { logs.append(record.text); }
+    int queueMessageBox(const QString &, const QString &text, QWidget *, QMessageBox::Icon,
+                        QMessageBox::StandardButtons, QMessageBox::StandardButton,
+                        QObject *) override
+    {
+        boxes.append(text);
+        return int(boxes.size());
+    }
+};
+
+class Listener : public QTcpServer
+{
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        CBESocket::createConnection(descriptor);
+    }
+};
+
+// A port P with P and P + 1 free, and P - 300 positive.
+int freePortPair()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer first;
+        if (!first.listen(QHostAddress::LocalHost))
+            continue;
+        QTcpServer second;
+        if (first.serverPort() > 1000 && first.serverPort() < 65000 &&
+            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
+            return first.serverPort();
+    }
+    return -1;
+}
+
+// Reads while the client's side runs in this thread's event loop.
+QByteArray readAllUntil(QTcpSocket &socket, const QByteArray &end)
+{
+    QByteArray bytes;
+    // Ends with what came, complete or not; the caller compares.
+    (void)QTest::qWaitFor(
+        [&] {
+            bytes += socket.readAll();
+            return bytes.endsWith(end) || socket.state() != QAbstractSocket::ConnectedState;
+        },
+        20000);
+    return bytes + socket.readAll();
+}
+
+} // namespace
+
+class TestPLVRelay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void relayBothWaysAfterBusyPort();
+    void secondReportReusesTheViewer();
+    void versionQuery();
+    void viewerMissing();
+    void viewerAlwaysBusy();
+
+private:
+    // Connects a runtime that sends the hello; returns once connected.
+    std::unique_ptr<QTcpSocket> connectRuntime();
+
+    RelayHost m_Host;
+    Listener m_Listener;
+    QTemporaryDir m_Dir;
+};
+
+void TestPLVRelay::initTestCase()
+{
+    ConnectionHost::install(&m_Host);
+    CFEScr::install();
+    QVERIFY(m_Listener.listen(QHostAddress::LocalHost, 0));
+    qputenv("KMV_PLV_PATH", QUILLET_STANDIN);
+    qputenv("QUILLET_STANDIN_RECORD", QFile::encodeName(m_Dir.filePath("record")));
+}
+
+void TestPLVRelay::cleanup()
+{
+    // Each case starts from a fresh manager: its port is fixed when made.
+    delete PLVManager::instance();
+    qunsetenv("QUILLET_STANDIN_BUSY");
+    qputenv("KMV_PLV_PATH", QUILLET_STANDIN);
+    m_Host.boxes.clear();
+    m_Host.logs.clear();
+}
+
+std::unique_ptr<QTcpSocket> TestPLVRelay::connectRuntime()
+{
+    auto runtime = std::make_unique<QTcpSocket>();
+    runtime->connectToHost(QHostAddress::LocalHost, m_Listener.serverPort());
+    if (!runtime->waitForConnected(5000))
+        return {};
+    runtime->write("PLV 1.0 report\n");
+    runtime->flush();
+    return runtime;
+}
+
+void TestPLVRelay::relayBothWaysAfterBusyPort()
+{
+    const int viewerPort = freePortPair();
+    QVERIFY(viewerPort > 0);
+    m_Host.port = viewerPort - 300;
+    QTcpServer busy;
+    QVERIFY(busy.listen(QHostAddress::LocalHost, quint16(viewerPort)));
+    QFile::remove(m_Dir.filePath("record"));
+
+    std::unique_ptr<QTcpSocket> runtime = connectRuntime();
+    QVERIFY(runtime);
+    // A stream with every byte value, long enough to take several reads.
+    QByteArray stream;
+    for (int i = 0; i < 70000; ++i)
+        stream.append(char(i % 251));
+    stream.append("BYE\n");
+    runtime->write(stream);
+
+    const QByteArray back = readAllUntil(*runtime, "CLOSE\n");
+    QVERIFY(back.endsWith("CLOSE\n"));
+    // The viewer echoes: everything came back, then the viewer closed.
+    QCOMPARE(back.left(back.size() - 6), stream);
+    QFile record(m_Dir.filePath("record"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(record.readAll(), stream);
+    // The busy port was skipped once.
+    QCOMPARE(PLVManager::instance()->port(), viewerPort + 1);
+    QVERIFY(m_Host.logs.contains(QStringLiteral("Start quillet executable... : %1 --listen %2 "
+                                                "--silent --language %3")
+                                     .arg(QString::fromLocal8Bit(QUILLET_STANDIN))
+                                     .arg(viewerPort)
+                                     .arg(m_Host.language())));
+    QVERIFY(m_Host.boxes.isEmpty());
+    // The report connection goes once both sides are done.
+    QTRY_COMPARE(runtime->state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestPLVRelay::secondReportReusesTheViewer()
+{
+    const int viewerPort = freePortPair();
+    QVERIFY(viewerPort > 0);
+    m_Host.port = viewerPort - 300;
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy started(manager, &PLVManager::PLVStarted);
+    for (int report = 0; report < 2; ++report) {
+        std::unique_ptr<QTcpSocket> runtime = connectRuntime();
+        QVERIFY(runtime);
+        const QByteArray text = "report " + QByteArray::number(report) + "\nBYE\n";
+        runtime->write(text);
+        QCOMPARE(readAllUntil(*runtime, "CLOSE\n"), text + "CLOSE\n");
+    }
+    // One process served both.
+    QCOMPARE(manager->processState(), QProcess::Running);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(started.at(0).at(0).toInt(), viewerPort);
+    QCOMPARE(m_Host.logs.count(QStringLiteral("Viewer is now ready (STD OUT...)")), 1);
+}
+
+void TestPLVRelay::versionQuery()
+{
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy version(manager, &PLVManager::versionChanged);
+    manager->queryVersion();
+    QTRY_COMPARE(version.size(), 1);
+    QCOMPARE(version.at(0).at(0).toString(), QStringLiteral("quillet stand-in 9.87\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processState(), QProcess::NotRunning, 10000);
+    // Known now: no second start.
+    manager->queryVersion();
+    QCOMPARE(version.size(), 2);
+    QCOMPARE(manager->processState(), QProcess::NotRunning);
+}
+
+void TestPLVRelay::viewerMissing()
+{
+    qputenv("KMV_PLV_PATH", QFile::encodeName(m_Dir.filePath("no-such-viewer")));
+    std::unique_ptr<QTcpSocket> runtime = connectRuntime();
+    QVERIFY(runtime);
+    runtime->write("data\n");
+    QTRY_COMPARE(m_Host.boxes.size(), 1);
+    QVERIFY(m_Host.boxes.first().startsWith(
+        QStringLiteral("A report has been initiated but the report viewer application is not "
+                       "available.\nError returned by the system:\n")));
+    // The report connection ends and closes the runtime's socket.
+    QTRY_COMPARE_WITH_TIMEOUT(runtime->state(), QAbstractSocket::UnconnectedState, 10000);
+    QVERIFY(m_Host.logs.contains(QStringLiteral("Viewer failed to start, abort...")));
+}
+
+void TestPLVRelay::viewerAlwaysBusy()
+{
+    // The last ports below 65536: the search stops at 65535, not after 100 tries.
+    m_Host.port = 65530 - 300;
+    qputenv("QUILLET_STANDIN_BUSY", "1");
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy failed(manager, &PLVManager::PLVFailsToStart);
+    std::unique_ptr<QTcpSocket> runtime = connectRuntime();
+    QVERIFY(runtime);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+    QCOMPARE(manager->port(), 65535);
+    QCOMPARE(m_Host.boxes.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(runtime->state(), QAbstractSocket::UnconnectedState, 10000);
+
+    // From a low port the tries end after 100.
+    delete manager;
+    m_Host.port = 2000;
+    manager = PLVManager::instance();
+    QSignalSpy failedAgain(manager, &PLVManager::PLVFailsToStart);
+    manager->startPLV();
+    QTRY_COMPARE_WITH_TIMEOUT(failedAgain.size(), 1, 60000);
+    QCOMPARE(manager->port(), 2300 + PLVManager::MaxPortRetries);
+}
+
+QTEST_GUILESS_MAIN(TestPLVRelay)
+#include "tst_plvrelay.moc"

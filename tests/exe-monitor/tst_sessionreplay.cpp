@@ -1,0 +1,414 @@
+// Session recording and replay: the demo recorded while the runtime stand-in
+// plays it over TCP replays into the same tree; steps and totals of both log
+// versions; a folder of logs played in turn; malformed logs; the overwrite
+// question and the recording's stop.
+#include "../common/isolatedhome.h"
+#include "../common/testfiles.h"
+#include "connection/connection.h"
+#include "connection/connectionbackend.h"
+#include "connection/frontendid.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/startupvalues.h"
+#include "runtimepeer.h"
+#include "view/node.h"
+#include "view/view.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// Tag, id and set attributes of every node, one line each, depth first.
+void treeText(const Node *node, int depth, QStringList &lines)
+{
+    QString line = QString(depth * 2, QLatin1Char(' ')) + QLatin1String(node->tag()) +
+                   QLatin1Char(' ') + QString::number(node->id());
+    for (int i = 0; i < node->attributeCount(); ++i) {
+        const char *name = node->attributeName(i);
+        if (!node->isAttributeSet(name))
+            continue;
+        QString value;
+        node->getAttribute(value, name);
+        line += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), value);
+    }
+    lines.append(line);
+    for (const NodePointer &child : node->childNodes())
+        treeText(child.data(), depth + 1, lines);
+}
+
+QStringList treeOf(const View *view)
+{
+    QStringList lines;
+    if (view && view->userInterfaceNode())
+        treeText(view->userInterfaceNode().data(), 0, lines);
+    return lines;
+}
+
+QStringList stepTexts(const QList<Monitor::ReplayStep> &steps)
+{
+    QStringList texts;
+    for (const Monitor::ReplayStep &step : steps)
+        texts.append(step.text);
+    return texts;
+}
+
+QList<int> stepDelays(const QList<Monitor::ReplayStep> &steps)
+{
+    QList<int> delays;
+    for (const Monitor::ReplayStep &step : steps)
+        delays.append(step.delay);
+    return delays;
+}
+
+} // namespace
+
+class TestSessionReplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void recordedDemoReplaysTheSameTree();
+    void stepsAndTotals_data();
+    void stepsAndTotals();
+    void badLines_data();
+    void badLines();
+    void folderPlaysEveryLogInOrder();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void stoppingTheRecordingKeepsTheReplayStep();
+    void missingFileAndStop();
+
+private:
+    // Stops whatever replay runs and waits until its front ends are gone.
+    void endReplay();
+
+    QTemporaryDir m_Dir;
+    QList<MessageBoxManager::Request> m_Boxes;
+    QMessageBox::StandardButton m_Answer = QMessageBox::Yes;
+};
+
+void TestSessionReplay::initTestCase()
+{
+    MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
+        m_Boxes.append(r);
+        return m_Answer;
+    });
+    StartupValues values;
+    QCOMPARE(parseStartupArguments({"-p", QString::number(freePort()), "-A", "0"}, values, {}),
+             StartupParseResult::Parsed);
+    Monitor::instance().init(values);
+    QVERIFY(Monitor::instance().port() > 0);
+}
+
+void TestSessionReplay::endReplay()
+{
+    Monitor &monitor = Monitor::instance();
+    monitor.stopLogReplay();
+    monitor.setLogTimeout(-1);
+    for (CFEAui *fe : CFEAui::frontEnds()) {
+        if (fe->view())
+            fe->endConnection();
+        else
+            fe->deleteLater();
+    }
+    QTRY_VERIFY(CFEAui::frontEnds().isEmpty());
+}
+
+void TestSessionReplay::cleanup()
+{
+    endReplay();
+    Monitor::instance().startLogRecording(QString(), false);
+    m_Boxes.clear();
+    m_Answer = QMessageBox::Yes;
+}
+
+void TestSessionReplay::recordedDemoReplaysTheSameTree()
+{
+    Monitor &monitor = Monitor::instance();
+    const QString log = m_Dir.filePath("demo.log");
+    QSignalSpy recording(&monitor, &Monitor::loggingRecord);
+    monitor.startLogRecording(log, true);
+    QCOMPARE(recording.size(), 1);
+    QVERIFY(monitor.isRecording());
+
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(readFile(MOX_DEMO_SCRIPT)));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QTRY_COMPARE_WITH_TIMEOUT(handshake.size(), 1, 10000);
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    View *live = CFEAui::frontEnds().first()->view();
+    // The demo's last node.
+    QTRY_VERIFY_WITH_TIMEOUT(live && live->nodeById(22), 10000);
+    const QStringList liveTree = treeOf(live);
+    QVERIFY(liveTree.size() > 20);
+    monitor.startLogRecording(QString(), false);
+    QVERIFY(!monitor.isRecording());
+
+    // The header, the connection's start and its runtime messages.
+    const QString text = QString::fromUtf8(readFile(log));
+    QVERIFY(text.startsWith("LOGVERSION=2\n-2:COMMENT:"));
+    QVERIFY(text.contains("Platform = { "));
+    QVERIFY(text.contains(":KRT:"));
+    QVERIFY(text.contains(":NEW\n"));
+
+    // The live application goes; its replay shows the same tree.
+    peer.close();
+    CFEAui::frontEnds().first()->endConnection();
+    QTRY_VERIFY(CFEAui::frontEnds().isEmpty());
+
+    monitor.setLogTimeout(0);
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QVERIFY(monitor.startLogReplay(log, true));
+    QCOMPARE(monitor.replayMode(), 2);
+    QCOMPARE(monitor.replayConnections().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
+    const int number = monitor.replayConnections().values().first();
+    CFEAui *fe = CFEAui::frontEnd(number);
+    QVERIFY(fe);
+    QVERIFY(fe->isLogReplay());
+    QCOMPARE(fe->connection()->backEnd()->clientAddress(), QStringLiteral("<log>"));
+    QCOMPARE(treeOf(fe->view()), liveTree);
+}
+
+void TestSessionReplay::stepsAndTotals_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("delays");
+    QTest::addColumn<int>("total");
+
+    const QByteArray v2 = "LOGVERSION=2\n"
+                          "-2:COMMENT:0:Platform = { }\n"
+                          "3:COMMENT:0:NEW\n"
+                          "3:KRT:5:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                          "3:FE:7:meta Client {}\n"
+                          "3:KRT:40:om 1 {}\n"
+                          "om 2 {}\n"
+                          "3:KRT:10:filetransfer\n"
+                          "3:KRT:25:om 3 {{text \"a:b\"}}\n"
+                          "7:KRT:99:om 9 {}\n"
+                          "3:COMMENT:3:end of connection\n";
+    QTest::newRow("version 2, recorded delays")
+        << v2 << -1 << 2
+        << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}", "om 1 {}\nom 2 {}",
+                       "om 3 {{text \"a:b\"}}", "END"}
+        << QList<int>{5, 40, 25, 3} << 5 + 40 + 25 + 1 - 1;
+    QTest::newRow("version 2, delays overridden")
+        << v2 << 0 << 2
+        << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}", "om 1 {}\nom 2 {}",
+                       "om 3 {{text \"a:b\"}}", "END"}
+        << QList<int>{0, 0, 0, 0} << 0;
+
+    const QByteArray v1 = "3:COMMENT:NEW\n"
+                          "3:KRT:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                          "3:KRT:om 1 {}\n"
+                          "3:KRT:om 2 {{text \"x:y\"}}\n"
+                          "3:COMMENT:end of connection\n";
+    QTest::newRow("version 1") << v1 << -1 << 1
+                               << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}",
+                                              "om 1 {}", "om 2 {{text \"x:y\"}}", "END"}
+                               << QList<int>{1000, 1000, 1000, 1000} << 3;
+
+    const QByteArray continued = "LOGVERSION=2\n"
+                                 "4:COMMENT:0:NEW\n"
+                                 "4:KRT:1:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                                 "4:KRT:2:om 1 {{text \"one\\\n"
+                                 "two\"}}\\\n"
+                                 "three\n"
+                                 "\n"
+                                 "4:KRT:3:om 2 {}\n";
+    QTest::newRow("backslash joins up to the empty line")
+        << continued << -1 << 2
+        << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}",
+                       "om 1 {{text \"one\\\ntwo\"}}\\\nthree\n", "om 2 {}"}
+        << QList<int>{1, 2, 3} << 5;
+
+    // Each line of a message recorded as a record of its own.
+    const QByteArray split = "LOGVERSION=2\n"
+                             "4:COMMENT:0:NEW\n"
+                             "4:KRT:1:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                             "4:KRT:2:om 1 {{an 0 Window 1 {}\\\n"
+                             "4:KRT:0:{{Form 2 {}\\\n"
+                             "4:KRT:0:{}}}}}\n"
+                             "4:KRT:3:om 2 {}\n";
+    QTest::newRow("lines recorded one by one")
+        << split << -1 << 2
+        << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}",
+                       "om 1 {{an 0 Window 1 {}\\\n{{Form 2 {}\\\n{}}}}}\n", "om 2 {}"}
+        << QList<int>{1, 2, 3} << 5;
+}
+
+void TestSessionReplay::stepsAndTotals()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(int, timeout);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("steps.log");
+    writeFile(file, log);
+    monitor.setLogTimeout(timeout);
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QVERIFY(monitor.startLogReplay(file, true));
+    QTEST(monitor.replayMode(), "mode");
+    QTEST(stepTexts(monitor.replaySteps()), "texts");
+    QTEST(stepDelays(monitor.replaySteps()), "delays");
+    QTEST(monitor.replayTotal(), "total");
+    QCOMPARE(total.size(), 1);
+    QVERIFY(monitor.replayTimerActive());
+}
+
+void TestSessionReplay::badLines_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("continuation before any step")
+        << QByteArray("LOGVERSION=2\nom 1 {}\nom 2 {}\n3:COMMENT:0:NEW\n") << QStringList{};
+    QTest::newRow("non-numeric ids and missing fields")
+        << QByteArray("LOGVERSION=2\nx:COMMENT:0:NEW\nx:KRT:1:om 1 {}\n::\n:\nKRT\n"
+                      "0:KRT\n5:KRT:abc:om 5 {}\n")
+        << QStringList{"om 1 {}"};
+    QTest::newRow("backslash record at the end of the file")
+        << QByteArray("LOGVERSION=2\n3:COMMENT:0:NEW\n3:KRT:0:om 1 {}\\")
+        << QStringList{"om 1 {}\\\n"};
+    QTest::newRow("binary noise") << QByteArray("LOGVERSION=2\n\x01\x02:\xff\xfe:\x80\n3:KRT:1:\n")
+                                  << QStringList{};
+}
+
+void TestSessionReplay::badLines()
+{
+    QFETCH(QByteArray, log);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("bad.log");
+    writeFile(file, log);
+    QVERIFY(monitor.startLogReplay(file, true));
+    QTEST(stepTexts(monitor.replaySteps()), "texts");
+    // Played to its end without a front end for the steps.
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
+    QVERIFY(!monitor.isReplaying());
+}
+
+void TestSessionReplay::folderPlaysEveryLogInOrder()
+{
+    Monitor &monitor = Monitor::instance();
+    QTemporaryDir folder;
+    const auto log = [](int source, const char *name) {
+        return QByteArray("LOGVERSION=2\n") + QByteArray::number(source) + ":COMMENT:0:NEW\n" +
+               QByteArray::number(source) +
+               ":KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n" +
+               QByteArray::number(source) + ":KRT:0:om 0 {{an 0 UserInterface 0 {{name \"" + name +
+               "\"}} {}}}\n";
+    };
+    writeFile(folder.filePath("b.log"), log(2, "second"));
+    writeFile(folder.filePath("A.log"), log(1, "first"));
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    monitor.setLogTimeout(0);
+    QVERIFY(monitor.replayLogFolder(QDir(folder.path())));
+
+    // The first file's application, then the second's: the first one's row
+    // went before the second file started.
+    QStringList names;
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 2, 10000);
+    for (CFEAui *fe : CFEAui::frontEnds()) {
+        if (fe->view() && fe->view()->userInterfaceNode())
+            names.append(fe->view()->userInterfaceNode()->getName());
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{"first", "second"}));
+    QCOMPARE(monitor.replayConnections().size(), 1);
+    QVERIFY(!monitor.isReplaying());
+    QVERIFY(!monitor.replayLogFolder(QDir(m_Dir.filePath("no-such-folder"))));
+}
+
+void TestSessionReplay::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+    QTest::newRow("closed") << int(MessageBoxManager::Closed) << false;
+    QTest::newRow("nobody to ask") << int(QMessageBox::NoButton) << false;
+}
+
+void TestSessionReplay::overwriteQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("existing.log");
+    writeFile(file, "old recording\n");
+    m_Answer = QMessageBox::StandardButton(answer);
+    QSignalSpy recording(&monitor, &Monitor::loggingRecord);
+    monitor.startLogRecording(file, true);
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text,
+             QStringLiteral("Log already exists. Do you want to overwrite it ?"));
+    QCOMPARE(m_Boxes.first().title, QStringLiteral("Logging"));
+    QCOMPARE(recording.size(), replaced ? 1 : 0);
+    QCOMPARE(monitor.isRecording(), replaced);
+    QCOMPARE(readFile(file).startsWith("old recording"), !replaced);
+
+    m_Boxes.clear();
+    monitor.startLogRecording(QString(), true);
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text, QStringLiteral("Please enter file name !"));
+    QVERIFY(!monitor.isRecording());
+}
+
+void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()
+{
+    Monitor &monitor = Monitor::instance();
+    monitor.startLogRecording(m_Dir.filePath("rec.log"), true);
+    QVERIFY(monitor.isRecording());
+    const QString file = m_Dir.filePath("slow.log");
+    writeFile(file, "LOGVERSION=2\n3:COMMENT:0:NEW\n"
+                    "3:KRT:60000:meta Connection {{runtimeVersion \"3.20.05\"}}\n");
+    QVERIFY(monitor.startLogReplay(file, true));
+    QVERIFY(monitor.replayTimerActive());
+    monitor.startLogRecording(QString(), false);
+    QVERIFY(!monitor.isRecording());
+    QVERIFY(monitor.replayTimerActive());
+    QVERIFY(monitor.isReplaying());
+}
+
+void TestSessionReplay::missingFileAndStop()
+{
+    Monitor &monitor = Monitor::instance();
+    // A name that is no file is ignored.
+    QVERIFY(monitor.startLogReplay(m_Dir.filePath("none.log"), true));
+    QVERIFY(!monitor.isReplaying());
+    QVERIFY(m_Boxes.isEmpty());
+    // A file that cannot be read is said.
+    const QString locked = m_Dir.filePath("locked.log");
+    writeFile(locked, "LOGVERSION=2\n");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (QFileInfo(locked).isReadable())
+        QSKIP("Running with rights that read every file.");
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QVERIFY(!monitor.startLogReplay(locked, true));
+    QCOMPARE(stopped.size(), 1);
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text, QStringLiteral("The Log file does not exist !"));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestSessionReplay, QApplication)
+#include "tst_sessionreplay.moc"
