@@ -181,16 +181,16 @@ void NForm::registerTable(const QString &name, const NodePointer &table)
     if (!table || name.isEmpty())
         return;
     // A table that left the tree gives its name up.
-    const NodePointer existing = m_tableIndex.value(name);
+    const Node *existing = m_tableIndex.value(name);
     if (existing && !existing->flags().removed)
         return;
-    m_tableIndex.insert(name, table);
+    m_tableIndex.insert(name, table.get());
 }
 
 NodePointer NForm::findNodeByName(const QString &name) const
 {
-    const NodePointer table = m_tableIndex.value(name);
-    return table && !table->flags().removed ? table : NodePointer();
+    Node *table = m_tableIndex.value(name);
+    return table && !table->flags().removed ? NodePointer(table) : NodePointer();
 }
 
 void NForm::addTableNavigationActions(const NodePointer &dialog)

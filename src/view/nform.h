@@ -100,7 +100,8 @@ private:
 
     QPointer<WScrollView> m_scrollView;
     QPointer<WBaseGrid> m_layoutGrid;
-    QHash<QString, NodePointer> m_tableIndex;
+    // Weak: the index must not keep a removed table alive.
+    QHash<QString, QPointer<Node>> m_tableIndex;
     int m_geometryTimer = 0;
     int m_resizeTimer = 0;
     bool m_forceDefaultSettings = false;

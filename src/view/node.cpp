@@ -364,6 +364,15 @@ NodePointer Node::beginRemoval()
     // The container no longer counts this node among its expanding children.
     if (m_flags.stretchable)
         requestSizePolicy(0, 0, false);
+    // The request above skips hidden widgets: the parent's lists must not
+    // keep a removed node alive either way.
+    if (m_parent) {
+        const NodePointer keep(this);
+        if (m_parent->m_horizontalExpandingChildren)
+            m_parent->m_horizontalExpandingChildren->removeAll(keep);
+        if (m_parent->m_verticalExpandingChildren)
+            m_parent->m_verticalExpandingChildren->removeAll(keep);
+    }
     m_horizontalExpandingChildren.reset();
     m_verticalExpandingChildren.reset();
     m_flags.removed = true;

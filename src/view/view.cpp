@@ -426,6 +426,8 @@ void View::detachNode(const NodePointer &node)
     }
     if (m_FocusNode == keep)
         m_FocusNode = nullptr;
+    if (m_LocalActionManager)
+        m_LocalActionManager->removeNode(keep);
     if (m_PressedNode == keep)
         m_PressedNode = nullptr;
     if (m_ButtonPressedNode == keep)

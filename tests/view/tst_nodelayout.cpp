@@ -229,7 +229,7 @@ private slots:
     void requestConditions();
     void policyTravelsUpTheTree();
     void propagationStopsAtANodeNotShown();
-    void removedStretchableNodeLeavesTheExpandingList();
+    void removedNodeLeavesTheExpandingList();
     void resetLayoutRequests();
 
     // --- spacers ---
@@ -811,7 +811,7 @@ void TestNodeLayout::propagationStopsAtANodeNotShown()
     QVERIFY(expands(root.get(), mid, Qt::Vertical));
 }
 
-void TestNodeLayout::removedStretchableNodeLeavesTheExpandingList()
+void TestNodeLayout::removedNodeLeavesTheExpandingList()
 {
     QWidget top;
     View view(nullptr);
@@ -826,8 +826,14 @@ void TestNodeLayout::removedStretchableNodeLeavesTheExpandingList()
     image->requestSizePolicy(2, 2, false);
     plain->requestSizePolicy(2, 2, false);
 
+    // Not stretchable: no new request is made, but a removed node must not
+    // stay counted (nor kept alive) by its container.
+    QPointer<Node> plainGuard = plain.get();
     plain->removeFromTree();
-    QVERIFY(expands(container.get(), plain, Qt::Horizontal)); // not stretchable: stays
+    QVERIFY(!expands(container.get(), plain, Qt::Horizontal));
+    QVERIFY(!expands(container.get(), plain, Qt::Vertical));
+    plain = nullptr;
+    QVERIFY(!plainGuard);
     image->removeFromTree();
     QVERIFY(!expands(container.get(), imagePointer, Qt::Horizontal));
     QVERIFY(!expands(container.get(), imagePointer, Qt::Vertical));
