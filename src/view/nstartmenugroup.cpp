@@ -369,17 +369,23 @@ void NStartMenuGroup::attributeChanged(const char *name, const QString &value)
     }
 }
 
+void setStartMenuEntryIcon(const QIcon &icon, const QHash<NodePointer, QPointer<QAction>> &actions,
+                           QTreeWidgetItem *popupItem,
+                           const QHash<NodePointer, QTreeWidgetItem *> &treeItems)
+{
+    for (QAction *action : actions)
+        if (action)
+            action->setIcon(icon);
+    if (popupItem)
+        popupItem->setIcon(0, icon);
+    for (QTreeWidgetItem *item : treeItems)
+        item->setIcon(0, icon);
+}
+
 bool NStartMenuGroup::setPixmap(const QPixmap &pixmap, const QString &, bool, Node::pixmapType)
 {
     m_Pixmap = pixmap;
-    const QIcon icon(pixmap);
-    for (QAction *action : std::as_const(m_ActionByWindow))
-        if (action)
-            action->setIcon(icon);
-    if (m_PopupItem)
-        m_PopupItem->setIcon(0, icon);
-    for (QTreeWidgetItem *item : std::as_const(m_TreeItemByWindow))
-        item->setIcon(0, icon);
+    setStartMenuEntryIcon(QIcon(pixmap), m_ActionByWindow, m_PopupItem, m_TreeItemByWindow);
     return true;
 }
 

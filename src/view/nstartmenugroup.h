@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QAction;
+class QIcon;
 class QMenuBar;
 class QTreeWidgetItem;
 class WStartMenuTree;
@@ -71,3 +72,9 @@ private:
 void assignStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointer &entry,
                              bool topLevel);
 void releaseStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointer &entry);
+
+// Shows the icon on every copy of a start-menu entry: the menu actions, the
+// pop-up tree's item and the dock trees' items.
+void setStartMenuEntryIcon(const QIcon &icon, const QHash<NodePointer, QPointer<QAction>> &actions,
+                           QTreeWidgetItem *popupItem,
+                           const QHash<NodePointer, QTreeWidgetItem *> &treeItems);
