@@ -108,7 +108,6 @@ private:
             m_pieces.push_back(std::make_unique<StringReadFragment>(text));
     }
 
-    PLPage *m_page;
     QIODevice *m_device;
     std::deque<std::unique_ptr<ReadFragment>> m_pieces;
 };
@@ -124,8 +123,7 @@ struct CutOut
 } // namespace
 
 PLPage::Reader::Reader(PLPage *page)
-    : m_page(page)
-    , m_device(page->getPageSet().getPageSetDevice())
+    : m_device(page->getPageSet().getPageSetDevice())
 {
     PLPageSet &pageSet = page->getPageSet();
     addRange(pageSet.getHeader());

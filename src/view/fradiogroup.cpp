@@ -59,7 +59,8 @@ FRadioGroup::FRadioGroup(View *view, const Shared<FormElement> &formElement,
     frame->setFocusPolicy(Qt::NoFocus);
     installEventFilterOn(frame);
     connect(frame->group(), &QButtonGroup::buttonClicked, this, &FRadioGroup::clicked);
-    connect(frame->group(), &QButtonGroup::buttonToggled, this, &FRadioGroup::updateAccessibility);
+    connect(frame->group(), &QButtonGroup::buttonToggled, this,
+            qOverload<QAbstractButton *, bool>(&FRadioGroup::updateAccessibility));
     if (decoration) {
         for (const NodePointer &child : decoration->childNodes()) {
             if (child->tag() == aui::tag::Item)

@@ -42,6 +42,8 @@ public:
     // Ends the typed prefix now, as its timeout would.
     void clearSearchTimer();
 
+    using FWidget::updateAccessibility;
+
 public slots:
     void copyToClipboard() const override;
     void clicked();

@@ -42,7 +42,7 @@ public:
     {
         return m_TreeItemByWindow.value(window);
     }
-    bool hasAction(const NodePointer &window) const { return m_ActionByWindow.contains(window); }
+    bool hasActionIn(const NodePointer &window) const { return m_ActionByWindow.contains(window); }
 
 public slots:
     void actionPerformed();

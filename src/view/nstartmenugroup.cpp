@@ -314,7 +314,7 @@ void NStartMenuGroup::addCommandToWindows(const NodePointer &child)
     if (!command)
         return;
     for (auto it = m_ActionByWindow.cbegin(); it != m_ActionByWindow.cend(); ++it)
-        if (it.value() && !command->hasAction(it.key()))
+        if (it.value() && !command->hasActionIn(it.key()))
             command->createAction(it.key(), it.value());
     for (auto it = m_TreeItemByWindow.cbegin(); it != m_TreeItemByWindow.cend(); ++it)
         if (it.value() && !command->treeItemOf(it.key()))

@@ -1038,7 +1038,7 @@ void NTable::styleAttribute(QString &value, int attribute, int *state)
 void NTable::applyStyle(int *state)
 {
     int pseudoState = state && *state != -1 ? *state : tablePseudoState();
-    applyColors(pseudoState);
+    applyStateColors(pseudoState);
     applyFont(&pseudoState);
     for (const NodePointer &child : childNodes()) {
         auto *column = dynamic_cast<NTableColumn *>(child.get());
@@ -1052,7 +1052,7 @@ void NTable::applyStyle(int *state)
     }
 }
 
-void NTable::applyColors(int state)
+void NTable::applyStateColors(int state)
 {
     if (!m_strategy || !widget())
         return;

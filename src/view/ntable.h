@@ -122,7 +122,7 @@ private:
     void applyScrollRange();
     void applyHighlight();
     void applySortIndicator();
-    void applyColors(int state);
+    void applyStateColors(int state);
     bool handleMultiRowKey(QKeyEvent *event);
     bool offerKeyAfterOffset(QKeyEvent *event, int offset);
     bool performWindowAccelerator(QKeyEvent *event);
