@@ -74,8 +74,8 @@ QList<PLPrinterEntry> PLSystemPrinterList::printers()
     return entries;
 }
 
-void PLSystemPrinterList::paperSources(const QString &printerName,
-                                       QList<QPrinter::PaperSource> &sources, QList<QString> &names)
+void PLSystemPrinterList::paperSources(const QString &printerName, QList<int> &sources,
+                                       QList<QString> &names)
 {
     PLPaperSource::getSources(printerName, sources, names);
 }
@@ -89,12 +89,11 @@ QPrinter *PLSystemPrinterList::printerFor(const QString &printerName)
     return m_printer.get();
 }
 
-bool PLSystemPrinterList::acceptsPaperSource(const QString &printerName,
-                                             QPrinter::PaperSource source)
+bool PLSystemPrinterList::acceptsPaperSource(const QString &printerName, int source)
 {
     QPrinter *printer = printerFor(printerName);
-    printer->setPaperSource(source);
-    return printer->paperSource() == source;
+    PLPaperSource::setPrinterSource(printer, source);
+    return PLPaperSource::printerSource(printer) == source;
 }
 
 bool PLSystemPrinterList::supportsMultipleCopies(const QString &printerName)
@@ -145,7 +144,7 @@ void writePrinterList(PLPrinterList &list, const std::function<void(const QStrin
             add(indent + QStringLiteral("%1 (%2 formats)")
                              .arg(paperSizeDescription(QPageSize::Custom))
                              .arg(customSizes));
-        QList<QPrinter::PaperSource> sources;
+        QList<int> sources;
         QList<QString> names;
         list.paperSources(printer.name, sources, names);
         if (sources.size() == names.size() && !sources.isEmpty()) {

@@ -25,10 +25,10 @@ public:
     virtual ~PLPrinterList();
 
     virtual QList<PLPrinterEntry> printers() = 0;
-    virtual void paperSources(const QString &printerName, QList<QPrinter::PaperSource> &sources,
+    virtual void paperSources(const QString &printerName, QList<int> &sources,
                               QList<QString> &names) = 0;
     // Whether a printer object for the printer keeps the source it is given.
-    virtual bool acceptsPaperSource(const QString &printerName, QPrinter::PaperSource source) = 0;
+    virtual bool acceptsPaperSource(const QString &printerName, int source) = 0;
     virtual bool supportsMultipleCopies(const QString &printerName) = 0;
 };
 
@@ -40,9 +40,9 @@ public:
     ~PLSystemPrinterList() override;
 
     QList<PLPrinterEntry> printers() override;
-    void paperSources(const QString &printerName, QList<QPrinter::PaperSource> &sources,
+    void paperSources(const QString &printerName, QList<int> &sources,
                       QList<QString> &names) override;
-    bool acceptsPaperSource(const QString &printerName, QPrinter::PaperSource source) override;
+    bool acceptsPaperSource(const QString &printerName, int source) override;
     bool supportsMultipleCopies(const QString &printerName) override;
 
 private:

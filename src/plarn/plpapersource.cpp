@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPrintEngine>
 
 namespace {
 const char *const sourceNames[] = {"OnlyOne",     "Lower",          "Middle",        "Manual",
@@ -18,29 +19,42 @@ void writeFailure(const QString &error)
 }
 } // namespace
 
-QPrinter::PaperSource PLPaperSource::convertWindowsSourceToQtSource(int bin)
+int PLPaperSource::convertWindowsSourceToQtSource(int bin)
 {
     switch (bin) {
     case 12:
     case 13:
-        return QPrinter::PaperSource(-1);
+        return -1;
     case 14:
         return QPrinter::Cassette;
     case 15:
         return QPrinter::FormSource;
     default:
         if (bin >= 1 && bin <= 11)
-            return QPrinter::PaperSource(bin - 1);
-        return QPrinter::PaperSource(bin);
+            return bin - 1;
+        return bin;
     }
 }
 
-QString PLPaperSource::getPaperSourceDescription(QPrinter::PaperSource source)
+QString PLPaperSource::getPaperSourceDescription(int source)
 {
-    const int value = int(source);
-    if (value >= 0 && value < sourceNameCount)
-        return QString::fromLatin1(sourceNames[value]);
-    return QString::number(value);
+    if (source >= 0 && source < sourceNameCount)
+        return QString::fromLatin1(sourceNames[source]);
+    return QString::number(source);
+}
+
+void PLPaperSource::setPrinterSource(QPrinter *printer, int source)
+{
+    if (source >= 0 && source <= QPrinter::LastPaperSource)
+        printer->setPaperSource(QPrinter::PaperSource(source));
+    else if (QPrintEngine *engine = printer->printEngine())
+        engine->setProperty(QPrintEngine::PPK_PaperSource, source);
+}
+
+int PLPaperSource::printerSource(const QPrinter *printer)
+{
+    const QPrintEngine *engine = printer->printEngine();
+    return engine ? engine->property(QPrintEngine::PPK_PaperSource).toInt() : -1;
 }
 
 int PLPaperSource::sourceFromName(const QString &name)
@@ -52,7 +66,7 @@ int PLPaperSource::sourceFromName(const QString &name)
     return -1;
 }
 
-bool PLPaperSource::getSourcesWin(const QString &printerName, QList<QPrinter::PaperSource> &sources,
+bool PLPaperSource::getSourcesWin(const QString &printerName, QList<int> &sources,
                                   QList<QString> &names, QString &error)
 {
     error.clear();
@@ -78,13 +92,13 @@ bool PLPaperSource::getSourcesWin(const QString &printerName, QList<QPrinter::Pa
     return true;
 }
 
-bool PLPaperSource::getSources(const QString &printerName, QList<QPrinter::PaperSource> &sources,
+bool PLPaperSource::getSources(const QString &printerName, QList<int> &sources,
                                QList<QString> &names, QString &error)
 {
     return getSourcesWin(printerName, sources, names, error);
 }
 
-void PLPaperSource::getSources(const QString &printerName, QList<QPrinter::PaperSource> &sources,
+void PLPaperSource::getSources(const QString &printerName, QList<int> &sources,
                                QList<QString> &names)
 {
     QString error;
@@ -92,20 +106,19 @@ void PLPaperSource::getSources(const QString &printerName, QList<QPrinter::Paper
         writeFailure(error);
 }
 
-QPrinter::PaperSource PLPaperSource::getNonStandardSource(const QString &printerName,
-                                                          const QString &sourceName)
+int PLPaperSource::getNonStandardSource(const QString &printerName, const QString &sourceName)
 {
-    QList<QPrinter::PaperSource> sources;
+    QList<int> sources;
     QList<QString> names;
     QString error;
     if (!getSources(printerName, sources, names, error)) {
         writeFailure(error);
-        return QPrinter::PaperSource(-1);
+        return -1;
     }
     if (names.size() < sources.size())
-        return QPrinter::PaperSource(-1);
+        return -1;
     for (int i = 0; i < sources.size(); ++i)
         if (names.at(i).trimmed() == sourceName)
             return sources.at(i);
-    return QPrinter::PaperSource(-1);
+    return -1;
 }

@@ -134,10 +134,9 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
         if (!paperSource.isEmpty()) {
             int source = PLPaperSource::sourceFromName(paperSource);
             if (source < 0 && !readInt(paperSource, source))
-                source =
-                    int(PLPaperSource::getNonStandardSource(value("printerName"), paperSource));
+                source = PLPaperSource::getNonStandardSource(value("printerName"), paperSource);
             if (source != -1)
-                printer->setPaperSource(QPrinter::PaperSource(source));
+                PLPaperSource::setPrinterSource(printer, source);
         }
         const QString collate = value("sheetCollate");
         if (collate == QLatin1String("collated"))

@@ -12,9 +12,9 @@ namespace {
 struct TablePrinter
 {
     PLPrinterEntry entry;
-    QList<QPrinter::PaperSource> sources;
+    QList<int> sources;
     QList<QString> names;
-    QList<QPrinter::PaperSource> unsettable;
+    QList<int> unsettable;
     bool copies = true;
 };
 
@@ -31,13 +31,12 @@ public:
             entries << printer.entry;
         return entries;
     }
-    void paperSources(const QString &name, QList<QPrinter::PaperSource> &sources,
-                      QList<QString> &names) override
+    void paperSources(const QString &name, QList<int> &sources, QList<QString> &names) override
     {
         sources = find(name).sources;
         names = find(name).names;
     }
-    bool acceptsPaperSource(const QString &name, QPrinter::PaperSource source) override
+    bool acceptsPaperSource(const QString &name, int source) override
     {
         return !find(name).unsettable.contains(source);
     }
@@ -63,13 +62,6 @@ TablePrinter printer(const QString &name, bool isDefault, const QList<int> &size
     return p;
 }
 
-QList<QPrinter::PaperSource> sources(const QList<int> &values)
-{
-    QList<QPrinter::PaperSource> list;
-    for (int value : values)
-        list << QPrinter::PaperSource(value);
-    return list;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(QList<TablePrinter>)
@@ -118,11 +110,11 @@ void tst_Crondle::printerList_data()
                       "        Service does not support multiple copies\n");
 
     TablePrinter trays = printer("Trays", false, {QPageSize::A5, QPageSize::A4Extra});
-    trays.sources = sources({QPrinter::Auto, QPrinter::Manual, QPrinter::CustomSource});
+    trays.sources = {QPrinter::Auto, QPrinter::Manual, QPrinter::CustomSource};
     trays.names = {"Automatic", "Manual Feed", "Tray 3"};
-    trays.unsettable = sources({QPrinter::CustomSource});
+    trays.unsettable = {QPrinter::CustomSource};
     TablePrinter uneven = printer("Uneven", true, {});
-    uneven.sources = sources({QPrinter::Lower, QPrinter::Upper});
+    uneven.sources = {QPrinter::Lower, QPrinter::Upper};
     uneven.names = {"Lower"};
     QTest::addRow("two printers, paper sources")
         << QList<TablePrinter>{trays, uneven}

@@ -13,6 +13,8 @@ private slots:
     void binTable();
     void descriptions_data();
     void descriptions();
+    void printerSelection_data();
+    void printerSelection();
     void names();
     void ppdInputSlots();
     void unknownPrinter();
@@ -33,7 +35,7 @@ void tst_PLPaperSource::binTable()
 {
     QFETCH(int, bin);
     QFETCH(int, source);
-    QCOMPARE(int(PLPaperSource::convertWindowsSourceToQtSource(bin)), source);
+    QCOMPARE(PLPaperSource::convertWindowsSourceToQtSource(bin), source);
 }
 
 void tst_PLPaperSource::descriptions_data()
@@ -54,7 +56,26 @@ void tst_PLPaperSource::descriptions()
 {
     QFETCH(int, source);
     QFETCH(QString, text);
-    QCOMPARE(PLPaperSource::getPaperSourceDescription(QPrinter::PaperSource(source)), text);
+    QCOMPARE(PLPaperSource::getPaperSourceDescription(source), text);
+}
+
+void tst_PLPaperSource::printerSelection_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::newRow("standard") << int(QPrinter::Auto);
+    QTest::newRow("driver bin") << 260;
+    QTest::newRow("large driver bin") << 65535;
+}
+
+void tst_PLPaperSource::printerSelection()
+{
+    // A driver bin is no QPrinter::PaperSource value; it reaches the print
+    // engine as the number it is and reads back the same.
+    QFETCH(int, source);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PLPaperSource::setPrinterSource(&printer, source);
+    QCOMPARE(PLPaperSource::printerSource(&printer), source);
 }
 
 void tst_PLPaperSource::names()
@@ -104,7 +125,7 @@ void tst_PLPaperSource::ppdInputSlots()
     QCOMPARE(bins, QList<int>({7, 14, 256, 4, 257}));
     QCOMPARE(names, QStringList({"Automatic Selection", "Cassette 1", "Bottom Drawer",
                                  "Manual Feed", "Large Capacity Feeder Number 4"}));
-    QList<QPrinter::PaperSource> sources;
+    QList<int> sources;
     for (int bin : bins)
         sources << PLPaperSource::convertWindowsSourceToQtSource(bin);
     QCOMPARE(PLPaperSource::getPaperSourceDescription(sources.at(0)), QStringLiteral("Auto"));
@@ -115,7 +136,7 @@ void tst_PLPaperSource::ppdInputSlots()
 void tst_PLPaperSource::unknownPrinter()
 {
     const QString printer = QStringLiteral("No Such Printer 4711");
-    QList<QPrinter::PaperSource> sources;
+    QList<int> sources;
     QList<QString> names;
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(
                                          "^ERROR getSources\\(\\) failed\\. "
@@ -125,7 +146,7 @@ void tst_PLPaperSource::unknownPrinter()
     QVERIFY(sources.isEmpty());
     QVERIFY(names.isEmpty());
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^ERROR getSources")));
-    QCOMPARE(int(PLPaperSource::getNonStandardSource(printer, QStringLiteral("Tray 1"))), -1);
+    QCOMPARE(PLPaperSource::getNonStandardSource(printer, QStringLiteral("Tray 1")), -1);
 }
 
 QTEST_MAIN(tst_PLPaperSource)
