@@ -288,6 +288,17 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
             m_state = InRoot;
         }
         break;
+    case PageOpened:
+        // A page group that ended without an id inside it never joined the
+        // report: it is dropped and gives its index back, its page numbers
+        // are the report's, and the page set reads on.
+        if (m_depth == 3 && local.is("g")) {
+            m_currentPage->onPageCompletion(QSet<QString>());
+            delete std::exchange(m_currentPage, nullptr);
+            --m_nextPageIndex;
+            m_state = InPageSet;
+        }
+        break;
     case InPage:
         if (m_depth == 3 && local.is("g")) {
             completePage(fragment);

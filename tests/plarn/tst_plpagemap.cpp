@@ -128,11 +128,15 @@ void TestPLPageMap::listenerCalls_data()
          {"<?xml version=\"1.0\"?><svg><pageSet><page><g id=\"a\"/></page></svg>",
           {"newReport", "newPage 0", "printable 0 false"}}},
         {"root that is not svg", {"<?xml version=\"1.0\"?><report><pageSet/></report>", {}}},
-        // Nothing inside a page is read before its id: the g without id
-        // joins at the id of the next page's g and ends with it.
+        // Nothing inside a page is read before its id; a g that ends
+        // without one is no page, and the stream reads on to its end.
         {"page g without id",
          {pages("<page><g><rect/></g></page><page><g id=\"b\"><rect/></g></page>"),
           {"newReport", "newPage 0", "printable 0 false", "completed"}}},
+        {"last page g without id",
+         {pages("<page><g id=\"a\"/></page><page><g><text id=\"pageNoN\">1</text></g></page>"),
+          {"newReport", "newPage 0", "printable 0 false", "completed"}}},
+        {"only page g without id", {pages("<page><g/></page>"), {"newReport", "completed"}}},
         {"page g whose id comes inside it",
          {pages("<page><g><rect id=\"r\"/></g></page><page><g id=\"b\"/></page>"),
           {"newReport", "newPage 0", "printable 0 false", "newPage 1", "printable 1 false",
@@ -203,14 +207,20 @@ void TestPLPageMap::pageRanges()
              plain.mid(single.pageSet().getHeader().getEndPos() + 1,
                        plain.lastIndexOf("</svg>") - single.pageSet().getHeader().getEndPos() - 1));
 
-    // A page g without id keeps its index and joins at the next id met.
-    MappedStream late(pages("<page><g><rect/></g></page><page><g id=\"b\"><rect/></g></page>"));
-    QCOMPARE(late.pageSet().getPageCount(), 1);
+    // A page g without any id inside is no page: the next page takes its
+    // index and keeps its own range.
     const QByteArray lateStream =
         pages("<page><g><rect/></g></page><page><g id=\"b\"><rect/></g></page>");
-    const PLPage *joined = late.pageSet().getPage(0);
-    QCOMPARE(lateStream.mid(joined->getStartPos(), joined->getLength()),
-             QByteArray("<g><rect/></g></page><page><g id=\"b\"><rect/></g>"));
+    MappedStream late(lateStream);
+    QCOMPARE(late.pageSet().getPageCount(), 1);
+    const PLPage *next = late.pageSet().getPage(0);
+    QCOMPARE(next->getPageIndex(), 0);
+    QCOMPARE(lateStream.mid(next->getStartPos(), next->getLength()),
+             QByteArray("<g id=\"b\"><rect/></g>"));
+    // A page number defined in it counts as the report's own.
+    MappedStream numbered(pages("<page><g><text id=\"pageNoN\">7</text></g></page>"));
+    QVERIFY(numbered.handler->hasReportCompleted());
+    QVERIFY(numbered.pageSet().getPageNumberLocation("N"));
 }
 
 void TestPLPageMap::ids()
