@@ -127,28 +127,32 @@ void SettingsManager::setSettingsWriteProtected(bool on)
         m_Flags &= quint8(~SettingsWriteProtected);
 }
 
-QVariant SettingsManager::value(const QString &key, const QVariant &defaultValue, bool *found,
-                                bool force) const
+QVariant SettingsStoreKeys::value(const QString &key, const QVariant &defaultValue, bool *found,
+                                  bool force) const
 {
+    const auto *store = static_cast<const SettingsManager *>(this);
     if (found)
         *found = false;
-    if ((m_Flags & SettingsDisabled) && !force)
+    if (store->settingsDisabled() && !force)
         return defaultValue;
     const QString fullKey = storeKey(key);
-    if (!contains(fullKey))
+    if (!store->contains(fullKey))
         return defaultValue;
     if (found)
         *found = true;
-    return QSettings::value(fullKey);
+    return store->QSettings::value(fullKey);
 }
 
-bool SettingsManager::setValue(const QString &key, const QVariant &value, bool force)
+bool SettingsStoreKeys::setValue(const QString &key, const QVariant &value, bool force)
 {
-    if (!isWritable())
+    auto *store = static_cast<SettingsManager *>(this);
+    if (!store->isWritable())
         return false;
-    if ((m_Flags & (SettingsDisabled | SettingsWriteProtected)) && !force)
+    if ((store->flags() &
+         (SettingsManager::SettingsDisabled | SettingsManager::SettingsWriteProtected)) &&
+        !force)
         return false;
-    QSettings::setValue(storeKey(key), value);
+    store->QSettings::setValue(storeKey(key), value);
     return true;
 }
 

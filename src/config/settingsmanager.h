@@ -10,8 +10,7 @@
 #include <QNetworkCookie>
 #include <QSettings>
 
-// The store's shortcut keys under the interface's names, kept apart so that
-// they do not join the store's own value and setValue overloads.
+// The store's shortcut keys under the interface's names.
 class SettingsShortcutKeys : public ShortcutSerializer
 {
 public:
@@ -20,7 +19,22 @@ public:
     bool setValue(const QString &location, const QString &key, const QVariant &value) override;
 };
 
-class SettingsManager : public QSettings, public SettingsShortcutKeys
+// The store's own reads and writes by whole key. Kept apart from the
+// shortcut keys' overloads of the same names, which stay reachable through
+// the serializer interface only.
+class SettingsStoreKeys
+{
+public:
+    // Keys are given without their leading "/". Reads give the default while
+    // settings are disabled, unless forced.
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant(),
+                   bool *found = nullptr, bool force = false) const;
+    // False when nothing was written: a store that cannot be written, or one
+    // disabled or write protected without force.
+    bool setValue(const QString &key, const QVariant &value, bool force = false);
+};
+
+class SettingsManager : public QSettings, public SettingsShortcutKeys, public SettingsStoreKeys
 {
     Q_OBJECT
 
@@ -39,13 +53,8 @@ public:
     bool settingsWriteProtected() const { return m_Flags & SettingsWriteProtected; }
     void setSettingsWriteProtected(bool on);
 
-    // Keys are given without their leading "/". Reads give the default while
-    // settings are disabled, unless forced.
-    QVariant value(const QString &key, const QVariant &defaultValue = QVariant(),
-                   bool *found = nullptr, bool force = false) const;
-    // False when nothing was written: a store that cannot be written, or one
-    // disabled or write protected without force.
-    bool setValue(const QString &key, const QVariant &value, bool force = false);
+    using SettingsStoreKeys::setValue;
+    using SettingsStoreKeys::value;
     // "/Monitor/" + key, whenever the store can be written.
     bool setMonitorValue(const QString &key, const QVariant &value);
     void setSettingsDisabled(bool disabled);
