@@ -27,6 +27,7 @@
 #include "exe-monitor/startupvalues.h"
 #include "platform/automationfrontend.h"
 #include "platform/errormode.h"
+#include "view/widget/spellcheck.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -172,6 +173,7 @@ Monitor::~Monitor()
 {
     m_OptionFlags |= destroying;
     ConfigurationConverter::clearCache();
+    deleteLoadedDictionaries();
     // The application object deletes the remaining top-level widgets when it
     // goes; whatever is still registered here is deleted while it can be.
     if (QCoreApplication::instance()) {

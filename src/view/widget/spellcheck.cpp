@@ -23,16 +23,18 @@
 
 namespace {
 
+// The tables are never destroyed themselves: the Monitor's destructor, a
+// static of its own, empties them at exit whatever the order of statics.
 std::map<QString, std::unique_ptr<FHunspell>> &loadedDictionaries()
 {
-    static std::map<QString, std::unique_ptr<FHunspell>> table;
-    return table;
+    static auto *table = new std::map<QString, std::unique_ptr<FHunspell>>;
+    return *table;
 }
 
 QHash<QString, QPointer<SpellDictionaryLoader>> &pendingDictionaryLoaders()
 {
-    static QHash<QString, QPointer<SpellDictionaryLoader>> table;
-    return table;
+    static auto *table = new QHash<QString, QPointer<SpellDictionaryLoader>>;
+    return *table;
 }
 
 bool isReadableFile(const QString &path)
