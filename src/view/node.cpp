@@ -9,6 +9,8 @@
 #include "view/nwindow.h"
 #include "view/showscheduler.h"
 #include "view/view.h"
+#include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditwithsearch.h"
 
 #include <QColor>
 #include <QCursor>
@@ -535,6 +537,24 @@ void Node::deleteWidget()
 {
     QWidget *w = m_widget.data();
     m_widget.clear();
+    if (!w)
+        return;
+    // A drag from a text field runs its own event loop inside the editor's
+    // mouse handler: the editor's frame leaves the widget tree now and is
+    // deleted once that loop has returned.
+    const QList<WTextEdit *> editors = w->findChildren<WTextEdit *>();
+    for (WTextEdit *editor : editors) {
+        if (!editor->hasDragActive())
+            continue;
+        editor->deleteAfterDrag();
+        QWidget *held = qobject_cast<WTextEditWithSearch *>(editor->parentWidget());
+        if (!held)
+            held = editor;
+        held->hide();
+        held->setParent(nullptr);
+        if (held == w)
+            w = nullptr;
+    }
     delete w;
 }
 

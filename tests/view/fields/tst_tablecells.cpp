@@ -2,18 +2,23 @@
 // item (text, mask, alignment, colours), holds a value until the row has an
 // item and tells the model only of items that changed; check-box columns
 // get check-box cells; a clean-up result of the image cache leaves the
-// cell's picture alone.
+// cell's picture alone; a TextEdit cell writes its item when the focus
+// leaves it.
 #include "../../common/isolatedhome.h"
 #include "../recordingnode.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
 #include "view/fcheckbox.h"
 #include "view/ftableedit.h"
+#include "view/ftextedit.h"
 #include "view/pixmapfactory.h"
 #include "view/tableprivate.h"
 #include "view/widget/wtablemodel.h"
+#include "view/widget/wtextedit.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
@@ -122,6 +127,7 @@ private slots:
     void propertiesWithoutItem();
     void checkBoxColumnGetsCheckBoxCells();
     void cleanupDeliveryKeepsCellImage();
+    void textEditCellWritesItemOnFocusOut();
 };
 
 void TestTableCells::valueHeldUntilRowHasItem()
@@ -301,6 +307,54 @@ void TestTableCells::cleanupDeliveryKeepsCellImage()
     QVERIFY(item->pixMapData.contains(QLatin1String("\"cacheInfo\":\"NONE\"")));
     factory->updateSVG_slot(request, svgDocument);
     QVERIFY(item->svgRenderer);
+}
+
+// The cell's item takes the editor's text when the focus moves on, and the
+// model hears of it once; after the window was deactivated, the focus
+// leaving with the window writes nothing.
+void TestTableCells::textEditCellWritesItemOnFocusOut()
+{
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", QByteArray(), "{TextEdit 22 {} {}}",
+                       value(24, "old")));
+    ViewStrategy strategy(app.node(20));
+    auto *element = dynamic_cast<FormElement *>(app.node(24).get());
+    auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
+    QVERIFY(element && decoration && element->isArrayCell());
+    QWidget host;
+    auto *cell = qobject_cast<FTextEdit *>(
+        decoration->createFieldController(Shared<FormElement>(element), &host));
+    QVERIFY(cell);
+    cell->setTableStrategy(&strategy);
+    element->setController(cell);
+    auto *other = new QLineEdit(&host);
+    other->move(0, 200);
+    host.resize(300, 260);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    WTextEdit *editor = cell->editor();
+    WTableItem *item = strategy.model()->item(0, 0);
+    QVERIFY(item);
+
+    editor->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setPlainText(QStringLiteral("first line\nsecond"));
+    QSignalSpy changed(strategy.model(), &QAbstractItemModel::dataChanged);
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!editor->hasFocus());
+    QCOMPARE(item->text, QStringLiteral("first line\nsecond"));
+    QCOMPARE(strategy.model()->data(strategy.model()->index(0, 0), Qt::DisplayRole).toString(),
+             QStringLiteral("first line\nsecond"));
+    QCOMPARE(changed.size(), 1);
+
+    editor->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(editor->hasFocus());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(editor, &deactivate);
+    editor->setPlainText(QStringLiteral("typed after leaving"));
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!editor->hasFocus());
+    QCOMPARE(item->text, QStringLiteral("first line\nsecond"));
 }
 
 QTEST_MAIN(TestTableCells)
