@@ -9,6 +9,7 @@
 #include "view/widget/wcanvasview.h"
 
 #include <QAbstractGraphicsShapeItem>
+#include <QBrush>
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsItem>
@@ -18,6 +19,7 @@
 namespace {
 
 const QString quote = QStringLiteral("\"");
+constexpr int AnimationMilliseconds = 750;
 
 } // namespace
 
@@ -123,6 +125,40 @@ void CanvasItem::applyPen(int state)
 }
 
 void CanvasItem::createAnimation() {}
+
+void CanvasItem::fillWith(const QColor &background)
+{
+    if (!background.isValid()) {
+        notifyFillColor();
+        return;
+    }
+    if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(m_item))
+        shape->setBrush(background);
+}
+
+void CanvasItem::fillWithGradient(const QGradient &gradient)
+{
+    if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(m_item))
+        shape->setBrush(QBrush(gradient));
+}
+
+void CanvasItem::takeFillColor(const char *name, const QString &value)
+{
+    if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(m_item))
+        shape->setBrush(QBrush(colorFromName(value)));
+    storeAttribute(name, value);
+    applyPen(0);
+}
+
+void CanvasItem::createRectAnimation()
+{
+    auto *target = dynamic_cast<QObject *>(m_item);
+    if (!target || m_animation)
+        return;
+    m_animation = new QPropertyAnimation(target, "rect");
+    m_animation->setDuration(AnimationMilliseconds);
+    m_animation->setEasingCurve(QEasingCurve::InOutExpo);
+}
 
 void CanvasItem::setAnimationTarget(const QRectF &target)
 {

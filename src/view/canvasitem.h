@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class NCanvas;
+class QGradient;
 class QGraphicsItem;
 class QPropertyAnimation;
 
@@ -56,6 +57,14 @@ public:
 protected:
     // The shape's own pen and brush colour from a colour name.
     QColor fillColorValue() const;
+    // A shape's brush: a style's background when valid, else the fill colour.
+    void fillWith(const QColor &background);
+    void fillWithGradient(const QGradient &gradient);
+    // A filled shape's new fill colour: its brush, kept, and the pen that
+    // may follow it.
+    void takeFillColor(const char *name, const QString &value);
+    // An animation of the item's "rect", made once.
+    void createRectAnimation();
 
     QGraphicsItem *m_item = nullptr;
     QPropertyAnimation *m_animation = nullptr;

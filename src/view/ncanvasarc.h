@@ -3,12 +3,13 @@
 #pragma once
 
 #include "view/aui/auicanvasarc.h"
+#include "view/canvasshape.h"
 
-class NCanvasArc : public AuiCanvasArc
+class NCanvasArc : public FilledCanvasShape<AuiCanvasArc>
 {
 public:
     NCanvasArc(View *view, const NodePointer &parent, int id)
-        : AuiCanvasArc(view, parent, id)
+        : FilledCanvasShape(view, parent, id)
     {}
 
     // The bounding square in scene units.
@@ -17,6 +18,4 @@ public:
     void attributeChanged(const char *name, const QString &value) override;
     void createView() override;
     void afterUpdateDone() override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
-    void applyGradient(const QGradient &gradient) override;
 };

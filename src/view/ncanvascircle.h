@@ -3,12 +3,13 @@
 #pragma once
 
 #include "view/aui/auicanvascircle.h"
+#include "view/canvasshape.h"
 
-class NCanvasCircle : public AuiCanvasCircle
+class NCanvasCircle : public AnimatedCanvasShape<AuiCanvasCircle>
 {
 public:
     NCanvasCircle(View *view, const NodePointer &parent, int id)
-        : AuiCanvasCircle(view, parent, id)
+        : AnimatedCanvasShape(view, parent, id)
     {}
 
     QRectF geometry() const;
@@ -16,8 +17,4 @@ public:
     void attributeChanged(const char *name, const QString &value) override;
     void createView() override;
     void afterUpdateDone() override;
-    void createAnimation() override;
-    void setAnimationTarget(const QRectF &target) override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
-    void applyGradient(const QGradient &gradient) override;
 };

@@ -15,18 +15,13 @@
 #include "view/widget/wgraphicsitems.h"
 
 #include <QBrush>
-#include <QEasingCurve>
 #include <QFontMetrics>
-#include <QGradient>
 #include <QPen>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int AnimationMilliseconds = 750;
 
 // The rectangle between two canvas points, in scene units.
 QRectF spannedRect(int x1, int y1, int x2, int y2)
@@ -46,20 +41,6 @@ void setBrushColor(QGraphicsItem *item, const QString &name)
 {
     if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(item))
         shape->setBrush(QBrush(colorFromName(name)));
-}
-
-void setBrush(QGraphicsItem *item, const QBrush &brush)
-{
-    if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(item))
-        shape->setBrush(brush);
-}
-
-QPropertyAnimation *rectAnimation(QObject *target)
-{
-    auto *animation = new QPropertyAnimation(target, "rect");
-    animation->setDuration(AnimationMilliseconds);
-    animation->setEasingCurve(QEasingCurve::InOutExpo);
-    return animation;
 }
 
 template<typename Item>
@@ -99,9 +80,7 @@ void NCanvasArc::attributeChanged(const char *name, const QString &value)
 {
     auto *arc = dynamic_cast<QGraphicsEllipseItem *>(m_item);
     if (name == aui::attr::fillColor) {
-        setBrushColor(m_item, value);
-        storeAttribute(name, value);
-        applyPen(0);
+        takeFillColor(name, value);
     } else if (name == aui::attr::startDegrees) {
         if (arc)
             arc->setStartAngle(value.toInt() * 16);
@@ -126,19 +105,6 @@ void NCanvasArc::afterUpdateDone()
     AuiCanvasArc::afterUpdateDone();
 }
 
-void NCanvasArc::applyColors(const QColor &, const QColor &background)
-{
-    if (background.isValid())
-        setBrush(m_item, background);
-    else
-        notifyFillColor();
-}
-
-void NCanvasArc::applyGradient(const QGradient &gradient)
-{
-    setBrush(m_item, QBrush(gradient));
-}
-
 // --- circle ---
 
 QRectF NCanvasCircle::geometry() const
@@ -155,9 +121,7 @@ void NCanvasCircle::createView()
 void NCanvasCircle::attributeChanged(const char *name, const QString &value)
 {
     if (name == aui::attr::fillColor) {
-        setBrushColor(m_item, value);
-        storeAttribute(name, value);
-        applyPen(0);
+        takeFillColor(name, value);
     } else if (name == aui::attr::diameter || name == aui::attr::startX ||
                name == aui::attr::startY) {
         m_geometryDirty = true;
@@ -179,30 +143,6 @@ void NCanvasCircle::afterUpdateDone()
     AuiCanvasCircle::afterUpdateDone();
 }
 
-void NCanvasCircle::createAnimation()
-{
-    if (auto *circle = dynamic_cast<WGraphicsEllipseItem *>(m_item); circle && !m_animation)
-        m_animation = rectAnimation(circle);
-}
-
-void NCanvasCircle::setAnimationTarget(const QRectF &target)
-{
-    CanvasItem::setAnimationTarget(target);
-}
-
-void NCanvasCircle::applyColors(const QColor &, const QColor &background)
-{
-    if (background.isValid())
-        setBrush(m_item, background);
-    else
-        notifyFillColor();
-}
-
-void NCanvasCircle::applyGradient(const QGradient &gradient)
-{
-    setBrush(m_item, QBrush(gradient));
-}
-
 // --- oval ---
 
 QRectF NCanvasOval::geometry() const
@@ -219,9 +159,7 @@ void NCanvasOval::createView()
 void NCanvasOval::attributeChanged(const char *name, const QString &value)
 {
     if (name == aui::attr::fillColor) {
-        setBrushColor(m_item, value);
-        storeAttribute(name, value);
-        applyPen(0);
+        takeFillColor(name, value);
     } else if (name == aui::attr::startX || name == aui::attr::startY || name == aui::attr::endX ||
                name == aui::attr::endY) {
         m_geometryDirty = true;
@@ -243,30 +181,6 @@ void NCanvasOval::afterUpdateDone()
     AuiCanvasOval::afterUpdateDone();
 }
 
-void NCanvasOval::createAnimation()
-{
-    if (auto *oval = dynamic_cast<WGraphicsEllipseItem *>(m_item); oval && !m_animation)
-        m_animation = rectAnimation(oval);
-}
-
-void NCanvasOval::setAnimationTarget(const QRectF &target)
-{
-    CanvasItem::setAnimationTarget(target);
-}
-
-void NCanvasOval::applyColors(const QColor &, const QColor &background)
-{
-    if (background.isValid())
-        setBrush(m_item, background);
-    else
-        notifyFillColor();
-}
-
-void NCanvasOval::applyGradient(const QGradient &gradient)
-{
-    setBrush(m_item, QBrush(gradient));
-}
-
 // --- rectangle ---
 
 QRectF NCanvasRectangle::geometry() const
@@ -283,9 +197,7 @@ void NCanvasRectangle::createView()
 void NCanvasRectangle::attributeChanged(const char *name, const QString &value)
 {
     if (name == aui::attr::fillColor) {
-        setBrushColor(m_item, value);
-        storeAttribute(name, value);
-        applyPen(0);
+        takeFillColor(name, value);
     } else if (name == aui::attr::startX || name == aui::attr::startY || name == aui::attr::endX ||
                name == aui::attr::endY) {
         m_geometryDirty = true;
@@ -304,30 +216,6 @@ void NCanvasRectangle::afterUpdateDone()
             setItemRect<QGraphicsRectItem>(m_item, geometry());
     }
     AuiCanvasRectangle::afterUpdateDone();
-}
-
-void NCanvasRectangle::createAnimation()
-{
-    if (auto *rect = dynamic_cast<WGraphicsRectItem *>(m_item); rect && !m_animation)
-        m_animation = rectAnimation(rect);
-}
-
-void NCanvasRectangle::setAnimationTarget(const QRectF &target)
-{
-    CanvasItem::setAnimationTarget(target);
-}
-
-void NCanvasRectangle::applyColors(const QColor &, const QColor &background)
-{
-    if (background.isValid())
-        setBrush(m_item, background);
-    else
-        notifyFillColor();
-}
-
-void NCanvasRectangle::applyGradient(const QGradient &gradient)
-{
-    setBrush(m_item, QBrush(gradient));
 }
 
 // --- line ---
@@ -420,19 +308,6 @@ void NCanvasPolygon::attributeChanged(const char *name, const QString &value)
     } else {
         CanvasItem::attributeChanged(name, value);
     }
-}
-
-void NCanvasPolygon::applyColors(const QColor &, const QColor &background)
-{
-    if (background.isValid())
-        setBrush(m_item, background);
-    else
-        notifyFillColor();
-}
-
-void NCanvasPolygon::applyGradient(const QGradient &gradient)
-{
-    setBrush(m_item, QBrush(gradient));
 }
 
 // --- text ---

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "view/aui/auicanvasoval.h"
+#include "view/canvasshape.h"
 
-class NCanvasOval : public AuiCanvasOval
+class NCanvasOval : public AnimatedCanvasShape<AuiCanvasOval>
 {
 public:
     NCanvasOval(View *view, const NodePointer &parent, int id)
-        : AuiCanvasOval(view, parent, id)
+        : AnimatedCanvasShape(view, parent, id)
     {}
 
     QRectF geometry() const;
@@ -15,8 +16,4 @@ public:
     void attributeChanged(const char *name, const QString &value) override;
     void createView() override;
     void afterUpdateDone() override;
-    void createAnimation() override;
-    void setAnimationTarget(const QRectF &target) override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
-    void applyGradient(const QGradient &gradient) override;
 };

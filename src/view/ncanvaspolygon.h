@@ -2,14 +2,15 @@
 #pragma once
 
 #include "view/aui/auicanvaspolygon.h"
+#include "view/canvasshape.h"
 
 #include <QPolygonF>
 
-class NCanvasPolygon : public AuiCanvasPolygon
+class NCanvasPolygon : public FilledCanvasShape<AuiCanvasPolygon>
 {
 public:
     NCanvasPolygon(View *view, const NodePointer &parent, int id)
-        : AuiCanvasPolygon(view, parent, id)
+        : FilledCanvasShape(view, parent, id)
     {}
 
     // The points of an "xyList": pairs of vertical and horizontal canvas
@@ -18,6 +19,4 @@ public:
 
     void attributeChanged(const char *name, const QString &value) override;
     void createView() override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
-    void applyGradient(const QGradient &gradient) override;
 };
