@@ -1,12 +1,14 @@
 // The front-call exports of the DDE library: conversations with DDE servers,
 // each on a DDEML instance of its own, keyed by application and topic.
-#include "extensions/fcapi/fcextensioncallbacks.h"
+#include "extensions/fcapi/fcextensionframe.h"
 #include "platform/dde/ddeapi.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QThread>
+
+using namespace FCExtensionFrame;
 
 namespace {
 
@@ -45,18 +47,6 @@ Conversations &state()
 DdeApi *dde()
 {
     return DdeApi::current();
-}
-
-QString popText(const FCExtensionCallbacks *cb)
-{
-    QString text;
-    cb->fcExtPopQString(&text);
-    return text;
-}
-
-void pushInt(const FCExtensionCallbacks *cb, int value)
-{
-    cb->fcExtPushInt(value, 0);
 }
 
 void pushNullText(const FCExtensionCallbacks *cb)
@@ -123,13 +113,6 @@ bool popWithMode(const FCExtensionCallbacks *cb, int fixed, QStringList *texts, 
     for (int k = 0; k < fixed; ++k)
         texts->prepend(popText(cb));
     return true;
-}
-
-bool countsFit(const FCExtensionCallbacks *cb, int fixed, bool withMode, int returns)
-{
-    const int count = cb->fcExtParamCount();
-    const bool paramsFit = count == fixed || (withMode && count == fixed + 1);
-    return paramsFit && cb->fcExtReturnCount() == returns;
 }
 
 // An ANSI item value: up to the first zero, every CR LF at the end dropped,
@@ -275,7 +258,7 @@ FCEXT_EXPORT void finalize(void)
 
 FCEXT_EXPORT int DDEConnect(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 2, true, 1))
+    if (!countsFit(cb, 2, 1, true))
         return -1;
     QStringList texts;
     QString mode;
@@ -332,7 +315,7 @@ FCEXT_EXPORT int DDEConnect(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEExecute(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 3, true, 1))
+    if (!countsFit(cb, 3, 1, true))
         return -1;
     QStringList texts;
     QString mode;
@@ -362,7 +345,7 @@ FCEXT_EXPORT int DDEExecute(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEPoke(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 4, true, 1))
+    if (!countsFit(cb, 4, 1, true))
         return -1;
     QStringList texts;
     QString mode;
@@ -394,7 +377,7 @@ FCEXT_EXPORT int DDEPoke(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEPeek(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 3, true, 2))
+    if (!countsFit(cb, 3, 2, true))
         return -1;
     QStringList texts;
     QString mode;
@@ -444,7 +427,7 @@ FCEXT_EXPORT int DDEPeek(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEFinish(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 2, false, 1))
+    if (!countsFit(cb, 2, 1))
         return -1;
     const QString topic = popText(cb);
     const QString application = popText(cb);
@@ -479,7 +462,7 @@ FCEXT_EXPORT int DDEFinish(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEFinishAll(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 0, false, 1))
+    if (!countsFit(cb, 0, 1))
         return -1;
     finishAll();
     pushInt(cb, state().lastError == 0 ? 1 : 0);
@@ -488,7 +471,7 @@ FCEXT_EXPORT int DDEFinishAll(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int DDEError(const FCExtensionCallbacks *cb)
 {
-    if (!countsFit(cb, 0, false, 1))
+    if (!countsFit(cb, 0, 1))
         return -1;
     const QString text = errorText(state().lastError);
     cb->fcExtPushQString(&text);

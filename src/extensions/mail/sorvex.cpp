@@ -1,18 +1,14 @@
 // The front-call exports of the mail library: compose a mail step by step
 // under a numbered identifier, send it over SMTP or through the desktop mail
 // client, and read back the text of its last error.
-#include "extensions/fcapi/fcextensioncallbacks.h"
+#include "extensions/fcapi/fcextensionframe.h"
 #include "mailtables.h"
 
 #include <QString>
 
-namespace {
+using namespace FCExtensionFrame;
 
-// The common frame: counts checked before anything is popped.
-bool countsFit(const FCExtensionCallbacks *cb, int parameters)
-{
-    return cb->fcExtParamCount() == parameters && cb->fcExtReturnCount() == 1;
-}
+namespace {
 
 int popMail(const FCExtensionCallbacks *cb)
 {
@@ -22,21 +18,23 @@ int popMail(const FCExtensionCallbacks *cb)
     return mail;
 }
 
-QString popText(const FCExtensionCallbacks *cb)
-{
-    QString text;
-    cb->fcExtPopQString(&text);
-    return text;
-}
-
-void pushInt(const FCExtensionCallbacks *cb, int value)
-{
-    cb->fcExtPushInt(value, 0);
-}
-
 bool inUse(int mail)
 {
     return mailTables().lastError.contains(mail);
+}
+
+// The calls that change a mail answer 0 for an identifier not in use, else
+// 1 once the change is made.
+template<typename Change>
+int changeMail(const FCExtensionCallbacks *cb, int mail, Change change)
+{
+    if (!inUse(mail)) {
+        pushInt(cb, 0);
+        return 0;
+    }
+    change();
+    pushInt(cb, 1);
+    return 0;
 }
 
 // SetSmtp, SetSubject, SetBody: one text replaced.
@@ -46,13 +44,7 @@ int setText(const FCExtensionCallbacks *cb, QMap<int, QString> MailTables::*tabl
         return -1;
     const QString text = popText(cb);
     const int mail = popMail(cb);
-    if (!inUse(mail)) {
-        pushInt(cb, 0);
-        return 0;
-    }
-    (mailTables().*table).insert(mail, text);
-    pushInt(cb, 1);
-    return 0;
+    return changeMail(cb, mail, [&] { (mailTables().*table).insert(mail, text); });
 }
 
 int addRecipient(const FCExtensionCallbacks *cb, int kind)
@@ -62,13 +54,9 @@ int addRecipient(const FCExtensionCallbacks *cb, int kind)
     const QString address = popText(cb);
     const QString name = popText(cb);
     const int mail = popMail(cb);
-    if (!inUse(mail)) {
-        pushInt(cb, 0);
-        return 0;
-    }
-    mailTables().recipients[mail].append(MailRecipient{name, address, kind});
-    pushInt(cb, 1);
-    return 0;
+    return changeMail(cb, mail, [&] {
+        mailTables().recipients[mail].append(MailRecipient{name, address, kind});
+    });
 }
 
 int send(const FCExtensionCallbacks *cb, int (*sender)(int))
@@ -170,13 +158,7 @@ FCEXT_EXPORT int Close(const FCExtensionCallbacks *cb)
     if (!countsFit(cb, 1))
         return -1;
     const int mail = popMail(cb);
-    if (!inUse(mail)) {
-        pushInt(cb, 0);
-        return 0;
-    }
-    mailTables().remove(mail);
-    pushInt(cb, 1);
-    return 0;
+    return changeMail(cb, mail, [mail] { mailTables().remove(mail); });
 }
 
 FCEXT_EXPORT int SetSmtp(const FCExtensionCallbacks *cb)
@@ -200,13 +182,7 @@ FCEXT_EXPORT int AddAttachment(const FCExtensionCallbacks *cb)
         return -1;
     const QString path = popText(cb);
     const int mail = popMail(cb);
-    if (!inUse(mail)) {
-        pushInt(cb, 0);
-        return 0;
-    }
-    mailTables().attachments[mail].append(path);
-    pushInt(cb, 1);
-    return 0;
+    return changeMail(cb, mail, [&] { mailTables().attachments[mail].append(path); });
 }
 
 FCEXT_EXPORT int SetFrom(const FCExtensionCallbacks *cb)
