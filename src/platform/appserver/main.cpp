@@ -2,8 +2,8 @@
 // conversation over HTTP (or HTTPS) and plays every started application with
 // the runtime stand-in and a script of orders; prints every request.
 #include "appserver.h"
+#include "standincommandline.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
@@ -13,16 +13,11 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("mox-appserver"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Answers the client like an application server; each application is played by the "
-        "runtime stand-in with the script given."));
-    parser.addHelpOption();
-    const QCommandLineOption scriptOption(QStringLiteral("script"),
-                                          QStringLiteral("Script of orders to play."),
-                                          QStringLiteral("file"));
+    StandInCommandLine commandLine(
+        QStringLiteral("mox-appserver"),
+        QStringLiteral("Answers the client like an application server; each application is "
+                       "played by the runtime stand-in with the script given."));
+    QCommandLineParser &parser = commandLine.parser;
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
                                            QStringLiteral("X-Kelmar-Timeout value (seconds)."),
                                            QStringLiteral("seconds"));
@@ -35,37 +30,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption keyOption(QStringLiteral("key"),
                                        QStringLiteral("PEM private key of the certificate."),
                                        QStringLiteral("file"));
-    const QCommandLineOption noEncapsulation(QStringLiteral("no-encapsulation"),
-                                             QStringLiteral("The runtime offers no framing."));
-    const QCommandLineOption noCompression(QStringLiteral("no-compression"),
-                                           QStringLiteral("The runtime offers no compression."));
-    parser.addOptions({scriptOption, timeoutOption, staticOption, certOption, keyOption,
-                       noEncapsulation, noCompression});
+    commandLine.addOptions(QStringLiteral("Script of orders to play."),
+                           QStringLiteral("The runtime offers no framing."),
+                           QStringLiteral("The runtime offers no compression."),
+                           {timeoutOption, staticOption, certOption, keyOption});
     parser.process(app);
 
     AppServer server;
     AppServer::Options &options = server.options();
-    if (parser.isSet(scriptOption)) {
-        QString error;
-        if (!loadRuntimeScript(parser.value(scriptOption), &options.script, &error)) {
-            std::fprintf(stderr, "mox-appserver: %s\n", qPrintable(error));
-            return 2;
-        }
-    }
+    if (!commandLine.loadScript(&options.script))
+        return 2;
     if (parser.isSet(timeoutOption))
         options.timeout = parser.value(timeoutOption).toLatin1();
     if (parser.isSet(staticOption))
         options.staticRoot = parser.value(staticOption);
-    options.runtime.encapsulation = !parser.isSet(noEncapsulation);
-    options.runtime.compression = !parser.isSet(noCompression);
+    commandLine.applyFraming(options.runtime);
 
     QSslConfiguration tls;
     if (parser.isSet(certOption)) {
         QFile certFile(parser.value(certOption));
         QFile keyFile(parser.value(keyOption));
         if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "mox-appserver: cannot read the certificate or its key\n");
-            return 2;
+            return commandLine.fail(QStringLiteral("cannot read the certificate or its key"));
         }
         tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));

@@ -1,8 +1,8 @@
 // mox-runtime: a stand-in for the language runtime that connects to the
 // client's listener, plays a script of orders and records what it receives.
 #include "runtimepeer.h"
+#include "standincommandline.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
@@ -10,29 +10,20 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("mox-runtime"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Connects to the client like the language runtime, sends the orders of a script and "
-        "records every message the client sends."));
-    parser.addHelpOption();
+    StandInCommandLine commandLine(
+        QStringLiteral("mox-runtime"),
+        QStringLiteral("Connects to the client like the language runtime, sends the orders of a "
+                       "script and records every message the client sends."));
+    QCommandLineParser &parser = commandLine.parser;
     const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Client host."),
                                         QStringLiteral("host"));
     const QCommandLineOption portOption(
         QStringLiteral("port"), QStringLiteral("Client listening port."), QStringLiteral("port"));
-    const QCommandLineOption scriptOption(QStringLiteral("script"),
-                                          QStringLiteral("Script of orders to send."),
-                                          QStringLiteral("file"));
     const QCommandLineOption recordOption(
         QStringLiteral("record"),
         QStringLiteral(
             "File that receives every message of the client (default: standard output)."),
         QStringLiteral("file"));
-    const QCommandLineOption noEncapsulation(QStringLiteral("no-encapsulation"),
-                                             QStringLiteral("Do not offer framing."));
-    const QCommandLineOption noCompression(QStringLiteral("no-compression"),
-                                           QStringLiteral("Do not offer zlib compression."));
     const QCommandLineOption feIdOption(QStringLiteral("frontend-id"),
                                         QStringLiteral("Key to send as frontEndID."),
                                         QStringLiteral("id"));
@@ -48,9 +39,11 @@ int main(int argc, char *argv[])
         QStringLiteral("files"),
         QStringLiteral("Offer file transfer and answer the client's file asks from this folder."),
         QStringLiteral("dir"));
-    parser.addOptions({hostOption, portOption, scriptOption, recordOption, noEncapsulation,
-                       noCompression, feIdOption, versionOption, renderingOption, procIdOption,
-                       filesOption});
+    commandLine.addOptions(QStringLiteral("Script of orders to send."),
+                           QStringLiteral("Do not offer framing."),
+                           QStringLiteral("Do not offer zlib compression."),
+                           {hostOption, portOption, recordOption, feIdOption, versionOption,
+                            renderingOption, procIdOption, filesOption});
     parser.process(app);
 
     RuntimePeer::Options options = RuntimePeer::Options::fromEnvironment();
@@ -59,15 +52,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(portOption)) {
         bool ok = false;
         const uint port = parser.value(portOption).toUInt(&ok);
-        if (!ok || port == 0 || port > 65535) {
-            std::fprintf(stderr, "mox-runtime: invalid port %s\n",
-                         qPrintable(parser.value(portOption)));
-            return 2;
-        }
+        if (!ok || port == 0 || port > 65535)
+            return commandLine.fail(QStringLiteral("invalid port ") + parser.value(portOption));
         options.port = quint16(port);
     }
-    options.encapsulation = !parser.isSet(noEncapsulation);
-    options.compression = !parser.isSet(noCompression);
+    commandLine.applyFraming(options);
     if (parser.isSet(feIdOption))
         options.frontEndId = parser.value(feIdOption);
     if (parser.isSet(versionOption))
@@ -82,24 +71,18 @@ int main(int argc, char *argv[])
     }
 
     RuntimePeer peer(options);
-    if (parser.isSet(scriptOption)) {
-        QList<RuntimeStep> steps;
-        QString error;
-        if (!loadRuntimeScript(parser.value(scriptOption), &steps, &error)) {
-            std::fprintf(stderr, "mox-runtime: %s\n", qPrintable(error));
-            return 2;
-        }
+    QList<RuntimeStep> steps;
+    if (!commandLine.loadScript(&steps))
+        return 2;
+    if (parser.isSet(commandLine.script))
         peer.setScript(steps);
-    }
 
     QFile record;
     if (parser.isSet(recordOption)) {
         record.setFileName(parser.value(recordOption));
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "mox-runtime: cannot write %s: %s\n",
-                         qPrintable(record.fileName()), qPrintable(record.errorString()));
-            return 2;
-        }
+        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return commandLine.fail(
+                QStringLiteral("cannot write %1: %2").arg(record.fileName(), record.errorString()));
     } else {
         record.open(stdout, QIODevice::WriteOnly);
     }
