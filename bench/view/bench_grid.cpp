@@ -3,18 +3,10 @@
 // (each label's widget placed by the grid's placement rule), the layout
 // computed and the application torn down; beside the same 500 labels put
 // straight into a QGridLayout.
-#include "../../tests/controller/sessionfixture.h"
-#include "../benchmain.h"
+#include "labelgridfloor.h"
 #include "view/ngrid.h"
 #include "view/view.h"
 #include "view/widget/wbasegrid.h"
-
-#include <QApplication>
-#include <QGridLayout>
-#include <QLabel>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -48,14 +40,6 @@ QByteArray formOrder()
            labels + "}}}}}}}}}\n";
 }
 
-// As in mox outside a console session: the accessibility record of each
-// widget is dropped, not kept.
-class QuietHost : public RecordingHost
-{
-public:
-    void writeLog(const LogMessage &) override {}
-};
-
 void BM_GridOfLabelsThroughOrders(benchmark::State &state)
 {
     QuietHost host;
@@ -85,20 +69,13 @@ void BM_GridOfLabelsDirect(benchmark::State &state)
 {
     const bool selectable = state.range(0) != 0;
     for (auto _ : state) {
-        QWidget grid;
-        auto *layout = new QGridLayout(&grid);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(3);
-        for (int i = 0; i < Labels; ++i) {
-            auto *label = new QLabel(labelText(i), &grid);
-            if (selectable)
-                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            layout->addWidget(label, i / LabelsPerRow, (i % LabelsPerRow) * CellsPerLabel, 1,
-                              LabelWidth);
-        }
-        grid.resize(grid.sizeHint());
-        layout->activate();
-        benchmark::DoNotOptimize(layout->cellRect(0, 0));
+        layOutLabelsDirectly(
+            Labels,
+            [](int i) {
+                return FloorLabel{labelText(i), i / LabelsPerRow,
+                                  (i % LabelsPerRow) * CellsPerLabel, LabelWidth};
+            },
+            selectable);
     }
     state.SetItemsProcessed(state.iterations() * Labels);
 }
@@ -110,11 +87,5 @@ BENCHMARK(BM_GridOfLabelsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Form sizes are stored at the end of each round: keep them out of the
-    // user's settings.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -3,17 +3,9 @@
 // row, the front end replicating it into 49 more rows, each row measured
 // and the first page size worked out; beside the same 500 labels put
 // straight into one QGridLayout.
-#include "../../tests/controller/sessionfixture.h"
-#include "../benchmain.h"
+#include "labelgridfloor.h"
 #include "view/nscrollgrid.h"
 #include "view/view.h"
-
-#include <QApplication>
-#include <QGridLayout>
-#include <QLabel>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -33,12 +25,6 @@ QByteArray scrollGridOrder()
            QByteArray::number(Rows) + "\"}{size \"" + QByteArray::number(Rows) +
            "\"}{wantFixedPageSize \"0\"}} {" + labels + "}}}}}}}}}}}\n";
 }
-
-class QuietHost : public RecordingHost
-{
-public:
-    void writeLog(const LogMessage &) override {}
-};
 
 void BM_ResizableScrollGridThroughOrders(benchmark::State &state)
 {
@@ -65,18 +51,10 @@ void BM_ResizableScrollGridThroughOrders(benchmark::State &state)
 void BM_GridOfLabelsDirect(benchmark::State &state)
 {
     for (auto _ : state) {
-        QWidget grid;
-        auto *layout = new QGridLayout(&grid);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(3);
-        for (int row = 0; row < Rows; ++row) {
-            for (int i = 0; i < Fields; ++i)
-                layout->addWidget(new QLabel(QStringLiteral("Field %1").arg(i), &grid), row, i * 8,
-                                  1, 7);
-        }
-        grid.resize(grid.sizeHint());
-        layout->activate();
-        benchmark::DoNotOptimize(layout->cellRect(0, 0));
+        layOutLabelsDirectly(Rows * Fields, [](int n) {
+            const int i = n % Fields;
+            return FloorLabel{QStringLiteral("Field %1").arg(i), n / Fields, i * 8, 7};
+        });
     }
     state.SetItemsProcessed(state.iterations() * Rows * Fields);
 }
@@ -88,9 +66,5 @@ BENCHMARK(BM_GridOfLabelsDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    return runOffscreenBenchmarks(argc, argv);
 }
