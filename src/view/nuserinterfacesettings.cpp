@@ -11,20 +11,15 @@
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/wmainwindow.h"
+#include "view/windowplacesettings.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
+using namespace WindowPlaceSettings;
 
-const QString stateKey = QStringLiteral("state");
-const QString posXKey = QStringLiteral("posX");
-const QString posYKey = QStringLiteral("posY");
-const QString widthKey = QStringLiteral("width");
-const QString heightKey = QStringLiteral("height");
-const QString actionPanelKey = QStringLiteral("actionPanelPosition");
-const QString ringMenuKey = QStringLiteral("ringMenuPosition");
+namespace {
 
 SettingsManager &store()
 {
@@ -72,18 +67,7 @@ void NUserInterface::createActionFrames(WMainWindow *window)
         return;
     const bool useStore = usesStore();
     const auto position = [&](int attribute, const QString &key) {
-        const QString styled = rootStyle(this, attribute);
-        QString text;
-        if (useStore && storedViewSettingEquals(m_settingsGroup, key, styled))
-            text = store().value(m_settingsGroup + key, QString()).toString();
-        if (text.isEmpty()) {
-            text = styled;
-            // A later change of the style makes the user's stored place
-            // obsolete.
-            if (useStore)
-                storeViewSetting(m_settingsGroup, key, styled);
-        }
-        return NWindowPrivateModern::dockAreaFromText(text);
+        return dockArea(m_settingsGroup, key, rootStyle(this, attribute), useStore);
     };
     const int panelArea = position(StyleAttribute::actionPanelPosition, actionPanelKey);
     const int ringArea = position(StyleAttribute::ringMenuPosition, ringMenuKey);
@@ -224,20 +208,11 @@ void NUserInterface::saveContainerSettings(WMainWindow *main)
 {
     if (!usesStore())
         return;
-    store().setValue(m_settingsGroup + stateKey,
-                     main->isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal"));
-    store().setValue(m_settingsGroup + posXKey, main->pos().x());
-    store().setValue(m_settingsGroup + posYKey, main->pos().y());
+    savePlace(m_settingsGroup,
+              main->isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal"),
+              main->pos());
     store().setValue(m_settingsGroup + widthKey, main->geometry().width());
     store().setValue(m_settingsGroup + heightKey, main->geometry().height());
     main->saveWindowSettings(m_settingsGroup);
-    const auto savePosition = [&](ActionFrame *frame, const QString &key) {
-        QDockWidget *dock = frame ? frame->dockWidget() : nullptr;
-        if (dock && dock->features().testFlag(QDockWidget::DockWidgetFloatable))
-            store().setValue(m_settingsGroup + key,
-                             toolBarAreaName(int(main->dockWidgetArea(dock))));
-    };
-    savePosition(m_actionPanel, actionPanelKey);
-    if (m_ringMenu != m_actionPanel)
-        savePosition(m_ringMenu, ringMenuKey);
+    saveDockAreas(m_settingsGroup, main, m_actionPanel, m_ringMenu);
 }

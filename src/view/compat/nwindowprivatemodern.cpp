@@ -22,6 +22,7 @@
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widget/wtabbedmdi.h"
+#include "view/windowplacesettings.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -37,18 +38,14 @@
 #include <QStatusBar>
 #include <QStyle>
 
+using namespace WindowPlaceSettings;
+
 namespace {
 
 SettingsManager &store()
 {
     return SettingsManager::instance();
 }
-
-const QString stateKey = QStringLiteral("state");
-const QString posXKey = QStringLiteral("posX");
-const QString posYKey = QStringLiteral("posY");
-const QString actionPanelKey = QStringLiteral("actionPanelPosition");
-const QString ringMenuKey = QStringLiteral("ringMenuPosition");
 
 NUserInterface *userInterfaceOf(const View *view)
 {
@@ -348,18 +345,7 @@ void NWindowPrivateModern::createActionFrames(WMainWindow *main)
     NWindow *w = window();
     const bool useStore = !w->forcesDefaultSettings() && !store().settingsDisabled();
     const auto position = [&](int attribute, const QString &key) {
-        const QString styled = w->style(attribute);
-        QString text;
-        if (useStore && storedViewSettingEquals(m_settingsPrefix, key, styled))
-            text = store().value(m_settingsPrefix + key, QString()).toString();
-        if (text.isEmpty()) {
-            text = styled;
-            // A later change of the style makes the user's stored place
-            // obsolete.
-            if (useStore)
-                storeViewSetting(m_settingsPrefix, key, styled);
-        }
-        return dockAreaFromText(text);
+        return dockArea(m_settingsPrefix, key, w->style(attribute), useStore);
     };
     const int panelArea = position(StyleAttribute::actionPanelPosition, actionPanelKey);
     const int ringArea = position(StyleAttribute::ringMenuPosition, ringMenuKey);
@@ -492,24 +478,14 @@ void NWindowPrivateModern::releaseWidgets()
             const QString state = outer->isMaximized()   ? QStringLiteral("maximized")
                                   : outer->isMinimized() ? QStringLiteral("minimized")
                                                          : QStringLiteral("normal");
-            store().setValue(m_settingsPrefix + stateKey, state);
-            store().setValue(m_settingsPrefix + posXKey, outer->pos().x());
-            store().setValue(m_settingsPrefix + posYKey, outer->pos().y());
+            savePlace(m_settingsPrefix, state, outer->pos());
         }
         // The user interface's removal has saved them already, and has
         // already let go of the View.
         const NodePointer &root = w->parentNode();
         if (!(root && root->flags().beingRemoved))
             main->saveWindowSettings(m_settingsPrefix);
-        const auto savePosition = [&](ActionFrame *frame, const QString &key) {
-            QDockWidget *dock = frame ? frame->dockWidget() : nullptr;
-            if (dock && dock->features().testFlag(QDockWidget::DockWidgetFloatable))
-                store().setValue(m_settingsPrefix + key,
-                                 toolBarAreaName(int(main->dockWidgetArea(dock))));
-        };
-        savePosition(w->actionPanel(), actionPanelKey);
-        if (w->ringMenu() != w->actionPanel())
-            savePosition(w->ringMenu(), ringMenuKey);
+        saveDockAreas(m_settingsPrefix, main, w->actionPanel(), w->ringMenu());
     }
 
     if (view)
