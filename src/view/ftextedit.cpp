@@ -406,51 +406,42 @@ bool FTextEdit::handleKeyPress(QKeyEvent *event)
     const QString before = touch ? edit->text() : QString();
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    bool consumed = false;
-    bool inserting = false;
-    const Decoration *d = decoration();
+    // Return and Tab go into the text when the field wants them.
+    const char *wantedBy = nullptr;
+    QString inserted;
     if ((key == Qt::Key_Return && modifiers == Qt::NoModifier) ||
         (key == Qt::Key_Enter && modifiers == Qt::KeypadModifier)) {
-        inserting = true;
-        consumed =
-            insertWantedKey(event, attributeText(d, aui::attr::wantReturns) == QLatin1String("1"),
-                            QStringLiteral("\n"));
+        wantedBy = aui::attr::wantReturns;
+        inserted = QStringLiteral("\n");
     } else if (key == Qt::Key_Tab && modifiers == Qt::NoModifier) {
-        inserting = true;
-        consumed =
-            insertWantedKey(event, attributeText(d, aui::attr::wantTabs) == QLatin1String("1"),
-                            QStringLiteral("\t"));
-    } else {
-        if (handleAcceleratorKey(event))
-            return true;
-        if (!guard)
-            return true;
-        View *owner = view();
-        ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
-        if (queue && queue->filterKeyPress(event)) {
-            return !(modifiers == Qt::ControlModifier && key == Qt::Key_C && activeState() != 1);
-        }
-        if (!guard)
-            return true;
-        if (m_frame && m_frame->integratedSearch()) {
-            if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
-                m_frame->showSearch();
-                return true;
-            }
-            if (key == Qt::Key_F3 && modifiers == Qt::NoModifier) {
-                m_frame->searchNext();
-                return true;
-            }
-            if (key == Qt::Key_F3 && modifiers == Qt::ShiftModifier) {
-                m_frame->searchPrevious();
-                return true;
-            }
-        }
-        return false;
+        wantedBy = aui::attr::wantTabs;
+        inserted = QStringLiteral("\t");
     }
-    if (inserting && guard && touch && editor() && editor()->text() != before)
-        valueChanged();
-    return consumed;
+    if (wantedBy) {
+        const bool wanted = attributeText(decoration(), wantedBy) == QLatin1String("1");
+        const bool consumed = insertWantedKey(event, wanted, inserted);
+        if (guard && touch && editor() && editor()->text() != before)
+            valueChanged();
+        return consumed;
+    }
+    if (handleAcceleratorKey(event))
+        return true;
+    if (!guard)
+        return true;
+    View *owner = view();
+    ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
+    if (queue && queue->filterKeyPress(event))
+        return !(modifiers == Qt::ControlModifier && key == Qt::Key_C && activeState() != 1);
+    if (!guard)
+        return true;
+    if (m_frame && m_frame->integratedSearch()) {
+        if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+            m_frame->showSearch();
+            return true;
+        }
+        return m_frame->searchStepKey(event);
+    }
+    return false;
 }
 
 bool FTextEdit::hasFocus() const

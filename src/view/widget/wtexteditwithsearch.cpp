@@ -188,6 +188,19 @@ void WTextEditWithSearch::setInactiveSelectionColors(bool restore)
     m_editor->setPalette(palette);
 }
 
+bool WTextEditWithSearch::searchStepKey(const QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F3)
+        return false;
+    if (key->modifiers() == Qt::NoModifier)
+        searchNext();
+    else if (key->modifiers() == Qt::ShiftModifier)
+        searchPrevious();
+    else
+        return false;
+    return true;
+}
+
 bool WTextEditWithSearch::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -198,14 +211,8 @@ bool WTextEditWithSearch::eventFilter(QObject *watched, QEvent *event)
             m_editor->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (inText && key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
-            searchNext();
+        if (inText && searchStepKey(key))
             return true;
-        }
-        if (inText && key->key() == Qt::Key_F3 && key->modifiers() == Qt::ShiftModifier) {
-            searchPrevious();
-            return true;
-        }
         if (inText && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             searchNext();
             return true;

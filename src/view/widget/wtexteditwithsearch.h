@@ -12,6 +12,7 @@
 
 class FTextEdit;
 class QToolButton;
+class QKeyEvent;
 class WTextEdit;
 
 class WTextEditSearch : public QFrame, public Ui::WTextEditSearch
@@ -65,6 +66,8 @@ public:
     QString wrapPolicy() const;
     QString cursorParagraph() const;
     QString cursorPosition() const;
+    // F3 searches on, Shift+F3 back; false for any other key.
+    bool searchStepKey(const QKeyEvent *key);
 
 public slots:
     void showSearch();
