@@ -65,6 +65,21 @@ void build(const NodePointer &node)
     node->buildView();
 }
 
+// Window 1 "w", its Form 2 and, as node 3, the container a test works in.
+struct Scaffold
+{
+    NWindow *window;
+    NodePointer form;
+    NodePointer container;
+};
+
+Scaffold scaffold(App &app, const char16_t *container)
+{
+    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
+    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
+    return {window, form, make(app.view, form, 3, container)};
+}
+
 int queuedKeyEvents(View *view, const QString &key, int id)
 {
     int count = 0;
@@ -659,9 +674,7 @@ void TestContainers::boxCellSizes()
 void TestContainers::hugeGridHeightStaysBounded()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer vbox =
         make(app.view, grid, 4, u"VBox", {{attr::gridHeight, "2147483647"}, {attr::posY, "5"}});
     make(app.view, vbox, 5, u"Label", {{attr::gridHeight, "2147483647"}});
@@ -748,9 +761,7 @@ void TestContainers::splitterStateSavedAndRestored()
 void TestContainers::groupTitleDoublesAmpersands()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer group = make(app.view, grid, 4, u"Group", {{attr::text, "Save & Close"}});
     make(app.view, group, 5, u"Label", {{attr::text, "x"}});
     app.finish(window);
@@ -768,9 +779,7 @@ void TestContainers::groupTitleDoublesAmpersands()
 void TestContainers::groupEmptyTitleSpace()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer group = make(app.view, grid, 4, u"Group", {{attr::text, ""}});
     make(app.view, group, 5, u"Label", {{attr::text, "x"}});
     app.finish(window);
@@ -806,9 +815,7 @@ void TestContainers::groupEmptyTitleSpace()
 void TestContainers::folderPagesFollowHidden()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    const auto [window, form, folder] = scaffold(app, u"Folder");
     QList<NodePointer> pages;
     for (int i = 0; i < 3; ++i) {
         pages.append(make(app.view, folder, 10 + i, u"Page",
@@ -852,9 +859,7 @@ void TestContainers::folderPagesFollowHidden()
 void TestContainers::tabClickOnlyInCurrentWindow()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    const auto [window, form, folder] = scaffold(app, u"Folder");
     for (int i = 0; i < 2; ++i) {
         const NodePointer page =
             make(app.view, folder, 10 + i, u"Page",
@@ -936,9 +941,7 @@ void TestContainers::pageActionAfterItsDelay()
 void TestContainers::groupChildrenInParentGrid()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer group = make(app.view, grid, 4, u"Group",
                                    {{attr::gridChildrenInParent, "1"},
                                     {attr::posX, "2"},
@@ -1052,9 +1055,7 @@ void TestContainers::replicationFollowsSizeAndPage()
 void TestContainers::replicatedCellsGoToTheirRow()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer node =
         make(app.view, grid, 50, u"ScrollGrid",
              {{attr::pageSize, "3"}, {attr::size, "3"}, {attr::wantFixedPageSize, "0"}});
@@ -1091,9 +1092,7 @@ void TestContainers::replicatedCellsGoToTheirRow()
 void TestContainers::scrollBarHiddenWhilePageCoversSize()
 {
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer node = make(app.view, grid, 4, u"ScrollGrid",
                                   {{attr::pageSize, "5"}, {attr::size, "5"}, {attr::offset, "0"}});
     make(app.view, node, 5, u"Label", {{attr::posY, "0"}});
@@ -1145,9 +1144,7 @@ void TestContainers::badPageNumbers()
     QFETCH(QString, size);
     QFETCH(QString, offset);
     App app;
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer node = make(app.view, grid, 4, u"ScrollGrid",
                                   {{attr::pageSize, pageSize},
                                    {attr::size, size},
@@ -1301,9 +1298,7 @@ void TestContainers::displayTimeFromStyle()
     QFETCH(QString, style);
     QFETCH(int, seconds);
     App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, style}});
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer grid = make(app.view, form, 3, u"Grid");
+    const auto [window, form, grid] = scaffold(app, u"Grid");
     const NodePointer area =
         make(app.view, grid, 4, u"ScrollArea",
              {{attr::name, "rec"}, {attr::pageSize, "3"}, {attr::size, "9"}, {attr::active, "1"}});
@@ -1338,9 +1333,7 @@ void TestContainers::displayTimeFromStyle()
 void TestContainers::hoverAndPageSwitch()
 {
     App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, "2"}});
-    NWindow *window = app.window(1, QStringLiteral("w"), {}, false);
-    const NodePointer form = make(app.view, NodePointer(window), 2, u"Form");
-    const NodePointer folder = make(app.view, form, 3, u"Folder");
+    const auto [window, form, folder] = scaffold(app, u"Folder");
     const NodePointer pageA =
         make(app.view, folder, 10, u"Page", {{attr::text, "A"}, {attr::hidden, "0"}});
     const NodePointer pageB =

@@ -41,6 +41,11 @@ QByteArray comboField(const QByteArray &field, const QByteArray &combo, const QB
 
 const QByteArray ab = item(6, "a", "A") + item(7, "b", "B");
 
+// An Edit field 9, made current by "{focus \"9\"}", before the fields under
+// test.
+const QByteArray currentEdit =
+    "{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} {{Edit 10 {} {}}}}";
+
 // The combo of field 4 once its deferred list and selection updates ran.
 // The controller of field 4 once its deferred updates ran.
 template<class Controller>
@@ -167,8 +172,8 @@ private slots:
     void radioTypeAhead();
     void radioDuplicateNamesAndRename();
 
-    void copyFieldCopiesRuntimeValue();
-    void copyFieldNeverCopiesPassword();
+    void copyField_data();
+    void copyField();
     void menuKeptUntilFocusAnswer();
     void keptMenuDroppedWithField();
     void menuOnEndedViewOnlyTraces();
@@ -414,9 +419,7 @@ void TestChoiceFields::comboReadOnlyOpensNothing()
 
 void TestChoiceFields::comboPressWaitsForFocus()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}" +
-                     comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
                  "{focus \"9\"}");
     WComboBox *box = comboOf(app)->combo();
     QTRY_VERIFY(box->isVisible());
@@ -430,9 +433,7 @@ void TestChoiceFields::comboPressWaitsForFocus()
 
 void TestChoiceFields::comboWheelOnNonCurrentField()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}" +
-                     comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
                  "{focus \"9\"}");
     WComboBox *box = comboOf(app)->combo();
     QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
@@ -444,9 +445,7 @@ void TestChoiceFields::comboWheelOnNonCurrentField()
 
 void TestChoiceFields::comboFieldRemovedWhilePressWaits()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}" +
-                     comboField("{dialogType \"Input\"}", QByteArray(), ab),
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}", QByteArray(), ab),
                  "{focus \"9\"}");
     QPointer<WComboBox> box = comboOf(app)->combo();
     QTRY_VERIFY(box->isVisible());
@@ -872,45 +871,41 @@ void TestChoiceFields::radioDuplicateNamesAndRename()
 
 // --- menus and clipboard ---
 
-void TestChoiceFields::copyFieldCopiesRuntimeValue()
+void TestChoiceFields::copyField_data()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}" +
-                     comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(), ab),
-                 "{focus \"9\"}");
-    QGuiApplication::clipboard()->clear();
-    FComboBox *controller = comboOf(app);
-    QTRY_VERIFY(controller->combo()->isVisible());
-    // No focus request outstanding: the one-entry menu.
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
-                            controller->combo()->mapToGlobal(QPoint(3, 3)));
-    answerNextMenu(QStringLiteral("Copy Field"));
-    QVERIFY(controller->handleContextMenuEvent(&event, controller->combo()));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("b"));
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("combo copies the runtime value")
+        << comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(), ab)
+        << QStringLiteral("b");
+    QTest::newRow("password never copied")
+        << QByteArray("{FormField 4 {{colName \"p\"}{active \"1\"}{dialogType \"Input\"}"
+                      "{value \"secret\"}} {{Edit 5 {{isPassword \"1\"}} {}}}}")
+        << QStringLiteral("before");
 }
 
-void TestChoiceFields::copyFieldNeverCopiesPassword()
+// No focus request outstanding: the one-entry menu, and its entry.
+void TestChoiceFields::copyField()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}"
-                 "{FormField 4 {{colName \"p\"}{active \"1\"}{dialogType \"Input\"}"
-                 "{value \"secret\"}} {{Edit 5 {{isPassword \"1\"}} {}}}}",
-                 "{focus \"9\"}");
+    QFETCH(QByteArray, field);
+    QFETCH(QString, copied);
+    FieldApp app(currentEdit + field, "{focus \"9\"}");
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     FWidget *controller = app.controller(4);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QTRY_VERIFY(controller->widget()->isVisible());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                            controller->widget()->mapToGlobal(QPoint(3, 3)));
     answerNextMenu(QStringLiteral("Copy Field"));
     QVERIFY(controller->handleContextMenuEvent(&event, controller->widget()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     controller->copyToClipboard();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 void TestChoiceFields::menuKeptUntilFocusAnswer()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}"
-                 "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 5 {} {}}}}",
+    FieldApp app(currentEdit + "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+                               "{{Edit 5 {} {}}}}",
                  "{focus \"9\"}");
     FWidget *controller = app.controller(4);
     QTRY_VERIFY(controller->widget()->isVisible());
@@ -941,9 +936,7 @@ void TestChoiceFields::menuKeptUntilFocusAnswer()
 
 void TestChoiceFields::keptMenuDroppedWithField()
 {
-    FieldApp app("{FormField 9 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
-                 "{{Edit 10 {} {}}}}" +
-                     comboField("{dialogType \"Input\"}", QByteArray(), ab),
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}", QByteArray(), ab),
                  "{focus \"9\"}");
     FComboBox *controller = comboOf(app);
     static_cast<FormElement *>(app.node(4).get())->requestFocus(0);
