@@ -25,6 +25,13 @@ QString ids(const QList<ActionNodePointer> &list)
     return out.join(QLatin1Char(' '));
 }
 
+// Window 1 "w" and its active Dialog 2, where a test's actions go.
+std::pair<NodePointer, NodePointer> windowAndDialog(ActionApp &app)
+{
+    const NodePointer window = app.window(1, QStringLiteral("w"));
+    return {window, app.dialog(window, 2)};
+}
+
 } // namespace
 
 class TestActions : public QObject
@@ -239,8 +246,7 @@ void TestActions::findActionByAccelerator()
 void TestActions::registeringTwiceFilesOnce()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer a = app.action(d, 3, QStringLiteral("accept"), QStringLiteral("F1"));
     QSignalSpy added(app.actions(), &ActionManager::actionAdded);
     ActionApp::build(app.ui);
@@ -256,8 +262,7 @@ void TestActions::registeringTwiceFilesOnce()
 void TestActions::removedUnnamedActionIsNeverFound()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer unnamed = app.make(d, 3, u"Action",
                                          {{aui::attr::active, QStringLiteral("1")},
                                           {aui::attr::acceleratorName, QStringLiteral("F9")}});
@@ -276,8 +281,7 @@ void TestActions::removedUnnamedActionIsNeverFound()
 void TestActions::changeAccelerator()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer first = app.action(d, 3, QStringLiteral("first"));
     const NodePointer second = app.action(d, 4, QStringLiteral("second"));
     ActionApp::build(app.ui);
@@ -328,8 +332,7 @@ void TestActions::perform()
     QFETCH(QString, sent);
     ActionApp app;
     app.view->setRuntimeVersion(QString(), version);
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     app.action(d, 3, QStringLiteral("accept"));
     const NodePointer form = app.make(w, 4, u"Form");
     const NodePointer grid = app.make(form, 5, u"Grid");
@@ -345,8 +348,7 @@ void TestActions::perform()
 void TestActions::updateViewActiveStates()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer accept = app.action(d, 3, QStringLiteral("accept"));
     const NodePointer form = app.make(w, 4, u"Form");
     const NodePointer grid = app.make(form, 5, u"Grid");
@@ -371,8 +373,7 @@ void TestActions::updateViewActiveStates()
 void TestActions::contextMenuOfALineEdit()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer save = app.make(d, 3, u"Action",
                                       {{aui::attr::name, QStringLiteral("save")},
                                        {aui::attr::text, QStringLiteral("Save")},
@@ -460,8 +461,7 @@ void TestActions::dialogGetsItsLocalActions()
 void TestActions::availabilityInOneZeroPass()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer form = app.make(w, 3, u"Form");
     const NodePointer grid = app.make(form, 4, u"Grid");
     const NodePointer field = app.make(grid, 5, u"FormField",
@@ -520,8 +520,7 @@ void TestActions::nextFieldSendsTabWithoutNode()
 void TestActions::localPerformAnswersWhetherItDid()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     ActionApp::build(app.ui);
     auto *row = dynamic_cast<NLocalAction *>(
         app.locals()->findLocalAction(QStringLiteral("nextrow")).get());
@@ -594,8 +593,7 @@ void TestActions::actionDefaultListsClearOnlyThemselves()
 void TestActions::keptFormIsFoundAgain()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer a = app.action(d, 3, QStringLiteral("accept"));
     const NodePointer oldForm = app.make(w, 4, u"Form");
     ActionApp::build(app.ui);
@@ -692,8 +690,7 @@ void TestActions::idleTimeout()
     QFETCH(int, interval);
     QFETCH(bool, running);
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer idle =
         app.make(d, 3, u"IdleAction",
                  {{aui::attr::name, QStringLiteral("idle")}, {aui::attr::timeout, timeout}});
@@ -746,8 +743,7 @@ void TestActions::idleRestartsOnlyOnItsOwnViewsInput()
 void TestActions::idleNeverFiresWithEventsQueued()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer other = app.action(d, 4, QStringLiteral("other"));
     const NodePointer idle = app.make(
         d, 3, u"IdleAction",
@@ -770,8 +766,7 @@ void TestActions::idleNeverFiresWithEventsQueued()
 void TestActions::timerActionIsPeriodicAndStopsAtZero()
 {
     ActionApp app;
-    const NodePointer w = app.window(1, QStringLiteral("w"));
-    const NodePointer d = app.dialog(w, 2);
+    const auto [w, d] = windowAndDialog(app);
     const NodePointer timer = app.make(d, 3, u"IdleAction",
                                        {{aui::attr::name, QStringLiteral("tick")},
                                         {aui::attr::isTimer, QStringLiteral("1")},
