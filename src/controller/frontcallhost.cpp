@@ -43,3 +43,31 @@ QWidget *FrontCallHost::currentParentWidget()
 {
     return ConnectionHost::instance()->dialogParent();
 }
+
+int FrontCallHost::reportFontBehavior() const
+{
+    return 2;
+}
+
+QFont FrontCallHost::reportFont() const
+{
+    return QFont();
+}
+
+int FrontCallHost::reportPrinterBehavior() const
+{
+    return 2;
+}
+
+QString FrontCallHost::reportPrinter() const
+{
+    return QString();
+}
+
+void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) {}
+
+UpdateNotifier *UpdateNotifier::instance()
+{
+    static UpdateNotifier notifier;
+    return &notifier;
+}

@@ -3,9 +3,24 @@
 // The shell installs its own; the default serves tests and tools.
 #pragma once
 
+#include <QFont>
+#include <QObject>
 #include <QString>
 
 class QWidget;
+
+// Tells the "monitor" modules what the client decided about an update.
+class UpdateNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    static UpdateNotifier *instance();
+
+signals:
+    // connection: the number of the connection that asked for the update.
+    void updateResult(int connection, int result, const QString &errorMessage);
+};
 
 class FrontCallHost
 {
@@ -23,4 +38,15 @@ public:
     virtual QString language() const;
     // The top of the client's stack of parent widgets.
     virtual QWidget *currentParentWidget();
+    // An application hands over an update archive; the client answers through
+    // UpdateNotifier when it decides. Without a client it stays undecided.
+    // The client's report options: how "trl_report_start" finds the font and
+    // the printer when the application set no way (-1 description, 0 ask
+    // once, 1 ask always, 2 default, 3 user defined), and the user's own.
+    virtual int reportFontBehavior() const;
+    virtual QFont reportFont() const;
+    virtual int reportPrinterBehavior() const;
+    virtual QString reportPrinter() const;
+    virtual void handOverUpdate(const QString &file, const QString &question, bool elevated,
+                                int connection);
 };

@@ -1,6 +1,7 @@
 #include "controller/standard.h"
 
 #include "common/filecachemanager.h"
+#include "common/timermanager.h"
 #include "common/widgetutils.h"
 #include "controller/auiconnection.h"
 #include "controller/dll.h"
@@ -90,6 +91,9 @@ Standard::Standard(FCDispatcher *dispatcher, AUIConnection *owner)
 Standard::~Standard()
 {
     delete sizeAnimation.data();
+    stopSound();
+    TimerManager::stopTimer(viewGuard ? viewGuard->timerManager() : nullptr, soundTimerId);
+    // Only this connection's report ends; the font and printer stay.
     delete reportPainter;
     if (m_transferReply) {
         m_transferReply->disconnect(this);
@@ -250,45 +254,4 @@ void Standard::clearFileCache()
 void Standard::activeConnectionsCount()
 {
     answerInt(0, FrontCallHost::instance()->runningApplicationCount());
-}
-
-// --- sound and report printing ---
-
-void Standard::notAvailable(int minimum, int maximum)
-{
-    if (!acceptCount(minimum, maximum))
-        return;
-    dispatcher->sendStatus(
-        FCStatus::Failed,
-        QStringLiteral("Front call %1 is not available in this client").arg(dispatcher->name));
-}
-
-void Standard::playSound()
-{
-    notAvailable(1, -1);
-}
-
-void Standard::reportStart()
-{
-    notAvailable(0, 0);
-}
-
-void Standard::reportPrintPage()
-{
-    notAvailable(1, 1);
-}
-
-void Standard::reportFinish()
-{
-    notAvailable(0, 0);
-}
-
-void Standard::setReportFont()
-{
-    notAvailable(1, 1);
-}
-
-void Standard::setReportPrinter()
-{
-    notAvailable(1, 1);
 }

@@ -8,10 +8,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
 #include <QPropertyAnimation>
 #include <QSize>
+
+#include <functional>
 
 class QNetworkReply;
 class QPainter;
@@ -59,6 +62,8 @@ public:
 
     // Native dialogs opened by front calls and not closed yet, program-wide.
     static int modalDialogCount();
+    // Makes the media players of "playsound"; null goes back to Qt's own.
+    static void setMediaPlayerFactory(std::function<QMediaPlayer *()> factory);
 
 public slots:
     void executeResult(int exitCode, QProcess::ExitStatus status);
@@ -67,6 +72,12 @@ public slots:
     void finished_put_file();
     void finished_get_file();
     void viewDeleted(const View *view);
+    void on_httpRequestFinished();
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void playSounderror(QMediaPlayer::Error error, const QString &errorString);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     using Handler = void (Standard::*)();
@@ -113,14 +124,22 @@ private:
     void storeSize();
     void restoreSize();
     void hardCopy();
-    // --- sound and report printing: served elsewhere ---
-    void notAvailable(int minimum, int maximum);
+    // --- sound and report printing ---
     void playSound();
+    void getSoundFileFromHttp(const QUrl &url, bool wait);
+    void connectAndPlay(const QUrl &url, const QByteArray &data, bool wait);
+    void stopSound();
+    // Answers a waited sound's end or failure, when its call is still open.
+    void answerSound(int status, const QString &message);
+    void trace(const QString &text, const char *function, int line) const;
     void reportStart();
     void reportPrintPage();
     void reportFinish();
     void setReportFont();
     void setReportPrinter();
+    // False when a dialog was cancelled (INTEGER 0 sent).
+    bool chooseReportFont();
+    bool chooseReportPrinter();
 
     static int s_dialogCount;
 
@@ -129,7 +148,13 @@ private:
     int processErrorCode = QProcess::UnknownError;
     QPainter *reportPainter = nullptr;
     int reportPageCount = 0;
+    // How this connection's reports find their font and printer.
+    QString reportFontSetting;
+    QString reportPrinterSetting;
     int soundTimerId = 0;
+    QPointer<QMediaPlayer> player;
+    // The "playsound" call a waited sound answers.
+    quint64 m_soundCall = 0;
     int storedWindowId = -1;
     QSize storedSize = QSize(-1, -1);
     QString transferFile;

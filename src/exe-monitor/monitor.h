@@ -200,6 +200,8 @@ public:
     // An application asked for an update: the archive, the question to ask
     // instead of the usual one, the restart flag and the asking connection.
     void setUpdateRequest(const QString &file, const QString &question, bool flag, int caller);
+    // The connection number of the pending update's application, -1 when none.
+    int updateCaller() const { return m_UpdateCaller; }
     void setEndWhenIdle(bool on);
     QString dataPath() const { return m_DataPath; }
     QIcon icon() const { return m_Icon; }

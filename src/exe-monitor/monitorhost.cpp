@@ -79,6 +79,42 @@ QWidget *MonitorConnectionHost::currentParentWidget()
     return Monitor::instance().currentParentWidget();
 }
 
+int MonitorConnectionHost::reportFontBehavior() const
+{
+    return Monitor::instance().reportFontBehavior();
+}
+
+QFont MonitorConnectionHost::reportFont() const
+{
+    return Monitor::instance().reportFont();
+}
+
+int MonitorConnectionHost::reportPrinterBehavior() const
+{
+    return Monitor::instance().reportPrinterBehavior();
+}
+
+QString MonitorConnectionHost::reportPrinter() const
+{
+    return Monitor::instance().reportPrinter();
+}
+
+void MonitorConnectionHost::handOverUpdate(const QString &file, const QString &question,
+                                           bool elevated, int connection)
+{
+    Monitor &monitor = Monitor::instance();
+    // Once: the decision goes to the connection that asked last.
+    static const QMetaObject::Connection forward =
+        QObject::connect(&monitor, &Monitor::updateResult, UpdateNotifier::instance(),
+                         [&monitor](int result, const QString &errorMessage) {
+                             emit UpdateNotifier::instance()->updateResult(monitor.updateCaller(),
+                                                                           result, errorMessage);
+                         });
+    Q_UNUSED(forward)
+    monitor.setUpdateRequest(file, question, elevated, connection);
+    monitor.checkBeforeEnd();
+}
+
 void MonitorConnectionHost::writeLog(const LogMessage &record)
 {
     // Worker threads log too: the record crosses as a queued call with its

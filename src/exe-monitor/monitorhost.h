@@ -66,6 +66,12 @@ public:
     int runningApplicationCount() const override;
     QString language() const override;
     QWidget *currentParentWidget() override;
+    void handOverUpdate(const QString &file, const QString &question, bool elevated,
+                        int connection) override;
+    int reportFontBehavior() const override;
+    QFont reportFont() const override;
+    int reportPrinterBehavior() const override;
+    QString reportPrinter() const override;
 };
 
 // What configuration files and shortcuts get from the running client: its
