@@ -136,7 +136,7 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
             if (source < 0 && !readInt(paperSource, source))
                 source = PLPaperSource::getNonStandardSource(value("printerName"), paperSource);
             if (source != -1)
-                PLPaperSource::setPrinterSource(printer, source);
+                PLPaperSource::setPrinterSource(printer.get(), source);
         }
         const QString collate = value("sheetCollate");
         if (collate == QLatin1String("collated"))
