@@ -19,12 +19,15 @@
 #include "view/widget/wlabel.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wworkspace.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -111,6 +114,8 @@ private slots:
     void childOfAMaximizedParentOpensMaximized();
     void noWaitingParent_data();
     void noWaitingParent();
+    void childRootWindowInItsContainer_data();
+    void childRootWindowInItsContainer();
 
 private:
     StandInSession m_session;
@@ -834,6 +839,74 @@ void TestTraditional::noWaitingParent()
     QVERIFY(StandInSession::stop(child));
     QVERIFY(parentWindow->isVisible());
     QVERIFY(StandInSession::stop(parent));
+}
+
+// A traditional MDI child builds its root window in its container's
+// workspace or tab, and takes it away when it ends.
+void TestTraditional::childRootWindowInItsContainer_data()
+{
+    QTest::addColumn<bool>("tabbed");
+    QTest::newRow("workspace") << false;
+    QTest::newRow("tabs") << true;
+}
+
+void TestTraditional::childRootWindowInItsContainer()
+{
+    QFETCH(bool, tabbed);
+    const QByteArray styles =
+        tabbed ? QByteArray("{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} {{StyleAttribute "
+                            "11 {{name \"tabbedContainer\"}{value \"1\"}} {}}}}}}")
+               : QByteArray();
+    RuntimePeer container(m_session.options(QStringLiteral("trad-mdi-c")));
+    QPointer<View> containerView = StandInSession::start(
+        container,
+        "om 1 {{an 0 UserInterface 0 {{name \"tcon\"}{type \"container\"}{runtimeStatus "
+        "\"interactive\"}} {" +
+            styles + "}}}\n",
+        0);
+    QVERIFY(containerView);
+    NUserInterface *containerRoot = rootOf(containerView);
+    QVERIFY(containerRoot);
+    QCOMPARE(containerRoot->isTabbedContainer(), tabbed);
+
+    RuntimePeer child(m_session.options(QStringLiteral("trad-mdi-1")));
+    child.setScript(parseRuntimeScript(traditionalTree(
+        "{type \"child\"}{container \"tcon\"}{procId \"tm-1\"}", screenWindow(1, {}))));
+    child.start();
+    QPointer<View> childView;
+    QTRY_VERIFY((childView = findView(QStringLiteral("tm-1"))) && rootOf(childView) &&
+                rootOf(childView)->widget() && childView->nodeById(4));
+    NUserInterface *childRoot = rootOf(childView);
+    auto *main = qobject_cast<WMainWindow *>(childRoot->widget());
+    QVERIFY(main);
+    QCOMPARE(main->objectName(), QStringLiteral("UserInterfaceCompatWindow"));
+    QVERIFY(main != containerRoot->widget());
+    QVERIFY(qobject_cast<CompatWGrid *>(childRoot->layoutWidget()));
+    // The container's status bar serves the child.
+    QCOMPARE(childRoot->statusBar(), containerRoot->statusBar());
+    if (tabbed) {
+        auto *tabs = qobject_cast<QTabWidget *>(containerRoot->tabWidget());
+        QVERIFY(tabs);
+        QTRY_COMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->widget(0), main);
+    } else {
+        WWorkspace *area = containerRoot->workspace();
+        QVERIFY(area);
+        QTRY_COMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(area->subWindowList().first()->widget(), main);
+        QCOMPARE(area->subWindowList().first()->objectName(),
+                 QStringLiteral("UserInterfaceCompatWindow_MDISubWindow"));
+    }
+    QPointer<QWidget> gone = main;
+    QVERIFY(StandInSession::stop(child));
+    QTRY_VERIFY(!gone);
+    if (tabbed)
+        QCOMPARE(qobject_cast<QTabWidget *>(containerRoot->tabWidget())->count(), 0);
+    else
+        QCOMPARE(containerRoot->workspace()->subWindowList().size(), 0);
+    // The container lives on.
+    QVERIFY(containerRoot->widget());
+    QVERIFY(StandInSession::stop(container));
 }
 
 QTEST_MAIN(TestTraditional)
