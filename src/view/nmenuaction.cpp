@@ -560,6 +560,20 @@ bool NMenuAction::eventFilter(QObject *watched, QEvent *event)
         if (!own->isClosed() && isSetComment())
             own->showCommandComment(keep, getComment());
         break;
+    case QEvent::Enter:
+    case QEvent::Leave: {
+        // On character cells the status line follows the mouse: entering
+        // shows the choice's own comment, leaving the panel's current one.
+        auto *host = dynamic_cast<NWindow *>(window().get());
+        const bool enter = event->type() == QEvent::Enter;
+        if (!actionPanel() || !host || !host->isCompatWindow() || m_CommentGuard ||
+            (enter && !isSetComment()))
+            break;
+        m_CommentGuard = true;
+        own->showCommandComment(keep, enter ? AuiMenuAction::getComment() : getComment());
+        m_CommentGuard = false;
+        break;
+    }
     case QEvent::Show: {
         auto *button = widget();
         if (menuStyle() == dialogWord && own->currentNode().get() == this && button &&

@@ -66,5 +66,7 @@ private:
     bool m_InActionPanel = false;
     bool m_PopupEntry = false;
     int m_EnableTimer = 0;
+    // Set while a mouse enter or leave shows a comment.
+    bool m_CommentGuard = false;
     QPointer<QAction> m_PopupAction;
 };

@@ -284,7 +284,7 @@ void NUserInterface::createView()
 
 void NUserInterface::afterChildrenBuilt()
 {
-    m_messageNode = nullptr;
+    releaseMessageNode();
     View *owner = view();
     if (!owner)
         return;
@@ -312,7 +312,7 @@ void NUserInterface::afterChildrenBuilt()
 
 void NUserInterface::removing()
 {
-    m_messageNode = nullptr;
+    releaseMessageNode();
     View *owner = view();
     // Each window's dock and tool bar layout, saved here while the View is
     // still attached; the windows leave it to this.
@@ -346,8 +346,13 @@ void NUserInterface::removing()
             View::removeChildView(container, owner);
         else if (!name.isEmpty())
             registry.dropContainer(name);
-        // The container's window is only held, never deleted here.
-        setWidget(nullptr);
+        if (!m_traditional) {
+            // The container's window is only held, never deleted here.
+            setWidget(nullptr);
+        } else if (m_tabbed) {
+            if (auto *tabs = qobject_cast<WTabbedMdi *>(m_tabWidget.data()))
+                tabs->removeWindow(NodePointer(this));
+        }
     } else {
         if (mode == View::MdiContainer) {
             // A container refused for a name already taken ends alone: the
@@ -359,10 +364,24 @@ void NUserInterface::removing()
                 saveContainerSettings(main);
         }
         releaseActionFrames();
+        // The windows of cells share the root's status bar: none may keep
+        // it once it goes.
+        if (m_traditional) {
+            for (const NodePointer &child : childNodes()) {
+                auto *window = dynamic_cast<NWindow *>(child.get());
+                if (window && window->statusBar() == m_statusBar.data())
+                    window->setStatusBar(nullptr, false);
+            }
+        }
         if (m_ownsStatusBar)
             StatusBar::dispose(m_statusBar.data());
         m_statusBar = nullptr;
         m_ownsStatusBar = false;
+    }
+    if (m_traditional) {
+        saveCompatState();
+        restoreWaitingParent();
+        releaseActionFrames();
     }
 
     m_containerNode = nullptr;
@@ -432,10 +451,12 @@ void NUserInterface::setDateFormat(const QString &text)
 
 void NUserInterface::afterUpdateDone()
 {
-    m_messageNode = nullptr;
+    releaseMessageNode();
     if (!m_currentWindowChanged)
         return;
     m_currentWindowChanged = false;
+    if (m_traditional && currentWindowNode() && showCurrentWindowMessages())
+        return;
     if (View *owner = view())
         owner->requestShowUserInterface();
 }
@@ -638,6 +659,7 @@ void NUserInterface::showWidget()
     View *owner = view();
     WMainWindow *main = mainWindow();
     if (m_traditional) {
+        hideWaitingParent();
         if (QWidget *root = widget()) {
             root->show();
             root->setCursor(Qt::ArrowCursor);
@@ -894,6 +916,7 @@ void NUserInterface::timerEvent(QTimerEvent *event)
     }
     if (id != 0 && id == m_positionTimer) {
         TimerManager::stopTimer(timers, m_positionTimer);
+        applyStoredCompatPosition();
         return;
     }
     AuiUserInterface::timerEvent(event);

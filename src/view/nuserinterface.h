@@ -47,8 +47,28 @@ public:
     void setChildSizePolicy(const NodePointer &child, int horizontal, int vertical,
                             bool force) override;
     void afterChildrenBuilt() override;
+    void releaseView() override;
     // The root window of the character-cell mode.
-    virtual void createCompatWindow() {}
+    virtual void createCompatWindow();
+
+    // --- the traditional mode ---
+    // The cell grid of the root window: "width" x "height" cells, 80 x 25
+    // when not sent.
+    int compatColumns() const;
+    int compatLines() const;
+    // The error line of a root window without a status bar.
+    StatusLabel *errorLabel() const;
+    // The root window, or the MDI sub-window around it.
+    QWidget *compatOuterWindow() const;
+    // The traditional application this one was started by and waits for
+    // (procIdWaiting); null when there is none.
+    NUserInterface *waitingParentRoot() const;
+    QWidget *waitingParentWindow() const;
+    bool sharesPlaceWithWaitingParent() const;
+    void hideWaitingParent();
+    void restoreWaitingParent();
+    void releaseMessageNode();
+    const NodePointer &messageNode() const { return m_messageNode; }
 
     // --- the current window ---
     // The windows the runtime made current, the most recent first.
@@ -142,6 +162,12 @@ private:
     void loadContainerSettings(WMainWindow *main);
     void saveContainerSettings(WMainWindow *main);
     bool usesStore() const;
+    void restoreCompatState(WMainWindow *main);
+    void applyStoredCompatPosition();
+    void saveCompatState();
+    // The current window's messages go last in the View's lists; true when
+    // the current window activated itself and no show is needed.
+    bool showCurrentWindowMessages();
 
     QPointer<View> m_containerView;
     NodePointer m_containerNode;
@@ -169,4 +195,6 @@ private:
     bool m_frontCallDialog = false;
     bool m_bringingFront = false;
     bool m_ownsStatusBar = false;
+    bool m_waitingParentHidden = false;
+    QPointer<StatusLabel> m_errorLabel;
 };

@@ -2,15 +2,19 @@
 
 #include "common/textutils.h"
 #include "common/widgetutils.h"
+#include "view/compat/nwindowprivatecompat.h"
 #include "view/nform.h"
 #include "view/nwindow.h"
 #include "view/styleregistry.h"
+#include "view/widget/compatwgrid.h"
 #include "view/widget/wgrid2.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
 
 #include <QGridLayout>
 #include <QSizePolicy>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,10 +43,18 @@ QWidget *NFormPrivateCompat::createWidget()
     QWidget *host = parent ? parent->layoutWidget() : nullptr;
     if (!host && parent)
         host = parent->widget();
-    auto *grid = new WBaseGrid(host, f->qaObjectName(), QString());
-    grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    grid->installEventFilter(f);
+    auto *grid = new CompatWGrid(host, f->qaObjectName());
     f->setLayoutGrid(grid);
+    grid->installEventFilter(f);
+    grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The window's cells, measured on the window's surface.
+    const auto *cells = qobject_cast<CompatWGrid *>(host);
+    if (cells && parent) {
+        const int columns = std::max(0, NWindowPrivateCompat::cells(parent->getWidth()));
+        const int lines = std::max(0, NWindowPrivateCompat::cells(parent->getHeight()));
+        grid->setMinimumSize(CompatWGrid::nearest(columns * cells->cellWidth()),
+                             int(cells->cellHeight()) * lines);
+    }
     return grid;
 }
 

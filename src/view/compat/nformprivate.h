@@ -24,8 +24,7 @@ class NFormPrivateCompat : public NFormPrivate
 public:
     explicit NFormPrivateCompat(NForm *form);
 
-    // The cell grid comes with the traditional root window; until then the
-    // form gets a plain grid widget of its own.
+    // A cell grid on the window's cells, as large as the window.
     QWidget *createWidget() override;
     bool isCompat() const override { return true; }
 };

@@ -1,7 +1,5 @@
-// The traditional grid strategy: the grid of a form drawn on character
-// cells. The character-cell grid widget comes with the traditional window;
-// until then the grid is made and filled as a layout grid, so that the
-// form's content shows.
+// The traditional grid strategy: the grid of a screen form drawn on
+// character cells, each child at the pixel position of its cell.
 #pragma once
 
 #include "view/compat/ngridprivate.h"
