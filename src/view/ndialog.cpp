@@ -1,6 +1,5 @@
 #include "view/ndialog.h"
 
-#include "common/timermanager.h"
 #include "view/actionframe.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
@@ -14,28 +13,20 @@
 
 #include <QTimerEvent>
 
-namespace {
-
-TimerManager *timersOf(const View *view)
-{
-    return view ? view->timerManager() : nullptr;
-}
-
-} // namespace
-
 NDialog::NDialog(View *view, const NodePointer &parent, int id)
     : AuiDialog(view, parent, id)
+    , m_qaReady(aui::tag::Action, QLatin1String("qa_dialog_ready"))
 {}
 
 NDialog::~NDialog()
 {
-    TimerManager::stopTimer(timersOf(view()), m_qaTimer);
+    m_qaReady.stop(view());
 }
 
 void NDialog::removing()
 {
     View *own = view();
-    TimerManager::stopTimer(timersOf(own), m_qaTimer);
+    m_qaReady.stop(own);
     auto *host = dynamic_cast<NWindow *>(window().get());
     ActionFrame *panel = host ? host->actionPanel() : nullptr;
     if (panel && panel->owner().get() == this)
@@ -123,58 +114,11 @@ QFont NDialog::inheritedFont()
 
 void NDialog::afterChildrenBuilt()
 {
-    View *own = view();
-    if (!own || !own->qaChecks())
-        return;
-    for (const NodePointer &child : childNodes()) {
-        if (child->getName() == QLatin1String("qa_dialog_ready")) {
-            m_qaActionId = child->id();
-            TimerManager *timers = timersOf(own);
-            TimerManager::stopTimer(timers, m_qaTimer);
-            m_qaTimer = TimerManager::queueCall(timers, this, __FILE__, __LINE__);
-            return;
-        }
-    }
-}
-
-void NDialog::checkQaReady()
-{
-    View *own = view();
-    if (!own)
-        return;
-    const NodePointer node = own->nodeById(m_qaActionId);
-    if (!node || node->tag() != aui::tag::Action ||
-        node->getName() != QLatin1String("qa_dialog_ready"))
-        return;
-    const bool actionActive = node->getActive();
-    const bool parentActive = getActive();
-    bool ready = false;
-    QString reason;
-    if (actionActive && parentActive)
-        ready = own->checkFocus(NodePointer(this), reason);
-    if (actionActive && parentActive && ready) {
-        own->actionManager()->performAction(node, QString());
-        return;
-    }
-    if (++m_qaRetries <= 10) {
-        m_qaTimer = TimerManager::startTimer(timersOf(own), this, 500, __FILE__, __LINE__);
-        return;
-    }
-    const QString text = QStringLiteral("qa_dialog_ready timeout, active:%1,parent active:%2,"
-                                        "toplevel ready:%3,reason:%4")
-                             .arg(int(actionActive))
-                             .arg(int(parentActive))
-                             .arg(int(ready))
-                             .arg(reason);
-    own->raiseError(text);
+    m_qaReady.start(this);
 }
 
 void NDialog::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == 0 || event->timerId() != m_qaTimer) {
+    if (!m_qaReady.timerFired(this, event->timerId()))
         AuiDialog::timerEvent(event);
-        return;
-    }
-    TimerManager::stopTimer(timersOf(view()), m_qaTimer);
-    checkQaReady();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "view/aui/auidialog.h"
+#include "view/qareadycheck.h"
 
 class NDialog : public AuiDialog
 {
@@ -13,8 +14,7 @@ public:
     // Never drawn in the traditional mode's fixed-pitch font.
     bool isCompatRendered() const override { return false; }
 
-    int qaRetries() const { return m_qaRetries; }
-    int qaTimerId() const { return m_qaTimer; }
+    const QaReadyCheck &qaReady() const { return m_qaReady; }
 
     // Node
     void removing() override;
@@ -28,9 +28,5 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void checkQaReady();
-
-    int m_qaTimer = 0;
-    int m_qaActionId = 0;
-    int m_qaRetries = 0;
+    QaReadyCheck m_qaReady;
 };

@@ -120,6 +120,7 @@ QWidget *plainBlankWidget(QWidget *parent, const QString &name, int line)
 
 NMenu::NMenu(View *view, const NodePointer &parent, int id)
     : AuiMenu(view, parent, id)
+    , m_QaReady(aui::tag::MenuAction, QLatin1String("qa_menu_ready"))
 {
     setAttributeWithoutCheck(aui::attr::style, aui::val::default_, false);
 }
@@ -130,7 +131,7 @@ NMenu::~NMenu()
     TimerManager::stopTimer(timers, m_PopupTimer);
     TimerManager::stopTimer(timers, m_MessageTimer);
     TimerManager::stopTimer(timers, m_PopupHiddenTimer);
-    TimerManager::stopTimer(timers, m_QaReadyTimer);
+    m_QaReady.stop(view());
     TimerManager::stopTimer(timers, m_QaFlushTimer);
 }
 
@@ -403,46 +404,7 @@ void NMenu::afterChildrenBuilt()
         TimerManager::stopTimer(timers, m_QaFlushTimer);
         m_QaFlushTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
     }
-    if (!own->qaChecks())
-        return;
-    for (const NodePointer &child : childNodes()) {
-        if (child->getName() == QLatin1String("qa_menu_ready")) {
-            m_QaReadyNodeId = child->id();
-            TimerManager *timers = timersOf(own);
-            TimerManager::stopTimer(timers, m_QaReadyTimer);
-            m_QaReadyTimer = TimerManager::queueCall(timers, this, __FILE__, __LINE__);
-            break;
-        }
-    }
-}
-
-void NMenu::checkQaMenuReady()
-{
-    View *own = view();
-    if (!own)
-        return;
-    const NodePointer node = own->nodeById(m_QaReadyNodeId);
-    if (!node || node->tag() != aui::tag::MenuAction ||
-        node->getName() != QLatin1String("qa_menu_ready"))
-        return;
-    const bool active = node->getActive();
-    const bool parentActive = node->parentNode() && node->parentNode()->getActive();
-    QString reason;
-    const bool ready = active && parentActive && own->checkFocus(NodePointer(this), reason);
-    if (ready) {
-        own->actionManager()->performAction(node, QString());
-        return;
-    }
-    if (++m_QaReadyRetries <= 10) {
-        m_QaReadyTimer = TimerManager::startTimer(timersOf(own), this, 500, __FILE__, __LINE__);
-        return;
-    }
-    own->raiseError(QStringLiteral("qa_menu_ready timeout, active:%1,parent active:%2,toplevel "
-                                   "ready:%3,reason:%4")
-                        .arg(int(active))
-                        .arg(int(parentActive))
-                        .arg(int(ready))
-                        .arg(reason));
+    m_QaReady.start(this);
 }
 
 // --- the message window ---
@@ -916,14 +878,11 @@ void NMenu::timerEvent(QTimerEvent *event)
         if (own && getActive() && !chosen && !isGone())
             if (ControllerUI *queue = own->controllerUI())
                 queue->sendCloseAction(window());
-    } else if (id != 0 && id == m_QaReadyTimer) {
-        TimerManager::stopTimer(timers, m_QaReadyTimer);
-        checkQaMenuReady();
     } else if (id != 0 && id == m_QaFlushTimer) {
         TimerManager::stopTimer(timers, m_QaFlushTimer);
         if (View *own = view())
             emit own->qaFlushNotifications();
-    } else {
+    } else if (!m_QaReady.timerFired(this, id)) {
         AuiMenu::timerEvent(event);
     }
 }
@@ -937,7 +896,7 @@ void NMenu::tearDown(bool forRebuild)
     TimerManager::stopTimer(timers, m_PopupTimer);
     TimerManager::stopTimer(timers, m_MessageTimer);
     TimerManager::stopTimer(timers, m_PopupHiddenTimer);
-    TimerManager::stopTimer(timers, m_QaReadyTimer);
+    m_QaReady.stop(own);
     TimerManager::stopTimer(timers, m_QaFlushTimer);
     if (m_WatchedParent) {
         m_WatchedParent->removeEventFilter(this);

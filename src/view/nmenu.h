@@ -5,6 +5,7 @@
 #pragma once
 
 #include "view/aui/auimenu.h"
+#include "view/qareadycheck.h"
 
 #include <QLabel>
 #include <QList>
@@ -51,6 +52,7 @@ public:
     void noteChoicePerformed() { m_ChoicePerformed = true; }
 
     QMainWindow *menuWindow() const;
+    const QaReadyCheck &qaReady() const { return m_QaReady; }
     QMenu *popupMenu() const { return m_PopupMenu.data(); }
     WMessageBox *messageBox() const;
     QLabel *commentLabel() const { return m_CommentLabel; }
@@ -83,7 +85,6 @@ private:
     void execMessageWindow();
     void attachRingMenuPanel(NWindow *window, ActionFrame *frame);
     void activateRing(const QString &value);
-    void checkQaMenuReady();
     void focusStep(const NodePointer &choice, bool forward);
     void tearDown(bool forRebuild);
     bool isGone() const;
@@ -97,14 +98,12 @@ private:
     int m_PopupTimer = 0;
     int m_MessageTimer = 0;
     int m_PopupHiddenTimer = 0;
-    int m_QaReadyTimer = 0;
-    int m_QaReadyNodeId = -1;
     int m_QaFlushTimer = 0;
     int m_ButtonHeight = 0;
     bool m_PanelAttached = false;
     QPointer<QMenu> m_PopupMenu;
     QPointer<QWidget> m_WatchedParent;
-    int m_QaReadyRetries = 0;
+    QaReadyCheck m_QaReady;
     QList<int> m_ButtonIds;
     QList<int> m_ButtonKinds;
     int m_ButtonCount = 0;

@@ -5,6 +5,7 @@
 #include "connection/connectionhost.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
+#include "view/nstartmenu.h"
 #include "view/ntoolbaritem.h"
 #include "view/ntoolbarseparator.h"
 #include "view/ntopmenu.h"
@@ -38,19 +39,27 @@ NUserInterface *rootOf(const View *view)
 
 } // namespace
 
-void releaseWindowBars(View *view, const NodePointer &window)
+void releaseWindowCopies(View *view, const NodePointer &window)
 {
     if (!view || !window)
         return;
+    const NodePointer keep = window;
     const QList<NodePointer> toolBars = view->userInterfaceToolBars();
     for (const NodePointer &toolBar : toolBars) {
         if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))
-            node->releaseWindowToolBar(window);
+            node->releaseWindowToolBar(keep);
     }
     const QList<NodePointer> topMenus = view->topMenus();
     for (const NodePointer &topMenu : topMenus) {
         if (auto *node = dynamic_cast<NTopMenu *>(topMenu.get()))
-            node->releaseWindowMenu(window);
+            node->releaseWindowMenu(keep);
+    }
+    if (NTopMenu *own = NTopMenu::ownTopMenuOf(keep))
+        own->releaseWindowMenu(keep);
+    // The tree goes first, so that its release reports no selection change.
+    if (auto *startMenu = dynamic_cast<NStartMenu *>(view->startMenu().get())) {
+        startMenu->releaseWindowTree(keep);
+        startMenu->releaseWindowMenu(keep);
     }
 }
 

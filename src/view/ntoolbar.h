@@ -11,8 +11,8 @@
 class WToolBar;
 
 // A window (or the UserInterface) goes: the application tool bars and top
-// menus of the View let go of it.
-void releaseWindowBars(View *view, const NodePointer &window);
+// menus, its own top menu and the start menu let go of what they built in it.
+void releaseWindowCopies(View *view, const NodePointer &window);
 
 class NToolBar : public AuiToolBar
 {

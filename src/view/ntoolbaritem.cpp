@@ -307,11 +307,15 @@ void NToolBarItem::applyIcon(const QPixmap &pixmap, const QString &imageName)
                               ? QSize(int(pixmap.width() / ratio), int(pixmap.height() / ratio))
                               : pixmap.size();
     View *own = view();
+    // A clean-up of the cached picture the buttons show already reaches us
+    // under test automation only: the record follows it, the picture stays.
+    const bool withheld = own && own->pixMapFactory() && own->pixMapFactory()->withholdsImages();
     for (auto it = m_ButtonByWindow.cbegin(); it != m_ButtonByWindow.cend(); ++it) {
         WToolBarButton *button = it.value();
         if (!button)
             continue;
-        button->setPixmap(pixmap);
+        if (!withheld)
+            button->setPixmap(pixmap);
         button->setImageName(imageName);
         if (own && own->qaChecks() && own->pixMapFactory())
             button->setPixMapDataStr(own->pixMapFactory()->qaImageDescription(imageName));

@@ -27,9 +27,57 @@ QPixmap renderMenuSvgIcon(QSvgRenderer *renderer, Node::pixmapType type)
     return svgToPixmap(renderer, size.width(), size.height(), true, true);
 }
 
+namespace {
+
+quint64 s_topMenusCreated = 0;
+
+// The TopMenus that a window may show as its own, directly in it or in one
+// of its Forms.
+QList<NTopMenu *> ownCandidates(const NodePointer &window)
+{
+    QList<NTopMenu *> found;
+    if (!window)
+        return found;
+    for (const NodePointer &child : window->childNodes()) {
+        if (auto *menu = dynamic_cast<NTopMenu *>(child.get())) {
+            found.append(menu);
+        } else if (child->tag() == aui::tag::Form) {
+            for (const NodePointer &inner : child->childNodes())
+                if (auto *menu = dynamic_cast<NTopMenu *>(inner.get()))
+                    found.append(menu);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 NTopMenu::NTopMenu(View *view, const NodePointer &parent, int id)
     : AuiTopMenu(view, parent, id)
+    , m_Serial(++s_topMenusCreated)
 {}
+
+NTopMenu *NTopMenu::ownTopMenuOf(const NodePointer &window)
+{
+    NTopMenu *latest = nullptr;
+    for (NTopMenu *menu : ownCandidates(window)) {
+        if (menu->flags().removed || menu->flags().beingRemoved)
+            continue;
+        if (!latest || menu->m_Serial > latest->m_Serial)
+            latest = menu;
+    }
+    return latest;
+}
+
+void NTopMenu::installOwnTopMenus(View *view)
+{
+    if (!view)
+        return;
+    for (const NodePointer &window : std::exchange(view->windowTopMenuQueue(), {})) {
+        if (NTopMenu *own = ownTopMenuOf(window))
+            own->createWindowMenuBar(window);
+    }
+}
 
 NTopMenu::~NTopMenu() = default;
 
@@ -44,10 +92,13 @@ void NTopMenu::createView()
     if (!own)
         return;
     if (const NodePointer enclosing = window()) {
+        // The window shows one own top menu, the latest: the one before
+        // leaves its menu bar, and the render pass builds this one.
+        for (NTopMenu *other : ownCandidates(enclosing))
+            if (other != this)
+                other->releaseWindowMenu(enclosing);
         if (!own->windowTopMenuQueue().contains(enclosing))
             own->windowTopMenuQueue().append(enclosing);
-        // The window's latest TopMenu is its own; the render pass builds the
-        // TopMenu children of the window it finds there.
         return;
     }
     own->registerMenuNode(NodePointer(this));
@@ -100,8 +151,7 @@ void NTopMenu::insertChildWidget(const NodePointer &child, int)
 
 void NTopMenu::removing()
 {
-    // The View's list keeps an application top menu; its removed mark keeps
-    // it from being built again.
+    // The View's lists forget the node once the base class detaches it.
     if (const NodePointer enclosing = window())
         releaseWindowMenu(enclosing);
     const QList<NodePointer> left = m_MenuBarByWindow.keys();

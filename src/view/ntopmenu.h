@@ -31,6 +31,12 @@ public:
     QMenuBar *menuBarOf(const NodePointer &window) const;
     QHash<QChar, NodePointer> &mnemonics() { return m_Mnemonics; }
 
+    // A window's own top menu: the TopMenu created last in the window itself
+    // or in one of its Forms.
+    static NTopMenu *ownTopMenuOf(const NodePointer &window);
+    // Render pass: the windows queued for their own top menu get it built.
+    static void installOwnTopMenus(View *view);
+
     // The shared letter rule of the top menus: a child's "_Text" gets "&" in
     // front of the first free, non-blank letter of the table, or keeps its
     // own "&"; the letter is entered for the child.
@@ -47,6 +53,8 @@ public slots:
 private:
     QHash<QChar, NodePointer> m_Mnemonics;
     QHash<NodePointer, QPointer<QMenuBar>> m_MenuBarByWindow;
+    // Creation order, to tell a window's latest TopMenu.
+    quint64 m_Serial = 0;
 };
 
 // The SVG of a menu entry as a pixmap: 16 x 16 for an image-font glyph, else

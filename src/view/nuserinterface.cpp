@@ -325,13 +325,8 @@ void NUserInterface::removing()
                 main->saveWindowSettings(own->settingsPrefix());
         }
     }
-    if (owner) {
-        releaseWindowBars(owner, NodePointer(this));
-        if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
-            startMenu->releaseWindowTree(NodePointer(this));
-            startMenu->releaseWindowMenu(NodePointer(this));
-        }
-    }
+    if (owner)
+        releaseWindowCopies(owner, NodePointer(this));
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
     m_idleActions.clear();

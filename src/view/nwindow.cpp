@@ -815,13 +815,8 @@ void NWindow::timerEvent(QTimerEvent *event)
 void NWindow::removing()
 {
     TimerManager::stopTimer(view() ? view()->timerManager() : nullptr, m_timerId);
-    if (View *owner = view()) {
-        releaseWindowBars(owner, NodePointer(this));
-        if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get())) {
-            startMenu->releaseWindowTree(NodePointer(this));
-            startMenu->releaseWindowMenu(NodePointer(this));
-        }
-    }
+    if (View *owner = view())
+        releaseWindowCopies(owner, NodePointer(this));
     if (NWindowPrivate *own = strategy())
         own->releaseWidgets();
     deleteCompatPrivate();

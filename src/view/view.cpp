@@ -445,6 +445,13 @@ void View::detachNode(const NodePointer &node)
     if (m_DeferredNode == keep)
         m_DeferredNode = nullptr;
     m_Windows.removeAll(keep);
+    // Menus, tool bars and windows leave every registration list.
+    m_TopMenus.removeAll(keep);
+    m_TopMenuWindows.removeAll(keep);
+    m_WindowTopMenuQueue.removeAll(keep);
+    m_MenuInstallQueue.removeAll(keep);
+    m_UserInterfaceToolBars.removeAll(keep);
+    m_WindowToolBars.removeAll(keep);
     m_ErrorMessages.removeAll(keep);
     m_Messages.removeAll(keep);
     if (m_Flags.tearingDown)

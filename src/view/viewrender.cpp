@@ -154,12 +154,7 @@ void View::render()
                 owner->installStartMenu();
         }
     }
-    for (const NodePointer &window : std::exchange(m_WindowTopMenuQueue, {})) {
-        for (const NodePointer &child : window->childNodes()) {
-            if (auto *topMenu = dynamic_cast<NTopMenu *>(child.get()))
-                topMenu->createWindowMenuBar(window);
-        }
-    }
+    NTopMenu::installOwnTopMenus(this);
 
     // 9. Field change.
     const NodePointer C = m_CursorNode;

@@ -49,6 +49,7 @@ private slots:
     void contextMenuOffersTextAndReset();
     void resetDocksAtTheStyledPlace();
     void ownerRemovedWhileAnimating();
+    void qaReadinessGivesUpAfterElevenChecks_data();
     void qaReadinessGivesUpAfterElevenChecks();
     void removedMessageClearsItsDisplay_data();
     void removedMessageClearsItsDisplay();
@@ -504,28 +505,50 @@ void TestActionPanel::ownerRemovedWhileAnimating()
     QVERIFY(panel.isNull());
 }
 
+void TestActionPanel::qaReadinessGivesUpAfterElevenChecks_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("dialog") << false
+                            << QStringLiteral("qa_dialog_ready timeout, active:0,parent active:1,"
+                                              "toplevel ready:0,reason:");
+    QTest::newRow("menu") << true
+                          << QStringLiteral("qa_menu_ready timeout, active:0,parent active:1,"
+                                            "toplevel ready:0,reason:");
+}
+
 // The readiness check runs on delivered timer events: eleven failed checks
 // give one timeout report and no further check.
 void TestActionPanel::qaReadinessGivesUpAfterElevenChecks()
 {
+    QFETCH(bool, menu);
+    QFETCH(QString, report);
     PanelApp app;
     app.view->setQaChecks(true);
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
-    const NodePointer dialog = app.dialog(NodePointer(window), 2);
-    app.action(dialog, 3, QStringLiteral("qa_dialog_ready"), QString(), false);
-    PanelApp::build(dialog);
-    auto *node = static_cast<NDialog *>(dialog.get());
-    QSignalSpy reports(app.view.data(), &View::raiseQAError);
-    for (int check = 0; check < 11; ++check) {
-        QVERIFY(node->qaTimerId() != 0);
-        QTimerEvent due(node->qaTimerId());
-        QCoreApplication::sendEvent(node, &due);
+    NodePointer owner;
+    if (menu) {
+        owner = app.menu(NodePointer(window), 2, QString());
+        app.make(owner, 3, u"MenuAction",
+                 {{aui::attr::name, QStringLiteral("qa_menu_ready")},
+                  {aui::attr::active, QStringLiteral("0")}});
+    } else {
+        owner = app.dialog(NodePointer(window), 2);
+        app.action(owner, 3, QStringLiteral("qa_dialog_ready"), QString(), false);
     }
-    QCOMPARE(node->qaTimerId(), 0);
+    PanelApp::build(owner);
+    const QaReadyCheck &check = menu ? static_cast<NMenu *>(owner.get())->qaReady()
+                                     : static_cast<NDialog *>(owner.get())->qaReady();
+    QSignalSpy reports(app.view.data(), &View::raiseQAError);
+    for (int step = 0; step < 11; ++step) {
+        QVERIFY(check.timerId() != 0);
+        QTimerEvent due(check.timerId());
+        QCoreApplication::sendEvent(owner.get(), &due);
+    }
+    QCOMPARE(check.timerId(), 0);
+    QCOMPARE(check.retries(), 11);
     QCOMPARE(reports.size(), 1);
-    QCOMPARE(reports.first().first().toString(),
-             QStringLiteral("qa_dialog_ready timeout, active:0,parent active:1,toplevel ready:0,"
-                            "reason:"));
+    QCOMPARE(reports.first().first().toString(), report);
     QCOMPARE(app.taken(), QString());
 }
 

@@ -60,6 +60,23 @@ QString textOf(const NodePointer &node)
     return text;
 }
 
+// A start menu with the presentation styles the test gives.
+class StyledStartMenu : public NStartMenu
+{
+public:
+    StyledStartMenu(View *view, const NodePointer &parent, int id, const Styles &styles)
+        : NStartMenu(view, parent, id)
+        , m_styles(styles)
+    {}
+    void styleAttribute(QString &value, int attribute, int *) override
+    {
+        value = m_styles.value(attribute);
+    }
+
+private:
+    Styles m_styles;
+};
+
 NStartMenuCommand *asCommand(const NodePointer &node)
 {
     return static_cast<NStartMenuCommand *>(node.get());
@@ -84,6 +101,8 @@ private slots:
     void popupKeysHideAndKeepSize();
     void shortcutOpensThePopup();
     void storedTreeSizes();
+    void forcedDefaultSizes_data();
+    void forcedDefaultSizes();
     void removedWhileMenuBuilt();
 };
 
@@ -391,6 +410,51 @@ void TestStartMenu::storedTreeSizes()
              QStringLiteral("140 230 150"));
 }
 
+void TestStartMenu::forcedDefaultSizes_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("yes") << "yes" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("unset") << "" << false;
+    QTest::newRow("no") << "no" << false;
+}
+
+// Forced defaults: the tree's size comes from the style, the dock's first
+// minimum is still the stored size, and nothing is written back.
+void TestStartMenu::forcedDefaultSizes()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, forced);
+    StartApp app;
+    SettingsManager &store = SettingsManager::instance();
+    const QString base = app.view->settingsKeyPrefix() + QStringLiteral("Windows/w1");
+    const QString widthKey = base + QStringLiteral("/StartMenuTreeSizeWidth/");
+    const QString heightKey = base + QStringLiteral("/StartMenuTreeSizeHeight/");
+    store.setValue(widthKey, 140);
+    store.setValue(heightKey, 230);
+    NWindow *host = app.styledWindow(1, QStringLiteral("w1"),
+                                     {{StyleAttribute::startMenuPosition, QStringLiteral("tree")}});
+    const NodePointer menu(new StyledStartMenu(app.view, app.ui, 100,
+                                               {{StyleAttribute::forceDefaultSettings, style}}));
+    menu->setDefaultAttributes();
+    menu->creationDone();
+    app.command(app.group(menu, 10, QStringLiteral("File")), 11, QStringLiteral("Open"));
+    StartApp::build(menu);
+    app.view->installStartMenus();
+    WStartMenuTree *tree = app.start()->treeOf(NodePointer(host));
+    QVERIFY(tree);
+    QCOMPARE(tree->sizeHint() != QSize(140, 230), forced);
+    QCOMPARE(tree->parentWidget()->minimumSize(), QSize(140, 230));
+    tree->resize(170, 260);
+    NodePointer(host)->removeFromTree();
+    QCOMPARE(store.value(widthKey, 0).toInt(), forced ? 140 : 170);
+    QCOMPARE(store.value(heightKey, 0).toInt(), forced ? 230 : 260);
+    store.remove(widthKey);
+    store.remove(heightKey);
+}
+
 void TestStartMenu::removedWhileMenuBuilt()
 {
     StartApp app;
@@ -402,13 +466,17 @@ void TestStartMenu::removedWhileMenuBuilt()
     app.command(sub, 12, QStringLiteral("Deep"));
     StartApp::build(menu);
     app.view->installStartMenus();
-    QMenu *fileMenu =
+    QPointer<QMenu> fileMenu =
         static_cast<NStartMenuGroup *>(file.get())->actionOf(NodePointer(host))->menu();
     QCOMPARE(fileMenu->actions().size(), 1);
+    // The runtime takes entries away while the menu is open.
+    fileMenu->popup(QPoint(10, 10));
+    QTRY_VERIFY(fileMenu->isVisible());
     sub->removeFromTree();
     QCOMPARE(fileMenu->actions().size(), 0);
     menu->removeFromTree();
     QVERIFY(!app.view->startMenu());
+    QTRY_VERIFY(fileMenu.isNull());
     NodePointer(host)->removeFromTree();
 }
 

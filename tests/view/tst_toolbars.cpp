@@ -2,14 +2,17 @@
 // in every registered window, object names, areas, the enabled rule, icon
 // scaling, item texts, clicks and the stored text setting.
 #include "../common/isolatedhome.h"
+#include "connection/connectionhost.h"
 #include "panelapp.h"
 #include "view/compat/nwindowprivate.h"
 #include "view/ntoolbar.h"
 #include "view/ntoolbaritem.h"
+#include "view/pixmapfactory.h"
 #include "view/styleregistry.h"
 #include "view/widget/wtoolbar.h"
 #include "view/widget/wtoolbarbutton.h"
 
+#include <QBuffer>
 #include <QMainWindow>
 #include <QPainter>
 #include <QtTest>
@@ -56,21 +59,42 @@ QPixmap square(int side)
     return pixmap;
 }
 
-// An item whose scaleIcon style the test gives.
-class ScaledItem : public NToolBarItem
+// An item with the presentation styles the test gives.
+class StyledItem : public NToolBarItem
 {
 public:
-    ScaledItem(View *view, const NodePointer &parent, int id, const QString &scale)
+    StyledItem(View *view, const NodePointer &parent, int id, const Styles &styles)
         : NToolBarItem(view, parent, id)
-        , m_scale(scale)
+        , m_styles(styles)
     {}
     void styleAttribute(QString &value, int attribute, int *) override
     {
-        value = attribute == StyleAttribute::scaleIcon ? m_scale : QString();
+        value = m_styles.value(attribute);
     }
 
 private:
-    QString m_scale;
+    Styles m_styles;
+};
+
+NodePointer styledItem(ToolApp &app, const NodePointer &toolBar, int id, const Styles &styles,
+                       const QList<QPair<const char *, QString>> &attributes)
+{
+    NodePointer item(new StyledItem(app.view, toolBar, id, styles));
+    for (const auto &[name, value] : attributes)
+        item->setAttribute(name, value);
+    item->setDefaultAttributes();
+    item->creationDone();
+    return item;
+}
+
+// Keeps the log records that would reach the Monitor.
+class LogHost : public ConnectionHost
+{
+public:
+    LogHost() { ConnectionHost::install(this); }
+    ~LogHost() override { ConnectionHost::install(nullptr); }
+    void writeLog(const LogMessage &record) override { records.append(record); }
+    QList<LogMessage> records;
 };
 
 } // namespace
@@ -90,6 +114,10 @@ private slots:
     void scaleIcon_data();
     void scaleIcon();
     void placeholderIconFollowsScale();
+    void cleanupDeliveryKeepsTheIcon();
+    void acceleratorInToolTip_data();
+    void acceleratorInToolTip();
+    void accessibilityRecords();
     void blankTextBesideTexts();
     void clickPerformsTheAction();
     void checkedAndHidden();
@@ -97,6 +125,7 @@ private slots:
     void enableTextWithoutToolBarDoesNothing();
     void storedTextSettingApplies();
     void removedWhileShown();
+    void removedWhileItsContextMenuRuns();
 };
 
 void TestToolBars::applicationToolBarsInEveryWindow()
@@ -272,10 +301,8 @@ void TestToolBars::scaleIcon()
     ToolApp app;
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
     const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
-    NodePointer item(new ScaledItem(app.view, bar, 11, scale));
-    item->setAttribute(aui::attr::name, QStringLiteral("save"));
-    item->setDefaultAttributes();
-    item->creationDone();
+    const NodePointer item = styledItem(app, bar, 11, {{StyleAttribute::scaleIcon, scale}},
+                                        {{aui::attr::name, QStringLiteral("save")}});
     ToolApp::build(bar);
     auto *node = asItem(item);
     node->setPixmap(square(image), QStringLiteral("red"), true, Node::PIXMAPTYPEFOUND);
@@ -288,6 +315,141 @@ void TestToolBars::scaleIcon()
     QCOMPARE(qAlpha(picture.pixel(side / 2, side / 2)), 255);
     QCOMPARE(qAlpha(picture.pixel(0, 0)), centred ? 0 : 255);
     QCOMPARE(button->imageName(), QStringLiteral("red"));
+}
+
+// The transfer confirmed the cached picture the button shows: under test
+// automation the factory still delivers it; the button keeps its picture and
+// its record follows the delivery.
+void TestToolBars::cleanupDeliveryKeepsTheIcon()
+{
+    View::setQaFlag(true);
+    const auto restore = qScopeGuard([] { View::setQaFlag(false); });
+    ToolApp app;
+    app.view->setQaChecks(true);
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
+    const NodePointer item = app.item(bar, 11, QStringLiteral("save"));
+    ToolApp::build(bar);
+    WToolBarButton *button = asItem(item)->buttonOf(NodePointer(w1));
+    PixMapFactory *factory = app.view->pixMapFactory();
+    factory->requestPixmap(item, QStringLiteral("pic.png"), true, false);
+    asItem(item)->setPixmap(square(16), QStringLiteral("pic.png"), true, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(button->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+    item->flags().imageChanged = true;
+    PixMapData request;
+    request.node = item;
+    request.path = QStringLiteral("pic.png");
+    request.cacheInfo = PixMapData::CLEANUP;
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    factory->updatePixmap_slot(request, png);
+    QCOMPARE(button->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(button->imageName(), QStringLiteral("pic.png"));
+    QVERIFY2(button->pixMapDataStr().contains(QLatin1String("\"cacheInfo\":\"CLEANUP\"")),
+             qPrintable(button->pixMapDataStr()));
+}
+
+void TestToolBars::acceleratorInToolTip_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("yes: as declared") << "yes"
+                                      << "Save it"
+                                      << "control-s"
+                                      << "Save it (control-s)";
+    QTest::newRow("no comment: the key alone") << "yes"
+                                               << ""
+                                               << "control-s"
+                                               << "(control-s)";
+    QTest::newRow("true") << "true"
+                          << "C"
+                          << "F5"
+                          << "C (F5)";
+    QTest::newRow("1") << "1"
+                       << "C"
+                       << "F5"
+                       << "C (F5)";
+    QTest::newRow("unset") << ""
+                           << "C"
+                           << "control-s"
+                           << "C";
+    QTest::newRow("no") << "no"
+                        << "C"
+                        << "control-s"
+                        << "C";
+    QTest::newRow("action without a key") << "yes"
+                                          << "C"
+                                          << ""
+                                          << "C";
+}
+
+void TestToolBars::acceleratorInToolTip()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, comment);
+    QFETCH(QString, key);
+    QFETCH(QString, tip);
+    ToolApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    const NodePointer dialog = app.dialog(NodePointer(w1), 5, true);
+    app.action(dialog, 6, QStringLiteral("save"), key);
+    ToolApp::build(dialog);
+    const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
+    const NodePointer item =
+        styledItem(app, bar, 11, {{StyleAttribute::showAcceleratorInToolTip, style}},
+                   {{aui::attr::name, QStringLiteral("save")}, {aui::attr::comment, comment}});
+    ToolApp::build(bar);
+    WToolBarButton *button = asItem(item)->buttonOf(NodePointer(w1));
+    QCOMPARE(button->toolTip(), tip);
+    QCOMPARE(button->accessibleDescription(), tip);
+}
+
+// Accessibility records go to the log as kind 1024, level 0, id "-1": a
+// comment change names the description only.
+void TestToolBars::accessibilityRecords()
+{
+    LogHost log;
+    ToolApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    const NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
+    const NodePointer item =
+        app.item(bar, 11, QStringLiteral("save"), {{aui::attr::text, QStringLiteral("Save")}});
+    ToolApp::build(bar);
+    WToolBarButton *button = asItem(item)->buttonOf(NodePointer(w1));
+    const auto texts = [&log] {
+        QStringList out;
+        for (const LogMessage &record : std::as_const(log.records)) {
+            if (record.type != LogMessage::Accessibility)
+                continue;
+            if (record.level != LogMessage::Lowest || record.id != QLatin1String("-1"))
+                out << QStringLiteral("wrong record");
+            // The source line varies with the code; the rest is fixed.
+            out << QString(record.text)
+                       .replace(QRegularExpression(QStringLiteral(":\\d+ ")),
+                                QStringLiteral(":N "));
+        }
+        log.records.clear();
+        return out;
+    };
+    texts();
+    item->updateAccessibility();
+    QCOMPARE(texts(), QStringList{QStringLiteral(" ntoolbaritem.cpp:N - w1_ToolBarItem_save - "
+                                                 "accessibleName: 'Save' - "
+                                                 "accessibleDescription: ' '")});
+    QCOMPARE(button->accessibleName(), QStringLiteral("Save"));
+    QCOMPARE(button->accessibleDescription(), QStringLiteral(" "));
+    ToolApp::change(item, aui::attr::comment, QStringLiteral("Store the file"));
+    QCOMPARE(texts(), QStringList{QStringLiteral(" ntoolbaritem.cpp:N - w1_ToolBarItem_save - "
+                                                 "accessibleDescription: 'Store the file'")});
+    ToolApp::change(item, aui::attr::comment, QString());
+    QCOMPARE(texts(), QStringList{QStringLiteral(" ntoolbaritem.cpp:N - w1_ToolBarItem_save")});
 }
 
 void TestToolBars::placeholderIconFollowsScale()
@@ -417,6 +579,38 @@ void TestToolBars::removedWhileShown()
     QTRY_COMPARE(app.countToolBars(), 0);
     // The window goes after its tool bar: nothing is left to release.
     NodePointer(w1)->removeFromTree();
+}
+
+// The runtime takes the tool bar away while its context menu runs: the
+// tool bar, and the menu with it, go inside the menu's own loop.
+void TestToolBars::removedWhileItsContextMenuRuns()
+{
+    ToolApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    NodePointer bar = app.toolBar(NodePointer(w1), 10, QStringLiteral("main"));
+    app.item(bar, 11, QStringLiteral("save"));
+    ToolApp::build(bar);
+    QPointer<WToolBar> built = asToolBar(bar)->toolBarOf(NodePointer(w1));
+    QPointer<QObject> node = bar.get();
+    QPointer<QMenu> opened;
+    bool seen = false;
+    onNextPopup([&](QMenu *shown) {
+        seen = true;
+        opened = shown;
+        bar->removeFromTree();
+        bar = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (opened)
+            opened->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2),
+                              built->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(built, &request);
+    QVERIFY(seen);
+    QTRY_VERIFY(opened.isNull());
+    QTRY_VERIFY(built.isNull());
+    QTRY_VERIFY(node.isNull());
+    QCOMPARE(app.countToolBars(), 0);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestToolBars, QApplication)

@@ -34,11 +34,7 @@ struct MenuApp : PanelApp
     {
         build(menu);
         view->installTopMenus();
-        for (const NodePointer &window : std::exchange(view->windowTopMenuQueue(), {})) {
-            for (const NodePointer &child : window->childNodes())
-                if (auto *own = dynamic_cast<NTopMenu *>(child.get()))
-                    own->createWindowMenuBar(window);
-        }
+        NTopMenu::installOwnTopMenus(view);
     }
 };
 
@@ -77,6 +73,10 @@ private slots:
     void entryPerformsInItsWindow();
     void hiddenAndActive();
     void removedWhileBuilt();
+    void formTopMenuIsTheWindowsOwn();
+    void newOwnTopMenuDropsThePrevious();
+    void removedNodesLeaveTheViewsLists();
+    void removedWhileItsMenuIsOpen();
 };
 
 void TestTopMenus::mnemonics_data()
@@ -224,6 +224,109 @@ void TestTopMenus::removedWhileBuilt()
     QCOMPARE(itemsOf(file, w1), QString());
     menu->removeFromTree();
     QTRY_VERIFY(qobject_cast<WMainWindow *>(w1->widget())->menuBar()->actions().isEmpty());
+}
+
+// A TopMenu inside a Form of a window is that window's own.
+void TestTopMenus::formTopMenuIsTheWindowsOwn()
+{
+    MenuApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    NWindow *w2 = app.styledWindow(2, QStringLiteral("w2"), {});
+    const NodePointer form =
+        app.make(NodePointer(w1), 5, u"Form", {{aui::attr::name, QStringLiteral("f")}});
+    const NodePointer menu = app.topMenu(form, 10);
+    const NodePointer edit = app.group(menu, 11, QStringLiteral("Edit"));
+    app.command(edit, 12, QStringLiteral("copy"), QStringLiteral("Copy"));
+    app.render(menu);
+    QCOMPARE(menuBarTitles(w1), QStringList{QStringLiteral("&Edit")});
+    QCOMPARE(itemsOf(edit, w1), QStringLiteral("&Copy"));
+    QCOMPARE(menuBarTitles(w2), QStringList());
+    QVERIFY(NTopMenu::ownTopMenuOf(NodePointer(w1)) == menu.get());
+}
+
+// A window shows one own top menu: the latest one created.
+void TestTopMenus::newOwnTopMenuDropsThePrevious()
+{
+    MenuApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    const NodePointer first = app.topMenu(NodePointer(w1), 10);
+    const NodePointer file = app.group(first, 11, QStringLiteral("File"));
+    app.render(first);
+    QCOMPARE(menuBarTitles(w1), QStringList{QStringLiteral("&File")});
+    const NodePointer second = app.topMenu(NodePointer(w1), 20);
+    app.group(second, 21, QStringLiteral("Edit"));
+    app.render(second);
+    QTRY_COMPARE(menuBarTitles(w1), QStringList{QStringLiteral("&Edit")});
+    QVERIFY(!asGroup(file)->actionOf(NodePointer(w1)));
+    // The dropped one going later leaves the new one alone.
+    first->removeFromTree();
+    QCOMPARE(menuBarTitles(w1), QStringList{QStringLiteral("&Edit")});
+    QVERIFY(NTopMenu::ownTopMenuOf(NodePointer(w1)) == second.get());
+    second->removeFromTree();
+    QTRY_COMPARE(menuBarTitles(w1), QStringList());
+    QVERIFY(!NTopMenu::ownTopMenuOf(NodePointer(w1)));
+}
+
+// Nothing of the View keeps a removed window or top menu alive.
+void TestTopMenus::removedNodesLeaveTheViewsLists()
+{
+    MenuApp app;
+    app.styledWindow(1, QStringLiteral("w1"), {});
+    NWindow *w2 = app.styledWindow(2, QStringLiteral("w2"), {});
+    QPointer<QObject> window = w2;
+    QPointer<QObject> shared;
+    QPointer<QObject> own;
+    {
+        const NodePointer menu = app.topMenu(app.ui, 10);
+        app.group(menu, 11, QStringLiteral("File"));
+        app.render(menu);
+        const NodePointer ownMenu = app.topMenu(NodePointer(w2), 20);
+        app.group(ownMenu, 21, QStringLiteral("Edit"));
+        app.render(ownMenu);
+        QCOMPARE(menuBarTitles(w2),
+                 (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit")}));
+        shared = menu.get();
+        own = ownMenu.get();
+        NodePointer(w2)->removeFromTree();
+        QCOMPARE(app.view->topMenus(), QList<NodePointer>{menu});
+        menu->removeFromTree();
+        QVERIFY(app.view->topMenus().isEmpty());
+    }
+    QTRY_VERIFY(window.isNull());
+    QTRY_VERIFY(own.isNull());
+    QTRY_VERIFY(shared.isNull());
+    // A window made afterwards gets nothing of the removed menu.
+    NWindow *w3 = app.styledWindow(3, QStringLiteral("w3"), {});
+    app.view->installTopMenus();
+    QCOMPARE(menuBarTitles(w3), QStringList());
+}
+
+// The runtime takes entries and groups away while their menu is open.
+void TestTopMenus::removedWhileItsMenuIsOpen()
+{
+    MenuApp app;
+    NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
+    const NodePointer menu = app.topMenu(app.ui, 10);
+    const NodePointer file = app.group(menu, 11, QStringLiteral("File"));
+    const NodePointer sub = app.group(file, 12, QStringLiteral("Sub"));
+    const NodePointer deep = app.command(sub, 13, QStringLiteral("deep"), QStringLiteral("Deep"));
+    app.command(file, 14, QStringLiteral("save"), QStringLiteral("Save"));
+    app.render(menu);
+    QPointer<QMenu> open = asGroup(file)->menuOf(NodePointer(w1));
+    QPointer<QMenu> nested = asGroup(sub)->menuOf(NodePointer(w1));
+    open->popup(QPoint(10, 10));
+    QTRY_VERIFY(open->isVisible());
+    nested->popup(QPoint(40, 40));
+    QTRY_VERIFY(nested->isVisible());
+    deep->removeFromTree();
+    QCOMPARE(itemsOf(sub, w1), QString());
+    sub->removeFromTree();
+    QTRY_VERIFY(nested.isNull());
+    // The entry keeps the letter it took beside Sub.
+    QCOMPARE(itemsOf(file, w1), QStringLiteral("S&ave"));
+    menu->removeFromTree();
+    QTRY_VERIFY(open.isNull());
+    QTRY_COMPARE(menuBarTitles(w1), QStringList());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTopMenus, QApplication)

@@ -1,13 +1,17 @@
 // Menus against the runtime stand-in over loopback: a message window
-// answered through the message-box seam sends its choice, and a message
-// window whose menu the runtime removes sends nothing.
+// answered through the message-box seam sends its choice, a pop-up menu sends
+// the chosen entry or, dismissed, the window's close action, and a message
+// window or pop-up whose menu the runtime removes sends nothing.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "view/view.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -16,6 +20,42 @@ const QByteArray messageWindow =
     "{{name \"w\"}} {{Menu 2 {{style \"winmsg\"}{active \"1\"}{text \"Quit\"}"
     "{comment \"Really?\"}{image \"question\"}} {{MenuAction 3 {{name \"yes\"}{active \"1\"}} {}}"
     "{MenuAction 4 {{name \"no\"}{active \"1\"}} {}}}}}}}}}\n";
+
+// A window whose active dialog has a close action (6), and a pop-up menu (2)
+// with a texted and a text-less choice.
+const QByteArray popupMenu =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 "
+    "{{name \"w\"}} {{Dialog 5 {{active \"1\"}} {{Action 6 {{name \"close\"}{active \"1\"}} "
+    "{}}}}{Menu 2 {{style \"popup\"}{active \"1\"}{text \"Pick\"}} {{MenuAction 3 "
+    "{{name \"first\"}{active \"1\"}{text \"&First\"}} {}}{MenuAction 4 "
+    "{{name \"second\"}{active \"1\"}} {}}}}}}}}}\n";
+
+QByteArray actionEvent(int id)
+{
+    return "event _om 0{}{{ActionEvent 0{{idRef \"" + QByteArray::number(id) + "\"}}}}\n";
+}
+
+// Runs answer on the next pop-up menu that opens, from inside its loop.
+void onNextPopup(std::function<void(QMenu *)> answer)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(menu);
+        }
+    });
+    timer->start(10);
+}
+
+// The runtime changes the window's name: once the client shows it, every
+// message the client sent before that order has arrived.
+void roundTrip(RuntimePeer &peer, View *view, const QString &name)
+{
+    peer.send("om 9 {{un 1 {{name \"" + name.toUtf8() + "\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(1)->getName(), name);
+}
 
 } // namespace
 
@@ -29,6 +69,9 @@ private slots:
     void cleanup();
     void messageWindowSendsTheChoice();
     void messageWindowOfARemovedMenuSendsNothing();
+    void popupSendsTheChosenEntry();
+    void popupDismissedSendsTheCloseAction();
+    void popupOfARemovedMenuSendsNothing();
 
 private:
     StandInSession m_session;
@@ -99,6 +142,78 @@ void TestMenuSession::messageWindowOfARemovedMenuSendsNothing()
     peer.send("om 3 {{un 1 {{name \"w2\"}}}}\n");
     QTRY_COMPARE(view->nodeById(1)->getName(), QStringLiteral("w2"));
     QCOMPARE(peer.received().size(), after);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestMenuSession::popupSendsTheChosenEntry()
+{
+    QStringList entries;
+    onNextPopup([&entries](QMenu *shown) {
+        for (QAction *entry : shown->actions())
+            entries << entry->text();
+        shown->actions().at(1)->trigger();
+        shown->close();
+    });
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-2")));
+    const qsizetype before = peer.received().size();
+    QPointer<View> view = StandInSession::start(peer, popupMenu);
+    QVERIFY(view);
+    QTRY_COMPARE(entries, (QStringList{QStringLiteral("&First"), QStringLiteral("second")}));
+    QTRY_COMPARE(peer.received().size(), before + 2);
+    QCOMPARE(peer.received().last().data, actionEvent(4));
+    // A choice was made: no close action follows the dismissal.
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QCOMPARE(peer.received().size(), before + 2);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestMenuSession::popupDismissedSendsTheCloseAction()
+{
+    bool shown = false;
+    onNextPopup([&shown](QMenu *menu) {
+        shown = true;
+        menu->close();
+    });
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-3")));
+    const qsizetype before = peer.received().size();
+    QPointer<View> view = StandInSession::start(peer, popupMenu);
+    QVERIFY(view);
+    QTRY_VERIFY(shown);
+    QTRY_COMPARE(peer.received().size(), before + 2);
+    QCOMPARE(peer.received().last().data, actionEvent(6));
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QCOMPARE(peer.received().size(), before + 2);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestMenuSession::popupOfARemovedMenuSendsNothing()
+{
+    RuntimePeer *running = nullptr;
+    bool removed = false;
+    QPointer<QMenu> opened;
+    onNextPopup([&](QMenu *shown) {
+        opened = shown;
+        // The runtime takes the menu away while the pop-up runs.
+        running->send("om 2 {{rn 2}}\n");
+        removed = QTest::qWaitFor(
+            [] {
+                const QList<CFEAui *> ends = CFEAui::frontEnds();
+                return !ends.isEmpty() && ends.first()->view() &&
+                       !ends.first()->view()->nodeById(2);
+            },
+            5000);
+        if (opened)
+            opened->close();
+    });
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-4")));
+    running = &peer;
+    const qsizetype before = peer.received().size();
+    QPointer<View> view = StandInSession::start(peer, popupMenu);
+    QVERIFY(view);
+    QTRY_VERIFY(removed);
+    QTRY_VERIFY(opened.isNull() || !opened->isVisible());
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QCOMPARE(peer.received().size(), before + 1);
     QVERIFY(StandInSession::stop(peer));
 }
 
