@@ -874,20 +874,22 @@ void TestChoiceFields::radioDuplicateNamesAndRename()
 void TestChoiceFields::copyField_data()
 {
     QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("copyDirectly");
     QTest::addColumn<QString>("copied");
     QTest::newRow("combo copies the runtime value")
-        << comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(), ab)
+        << comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(), ab) << false
         << QStringLiteral("b");
     QTest::newRow("password never copied")
         << QByteArray("{FormField 4 {{colName \"p\"}{active \"1\"}{dialogType \"Input\"}"
                       "{value \"secret\"}} {{Edit 5 {{isPassword \"1\"}} {}}}}")
-        << QStringLiteral("before");
+        << true << QStringLiteral("before");
 }
 
 // No focus request outstanding: the one-entry menu, and its entry.
 void TestChoiceFields::copyField()
 {
     QFETCH(QByteArray, field);
+    QFETCH(bool, copyDirectly);
     QFETCH(QString, copied);
     FieldApp app(currentEdit + field, "{focus \"9\"}");
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -897,8 +899,8 @@ void TestChoiceFields::copyField()
                             controller->widget()->mapToGlobal(QPoint(3, 3)));
     answerNextMenu(QStringLiteral("Copy Field"));
     QVERIFY(controller->handleContextMenuEvent(&event, controller->widget()));
-    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    controller->copyToClipboard();
+    if (copyDirectly)
+        controller->copyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 

@@ -39,6 +39,7 @@ void TestTextDrag::removedWhileDragRuns()
     QPointer<WTextEdit> editor = own->editor();
     QPointer<WTextEditWithSearch> frame = own->frame();
     QVERIFY(editor && frame);
+    QTRY_VERIFY(editor->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(editor->window()));
     editor->selectAll();
     QTextCursor inside(editor->document());
