@@ -105,9 +105,8 @@ QWidget *NWindowPrivateCompat::createWidget()
     const QString base = w->qaObjectName();
     if (!ui || w->parentNode().get() != ui)
         return nullptr;
+    // Without the root's surface the window's own cells stand alone.
     auto *surface = qobject_cast<CompatWGrid *>(ui->layoutWidget());
-    if (!surface)
-        return nullptr;
 
     // The window named "screen" is the whole terminal.
     if (w->getName() == QLatin1String("screen") && cells(ui->getWidth()) > 0 &&
@@ -122,7 +121,9 @@ QWidget *NWindowPrivateCompat::createWidget()
     ui->styleAttribute(shortcut, StyleAttribute::startMenuShortcut, nullptr);
     w->acceleratorText(shortcut);
 
-    m_grid = new CompatWGrid(surface, base + QLatin1String("_GridLayout"));
+    m_grid = new CompatWGrid(ui->layoutWidget(), base + QLatin1String("_GridLayout"));
+    if (!surface)
+        surface = m_grid.data();
     w->setActionFrames(ui->actionPanel(), ui->ringMenu());
     m_grid->show();
     sizeGrid();

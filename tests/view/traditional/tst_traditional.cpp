@@ -7,6 +7,7 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "view/auivocabulary.h"
+#include "view/colornames.h"
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/fwidget.h"
 #include "view/nrectangle.h"
@@ -102,6 +103,8 @@ private slots:
     void containerIsRefused();
     void framedWindowOnTheRootCells();
     void screenWindowTakesTheRootSize();
+    void windowShades_data();
+    void windowShades();
     void currentWindowWithoutMessagesGetsTheBlankMessage();
     void messagesShowOnTheirLinesWithoutStatusBar();
     void badNumbersStayBounded_data();
@@ -518,6 +521,39 @@ void TestTraditional::screenWindowTakesTheRootSize()
     QCOMPARE(window->getHeight(), QStringLiteral("20"));
     // An error line below the window comes up to its last line.
     QCOMPARE(window->getErrorLine(), window->effectiveGridHeight());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The window's colour: reversed, the light shade fills the cells; else the
+// dark shade is the text colour.
+void TestTraditional::windowShades_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("reverse red") << QByteArray("{color \"red\"}{reverse \"1\"}") << true << "red";
+    QTest::newRow("blue text") << QByteArray("{color \"blue\"}") << false << "blue";
+}
+
+void TestTraditional::windowShades()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(bool, reverse);
+    QFETCH(QString, color);
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-shades")));
+    View *view = StandInSession::start(
+        peer, traditionalTree({}, screenWindow(1, "{width \"20\"}{height \"5\"}" + attributes)), 4);
+    QVERIFY(view);
+    NWindowPrivateCompat *own = compatOf(view, 1);
+    QVERIFY(own && own->grid());
+    own->applyColors(QColor(), QColor());
+    CompatWGrid *grid = own->grid();
+    if (reverse) {
+        QCOMPARE(grid->palette().color(grid->backgroundRole()), lighterColorFromName(color));
+    } else {
+        QCOMPARE(grid->palette().color(grid->foregroundRole()), darkerColorFromName(color));
+        QVERIFY(grid->autoFillBackground());
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 
