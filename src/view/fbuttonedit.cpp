@@ -172,6 +172,15 @@ void FButtonEdit::setFocus()
     }
 }
 
+void FButtonEdit::afterUpdateDone()
+{
+    FWidget::afterUpdateDone();
+    // The field's own active state takes part in the rule and may have
+    // changed in this batch.
+    if (view() && view()->runtimeVersionNumber() >= 2.4 - 1e-9)
+        updateButtonEnabled();
+}
+
 void FButtonEdit::setFrame(bool on)
 {
     if (m_buttonEdit)

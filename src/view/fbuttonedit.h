@@ -21,6 +21,7 @@ public:
     void updateAttribute(const char *name, const QString &value) override;
     void setFocus() override;
     void setFrame(bool on) override;
+    void afterUpdateDone() override;
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
     int getPixelWidth() const override;
     void updateAccessibility(const QString &name, const QString &description) override;

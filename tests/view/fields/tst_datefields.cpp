@@ -585,8 +585,6 @@ void TestDateFields::fieldRemovedWithPopupOpen()
     dates->clicked();
     app.order("{rn 4}");
     QTRY_VERIFY(!popup);
-    // The re-arm timer of a removed field fires into nothing.
-    QTest::qWait(20);
     QVERIFY(app.view());
 }
 

@@ -287,7 +287,7 @@ void TestNumericFields::buttonEditRunsItsAction()
     app.order("{un 5 {{action \"nowhere\"}}}");
     app.session.sent.clear();
     edit->clicked();
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     QVERIFY(!app.sentTexts().join(QString()).contains("ActionEvent"));
 }
 
