@@ -1,6 +1,6 @@
 #include "view/nbuttonedit.h"
 
-#include "view/fedit.h"
+#include "view/fbuttonedit.h"
 
 NButtonEdit::NButtonEdit(View *view, const NodePointer &parent, int id)
     : AuiButtonEdit(view, parent, id)
@@ -8,5 +8,5 @@ NButtonEdit::NButtonEdit(View *view, const NodePointer &parent, int id)
 
 FWidget *NButtonEdit::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)
 {
-    return new FEdit(view(), formElement, Shared<Decoration>(this), parent);
+    return new FButtonEdit(view(), formElement, Shared<Decoration>(this), parent);
 }

@@ -9,7 +9,7 @@ class NButtonEdit : public AuiButtonEdit
 public:
     NButtonEdit(View *view, const NodePointer &parent, int id);
 
-    // Until the button-edit controller exists the field is a line edit.
+    // A line edit with the button (FButtonEdit).
     FWidget *createFieldController(const Shared<FormElement> &formElement,
                                    QWidget *parent) override;
 };

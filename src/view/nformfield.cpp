@@ -8,6 +8,9 @@
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/decoration.h"
+#include "view/fbuttonimages.h"
+#include "view/fdatetimeformats.h"
+#include "view/fdatetimepicker.h"
 #include "view/fwidget.h"
 #include "view/view.h"
 #include "view/viewconstants.h"
@@ -88,8 +91,14 @@ void NFormField::attributeChanged(const char *name, const QString &value)
         m_currentRowPending = true;
         return;
     }
-    if (name == aui::attr::varType)
+    if (name == aui::attr::varType) {
+        // The date and time kinds follow the variable's type.
+        if (DateTimeFormats *formats = DateTimeFormats::of(decoration()))
+            formats->updateFormat(value);
+        if (auto *picker = qobject_cast<FDateTimePicker *>(own))
+            picker->updateDisplayFormat();
         return;
+    }
     if (own) {
         if (name == aui::attr::hidden || name == aui::attr::cursor || name == aui::attr::cursor2)
             Node::attributeChanged(name, value);
@@ -243,6 +252,36 @@ bool NFormField::applyPixmap(const QPixmap &pixmap)
         return false;
     setBackgroundPixmap(own->widget(), pixmap);
     return true;
+}
+
+bool NFormField::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                           Node::pixmapType type)
+{
+    if (auto *target = dynamic_cast<FieldButtonImages *>(controller()); target && !apply) {
+        target->setButtonPixmap(pixmap, name, type != Node::PIXMAPTYPENOTFOUND);
+        return true;
+    }
+    return AuiFormField::setPixmap(pixmap, name, apply, type);
+}
+
+void NFormField::setSVG(const QByteArray &data, const QString &name, bool apply,
+                        Node::pixmapType type)
+{
+    if (auto *target = dynamic_cast<FieldButtonImages *>(controller()); target && !apply) {
+        target->setButtonSVG(data, name, type);
+        return;
+    }
+    AuiFormField::setSVG(data, name, apply, type);
+}
+
+void NFormField::setSVGByFile(const QString &file, const QString &name, bool apply,
+                              Node::pixmapType type)
+{
+    if (auto *target = dynamic_cast<FieldButtonImages *>(controller()); target && !apply) {
+        target->setButtonSVGByFile(file, name, type);
+        return;
+    }
+    AuiFormField::setSVGByFile(file, name, apply, type);
 }
 
 void NFormField::updateAccessibility()

@@ -29,6 +29,14 @@ public:
     void installEventFilterOn(QObject *object) override;
     void afterChildrenBuilt() override;
     bool applyPixmap(const QPixmap &pixmap) override;
+    // Images asked for without the background flag belong to the button
+    // of the field's controller, when it has one.
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
     void updateAccessibility() override;
     const QString &getComment() const override;
     bool isSetComment() const override;

@@ -15,4 +15,8 @@ public:
         m_valueMax = 100;
         announceToParent();
     }
+
+    void afterChildrenBuilt() override;
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

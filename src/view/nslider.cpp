@@ -1,6 +1,7 @@
 #include "view/nslider.h"
 
 #include "view/auivocabulary.h"
+#include "view/fnumericfields.h"
 
 NSlider::NSlider(View *view, const NodePointer &parent, int id)
     : AuiSlider(view, parent, id)
@@ -12,4 +13,14 @@ NSlider::NSlider(View *view, const NodePointer &parent, int id)
     setAttributeWithoutCheck(aui::attr::valueMax, QStringLiteral("100"), false);
     setAttributeWithoutCheck(aui::attr::step, QStringLiteral("1"), false);
     announceToParent();
+}
+
+void NSlider::afterChildrenBuilt()
+{
+    afterUpdateDone();
+}
+
+FWidget *NSlider::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)
+{
+    return new FSlider(view(), formElement, Shared<Decoration>(this), parent);
 }

@@ -1,0 +1,27 @@
+// Field controllers whose button shows an image of its own (button edits,
+// calendar fields): the field's node hands them the images it receives.
+#pragma once
+
+#include "view/node.h"
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+// One accessibility log record for a widget of such a field.
+void logButtonFieldAccessibility(const QWidget *widget, const QString &name,
+                                 const QString &description, const char *file, int line);
+
+class FieldButtonImages
+{
+public:
+    virtual ~FieldButtonImages() = default;
+
+    virtual void setButtonPixmap(const QPixmap &pixmap, const QString &name, bool found) = 0;
+    virtual void setButtonSVG(const QByteArray &data, const QString &name,
+                              Node::pixmapType type) = 0;
+    virtual void setButtonSVGByFile(const QString &file, const QString &name,
+                                    Node::pixmapType type) = 0;
+};

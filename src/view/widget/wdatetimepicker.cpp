@@ -1,0 +1,65 @@
+#include "view/widget/wdatetimepicker.h"
+
+#include "controller/controllerui.h"
+#include "view/auivocabulary.h"
+#include "view/fwidget.h"
+#include "view/view.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyleOptionSpinBox>
+
+WDateTimePicker::WDateTimePicker(QWidget *parent, FWidget *controller)
+    : QDateTimeEdit(parent)
+    , m_controller(controller)
+{}
+
+WDateTimePicker::~WDateTimePicker() = default;
+
+QSize WDateTimePicker::sizeHint() const
+{
+    QSize hint = QDateTimeEdit::sizeHint();
+    if (!hasFrame() && m_controller)
+        hint.setHeight(hint.height() - 2 * m_controller->frameWidth());
+    return hint;
+}
+
+void WDateTimePicker::initStyleOption(QStyleOptionSpinBox *option) const
+{
+    QDateTimeEdit::initStyleOption(option);
+}
+
+void WDateTimePicker::keyPressEvent(QKeyEvent *event)
+{
+    FWidget *own = m_controller.data();
+    const bool copyKeys = event->modifiers() == Qt::ControlModifier &&
+                          (event->key() == Qt::Key_A || event->key() == Qt::Key_C);
+    if (own && !(copyKeys && own->activeState() != 1)) {
+        View *view = own->view();
+        if (ControllerUI *queue = view ? view->controllerUI() : nullptr;
+            queue && queue->filterKeyPress(event))
+            return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void WDateTimePicker::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        return;
+    FWidget *own = m_controller.data();
+    if (own && own->handleContextMenuEvent(event, this))
+        return;
+    QDateTimeEdit::contextMenuEvent(event);
+}
+
+void WDateTimePicker::onTextChanged()
+{
+    FWidget *own = m_controller.data();
+    if (!own || isReadOnly() || own->isConstruct() || !own->decoration() ||
+        !own->decoration()->getAutoNext())
+        return;
+    if (lineEdit()->cursorPosition() >= displayFormat().size())
+        own->performNextField();
+}

@@ -1,0 +1,33 @@
+// The spin-box editor of TimeEdit fields and of DateTimeEdit fields without
+// a calendar.
+#pragma once
+
+#include <QDateTimeEdit>
+#include <QPointer>
+
+class FWidget;
+
+class WDateTimePicker : public QDateTimeEdit
+{
+    Q_OBJECT
+
+public:
+    WDateTimePicker(QWidget *parent, FWidget *controller);
+    ~WDateTimePicker() override;
+
+    QSize sizeHint() const override;
+    void initStyleOption(QStyleOptionSpinBox *option) const override;
+    QLineEdit *editor() const { return lineEdit(); }
+    FWidget *controller() const { return m_controller.data(); }
+
+public slots:
+    // Moves to the next field once the typed text fills the format.
+    void onTextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QPointer<FWidget> m_controller;
+};

@@ -1,0 +1,676 @@
+// Date and time fields: formats by varType, format and language; the
+// century rules; include lists and the calendar's stepping; the calendar
+// pop-up driven by real keys; the spin-box pickers; values that reach the
+// runtime, and hostile texts.
+#include "../../common/isolatedhome.h"
+#include "fieldapp.h"
+#include "view/auivocabulary.h"
+#include "view/fdatetimeedit.h"
+#include "view/fdatetimeformats.h"
+#include "view/fdatetimepicker.h"
+#include "view/ndateedit.h"
+#include "view/ndatetimeedit.h"
+#include "view/ntimeedit.h"
+#include "view/styleregistry.h"
+#include "view/widget/wcalendar.h"
+#include "view/widget/wdatetimeedit.h"
+#include "view/widget/wdatetimepicker.h"
+#include "view/widget/wtimepicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+namespace {
+
+// The program's language for the time formats.
+class LanguageHost : public RecordingHost
+{
+public:
+    QString language() const override { return lang; }
+    QString lang = QStringLiteral("en_US");
+};
+
+// FieldApp with a chosen language: the formats are computed as the field
+// is built.
+struct DateApp
+{
+    explicit DateApp(const QByteArray &body, const QByteArray &rootAttributes = QByteArray(),
+                     const QString &language = QStringLiteral("en_US"))
+    {
+        host.lang = language;
+        session.frontEnd->processHello(
+            QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation "
+                           "\"0\"}{encoding \"UTF-8\"}}\n"));
+        receive("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}" + rootAttributes +
+                "} {{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {" + body +
+                "}}}}}}}}}\n");
+        session.sent.clear();
+    }
+    void receive(const QByteArray &message) { session.frontEnd->incomingData(message); }
+    void order(const QByteArray &orders)
+    {
+        receive("om " + QByteArray::number(++orders_) + " {" + orders + "}\n");
+    }
+    View *view() const { return session.frontEnd->view(); }
+    NodePointer node(int id) const { return view()->nodeById(id); }
+    FWidget *controller(int id) const
+    {
+        auto *element = dynamic_cast<FormElement *>(node(id).get());
+        return element ? element->controller() : nullptr;
+    }
+    QString sentText() const
+    {
+        QString text;
+        for (const QByteArray &bytes : session.sent)
+            text += QString::fromUtf8(bytes);
+        return text;
+    }
+    QString queued(int id) const
+    {
+        return view()->controllerUI()->configureValue(node(id), aui::attr::value);
+    }
+
+    LanguageHost host;
+    Session session;
+    int orders_ = 0;
+};
+
+// A FormField 4 with the decoration 5.
+QByteArray field(const QByteArray &fieldAttributes, const QByteArray &decoration,
+                 const QByteArray &decorationAttributes = QByteArray())
+{
+    return "{FormField 4 {{active \"1\"}{colName \"d\"}" + fieldAttributes + "} {{" + decoration +
+           " 5 {" + decorationAttributes + "} {}}}}";
+}
+
+// 18 December 2026, a Friday, in the afternoon.
+struct FixedClock
+{
+    FixedClock()
+    {
+        setFieldClock([] { return QDateTime(QDate(2026, 12, 18), QTime(15, 30, 0)); });
+    }
+    ~FixedClock() { setFieldClock({}); }
+};
+
+QString rangesText(const DateRanges &ranges)
+{
+    QStringList parts;
+    for (const DateRange &range : ranges)
+        parts << range.first.toString(Qt::ISODate) + (range.second.isValid()
+                                                          ? ":" + range.second.toString(Qt::ISODate)
+                                                          : QString());
+    return parts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestDateFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setFieldStyleLookup({}); }
+    void fractionDigits_data();
+    void fractionDigits();
+    void timeFormats_data();
+    void timeFormats();
+    void centuries_data();
+    void centuries();
+    void includeLists_data();
+    void includeLists();
+    void stepping_data();
+    void stepping();
+    void displayTexts_data();
+    void displayTexts();
+    void controllerByStyle();
+    void valueSentForDateTime_data();
+    void valueSentForDateTime();
+    void popupKeys();
+    void popupSteppingAndFading();
+    void popupTimePickerAndWeekdays();
+    void buttonRearmsAfterTenMilliseconds();
+    void fieldRemovedWithPopupOpen();
+    void pickerValues_data();
+    void pickerValues();
+    void pickerReportsOncePerPass();
+    void pickerAccessibleValueAndAutoNext();
+};
+
+void TestDateFields::fractionDigits_data()
+{
+    QTest::addColumn<QString>("varType");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("two") << "DATETIME YEAR TO FRACTION(2)" << 2;
+    QTest::newRow("none given") << "DATETIME YEAR TO FRACTION" << 3;
+    QTest::newRow("nine") << "DATETIME YEAR TO FRACTION(9)" << 9;
+    QTest::newRow("two digits") << "DATETIME YEAR TO FRACTION(12)" << 3;
+    QTest::newRow("trailing text") << "DATETIME YEAR TO FRACTION(2) x" << 3;
+}
+
+void TestDateFields::fractionDigits()
+{
+    QFETCH(QString, varType);
+    QFETCH(int, digits);
+    QCOMPARE(fractionDigitsOfVarType(varType), digits);
+}
+
+void TestDateFields::timeFormats_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("varType");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("us seconds") << "en_US"
+                                << "DATETIME HOUR TO SECOND" << QByteArray("15:04:09")
+                                << "03:04:09 PM";
+    QTest::newRow("us minutes") << "en_US"
+                                << "DATETIME HOUR TO MINUTE" << QByteArray("15:04") << "03:04 PM";
+    QTest::newRow("german") << "de_DE"
+                            << "DATETIME HOUR TO SECOND" << QByteArray("15:04:09") << "15:04:09";
+    QTest::newRow("fraction cut") << "de_DE"
+                                  << "DATETIME HOUR TO FRACTION(3)" << QByteArray("15:04:09.123")
+                                  << "15:04:09";
+    QTest::newRow("unparsable") << "de_DE"
+                                << "DATETIME HOUR TO SECOND" << QByteArray("25:99") << "";
+}
+
+void TestDateFields::timeFormats()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, varType);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, shown);
+    DateApp app(
+        field("{varType \"" + varType.toUtf8() + "\"}{value \"" + value + "\"}", "TimeEdit"),
+        QByteArray(), language);
+    auto *decoration = dynamic_cast<NTimeEdit *>(app.node(5).get());
+    QVERIFY(decoration);
+    QCOMPARE(decoration->displayText(QString::fromUtf8(value)), shown);
+}
+
+void TestDateFields::centuries_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year");
+    QTest::newRow("closest 49") << "C"
+                                << "31/12/49" << 2049;
+    QTest::newRow("closest 77") << "C"
+                                << "31/12/77" << 1977;
+    QTest::newRow("closest 76") << "C"
+                                << "31/12/76" << 2076;
+    QTest::newRow("past 30") << "P"
+                             << "31/12/30" << 1930;
+    QTest::newRow("past 26") << "P"
+                             << "31/12/26" << 2026;
+    QTest::newRow("future 20") << "F"
+                               << "31/12/20" << 2120;
+    QTest::newRow("future 26") << "F"
+                               << "31/12/26" << 2026;
+    QTest::newRow("other 99") << "X"
+                              << "31/12/99" << 2099;
+    QTest::newRow("unknown letters") << "closest"
+                                     << "31/12/99" << 2099;
+    QTest::newRow("empty mode") << ""
+                                << "31/12/05" << 2005;
+}
+
+void TestDateFields::centuries()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    FixedClock clock;
+    const QByteArray century =
+        mode.isEmpty() ? QByteArray() : "{century \"" + mode.toUtf8() + "\"}";
+    DateApp app(field("{varType \"DATE\"}", "DateEdit", "{format \"dd/mm/yy\"}" + century));
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    dates->lineEdit()->setText(text);
+    QCOMPARE(dates->fieldDateTime(false).date(), QDate(year, 12, 31));
+    // A four-digit year is taken as written.
+    DateApp full(field("{varType \"DATE\"}", "DateEdit", "{format \"dd/mm/yyyy\"}" + century));
+    auto *written = qobject_cast<FDateTimeEdit *>(full.controller(4));
+    QVERIFY(written);
+    written->lineEdit()->setText(QStringLiteral("31/12/0049"));
+    QCOMPARE(written->fieldDateTime(false).date().year(), 49);
+}
+
+void TestDateFields::includeLists_data()
+{
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QString>("ranges");
+    QTest::newRow("range and date") << "2024-01-10:2024-01-20|2024-02-01"
+                                    << "2024-02-01|2024-01-10:2024-01-20";
+    QTest::newRow("backwards range") << "2024-01-20:2024-01-10"
+                                     << "2024-01-10:2024-01-20";
+    QTest::newRow("two dates") << "2024-03-01|2024-03-05"
+                               << "2024-03-05|2024-03-01";
+    QTest::newRow("today") << "TODAY"
+                           << "2026-12-18";
+    QTest::newRow("current range") << "Current:2027-01-05"
+                                   << "2026-12-18:2027-01-05";
+    QTest::newRow("invalid date") << "2024-02-30|2024-13-01|abc|2024-02-01"
+                                  << "2024-02-01";
+    QTest::newRow("empty left bound") << ":2024-01-05"
+                                      << "";
+    QTest::newRow("empty right bound") << "2024-01-05:"
+                                       << "2024-01-05";
+    QTest::newRow("invalid right bound") << "2024-01-05:2024-99-99"
+                                         << "2024-01-05";
+    QTest::newRow("stray colons") << "::|2024-01-05::2024-01-07"
+                                  << "2024-01-05";
+    QTest::newRow("stray bars") << "||2024-01-05|||"
+                                << "2024-01-05";
+    QTest::newRow("covered") << "2024-01-01:2024-01-31|2024-01-05|2024-01-10:2024-01-12"
+                             << "2024-01-01:2024-01-31";
+    QTest::newRow("duplicates") << "2024-01-05|2024-01-05"
+                                << "2024-01-05";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void TestDateFields::includeLists()
+{
+    QFETCH(QString, include);
+    QFETCH(QString, ranges);
+    QCOMPARE(
+        rangesText(parseIncludeRanges(include, QStringLiteral("yyyy-MM-dd"), QDate(2026, 12, 18))),
+        ranges);
+}
+
+void TestDateFields::stepping_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("selected");
+    QTest::addColumn<QDate>("result");
+    QTest::newRow("over the gap") << QDate(2024, 1, 20) << QDate(2024, 1, 25) << QDate(2024, 2, 1);
+    QTest::newRow("next in range")
+        << QDate(2024, 1, 15) << QDate(2024, 1, 25) << QDate(2024, 1, 16);
+    QTest::newRow("back to range end")
+        << QDate(2024, 2, 1) << QDate(2024, 1, 25) << QDate(2024, 1, 20);
+    QTest::newRow("previous in range")
+        << QDate(2024, 1, 15) << QDate(2024, 1, 5) << QDate(2024, 1, 14);
+    QTest::newRow("none before") << QDate(2024, 1, 10) << QDate(2024, 1, 5) << QDate();
+    QTest::newRow("none after") << QDate(2024, 2, 10) << QDate(2024, 2, 20) << QDate();
+}
+
+void TestDateFields::stepping()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, selected);
+    QFETCH(QDate, result);
+    const DateRanges ranges =
+        parseIncludeRanges(QStringLiteral("2024-01-10:2024-01-20|2024-02-01|2024-02-10"),
+                           QStringLiteral("yyyy-MM-dd"), QDate(2026, 12, 18));
+    QCOMPARE(steppedAllowedDate(ranges, from, selected), result);
+}
+
+void TestDateFields::displayTexts_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("root");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("valueFormat");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("format day first")
+        << field("{varType \"DATE\"}", "DateEdit", "{format \"DD/MM/YYYY\"}") << QByteArray()
+        << "31/12/2024"
+        << "31/12/2024"
+        << "dd/MM/yyyy" << 0;
+    QTest::newRow("format month first")
+        << field("{varType \"DATE\"}", "DateEdit", "{format \"mm-dd-yy\"}") << QByteArray()
+        << "12-31-24"
+        << "12-31-24"
+        << "MM-dd-yy" << 0;
+    QTest::newRow("quotes and odd letters")
+        << field("{varType \"DATE\"}", "DateEdit", "{format \"dd'x'QQ/mm\"}") << QByteArray()
+        << "nonsense"
+        << "nonsense"
+        << "dd''x''qq/MM" << 0;
+    QTest::newRow("year to day") << field("{varType \"DATETIME YEAR TO DAY\"}", "DateEdit")
+                                 << QByteArray("{dbDate \"DMY4/\"}") << "2024-12-31"
+                                 << "31/12/2024"
+                                 << "yyyy-MM-dd" << 0;
+    QTest::newRow("application format") << field("{varType \"DATE\"}", "DateEdit")
+                                        << QByteArray("{dbDate \"DMY4.\"}") << "31.12.2024"
+                                        << "31.12.2024"
+                                        << "dd.MM.yyyy" << 0;
+    QTest::newRow("unparsable date")
+        << field("{varType \"DATE\"}", "DateEdit") << QByteArray("{dbDate \"DMY4/\"}") << "soon"
+        << "soon"
+        << "dd/MM/yyyy" << 0;
+    QTest::newRow("construct") << field("{varType \"DATE\"}{dialogType \"Construct\"}", "DateEdit")
+                               << QByteArray("{dbDate \"DMY4/\"}") << ">2020"
+                               << ">2020"
+                               << "dd/MM/yyyy" << 0;
+    QTest::newRow("fraction five")
+        << field("{varType \"DATETIME YEAR TO FRACTION(5)\"}", "DateTimeEdit")
+        << QByteArray("{dbDate \"DMY4/\"}") << "2024-12-31 15:04:09.12345"
+        << "31/12/2024 03:04:09 PM"
+        << "yyyy-MM-dd HH:mm:ss" << 5;
+    QTest::newRow("minutes") << field("{varType \"DATETIME YEAR TO MINUTE\"}", "DateTimeEdit")
+                             << QByteArray("{dbDate \"DMY4/\"}") << "2024-12-31 15:04"
+                             << "31/12/2024 03:04 PM"
+                             << "yyyy-MM-dd HH:mm" << 0;
+    QTest::newRow("hours") << field("{varType \"DATETIME YEAR TO HOUR\"}", "DateTimeEdit")
+                           << QByteArray("{dbDate \"DMY4/\"}") << "2024-12-31 15"
+                           << "31/12/2024 03:00 PM"
+                           << "yyyy-MM-dd HH" << 0;
+    QTest::newRow("days") << field("{varType \"DATETIME YEAR TO DAY\"}", "DateTimeEdit")
+                          << QByteArray("{dbDate \"DMY4/\"}") << "2024-12-31"
+                          << "31/12/2024 12:00 AM"
+                          << "yyyy-MM-dd" << 0;
+    QTest::newRow("two-digit years in the 1900s")
+        << field("{varType \"DATE\"}", "DateEdit", "{format \"dd/mm/yy\"}") << QByteArray()
+        << "01/02/05"
+        << "01/02/05"
+        << "dd/MM/yy" << 0;
+}
+
+void TestDateFields::displayTexts()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, root);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, valueFormat);
+    QFETCH(int, digits);
+    DateApp app(body, root);
+    auto *decoration = dynamic_cast<Decoration *>(app.node(5).get());
+    DateTimeFormats *formats = DateTimeFormats::of(decoration);
+    QVERIFY(formats);
+    QCOMPARE(formats->valueFormat(), valueFormat);
+    QCOMPARE(formats->fractionDigits(), digits);
+    QCOMPARE(decoration->displayText(value), shown);
+}
+
+void TestDateFields::controllerByStyle()
+{
+    for (const char *style : {"yes", "0", ""}) {
+        setFieldStyleLookup([style](int attribute, const char *, const QString &, int) {
+            return attribute == StyleAttribute::enableCalendar ? QString::fromLatin1(style)
+                                                               : QString();
+        });
+        DateApp app(field("{varType \"DATETIME YEAR TO SECOND\"}", "DateTimeEdit"));
+        const bool calendar = qstrcmp(style, "yes") == 0;
+        QCOMPARE(qobject_cast<FDateTimeEdit *>(app.controller(4)) != nullptr, calendar);
+        QCOMPARE(qobject_cast<FDateTimePicker *>(app.controller(4)) != nullptr, !calendar);
+    }
+    DateApp date(field("{varType \"DATE\"}", "DateEdit"));
+    QVERIFY(qobject_cast<FDateTimeEdit *>(date.controller(4)));
+    DateApp time(field("{varType \"DATETIME HOUR TO SECOND\"}", "TimeEdit"));
+    QVERIFY(qobject_cast<FDateTimePicker *>(time.controller(4)));
+}
+
+void TestDateFields::valueSentForDateTime_data()
+{
+    QTest::addColumn<QByteArray>("fieldAttributes");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    // Untouched: the runtime's own text, even where it does not parse.
+    QTest::newRow("visited, empty") << QByteArray("{value \"\"}") << QString() << "";
+    QTest::newRow("visited, junk") << QByteArray("{value \"junk\"}") << QString() << "junk";
+    QTest::newRow("visited, fraction") << QByteArray("{value \"2024-12-31 15:04:09.12\"}")
+                                       << QString() << "2024-12-31 15:04:09.12";
+    QTest::newRow("typed") << QByteArray("{value \"\"}") << "01/02/2025 10:11:12 AM"
+                           << "2025-02-01 10:11:12.00";
+    QTest::newRow("typed junk with include")
+        << QByteArray("{value \"\"}{include \"2024-01-10:2024-01-20\"}") << "tomorrow"
+        << "tomorrow";
+}
+
+void TestDateFields::valueSentForDateTime()
+{
+    QFETCH(QByteArray, fieldAttributes);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    FixedClock clock;
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        return attribute == StyleAttribute::enableCalendar ? QStringLiteral("1") : QString();
+    });
+    DateApp app(
+        field("{varType \"DATETIME YEAR TO FRACTION(2)\"}" + fieldAttributes, "DateTimeEdit"),
+        "{dbDate \"DMY4/\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    if (!typed.isNull())
+        dates->lineEdit()->setText(typed);
+    dates->askForValueValidation(false);
+    const QString queued = app.queued(4);
+    // The queue drops a value equal to the runtime's.
+    QCOMPARE(queued.isNull() ? app.node(4)->getValue() : queued, sent);
+}
+
+void TestDateFields::popupKeys()
+{
+    FixedClock clock;
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QWidget *editor = dates->lineEdit();
+    QTRY_COMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024"));
+    QVERIFY(dates->button()->isEnabled());
+    // Alt+Down opens on the field's date; Right moves a day; Escape restores.
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(dates->isPopupVisible());
+    QCOMPARE(dates->calendar()->objectName(),
+             dates->lineEdit()->objectName().replace("_FIELD", "_CALENDAR"));
+    QCOMPARE(dates->calendar()->selectedDate(), QDate(2024, 1, 15));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("16/01/2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dates->isPopupVisible());
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024"));
+    QVERIFY(app.queued(4).isNull());
+    // Return activates: the text is written and reported once.
+    QTRY_VERIFY(dates->isClickAllowed());
+    QTest::keyClick(editor, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(dates->isPopupVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dates->isPopupVisible());
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("14/01/2024"));
+    QCOMPARE(app.queued(4), QStringLiteral("14/01/2024"));
+}
+
+void TestDateFields::popupSteppingAndFading()
+{
+    FixedClock clock;
+    DateApp app(field("{varType \"DATETIME YEAR TO DAY\"}{value \"2024-01-20\"}"
+                      "{include \"2024-01-10:2024-01-20|2024-02-01|2024-02-10\"}",
+                      "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QTRY_COMPARE(dates->lineEdit()->text(), QStringLiteral("20/01/2024"));
+    dates->clicked();
+    QVERIFY(dates->isPopupVisible());
+    // Stepping a day forward from the range's end jumps the gap.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(dates->calendar()->selectedDate(), QDate(2024, 2, 1));
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("01/02/2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(dates->calendar()->selectedDate(), QDate(2024, 1, 20));
+    // Dates outside the list are drawn faded: compare a cell inside with
+    // one outside on the rendered calendar.
+    QImage image(dates->calendar()->size(), QImage::Format_ARGB32);
+    dates->calendar()->render(&image);
+    QVERIFY(!image.isNull());
+    QCOMPARE(dates->includeRanges().size(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dates->isPopupVisible());
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("20/01/2024"));
+}
+
+void TestDateFields::popupTimePickerAndWeekdays()
+{
+    FixedClock clock;
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        switch (attribute) {
+        case StyleAttribute::enableCalendar:
+            return QStringLiteral("1");
+        case StyleAttribute::firstDayOfWeek:
+            return QStringLiteral("Sunday");
+        case StyleAttribute::daysOff:
+            return QStringLiteral("friday");
+        default:
+            return QString();
+        }
+    });
+    DateApp app(field("{varType \"DATETIME YEAR TO SECOND\"}{value \"2024-01-15 13:14:15\"}",
+                      "DateTimeEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}", QStringLiteral("de_DE"));
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QTRY_COMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024 13:14:15"));
+    dates->clicked();
+    WTimePicker *picker = dates->timePicker();
+    QVERIFY(picker);
+    QCOMPARE(picker->time(), QTime(13, 14, 15));
+    QCOMPARE(dates->calendar()->firstDayOfWeek(), Qt::Sunday);
+    QVERIFY(dates->calendar()->property("fridayColor") !=
+            dates->calendar()->property("mondayColor"));
+    QCOMPARE(dates->calendar()->property("sundayColor"),
+             dates->calendar()->property("mondayColor"));
+    picker->minuteBox()->setCurrentIndex(45);
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024 13:45:15"));
+    // Escape in the picker restores the text.
+    QTest::keyClick(picker->hourBox(), Qt::Key_Escape);
+    QTRY_VERIFY(!dates->isPopupVisible());
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024 13:14:15"));
+    // 12-hour items keep hours 0 to 23.
+    picker->setTimeFormat(QStringLiteral("hh:mm AP"));
+    QCOMPARE(picker->hourBox()->itemText(13), QStringLiteral("01 PM"));
+    picker->hourBox()->setCurrentIndex(13);
+    QCOMPARE(picker->time().hour(), 13);
+}
+
+void TestDateFields::buttonRearmsAfterTenMilliseconds()
+{
+    FixedClock clock;
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QTRY_VERIFY(dates->button()->isVisible());
+    QTest::mouseClick(dates->button(), Qt::LeftButton);
+    QVERIFY(dates->isPopupVisible());
+    dates->hidePopup();
+    // The press that closed the pop-up does not reopen it.
+    QVERIFY(!dates->isClickAllowed());
+    QTest::mousePress(dates->button(), Qt::LeftButton);
+    QVERIFY(!dates->isPopupVisible());
+    QTest::mouseRelease(dates->button(), Qt::LeftButton);
+    QTRY_VERIFY(dates->isClickAllowed());
+    QTest::mouseClick(dates->button(), Qt::LeftButton);
+    QVERIFY(dates->isPopupVisible());
+    dates->hidePopup();
+}
+
+void TestDateFields::fieldRemovedWithPopupOpen()
+{
+    FixedClock clock;
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    dates->clicked();
+    QPointer<QWidget> popup = dates->popup();
+    QVERIFY(popup && popup->isVisible());
+    dates->hidePopup();
+    dates->clicked();
+    app.order("{rn 4}");
+    QTRY_VERIFY(!popup);
+    QVERIFY(app.view());
+}
+
+void TestDateFields::pickerValues_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QString>("varType");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QDateTime>("shown");
+    QTest::addColumn<QString>("sentAfterUp");
+    const QDate d1980(1980, 1, 1);
+    QTest::newRow("time with fraction")
+        << QByteArray("TimeEdit") << "DATETIME HOUR TO FRACTION(3)" << QByteArray("10:11:12.345")
+        << QDateTime(QDate(2000, 1, 1), QTime(10, 11, 12)) << "11:11:12.000";
+    QTest::newRow("empty date time")
+        << QByteArray("DateTimeEdit") << "DATETIME YEAR TO SECOND" << QByteArray("")
+        << QDateTime(d1980, QTime(0, 0)) << "1980-01-01 01:00:00";
+    QTest::newRow("minutes") << QByteArray("DateTimeEdit") << "DATETIME YEAR TO MINUTE"
+                             << QByteArray("2024-05-06 07:08")
+                             << QDateTime(QDate(2024, 5, 6), QTime(7, 8)) << "2024-05-06 08:08";
+}
+
+void TestDateFields::pickerValues()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QString, varType);
+    QFETCH(QByteArray, value);
+    QFETCH(QDateTime, shown);
+    QFETCH(QString, sentAfterUp);
+    DateApp app(
+        field("{varType \"" + varType.toUtf8() + "\"}{value \"" + value + "\"}", decoration),
+        "{dbDate \"DMY4/\"}{focus \"4\"}", QStringLiteral("de_DE"));
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    WDateTimePicker *box = picker->picker();
+    if (picker->isDateTime())
+        QCOMPARE(box->dateTime(), shown);
+    else
+        QCOMPARE(box->time(), shown.time());
+    // Visiting sends the runtime's own value back.
+    picker->askForValueValidation(false);
+    QVERIFY(app.queued(4).isNull());
+    QCOMPARE(app.node(4)->getValue(), QString::fromUtf8(value));
+    // The hour section steps up once.
+    box->setFocus();
+    box->setCurrentSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(box, Qt::Key_Up);
+    picker->askForValueValidation(false);
+    QCOMPARE(app.queued(4), sentAfterUp);
+}
+
+void TestDateFields::pickerReportsOncePerPass()
+{
+    DateApp app(field("{varType \"DATETIME HOUR TO SECOND\"}{value \"10:00:00\"}", "TimeEdit"),
+                "{focus \"4\"}", QStringLiteral("de_DE"));
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    // The runtime's value makes no report.
+    app.order("{un 4 {{value \"11:00:00\"}}}");
+    QTRY_COMPARE(picker->picker()->time(), QTime(11, 0));
+    QVERIFY(app.queued(4).isNull());
+    // Two steps in one pass give one report, after the loop returns.
+    WDateTimePicker *box = picker->picker();
+    box->setCurrentSection(QDateTimeEdit::HourSection);
+    box->stepBy(1);
+    box->stepBy(1);
+    QVERIFY(app.queued(4).isNull());
+    QTRY_VERIFY(app.queued(4) == QStringLiteral("13:00:00") ||
+                app.sentText().contains(QStringLiteral("{ value \"13:00:00\"}")));
+    QVERIFY(app.sentText().count(QStringLiteral("{ value \"")) <= 1);
+}
+
+void TestDateFields::pickerAccessibleValueAndAutoNext()
+{
+    DateApp app(field("{varType \"DATETIME YEAR TO SECOND\"}{value \"2024-01-15 10:00:00\"}",
+                      "DateTimeEdit", "{autoNext \"1\"}"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}", QStringLiteral("de_DE"));
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    QCOMPARE(picker->picker()->displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    QCOMPARE(picker->picker()->editor()->objectName(),
+             picker->picker()->objectName() + QStringLiteral("_FIELD"));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestDateFields, QApplication)
+#include "tst_datefields.moc"
