@@ -4,6 +4,10 @@
 // nodes, the cell controllers and the model, up to the painted viewport.
 // Beside them the floor: a minimal table model in a plain QTableView of the
 // same size and texts, changed the same way and painted the same way.
+// Then a full repaint of the page, and a scroll by one page at offset 10
+// and at offset 1,000,000 of a 2,000,000-row array, beside a plain
+// QTableView with its styled delegate over the same rows: the scroll must
+// not cost more far down the array.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
 #include "view/ntable.h"
@@ -39,7 +43,7 @@ QByteArray valueNode(int column, int row, int round)
            QByteArray::number(round) + "\"}} {}";
 }
 
-QByteArray tree()
+QByteArray tree(int rows = Rows)
 {
     QByteArray columns;
     for (int c = 0; c < Columns; ++c) {
@@ -53,9 +57,10 @@ QByteArray tree()
     }
     return "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"20\"}} "
            "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{Table 20 {{tabName \"t\"}"
-           "{posX \"0\"}{posY \"0\"}{gridWidth \"100\"}{gridHeight \"50\"}{size \"10000\"}"
-           "{offset \"0\"}{bufferSize \"50\"}{pageSize \"50\"}{currentRow \"0\"}{active \"1\"}"
-           "{dialogType \"DisplayArray\"}} {" +
+           "{posX \"0\"}{posY \"0\"}{gridWidth \"100\"}{gridHeight \"50\"}{size \"" +
+           QByteArray::number(rows) +
+           "\"}{offset \"0\"}{bufferSize \"50\"}{pageSize \"50\"}{currentRow \"0\"}"
+           "{active \"1\"}{dialogType \"DisplayArray\"}} {" +
            columns + "}}}}}}}}}}}\n";
 }
 
@@ -89,11 +94,11 @@ QByteArray moveOrder(int number, int offset)
 
 struct TableSession
 {
-    TableSession()
+    explicit TableSession(int rows = Rows)
     {
         session.frontEnd->processHello(
             QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
-        session.frontEnd->incomingData(tree());
+        session.frontEnd->incomingData(tree(rows));
         table = dynamic_cast<NTable *>(session.frontEnd->view()->nodeById(20).get());
         QWidget *top = table->widget()->window();
         top->resize(1400, 2200);
@@ -147,7 +152,7 @@ class PlainModel : public QAbstractTableModel
 public:
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : Rows;
+        return parent.isValid() ? 0 : rows;
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -180,13 +185,15 @@ public:
     }
 
     int offset = 0;
+    int rows = Rows;
     std::vector<QString> texts;
 };
 
 struct PlainTable
 {
-    PlainTable()
+    explicit PlainTable(int rows = Rows)
     {
+        model.rows = rows;
         view.setModel(&model);
         view.verticalHeader()->hide();
         view.resize(1400, 2200);
@@ -221,6 +228,58 @@ void BM_PlainTableWindowMove(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlainTableWindowMove)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A full repaint of the shown 50 x 10 page, nothing changed.
+void BM_TableFullRepaint(benchmark::State &state)
+{
+    TableSession table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.viewport()->grab());
+    state.SetItemsProcessed(state.iterations() * Page * Columns);
+}
+BENCHMARK(BM_TableFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTableFullRepaint(benchmark::State &state)
+{
+    PlainTable table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.view.viewport()->grab());
+    state.SetItemsProcessed(state.iterations() * Page * Columns);
+}
+BENCHMARK(BM_PlainTableFullRepaint)->Unit(benchmark::kMillisecond);
+
+constexpr int LargeRows = 2000000;
+
+// The runtime moves the offset by one page down and back, the view follows
+// and paints.
+void BM_TableScrollPage(benchmark::State &state)
+{
+    TableSession table(LargeRows);
+    const int base = int(state.range(0));
+    int number = 1;
+    int step = 0;
+    for (auto _ : state) {
+        const int offset = base + (step++ % 2 == 0 ? Page : 0);
+        table.session.frontEnd->incomingData("om " + QByteArray::number(number++) +
+                                             " {{un 20 {{offset \"" + QByteArray::number(offset) +
+                                             "\"}}}}\n");
+        benchmark::DoNotOptimize(table.viewport()->grab());
+    }
+}
+BENCHMARK(BM_TableScrollPage)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(1000000);
+
+void BM_PlainTableScrollPage(benchmark::State &state)
+{
+    PlainTable table(LargeRows);
+    const int base = int(state.range(0));
+    table.view.verticalScrollBar()->setValue(base);
+    int step = 0;
+    for (auto _ : state) {
+        table.view.verticalScrollBar()->setValue(base + (step++ % 2 == 0 ? Page : 0));
+        benchmark::DoNotOptimize(table.view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_PlainTableScrollPage)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(1000000);
 
 } // namespace
 

@@ -20,12 +20,15 @@
 #include "view/styleregistry.h"
 #include "view/tableprivatetableview.h"
 #include "view/view.h"
+#include "view/widget/abstractitemview.h"
+#include "view/widget/wheaderview.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widgetfocus.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -532,8 +535,6 @@ void NTable::createView()
     setWidget(own);
     own->installEventFilter(this);
     applyFontToWidget(own, -1);
-    if (QScrollBar *bar = m_strategy->scrollBar())
-        connect(bar, &QScrollBar::valueChanged, this, &NTable::scrollChanged);
     int columns = 0;
     for (const NodePointer &child : childNodes()) {
         if (child->tag() != aui::tag::TableColumn)
@@ -1115,6 +1116,77 @@ void NTable::applyFont(int *state)
     styleAttribute(value, StyleAttribute::headerHidden, &pseudoState);
     if (QHeaderView *header = m_strategy->headerView())
         header->setHidden(isTrueString(value));
+    if (AbstractItemView *items = m_strategy->itemView()) {
+        QString bottom;
+        styleAttribute(bottom, StyleAttribute::summaryLineAlwaysAtBottom, nullptr);
+        items->alwaysAtBottom = isTrueString(bottom);
+    }
+}
+
+// --- header ---
+
+void NTable::changeOrder(int)
+{
+    // Sorting by a header click comes with the table's sort handling.
+}
+
+void NTable::on_HorizontalHeaderSectionMoved(int, int, int)
+{
+    QHeaderView *header = m_strategy ? m_strategy->headerView() : nullptr;
+    if (!header)
+        return;
+    // The columns take the initial tab indexes in the header's visual order.
+    QList<int> indexes = m_strategy->tabIndexByColumn.values();
+    std::sort(indexes.begin(), indexes.end());
+    qsizetype next = 0;
+    for (int visual = 0; visual < header->count() && next < indexes.size(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!m_strategy->tabIndexByColumn.contains(logical))
+            continue;
+        if (const NodePointer column = columnNode(logical))
+            column->setAttributeWithoutCheck(aui::attr::tabIndex, QString::number(indexes.at(next)),
+                                             false);
+        ++next;
+    }
+    attributeChanged(aui::attr::sortColumn, QString::number(getSortColumn()));
+    attributeChanged(aui::attr::unsizableColumns, getUnsizableColumns() ? one() : zero());
+    header->viewport()->update();
+}
+
+QFont NTable::inheritedFont()
+{
+    // The item views' application font, with what the parent's widget
+    // font changes of the default font.
+    QFont font = QApplication::font("QAbstractItemView");
+    const Node *parent = parentNode().get();
+    const QWidget *base = nullptr;
+    for (const Node *n = parent; n && !base; n = n->parentNode().get())
+        base = n->widget();
+    if (!base)
+        return font;
+    const QFont own = base->font();
+    const QFont standard = QApplication::font(base);
+    if (own.weight() != standard.weight())
+        font.setWeight(own.weight());
+    if (own.family() != standard.family())
+        font.setFamily(own.family());
+    if (own.pointSizeF() != standard.pointSizeF() && own.pointSizeF() > 0)
+        font.setPointSizeF(own.pointSizeF());
+    if (own.italic() != standard.italic())
+        font.setItalic(own.italic());
+    if (own.underline() != standard.underline())
+        font.setUnderline(own.underline());
+    if (own.strikeOut() != standard.strikeOut())
+        font.setStrikeOut(own.strikeOut());
+    if (own.kerning() != standard.kerning())
+        font.setKerning(own.kerning());
+    return font;
+}
+
+void NTable::replayPendingContextMenu()
+{
+    if (m_strategy)
+        m_strategy->doContextMenu(m_strategy->contextIndex().isValid());
 }
 
 // --- sizes ---
@@ -1122,7 +1194,7 @@ void NTable::applyFont(int *state)
 int NTable::rowHeight()
 {
     if (m_rowHeightCache != 0 && m_rowHeightCache != 7)
-        return m_rowHeightCache;
+        return std::max(7, m_rowHeightCache);
     int height = 0;
     if (m_minimumRowHeightApplied && m_strategy && m_strategy->hasColumns()) {
         height = m_strategy->rowHeight();
@@ -1405,10 +1477,9 @@ bool NTable::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (qobject_cast<QAbstractItemView *>(watched)) {
             scheduleRefresh();
-            QString fill;
-            styleAttribute(fill, StyleAttribute::resizeFillsEmptySpace, nullptr);
-            if (QHeaderView *header = m_strategy ? m_strategy->headerView() : nullptr)
-                header->setStretchLastSection(isTrueString(fill));
+            if (auto *header =
+                    qobject_cast<WHeaderView *>(m_strategy ? m_strategy->headerView() : nullptr))
+                header->applyResizeFillsEmptySpace();
         }
         return false;
     case QEvent::Show:
@@ -1423,6 +1494,17 @@ bool NTable::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu:
         if (m_strategy && m_strategy->isOwnHeader(watched))
             return true;
+        if (auto *menu = static_cast<QContextMenuEvent *>(event);
+            m_strategy && m_strategy->itemView() && watched == own &&
+            menu->reason() == QContextMenuEvent::Keyboard) {
+            // From the keyboard the menu opens at the current cell.
+            auto *items = dynamic_cast<TablePrivateItemView *>(m_strategy);
+            const QRect cell = m_strategy->visualRect(m_strategy->currentIndex());
+            if (items && m_strategy->viewport())
+                items->contextMenuPos = m_strategy->viewport()->mapToGlobal(cell.center());
+            m_strategy->doContextMenu(true);
+            return true;
+        }
         return false;
     default:
         return false;

@@ -105,9 +105,16 @@ public:
     void stretchFactors(int &horizontal, int &vertical) override;
     void afterChildrenBuilt() override;
 
+    void replayPendingContextMenu() override;
+    QFont inheritedFont() override;
+
 public slots:
     // The user moved the view's scroll bar.
     void scrollChanged(int value);
+    // A click on a header section.
+    void changeOrder(int column);
+    // The user moved a column: the tab order follows the header.
+    void on_HorizontalHeaderSectionMoved(int logical, int oldVisual, int newVisual);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

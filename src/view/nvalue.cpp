@@ -8,6 +8,7 @@
 #include "view/ntable.h"
 #include "view/pixmapfactory.h"
 #include "view/styleregistry.h"
+#include "view/tableprivate.h"
 #include "view/valuecontainernode.h"
 #include "view/view.h"
 #include "view/widget/wlineedit.h"
@@ -144,6 +145,12 @@ void NValue::createView()
 
 void NValue::removing()
 {
+    // The table's open editor edits this Value: it closes with it.
+    if (m_cellEditor) {
+        auto *table = dynamic_cast<NTable *>(tableNode());
+        if (table && table->strategy())
+            table->strategy()->closeCurrentEditor();
+    }
     releaseTableEditor();
     AuiValue::removing();
     m_container = nullptr;
@@ -366,6 +373,18 @@ void NValue::applyStyle(int *state)
     if (!foreground.isValid() && own)
         foreground = own->palette().color(QPalette::HighlightedText);
     applyColors(foreground, background);
+    // Selected text of the current input cell shows the highlight reversed.
+    if (type == aui::val::InputArray) {
+        for (FWidget *field : {m_cellEditor.data(), controller()}) {
+            QWidget *widget = field ? field->widget() : nullptr;
+            if (!widget)
+                continue;
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::HighlightedText, background);
+            palette.setColor(QPalette::Highlight, foreground);
+            widget->setPalette(palette);
+        }
+    }
     applyFont(&pseudoState);
 }
 

@@ -104,6 +104,9 @@ public:
     virtual QString comment() const;
     virtual QModelIndex contextIndex() const { return QModelIndex(); }
     virtual void doContextMenu(bool) {}
+    // The view's context-menu event: the menu now, or once the runtime
+    // made the table current.
+    virtual void showContextMenu() {}
     virtual void addFreezeActions(int, QMenu *) {}
     virtual void onFreezeAction(int, QAction *) {}
     virtual QSize minimumSize();
@@ -125,6 +128,12 @@ public:
     // Runs one of the actions addCopyActions added; others are ignored.
     virtual void handleCopyAction(QAction *) {}
     virtual QAction *copyCellAction() const { return nullptr; }
+    // Clipboard texts of the copy entries.
+    virtual void copyCell(int, int) {}
+    virtual void copyVisibleColumn(int) {}
+    virtual void copyRow(int) {}
+    virtual void copyVisibleTable() {}
+    virtual int currentViewRowAgain() const { return currentViewRow(); }
     // The mouse press being handled (its buttons and modifiers decide a row
     // selection); null when none.
     virtual const QMouseEvent *pendingMouseEvent() const { return nullptr; }

@@ -1,0 +1,781 @@
+#include "view/widget/wtableview.h"
+
+#include "common/timermanager.h"
+#include "common/widgetutils.h"
+#include "view/auivocabulary.h"
+#include "view/colornames.h"
+#include "view/fwidget.h"
+#include "view/ntable.h"
+#include "view/nvalue.h"
+#include "view/styleregistry.h"
+#include "view/tableprivatetableview.h"
+#include "view/view.h"
+#include "view/widget/witemdelegate.h"
+#include "view/widget/wscrollbar.h"
+#include "view/widget/wtablemodel.h"
+#include "view/widgetfocus.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+int WTableViewQAProxy::proxyWidth() const
+{
+    return parentWidget() ? parentWidget()->width() : 0;
+}
+
+int WTableViewQAProxy::proxyHeight() const
+{
+    return parentWidget() ? parentWidget()->height() : 0;
+}
+
+WTableView::WTableView(QWidget *parent, TablePrivateTableView *owner, const QString &name)
+    : QTableView(parent)
+    , AbstractItemView(owner, owner ? owner->node() : NodePointer())
+{
+    if (owner && owner->model()) {
+        setModel(owner->model());
+        connect(owner->model(), &QAbstractItemModel::rowsRemoved, this, &WTableView::rowsRemoved);
+    }
+    m_viewProxy = new WTableViewQAProxy(this);
+    m_viewProxy->setObjectName(name + QLatin1String("_View"));
+    m_viewProxy->hide();
+    m_hboxProxy = new WTableViewQAProxy(this);
+    m_hboxProxy->setObjectName(name + QLatin1String("_HBox"));
+    m_hboxProxy->hide();
+    setObjectName(name);
+    viewport()->setBackgroundRole(QPalette::Base);
+    ::setBackgroundColor(viewport(),
+                         QApplication::palette().color(QPalette::Active, QPalette::Base));
+    viewport()->setObjectName(name + QLatin1String("_VIEWPORT"));
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setAutoScroll(false);
+    setEditTriggers(NoEditTriggers);
+    setState(constructing, true);
+    setVerticalScrollMode(ScrollPerItem);
+    setState(constructing, false);
+    setFocusPolicy(Qt::NoFocus);
+    // Row-count changes and page moves of the runtime must not relayout the
+    // view: the vertical header's signals go to empty slots.
+    QHeaderView *rows = verticalHeader();
+    disconnect(rows, &QHeaderView::sectionCountChanged, nullptr, nullptr);
+    disconnect(rows, &QHeaderView::sectionResized, nullptr, nullptr);
+    connect(rows, &QHeaderView::sectionCountChanged, this, &WTableView::rowCountChanged);
+    connect(rows, &QHeaderView::sectionResized, this, &WTableView::rowResized);
+    rows->setObjectName(name + QLatin1String("_VHEADER"));
+    rows->hide();
+    rows->setMinimumSectionSize(6);
+    rows->setDefaultSectionSize(6);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QScrollBar *horizontal = horizontalScrollBar();
+    horizontal->setObjectName(name + QLatin1String("_HSCROLL"));
+    horizontal->installEventFilter(this);
+    connect(horizontal, &QScrollBar::valueChanged, this,
+            &WTableView::horizontalScrollbarValueChanged);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    installEventFilter(this);
+    setDragEnabled(true);
+    setMouseTracking(true);
+    setDragDropMode(DragDrop);
+    viewport()->setAcceptDrops(true);
+    setAcceptDrops(true);
+    setDragDropOverwriteMode(false);
+    setDropIndicatorShown(false);
+    connect(this, &QAbstractItemView::entered, this, &WTableView::on_Entered);
+}
+
+WTableView::~WTableView()
+{
+    m_editorNode = nullptr;
+}
+
+TablePrivateTableView *WTableView::tableStrategy() const
+{
+    return dynamic_cast<TablePrivateTableView *>(strategy);
+}
+
+void WTableView::restartTimer(int &id, int interval)
+{
+    TimerManager *timers = node && node->view() ? node->view()->timerManager() : nullptr;
+    TimerManager::stopTimer(timers, id);
+    id = TimerManager::startTimer(timers, this, interval, "view\\widget\\WTableView", __LINE__);
+}
+
+void WTableView::installSelectionModel()
+{
+    installBlockedSelectionModel(this);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &WTableView::selectionCurrentChanged);
+}
+
+void WTableView::detachFromTable()
+{
+    setState(detached, true);
+    m_editorNode = nullptr;
+    TimerManager *timers = node && node->view() ? node->view()->timerManager() : nullptr;
+    TimerManager::stopTimer(timers, m_updatesTimer);
+    TimerManager::stopTimer(timers, m_imagePressTimer);
+    strategy = nullptr;
+}
+
+bool WTableView::isDisplayArrayView() const
+{
+    return node && node->getDialogType() == aui::val::DisplayArray;
+}
+
+// --- selection and current index ---
+
+void WTableView::selectionCurrentChanged(const QModelIndex &current, const QModelIndex &)
+{
+    WBlockedItemSelectionModel *blocked =
+        qobject_cast<WBlockedItemSelectionModel *>(selectionModel());
+    if (blocked && blocked->blocked)
+        return;
+    if (TablePrivateTableView *own = tableStrategy())
+        own->currentIndexField = current;
+}
+
+void WTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (isDisplayArrayView() && previous.isValid() && strategy)
+        viewport()->update(rowRect(previous.row()));
+}
+
+void WTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (!horizontalScrollBar()->isHidden() || !hasRowTails() || !strategy)
+        return;
+    const int last = lastVisibleColumn();
+    for (const QItemSelection *list : {&selected, &deselected}) {
+        for (const QModelIndex &index : list->indexes()) {
+            if (index.column() == last)
+                viewport()->update(rowRemainderRect(index, viewport()));
+        }
+    }
+}
+
+void WTableView::makeCurrent(const QModelIndex &index)
+{
+    const int offset = node ? node->getOffset() : 0;
+    scrollTo(model() ? model()->index(offset, index.column()) : QModelIndex(), PositionAtTop);
+    m_lastHorizontalValue = -1;
+    if (TablePrivateTableView *own = tableStrategy())
+        own->currentIndexField = index;
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+int WTableView::currentOrEditorRow() const
+{
+    const TablePrivateTableView *own = tableStrategy();
+    const QModelIndex current = own ? own->currentIndex() : QModelIndex();
+    if (current.isValid() && current.row() >= 0 && model() && current.row() < model()->rowCount())
+        return current.row();
+    return m_editorRow;
+}
+
+void WTableView::rowsRemoved(const QModelIndex &, int start, int)
+{
+    TablePrivateTableView *own = tableStrategy();
+    if (!own)
+        return;
+    if (!own->editorIndex.isValid() || own->editorIndex.row() >= start) {
+        own->editorIndex = QPersistentModelIndex();
+        own->editorWidget = nullptr;
+    }
+}
+
+void WTableView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    syncRowSections();
+}
+
+// --- scrolling ---
+
+QAbstractSlider *WTableView::verticalScrollBar() const
+{
+    return qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
+}
+
+void WTableView::verticalScrollbarValueChanged(int value)
+{
+    if (testState(detached) || testState(constructing) || programmaticScroll)
+        return;
+    auto *bar = qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
+    if (bar && bar->isOwnerUpdating())
+        return;
+    if (auto *table = dynamic_cast<NTable *>(node.get()))
+        table->scrollChanged(value);
+}
+
+void WTableView::horizontalScrollbarValueChanged(int value)
+{
+    if (!testState(scrollingToOffset))
+        m_lastHorizontalValue = value;
+}
+
+void WTableView::baseScrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+}
+
+void WTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Qt's own "make it visible" never moves the page: the runtime does.
+    if (hint == EnsureVisible || testState(constructing))
+        return;
+    hideSummaryLine();
+    syncRowSections();
+    auto *bar = qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
+    if (bar)
+        bar->setOwnerUpdating(true);
+    programmaticScroll = true;
+    baseScrollTo(index, hint);
+    programmaticScroll = false;
+    resyncRowOffset();
+    if (bar)
+        bar->setOwnerUpdating(false);
+    updateSummaryLine();
+}
+
+void WTableView::resyncRowOffset()
+{
+    QScrollBar *bar = QTableView::verticalScrollBar();
+    if (!bar)
+        return;
+    // QTableView realigns its rows with the bar's value on any step.
+    if (bar->value() != bar->maximum()) {
+        scrollContentsBy(0, 1);
+        return;
+    }
+    auto *own = qobject_cast<WScrollBar *>(bar);
+    const bool blocked = bar->blockSignals(true);
+    const bool marked = own && own->isOwnerUpdating();
+    if (own)
+        own->setOwnerUpdating(true);
+    const int maximum = bar->maximum();
+    bar->setMaximum(maximum + 1);
+    scrollContentsBy(0, 1);
+    bar->setMaximum(maximum);
+    if (own)
+        own->setOwnerUpdating(marked);
+    bar->blockSignals(blocked);
+}
+
+void WTableView::scrollToOffset(int row)
+{
+    if (!node || node->flags().removed || !model())
+        return;
+    setState(scrollingToOffset, true);
+    const int column = leftmostColumn(horizontalHeader());
+    scrollTo(model()->index(row, std::max(0, column)), PositionAtTop);
+    QScrollBar *horizontal = horizontalScrollBar();
+    if (m_lastHorizontalValue != -1 && m_lastHorizontalValue != horizontal->value())
+        horizontal->setValue(m_lastHorizontalValue);
+    setState(scrollingToOffset, false);
+}
+
+void WTableView::syncRowSections()
+{
+    auto *table = dynamic_cast<NTable *>(node.get());
+    if (!table || !model())
+        return;
+    const qint64 offset = std::max(0, table->getOffset());
+    const qint64 page = std::max(0, table->getPageSize());
+    const int size = table->effectiveSize();
+    int shown = 0;
+    const bool summary = table->isSetAggregateText();
+    if (summary)
+        shown = table->getSize() < page ? std::max(table->getSize(), table->getCurrentRow() + 1)
+                                        : int(page);
+    if (size == -1)
+        return;
+    const QScrollBar *bar = QTableView::verticalScrollBar();
+    if (bar && bar->maximum() != 0 && bar->value() == bar->maximum())
+        return;
+    // Rows 0 .. offset + page: shown below the first hidden row, hidden from
+    // it on. Only sections whose state changes are touched, so the cost
+    // follows the page, not the offset.
+    QHeaderView *rows = verticalHeader();
+    const qint64 last = std::min<qint64>(offset + page, qint64(rows->count()) - 1);
+    qint64 firstHidden = size;
+    if (summary && !alwaysAtBottom)
+        firstHidden = std::min<qint64>(firstHidden, offset + shown + 1);
+    for (auto it = m_hiddenRows.begin(); it != m_hiddenRows.end() && *it < firstHidden;) {
+        if (*it > last) {
+            ++it;
+            continue;
+        }
+        rows->showSection(*it);
+        it = m_hiddenRows.erase(it);
+    }
+    for (qint64 row = std::max<qint64>(0, firstHidden); row <= last; ++row) {
+        if (!rows->isSectionHidden(int(row)))
+            rows->hideSection(int(row));
+        m_hiddenRows.insert(int(row));
+    }
+}
+
+void WTableView::updateGeometries()
+{
+    if (testState(detached))
+        return;
+    auto *bar = qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
+    if (!isVisible() || !bar) {
+        QTableView::updateGeometries();
+        return;
+    }
+    const int minimum = bar->minimum();
+    const int maximum = bar->maximum();
+    const int step = bar->pageStep();
+    int value = bar->value();
+    const bool blocked = bar->blockSignals(true);
+    const bool marked = bar->isOwnerUpdating();
+    bar->setOwnerUpdating(true);
+    QTableView::updateGeometries();
+    auto *table = dynamic_cast<NTable *>(node.get());
+    if (!table || !strategy || strategy->isMatrix()) {
+        // A screen array scrolls through its own offset scroller.
+        return;
+    }
+    bool recomputed = false;
+    if (bar->pageStep() > step) {
+        value = table->offsetForCurrentRow();
+        recomputed = true;
+    }
+    bar->setRange(minimum, std::max(minimum, std::max(maximum, value)));
+    bar->setPageStep(step);
+    bar->setValue(value);
+    bar->setOwnerUpdating(marked);
+    bar->blockSignals(blocked);
+    hideSummaryLine();
+    if (recomputed)
+        table->reapplyScrollOffset(value);
+    updateSummaryLine();
+}
+
+void WTableView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractItemView::resizeEvent(event);
+    auto *table = dynamic_cast<NTable *>(node.get());
+    if (table && strategy && strategy->widget() == this)
+        table->scheduleRefresh();
+}
+
+// --- cell editors ---
+
+void WTableView::setCellEditorCell(int row, int column)
+{
+    m_editorRow = row;
+    m_editorColumn = column;
+}
+
+void WTableView::showCellEditor(int row, int column)
+{
+    TablePrivateTableView *own = tableStrategy();
+    const QModelIndex index = model() ? model()->index(row, column) : QModelIndex();
+    if (!own || !index.isValid()) {
+        m_editorNode = nullptr;
+        return;
+    }
+    auto *tableModel = qobject_cast<WTableModel *>(model());
+    const NodePointer value = tableModel ? tableModel->valueNode(index, false) : NodePointer();
+    if (QWidget *open = own->editorWidgetAt(index)) {
+        if (index == own->currentIndex() && value && value == m_editorNode) {
+            if (!open->hasFocus())
+                focusCellEditor(open);
+            return;
+        }
+        closeCellEditor(open, index);
+    }
+    if (own->currentIndex() != index)
+        makeCurrent(index);
+    AbstractItemView::openPersistentEditor(index);
+    QWidget *editor = own->editorWidgetAt(index);
+    focusCellEditor(editor);
+    auto *cell = dynamic_cast<NValue *>(value.get());
+    if (cell && editor && cell->cellEditor() && cell->cellEditor()->widget() == editor) {
+        cell->takeFocus();
+        cell->cellEditor()->applyCursor();
+    }
+    m_editorNode = value;
+}
+
+void WTableView::hideCellEditor()
+{
+    TablePrivateTableView *own = tableStrategy();
+    if (own && m_editorRow >= 0 && m_editorColumn >= 0 && model()) {
+        const QModelIndex index = model()->index(m_editorRow, m_editorColumn);
+        QWidget *editor = own->editorWidgetAt(index);
+        if (editor) {
+            markDeleted(editor);
+            editor->clearFocus();
+        }
+        closeCellEditor(editor, index);
+    }
+    WItemDelegate::openEditorIndex = QPersistentModelIndex();
+    m_editorRow = -1;
+    m_editorColumn = -1;
+    m_editorNode = nullptr;
+}
+
+void WTableView::closeCellEditor(QWidget *, const QModelIndex &index)
+{
+    if (index.isValid())
+        AbstractItemView::closePersistentEditor(index);
+}
+
+void WTableView::focusCellEditor(QWidget *editor)
+{
+    if (editor)
+        setWidgetFocus(editor, Qt::ShortcutFocusReason, __FILE__, __LINE__);
+    updateSummaryLine();
+}
+
+void WTableView::markDeleted(QWidget *widget)
+{
+    if (!widget)
+        return;
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->setObjectName(QStringLiteral("_DELETED"));
+    widget->setObjectName(QStringLiteral("_DELETED"));
+}
+
+void WTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (testState(closingEditor))
+        return;
+    setState(closingEditor, true);
+    QAbstractItemView::closeEditor(editor, hint);
+    setState(closingEditor, false);
+}
+
+// --- timers, events ---
+
+void WTableView::refreshViewport()
+{
+    if (!updatesEnabled())
+        restartTimer(m_updatesTimer, 5);
+    updateSummaryLine();
+}
+
+void WTableView::timerEvent(QTimerEvent *event)
+{
+    TimerManager *timers = node && node->view() ? node->view()->timerManager() : nullptr;
+    if (event->timerId() == m_updatesTimer && m_updatesTimer != 0) {
+        TimerManager::stopTimer(timers, m_updatesTimer);
+        setUpdatesEnabled(true);
+        updateSummaryLine();
+        return;
+    }
+    if (event->timerId() == m_imagePressTimer && m_imagePressTimer != 0) {
+        TimerManager::stopTimer(timers, m_imagePressTimer);
+        auto *tableModel = qobject_cast<WTableModel *>(model());
+        if (WTableItem *item = tableModel ? tableModel->item(m_pressedIndex) : nullptr) {
+            item->pressed = false;
+            update(m_pressedIndex);
+        }
+        return;
+    }
+    QTableView::timerEvent(event);
+}
+
+bool WTableView::eventFilter(QObject *object, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (object == horizontalScrollBar() && (type == QEvent::Show || type == QEvent::Hide)) {
+        updateGeometry();
+    } else if (type == QEvent::ChildAdded && (object == this || object == horizontalScrollBar())) {
+        if (TablePrivateTableView *own = tableStrategy()) {
+            own->setViewFlag(TablePrivateItemView::dragRunning, false);
+            own->resetRowPainted();
+        }
+    } else if (object == this && (type == QEvent::Show || type == QEvent::Resize) &&
+               !updatesEnabled()) {
+        restartTimer(m_updatesTimer, 50);
+    }
+    return QAbstractItemView::eventFilter(object, event);
+}
+
+bool WTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave) {
+        emit viewportLeave();
+        clearHover();
+        return false;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void WTableView::mousePressEvent(QMouseEvent *event)
+{
+    // The press asks the runtime for the cell; the view moves on its answer.
+    trackMousePress(event);
+    m_pressedIndex = indexAt(event->position().toPoint());
+    auto *table = dynamic_cast<NTable *>(node.get());
+    if (table && m_pressedIndex.isValid()) {
+        const NodePointer keep(node);
+        pressedRow = m_pressedIndex.row() - table->getOffset();
+        table->setCurrentCellFromView(pressedRow, m_pressedIndex.column(), -1);
+    }
+    event->accept();
+}
+
+void WTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (testState(inRelease))
+        return;
+    setState(inRelease, true);
+    finishMouseRelease(event);
+    pressedRow = -1;
+    setState(inRelease, false);
+    event->accept();
+}
+
+void WTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void WTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    trackMouseMove(event, indexAt(event->position().toPoint()));
+    event->accept();
+}
+
+void WTableView::wheelEvent(QWheelEvent *event)
+{
+    handleWheel(event, horizontalScrollBar(), QTableView::verticalScrollBar());
+}
+
+void WTableView::keyPressEvent(QKeyEvent *event)
+{
+    // The table node's filter moves rows through the runtime.
+    event->ignore();
+}
+
+bool WTableView::handlesHorizontalKey(QKeyEvent *)
+{
+    return false;
+}
+
+void WTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    TablePrivateTableView *own = tableStrategy();
+    if (!own)
+        return;
+    own->contextMenuPos = event->globalPos();
+    own->contextIndexField = indexAt(event->pos());
+    own->showContextMenu();
+    event->accept();
+}
+
+void WTableView::on_Entered(const QModelIndex &index)
+{
+    auto *delegate = qobject_cast<WItemDelegate *>(itemDelegateForColumn(index.column()));
+    if (!delegate)
+        delegate = qobject_cast<WItemDelegate *>(itemDelegate());
+    setCursor(delegate && delegate->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void WTableView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTableView::initViewItemOption(option);
+}
+
+// --- painting ---
+
+void WTableView::paintEvent(QPaintEvent *event)
+{
+    if (testState(painting))
+        return;
+    setState(painting, true);
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (isDisplayArrayView() && hasFocus() && current.isValid() && strategy) {
+        const QRect frame = rowRect(current.row());
+        if (frame.isValid()) {
+            QPainter painter(viewport());
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = frame;
+            option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const bool selected = selectionModel() && selectionModel()->isSelected(current);
+            option.backgroundColor =
+                palette().color(group, selected ? QPalette::Highlight : QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+    if (horizontalScrollBar()->isHidden() && hasRowTails())
+        paintRowTails(event);
+    setState(painting, false);
+}
+
+bool WTableView::hasRowTails() const
+{
+    if (strategy && strategy->isMatrix())
+        return true;
+    const auto *table = dynamic_cast<const NTable *>(node.get());
+    return table && !table->getFocusOnField();
+}
+
+void WTableView::paintRowTails(QPaintEvent *event)
+{
+    if (!node || !model() || !strategy)
+        return;
+    const qint64 offset = node->getOffset();
+    qint64 end = offset + node->getBufferSize();
+    if (!strategy->isMatrix() && node->getSize() < node->getBufferSize())
+        end = offset + node->getSize();
+    const int column = lastVisibleColumn();
+    if (column < 0)
+        return;
+    const bool grid = strategy->showGrid();
+    const QColor pen = grid ? gridLineColor() : QColor();
+    auto *tableModel = qobject_cast<WTableModel *>(model());
+    QPainter painter(viewport());
+    end = std::min<qint64>(end, model()->rowCount());
+    for (qint64 row = std::max<qint64>(0, offset); row < end; ++row) {
+        const QModelIndex index = model()->index(int(row), column);
+        const QRect cell = visualRect(index);
+        const int x = cell.right() + 1 + (grid ? 1 : 0);
+        const QRect tail(QPoint(x, cell.top()), QPoint(viewport()->rect().right(), cell.bottom()));
+        if (!tail.intersects(event->rect()))
+            continue;
+        QColor colour;
+        if (const NodePointer value =
+                tableModel ? tableModel->valueNode(index, false) : NodePointer()) {
+            QString name;
+            int state = -1;
+            value->flags().stateMark = true;
+            value->styleAttribute(name, StyleAttribute::backgroundColor, &state);
+            value->flags().stateMark = false;
+            colour = colorFromName(name);
+        }
+        if (selectionModel() && selectionModel()->isSelected(index)) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                               : isActiveWindow() ? QPalette::Active
+                                                                  : QPalette::Inactive;
+            colour = palette().color(group, QPalette::Highlight);
+        }
+        if (!colour.isValid())
+            colour = palette().color(backgroundRole());
+        painter.fillRect(tail, colour);
+        if (grid) {
+            painter.setPen(pen);
+            painter.drawLine(QPoint(tail.left(), tail.bottom() + 1),
+                             QPoint(tail.right() + 1, tail.bottom() + 1));
+        }
+    }
+}
+
+QColor WTableView::gridLineColor() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return QColor::fromRgb(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+}
+
+// --- sizes ---
+
+QSize WTableView::sizeHint() const
+{
+    return strategy ? QSize(strategy->preferredWidth(), strategy->preferredHeight())
+                    : QTableView::sizeHint();
+}
+
+QSize WTableView::minimumSizeHint() const
+{
+    return strategy ? strategy->minimumSize() : QTableView::minimumSizeHint();
+}
+
+int WTableView::sizeHintForColumn(int column) const
+{
+    return QTableView::sizeHintForColumn(column);
+}
+
+QRect WTableView::baseVisualRect(const QModelIndex &index) const
+{
+    return QTableView::visualRect(index);
+}
+
+// --- test-automation properties ---
+
+int WTableView::visiblePageSize() const
+{
+    return strategy ? strategy->fittingRowCount() : 0;
+}
+
+int WTableView::numRows() const
+{
+    const int fitting = strategy ? strategy->fittingRowCount() : 0;
+    return strategy && strategy->isMatrix() ? fitting : fitting + 1;
+}
+
+int WTableView::currRow() const
+{
+    const int row = currentOrEditorRow();
+    return row >= 0 ? row + 1 : row;
+}
+
+int WTableView::currCol() const
+{
+    return isDisplayArrayView() ? 1 : m_editorColumn + 1;
+}
+
+QString WTableView::paletteForegroundColor() const
+{
+    return palette().color(foregroundRole()).name();
+}
+
+QString WTableView::paletteBackgroundColor() const
+{
+    return palette().color(backgroundRole()).name();
+}
+
+QString WTableView::paletteHighLightColor() const
+{
+    return palette().color(QPalette::Highlight).name();
+}
+
+int WTableView::sortIndicatorSection() const
+{
+    return horizontalHeader()->sortIndicatorSection();
+}
+
+int WTableView::sortIndicatorOrder() const
+{
+    return int(horizontalHeader()->sortIndicatorOrder());
+}
+
+bool WTableView::sortIndicatorShown() const
+{
+    return horizontalHeader()->isSortIndicatorShown();
+}
+
+int WTableView::rowHeight0() const
+{
+    return rowHeight(0);
+}
+
+int WTableView::defaultVerticalSectionSize() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+QString WTableView::gridColorName() const
+{
+    return gridLineColor().name();
+}
