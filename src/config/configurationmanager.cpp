@@ -237,6 +237,9 @@ bool ConfigurationManager::attachConfigurationFile(const QString &path, bool imp
             return true;
     }
 
+    // Attached again, the file owns its locations once more: under its
+    // detached name they would fall to the main file.
+    m_DetachedFileNames.removeAll(canonical);
     const qsizetype index = m_AttachedFileNames.indexOf(canonical);
     if (index >= 0) {
         ConfigurationManager *manager = m_AttachedManagers.takeAt(index);

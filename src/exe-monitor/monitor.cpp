@@ -250,10 +250,10 @@ void Monitor::init(const StartupValues &values)
 
     if (!values.updateResult.isEmpty())
         showUpdateResult(values.updateResult);
-    // The about box after help waits until a start can be answered
-    // unattended: "mox -h" ends at once with -1 meanwhile.
+    // Nothing listens after help: main ends the program once the box closes.
     if (values.help) {
         loadOptions();
+        showAboutBox();
         return;
     }
 

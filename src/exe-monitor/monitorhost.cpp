@@ -2,8 +2,11 @@
 
 #include "common/logmessage.h"
 #include "config/httpshortcut.h"
+#include "config/passwordscrambler.h"
+#include "config/passwordstore.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/httpshortcuthandle.h"
+#include "exe-monitor/ftcpserver.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 
@@ -353,4 +356,19 @@ void MonitorConnectionHost::openDeveloperTools(QWebEngineView *view)
 void MonitorConnectionHost::answerAuthentication(const QUrl &url, QAuthenticator *authenticator)
 {
     Monitor::instance().answerAuthentication(url, authenticator);
+}
+
+void MonitorConnectionHost::forgetStoredPassword(const QUrl &url)
+{
+    PasswordStore *store = PasswordStore::instance();
+    QString user = url.userName();
+    if (user.isEmpty())
+        user = store->userName(hostPortKey(url));
+    store->removePassword(
+        user + passwordHostKey(url.host(), url.port(defaultPortForScheme(url.scheme()))));
+}
+
+QUrl MonitorConnectionHost::proxyUrl() const
+{
+    return Monitor::instance().proxyUrl();
 }

@@ -61,6 +61,8 @@ public:
     bool webDebuggingOnStart() const override;
     void openDeveloperTools(QWebEngineView *view) override;
     void answerAuthentication(const QUrl &url, QAuthenticator *authenticator) override;
+    void forgetStoredPassword(const QUrl &url) override;
+    QUrl proxyUrl() const override;
 
     // --- FrontCallHost ---
     int runningApplicationCount() const override;

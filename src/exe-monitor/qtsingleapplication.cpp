@@ -1,7 +1,9 @@
 #include "exe-monitor/qtsingleapplication.h"
 
+#include "exe-monitor/monitor.h"
 #include "platform/localpeer.h"
 
+#include <QFileOpenEvent>
 #include <QThread>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -52,6 +54,13 @@ bool QtSingleApplication::notify(QObject *receiver, QEvent *event)
     const bool result = QApplication::notify(receiver, event);
     m_LastEventType = type;
     return result;
+}
+
+bool QtSingleApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen)
+        Monitor::instance().handleFileOpen(static_cast<QFileOpenEvent *>(event)->file());
+    return QApplication::event(event);
 }
 
 void QtSingleApplication::addQAEventPair(QObject *receiver, QEvent *event)

@@ -27,6 +27,10 @@ public:
 signals:
     void messageReceived(const QString &message);
 
+protected:
+    // A file handed over by the desktop starts like a second start with it.
+    bool event(QEvent *event) override;
+
 public slots:
     bool sendMessage(const QString &message, int timeout);
     bool sendMessage(const QString &message) { return sendMessage(message, 5000); }

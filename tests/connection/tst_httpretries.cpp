@@ -9,9 +9,14 @@
 #include "connection/frontendid.h"
 #include "connection/httpprotocolmanager.h"
 #include "connection/httpsessionevents.h"
+#include "connection/networkauthentication.h"
 #include "testfrontend.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QtTest>
 #include <memory>
 
@@ -62,12 +67,27 @@ public:
         return nullptr;
     }
     QNetworkAccessManager *networkAccessManager() override { return &manager; }
+    // The user's answer to a certificate that cannot be confirmed, given in
+    // the worker thread as the shell's blocking answer would be.
+    void watchNetworkManager(QNetworkAccessManager *networkManager) override
+    {
+        QObject::connect(networkManager, &QNetworkAccessManager::sslErrors, networkManager,
+                         [this](QNetworkReply *reply, const QList<QSslError> &) {
+                             certificateQuestions.ref();
+                             if (acceptCertificates)
+                                 reply->ignoreSslErrors();
+                             else
+                                 reply->setProperty(sslDialogProperty, sslDialogRejected);
+                         });
+    }
 
     QList<SignOn> signOns;
     QStringList prompts;
     QStringList closed;
     QList<HTTPShortcut> known;
     QNetworkAccessManager manager;
+    bool acceptCertificates = false;
+    QAtomicInt certificateQuestions;
 };
 
 AppServer::Rule rule(const QByteArray &method, const QByteArray &path, int status, int times,
@@ -97,6 +117,7 @@ private slots:
     void failedStartIsRetried();
     void unreachableServerEndsAtOnce_data();
     void unreachableServerEndsAtOnce();
+    void refusedCertificateIsNotRetried();
     void serverVersion_data();
     void serverVersion();
     void retriedPostsCarryTheirBodies();
@@ -106,6 +127,7 @@ private slots:
     void sessionClosedByTheShell();
     void newTaskRequest_data();
     void newTaskRequest();
+    void newTaskEndToEnd();
 
 private:
     QPointer<Connection> start();
@@ -248,6 +270,55 @@ void tst_HttpRetries::unreachableServerEndsAtOnce()
     QVERIFY(
         m_host->warnings.first().startsWith(QLatin1String("Error in UA protocol: \n\nDetails:\n")));
     QVERIFY(!m_host->allTraces().contains(QLatin1String("HTTP RETRY[")));
+}
+
+void tst_HttpRetries::refusedCertificateIsNotRetried()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const int made = QProcess::execute(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+         QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+         QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+    QVERIFY2(made == 0, "openssl is missing (scripts/install-deps.sh installs it)");
+    QFile certFile(cert);
+    QFile keyFile(key);
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
+    m_server = std::make_unique<AppServer>();
+    m_server->options().runtime.encapsulation = false;
+    m_server->options().runtime.compression = false;
+    m_server->options().script = parseRuntimeScript(firstOrder + "\nwait\n");
+    QVERIFY(m_server->listen(tls));
+    m_shortcut.setUrl(
+        QUrl(QStringLiteral("https://127.0.0.1:%1/srv/.a/r/demo").arg(m_server->port())));
+
+    // Refused: one question, one failure, no retry, the session ends.
+    QPointer<Connection> connection = start();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 10000);
+    QCOMPARE(m_host->certificateQuestions.loadRelaxed(), 1);
+    QCOMPARE(m_host->warnings.size(), 1);
+    QVERIFY2(
+        m_host->warnings.first().startsWith(QLatin1String("Error in UA protocol: \n\nDetails:\n")),
+        qPrintable(m_host->warnings.first()));
+    const QString traces = m_host->allTraces();
+    QCOMPARE(traces.count(QLatin1String("*** REQ IN ERROR[")), 1);
+    QVERIFY(!traces.contains(QLatin1String("HTTP RETRY[")));
+    QVERIFY(m_server->requests().isEmpty());
+    QCOMPARE(TestFrontEnd::made().size(), m_frontEndsSeen);
+
+    // Accepted, the same server starts the application.
+    m_host->acceptCertificates = true;
+    start();
+    TestFrontEnd *fe = frontEnd();
+    QVERIFY(fe);
+    QVERIFY(fe->hello().startsWith(QLatin1String("meta Connection")));
 }
 
 void tst_HttpRetries::serverVersion_data()
@@ -438,6 +509,42 @@ void tst_HttpRetries::newTaskRequest()
     }
     QCOMPARE(TestFrontEnd::made().size(), m_frontEndsSeen);
     QCOMPARE(requestsTo("POST", "/ua/sua/"), 0);
+}
+
+void tst_HttpRetries::newTaskEndToEnd()
+{
+    // The reply to the application's first data post names a new task: a
+    // second program of the same session starts in a connection of its own,
+    // both played from the one script.
+    AppServer::Rule newTask = rule("POST", "/ua/sua/", 200, 1, {{"X-Kelmar-NewTask", "2"}});
+    newTask.pass = true;
+    m_server->addRule(newTask);
+    start();
+    TestFrontEnd *first = frontEnd();
+    QVERIFY(first);
+    TestFrontEnd *second = frontEnd();
+    QVERIFY(second);
+    QVERIFY(second->hello().startsWith(QLatin1String("meta Connection")));
+    const auto played = [](TestFrontEnd *fe) {
+        return std::any_of(fe->messages().cbegin(), fe->messages().cend(),
+                           [](const QByteArray &m) { return m.contains("UserInterface"); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(played(first) && played(second), 10000);
+    QCOMPARE(m_server->sessionCount(), 2);
+
+    // Every request of the task went to the session with the task's appId,
+    // the first of them a data post.
+    const QByteArray session = "/srv/ua/sua/S1";
+    QList<const AppServer::Request *> task;
+    for (const AppServer::Request &r : m_server->requests())
+        if (r.query().contains("appId=2"))
+            task.append(&r);
+    QVERIFY(!task.isEmpty());
+    QCOMPARE(task.first()->method, QByteArray("POST"));
+    QCOMPARE(task.first()->path(), session);
+    for (const AppServer::Request *r : task)
+        QVERIFY2(r->path().endsWith("/S1"), r->target.constData());
+    QCOMPARE(requestsTo("GET", "/ua/r/"), 1);
 }
 
 QTEST_MAIN(tst_HttpRetries)

@@ -1,17 +1,25 @@
 // The client's cookie jar: cookies set by servers and sent back, the refused
 // local-storage id, the model of the cookie page, persistence in the settings
-// store, the mirror with the browser engine's store, and threads that set
-// cookies while the model is read.
+// store, the mirror with the browser engine's store, threads that set
+// cookies while the model is read, and the dialog that clears cookies.
 #include "../common/isolatedhome.h"
 #include "appserver.h"
+#include "config/configurationhost.h"
 #include "config/settingsmanager.h"
+#include "connection/sharedcookiejar.h"
+#include "exe-monitor/clearcookies.h"
 #include "exe-monitor/cookiesmanager.h"
 #include "view/widget/wwebengineprofile.h"
 #include "view/widget/wwebengineview.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWebEngineCookieStore>
@@ -37,6 +45,22 @@ QNetworkCookie cookie(const QByteArray &name, const QByteArray &value,
         c.setExpirationDate(expires);
     return c;
 }
+
+// The button style of the dialogs, as the Monitor's options give it.
+class StyleHost : public ConfigurationHost
+{
+public:
+    explicit StyleHost(int style)
+        : m_Style(style)
+    {
+        install(this);
+    }
+    ~StyleHost() override { install(nullptr); }
+    int dialogsButtonsStyle() const override { return m_Style; }
+
+private:
+    int m_Style;
+};
 
 QStringList names(const QList<QNetworkCookie> &list)
 {
@@ -64,6 +88,9 @@ private slots:
     void modelRows();
     void browserStoreMirror();
     void threadsSetCookiesWhileTheModelIsRead();
+    void managersOnThreadsShareTheJar();
+    void clearCookiesDialog_data();
+    void clearCookiesDialog();
 
 private:
     CookiesManager *jar() { return CookiesManager::instance(); }
@@ -310,6 +337,135 @@ void tst_Cookies::threadsSetCookiesWhileTheModelIsRead()
     qDeleteAll(threads);
     QCOMPARE(jar()->cookies().size(), 80);
     QTRY_COMPARE(jar()->model()->rowCount(), 80);
+}
+
+void tst_Cookies::managersOnThreadsShareTheJar()
+{
+    // As the HTTP back ends do: each thread's own network manager, its
+    // replies setting cookies and sending them back, while the GUI thread
+    // serves them and reads the jar and its model.
+    constexpr int threadCount = 4;
+    constexpr int nameCount = 5;
+    constexpr int requests = 40;
+    AppServer server;
+    for (int t = 0; t < threadCount; ++t) {
+        for (int n = 0; n < nameCount; ++n) {
+            AppServer::Rule setting;
+            setting.pathContains =
+                QByteArray("/t") + QByteArray::number(t) + "/n" + QByteArray::number(n) + '/';
+            setting.times = -1;
+            setting.response.headers = {{"Set-Cookie", "t" + QByteArray::number(t) + "n" +
+                                                           QByteArray::number(n) + "=v" +
+                                                           QByteArray::number(t) + "; Path=/"}};
+            server.addRule(setting);
+        }
+    }
+    QVERIFY(server.listen());
+    const quint16 port = server.port();
+    QAtomicInt failures;
+    QList<QThread *> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.append(QThread::create([t, port, &failures] {
+            QNetworkAccessManager manager;
+            manager.setCookieJar(new ForwardingCookieJar);
+            for (int i = 0; i < requests; ++i) {
+                const QUrl url(QStringLiteral("http://127.0.0.1:%1/t%2/n%3/")
+                                   .arg(port)
+                                   .arg(t)
+                                   .arg(i % nameCount));
+                std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+                QEventLoop loop;
+                QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+                if (!reply->isFinished())
+                    loop.exec();
+                if (reply->error() != QNetworkReply::NoError)
+                    failures.ref();
+            }
+        }));
+        threads.last()->start();
+    }
+    while (std::any_of(threads.cbegin(), threads.cend(),
+                       [](QThread *thread) { return !thread->isFinished(); })) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        CookiesModel *model = jar()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            model->data(model->index(r, 1));
+        QVERIFY(jar()->cookies().size() <= threadCount * nameCount);
+    }
+    qDeleteAll(threads);
+    QCOMPARE(failures.loadRelaxed(), 0);
+    QCOMPARE(jar()->cookies().size(), threadCount * nameCount);
+    QTRY_COMPARE(jar()->model()->rowCount(), threadCount * nameCount);
+    // From its second request on, each path was sent the cookie its first
+    // reply set.
+    const QList<AppServer::Request> &logged = server.requests();
+    QCOMPARE(logged.size(), threadCount * requests);
+    QSet<QByteArray> seen;
+    for (const AppServer::Request &request : logged) {
+        const QByteArray path = request.path();
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            continue;
+        }
+        const QByteArray expected = path.mid(1, 2) + path.mid(4, 2) + "=v" + path.mid(2, 1);
+        QVERIFY2(request.header("Cookie").contains(expected), path.constData());
+    }
+    QCOMPARE(seen.size(), threadCount * nameCount);
+}
+
+void tst_Cookies::clearCookiesDialog_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<int>("iconSize");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("as designed") << 2 << true << 24 << true;
+    QTest::newRow("raised, small icons") << 1 << false << 20 << true;
+    QTest::newRow("raised, no icons") << 0 << false << 24 << false;
+}
+
+void tst_Cookies::clearCookiesDialog()
+{
+    QFETCH(int, style);
+    QFETCH(bool, flat);
+    QFETCH(int, iconSize);
+    QFETCH(bool, icon);
+    StyleHost host(style);
+    QNetworkCookie lasting = cookie("b", "2", QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)));
+    lasting.setHttpOnly(true);
+    ClearCookies dialog({cookie("c", "3"), lasting, cookie("a", "1")});
+    QCOMPARE(dialog.objectName(), QStringLiteral("ClearCookies"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Ostrand Desktop Client - Clear Cookie"));
+
+    // Every cookie in its full raw form, sorted; all chosen to begin with.
+    QListWidget *list = dialog.m_ListWidget;
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("a=1; domain=127.0.0.1; path=/"));
+    QCOMPARE(list->item(1)->text(), QString::fromUtf8(lasting.toRawForm(QNetworkCookie::Full)));
+    QVERIFY(list->item(1)->text().contains(QLatin1String("HttpOnly")));
+    QVERIFY(dialog.m_ClearCookiesCheckBox->isChecked());
+    QCOMPARE(list->selectedItems().size(), 3);
+    QVERIFY(!list->isEnabled());
+
+    // Unticked: the user picks.
+    dialog.m_ClearCookiesCheckBox->setChecked(false);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->isEnabled());
+    list->item(2)->setSelected(true);
+    dialog.m_ClearCookiesCheckBox->setChecked(true);
+    QCOMPARE(list->selectedItems().size(), 3);
+
+    for (QPushButton *button : {dialog.m_ClearPushButton, dialog.m_CancelPushButton}) {
+        QCOMPARE(button->isFlat(), flat);
+        QCOMPARE(button->iconSize(), QSize(iconSize, iconSize));
+        QCOMPARE(!button->icon().isNull(), icon);
+    }
+    QVERIFY(dialog.m_CancelPushButton->isDefault());
+
+    dialog.m_ClearPushButton->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    dialog.m_CancelPushButton->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,8 @@
 // A whole run of the real program under the offscreen platform: it listens
 // on the port the test gives, the runtime stand-in connects and completes the
 // handshake, and a request to end takes it down in order. A taken port moves
-// it to the next one unless the port is strict.
+// it to the next one unless the port is strict. Shortcut files given to later
+// starts run in the first instance.
 #include "../common/isolatedhome.h"
 
 #include <QDirIterator>
@@ -21,6 +22,7 @@ private slots:
     void takenPort();
     void strictPortTaken_data();
     void strictPortTaken();
+    void laterStartsOpenTheSameFile();
 
 private:
     QString tempFolderOf(int port) const;
@@ -186,6 +188,53 @@ void TestMoxRun::strictPortTaken()
     QCOMPARE(mox.exitCode(), 255);
     const QString errors = QString::fromLocal8Bit(mox.readAllStandardError());
     QVERIFY2(errors.contains(message.arg(port)), qPrintable(errors));
+}
+
+void TestMoxRun::laterStartsOpenTheSameFile()
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("ran.txt"));
+    const QString program = dir.filePath(QStringLiteral("program.sh"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$@\" >> '" + output.toUtf8() + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString file = dir.filePath(QStringLiteral("My app.mox"));
+    QFile shortcuts(file);
+    QVERIFY(shortcuts.open(QIODevice::WriteOnly));
+    shortcuts.write("<kmv configVersion=\"2\"><Shortcuts><Shortcut name=\"App\" type=\"local\" "
+                    "executable=\"" +
+                    program.toUtf8() + "\" parameters=\"opened\"/></Shortcuts></kmv>");
+    shortcuts.close();
+    const auto runs = [&output] {
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count("opened\n") : 0;
+    };
+
+    // The first instance holds the instance lock (no "-n").
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcess first;
+    first.start(QStringLiteral(MOX_PROGRAM), {QStringLiteral("-A"), QStringLiteral("0"),
+                                              QStringLiteral("-p"), QString::number(port)});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+
+    // Each later start hands the file over and ends; the first runs it, the
+    // same file a second time too.
+    for (int time = 1; time <= 2; ++time) {
+        QProcess later;
+        later.start(QStringLiteral(MOX_PROGRAM), {file});
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(runs(), time, 20000);
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)

@@ -1,9 +1,10 @@
 // The Monitor answers servers and proxies that ask for credentials, and TLS
 // certificates that cannot be confirmed, for network access managers of its
-// own and of other threads. Real peers: a Python server (401 Basic, and
-// HTTPS with a certificate openssl makes here), tinyproxy with BasicAuth and
-// microsocks with a user and password.
+// own and of other threads, and for the browser engine's views. Real peers: a Python server (401
+// Basic, and HTTPS with a certificate openssl makes here), tinyproxy with BasicAuth and microsocks
+// with a user and password.
 #include "../common/isolatedhome.h"
+#include "config/configurationmanager.h"
 #include "config/loginbox.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
@@ -12,6 +13,8 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "view/widget/wwebengineprofile.h"
+#include "view/widget/wwebengineview.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -26,6 +29,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QWebEnginePage>
 #include <QtTest>
 
 namespace {
@@ -182,6 +186,8 @@ private slots:
 
     void httpProxyLogin();
     void socksProxyLogin();
+    void webViewForgetsARefusedStoredPassword();
+    void webViewProxyQuestions();
 
 private:
     void answerLogin(const QString &user, const QString &password, bool save, bool accept = true);
@@ -570,5 +576,81 @@ void TestNetworkAuthentication::socksProxyLogin()
     QCOMPARE(m_Logins.size(), 1);
 }
 
-MOX_ISOLATED_TEST_MAIN(TestNetworkAuthentication, QApplication)
+void TestNetworkAuthentication::webViewForgetsARefusedStoredPassword()
+{
+    // The engine repeats its question while the stored password is refused;
+    // the eleventh repeat forgets it, so that question asks the user.
+    PasswordStore *store = PasswordStore::instance();
+    const QString hostKey = QStringLiteral("127.0.0.1:%1").arg(m_Basic.port);
+    const QString key = QStringLiteral("alice@") + hostKey;
+    QVERIFY(store->setUserName(hostKey, "alice"));
+    QVERIFY(store->setPassword(key, "stale"));
+    answerLogin("alice", "wonder", false);
+    WCommonWebView view;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/web").arg(m_Basic.port));
+    for (int question = 1; question <= 11; ++question) {
+        QAuthenticator authenticator;
+        emit view.page()->authenticationRequired(url, &authenticator);
+        QCOMPARE(authenticator.user(), QStringLiteral("alice"));
+        QCOMPARE(authenticator.password(), QStringLiteral("stale"));
+    }
+    QVERIFY(m_Logins.isEmpty());
+    QAuthenticator authenticator;
+    emit view.page()->authenticationRequired(url, &authenticator);
+    QCOMPARE(m_Logins.size(), 1);
+    QCOMPARE(authenticator.user(), QStringLiteral("alice"));
+    QCOMPARE(authenticator.password(), QStringLiteral("wonder"));
+    QCOMPARE(store->password(key), QString());
+    QCOMPARE(store->userName(hostKey), QStringLiteral("alice"));
+}
+
+void TestNetworkAuthentication::webViewProxyQuestions()
+{
+    ConfigurationManager::instance().setMonitorValue(
+        QStringLiteral("proxyURL"), QStringLiteral("http://puser:ppass@proxy.test:3128"));
+    Monitor::instance().loadOptions();
+    QCOMPARE(Monitor::instance().proxyUrl().host(), QStringLiteral("proxy.test"));
+    WCommonWebView view;
+
+    // The configured proxy answers with its own credentials, unasked.
+    QAuthenticator configured;
+    emit view.page()->proxyAuthenticationRequired(QUrl(QStringLiteral("http://site.test/")),
+                                                  &configured, QStringLiteral("proxy.test"));
+    QCOMPARE(configured.user(), QStringLiteral("puser"));
+    QCOMPARE(configured.password(), QStringLiteral("ppass"));
+    QVERIFY(m_Logins.isEmpty());
+
+    // Another proxy is asked about under its own host.
+    answerLogin("other", "secret", false);
+    QAuthenticator other;
+    emit view.page()->proxyAuthenticationRequired(QUrl(QStringLiteral("http://site.test/")), &other,
+                                                  QStringLiteral("other.test"));
+    QCOMPARE(m_Logins.size(), 1);
+    QCOMPARE(m_Logins.first().title, QStringLiteral("http://other.test login:"));
+    QCOMPARE(other.user(), QStringLiteral("other"));
+    QCOMPARE(other.password(), QStringLiteral("secret"));
+
+    ConfigurationManager::instance().setMonitorValue(QStringLiteral("proxyURL"), QString());
+    Monitor::instance().loadOptions();
+}
+
+int main(int argc, char *argv[])
+{
+    IsolatedHome home;
+    // The browser engine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("MoxTest"));
+    app.setApplicationName(QStringLiteral("mox"));
+    int result;
+    {
+        TestNetworkAuthentication tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&tc, argc, argv);
+    }
+    // The browser profile hangs off the Monitor's hidden parent, which lives
+    // until exit: it goes while the application still runs.
+    delete WWebEngineProfile::existingProfile();
+    return result;
+}
 #include "tst_networkauthentication.moc"

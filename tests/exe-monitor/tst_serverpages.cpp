@@ -1,7 +1,7 @@
 // The application server's pages as the Monitor shows them: the dialogs'
 // names and sizes, at most one prompt and one end page per session, the
-// sign-on page that ends when the browser asks for the application, and the
-// answers the Monitor reports.
+// sign-on page that ends when the browser asks for the application, the
+// answers the Monitor reports, and the developer tools of a web view.
 #include "../common/isolatedhome.h"
 #include "config/httpshortcut.h"
 #include "connection/httpsessionevents.h"
@@ -10,10 +10,12 @@
 #include "view/widget/wwebengineview.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
     void endPageOncePerSession();
     void signOnEndsAtTheApplication();
     void signOnRejected();
+    void developerToolsFollowTheirView();
 };
 
 void tst_ServerPages::namesAndSizes()
@@ -179,6 +182,32 @@ void tst_ServerPages::signOnRejected()
     QCOMPARE(result.at(0).at(0).toUrl(), QUrl());
     QCOMPARE(result.at(0).at(1).toInt(), 6);
     QTRY_VERIFY(openDialogs<SSODialog>().isEmpty());
+}
+
+void tst_ServerPages::developerToolsFollowTheirView()
+{
+    auto *view = new WCommonWebView;
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setHtml(QStringLiteral("<html><body><p id=\"x\">inspected</p></body></html>"),
+                  QUrl(QStringLiteral("http://127.0.0.1/")));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(openDialogs<WBrowserWindow>().isEmpty());
+
+    Monitor::instance().openDeveloperTools(view);
+    const QList<WBrowserWindow *> windows = openDialogs<WBrowserWindow>();
+    QCOMPARE(windows.size(), 1);
+    QPointer<WBrowserWindow> tools = windows.first();
+    QVERIFY(tools->isVisible());
+    QVERIFY(tools->parent() == nullptr);
+    QVERIFY(tools->windowTitle().startsWith(QLatin1String("Developer Tools")));
+    // The window's page is the inspector of the view's page, and it loads.
+    QCOMPARE(view->page()->devToolsPage(), tools->view()->page());
+    QCOMPARE(tools->view()->page()->inspectedPage(), view->page());
+    QTRY_VERIFY_WITH_TIMEOUT(tools->view()->url().scheme() == QLatin1String("devtools"), 20000);
+
+    // The tools go with the inspected view.
+    delete view;
+    QTRY_VERIFY(tools.isNull());
 }
 
 int main(int argc, char *argv[])

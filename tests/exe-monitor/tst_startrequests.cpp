@@ -1,7 +1,8 @@
-// Start requests: instance messages of a second start, shortcut files local
-// and downloaded from the application-server stand-in, and the overrides of
-// the command line and of the message laid over the started shortcut. A
-// fixture script stands in for a local program and records its arguments.
+// Start requests: instance messages of a second start, files handed over by
+// the desktop, shortcut files local and downloaded from the application-server
+// stand-in, the overrides of the command line and of the message laid over the
+// started shortcut, and test-cafe pages. A fixture script stands in for a local
+// program and records its arguments.
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
 #include "appserver.h"
@@ -13,9 +14,13 @@
 #include "config/passwordstore.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
+#include "exe-monitor/mox.h"
+#include "exe-monitor/qtsingleapplication.h"
+#include "exe-monitor/startup.h"
 #include "exe-monitor/startupvalues.h"
 
 #include <QApplication>
+#include <QFileOpenEvent>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -54,6 +59,7 @@ private slots:
     void instanceMessages();
     void garbageMessages_data();
     void garbageMessages();
+    void filesOpenedByTheDesktop();
     void connectionOverrides();
     void messageOverridesOfDirect_data();
     void messageOverridesOfDirect();
@@ -62,6 +68,7 @@ private slots:
     void downloadedShortcutFile();
     void passwordStaysOutOfTheLog();
     void testcafeUrlMapping();
+    void testcafePageInTheView();
     void testcafeUrlOfTheWrongForm();
 
 private:
@@ -212,6 +219,27 @@ void TestStartRequests::garbageMessages()
         QVERIFY2(box.text.startsWith(QLatin1String("The shortcut '")) ||
                      box.text.startsWith(QLatin1String("The remote mox file")),
                  qPrintable(box.text));
+}
+
+void TestStartRequests::filesOpenedByTheDesktop()
+{
+    // Each hand-over starts the file's last shortcut, the same file again too;
+    // the file does not stay among the configured shortcuts.
+    const QString file = shortcutFile(QStringLiteral("opened twice.mox"), QStringLiteral("opened"));
+    for (int time = 0; time < 2; ++time) {
+        QFile::remove(m_Output);
+        QFileOpenEvent event(file);
+        QCoreApplication::sendEvent(qApp, &event);
+        QCOMPARE(waitForRun().section(QLatin1Char('\n'), 0, 0), QStringLiteral("opened|"));
+    }
+    QVERIFY(m_Boxes.isEmpty());
+    QCOMPARE(Monitor::instance().shortcuts().rowCount(), 2);
+
+    // A file that is gone tells the user, as the message of a second start does.
+    QFileOpenEvent missing(m_Dir.filePath("gone.mox"));
+    QCoreApplication::sendEvent(qApp, &missing);
+    QTRY_COMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text, QStringLiteral("The shortcut '' cannot be found."));
 }
 
 void TestStartRequests::connectionOverrides()
@@ -393,6 +421,39 @@ void TestStartRequests::testcafeUrlMapping()
     QApplication::restoreOverrideCursor();
 }
 
+void TestStartRequests::testcafePageInTheView()
+{
+    // The browser engine loads the page; its request, seen on the way out,
+    // starts the application named in its query, and the view closes.
+    AppServer server;
+    AppServer::Rule rule;
+    rule.pathContains = "/ua/r/";
+    rule.times = -1;
+    rule.response.status = 404;
+    server.addRule(rule);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("tc");
+    QVERIFY(server.listen());
+    const QString pagePath = QStringLiteral("tc/127.0.0.1:%1/ua/w/wc").arg(server.port());
+    QDir(root.path()).mkpath(pagePath);
+    writeFile(root.filePath(pagePath + "/index.html"),
+              "<!DOCTYPE html><html><body>test cafe</body></html>");
+    server.options().staticRoot = root.path();
+    const QByteArray application = QByteArray("https://elsewhere.example:9/ua/r/cafe").toBase64();
+    const QUrl page(QStringLiteral("http://127.0.0.1:%1/%2/index.html?testcafeUrl=%3")
+                        .arg(server.port())
+                        .arg(pagePath, QString::fromLatin1(application)));
+    Monitor &monitor = Monitor::instance();
+    monitor.openTestcafePage(page);
+    QVERIFY(monitor.testcafeView());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(server.requests().cbegin(), server.requests().cend(),
+                    [](const AppServer::Request &r) { return r.path() == "/ua/r/cafe"; }),
+        30000);
+    QTRY_VERIFY(!monitor.testcafeView());
+    QApplication::restoreOverrideCursor();
+}
+
 void TestStartRequests::testcafeUrlOfTheWrongForm()
 {
     // Ends through the ordinary request to end: with nothing running it
@@ -406,5 +467,28 @@ void TestStartRequests::testcafeUrlOfTheWrongForm()
     QTRY_VERIFY(monitor.isQuitting());
 }
 
-MOX_ISOLATED_TEST_MAIN(TestStartRequests, QApplication)
+int main(int argc, char *argv[])
+{
+    IsolatedHome home;
+    // The browser engine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The program's own application object: files handed over by the
+    // desktop arrive as its events.
+    QtSingleApplication app(argc, argv, singleInstanceIdentifier());
+    app.setOrganizationName(QStringLiteral("MoxTest"));
+    app.setApplicationName(QStringLiteral("mox"));
+    int result;
+    {
+        TestStartRequests tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&tc, argc, argv);
+    }
+    // Under this application object the Monitor opened its window: it goes
+    // before the application does, not with the Monitor at exit.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (qobject_cast<MOX *>(window))
+            delete window;
+    return result;
+}
 #include "tst_startrequests.moc"

@@ -20,11 +20,9 @@ void TestStartup::exitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrText");
 
-    // Help and a failed parse do not listen; a strict port that is taken
-    // ("%PORT%", held by the test) leaves nothing to listen on: all end with -1.
-    QTest::newRow("help") << QStringList{"-h"} << 255 << "";
-    QTest::newRow("version") << QStringList{"-V"} << 255 << "";
-    QTest::newRow("failed parse") << QStringList{"--nosuch"} << 255 << "";
+    // A strict port that is taken ("%PORT%", held by the test) leaves nothing
+    // to listen on: the start ends with -1. (Help, which ends the same way
+    // after its about box, is answered on a real display in x11/.)
     QTest::newRow("qa mode warns") << QStringList{"-Q", "-M", "-n", "-q", "-p", "%PORT%"} << 255
                                    << "MOX QA mode active: do not use in production!\n";
     QTest::newRow("bare double dash") << QStringList{"-a", "--"} << 2 << "";

@@ -77,9 +77,14 @@ struct AppServer::Client
     QByteArray buffer;
 };
 
+// One started program: the application of a session, or a new task of it.
 struct AppServer::Session
 {
+    // The task's own key: the session id, then "." and the appId for a new
+    // task; the runtime names it in its hello's procId.
     QByteArray id;
+    // The session id the client sees.
+    QByteArray sessionId;
     QByteArray application;
     std::unique_ptr<RuntimePeer> peer;
     QPointer<QTcpSocket> runtime;
@@ -259,7 +264,9 @@ void AppServer::converse(Client *client, const Request &request, const Headers &
 {
     QByteArray command;
     QByteArray rest;
-    if (!uaCommand(request.path(), &command, &rest)) {
+    // The web client's pages ("/ua/w/") are files like any other.
+    const bool isUa = uaCommand(request.path(), &command, &rest);
+    if (!isUa || command == "w") {
         if (request.method == "GET" && serveStatic(client, request))
             return;
         send(client, notFound(extra, "not found\n"));
@@ -269,7 +276,20 @@ void AppServer::converse(Client *client, const Request &request, const Headers &
         startSession(client, request, QByteArray::fromPercentEncoding(rest), extra);
         return;
     }
-    Session *session = sessionById(rest);
+    // A new task's programs share their session's id; the "appId" query
+    // item tells them apart ("0" or none: the application itself).
+    QByteArray appId;
+    for (const QByteArray &item : request.query().split('&'))
+        if (item.startsWith("appId="))
+            appId = item.mid(6);
+    const bool task = !appId.isEmpty() && appId != "0";
+    const QByteArray key = task ? rest + '.' + appId : rest;
+    Session *session = sessionById(key);
+    if (!session && task && command == "sua" && request.method == "POST" && sessionById(rest)) {
+        // The new task's first data post waits for its program's hello.
+        startProgram(client, rest, key, appId, extra);
+        return;
+    }
     if (!session || request.method != "POST") {
         send(client, notFound(extra, "no such session\n"));
         return;
@@ -329,8 +349,16 @@ QByteArray AppServer::relayFrame(Session *, int type)
 void AppServer::startSession(Client *client, const Request &, const QByteArray &app,
                              const Headers &extra)
 {
+    const QByteArray id = "S" + QByteArray::number(m_nextSession++);
+    startProgram(client, id, id, app, extra);
+}
+
+void AppServer::startProgram(Client *client, const QByteArray &sessionId, const QByteArray &key,
+                             const QByteArray &app, const Headers &extra)
+{
     auto session = std::make_shared<Session>();
-    session->id = "S" + QByteArray::number(m_nextSession++);
+    session->id = key;
+    session->sessionId = sessionId;
     session->application = app;
     session->startSocket = client->socket;
     session->startExtra = extra;
@@ -380,7 +408,7 @@ void AppServer::onRuntimeConnection()
             Response first;
             first.headers = session->startExtra;
             if (m_options.sendId)
-                first.headers.prepend({QByteArray("X-Kelmar-Id"), session->id});
+                first.headers.prepend({QByteArray("X-Kelmar-Id"), session->sessionId});
             if (!m_options.timeout.isEmpty())
                 first.headers.append({QByteArray("X-Kelmar-Timeout"), m_options.timeout});
             if (!m_options.webComponent.isEmpty())

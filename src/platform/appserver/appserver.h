@@ -16,7 +16,8 @@
 class QTcpSocket;
 
 // Stand-in for the application server: HTTP/1.1 (or HTTPS) on a loopback
-// port, speaking the "UA" conversation. Each started application is played
+// port, speaking the "UA" conversation. Each started application, and each
+// new task of its session (a data post naming another "appId"), is played
 // by a runtime stand-in in this process, which connects to a listener of the
 // server's own: its hello is the first reply's body, the bodies of data posts
 // go to it and what it sends comes back in the replies. Rules change single
@@ -83,7 +84,8 @@ public:
         int holdMs = 200;
         RuntimePeer::Options runtime;
         QList<RuntimeStep> script;
-        // Folder of static files, served for every GET that is not "/ua/".
+        // Folder of static files, served for every GET that is not "/ua/" or
+        // is a web-client page ("/ua/w/").
         QString staticRoot;
     };
 
@@ -98,8 +100,10 @@ public:
     QString scheme() const { return m_tls ? QStringLiteral("https") : QStringLiteral("http"); }
 
     const QList<Request> &requests() const { return m_requests; }
-    // The runtime stand-in of each started session, oldest first.
+    // The runtime stand-in of each started program (sessions and their new
+    // tasks), oldest first.
     QList<RuntimePeer *> runtimes() const;
+    // Started programs, new tasks included.
     int sessionCount() const { return int(m_sessions.size()); }
     // One line per request: method, target, then "name: value" per header,
     // then the body's size.
@@ -119,6 +123,10 @@ private:
     void converse(Client *client, const Request &request, const Headers &extra);
     void startSession(Client *client, const Request &request, const QByteArray &app,
                       const Headers &extra);
+    // Starts a runtime stand-in for a session's application or new task;
+    // the client's request gets its hello.
+    void startProgram(Client *client, const QByteArray &sessionId, const QByteArray &key,
+                      const QByteArray &app, const Headers &extra);
     void readRuntime(Session *session);
     void runtimeClosed(Session *session);
     void answerHeld(Session *session);

@@ -1,6 +1,7 @@
 #include "view/widget/webhost.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 WebHost *installedHost = nullptr;
@@ -43,3 +44,8 @@ void WebHost::openDeveloperTools(QWebEngineView *) {}
 void WebHost::answerAuthentication(const QUrl &, QAuthenticator *) {}
 
 void WebHost::forgetStoredPassword(const QUrl &) {}
+
+QUrl WebHost::proxyUrl() const
+{
+    return QUrl();
+}

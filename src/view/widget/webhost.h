@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class QAuthenticator;
 class QObject;
-class QUrl;
 class QWebEngineView;
 
 class WebHost
@@ -31,6 +31,9 @@ public:
     // Fills the authenticator for a page's request (stored credentials or
     // the login box) or leaves it empty when the user cancels.
     virtual void answerAuthentication(const QUrl &url, QAuthenticator *authenticator);
-    // Forgets the stored password of the URL's user on its host.
+    // Forgets the stored password of the URL's user (else the user stored
+    // for its host) on its host.
     virtual void forgetStoredPassword(const QUrl &url);
+    // The client's configured proxy, with its credentials; empty when none.
+    virtual QUrl proxyUrl() const;
 };

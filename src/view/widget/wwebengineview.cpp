@@ -75,7 +75,12 @@ void WWebEngineView::on_authenticationRequired(const QUrl &requestUrl,
 void WWebEngineView::on_proxyAuthenticationRequired(const QUrl &, QAuthenticator *authenticator,
                                                     const QString &proxyHost)
 {
-    on_authenticationRequired(QUrl::fromUserInput(proxyHost), authenticator);
+    // The configured proxy carries its scheme, port and credentials; any
+    // other proxy the engine names is answered for its host alone.
+    const QUrl proxy = WebHost::instance()->proxyUrl();
+    on_authenticationRequired(
+        !proxy.isEmpty() && proxy.host() == proxyHost ? proxy : QUrl::fromUserInput(proxyHost),
+        authenticator);
 }
 
 void WWebEngineView::on_cleanCurrentAuthenticationTimeout()
