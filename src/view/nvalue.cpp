@@ -373,18 +373,6 @@ void NValue::applyStyle(int *state)
     if (!foreground.isValid() && own)
         foreground = own->palette().color(QPalette::HighlightedText);
     applyColors(foreground, background);
-    // Selected text of the current input cell shows the highlight reversed.
-    if (type == aui::val::InputArray) {
-        for (FWidget *field : {m_cellEditor.data(), controller()}) {
-            QWidget *widget = field ? field->widget() : nullptr;
-            if (!widget)
-                continue;
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::HighlightedText, background);
-            palette.setColor(QPalette::Highlight, foreground);
-            widget->setPalette(palette);
-        }
-    }
     applyFont(&pseudoState);
 }
 

@@ -130,6 +130,7 @@ private slots:
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
     void matrixStrategy();
+    void inheritedFontFollowsTheParent();
 };
 
 void TestTableView::cleanup()
@@ -738,6 +739,32 @@ void TestTableView::matrixStrategy()
     strategy.contextIndexField = strategy.model()->index(2, 0);
     QVERIFY(!strategy.isCurrentCellActive());
     matrix->flags().contextMenuPending = false;
+}
+
+void TestTableView::inheritedFontFollowsTheParent()
+{
+    const QFont before = QApplication::font("QAbstractItemView");
+    QFont views = QApplication::font();
+    views.setPointSize(17);
+    QApplication::setFont(views, "QAbstractItemView");
+    {
+        FieldApp app(table(rowModel(20, 0, 5), 0, 5));
+        NTable *owner = tableOf(app);
+        QVERIFY(owner);
+        QCOMPARE(owner->inheritedFont().pointSize(), 17);
+        QVERIFY(!owner->inheritedFont().bold());
+        QWidget *parent = nullptr;
+        for (Node *n = owner->parentNode().get(); n && !parent; n = n->parentNode().get())
+            parent = n->widget();
+        QVERIFY(parent);
+        QFont bold = parent->font();
+        bold.setBold(true);
+        parent->setFont(bold);
+        // What the parent changes of its default comes along; the size stays.
+        QVERIFY(owner->inheritedFont().bold());
+        QCOMPARE(owner->inheritedFont().pointSize(), 17);
+    }
+    QApplication::setFont(before, "QAbstractItemView");
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTableView, QApplication)
