@@ -2,6 +2,7 @@
 
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
+#include "view/fdatetimeformats.h"
 #include "view/fwidget.h"
 #include "view/view.h"
 
@@ -62,4 +63,32 @@ void WDateTimePicker::onTextChanged()
         return;
     if (lineEdit()->cursorPosition() >= displayFormat().size())
         own->performNextField();
+}
+
+QString accessibleDateTimeValue(const QDateTime &value, const QString &displayFormat)
+{
+    QString format = displayFormat;
+    format.replace(QLatin1String("MM"), QLatin1String("MMMM"));
+    return formatFieldDateTime(value, format).replace(QLatin1Char('/'), QLatin1Char(' '));
+}
+
+AccessibleDateTimeEdit::AccessibleDateTimeEdit(QWidget *widget)
+    : QAccessibleWidget(widget, QAccessible::SpinBox)
+{}
+
+QString AccessibleDateTimeEdit::text(QAccessible::Text type) const
+{
+    const auto *edit = qobject_cast<const QDateTimeEdit *>(object());
+    if (!edit || !edit->isVisible())
+        return QString();
+    switch (type) {
+    case QAccessible::Name:
+        return edit->accessibleName();
+    case QAccessible::Description:
+        return edit->accessibleDescription();
+    case QAccessible::Value:
+        return accessibleDateTimeValue(edit->dateTime(), edit->displayFormat());
+    default:
+        return QString();
+    }
 }

@@ -2,6 +2,7 @@
 // a calendar.
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QDateTimeEdit>
 #include <QPointer>
 
@@ -30,4 +31,19 @@ protected:
 
 private:
     QPointer<FWidget> m_controller;
+};
+
+// The value a screen reader hears: the display format with full month
+// names, slashes read as blanks.
+QString accessibleDateTimeValue(const QDateTime &value, const QString &displayFormat);
+
+// The accessibility interface of the spin-box date editors (SpinBox role):
+// name, description and the value with full month names, nothing while
+// hidden.
+class AccessibleDateTimeEdit : public QAccessibleWidget
+{
+public:
+    explicit AccessibleDateTimeEdit(QWidget *widget);
+
+    QString text(QAccessible::Text type) const override;
 };

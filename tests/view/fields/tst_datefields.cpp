@@ -670,6 +670,13 @@ void TestDateFields::pickerAccessibleValueAndAutoNext()
     QCOMPARE(picker->picker()->displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     QCOMPARE(picker->picker()->editor()->objectName(),
              picker->picker()->objectName() + QStringLiteral("_FIELD"));
+    // The accessible value reads the month in full, slashes as blanks.
+    QCOMPARE(accessibleDateTimeValue(QDateTime(QDate(2024, 1, 15), QTime(10, 0)),
+                                     QStringLiteral("dd/MM/yyyy")),
+             QStringLiteral("15 January 2024"));
+    AccessibleDateTimeEdit hidden(picker->picker());
+    picker->picker()->hide();
+    QCOMPARE(hidden.text(QAccessible::Value), QString());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestDateFields, QApplication)
