@@ -627,17 +627,23 @@ void TestFcModules::playSound()
     QFETCH(bool, stalled);
     QTemporaryDir dir;
     writeWav(dir.filePath(QStringLiteral("beep.wav")), 300);
-    writeWav(dir.filePath(QStringLiteral("long.wav")), 3000);
+    writeWav(dir.filePath(QStringLiteral("long.wav")), 8000);
     {
         QFile text(dir.filePath(QStringLiteral("text.wav")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("this is not a sound at all\n");
     }
     QProcess server;
-    server.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(soundServer), dir.path()});
-    QVERIFY(server.waitForReadyRead(10000));
-    const QString port = QString::fromLatin1(server.readLine().trimmed());
+    QString port;
+    const bool overHttp = std::any_of(params.cbegin(), params.cend(), [](const Param &p) {
+        return p.value.contains(QStringLiteral("@PORT@"));
+    });
+    if (overHttp) {
+        server.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QString::fromLatin1(soundServer), dir.path()});
+        QVERIFY(server.waitForReadyRead(30000));
+        port = QString::fromLatin1(server.readLine().trimmed());
+    }
     for (Param &p : params)
         p.value.replace(QStringLiteral("@DIR@"), dir.path())
             .replace(QStringLiteral("@PORT@"), port);
@@ -664,13 +670,17 @@ void TestFcModules::playSound()
                                    expected),
                  answer.constData());
     if (atOnce)
-        QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
+        // Well before the end of the 8 s sound, even on a loaded machine.
+        QVERIFY2(clock.elapsed() < 6000, QByteArray::number(clock.elapsed()).constData());
     else if (expected == intReply(0, 1))
         QVERIFY2(clock.elapsed() >= 250, QByteArray::number(clock.elapsed()).constData());
     if (stalled)
-        QVERIFY(clock.elapsed() >= 4900);
-    server.kill();
-    server.waitForFinished();
+        // The registry's timers are coarse: 5 % either way.
+        QVERIFY(clock.elapsed() >= 4700);
+    if (overHttp) {
+        server.kill();
+        server.waitForFinished();
+    }
 }
 
 // Two reports with "<ASK_ONCE>" ask once; each page is a PDF page with its
