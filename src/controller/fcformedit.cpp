@@ -50,9 +50,14 @@ void FCFormEdit::setSelectedNodes()
     View *owner = view();
     QList<NodePointer> found;
     const QStringList parts = paramValue(0).split(QLatin1Char(' '));
-    for (const QString &part : parts)
-        if (const NodePointer node = owner ? owner->nodeById(part.toInt()) : NodePointer())
+    for (const QString &part : parts) {
+        // An empty part names no node (not the UserInterface, id 0): an
+        // empty value clears the selection.
+        bool number = false;
+        const int id = part.toInt(&number);
+        if (const NodePointer node = number && owner ? owner->nodeById(id) : NodePointer())
             found << node;
+    }
     if (NodeSelection *selected = selection()) {
         selected->clear();
         const bool omnivue = connection && connection->isOmnivue();

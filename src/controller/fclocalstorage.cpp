@@ -7,6 +7,7 @@
 #include "view/view.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimerEvent>
@@ -21,10 +22,33 @@ constexpr int activationDelay = 300;
 
 // --- "localStorage" ---
 
+namespace {
+
+LocalStorageManager *s_store = nullptr;
+
+void releaseStore()
+{
+    delete std::exchange(s_store, nullptr);
+}
+
+} // namespace
+
 LocalStorageManager *LocalStorageManager::instance()
 {
-    static LocalStorageManager manager;
-    return &manager;
+    if (!s_store) {
+        static const bool registered = [] {
+            qAddPostRoutine(releaseStore);
+            return true;
+        }();
+        Q_UNUSED(registered)
+        s_store = new LocalStorageManager;
+    }
+    return s_store;
+}
+
+void LocalStorageManager::reopen()
+{
+    delete std::exchange(s_store, nullptr);
 }
 
 FCLocalStorage::FCLocalStorage(FCDispatcher *dispatcher, AUIConnection *connection)
@@ -43,6 +67,7 @@ bool FCLocalStorage::flush()
     store->sync();
     if (store->status() == QSettings::NoError)
         return true;
+    LocalStorageManager::reopen();
     dispatcher->sendStatus(FCStatus::Failed,
                            QStringLiteral("The local storage could not be written"));
     return false;

@@ -122,6 +122,9 @@ class LocalStorageManager : public QSettings
     Q_OBJECT
 public:
     static LocalStorageManager *instance();
+    // A store whose write failed keeps reporting the failure: the next use
+    // opens the settings afresh.
+    static void reopen();
 
 private:
     LocalStorageManager() = default;

@@ -11,6 +11,7 @@
 #include "view/view.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QPainter>
 #include <QPrinter>
 
@@ -21,10 +22,23 @@ enum Behaviour { Description = -1, AskOnce = 0, AskAlways = 1, UseDefault = 2, U
 QFont *sharedReportFont = nullptr;
 QPrinter *sharedReportPrinter = nullptr;
 QPrinter *defaultReportPrinter = nullptr;
+// Replaced printers that another connection's open report still paints on.
+QList<QPrinter *> retiredPrinters;
+
+void retirePrinter(QPrinter *printer)
+{
+    if (!printer || printer == defaultReportPrinter)
+        return;
+    if (printer->paintingActive())
+        retiredPrinters.append(printer);
+    else
+        delete printer;
+}
 
 // At the end of the program run, with the application still there.
 void releaseReportObjects()
 {
+    qDeleteAll(std::exchange(retiredPrinters, {}));
     if (sharedReportPrinter != defaultReportPrinter)
         delete sharedReportPrinter;
     delete defaultReportPrinter;
@@ -65,8 +79,7 @@ void replaceFont(const QFont &font)
 
 void newSharedPrinter()
 {
-    if (sharedReportPrinter != defaultReportPrinter)
-        delete sharedReportPrinter;
+    retirePrinter(sharedReportPrinter);
     sharedReportPrinter = new QPrinter(QPrinter::ScreenResolution);
 }
 
@@ -167,7 +180,7 @@ bool Standard::chooseReportPrinter()
         if (!defaultReportPrinter)
             defaultReportPrinter = new QPrinter(QPrinter::ScreenResolution);
         if (ownPrinter)
-            delete sharedReportPrinter;
+            retirePrinter(sharedReportPrinter);
         sharedReportPrinter = defaultReportPrinter;
         break;
     case Description:
@@ -186,8 +199,7 @@ bool Standard::chooseReportPrinter()
         if (!self)
             return false;
         if (!accepted) {
-            if (sharedReportPrinter != defaultReportPrinter)
-                delete sharedReportPrinter;
+            retirePrinter(sharedReportPrinter);
             sharedReportPrinter = nullptr;
             answerInt(1, 0);
             return false;

@@ -143,6 +143,9 @@ void Standard::connectAndPlay(const QUrl &url, const QByteArray &data, bool wait
           "Standard::connectAndPlay", __LINE__);
     stopSound();
     player = playerFactory() ? playerFactory()() : new QMediaPlayer;
+    // Owned by its player (it would outlive every sound otherwise); given
+    // before the source, so that the pipeline is built once.
+    player->setAudioOutput(new QAudioOutput(player));
     if (wait) {
         TimerManager *timers = viewGuard ? viewGuard->timerManager() : nullptr;
         TimerManager::stopTimer(timers, soundTimerId);
@@ -156,8 +159,6 @@ void Standard::connectAndPlay(const QUrl &url, const QByteArray &data, bool wait
     } else {
         player->setSource(url);
     }
-    // Owned by its player (it would outlive every sound otherwise).
-    player->setAudioOutput(new QAudioOutput(player));
     connect(player.data(), &QMediaPlayer::mediaStatusChanged, this, &Standard::mediaStatusChanged);
     connect(player.data(), &QMediaPlayer::errorOccurred, this, &Standard::playSounderror);
     player->setProperty(fcnames::needToWaitProperty, wait);

@@ -200,9 +200,11 @@ bool FormEditor::pickNode(QMouseEvent *event, QWidget *pressed, bool &picked)
     if (!node)
         return false;
     parent = target->parentWidget();
+    // A debug click opened its view: taken, so that the widget does not
+    // open it a second time.
     if (node->handleDebugClick(target, event) ||
         (parent && node->widget() == parent && node->handleDebugClick(parent, event)))
-        return false;
+        return true;
     m_clickedNode = node;
     picked = true;
     return result;
