@@ -19,7 +19,7 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +65,13 @@ bool inheritsAny(const QObject *object, std::initializer_list<const char *> clas
             return true;
     }
     return false;
+}
+
+// A span the runtime sent, bounded far beyond any screen so that no pixel
+// size overflows.
+int spanOf(int cells)
+{
+    return std::clamp(cells, 0, 2000);
 }
 
 bool hasLineEditChild(const QWidget *widget)
@@ -185,7 +192,8 @@ QPoint CompatWGrid::placeWidget(QWidget *widget, int column, int row, Node *node
         v = m + 1;
     } else if (node && node->tag() == aui::tag::ScrollArea) {
         v = 2;
-        h = int(-(m_cellWidth * node->getGridWidth()) - (0.5 * m_cellWidth + 0.25 * m_cellWidth));
+        h = int(-(m_cellWidth * spanOf(node->getGridWidth())) -
+                (0.5 * m_cellWidth + 0.25 * m_cellWidth));
         clamp = true;
     } else {
         v = h = frame->frameWidth();
@@ -200,7 +208,7 @@ QPoint CompatWGrid::placeWidget(QWidget *widget, int column, int row, Node *node
         resize = true;
     }
     if (sizing != node || resize) {
-        int width = int((sizing ? sizing->getGridWidth() : 0) * m_cellWidth + 2 * h);
+        int width = int((sizing ? spanOf(sizing->getGridWidth()) : 0) * m_cellWidth + 2 * h);
         if (sizing && sizing->tag() == aui::tag::RipFIELD_BMP) {
             if (auto *button = widget->findChild<QToolButton *>();
                 button && button->inherits("WToolButton"))

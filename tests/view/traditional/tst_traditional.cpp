@@ -109,6 +109,7 @@ private slots:
     void messagesShowOnTheirLinesWithoutStatusBar();
     void badNumbersStayBounded_data();
     void badNumbersStayBounded();
+    void hugeFieldSpanStaysBounded();
     void rectangleSides();
     void rectanglePaintsInTheLighterShade();
     void flatRectangle_data();
@@ -660,6 +661,24 @@ void TestTraditional::badNumbersStayBounded()
     auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
     window->showCommentLine(view->nodeById(4), QStringLiteral("c"));
     // Still served.
+    peer.send("om 1 {{un 4 {{text \"y\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(4)->getText(), QStringLiteral("y"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTraditional::hugeFieldSpanStaysBounded()
+{
+    const QByteArray fields =
+        "{Window 1 {{name \"w\"}{width \"40\"}{height \"10\"}} {{Form 2 {} {{Screen 3 {} {"
+        "{Label 4 {{posX \"1\"}{posY \"1\"}{text \"x\"}} {}}"
+        "{ScrollArea 6 {{posX \"2\"}{posY \"2\"}{gridWidth \"2147483647\"}"
+        "{gridHeight \"3\"}{pageSize \"3\"}{size \"10\"}} {}}}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-span")));
+    View *view = StandInSession::start(peer, traditionalTree({}, fields), 6);
+    QVERIFY(view);
+    QWidget *bar = view->nodeById(6)->widget();
+    QVERIFY(bar);
+    QVERIFY(qAbs(bar->x()) < QWIDGETSIZE_MAX);
     peer.send("om 1 {{un 4 {{text \"y\"}}}}\n");
     QTRY_COMPARE(view->nodeById(4)->getText(), QStringLiteral("y"));
     QVERIFY(StandInSession::stop(peer));
