@@ -123,7 +123,15 @@ int Node::widthOfCharacters(const QFontMetrics &metrics, int n) const
 {
     if (n < 7)
         return metrics.horizontalAdvance(mString(n));
-    return metrics.horizontalAdvance(mString(6) + QString(n - 6, QLatin1Char('0')));
+    // A runtime may send any width: past a few thousand characters the
+    // digits are counted, not laid out, and the result stays a widget size.
+    constexpr int laidOutLimit = 4096;
+    if (n <= laidOutLimit)
+        return metrics.horizontalAdvance(mString(6) + QString(n - 6, QLatin1Char('0')));
+    const qint64 width =
+        metrics.horizontalAdvance(mString(6) + QString(laidOutLimit - 6, QLatin1Char('0'))) +
+        qint64(n - laidOutLimit) * metrics.horizontalAdvance(QLatin1Char('0'));
+    return int(qMin<qint64>(width, QWIDGETSIZE_MAX));
 }
 
 int Node::textWidth(const QFontMetrics &metrics, int n) const

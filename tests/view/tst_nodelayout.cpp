@@ -23,6 +23,8 @@
 #include <QSpacerItem>
 #include <QTest>
 
+#include <limits>
+
 using namespace aui;
 
 namespace {
@@ -204,6 +206,7 @@ private slots:
     void mString();
     void characterWidths_data();
     void characterWidths();
+    void hugeCharacterWidths();
     void heightOfLines();
     void textWidthWithSample_data();
     void textWidthWithSample();
@@ -321,6 +324,21 @@ void TestNodeLayout::characterWidths()
     QCOMPARE(node->widthOfCharacters(metrics, n), metrics.horizontalAdvance(measured));
     // Without a sample the text width is the width of characters.
     QCOMPARE(node->textWidth(metrics, n), metrics.horizontalAdvance(measured));
+}
+
+// A runtime's width is outside input: a huge one is counted, never laid out
+// as a string of that length, and stays a widget size.
+void TestNodeLayout::hugeCharacterWidths()
+{
+    const QFontMetrics metrics(knownFont());
+    View view(nullptr);
+    NodePointer node(new NGrid(&view, nullptr, 1));
+    const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int at5000 = node->widthOfCharacters(metrics, 5000);
+    QCOMPARE(node->widthOfCharacters(metrics, 5001) - at5000, zero);
+    QVERIFY(at5000 > node->widthOfCharacters(metrics, 4096));
+    QCOMPARE(node->widthOfCharacters(metrics, std::numeric_limits<int>::max()), QWIDGETSIZE_MAX);
+    QCOMPARE(node->textWidth(metrics, std::numeric_limits<int>::max()), QWIDGETSIZE_MAX);
 }
 
 void TestNodeLayout::heightOfLines()
