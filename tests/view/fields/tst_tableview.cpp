@@ -128,6 +128,7 @@ private slots:
     void imageAndTextOffsets_data();
     void imageAndTextOffsets();
     void checkBoxCellsShowTheirMark();
+    void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
     void matrixStrategy();
@@ -676,6 +677,24 @@ void TestTableView::checkBoxCellsShowTheirMark()
     // Text columns keep their text at the cell's left.
     QCOMPARE(model->item(1, 2)->paintedTextRect.left(),
              view->visualRect(model->index(1, 2)).left());
+}
+
+// A combo-box column paints the text of the item its Value names.
+void TestTableView::comboCellsShowTheItemText()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3,
+                       "{ComboBox 32 {{width \"6\"}} {{Item 34 {{name \"b1\"}{text \"One\"}} "
+                       "{}}{Item 35 {{name \"b2\"}{text \"Two\"}} {}}}}"));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    WTableModel *model = strategy->model();
+    QTRY_VERIFY(model->item(2, 1));
+    view->viewport()->grab();
+    QCOMPARE(model->item(1, 1)->paintedText, QStringLiteral("One"));
+    QCOMPARE(model->item(2, 1)->paintedText, QStringLiteral("Two"));
+    QVERIFY(!model->data(model->index(1, 1), Qt::CheckStateRole).isValid());
 }
 
 void TestTableView::columnWalks()
