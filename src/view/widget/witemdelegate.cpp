@@ -298,6 +298,18 @@ void WItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     ++cell->paintCount;
     QRect textRect = opt.rect;
+    // A check-box column shows its state; its text follows the mark.
+    if (cell->checkState.isValid()) {
+        const QWidget *widget = opt.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        QRect checkRect = doCheck(opt, textRect, cell->checkState);
+        checkRect.moveTopLeft(
+            QPoint(textRect.left() + margin,
+                   textRect.top() + (textRect.height() - checkRect.height()) / 2));
+        drawCheck(painter, opt, checkRect, Qt::CheckState(cell->checkState.toInt()));
+        textRect.setLeft(checkRect.right() + 1 + margin);
+    }
     if (cell->testFlag(WTableItem::hasPixmap) || cell->testFlag(WTableItem::hasSvg)) {
         if (m_strategy && m_strategy->showGrid())
             textRect.setLeft(textRect.left() + 5);

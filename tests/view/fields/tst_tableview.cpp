@@ -127,6 +127,8 @@ private slots:
     void delegatePaintsOnlyTheBuffer();
     void imageAndTextOffsets_data();
     void imageAndTextOffsets();
+    void checkBoxCellsShowTheirMark();
+    void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
     void matrixStrategy();
@@ -635,6 +637,64 @@ void TestTableView::imageAndTextOffsets()
     QVERIFY(red);
     for (int x = rect.left(); x < image; ++x)
         QVERIFY(shot.pixelColor(x, y) != QColor(Qt::red));
+}
+
+// A check-box column paints its state's mark before its text: checked,
+// unchecked and neither each leave their own mark in the cell.
+void TestTableView::checkBoxCellsShowTheirMark()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3,
+                       "{CheckBox 32 {{valueChecked \"b2\"}{valueUnchecked \"b1\"}} {}}"));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    WTableModel *model = strategy->model();
+    QTRY_COMPARE(model->data(model->index(2, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model->data(model->index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(),
+             int(Qt::PartiallyChecked));
+    const QImage shot = view->viewport()->grab().toImage();
+    // The pixels of the mark: those before the text that differ from the
+    // cell's background at its right end.
+    const auto markPixels = [&](int row) {
+        const QRect rect = view->visualRect(model->index(row, 1));
+        const WTableItem *cell = model->item(row, 1);
+        if (!cell || cell->paintedTextRect.left() <= rect.left() + 4)
+            return -1;
+        const QColor back = shot.pixelColor(rect.right() - 1, rect.center().y());
+        int count = 0;
+        for (int x = rect.left(); x < cell->paintedTextRect.left(); ++x)
+            for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+                count += shot.pixelColor(x, y) != back ? 1 : 0;
+        return count;
+    };
+    const int unchecked = markPixels(1);
+    const int checked = markPixels(2);
+    QVERIFY(unchecked > 0);
+    QVERIFY(checked > unchecked);
+    QVERIFY(markPixels(0) > 0);
+    // Text columns keep their text at the cell's left.
+    QCOMPARE(model->item(1, 2)->paintedTextRect.left(),
+             view->visualRect(model->index(1, 2)).left());
+}
+
+// A combo-box column paints the text of the item its Value names.
+void TestTableView::comboCellsShowTheItemText()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3,
+                       "{ComboBox 32 {{width \"6\"}} {{Item 34 {{name \"b1\"}{text \"One\"}} "
+                       "{}}{Item 35 {{name \"b2\"}{text \"Two\"}} {}}}}"));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    WTableModel *model = strategy->model();
+    QTRY_VERIFY(model->item(2, 1));
+    view->viewport()->grab();
+    QCOMPARE(model->item(1, 1)->paintedText, QStringLiteral("One"));
+    QCOMPARE(model->item(2, 1)->paintedText, QStringLiteral("Two"));
+    QVERIFY(!model->data(model->index(1, 1), Qt::CheckStateRole).isValid());
 }
 
 void TestTableView::columnWalks()
