@@ -36,16 +36,10 @@ TablePrivateItemView::~TablePrivateItemView()
     clearPendingMouseEvent();
 }
 
-QWidget *TablePrivateItemView::createWidget(QWidget *parent)
+void TablePrivateItemView::createOwnScrollBar(QObject *view, const QString &name)
 {
-    QWidget *view = createView(parent);
-    const QString base = view ? view->objectName() : QStringLiteral("(object is NULL)");
-    if (!view)
-        return nullptr;
-    // The bar shows the runtime's offset; the view's own scrolling is cut
-    // off from it and follows only what the strategy sets.
     ownScrollBar = new WScrollBar(Qt::Vertical);
-    ownScrollBar->setObjectName(base + QLatin1String("_ScrollBar"));
+    ownScrollBar->setObjectName(name + QLatin1String("_ScrollBar"));
     ownScrollBar->setTracking(true);
     ownScrollBar->setMinimum(0);
     setVerticalScrollBar();
@@ -55,6 +49,17 @@ QWidget *TablePrivateItemView::createWidget(QWidget *parent)
                      SLOT(verticalScrollbarValueChanged(int)));
     QObject::connect(ownScrollBar, SIGNAL(rangeChanged(int, int)), view,
                      SLOT(verticalScrollbarRangeChanged(int, int)));
+}
+
+QWidget *TablePrivateItemView::createWidget(QWidget *parent)
+{
+    QWidget *view = createView(parent);
+    const QString base = view ? view->objectName() : QStringLiteral("(object is NULL)");
+    if (!view)
+        return nullptr;
+    // The bar shows the runtime's offset; the view's own scrolling is cut
+    // off from it and follows only what the strategy sets.
+    createOwnScrollBar(view, base);
     header = new WHeaderView(view, node(), NodePointer(), nullptr);
     setHorizontalHeader();
     setUpHeader(header, base + QLatin1String("_HHEADER"));

@@ -95,6 +95,8 @@ public:
     {
         viewFlags = on ? quint8(viewFlags | flag) : quint8(viewFlags & ~flag);
     }
+    // The strategy's own bar, whose value is the runtime's offset, wired to the view.
+    void createOwnScrollBar(QObject *view, const QString &name);
     bool isRowPainted(const QModelIndex &index) const;
     void markRowPainted(const QModelIndex &index);
     void resetRowPainted();

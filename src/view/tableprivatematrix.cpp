@@ -40,17 +40,7 @@ QWidget *TablePrivateMatrix::createView(QWidget *parent)
     view->installSelectionModel();
     itemViewPart = view;
     setItemDelegate(new WLineEditDelegate(this, 0));
-    ownScrollBar = new WScrollBar(Qt::Vertical);
-    ownScrollBar->setObjectName(name + QLatin1String("_ScrollBar"));
-    ownScrollBar->setTracking(true);
-    ownScrollBar->setMinimum(0);
-    setVerticalScrollBar();
-    QObject::disconnect(ownScrollBar, &QAbstractSlider::valueChanged, nullptr, nullptr);
-    QObject::disconnect(ownScrollBar, &QAbstractSlider::rangeChanged, nullptr, nullptr);
-    QObject::connect(ownScrollBar, SIGNAL(valueChanged(int)), view,
-                     SLOT(verticalScrollbarValueChanged(int)));
-    QObject::connect(ownScrollBar, SIGNAL(rangeChanged(int, int)), view,
-                     SLOT(verticalScrollbarRangeChanged(int, int)));
+    createOwnScrollBar(view, name);
     ownScrollBar->hide();
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
