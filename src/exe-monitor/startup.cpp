@@ -11,6 +11,9 @@
 #include "platform/automationfrontend.h"
 #include "view/fwidget.h"
 #include "view/widget/wcheckbox.h"
+#include "view/widget/wdatetimeedit.h"
+#include "view/widget/wdatetimepicker.h"
+#include "view/widget/wnumericfields.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -78,7 +81,12 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    return accessibleCheckBoxFactory(className, object);
+    for (const auto factory : {accessibleCheckBoxFactory, accessibleSpinEditFactory,
+                               accessibleDateTimeEditFactory, accessibleCalendarButtonFactory}) {
+        if (QAccessibleInterface *accessible = factory(className, object))
+            return accessible;
+    }
+    return nullptr;
 }
 
 void installAccessibleFactory()

@@ -3,6 +3,7 @@
 #include "view/fcheckbox.h"
 #include "view/fdatetimeedit.h"
 
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -108,4 +109,14 @@ void WDateTimeEdit::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     WHBox::contextMenuEvent(event);
+}
+
+QAccessibleInterface *accessibleCalendarButtonFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("WDateTimeEditButton"))
+        return nullptr;
+    auto *button = qobject_cast<WDateTimeEditButton *>(object);
+    if (!button)
+        return nullptr;
+    return new QAccessibleWidget(button, QAccessible::PushButton, button->accessibleName());
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class FDateTimeEdit;
+class QAccessibleInterface;
 class FWidget;
 
 class WDateTimeEditEditor : public WButtonEditEditor
@@ -41,6 +42,9 @@ public:
     // The small built-in picture the button shows until its icon arrives.
     static const QPixmap &builtInPixmap();
 };
+
+// The calendar button reads as a push button named after its purpose.
+QAccessibleInterface *accessibleCalendarButtonFactory(const QString &className, QObject *object);
 
 class WDateTimeEdit : public WHBox
 {

@@ -92,3 +92,12 @@ QString AccessibleDateTimeEdit::text(QAccessible::Text type) const
         return QString();
     }
 }
+
+QAccessibleInterface *accessibleDateTimeEditFactory(const QString &className, QObject *object)
+{
+    if ((className == QLatin1String("QDateTimeEdit") ||
+         className == QLatin1String("WDateTimePicker")) &&
+        object && object->isWidgetType())
+        return new AccessibleDateTimeEdit(static_cast<QWidget *>(object));
+    return nullptr;
+}

@@ -47,3 +47,6 @@ public:
 
     QString text(QAccessible::Text type) const override;
 };
+
+// The accessibility interfaces of plain and field date-time editors.
+QAccessibleInterface *accessibleDateTimeEditFactory(const QString &className, QObject *object);

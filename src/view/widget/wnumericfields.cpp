@@ -204,3 +204,32 @@ void WProgressBar::contextMenuEvent(QContextMenuEvent *event)
 {
     runFieldMenu(this, m_controller.data(), event, "view\\widget\\WProgressBar");
 }
+
+AccessibleSpinEdit::AccessibleSpinEdit(QWidget *widget)
+    : QAccessibleWidget(widget, QAccessible::SpinBox)
+{}
+
+QString AccessibleSpinEdit::text(QAccessible::Text type) const
+{
+    const auto *box = qobject_cast<const QSpinBox *>(object());
+    if (!box || !box->isVisible())
+        return QString();
+    switch (type) {
+    case QAccessible::Name:
+        return box->accessibleName();
+    case QAccessible::Description:
+        return box->accessibleDescription();
+    case QAccessible::Value:
+        return QString::number(box->value());
+    default:
+        return QString();
+    }
+}
+
+QAccessibleInterface *accessibleSpinEditFactory(const QString &className, QObject *object)
+{
+    if ((className == QLatin1String("WSpinEdit") || className == QLatin1String("QSpinBox")) &&
+        object && object->isWidgetType())
+        return new AccessibleSpinEdit(static_cast<QWidget *>(object));
+    return nullptr;
+}

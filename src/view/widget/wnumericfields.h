@@ -4,6 +4,7 @@
 // controller.
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSlider>
@@ -30,6 +31,8 @@ private:
 
 class WSpinEdit : public QSpinBox
 {
+    Q_OBJECT
+
 public:
     WSpinEdit(QWidget *parent, FWidget *controller);
     ~WSpinEdit() override;
@@ -56,6 +59,18 @@ private:
 // digit or a blank, "+" and "-" the sign; the plain decimal text when the
 // picture cannot hold the value.
 QString spinPictureText(const QString &format, int value);
+
+// The accessibility interface of spin boxes: name, description and the
+// value in decimal, nothing while hidden.
+class AccessibleSpinEdit : public QAccessibleWidget
+{
+public:
+    explicit AccessibleSpinEdit(QWidget *widget);
+
+    QString text(QAccessible::Text type) const override;
+};
+
+QAccessibleInterface *accessibleSpinEditFactory(const QString &className, QObject *object);
 
 class WProgressBar : public QProgressBar
 {

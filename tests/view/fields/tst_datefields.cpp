@@ -3,6 +3,7 @@
 // pop-up driven by real keys; the spin-box pickers; values that reach the
 // runtime, and hostile texts.
 #include "../../common/isolatedhome.h"
+#include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
 #include "view/fdatetimeedit.h"
@@ -17,6 +18,7 @@
 #include "view/widget/wdatetimepicker.h"
 #include "view/widget/wtimepicker.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 
@@ -135,6 +137,7 @@ private slots:
     void pickerValues();
     void pickerReportsOncePerPass();
     void pickerAccessibleValueAndAutoNext();
+    void accessibleInterfaces();
 };
 
 void TestDateFields::fractionDigits_data()
@@ -677,6 +680,52 @@ void TestDateFields::pickerAccessibleValueAndAutoNext()
     AccessibleDateTimeEdit hidden(picker->picker());
     picker->picker()->hide();
     QCOMPARE(hidden.text(QAccessible::Value), QString());
+}
+
+// The application's accessibility factory: spin-box date editors read their
+// value with full month names, the calendar button is a push button named
+// after its purpose, the calendar field's line edit keeps the toolkit's.
+void TestDateFields::accessibleInterfaces()
+{
+    installAccessibleFactory();
+    DateApp app(field("{varType \"DATETIME YEAR TO SECOND\"}{value \"2024-01-15 10:00:00\"}",
+                      "DateTimeEdit"),
+                "{dbDate \"DMY4/\"}", QStringLiteral("de_DE"));
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    WDateTimePicker *box = picker->picker();
+    box->window()->show();
+    QTRY_VERIFY(box->isVisible());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(dynamic_cast<AccessibleDateTimeEdit *>(accessible));
+    QCOMPARE(accessible->role(), QAccessible::SpinBox);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("15 January 2024 10:00:00"));
+    box->setAccessibleName(QStringLiteral("When"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("When"));
+    app.order("{un 4 {{value \"2024-03-02 08:05:09\"}}}");
+    QTRY_COMPARE(accessible->text(QAccessible::Value), QStringLiteral("02 March 2024 08:05:09"));
+
+    QDateTimeEdit plain(QDateTime(QDate(2025, 7, 4), QTime(9, 0)));
+    plain.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    plain.show();
+    QAccessibleInterface *plainAccessible = QAccessible::queryAccessibleInterface(&plain);
+    QVERIFY(dynamic_cast<AccessibleDateTimeEdit *>(plainAccessible));
+    QCOMPARE(plainAccessible->text(QAccessible::Value), QStringLiteral("04 July 2025"));
+
+    DateApp calendarApp(field("{value \"2024-01-15\"}", "DateEdit"));
+    auto *dates = qobject_cast<FDateTimeEdit *>(calendarApp.controller(4));
+    QVERIFY(dates);
+    WDateTimeEditButton *button = dates->button();
+    QVERIFY(button);
+    QAccessibleInterface *buttonAccessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(buttonAccessible);
+    QCOMPARE(buttonAccessible->role(), QAccessible::PushButton);
+    QCOMPARE(buttonAccessible->text(QAccessible::Name), QStringLiteral("Calendar"));
+    QObject notAWidget;
+    QVERIFY(!accessibleFactory(QStringLiteral("QDateTimeEdit"), &notAWidget));
+    QVERIFY(!accessibleFactory(QStringLiteral("WDateTimeEditButton"), box));
+    QVERIFY(!accessibleFactory(QStringLiteral("WDateTimeEditEditor"), dates->dateEdit()->editor()));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestDateFields, QApplication)

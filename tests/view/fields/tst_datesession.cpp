@@ -17,6 +17,7 @@
 #include "view/widget/wnumericfields.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -62,6 +63,7 @@ private slots:
     void buttonClickWaitsForTheFocus();
     void calendarChoiceWithinIncludeList();
     void spinDigitsAndSteps();
+    void defaultGlyphFromTheImageFont();
 
 private:
     StandInSession m_session;
@@ -171,6 +173,62 @@ void TestDateSession::spinDigitsAndSteps()
     QVERIFY2(peer.received().at(before).data.startsWith(
                  "event _om 0{}{{ConfigureEvent 0{{idRef \"10\"}{ value \"8\"}"),
              peer.received().at(before).data.constData());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Without a buttonIcon the calendar button asks for the calendar glyph of
+// "FontAwesome.ttf"; the runtime declares that image font and sends the
+// font file, and the button then draws the glyph instead of its built-in
+// picture.
+void TestDateSession::defaultGlyphFromTheImageFont()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QVERIFY(QFile::copy(
+        QStringLiteral("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"),
+        files.filePath(QStringLiteral("fa.ttf"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("dates-1"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} "
+        "{{ImageFonts 20 {} {{ImageFont 21 {{name \"FontAwesome.ttf\"}{href \"fa.ttf\"}} {}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"c\"}{varType \"DATE\"}"
+        "{value \"20/01/2024\"}} {{DateEdit 5 {} {}}}}}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 5);
+    QVERIFY(view);
+    auto *date = qobject_cast<FDateTimeEdit *>(controllerOf(view, 4));
+    QVERIFY(date);
+    WDateTimeEditButton *button = date->button();
+    QVERIFY(button);
+    QTRY_VERIFY_WITH_TIMEOUT(button->showsGlyph(), 10000);
+    QVERIFY2(button->imageName().contains(QLatin1String("f073")) &&
+                 !button->imageName().startsWith(QLatin1String("not found")),
+             qPrintable(button->imageName()));
+    QTRY_VERIFY(button->isVisible());
+
+    // The icon is the black glyph: opaque black pixels, none of the built-in
+    // picture's red, and space around the strokes.
+    const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() > WDateTimeEditButton::builtInPixmap().width() ||
+            image.height() > WDateTimeEditButton::builtInPixmap().height());
+    int black = 0;
+    int clear = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            QVERIFY(!(pixel.alpha() > 128 && pixel.red() > 128 && pixel.green() < 100));
+            if (pixel.alpha() > 200 && pixel.lightness() < 60)
+                ++black;
+            else if (pixel.alpha() == 0)
+                ++clear;
+        }
+    }
+    QVERIFY2(black > image.width() * image.height() / 10, qPrintable(QString::number(black)));
+    QVERIFY(clear > 0);
     QVERIFY(StandInSession::stop(peer));
 }
 

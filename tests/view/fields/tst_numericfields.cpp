@@ -3,6 +3,7 @@
 // against stepping, hostile numbers, the button edit's enable rule, action
 // and sizes.
 #include "../../common/isolatedhome.h"
+#include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
 #include "view/fbuttonedit.h"
@@ -13,6 +14,7 @@
 #include "view/widget/wbuttonedit.h"
 #include "view/widget/wnumericfields.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
@@ -63,6 +65,7 @@ private slots:
     void spinEmptyAndStepping();
     void spinTypedDigitsTouchTheDialog();
     void spinHostileValues();
+    void spinEditAccessible();
     void buttonEditEnableRule_data();
     void buttonEditEnableRule();
     void buttonEditRunsItsAction();
@@ -225,6 +228,46 @@ void TestNumericFields::spinTypedDigitsTouchTheDialog()
     QTest::keyClick(spin->spinEdit(), Qt::Key_3);
     QCOMPARE(spin->spinEdit()->value(), 63);
     QTRY_VERIFY(app.sentTexts().join(QString()).contains("{ActionEvent 0{{idRef \"9\"}}}"));
+}
+
+// The application's accessibility factory gives spin boxes, ours and plain
+// ones, an interface that reads the value in decimal and nothing while
+// hidden.
+void TestNumericFields::spinEditAccessible()
+{
+    installAccessibleFactory();
+    FieldApp app(field("{value \"42\"}{dialogType \"Input\"}", "SpinEdit", "{format \"+##,###\"}"));
+    auto *spin = controllerOf<FSpinEdit>(app);
+    QVERIFY(spin);
+    WSpinEdit *box = spin->spinEdit();
+    QCOMPARE(box->metaObject()->className(), "WSpinEdit");
+    box->window()->show();
+    QTRY_VERIFY(box->isVisible());
+    QTRY_COMPARE(box->value(), 42);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(dynamic_cast<AccessibleSpinEdit *>(accessible));
+    QCOMPARE(accessible->role(), QAccessible::SpinBox);
+    // The value in decimal, not the picture's text.
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("42"));
+    box->setAccessibleName(QStringLiteral("Count"));
+    box->setAccessibleDescription(QStringLiteral("How many"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Count"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("How many"));
+    QCOMPARE(accessible->text(QAccessible::Help), QString());
+    app.order("{un 4 {{value \"-7\"}}}");
+    QTRY_COMPARE(accessible->text(QAccessible::Value), QStringLiteral("-7"));
+    box->hide();
+    QCOMPARE(accessible->text(QAccessible::Name), QString());
+    QCOMPARE(accessible->text(QAccessible::Value), QString());
+
+    QSpinBox plain;
+    plain.setValue(3);
+    plain.show();
+    QAccessibleInterface *plainAccessible = QAccessible::queryAccessibleInterface(&plain);
+    QVERIFY(dynamic_cast<AccessibleSpinEdit *>(plainAccessible));
+    QCOMPARE(plainAccessible->text(QAccessible::Value), QStringLiteral("3"));
+    // Sliders keep the toolkit's own interface.
+    QVERIFY(!accessibleFactory(QStringLiteral("QSlider"), &plain));
 }
 
 void TestNumericFields::spinHostileValues()
