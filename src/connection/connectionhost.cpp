@@ -60,7 +60,7 @@ void ConnectionHost::showWarning(const QString &title, const QString &text)
 
 int ConnectionHost::queueMessageBox(const QString &title, const QString &text, QWidget *,
                                     QMessageBox::Icon, QMessageBox::StandardButtons,
-                                    QMessageBox::StandardButton, QObject *)
+                                    QMessageBox::StandardButton, QObject *, int)
 {
     qWarning().noquote() << title + QLatin1String(": ") + text;
     return 0;

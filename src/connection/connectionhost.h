@@ -42,10 +42,12 @@ public:
     virtual void showWarning(const QString &title, const QString &text);
     // A queued box; its answer reaches the receiver's slot
     // on_MessageBoxManager_executed(int id, QMessageBox::StandardButton).
-    // The box's id, or 0 when there is nobody to show it to.
+    // The box's id, or 0 when there is nobody to show it to. autoCloseMsec
+    // of 1 or more closes the box after that time.
     virtual int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton, QObject *receiver);
+                                QMessageBox::StandardButton defaultButton, QObject *receiver,
+                                int autoCloseMsec = -1);
     // A modal box shown now; the button pressed. Without a shell nobody can
     // answer: NoButton.
     virtual QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,

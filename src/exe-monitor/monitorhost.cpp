@@ -145,10 +145,10 @@ int MonitorConnectionHost::queueMessageBox(const QString &title, const QString &
                                            QWidget *parent, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
-                                           QObject *receiver)
+                                           QObject *receiver, int autoCloseMsec)
 {
     return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons, defaultButton,
-                                                  receiver);
+                                                  receiver, autoCloseMsec);
 }
 
 QMessageBox::StandardButton

@@ -19,7 +19,8 @@ public:
     void showWarning(const QString &title, const QString &text) override;
     int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                        QMessageBox::StandardButton defaultButton, QObject *receiver) override;
+                        QMessageBox::StandardButton defaultButton, QObject *receiver,
+                        int autoCloseMsec = -1) override;
     QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,
                                                QWidget *parent, QMessageBox::Icon icon,
                                                QMessageBox::StandardButtons buttons,

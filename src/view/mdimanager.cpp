@@ -1,6 +1,7 @@
 #include "view/mdimanager.h"
 
 #include "connection/connectionhost.h"
+#include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/view.h"
@@ -109,11 +110,14 @@ void MDIManager::destroyContainer(const QString &name)
     m_containers.remove(name);
 }
 
-void MDIManager::showError(const QString &text, View *, QWidget *parent)
+void MDIManager::showError(const QString &text, View *view, QWidget *parent)
 {
+    // A replayed log has nobody to answer the box: it must not hold the replay.
+    const AUIConnection *connection = view ? view->connection() : nullptr;
+    const int autoCloseMsec = connection && connection->isLogReplay() ? 2000 : -1;
     ConnectionHost::instance()->queueMessageBox(
         QCoreApplication::translate("MDIManager", "MDI Error"), text, parent, QMessageBox::Critical,
-        QMessageBox::Ok, QMessageBox::NoButton, this);
+        QMessageBox::Ok, QMessageBox::NoButton, this, autoCloseMsec);
 }
 
 void MDIManager::on_MessageBoxManager_executed(int, QMessageBox::StandardButton) {}

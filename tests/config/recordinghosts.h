@@ -22,6 +22,7 @@ public:
         QPointer<QWidget> parent;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        int autoCloseMsec = -1;
     };
 
     RecordingConnectionHost() { ConnectionHost::install(this); }
@@ -29,9 +30,9 @@ public:
     void writeLog(const LogMessage &record) override { logs.append(record); }
     int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                        QMessageBox::StandardButton, QObject *) override
+                        QMessageBox::StandardButton, QObject *, int autoCloseMsec = -1) override
     {
-        boxes.append({title, text, parent, icon, buttons});
+        boxes.append({title, text, parent, icon, buttons, autoCloseMsec});
         return int(boxes.size());
     }
     int listeningPort() const override { return port; }

@@ -27,8 +27,8 @@ public:
     int listeningPort() const override { return port; }
     void writeLog(const LogMessage &record) override { logs.append(record.text); }
     int queueMessageBox(const QString &, const QString &text, QWidget *, QMessageBox::Icon,
-                        QMessageBox::StandardButtons, QMessageBox::StandardButton,
-                        QObject *) override
+                        QMessageBox::StandardButtons, QMessageBox::StandardButton, QObject *,
+                        int = -1) override
     {
         boxes.append(text);
         return int(boxes.size());

@@ -60,10 +60,11 @@ public:
     // Boxes go to the real manager, where tests answer them.
     int queueMessageBox(const QString &title, const QString &text, QWidget *parent,
                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                        QMessageBox::StandardButton defaultButton, QObject *receiver) override
+                        QMessageBox::StandardButton defaultButton, QObject *receiver,
+                        int autoCloseMsec = -1) override
     {
         return MessageBoxManager::instance()->enqueue(title, text, parent, icon, buttons,
-                                                      defaultButton, receiver);
+                                                      defaultButton, receiver, autoCloseMsec);
     }
     QMessageBox::StandardButton execMessageBox(const QString &title, const QString &text,
                                                QWidget *parent, QMessageBox::Icon icon,

@@ -23,7 +23,7 @@ public:
     ~BoxHost() override { ConnectionHost::install(nullptr); }
     int queueMessageBox(const QString &title, const QString &text, QWidget *,
                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                        QMessageBox::StandardButton, QObject *) override
+                        QMessageBox::StandardButton, QObject *, int = -1) override
     {
         boxes << QStringLiteral("%1/%2/%3/%4").arg(title, text).arg(int(icon)).arg(int(buttons));
         return boxes.size();
