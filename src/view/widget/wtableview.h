@@ -125,7 +125,7 @@ public slots:
     virtual void rowsRemoved(const QModelIndex &parent, int start, int end);
     virtual void on_Entered(const QModelIndex &index);
     void verticalScrollbarValueChanged(int value) override;
-    void horizontalScrollbarValueChanged(int value);
+    void horizontalScrollbarValueChanged(int value) override;
     void verticalScrollbarRangeChanged(int, int) {}
     void rowCountChanged(int, int) {}
     void rowResized(int, int, int) {}
