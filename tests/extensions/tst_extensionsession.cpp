@@ -57,6 +57,27 @@ bool listening(quint16 port)
     return socket.waitForConnected(200);
 }
 
+// Whether mox still holds an application connection on its port (the
+// kernel's table: established, or closed by the peer and not yet by mox).
+// Terminating mox before it dropped one makes it ask whether to quit.
+bool holdsConnection(quint16 port)
+{
+    const QByteArray local = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile table(QString::fromLatin1(name));
+        if (!table.open(QIODevice::ReadOnly))
+            continue;
+        table.readLine();
+        while (!table.atEnd()) {
+            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+            if (fields.size() > 3 && fields.at(1).endsWith(local) &&
+                (fields.at(3) == "01" || fields.at(3) == "08"))
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray escaped(const QString &text)
 {
     QString out;
@@ -282,6 +303,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     QVERIFY(ended);
     QCOMPARE(runtime.exitCode(), 0);
 
+    QTRY_VERIFY_WITH_TIMEOUT(!holdsConnection(port), 30000);
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
     smtp.terminate();
