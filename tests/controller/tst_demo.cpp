@@ -2,6 +2,7 @@
 // loopback against the client in this process (keys and mouse drive the
 // widgets found by their test-automation names), and by the real programs.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -207,12 +208,7 @@ void TestDemo::playedByThePrograms()
               {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
                QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
     QVERIFY(mox.waitForStarted(10000));
-    const auto listening = [port] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        return socket.waitForConnected(200);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(port)), 60000);
 
     QTemporaryDir dir;
     QByteArray script;
@@ -232,6 +228,9 @@ void TestDemo::playedByThePrograms()
     QVERIFY(runtime.waitForFinished(30000));
     QCOMPARE(runtime.exitCode(), 0);
 
+    // Terminating mox before it dropped the finished connection makes it
+    // ask whether to quit.
+    QTRY_VERIFY_WITH_TIMEOUT(!holdsConnection(quint16(port)), 30000);
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
     const QString errors = QString::fromLocal8Bit(mox.readAllStandardError());

@@ -3,6 +3,7 @@
 // mail goes to a real SMTP server (aiosmtpd, read back with Python's email
 // package), the desktop mail client is a stand-in xdg-email that records its
 // arguments, and the DDE server is the stand-in on a thread of this test.
+#include "../common/loopbackports.h"
 #include "platform/dde/ddeframe.h"
 #include "platform/dde/ddeserver.h"
 
@@ -41,42 +42,6 @@ const char fakeXdgEmail[] =
     "#!/bin/sh\n"
     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$FAKE_XDG_RECORD\"\n"
     "exit 0\n";
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
-bool listening(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(200);
-}
-
-// Whether mox still holds an application connection on its port (the
-// kernel's table: established, or closed by the peer and not yet by mox).
-// Terminating mox before it dropped one makes it ask whether to quit.
-bool holdsConnection(quint16 port)
-{
-    const QByteArray local = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const char *name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile table(QString::fromLatin1(name));
-        if (!table.open(QIODevice::ReadOnly))
-            continue;
-        table.readLine();
-        while (!table.atEnd()) {
-            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-            if (fields.size() > 3 && fields.at(1).endsWith(local) &&
-                (fields.at(3) == "01" || fields.at(3) == "08"))
-                return true;
-        }
-    }
-    return false;
-}
 
 QByteArray escaped(const QString &text)
 {
@@ -179,7 +144,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     file.close();
 
     // The SMTP server.
-    const quint16 smtpPort = freePort();
+    const quint16 smtpPort = freeLoopbackPort();
     QProcess smtp;
     smtp.setProcessChannelMode(QProcess::ForwardedChannels);
     smtp.start(QString::fromLatin1(debianPython),
@@ -187,7 +152,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
                 QStringLiteral("-l"), QStringLiteral("127.0.0.1:%1").arg(smtpPort),
                 QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"), maildir});
     QVERIFY(smtp.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(listening(smtpPort), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(smtpPort), 20000);
 
     // The DDE server, found through the same socket folder as mox uses.
     qputenv("TMPDIR", QFile::encodeName(sockets));
@@ -199,7 +164,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     });
     QVERIFY(dde.start());
 
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QProcess mox;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -215,7 +180,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
               {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
                QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
     QVERIFY(mox.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(listening(port), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(port), 60000);
 
     const QString body = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln\n.\nZweite Zeile \u2013 ok");
     const QString subject = QStringLiteral("$(touch PWNED)\"; x");
