@@ -14,6 +14,7 @@
 #include "view/widget/wdatetimeedit.h"
 #include "view/widget/wdatetimepicker.h"
 #include "view/widget/wnumericfields.h"
+#include "view/widget/wtextedit.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -81,8 +82,9 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    for (const auto factory : {accessibleCheckBoxFactory, accessibleSpinEditFactory,
-                               accessibleDateTimeEditFactory, accessibleCalendarButtonFactory}) {
+    for (const auto factory :
+         {accessibleCheckBoxFactory, accessibleSpinEditFactory, accessibleDateTimeEditFactory,
+          accessibleCalendarButtonFactory, accessibleTextEditFactory}) {
         if (QAccessibleInterface *accessible = factory(className, object))
             return accessible;
     }

@@ -84,11 +84,6 @@ WTextEdit::WTextEdit(QWidget *parent, const QString &name, FTextEdit *controller
     : QTextBrowser(parent)
     , m_controller(controller)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleTextEditFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setObjectName(name);
     horizontalScrollBar()->setObjectName(name + QStringLiteral("_H_scroll"));
     verticalScrollBar()->setObjectName(name + QStringLiteral("_V_scroll"));

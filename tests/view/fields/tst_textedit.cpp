@@ -3,6 +3,7 @@
 // rich-text commands, the search bar, the tool box, links and the editor
 // outliving its field.
 #include "../../common/isolatedhome.h"
+#include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
 #include "view/auivocabulary.h"
@@ -873,6 +874,7 @@ void TestTextEdit::runtimeCursorIsMappedForRichText()
 
 void TestTextEdit::accessibleTextOnlyWhileShown()
 {
+    installAccessibleFactory();
     FieldApp app(textField("{value \"some text\"}{text \"Notes\"}", QByteArray()), "{focus \"4\"}");
     WTextEdit *editor = editorOf(app);
     QVERIFY(editor);
