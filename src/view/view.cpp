@@ -10,6 +10,7 @@
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
 #include "view/nform.h"
+#include "view/nodeselection.h"
 #include "view/ntoolbar.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
@@ -92,7 +93,8 @@ View::View(AUIConnection *connection, QObject *parent)
 
 View::~View()
 {
-    delete m_NodeSelection.data();
+    // The form-edit highlight goes before the nodes it frames.
+    delete findChild<NodeSelection *>(QString(), Qt::FindDirectChildrenOnly);
     delete m_WidgetTreeView.data();
     delete m_ModelTreeViewer.data();
     removeAllNodes();

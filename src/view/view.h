@@ -416,8 +416,6 @@ private:
     QObject *m_PreviousField = nullptr;
     Flags m_Flags;
     AUIConnection *m_Connection = nullptr;
-    // The node highlight of the form-edit front calls, owned.
-    QPointer<QObject> m_NodeSelection;
     std::unique_ptr<ShowScheduler> m_Scheduler;
     std::unique_ptr<PasteBuffer> m_PasteBuffer;
     QString m_RuntimeVersionText;
