@@ -216,6 +216,7 @@ private slots:
     void svgDrawings_data();
     void svgDrawings();
     void animationPlaysAndSurvivesRemoval();
+    void glyphDrawnAtViewSize();
     void itemsMapValuesToNames();
     void emptyValueClears();
     void copyAndSave_data();
@@ -563,6 +564,32 @@ void TestImages::animationPlaysAndSurvivesRemoval()
     app.order("{rn 4}");
     QTRY_VERIFY(!guard);
     QVERIFY(!app.node(4));
+}
+
+// An image-font glyph is drawn at the view's size, without autoScale too.
+void TestImages::glyphDrawnAtViewSize()
+{
+    FieldApp app(standalone("{sizePolicy \"dynamic\"}"));
+    WImageScrollView *view = viewOf(standaloneController(app));
+    QVERIFY(view);
+    app.node(4)->setSVGByFile(QStringLiteral("Image:4: "),
+                              QStringLiteral("FontAwesome:f017:#ff0000:Regular"), false,
+                              Node::PIXMAPTYPETTF);
+    QVERIFY(view->isGlyphMode());
+    QCOMPARE(view->frameShape(), QFrame::NoFrame);
+    QCOMPARE(view->label()->frameShape(), QFrame::Box);
+    QTRY_VERIFY(view->isVisible());
+    view->resize(60, 40);
+    const int c = 2 * view->label()->frameWidth();
+    const QPixmap shown = view->label()->pixmap();
+    QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(60 - c, 40 - c));
+    const QImage image = shown.toImage();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y) {
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).alpha() > 200;
+    }
+    QVERIFY(red);
 }
 
 // Item children map a value to the image name; the first match wins. The
