@@ -15,7 +15,7 @@ packages=(
   libcups2-dev poppler-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   tinyproxy microsocks openssl
   x11-common
-  imagemagick fonts-font-awesome
+  imagemagick fonts-font-awesome fonts-liberation2
   python3-aiosmtpd
   xdotool
   hunspell

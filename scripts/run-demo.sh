@@ -31,4 +31,5 @@ for _ in $(seq 1 600); do
 done
 
 echo "Window \"Customer\": type a name, Tab, a postcode, then Save (or Return); Escape or Quit ends it." >&2
-"$runtime" --port "$port" --script "$root/src/platform/runtime/demo/customer.txt"
+"$runtime" --port "$port" --files "$root/src/platform/runtime/demo" \
+  --script "$root/src/platform/runtime/demo/customer.txt"

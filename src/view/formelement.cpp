@@ -276,6 +276,42 @@ bool FormElement::isPopupVisible() const
     return m_controller && m_controller->isCompleterPopupVisible();
 }
 
+bool FormElement::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                            Node::pixmapType type)
+{
+    if (apply || !m_controller)
+        return Node::setPixmap(pixmap, name, apply, type);
+    m_controller->setPixmap(pixmap, name, false, type);
+    return true;
+}
+
+void FormElement::setSVG(const QByteArray &data, const QString &name, bool apply,
+                         Node::pixmapType type)
+{
+    if (apply || !m_controller)
+        Node::setSVG(data, name, apply, type);
+    else
+        m_controller->setSVG(data, name, false, type);
+}
+
+void FormElement::setSVGByFile(const QString &file, const QString &name, bool apply,
+                               Node::pixmapType type)
+{
+    if (apply || !m_controller)
+        Node::setSVGByFile(file, name, apply, type);
+    else
+        m_controller->setSVGByFile(file, name, false, type);
+}
+
+void FormElement::setMovie(const QByteArray &data, const QString &name, bool apply,
+                           Node::pixmapType type)
+{
+    if (apply || !m_controller)
+        Node::setMovie(data, name, apply, type);
+    else
+        m_controller->setMovie(data, name, false, type);
+}
+
 FWidget *FormElement::controller() const
 {
     return m_controller.data();

@@ -73,6 +73,15 @@ public:
     void applyFontToWidget(QWidget *widget, int state) override;
     void afterChildrenBuilt() override;
     bool isPopupVisible() const override;
+    // Images for the node itself (not its background) go to the controller.
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
+    void setMovie(const QByteArray &data, const QString &name, bool apply,
+                  Node::pixmapType type) override;
 
 private:
     QPointer<FWidget> m_controller;

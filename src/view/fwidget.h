@@ -18,6 +18,7 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QPixmap;
 class TablePrivate;
 class View;
 class WLineEdit;
@@ -78,6 +79,17 @@ public:
     // Cell controllers put a value or an image name into their table item.
     virtual void setWTableItemValue(WTableItem *item, const QString &value);
     virtual void setWTableItemImage(WTableItem *item, const QString &name);
+    // Images the image factory resolved for the field's node, backgrounds
+    // excepted; controllers that show images take them, the others ignore
+    // them.
+    virtual void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                           Node::pixmapType type);
+    virtual void setSVG(const QByteArray &data, const QString &name, bool background,
+                        Node::pixmapType type);
+    virtual void setSVGByFile(const QString &file, const QString &name, bool background,
+                              Node::pixmapType type);
+    virtual void setMovie(const QByteArray &data, const QString &name, bool background,
+                          Node::pixmapType type);
 
     // --- context menus, clipboard and cell services ---
     // A widget's context menu: true when the field took the event (kept for

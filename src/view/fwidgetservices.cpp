@@ -75,6 +75,14 @@ void FWidget::setWTableItemValue(WTableItem *, const QString &) {}
 
 void FWidget::setWTableItemImage(WTableItem *, const QString &) {}
 
+void FWidget::setPixmap(const QPixmap &, const QString &, bool, Node::pixmapType) {}
+
+void FWidget::setSVG(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+
+void FWidget::setSVGByFile(const QString &, const QString &, bool, Node::pixmapType) {}
+
+void FWidget::setMovie(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+
 bool FWidget::isPassword() const
 {
     const Decoration *d = m_decoration.get();

@@ -1,11 +1,242 @@
 #include "view/nimage.h"
 
+#include "view/actionnode.h"
 #include "view/auivocabulary.h"
+#include "view/fimage.h"
+#include "view/formelement.h"
+#include "view/fwebcontainer.h"
+#include "view/nscrollgrid.h"
+#include "view/styleregistry.h"
+#include "view/tableprivate.h"
+#include "view/valuecontainernode.h"
+#include "view/view.h"
 
 NImage::NImage(View *view, const NodePointer &parent, int id)
     : AuiImage(view, parent, id)
+    , m_standalone(!parentIsField())
 {
-    if (parentIsField())
+    flags().stretchable = true;
+    if (!m_standalone)
         announceToParent();
     setAttributeWithoutCheck(aui::attr::stretch, aui::val::none, false);
+}
+
+NImage::~NImage()
+{
+    delete m_controller.data();
+}
+
+FWidget *NImage::makeController(const Shared<FormElement> &formElement, QWidget *parent)
+{
+    QString container;
+    int state = 0;
+    styleAttribute(container, StyleAttribute::imageContainerType, &state);
+    if (container == QLatin1String("browser"))
+        return new FWebContainer(view(), formElement, Shared<Decoration>(this), parent, 0);
+    return new FImage(view(), formElement, Shared<Decoration>(this), parent, -1);
+}
+
+FWidget *NImage::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)
+{
+    return makeController(formElement, parent);
+}
+
+FWidget *NImage::createCellController(const Shared<FormElement> &formElement, TablePrivate *table,
+                                      int column)
+{
+    auto *controller = new FImage(view(), formElement, Shared<Decoration>(this),
+                                  table ? table->widget() : nullptr, column);
+    controller->setTableStrategy(table);
+    return controller;
+}
+
+void NImage::createView()
+{
+    if (!m_standalone)
+        return;
+    delete m_controller.data();
+    QWidget *parentWidget = nullptr;
+    for (Node *node = parentNode().get(); node && !parentWidget; node = node->parentNode().get())
+        parentWidget = node->widget();
+    m_controller = makeController(Shared<FormElement>(), parentWidget);
+    setWidget(m_controller->widget());
+    if (const NodePointer &parent = parentNode())
+        parent->childCreated(NodePointer(this));
+    if (isSetImage())
+        attributeChanged(aui::attr::image, getImage());
+    if (isSetComment())
+        attributeChanged(aui::attr::comment, getComment());
+    if (isSetStretch())
+        attributeChanged(aui::attr::stretch, getStretch());
+    if (isSetWidth())
+        attributeChanged(aui::attr::width, getWidth());
+}
+
+void NImage::removing()
+{
+    AuiImage::removing();
+    delete m_controller.data();
+    m_controller.clear();
+}
+
+void NImage::attributeChanged(const char *name, const QString &value)
+{
+    if (!m_standalone) {
+        AuiImage::attributeChanged(name, value);
+        return;
+    }
+    if (name == aui::attr::hidden)
+        Node::attributeChanged(name, value);
+    else if (m_controller)
+        m_controller->updateAttribute(name, value);
+}
+
+void NImage::afterUpdateDone()
+{
+    if (!m_standalone) {
+        AuiImage::afterUpdateDone();
+        return;
+    }
+    if (m_controller)
+        m_controller->afterUpdateDone();
+}
+
+bool NImage::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                       Node::pixmapType type)
+{
+    // The node's own background (the style's "backgroundImage") is no
+    // picture of the image.
+    if (apply)
+        return true;
+    if (m_controller)
+        m_controller->setPixmap(pixmap, name, false, type);
+    return m_controller != nullptr;
+}
+
+void NImage::setSVG(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVG(data, name, apply, type);
+    else if (m_controller)
+        m_controller->setSVG(data, name, false, type);
+}
+
+void NImage::setSVGByFile(const QString &file, const QString &name, bool apply,
+                          Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVGByFile(file, name, apply, type);
+    else if (m_controller)
+        m_controller->setSVGByFile(file, name, false, type);
+}
+
+void NImage::setMovie(const QByteArray &data, const QString &name, bool apply,
+                      Node::pixmapType type)
+{
+    if (apply)
+        Node::setMovie(data, name, apply, type);
+    else if (m_controller)
+        m_controller->setMovie(data, name, false, type);
+}
+
+void NImage::showWidget()
+{
+    Node::showWidget();
+    if (m_standalone && m_controller && m_controller->widget())
+        m_controller->widget()->show();
+}
+
+void NImage::hideWidget()
+{
+    if (m_standalone && m_controller && m_controller->widget())
+        m_controller->widget()->hide();
+    Node::hideWidget();
+}
+
+void NImage::applyFont(int *state)
+{
+    if (!m_standalone) {
+        AuiImage::applyFont(state);
+        return;
+    }
+    applyStyleFont(widget(), state ? *state : -1);
+}
+
+void NImage::applyStyle(int *state)
+{
+    if (m_standalone)
+        Node::applyStyle(state);
+    else
+        AuiImage::applyStyle(state);
+}
+
+void NImage::applyColors(const QColor &foreground, const QColor &background)
+{
+    if (!m_standalone) {
+        AuiImage::applyColors(foreground, background);
+        return;
+    }
+    if (m_controller)
+        m_controller->applyColorAttributes(foreground, background);
+}
+
+bool NImage::transparentByDefault() const
+{
+    return m_standalone;
+}
+
+void NImage::stretchFactors(int &horizontal, int &vertical)
+{
+    stretchKinds(getStretch(), horizontal, vertical);
+}
+
+void NImage::updateAccessibility()
+{
+    if (m_standalone && m_controller)
+        m_controller->refreshAccessibility();
+    else
+        Node::updateAccessibility();
+}
+
+QString NImage::displayText(const QString &value) const
+{
+    for (const NodePointer &child : childNodes()) {
+        if (child->tag() == aui::tag::Item && child->getName() == value)
+            return child->getText();
+    }
+    return value;
+}
+
+bool NImage::triggerAction()
+{
+    if (getActionActive() == 0 && isSetActionActive())
+        return false;
+    View *owner = view();
+    if (!owner)
+        return false;
+    const NodePointer current =
+        owner->currentNode() ? owner->currentNode() : owner->userInterfaceNode();
+    const NodePointer &parent = parentNode();
+    if (current && parent && parent->tag() != aui::tag::Matrix &&
+        current->tag() == aui::tag::Matrix && current->getCurrentRow() != rowIndex()) {
+        // A click into another row of a resizable scroll grid first moves
+        // the current row there.
+        const NodePointer grid = current->ancestorByTag(aui::tag::ScrollGrid);
+        auto *scrollGrid = dynamic_cast<NScrollGrid *>(grid.get());
+        if (scrollGrid && grid == ancestorByTag(aui::tag::ScrollGrid) &&
+            scrollGrid->isResizable()) {
+            if (auto *matrix = dynamic_cast<ValueContainerNode *>(current.get())) {
+                const NodePointer value = matrix->valueAt(rowIndex());
+                if (auto *element = dynamic_cast<FormElement *>(value.get()))
+                    element->requestFocus(-1);
+            }
+        }
+    }
+    // Only an action can be performed: any other node the runtime names
+    // does nothing.
+    const NodePointer target = owner->nodeById(getActionIdRef());
+    auto *action = dynamic_cast<ActionNode *>(target.get());
+    if (!action || !isSetActionIdRef())
+        return false;
+    return action->perform();
 }
