@@ -1,5 +1,6 @@
 #include "view/fripcommon.h"
 
+#include "view/acceleratornames.h"
 #include "view/actionmanager.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
@@ -76,7 +77,7 @@ bool ripPerformAction(const FWidget *field, const QString &name, bool accelerato
     const NodePointer window = element->window();
     ActionNodePointer action;
     if (acceleratorFirst)
-        action = actions->findActionByAccelerator(name, window);
+        action = actions->findActionByAccelerator(canonicalAcceleratorName(name), window);
     if (!action)
         action = actions->findAction(name, window);
     if (!action)
