@@ -106,10 +106,12 @@ private slots:
     void radioConfig_data();
     void radioConfig();
     void radioValues();
+    void radioKeys();
     void labelJustify_data();
     void labelJustify();
     void bmpConfig();
     void cellsWithoutWidget();
+    void pictureCellTakesTheImage();
 
 private:
     IsolatedHome m_home;
@@ -378,6 +380,42 @@ void TestRipFields::radioValues()
     QCOMPARE(rip->checkedValues(), QString());
 }
 
+// Space toggles the focused button, but the checked button of a notNull
+// field stays checked; in a Construct dialog Up and Down move the focus
+// along the buttons and stop at the ends.
+void TestRipFields::radioKeys()
+{
+    FieldApp app(ripField("RipRADIO", config("1 One 2 Two 3 Three"),
+                          "{dialogType \"Input\"}{notNull \"1\"}" + valueOf("1")),
+                 "{focus \"4\"}");
+    auto *rip = ripOf<FRipRADIO>(app);
+    QVERIFY(rip);
+    const QList<WRadioButton *> buttons = rip->buttons();
+    QTRY_COMPARE(rip->checkedValues(), QStringLiteral("1"));
+    QApplication::setActiveWindow(buttons.at(0)->window());
+    QTest::keyClick(buttons.at(0), Qt::Key_Space);
+    QCOMPARE(rip->checkedValues(), QStringLiteral("1"));
+    QTest::keyClick(buttons.at(1), Qt::Key_Space);
+    QCOMPARE(rip->checkedValues(), QStringLiteral("2"));
+
+    // The new dialog type shows the runtime's value "1" again, beside "2".
+    app.order("{un 4 {{dialogType \"Construct\"}{notNull \"0\"}}}");
+    QCOMPARE(rip->checkedValues(), QStringLiteral("1|2"));
+    QTest::keyClick(buttons.at(1), Qt::Key_Space);
+    QCOMPARE(rip->checkedValues(), QStringLiteral("1"));
+    QTRY_VERIFY(buttons.at(1)->hasFocus());
+    QTest::keyClick(buttons.at(1), Qt::Key_Down);
+    QTRY_VERIFY(buttons.at(2)->hasFocus());
+    QTest::keyClick(buttons.at(2), Qt::Key_Down);
+    QVERIFY(buttons.at(2)->hasFocus());
+    QTest::keyClick(buttons.at(2), Qt::Key_Up);
+    QTRY_VERIFY(buttons.at(1)->hasFocus());
+    QTest::keyClick(buttons.at(1), Qt::Key_Up);
+    QTRY_VERIFY(buttons.at(0)->hasFocus());
+    QTest::keyClick(buttons.at(0), Qt::Key_Up);
+    QVERIFY(buttons.at(0)->hasFocus());
+}
+
 void TestRipFields::labelJustify_data()
 {
     QTest::addColumn<QByteArray>("justify");
@@ -449,6 +487,33 @@ void TestRipFields::cellsWithoutWidget()
     QCOMPARE(cell->getTableItemDebug()->text, QStringLiteral("shown"));
     // Asking for the value without a widget sends nothing.
     cell->askForValueValidation(false);
+}
+
+// A picture cell keeps the value as its item's value and puts the picture
+// it receives into the item.
+void TestRipFields::pictureCellTakesTheImage()
+{
+    FieldApp app("{Table 20 {{size \"1\"}{bufferSize \"1\"}{offset \"0\"}} {{TableColumn 21 "
+                 "{{colName \"x\"}} {{RipBMP 22 {{config \"logo.png print\"}} {}}"
+                 "{ValueList 23 {} {{Value 24 {{value \"a.png\"}} {}}}}}}}}");
+    ViewStrategy strategy(app.node(20));
+    auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
+    auto *element = dynamic_cast<FormElement *>(app.node(24).get());
+    QVERIFY(decoration && element);
+    auto *cell = qobject_cast<FRipBMP *>(
+        decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
+    QVERIFY(cell);
+    element->setController(cell);
+    QCOMPARE(cell->widget(), nullptr);
+    WTableItem *item = cell->getTableItem();
+    QVERIFY(item);
+    cell->setWTableItemValue(item, QStringLiteral("b.png"));
+    QCOMPARE(item->lastValue, QStringLiteral("b.png"));
+    QPixmap picture(6, 4);
+    picture.fill(Qt::red);
+    cell->setButtonPixmap(picture, QStringLiteral("b.png"), true);
+    QCOMPARE(item->pixmap.size(), QSize(6, 4));
+    QCOMPARE(item->imageName, QStringLiteral("b.png"));
 }
 
 QTEST_MAIN(TestRipFields)

@@ -9,11 +9,13 @@
 #include "view/formelement.h"
 #include "view/fripbutton.h"
 #include "view/fripcheck.h"
+#include "view/fripcombo.h"
 #include "view/fripfield_bmp.h"
 #include "view/fripradio.h"
 #include "view/view.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
+#include "view/widget/wcombobox.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wtoolbutton.h"
@@ -72,6 +74,7 @@ private slots:
     void radioValuesJoinInConstruct();
     void buttonPerformsConfigAction();
     void fieldBmpSendsItsKey();
+    void comboPopupWaitsForTheFocus();
 
 private:
     StandInSession m_session;
@@ -250,6 +253,36 @@ void TestRipSession::fieldBmpSendsItsKey()
     QTRY_COMPARE(peer.received().size(), before + 2);
     QCOMPARE(peer.received().at(before + 1).data,
              QByteArray("event _om 1{}{{KeyEvent 0{{keyName \"F5\"}}}}\n"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press on a combo box that is not current asks for the focus; the list
+// opens once the runtime made the field current.
+void TestRipSession::comboPopupWaitsForTheFocus()
+{
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    RuntimePeer peer(m_session.options(QStringLiteral("rip-1")));
+    QPointer<View> view = StandInSession::start(
+        peer, ripTree("{dialogType \"Input\"}{include \"a|b\"}{value \"z\"}", "{RipCOMBO 7 {} {}}"),
+        7);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *rip = controllerOf<FRipCOMBO>(view, 6);
+    QVERIFY(rip);
+    WComboBox *box = rip->combo();
+    QTRY_VERIFY(box->isVisible());
+    QTRY_VERIFY(rip->hasExtraItem());
+    QTRY_VERIFY(!view->isProcessing());
+    const qsizetype before = peer.received().size();
+    QTest::mousePress(box, Qt::LeftButton);
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QVERIFY(!box->isPopupVisible());
+    peer.send("om 2 {{un 0 {{focus \"6\"}}}}\n");
+    QTRY_VERIFY(box->isPopupVisible());
+    // The kept value is no choice of the list.
+    QVERIFY(!rip->hasExtraItem());
+    QCOMPARE(box->count(), 2);
+    box->hidePopup();
     QVERIFY(StandInSession::stop(peer));
 }
 
