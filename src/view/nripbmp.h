@@ -1,4 +1,5 @@
-// View class of the "RipBMP" element.
+// View class of the "RipBMP" element: the field shows its value through
+// a flat picture button.
 #pragma once
 
 #include "view/aui/auiripbmp.h"
@@ -9,4 +10,10 @@ public:
     NRipBMP(View *view, const NodePointer &parent, int id)
         : AuiRipBMP(view, parent, id)
     {}
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
+    // A cell of a table view gets a controller without widget.
+    FWidget *createCellController(const Shared<FormElement> &formElement, TablePrivate *table,
+                                  int column) override;
 };

@@ -1,4 +1,5 @@
-// View class of the "RipBUTTON" element.
+// View class of the "RipBUTTON" element: the field shows its value through
+// a push button.
 #pragma once
 
 #include "view/aui/auiripbutton.h"
@@ -9,4 +10,7 @@ public:
     NRipBUTTON(View *view, const NodePointer &parent, int id)
         : AuiRipBUTTON(view, parent, id)
     {}
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

@@ -1,4 +1,5 @@
-// View class of the "RipFIELD_BMP" element.
+// View class of the "RipFIELD_BMP" element: the field shows its value through
+// an edit field with a picture button.
 #pragma once
 
 #include "view/aui/auiripfield_bmp.h"
@@ -9,4 +10,7 @@ public:
     NRipFIELD_BMP(View *view, const NodePointer &parent, int id)
         : AuiRipFIELD_BMP(view, parent, id)
     {}
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

@@ -1,4 +1,5 @@
-// View class of the "RipLABEL" element.
+// View class of the "RipLABEL" element: the field shows its value through
+// a label.
 #pragma once
 
 #include "view/aui/auiriplabel.h"
@@ -9,4 +10,7 @@ public:
     NRipLABEL(View *view, const NodePointer &parent, int id)
         : AuiRipLABEL(view, parent, id)
     {}
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

@@ -1,4 +1,5 @@
-// View class of the "RipRADIO" element.
+// View class of the "RipRADIO" element: the field shows its value through
+// a column of radio buttons.
 #pragma once
 
 #include "view/aui/auiripradio.h"
@@ -9,4 +10,7 @@ public:
     NRipRADIO(View *view, const NodePointer &parent, int id)
         : AuiRipRADIO(view, parent, id)
     {}
+
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
 };

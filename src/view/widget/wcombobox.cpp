@@ -8,6 +8,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/fcombobox.h"
+#include "view/fripcombo.h"
 #include "view/fwidget.h"
 #include "view/showscheduler.h"
 #include "view/styleregistry.h"
@@ -504,6 +505,9 @@ void WComboBox::showPopup()
     FWidget *own = m_controller.data();
     if (!own || own->isReadOnly())
         return;
+    // The item kept for a value outside the list is never offered.
+    if (auto *rip = qobject_cast<FRipCOMBO *>(own))
+        rip->removeExtraItem();
     if (FComboBox *combo = comboController()) {
         if (combo->nullItemTemporary() && combo->hasNullItem()) {
             combo->removeNullItem();
