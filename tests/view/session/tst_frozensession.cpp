@@ -271,6 +271,7 @@ void TestFrozenSession::resizesAndMovesReachEveryPartOnce()
     QCOMPARE(tableResized.size(), 1);
     // The hidden copies got the width too.
     for (QHeaderView *part : {left, right}) {
+        const QSignalBlocker quiet(part);
         part->showSection(3);
         QCOMPARE(part->sectionSize(3), 97);
         part->hideSection(3);
