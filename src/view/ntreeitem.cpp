@@ -222,14 +222,13 @@ void NTreeItem::buildModelItems(bool force)
     const QList<WTreeItem *> cells = m_modelItems;
     for (int i = 0; i < cells.size(); ++i) {
         WTreeItem *cell = cells.at(i);
-        NodePointer value = cell->value();
-        auto *field = dynamic_cast<NValue *>(value.get());
-        if (!field || field->indexInParent() != row) {
-            all = all || !field;
-            value = row >= 0 ? table->valueAt(row, i) : NodePointer();
+        // The Value at the row now; a lookup, not a walk of the list.
+        const NodePointer value = row >= 0 ? table->valueAt(row, i) : NodePointer();
+        if (cell->value() != value) {
+            all = all || !cell->value();
             cell->setValue(value);
-            field = dynamic_cast<NValue *>(value.get());
         }
+        auto *field = dynamic_cast<NValue *>(value.get());
         if (!field)
             continue;
         if (!field->controller()) {
