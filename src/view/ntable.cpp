@@ -18,7 +18,10 @@
 #include "view/nvalue.h"
 #include "view/pastebuffer.h"
 #include "view/styleregistry.h"
+#include "view/tableprivatefrozen.h"
+#include "view/tableprivatepictureflow.h"
 #include "view/tableprivatetableview.h"
+#include "view/tableprivatetree.h"
 #include "view/view.h"
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wheaderview.h"
@@ -66,10 +69,20 @@ int boundedSum(qint64 a, qint64 b)
                                   std::numeric_limits<int>::max() / 2));
 }
 
-// The strategy of a table. Only the plain table view exists so far: trees,
-// picture flows and frozen columns get it too.
+// The strategy of a table: a tree when it holds tree information, a
+// picture flow when its style asks for one over an image column, frozen
+// columns when its style asks for them, else the plain table view.
 TablePrivate *createTableStrategy(NTable *table)
 {
+    if (table->treeInfo)
+        return new TablePrivateTreeView(NodePointer(table));
+    if (TablePrivatePictureFlow::wantsPictureFlow(table))
+        return new TablePrivatePictureFlow(NodePointer(table));
+    QString type;
+    table->styleAttribute(type, StyleAttribute::tableType, nullptr);
+    if (type == QLatin1String("frozenTable") ||
+        !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST"))
+        return new TablePrivateFrozenTableView(NodePointer(table));
     return new TablePrivateTableView(NodePointer(table));
 }
 
@@ -1468,6 +1481,11 @@ bool NTable::eventFilter(QObject *watched, QEvent *event)
             return offerKeyAfterOffset(key, current - page + 1);
         if (isMultiRowDisplayArray() && handleMultiRowKey(key))
             return true;
+        // Keys the view keeps (a tree's "+", "-", Left and Right) are no
+        // typed search characters.
+        if (AbstractItemView *items = m_strategy ? m_strategy->itemView() : nullptr;
+            items && items->handlesHorizontalKey(key))
+            return false;
         return forwardDisplayArrayKey(key);
     }
     case QEvent::FocusIn:
@@ -1640,6 +1658,7 @@ void NTable::removing()
     }
     m_currentCell = nullptr;
     m_previousCell = nullptr;
+    treeInfo = nullptr;
     AuiTable::removing();
 }
 

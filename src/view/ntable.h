@@ -21,6 +21,8 @@ public:
     ~NTable() override;
 
     TablePrivate *strategy() const { return m_strategy; }
+    // The TreeInfo child that makes the table a tree; set by the TreeInfo.
+    NodePointer treeInfo;
 
     // --- row model ---
     // The size the views and the offset rules work with: the size, raised
