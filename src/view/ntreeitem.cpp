@@ -130,14 +130,14 @@ void NTreeItem::attributeChanged(const char *name, const QString &value)
         }
         return;
     }
-    if (name == aui::attr::expanded) {
+    if (name == aui::attr::expanded || name == aui::attr::hasChildren) {
+        // Both as they were before this update, before the first change.
+        if (!testItemFlag(stateChanged)) {
+            setItemFlag(previousExpanded, getExpanded());
+            setItemFlag(previousHasChildren, getHasChildren());
+        }
         setItemFlag(stateChanged, true);
-        setItemFlag(previousExpanded, getExpanded());
-        return;
-    }
-    if (name == aui::attr::hasChildren) {
-        setItemFlag(stateChanged, true);
-        setItemFlag(previousHasChildren, getHasChildren());
+        AuiTreeItem::attributeChanged(name, value);
         return;
     }
     AuiTreeItem::attributeChanged(name, value);

@@ -43,7 +43,7 @@ bool WTreeItem::notifyChanged()
 
 void WTreeItem::setTreeItem(const NodePointer &item)
 {
-    m_treeItem = item;
+    m_treeItem = item.get();
 }
 
 int WTreeItem::treeItemId() const
@@ -68,7 +68,7 @@ int WTreeItem::isExpanded() const
     auto *view = strategy ? qobject_cast<QTreeView *>(strategy->widget()) : nullptr;
     if (!m_treeItem || !model || !view)
         return -1;
-    const QModelIndex index = model->itemIndex(m_treeItem);
+    const QModelIndex index = model->itemIndex(NodePointer(m_treeItem.data()));
     if (!index.isValid())
         return -1;
     return view->isExpanded(index) ? 1 : 0;

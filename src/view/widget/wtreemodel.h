@@ -35,7 +35,8 @@ public:
 
 private:
     NodePointer m_value;
-    NodePointer m_treeItem;
+    // Not a counted reference: the TreeItem owns this cell.
+    QPointer<Node> m_treeItem;
 };
 
 class WTreeModel : public WTableModel

@@ -106,6 +106,7 @@ private slots:
     void freezeMenuEntries_data();
     void freezeMenuEntries();
     void countsAreStoredWhenTheTableGoes();
+    void testSwitchFreezesEveryPlainTable();
 
 private:
     WFrozenTableView *start(RuntimePeer &peer,
@@ -240,6 +241,9 @@ void TestFrozenSession::setFrozenColumnsDivision()
     QCOMPARE(shownColumns(frozen->leftPart()), leftShown);
     QCOMPARE(shownColumns(frozen->centrePart()), centreShown);
     QCOMPARE(shownColumns(frozen->rightPart()), rightShown);
+    // Without a left part the rows stand where the table itself has them.
+    if (!frozen->leftPart())
+        QCOMPARE(frozen->rowViewportPosition(2), frozen->QTableView::rowViewportPosition(2));
     // Without parts the horizontal scroll bar paints again.
     if (!frozen->centrePart()) {
         auto *bar = qobject_cast<NoPaintScrollBar *>(frozen->horizontalScrollBar());
@@ -426,6 +430,18 @@ void TestFrozenSession::countsAreStoredWhenTheTableGoes()
         {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
     QVERIFY(frozen);
     QVERIFY(!frozen->centrePart());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestFrozenSession::testSwitchFreezesEveryPlainTable()
+{
+    qputenv("MOX_FROZEN_TABLE_TEST", "1");
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-switch")));
+    WFrozenTableView *frozen = start(peer, {{"rightFrozenColumns", "1"}});
+    qunsetenv("MOX_FROZEN_TABLE_TEST");
+    QVERIFY(frozen);
+    QTRY_COMPARE(shownColumns(frozen->leftPart()), QStringLiteral("0"));
+    QCOMPARE(shownColumns(frozen->rightPart()), QStringLiteral("5"));
     QVERIFY(StandInSession::stop(peer));
 }
 
