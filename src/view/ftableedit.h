@@ -61,9 +61,9 @@ public:
     void setFont() override;
     // Images from the image factory, through the Value node.
     void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
-                   Node::pixmapType type);
+                   Node::pixmapType type) override;
     void setSVG(const QByteArray &data, const QString &name, bool background,
-                Node::pixmapType type);
+                Node::pixmapType type) override;
     // Takes the renderer; one no item takes is released.
     void setSVG(QSvgRenderer *renderer, const QString &name, bool background,
                 Node::pixmapType type);

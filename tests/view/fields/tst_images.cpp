@@ -225,6 +225,7 @@ private slots:
     void dragCarriesPictureAndPerformsDrag();
     void clickRunsOnlyActions_data();
     void clickRunsOnlyActions();
+    void clickInWindowNotCurrentRunsNothing();
     void cellFilledByController();
     void runtimePictures_data();
     void runtimePictures();
@@ -795,6 +796,29 @@ void TestImages::clickRunsOnlyActions()
     QTest::mouseClick(other->label(), Qt::LeftButton, {}, QPoint(3, 3));
     QTRY_COMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"8\"}}}")), 1);
     QCOMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"9\"}}}")), performed);
+}
+
+// A click on an image of a window that is not the current one runs no
+// action; the same click in the current window does.
+void TestImages::clickInWindowNotCurrentRunsNothing()
+{
+    FieldApp app(standalone("{actionIdRef \"9\"}"), "{currentWindow \"1\"}", "UTF-8",
+                 "{Action 8 {{name \"other\"}{active \"1\"}} {}}"
+                 "{Action 9 {{name \"go\"}{active \"1\"}} {}}");
+    WImageScrollView *view = viewOf(standaloneController(app));
+    QVERIFY(view);
+    deliver(app, 4, filled(20, 20, Qt::red));
+    QTRY_VERIFY(view->label()->isVisible());
+    app.order("{an 0 Window 10 {{name \"w2\"}} {{Form 11 {{name \"f2\"}} {{Grid 12 {} {" +
+              standalone("{actionIdRef \"8\"}", {}, 13) + "}}}}}}{un 0 {{currentWindow \"10\"}}}");
+    WImageScrollView *other = viewOf(standaloneController(app, 13));
+    QVERIFY(other);
+    deliver(app, 13, filled(20, 20, Qt::red));
+    QTRY_VERIFY(other->label()->isVisible());
+    QTest::mouseClick(view->label(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(other->label(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_COMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"8\"}}}")), 1);
+    QCOMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"9\"}}}")), 0);
 }
 
 // In a table cell the controller has no view: the picture, its name and its
