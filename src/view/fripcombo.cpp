@@ -68,7 +68,11 @@ void FRipCOMBO::updateAttribute(const char *name, const QString &value)
         removeExtraItem();
         box->clear();
         QStringList items = value.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        if (ripContainerDialogType(this) == aui::val::Construct)
+        // A field's own dialog type is stored only after its controller saw it.
+        const bool construct = element && element->tag() == aui::tag::Value
+                                   ? ripContainerDialogType(this) == aui::val::Construct
+                                   : isConstruct();
+        if (construct)
             items.append(QString());
         for (const QString &item : std::as_const(items))
             box->addItem(item, QVariant());

@@ -262,6 +262,9 @@ void TestRipFields::comboExtraItemComesAndGoes()
     app.order("{un 4 {{value \"*\"}}}");
     QVERIFY(!box->isEnabled());
     QCOMPARE(itemsOf(box), (QStringList{"x", "y"}));
+    // A Construct dialog adds the empty choice at once.
+    app.order("{un 4 {{dialogType \"Construct\"}}}");
+    QCOMPARE(itemsOf(box).mid(0, 3), (QStringList{"x", "y", ""}));
 }
 
 void TestRipFields::fieldBmpConfig_data()
