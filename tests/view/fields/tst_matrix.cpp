@@ -15,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QGridLayout>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QWheelEvent>
 
@@ -152,6 +153,7 @@ private slots:
     void tableModeModelAndSizes();
     void offsetScrollerEdges();
     void templateValuesStayOutOfTheIdTable();
+    void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
 };
@@ -572,6 +574,29 @@ void TestMatrix::templateValuesStayOutOfTheIdTable()
     app.order("{un 20 {{offset \"0\"}}}");
     QVERIFY(second->templateValue());
     QVERIFY(!second->templateValue()->flags().removed);
+}
+
+// An image column asks for its image while it measures; an image that is
+// not found answers at once and lets the sample controller go, sizing the
+// cells from the controller with the image margins.
+void TestMatrix::imageColumnIsSizedByItsImage()
+{
+    // Field mode: nothing measures the cells before the test does.
+    FieldApp app("{Matrix 10 {{stepY \"2\"}{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}} "
+                 "{{ButtonEdit 11 {{posX \"0\"}{posY \"0\"}{width \"4\"}{image \"pic\"}} {}}"
+                 "{ValueList 12 {} {" +
+                 values(3) + "}}}}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QCOMPARE(node->cellHeight(), -1);
+    node->updateCellSize();
+    QTRY_VERIFY(!node->imageController());
+    QVERIFY(node->cellHeight() > 3);
+    QVERIFY(node->cellWidth() > 0);
+    // A late answer without a sample controller changes nothing.
+    const int height = node->cellHeight();
+    node->setPixmap(QPixmap(30, 200), QStringLiteral("pic"), false, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(node->cellHeight(), height);
 }
 
 // --- bad input ---
