@@ -15,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QWheelEvent>
@@ -150,6 +151,9 @@ private slots:
     void clickOnACellAsksForItsRow_data();
     void clickOnACellAsksForItsRow();
     void doubleClickInADisplayArrayAccepts();
+    void focusedCellAsksForItsRow_data();
+    void focusedCellAsksForItsRow();
+    void scrollGridRemovedWhileItsRowActionWaits();
     void tableModeModelAndSizes();
     void offsetScrollerEdges();
     void templateValuesStayOutOfTheIdTable();
@@ -450,6 +454,65 @@ void TestMatrix::doubleClickInADisplayArrayAccepts()
     QTest::mouseDClick(cell, Qt::LeftButton);
     const QString sent = nextMessage(app);
     QVERIFY2(sent.contains(QLatin1String("{ActionEvent 0{{idRef \"9\"}")), qPrintable(sent));
+}
+
+// A click into a cell of a field-mode array that is the current node.
+void TestMatrix::focusedCellAsksForItsRow_data()
+{
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("another row") << 3 << true;
+    QTest::newRow("the current row, offset 10: nothing") << 1 << false;
+}
+
+void TestMatrix::focusedCellAsksForItsRow()
+{
+    QFETCH(int, cell);
+    QFETCH(bool, sends);
+    FieldApp app(matrix("{stepY \"2\"}{size \"30\"}{pageSize \"5\"}{bufferSize \"5\"}"
+                        "{offset \"10\"}{currentRow \"11\"}{active \"1\"}"
+                        "{dialogType \"InputArray\"}",
+                        5) +
+                     markerField,
+                 "{focus \"10\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QCOMPARE(app.view()->currentNode().get(), node);
+    QCOMPARE(nextMessage(app), QString());
+    auto *element = dynamic_cast<NValue *>(app.node(100 + cell).get());
+    QVERIFY(element);
+    // What a click into the cell's line edit asks for.
+    element->requestFocus(1);
+    const QString sent = nextMessage(app);
+    QCOMPARE(sent.contains(QLatin1String("{ currentRow \"") + QString::number(10 + cell) +
+                           QLatin1String("\"}")),
+             sends);
+    if (!sends)
+        QCOMPARE(sent, QString());
+}
+
+// The grid goes before the row action's timer fires: nothing runs.
+void TestMatrix::scrollGridRemovedWhileItsRowActionWaits()
+{
+    FieldApp app("{ScrollGrid 50 {{wantFixedPageSize \"1\"}{pageSize \"3\"}{size \"3\"}"
+                 "{actionActive \"1\"}{active \"1\"}{dialogType \"DisplayArray\"}} {" +
+                 matrix("{stepY \"2\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+                        "{currentRow \"0\"}{active \"1\"}{dialogType \"DisplayArray\"}",
+                        3) +
+                 "}}" + markerField);
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QCOMPARE(nextMessage(app), QString());
+    QWidget *cell = cellWidget(app, 2);
+    QVERIFY(cell);
+    const QPointF at = QPointF(cell->rect().center());
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, cell->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &press);
+    QVERIFY(node->rowActionTimer() != 0);
+    app.order("{rn 50}");
+    QVERIFY(!app.node(10));
+    QVERIFY(!nextMessage(app).contains(QLatin1String("ActionEvent")));
 }
 
 // --- table mode ---
