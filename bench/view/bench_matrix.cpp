@@ -119,6 +119,10 @@ void runOrders(benchmark::State &state, bool fields, int arrays)
         benchmark::DoNotOptimize(matrices.top->grab());
     }
     state.SetItemsProcessed(state.iterations() * arrays * Rows);
+    int shown = 0;
+    for (const QLineEdit *edit : matrices.top->findChildren<QLineEdit *>())
+        shown += edit->isVisible() ? 1 : 0;
+    state.counters["shownFields"] = shown;
 }
 
 void BM_FieldModeMatricesPage(benchmark::State &state)
