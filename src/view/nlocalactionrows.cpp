@@ -1,10 +1,12 @@
-// The Table branch of the row local actions: which row and page moves are
-// available on a table, their keys, and the moves themselves.
+// The Table and Matrix branches of the row local actions: which row and
+// page moves are available on a table or a screen array, their keys, and
+// the moves themselves.
 #include "controller/controllerui.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/nform.h"
 #include "view/nlocalaction.h"
+#include "view/nmatrix.h"
 #include "view/ntable.h"
 #include "view/nwindow.h"
 #include "view/view.h"
@@ -46,17 +48,20 @@ bool NLocalAction::updateRowAvailability(const QString &base)
         return false;
     const NodePointer target = rowTarget();
     auto *table = dynamic_cast<NTable *>(target.get());
-    if (!table)
+    auto *matrix = dynamic_cast<NMatrix *>(target.get());
+    if (!table && !matrix)
         return false;
-    const bool prefixed = getName().contains(QLatin1Char('.'));
-    const QString type = table->getDialogType();
+    // A prefixed action bound to a table keeps no key of its own; bound to
+    // a screen array it takes the keys like the plain one.
+    const bool prefixed = table && getName().contains(QLatin1Char('.'));
+    const QString type = target->getDialogType();
     const bool display = type == aui::val::DisplayArray;
     const bool inputArray = type == aui::val::InputArray;
     int row = -2;
     int size = 0;
-    if (table->getActive()) {
-        row = table->getCurrentRow();
-        size = table->effectiveSize();
+    if (target->getActive()) {
+        row = target->getCurrentRow();
+        size = table ? table->effectiveSize() : target->getSize();
     }
     bool active = false;
     if (base == QLatin1String("nextrow")) {
@@ -68,7 +73,8 @@ bool NLocalAction::updateRowAvailability(const QString &base)
     } else if (base == QLatin1String("prevpage")) {
         active = (display || inputArray) && row != 0 && row != -2 && size > 0;
     } else if (base == QLatin1String("selectall")) {
-        active = display && table->isSetMultiRowSelection() && table->getMultiRowSelection();
+        active =
+            display && table && table->isSetMultiRowSelection() && table->getMultiRowSelection();
     } else {
         const bool first = base == QLatin1String("firstrow");
         if (m_defaultAccelerator.isNull())
@@ -78,7 +84,6 @@ bool NLocalAction::updateRowAvailability(const QString &base)
             key = m_defaultAccelerator;
         else if (inputArray)
             key = first ? QStringLiteral("CONTROL-HOME") : QStringLiteral("CONTROL-END");
-        // A prefixed action bound to a table keeps no key of its own.
         if (!key.isEmpty() && !prefixed && getAcceleratorName() != key) {
             if (View *owner = view())
                 owner->actionManager()->changeAccelerator(ActionNodePointer(this), key, 1);
@@ -96,6 +101,11 @@ bool NLocalAction::performRowAction(const QString &base)
     if (!isRowName(base))
         return false;
     const NodePointer target = rowTarget();
+    if (auto *matrix = dynamic_cast<NMatrix *>(target.get())) {
+        if (base != QLatin1String("selectall"))
+            matrix->applyScrollAction(base);
+        return true;
+    }
     auto *table = dynamic_cast<NTable *>(target.get());
     if (!table)
         return false;

@@ -241,7 +241,7 @@ void NScrollArea::afterUpdateDone()
 {
     if (m_rangeDirty) {
         if (m_offsetScroller)
-            m_offsetScroller->flushPending();
+            m_offsetScroller->flushPending(true);
         if (isSetActive() && getActive())
             scheduleScrollUpdate();
         else if (m_scrollBar)

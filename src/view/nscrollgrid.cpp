@@ -499,7 +499,7 @@ void NScrollGrid::afterUpdateDone()
             if (getPageSize() < getSize()) {
                 bar->show();
                 if (m_offsetScroller)
-                    m_offsetScroller->flushPending();
+                    m_offsetScroller->flushPending(true);
                 bar->update();
             } else {
                 bar->hide();

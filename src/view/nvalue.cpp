@@ -5,6 +5,7 @@
 #include "view/auivocabulary.h"
 #include "view/colornames.h"
 #include "view/fwidget.h"
+#include "view/nmatrix.h"
 #include "view/ntable.h"
 #include "view/pixmapfactory.h"
 #include "view/styleregistry.h"
@@ -15,6 +16,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
+
+#include <climits>
 
 // Watches the widget of an attached cell editor: once Qt is about to
 // delete it, the Value lets go of the editor.
@@ -52,9 +55,54 @@ NValue::~NValue() = default;
 
 bool NValue::computeItemViewCell() const
 {
-    // Screen arrays draw their cells as fields until their own view says
-    // otherwise.
-    return m_container && m_container->tag() == aui::tag::TableColumn;
+    if (!m_container)
+        return false;
+    if (m_container->tag() == aui::tag::TableColumn)
+        return true;
+    // A screen array's cells are drawn by its table view in table mode.
+    const auto *matrix = dynamic_cast<const NMatrix *>(m_container.get());
+    return matrix && matrix->strategy();
+}
+
+int NValue::getPosX() const
+{
+    const auto *matrix = dynamic_cast<const NMatrix *>(m_container.get());
+    const Node *d = matrix ? matrix->decoration().get() : nullptr;
+    if (!d)
+        return 0;
+    if (matrix->isInResizableScrollGrid())
+        return d->getPosX();
+    const qint64 x =
+        qint64(d->getPosX()) + qint64(matrix->getStepX()) * (index() % matrix->columnCountOrOne());
+    return int(std::clamp<qint64>(x, INT_MIN / 2, INT_MAX / 2));
+}
+
+int NValue::getPosY() const
+{
+    const auto *matrix = dynamic_cast<const NMatrix *>(m_container.get());
+    const Node *d = matrix ? matrix->decoration().get() : nullptr;
+    if (!d)
+        return 0;
+    if (matrix->isInResizableScrollGrid())
+        return d->getPosY();
+    const qint64 y =
+        qint64(d->getPosY()) + qint64(matrix->getStepY()) * (index() / matrix->columnCountOrOne());
+    return int(std::clamp<qint64>(y, INT_MIN / 2, INT_MAX / 2));
+}
+
+void NValue::requestFocus(int cursor)
+{
+    auto *matrix = dynamic_cast<NMatrix *>(m_container.get());
+    if (!matrix)
+        return;
+    const NodePointer self(this);
+    int cursor2 = cursor;
+    if (cursor == -1) {
+        const QLineEdit *edit = controller() ? controller()->lineEdit() : nullptr;
+        cursor = 0;
+        cursor2 = edit ? int(edit->text().size()) : 0;
+    }
+    matrix->valueFocused(self, cursor, cursor2);
 }
 
 Node *NValue::arrayNode() const

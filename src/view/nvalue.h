@@ -46,7 +46,14 @@ public:
     // cell: the runtime gets it with the next events.
     void setValueFromClient(const QString &text);
 
+    // A click asks for this cell: a screen array's cell reports it to its
+    // matrix.
+    void requestFocus(int cursor) override;
+
     // --- Node ---
+    // A screen array's cell in field mode: its place in the enclosing grid.
+    int getPosX() const override;
+    int getPosY() const override;
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     bool handleKey(QKeyEvent *event) override;

@@ -1,8 +1,10 @@
 #include "view/offsetscroller.h"
 
+#include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/node.h"
+#include "view/tableprivate.h"
 #include "view/view.h"
 #include "view/widget/wscrollbar.h"
 
@@ -11,8 +13,9 @@
 #include <algorithm>
 #include <climits>
 
-OffsetScroller::OffsetScroller(Node *node, WScrollBar *bar)
+OffsetScroller::OffsetScroller(Node *node, WScrollBar *bar, TablePrivate *viewStrategy)
     : m_node(node)
+    , m_viewStrategy(viewStrategy)
     , m_bar(bar)
 {}
 
@@ -26,13 +29,14 @@ void OffsetScroller::scrollChanged(int value)
     View *view = m_node->view();
     if (!view || !view->controllerUI())
         return;
+    const AUIConnection *connection = view->connection();
+    if (m_answerPending && connection && !connection->canSend())
+        m_rememberedOffset = offset;
     NodePointer current = view->currentNode();
     if (!current)
         current = view->userInterfaceNode();
     if (current)
         current->askForValueValidation(true);
-    if (m_answerPending)
-        m_rememberedOffset = offset;
     view->controllerUI()->addConfigureEvent(NodePointer(m_node), aui::attr::offset,
                                             QString::number(offset));
     if (offset != m_node->getOffset())
@@ -41,31 +45,43 @@ void OffsetScroller::scrollChanged(int value)
 
 void OffsetScroller::updateRange(int offset)
 {
-    WScrollBar *bar = m_bar.data();
-    if (!bar || !m_node)
+    if (!m_node)
         return;
-    const int value = offset == -1 ? m_node->getOffset() : offset;
-    const qint64 span = qint64(m_node->getSize()) - m_node->getPageSize();
-    const int maximum = int(std::clamp<qint64>(std::max<qint64>(span, value), 0, INT_MAX));
-    const QSignalBlocker blocker(bar);
-    bar->setOwnerUpdating(true);
-    bar->setMaximum(maximum);
-    bar->setPageStep(std::max(0, m_node->getPageSize()));
-    bar->setValue(value);
-    bar->setOwnerUpdating(false);
+    const int stored = m_node->getOffset();
+    if (m_viewStrategy) {
+        m_viewStrategy->setScrollValue(stored);
+        m_viewStrategy->setOffset(stored);
+        if (offset != -1)
+            m_viewStrategy->setScrollValue(offset);
+    } else if (WScrollBar *bar = m_bar.data()) {
+        const int value = offset == -1 ? stored : offset;
+        const qint64 span = qint64(m_node->getSize()) - m_node->getPageSize();
+        const int maximum = int(std::clamp<qint64>(std::max<qint64>(span, value), 0, INT_MAX));
+        const QSignalBlocker blocker(bar);
+        const bool marked = bar->isOwnerUpdating();
+        bar->setOwnerUpdating(true);
+        bar->setMaximum(maximum);
+        bar->setPageStep(std::max(0, m_node->getPageSize()));
+        bar->setValue(value);
+        bar->setOwnerUpdating(marked);
+    }
+    // Moving the view must not change what the runtime said.
+    if (m_node->getOffset() != stored)
+        m_node->storeAttribute(aui::attr::offset, QString::number(stored));
 }
 
-void OffsetScroller::flushPending()
+void OffsetScroller::flushPending(bool force)
 {
-    if (m_rememberedOffset >= 0) {
-        const int offset = m_rememberedOffset;
-        m_rememberedOffset = -1;
+    if (!force && !m_answerPending)
+        return;
+    if (m_rememberedOffset < 0) {
+        updateRange(-1);
         m_answerPending = false;
-        updateRange(offset);
-        // Pending again when the runtime still shows another offset.
-        scrollChanged(offset);
         return;
     }
-    updateRange(-1);
+    const int offset = m_rememberedOffset;
+    updateRange(offset);
     m_answerPending = false;
+    scrollChanged(offset);
+    m_rememberedOffset = -1;
 }

@@ -4,9 +4,9 @@
 #include "view/view.h"
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wmatrix.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
-#include "view/widget/wtableview.h"
 
 #include <QHeaderView>
 
@@ -26,7 +26,7 @@ QWidget *TablePrivateMatrix::createView(QWidget *parent)
     auto *own = new WTableModel(nullptr, this, name);
     setModel(own);
     own->addColumn(QString());
-    m_tableView = new WTableView(parent, this, name);
+    m_tableView = new WMatrix(parent, this, name);
     WTableView *view = m_tableView;
     view->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     view->QTableView::verticalScrollBar()->hide();
@@ -123,4 +123,29 @@ void TablePrivateMatrix::setCurrentCellMatrix(int row, int column)
 {
     if (m_tableView)
         m_tableView->showCellEditor(row, column);
+}
+
+void TablePrivateMatrix::setEditorCell(int row, int column)
+{
+    if (m_tableView)
+        m_tableView->setCellEditorCell(row, column);
+}
+
+void TablePrivateMatrix::closeCellEditor()
+{
+    if (m_tableView)
+        m_tableView->hideCellEditor();
+}
+
+bool TablePrivateMatrix::selectionModeIsNone() const
+{
+    return !m_tableView || m_tableView->selectionMode() == QAbstractItemView::NoSelection;
+}
+
+bool TablePrivateMatrix::hasOwnCellDelegate() const
+{
+    const QAbstractItemDelegate *delegate = itemDelegateForColumn(0);
+    if (!delegate && m_tableView)
+        delegate = m_tableView->itemDelegate();
+    return delegate && !qobject_cast<const WLineEditDelegate *>(delegate);
 }

@@ -23,6 +23,13 @@ public:
     bool isCurrentCellActive() const override;
     virtual void selectRow(int row);
     virtual void setCurrentCellMatrix(int row, int column);
+    // The cell that shows the editor, (-1, -1) for none; the editor itself
+    // opens with setCurrentCellMatrix.
+    void setEditorCell(int row, int column);
+    void closeCellEditor();
+    bool selectionModeIsNone() const;
+    // The decoration draws its cells with a delegate of its own kind.
+    bool hasOwnCellDelegate() const;
 
 protected:
     QWidget *createView(QWidget *parent) override;

@@ -6,9 +6,13 @@
 #include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/nvalue.h"
+#include "view/pixmapfactory.h"
 #include "view/tableprivate.h"
 #include "view/view.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -19,6 +23,17 @@ FWidget *controllerOf(const NodePointer &value)
 {
     auto *element = dynamic_cast<FormElement *>(value.get());
     return element ? element->controller() : nullptr;
+}
+
+// The sample controller and its widget, which has no parent, go together.
+void dropImageController(QPointer<FWidget> &controller)
+{
+    FWidget *own = controller.data();
+    controller.clear();
+    if (!own)
+        return;
+    delete own->widget();
+    delete own;
 }
 
 FWidget *cellEditorOf(const NodePointer &value)
@@ -34,7 +49,10 @@ ValueContainerNode::ValueContainerNode(View *view, const NodePointer &parent, in
     : Node(view, parent, id, tag)
 {}
 
-ValueContainerNode::~ValueContainerNode() = default;
+ValueContainerNode::~ValueContainerNode()
+{
+    dropImageController(m_imageController);
+}
 
 void ValueContainerNode::childCreated(const NodePointer &child)
 {
@@ -55,6 +73,7 @@ void ValueContainerNode::removing()
         sample->removeFromTree();
     }
     m_tableView = nullptr;
+    dropImageController(m_imageController);
     Node::removing();
 }
 
@@ -208,10 +227,13 @@ void ValueContainerNode::updateCellSize()
         return;
     FWidget *controller = decoration->createFieldController(Shared<FormElement>(element), nullptr);
     QWidget *cell = controller ? controller->widget() : nullptr;
+    const bool imageColumn = decoration->tag() == aui::tag::Image ||
+                             (decoration->isSetImage() && !decoration->getImage().isEmpty());
     if (cell) {
         if (parentNode())
             parentNode()->applyStyleFont(cell, -1);
-        sample->applyFontToWidget(cell, -1);
+        if (!imageColumn)
+            sample->applyFontToWidget(cell, -1);
         const QSize hint = cell->sizeHint();
         m_cellWidth = std::max(controller->getPixelWidth(), hint.width());
         m_cellHeight = std::max(controller->getPixelHeight(), hint.height());
@@ -219,7 +241,61 @@ void ValueContainerNode::updateCellSize()
         m_cellWidth = 0;
         m_cellHeight = 0;
     }
+    if (imageColumn && controller) {
+        // Kept until the image came: the image then sizes the cells.
+        dropImageController(m_imageController);
+        m_imageController = controller;
+        if (View *owner = view(); owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), decoration->getImage(), false,
+                                                  false);
+        return;
+    }
     // The sample's widget has no parent: it goes with its controller.
     delete cell;
     delete controller;
+}
+
+FWidget *ValueContainerNode::imageController() const
+{
+    return m_imageController.data();
+}
+
+bool ValueContainerNode::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                                   Node::pixmapType type)
+{
+    if (!apply && m_imageController) {
+        if (auto *label = qobject_cast<QLabel *>(m_imageController->widget()))
+            label->setPixmap(pixmap);
+        updateCellSizeFromImage(type);
+        return true;
+    }
+    if (widget() && apply && !pixmap.isNull())
+        return applyPixmap(pixmap);
+    return Node::setPixmap(pixmap, name, apply, type);
+}
+
+void ValueContainerNode::setSVGByFile(const QString &file, const QString &name, bool apply,
+                                      Node::pixmapType type)
+{
+    if (!apply && m_imageController) {
+        updateCellSizeFromImage(type);
+        return;
+    }
+    Node::setSVGByFile(file, name, apply, type);
+}
+
+void ValueContainerNode::updateCellSizeFromImage(Node::pixmapType type)
+{
+    FWidget *controller = m_imageController.data();
+    if (!controller)
+        return;
+    const QWidget *cell = controller->widget();
+    const QSize hint = cell ? cell->sizeHint() : QSize(0, 0);
+    const int margin = QApplication::style()->pixelMetric(QStyle::PM_HeaderGripMargin);
+    m_cellWidth = std::max(controller->cachedPixelWidth(), hint.width()) + 2 * margin;
+    m_cellHeight = std::max(controller->cachedPixelHeight(), hint.height()) + 3;
+    if (type != PIXMAPTYPETEMPORARY)
+        dropImageController(m_imageController);
+    if (m_tableView)
+        m_tableView->setMinimumRowHeight(m_cellHeight);
 }

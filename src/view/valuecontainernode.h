@@ -33,6 +33,11 @@ public:
 
     // The first bufferSize values end their batch.
     void afterUpdateDone() override;
+    // The image of an image column sizes its cells when it arrives.
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
 
     const NodePointer &valueList() const { return m_valueList; }
     const NodePointer &decoration() const { return m_decoration; }
@@ -65,11 +70,16 @@ public:
     TablePrivate *tableView() const { return m_tableView; }
     void setTableView(TablePrivate *strategy) { m_tableView = strategy; }
     const NodePointer &templateValue() const { return m_templateValue; }
+    // The sample controller of an image column, kept until its image came.
+    FWidget *imageController() const;
 
 protected:
     // A Value made only to measure the cells when the list is empty; it is
     // no child and keeps no identifier.
     NodePointer createTemplateValue();
+    // The cell size from the image controller once its image is known; a
+    // temporary image keeps the controller for the final one.
+    void updateCellSizeFromImage(Node::pixmapType type);
 
 private:
     int m_cellWidth = -1;
@@ -78,4 +88,5 @@ private:
     NodePointer m_valueList;
     NodePointer m_templateValue;
     NodePointer m_decoration;
+    QPointer<FWidget> m_imageController;
 };

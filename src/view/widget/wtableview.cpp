@@ -5,8 +5,10 @@
 #include "view/auivocabulary.h"
 #include "view/colornames.h"
 #include "view/fwidget.h"
+#include "view/nmatrix.h"
 #include "view/ntable.h"
 #include "view/nvalue.h"
+#include "view/offsetscroller.h"
 #include "view/styleregistry.h"
 #include "view/tableprivatetableview.h"
 #include "view/view.h"
@@ -343,7 +345,12 @@ void WTableView::updateGeometries()
     QTableView::updateGeometries();
     auto *table = dynamic_cast<NTable *>(node.get());
     if (!table || !strategy || strategy->isMatrix()) {
-        // A screen array scrolls through its own offset scroller.
+        // A screen array scrolls through its own offset scroller, which
+        // sets the range; the bar must not stay blocked behind it.
+        bar->setOwnerUpdating(marked);
+        bar->blockSignals(blocked);
+        if (auto *matrix = dynamic_cast<NMatrix *>(node.get()); matrix && matrix->offsetScroller())
+            matrix->offsetScroller()->updateRange(-1);
         return;
     }
     bool recomputed = false;
