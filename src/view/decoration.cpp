@@ -6,7 +6,16 @@
 #include "view/formelement.h"
 #include "view/ftableedit.h"
 #include "view/fwidget.h"
+#include "view/tableprivateitemview.h"
 #include "view/view.h"
+#include "view/widget/wcheckboxdelegate.h"
+#include "view/widget/wcomboboxdelegate.h"
+#include "view/widget/wfielddelegates.h"
+#include "view/widget/wimagedelegate.h"
+#include "view/widget/wlabeldelegate.h"
+#include "view/widget/wradiogroupdelegate.h"
+#include "view/widget/wstyledcelldelegates.h"
+#include "view/widget/wtexteditdelegate.h"
 
 #include <QWidget>
 
@@ -118,6 +127,49 @@ void Decoration::applyColors(const QColor &foreground, const QColor &background)
 void Decoration::styleAttribute(QString &value, int attribute, int *state)
 {
     value = lookupFieldStyle(view(), attribute, tag(), getStyle(), state ? *state : 0);
+}
+
+QAbstractItemDelegate *Decoration::createItemDelegate(TablePrivate *table, int column)
+{
+    auto *items = dynamic_cast<TablePrivateItemView *>(table);
+    if (!items)
+        return nullptr;
+    const char *kind = tag();
+    if (kind == aui::tag::ButtonEdit)
+        return new WButtonEditDelegate(items, column);
+    if (kind == aui::tag::CheckBox || kind == aui::tag::RipCHECK)
+        return new WCheckBoxDelegate(items, column);
+    if (kind == aui::tag::ComboBox || kind == aui::tag::RipCOMBO)
+        return new WComboBoxDelegate(items, column);
+    if (kind == aui::tag::DateEdit)
+        return new WDateEditDelegate(items, column);
+    if (kind == aui::tag::DateTimeEdit)
+        return new WDateTimeEditDelegate(items, column);
+    if (kind == aui::tag::Image)
+        return new WImageDelegate(items, column);
+    if (kind == aui::tag::Label)
+        return new WLabelDelegate(items, column);
+    if (kind == aui::tag::ProgressBar)
+        return new WProgressBarDelegate(items, column);
+    if (kind == aui::tag::RadioGroup)
+        return new WRadioGroupDelegate(items, column);
+    if (kind == aui::tag::RipBMP)
+        return new WRipBMPDelegate(items, column);
+    if (kind == aui::tag::RipBUTTON)
+        return new WRipButtonDelegate(items, column);
+    if (kind == aui::tag::RipRADIO)
+        return new WRipRADIODelegate(items, column);
+    if (kind == aui::tag::Slider)
+        return new WSliderDelegate(items, column);
+    if (kind == aui::tag::SpinEdit)
+        return new WSpinEditDelegate(items, column);
+    if (kind == aui::tag::TextEdit)
+        return new WTextEditDelegate(items, column);
+    if (kind == aui::tag::TimeEdit)
+        return new WTimeEditDelegate(items, column);
+    if (kind == aui::tag::WebComponent)
+        return new WItemDelegate(items, column);
+    return nullptr;
 }
 
 FWidget *Decoration::createFieldController(const Shared<FormElement> &, QWidget *)

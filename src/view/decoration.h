@@ -11,6 +11,7 @@
 
 class FWidget;
 class FormElement;
+class QAbstractItemDelegate;
 class TablePrivate;
 
 class Decoration : public Node
@@ -41,6 +42,9 @@ public:
     // Looked up with the decoration's own tag and style classes.
     void styleAttribute(QString &value, int attribute, int *state) override;
 
+    // The delegate that paints and edits the cells of a table column shown
+    // through this decoration; null where the view's default serves.
+    virtual QAbstractItemDelegate *createItemDelegate(TablePrivate *table, int column);
     // The controller of a field shown through this decoration; null for
     // kinds that have none yet.
     virtual FWidget *createFieldController(const Shared<FormElement> &formElement, QWidget *parent);

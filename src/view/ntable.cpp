@@ -605,6 +605,8 @@ void NTable::afterChildrenBuilt()
     if (isSetWantFixedPageSize())
         attributeChanged(aui::attr::wantFixedPageSize, getWantFixedPageSize() ? one() : zero());
     notifyCurrentRow();
+    if (AbstractItemView *items = m_strategy->itemView())
+        items->ensureSummaryLine();
     afterUpdateDone();
 }
 

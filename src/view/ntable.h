@@ -42,6 +42,9 @@ public:
     bool isRowSelected(int bufferIndex) const;
     bool isMultiRowDisplayArray() const;
     bool hasSummaryLine() const { return m_summaryLine; }
+    // Rows above the summary line, as the last geometry update counted them.
+    int summaryRowCount() const { return m_summaryRowCount; }
+    bool isRefreshPending() const { return m_refreshTimer != 0; }
     void markAggregates();
 
     // --- view ---

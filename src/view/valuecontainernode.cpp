@@ -8,6 +8,7 @@
 #include "view/nvalue.h"
 #include "view/pixmapfactory.h"
 #include "view/tableprivate.h"
+#include "view/tableprivateitemview.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -182,6 +183,18 @@ void ValueContainerNode::itemRemoved(Node *item)
     }
 }
 
+void ValueContainerNode::installItemDelegate(Decoration *decoration, const NodePointer &value)
+{
+    // The first Value of a column gives the column its delegate, once.
+    auto *items = dynamic_cast<TablePrivateItemView *>(m_tableView);
+    auto *cell = dynamic_cast<NValue *>(value.get());
+    const int column = columnIndex();
+    if (!items || !cell || cell->index() != 0 || column < 0 || items->itemDelegateForColumn(column))
+        return;
+    if (QAbstractItemDelegate *delegate = decoration->createItemDelegate(items, column))
+        items->setItemDelegateForColumn(column, delegate);
+}
+
 FWidget *ValueContainerNode::createValueWidget(const NodePointer &value)
 {
     auto *decoration = dynamic_cast<Decoration *>(m_decoration.get());
@@ -191,6 +204,7 @@ FWidget *ValueContainerNode::createValueWidget(const NodePointer &value)
     const Shared<FormElement> cell(element);
     if (!m_tableView)
         return decoration->createFieldController(cell, widget());
+    installItemDelegate(decoration, value);
     FWidget *controller = decoration->createCellController(cell, m_tableView, columnIndex());
     if (controller)
         controller->updateAttribute(aui::attr::numAlign, QLatin1String(getNumAlign() ? "1" : "0"));

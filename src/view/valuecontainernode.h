@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class Decoration;
 class FWidget;
 class TablePrivate;
 
@@ -82,6 +83,8 @@ protected:
     void updateCellSizeFromImage(Node::pixmapType type);
 
 private:
+    void installItemDelegate(Decoration *decoration, const NodePointer &value);
+
     int m_cellWidth = -1;
     int m_cellHeight = -1;
     TablePrivate *m_tableView = nullptr;

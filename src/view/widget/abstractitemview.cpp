@@ -1,17 +1,21 @@
 #include "view/widget/abstractitemview.h"
 
 #include "common/widgetutils.h"
+#include "connection/connectionhost.h"
 #include "view/auivocabulary.h"
+#include "view/ntable.h"
 #include "view/tableprivateitemview.h"
 #include "view/view.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wpushbutton.h"
+#include "view/widget/wsummaryline.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -363,4 +367,252 @@ void AbstractItemView::installBlockedSelectionModel(QAbstractItemView *view)
     view->setSelectionModel(new WBlockedItemSelectionModel(view->model(), view));
     if (previous)
         previous->deleteLater();
+}
+
+// --- summary line ---
+
+namespace {
+
+const NTable *summaryTable(const AbstractItemView *items)
+{
+    return dynamic_cast<const NTable *>(items->node.get());
+}
+
+bool qaActive()
+{
+    const ConnectionHost *host = ConnectionHost::instance();
+    return host && host->isQAModeActive();
+}
+
+void setQAProperties(QWidget *line, const QRect &rect, const QString &text)
+{
+    if (text.isEmpty() || !qaActive())
+        return;
+    const int k = line->property("sumItemCount").toInt() + 1;
+    line->setProperty("sumItemCount", k);
+    const QByteArray n = QByteArray::number(k);
+    line->setProperty("sumX" + n, rect.x());
+    line->setProperty("sumY" + n, rect.y());
+    line->setProperty("sumWidth" + n, rect.width());
+    line->setProperty("sumText" + n, text);
+}
+
+QString attributeOf(const NodePointer &node, const char *name)
+{
+    QString value;
+    if (node)
+        node->getAttribute(value, name);
+    return value;
+}
+
+} // namespace
+
+void AbstractItemView::ensureSummaryLine()
+{
+    const NTable *table = summaryTable(this);
+    if (summaryLine) {
+        summaryLine->raise();
+        return;
+    }
+    if (!strategy || strategy->isMatrix() || !table || !table->isSetAggregateText())
+        return;
+    summaryLine = new WSummaryLine(asScrollArea(), this);
+    updateSummaryLine();
+}
+
+void AbstractItemView::updateSummaryLine()
+{
+    if (!summaryLine)
+        return;
+    const NTable *table = summaryTable(this);
+    if (alwaysAtBottom || !table || !table->isRefreshPending())
+        placeSummaryLine(nullptr);
+    else
+        summaryLine->hide();
+}
+
+void AbstractItemView::hideSummaryLine()
+{
+    if (summaryLine)
+        summaryLine->hide();
+}
+
+void AbstractItemView::placeSummaryLine(QAbstractItemView *view)
+{
+    auto *line = qobject_cast<WSummaryLine *>(summaryLine);
+    const NTable *table = summaryTable(this);
+    if (!line || !strategy || !table)
+        return;
+    if (!view)
+        view = asItemView();
+    const bool grid = strategy->showGrid();
+    const int shown = table->summaryRowCount();
+    const qint64 offset = table->getOffset();
+    QRect row = rowRect(int(std::clamp<qint64>(shown + offset - 1, -1, INT_MAX)));
+    const int h = row.height() - (grid ? 1 : 0);
+    row.translate(0, h);
+    const QRect before = line->geometry();
+    QWidget *viewport = view->viewport();
+    line->resize(viewport->width(), line->lineHeight + (grid ? 1 : 0));
+    const int size = table->getSize();
+    if (alwaysAtBottom || size > offset + table->getPageSize() ||
+        row.top() + line->height() >= viewport->height()) {
+        line->move(viewport->x(), viewport->y() + viewport->height() - line->height());
+        line->show();
+        line->raise();
+    } else {
+        line->move(viewport->x(), viewport->y() + row.top());
+        if (size == 1 && shown == 0) {
+            line->hide();
+        } else {
+            line->show();
+            line->raise();
+        }
+    }
+    if (line->geometry() != before && line->parentWidget())
+        line->parentWidget()->update(before.united(line->geometry()));
+}
+
+void AbstractItemView::paintSummaryLine(WSummaryLine *line, QAbstractItemView *view)
+{
+    const NTable *table = summaryTable(this);
+    if (!line || !strategy || !table)
+        return;
+    if (!view)
+        view = asItemView();
+    QPainter painter(line);
+    if (qaActive())
+        line->setProperty("sumItemCount", 0);
+    painter.save();
+    QStyleOptionViewItem option;
+    // initViewItemOption is protected: the view's own option through its
+    // style hint path is not reachable, so start from the view's state.
+    option.initFrom(view);
+    option.font = line->font();
+    option.textElideMode = Qt::ElideRight;
+    auto *delegate = qobject_cast<WItemDelegate *>(view->itemDelegate());
+    const QString tableLabel = table->getAggregateText();
+    bool tableLabelDone = false;
+    int labelLeft = 0;
+    const bool grid = strategy->showGrid();
+    const QColor gridColor = QColor::fromRgb(
+        QRgb(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    const qint64 offset = table->getOffset();
+    const int rowAfter = int(std::clamp<qint64>(offset + table->summaryRowCount(), 0, INT_MAX));
+    const int columns = strategy->model() ? strategy->model()->columnCount() : 0;
+    const int limit = columns;
+    auto *model = qobject_cast<WTableModel *>(strategy->model());
+    int lastX = -1;
+    int lastWidth = 0;
+    int painted = 0;
+    const QColor foreground =
+        line->textColor.isValid() ? line->textColor : view->palette().color(QPalette::Text);
+    for (int c = firstVisibleColumn(false); c != -1 && painted < limit;
+         c = nextVisibleColumn(c, false), ++painted) {
+        QRect cell = strategy->visualRect(strategy->model()->index(int(offset), c));
+        int x = cell.x();
+        int width = cell.width();
+        if (cell.isEmpty()) {
+            x = columnViewportPosition(c);
+            width = strategy->columnWidth(c);
+        }
+        if (painted == 0)
+            labelLeft = x;
+        const WTableItem *item = model ? model->item(rowAfter, c) : nullptr;
+        const int alignment = item ? item->alignment : int(Qt::AlignRight | Qt::AlignVCenter);
+        const NodePointer column = table->columnNode(c, false);
+        const QString value = attributeOf(column, aui::attr::aggregateValue);
+        QStyleOptionViewItem cellOption = option;
+        cellOption.rect = QRect(x, 0, width, line->lineHeight);
+        cellOption.displayAlignment = Qt::Alignment(alignment);
+        cellOption.palette.setColor(QPalette::Text, foreground);
+        if (delegate)
+            delegate->paintDetachedText(&painter, cellOption, line->backgroundColor, value);
+        setQAProperties(line, cellOption.rect, value);
+        if (grid) {
+            painter.setPen(gridColor);
+            painter.drawLine(x + width, 0, x + width, line->lineHeight);
+        }
+        const bool hasValue = column && column->isAttributeSet(aui::attr::aggregateValue);
+        const bool hasText = column && column->isAttributeSet(aui::attr::aggregateText);
+        if (hasValue || hasText || !tableLabelDone) {
+            const QString own = attributeOf(column, aui::attr::aggregateText);
+            QString label;
+            Qt::Alignment labelAlignment = Qt::AlignVCenter;
+            bool columnLabel = false;
+            if (!own.isEmpty()) {
+                label = own;
+                labelAlignment |= Qt::AlignRight;
+                columnLabel = true;
+            } else if (!tableLabelDone) {
+                label = tableLabel;
+                labelAlignment |= Qt::AlignLeft;
+                tableLabelDone = true;
+            }
+            if (!label.isEmpty()) {
+                int right = x;
+                if ((alignment & Qt::AlignRight) || value.isEmpty()) {
+                    const int candidate =
+                        x + width -
+                        line->fontMetrics().horizontalAdvance(value + QLatin1String("00"));
+                    if (candidate > x)
+                        right = candidate;
+                }
+                QStyleOptionViewItem labelOption = cellOption;
+                labelOption.displayAlignment = labelAlignment;
+                labelOption.textElideMode = Qt::ElideRight;
+                if (columnLabel) {
+                    const int start = right - line->fontMetrics().horizontalAdvance(label) - 6;
+                    if (start >= labelLeft) {
+                        labelLeft = start;
+                        labelOption.textElideMode = Qt::ElideNone;
+                    }
+                }
+                labelOption.rect =
+                    QRect(QPoint(labelLeft, 0), QPoint(right - 1, line->lineHeight - 1));
+                if (delegate)
+                    delegate->paintDetachedText(&painter, labelOption, QColor(), label);
+                setQAProperties(line, labelOption.rect, label);
+            }
+        }
+        if (hasValue)
+            labelLeft = x + width + (grid ? 1 : 0);
+        lastX = x;
+        lastWidth = width;
+    }
+    const int fillFrom = lastX < 0 ? 0 : lastX + lastWidth - (grid ? 0 : 1);
+    if (line->backgroundColor.isValid())
+        painter.fillRect(QRect(QPoint(fillFrom, 0), QPoint(line->width(), line->height())),
+                         line->backgroundColor);
+    painter.restore();
+    const QRect first = rowRect(int(offset));
+    painter.setPen(gridColor);
+    painter.drawLine(first.left(), 0, first.right() - first.left() - 1, 0);
+    setQAProperties(line, first, QStringLiteral("SEPARATOR_TOP"));
+    if (grid) {
+        painter.drawLine(first.left(), line->lineHeight, first.right() - first.left() - 1,
+                         line->lineHeight);
+        setQAProperties(line, first, QStringLiteral("SEPARATOR_BOTTOM"));
+    }
+}
+
+int AbstractItemView::summaryColumnWidthHint(QAbstractItemView *view, int column)
+{
+    auto *line = qobject_cast<WSummaryLine *>(summaryLine);
+    const NTable *table = summaryTable(this);
+    if (!line || !table)
+        return 0;
+    const QString value = attributeOf(table->columnNode(column, false), aui::attr::aggregateValue);
+    if (value.isEmpty())
+        return 0;
+    if (!view)
+        view = asItemView();
+    auto *delegate = qobject_cast<WItemDelegate *>(view->itemDelegate());
+    if (!delegate)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = line->font();
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    return delegate->detachedTextSize(option, value).width();
 }

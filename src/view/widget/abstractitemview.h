@@ -21,6 +21,7 @@ class QWheelEvent;
 class QWidget;
 class TablePrivate;
 class TablePrivateItemView;
+class WSummaryLine;
 
 // A selection model whose changes can be switched off for a while.
 class WBlockedItemSelectionModel : public QItemSelectionModel
@@ -91,10 +92,15 @@ public:
     void installBlockedSelectionModel(QAbstractItemView *view);
     int leftmostColumn(QHeaderView *header);
     QRect rowRemainderRect(const QModelIndex &index, QWidget *viewport);
-    // The summary line under the rows; its widget comes with the summary
-    // line itself, until then there is none.
-    void updateSummaryLine() {}
-    void hideSummaryLine() {}
+    // The summary line under the rows (a WSummaryLine), made once the table
+    // has an aggregate text.
+    virtual void ensureSummaryLine();
+    void updateSummaryLine();
+    void hideSummaryLine();
+    // A null view means asItemView.
+    void placeSummaryLine(QAbstractItemView *view);
+    void paintSummaryLine(WSummaryLine *line, QAbstractItemView *view);
+    int summaryColumnWidthHint(QAbstractItemView *view, int column);
     QWidget *summaryLine = nullptr;
 
     int pressedRow = -1;

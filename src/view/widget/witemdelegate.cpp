@@ -1,6 +1,7 @@
 #include "view/widget/witemdelegate.h"
 
 #include "common/pixmaputils.h"
+#include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "view/auivocabulary.h"
 #include "view/decoration.h"
@@ -8,6 +9,7 @@
 #include "view/fwidget.h"
 #include "view/ntable.h"
 #include "view/nvalue.h"
+#include "view/styleregistry.h"
 #include "view/tableprivateitemview.h"
 #include "view/valuecontainernode.h"
 #include "view/view.h"
@@ -15,6 +17,7 @@
 #include "view/widget/wtablemodel.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -66,7 +69,69 @@ WItemDelegate::WItemDelegate(TablePrivateItemView *owner, int column)
         m_decoration = getDecoration(column);
 }
 
-WItemDelegate::~WItemDelegate() = default;
+WItemDelegate::~WItemDelegate()
+{
+    delete m_paintController.data();
+}
+
+FWidget *WItemDelegate::ensurePaintController(const NodePointer &value,
+                                              const DecorationPointer &decoration,
+                                              bool renameChildren) const
+{
+    if (m_paintController)
+        return m_paintController;
+    auto *element = dynamic_cast<FormElement *>(value.get());
+    if (!element || !decoration || !m_strategy)
+        return nullptr;
+    AbstractItemView *items = m_strategy->itemView();
+    QWidget *parent = items && items->asScrollArea() ? items->asScrollArea()->viewport() : nullptr;
+    FWidget *controller = decoration->createFieldController(Shared<FormElement>(element), parent);
+    if (!controller)
+        return nullptr;
+    m_paintController = controller;
+    if (QWidget *widget = controller->widget()) {
+        widget->hide();
+        const QLatin1String suffix("_FOR_TABLEPAINT");
+        widget->setObjectName(widget->objectName() + suffix);
+        if (renameChildren) {
+            const QList<QWidget *> children = widget->findChildren<QWidget *>();
+            for (QWidget *child : children)
+                child->setObjectName(child->objectName() + suffix);
+        }
+    }
+    decoration->copyAttributesTo(value);
+    controller->updateAlignment();
+    return controller;
+}
+
+bool WItemDelegate::styleHighlightsCurrentRow() const
+{
+    Node *array = m_strategy ? m_strategy->node().get() : nullptr;
+    View *owner = array ? array->view() : nullptr;
+    const StyleRegistry *styles = owner ? owner->styleRegistry() : nullptr;
+    if (!styles || !styles->isAttributeUsed(StyleAttribute::highlightCurrentCell))
+        return false;
+    QString row;
+    QString cell;
+    int state = 0;
+    array->styleAttribute(row, StyleAttribute::highlightCurrentRow, &state);
+    state = 0;
+    array->styleAttribute(cell, StyleAttribute::highlightCurrentCell, &state);
+    return !isFalseString(row) && !isFalseString(cell);
+}
+
+void WItemDelegate::paintDetachedText(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QColor &background, const QString &text) const
+{
+    if (background.isValid())
+        painter->fillRect(option.rect, background);
+    drawDisplay(painter, option, option.rect, text);
+}
+
+QSize WItemDelegate::detachedTextSize(const QStyleOptionViewItem &option, const QString &text) const
+{
+    return textRectangle(nullptr, QRect(0, 0, 1 << 20, 1 << 20), option.font, text).size();
+}
 
 DecorationPointer WItemDelegate::getDecoration(int col) const
 {
@@ -366,6 +431,8 @@ QWidget *WItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         controller->updateAttribute(aui::attr::cursor, QString::number(columnNode->getCursor()));
         controller->updateAttribute(aui::attr::cursor2, QString::number(columnNode->getCursor2()));
     }
+    if (m_paintController && value->cellEditor() == m_paintController)
+        m_paintController = nullptr;
     value->attachTableEditor(controller);
     controller->setFrame(false);
     if (m_strategy)

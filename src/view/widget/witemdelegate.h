@@ -3,12 +3,14 @@
 // edits a cell with a real field controller bound to the cell's Value.
 #pragma once
 
+#include "view/fwidget.h"
 #include "view/node.h"
 
 #include <QHash>
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QPointer>
 
 class Decoration;
 class FWidget;
@@ -55,6 +57,18 @@ public:
     void renderWidgetIntoCell(QWidget *widget, QPainter *painter,
                               const QStyleOptionViewItem &option) const;
     void replayPendingPress(QWidget *widget) const;
+    // The hidden field controller that widget-drawn cells of the column are
+    // rendered from; made from the first cell that needs it.
+    FWidget *ensurePaintController(const NodePointer &value, const DecorationPointer &decoration,
+                                   bool renameChildren) const;
+    FWidget *paintController() const { return m_paintController.data(); }
+    // Whether the table's style highlights the current row of a widget-drawn
+    // column: only when some style defines "highlightCurrentCell".
+    bool styleHighlightsCurrentRow() const;
+    // Draws text over a background outside the model: the summary line.
+    void paintDetachedText(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QColor &background, const QString &text) const;
+    QSize detachedTextSize(const QStyleOptionViewItem &option, const QString &text) const;
 
     int column() const { return m_column; }
     TablePrivateItemView *strategy() const { return m_strategy; }
@@ -72,6 +86,7 @@ protected:
     DecorationPointer m_decoration;
     TablePrivateItemView *m_strategy = nullptr;
     mutable QHash<QString, QPixmap> m_pixmapCache;
+    mutable QPointer<FWidget> m_paintController;
     bool m_isMatrix = false;
     bool m_isTree = false;
 };

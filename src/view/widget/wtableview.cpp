@@ -1,9 +1,12 @@
 #include "view/widget/wtableview.h"
 
+#include "common/textutils.h"
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
+#include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/colornames.h"
+#include "view/decoration.h"
 #include "view/fwidget.h"
 #include "view/nmatrix.h"
 #include "view/ntable.h"
@@ -11,8 +14,13 @@
 #include "view/offsetscroller.h"
 #include "view/styleregistry.h"
 #include "view/tableprivatetableview.h"
+#include "view/valuecontainernode.h"
 #include "view/view.h"
+#include "view/widget/wbuttongroup.h"
+#include "view/widget/wcomboboxdelegate.h"
+#include "view/widget/wimagedelegate.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wpushbutton.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widgetfocus.h"
@@ -523,18 +531,173 @@ bool WTableView::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
+// --- input ---
+
+WItemDelegate *WTableView::delegateAt(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    return qobject_cast<WItemDelegate *>(itemDelegateForIndex(index));
+}
+
+void WTableView::reaimDisplayArray(QPoint &point, QModelIndex &index, bool needsDelegate) const
+{
+    if (!isDisplayArrayView())
+        return;
+    if (index.isValid() && (!needsDelegate || delegateAt(index)))
+        return;
+    auto *self = const_cast<WTableView *>(this);
+    const int last = self->lastVisibleColumn();
+    if (last < 0)
+        return;
+    point.setX(QTableView::columnViewportPosition(last) + 1);
+    index = indexAt(point);
+}
+
+WTableView::CellHit WTableView::cellHit(const QPoint &point, const QModelIndex &index) const
+{
+    CellHit hit;
+    const qint64 offset = node ? node->getOffset() : 0;
+    hit.row = int(std::clamp<qint64>(index.row() - offset, -1, std::numeric_limits<int>::max()));
+    hit.column = index.column();
+    auto *tableModel = qobject_cast<WTableModel *>(model());
+    const WTableItem *item = tableModel ? tableModel->item(index) : nullptr;
+    if (!item || !strategy)
+        return hit;
+    const QFontMetrics metrics(item->font);
+    const QRect cell = visualRect(index);
+    const int textWidth = metrics.horizontalAdvance(item->text);
+    const int columnWidth = strategy->columnWidth(index.column());
+    int start = 4;
+    if (item->alignment & Qt::AlignRight)
+        start = columnWidth - textWidth - 4;
+    else if (item->alignment & Qt::AlignHCenter)
+        start = columnWidth / 2 - textWidth / 2;
+    const int x = point.x() - cell.left();
+    const int length = int(item->text.size());
+    hit.cursor = length;
+    for (int i = 0; i <= length; ++i) {
+        if (start + metrics.horizontalAdvance(item->text.left(i)) >= x) {
+            hit.cursor = i;
+            break;
+        }
+    }
+    return hit;
+}
+
+void WTableView::requestCurrentCell(int relativeRow, int column, int cursor)
+{
+    if (!strategy || strategy->isMatrix())
+        return; // A screen array asks through its own view.
+    if (auto *table = dynamic_cast<NTable *>(node.get())) {
+        const NodePointer keep(node);
+        table->setCurrentCellFromView(relativeRow, column, cursor);
+    }
+}
+
+bool WTableView::mustChangeCurrentCell(const QModelIndex &index) const
+{
+    View *owner = node ? node->view() : nullptr;
+    if (!owner || owner->currentNode() != node)
+        return true;
+    const bool matrix = strategy && strategy->isMatrix();
+    const QModelIndex current = strategy ? strategy->currentIndex() : QModelIndex();
+    if (!isDisplayArrayView() && !matrix)
+        return index.column() != current.column() || index.row() != current.row();
+    if (index.row() != current.row() || isDisplayArrayView())
+        return true;
+    if (matrix)
+        return false;
+    const auto *table = dynamic_cast<const NTable *>(node.get());
+    return table && table->getFocusOnField();
+}
+
 void WTableView::mousePressEvent(QMouseEvent *event)
 {
     // The press asks the runtime for the cell; the view moves on its answer.
+    m_deferredImageClick = false;
+    QTableView::setDragEnabled(!(strategy && strategy->isMatrix()));
+    QAbstractItemView::setState(NoState);
+    setState(pressDeferred, false);
     trackMousePress(event);
-    m_pressedIndex = indexAt(event->position().toPoint());
+    m_pressedIndex = QModelIndex();
+    if (!strategy || !strategy->pendingMouseEvent())
+        return; // consumed by the debug click
+    const NodePointer keep(node);
+    QPoint point = event->position().toPoint();
+    m_pressedIndex = indexAt(point);
+    reaimDisplayArray(point, m_pressedIndex, true);
+    m_pressedDelegate = delegateAt(m_pressedIndex);
     auto *table = dynamic_cast<NTable *>(node.get());
-    if (table && m_pressedIndex.isValid()) {
-        const NodePointer keep(node);
-        pressedRow = m_pressedIndex.row() - table->getOffset();
-        table->setCurrentCellFromView(pressedRow, m_pressedIndex.column(), -1);
+    if (!m_pressedIndex.isValid() || !m_pressedDelegate) {
+        // The empty area: below the rows, or a table that is not current.
+        if (!node || !node->getActive() || strategy->isMatrix() || !table)
+            return;
+        View *owner = node->view();
+        if (!owner || owner->currentNode() != node)
+            requestCurrentCell(0, firstVisibleColumn(false), 0);
+        else if (event->button() == Qt::LeftButton)
+            requestCurrentCell(table->effectiveSize(), 0, 0);
+        return;
     }
-    event->accept();
+    const CellHit hit = cellHit(point, m_pressedIndex);
+    pressedRow = hit.row;
+    WBlockedItemSelectionModel *selection = blockedSelectionModel();
+    QModelIndex kept;
+    if (selection) {
+        selection->blocked = true;
+        kept = selection->currentIndex();
+    }
+    const QPointer<WItemDelegate> delegate = m_pressedDelegate;
+    if (!m_forwardedPress) {
+        if (mustChangeCurrentCell(m_pressedIndex)) {
+            if (!strategy->isMatrix() && isDisplayArrayView() &&
+                selectedRowCount(horizontalHeader()) > 1) {
+                // The release asks, so that a press on the selection can drag it.
+                setState(pressDeferred, true);
+            } else {
+                int cursor = hit.cursor;
+                if (auto *combo = qobject_cast<WComboBoxDelegate *>(delegate.data())) {
+                    if (!(node->getDialogType() == aui::val::Construct && combo->isQueryEditable()))
+                        cursor = 0;
+                }
+                requestCurrentCell(hit.row, hit.column, cursor);
+            }
+        }
+        if (!strategy || !node || node->flags().removed)
+            return;
+        if (delegate && delegate->isClickable()) {
+            auto *own = dynamic_cast<TablePrivateItemView *>(strategy);
+            if (!qobject_cast<WImageDelegate *>(delegate.data())) {
+                if (own)
+                    own->closedEditorIndex = m_pressedIndex;
+                AbstractItemView::openPersistentEditor(m_pressedIndex);
+            } else if (m_pressedIndex.isValid() && event->button() == Qt::LeftButton) {
+                auto *tableModel = qobject_cast<WTableModel *>(model());
+                if (WTableItem *item = tableModel ? tableModel->item(m_pressedIndex) : nullptr) {
+                    item->pressed = true;
+                    dataChanged(m_pressedIndex, m_pressedIndex);
+                }
+                restartTimer(m_imagePressTimer, 1000);
+                if (testState(pressDeferred))
+                    m_deferredImageClick = true;
+                else
+                    triggerImageAction();
+            }
+        }
+        if (!strategy || !node || node->flags().removed)
+            return;
+        if (!testState(pressDeferred) && event->button() == Qt::LeftButton &&
+            event->modifiers() == Qt::NoModifier)
+            runClickAction(false, event);
+        if (!strategy || !node || node->flags().removed)
+            return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+    if (selection && selectionModel() == selection) {
+        selection->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+        selection->blocked = false;
+    }
 }
 
 void WTableView::mouseReleaseEvent(QMouseEvent *event)
@@ -542,21 +705,188 @@ void WTableView::mouseReleaseEvent(QMouseEvent *event)
     if (testState(inRelease))
         return;
     setState(inRelease, true);
-    finishMouseRelease(event);
+    const NodePointer keep(node);
+    QPoint point = event->position().toPoint();
+    QModelIndex index = indexAt(point);
+    reaimDisplayArray(point, index, true);
+    WItemDelegate *delegate = delegateAt(index);
+    if (testState(dragEnded)) {
+        setState(dragEnded, false);
+        setState(inRelease, false);
+        return;
+    }
+    if (!index.isValid() || !delegate || !strategy) {
+        setState(inRelease, false);
+        return;
+    }
+    if (!(delegate->isClickable() && isDisplayArrayView())) {
+        WBlockedItemSelectionModel *selection = blockedSelectionModel();
+        if (selection)
+            selection->blocked = true;
+        QAbstractItemView::mouseReleaseEvent(event);
+        if (selection && selectionModel() == selection)
+            selection->blocked = false;
+    }
+    if (testState(pressDeferred)) {
+        setState(pressDeferred, false);
+        const CellHit hit = cellHit(point, index);
+        if (hit.row != -1 && hit.row == pressedRow)
+            requestCurrentCell(hit.row, hit.column, hit.cursor);
+        if (m_deferredImageClick) {
+            m_deferredImageClick = false;
+            triggerImageAction();
+        }
+        if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
+            runClickAction(false, event);
+    }
     pressedRow = -1;
+    if (!strategy || !node || node->flags().removed) {
+        setState(inRelease, false);
+        return;
+    }
+    if (qobject_cast<WImageDelegate *>(delegate)) {
+        auto *tableModel = qobject_cast<WTableModel *>(model());
+        if (WTableItem *item = tableModel ? tableModel->item(index) : nullptr) {
+            item->pressed = false;
+            dataChanged(index, index);
+        }
+    } else {
+        postReleaseToCellEditor(event, index);
+        finishMouseRelease(event);
+    }
     setState(inRelease, false);
-    event->accept();
+}
+
+void WTableView::postReleaseToCellEditor(QMouseEvent *event, const QModelIndex &index)
+{
+    static bool sendingToButton = false;
+    auto *own = dynamic_cast<TablePrivateItemView *>(strategy);
+    if (!own || index != own->currentIndex() || own->pendingMouseEvent())
+        return;
+    QWidget *editor = own->editorWidgetAt(index);
+    if (!editor)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    auto copyFor = [event, global](QWidget *target) {
+        return new QMouseEvent(event->type(), QPointF(target->mapFromGlobal(global)),
+                               event->globalPosition(), event->button(), event->buttons(),
+                               event->modifiers(), QPointingDevice::primaryPointingDevice());
+    };
+    if (auto *group = qobject_cast<WButtonGroup *>(editor)) {
+        const QList<QAbstractButton *> buttons = group->group()->buttons();
+        for (QAbstractButton *button : buttons) {
+            if (!button->rect().contains(button->mapFromGlobal(global)))
+                continue;
+            QCoreApplication::postEvent(button, copyFor(button));
+            ++postedMouseReleaseEventsCount;
+        }
+    } else if (qobject_cast<WPushButton *>(editor)) {
+        if (sendingToButton)
+            return;
+        sendingToButton = true;
+        std::unique_ptr<QMouseEvent> copy(copyFor(editor));
+        QCoreApplication::sendEvent(editor, copy.get());
+        sendingToButton = false;
+    } else {
+        QCoreApplication::postEvent(editor, copyFor(editor));
+        ++postedMouseReleaseEventsCount;
+    }
+}
+
+void WTableView::triggerImageAction()
+{
+    auto *image = qobject_cast<WImageDelegate *>(m_pressedDelegate.data());
+    const DecorationPointer decoration = image ? image->getDecoration() : DecorationPointer();
+    if (decoration)
+        image->triggerAction(decoration);
 }
 
 void WTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const NodePointer keep(node);
+    if (!runClickAction(true, event) && node && !node->flags().removed)
+        QAbstractItemView::mouseDoubleClickEvent(event);
+}
+
+bool WTableView::runClickAction(bool doubleClick, QMouseEvent *event)
+{
+    if (!node || !strategy)
+        return false;
+    View *owner = node->view();
+    if (!owner)
+        return false;
+    NodePointer trigger = node;
+    QString t;
+    bool d = doubleClick;
+    NodePointer clickedValue;
+    const NodePointer parent = node->parentNode();
+    if (strategy->isMatrix()) {
+        if (parent && parent->tag() == aui::tag::ScrollGrid) {
+            trigger = parent;
+            parent->styleAttribute(t, StyleAttribute::rowActionTrigger, nullptr);
+            d = parent->isAttributeSet(aui::attr::doubleClick);
+        }
+    } else {
+        node->styleAttribute(t, StyleAttribute::rowActionTrigger, nullptr);
+        d = node->isAttributeSet(aui::attr::doubleClick);
+        if (auto *table = dynamic_cast<NTable *>(node.get())) {
+            const QModelIndex index = event ? indexAt(event->position().toPoint()) : QModelIndex();
+            if (const NodePointer column = table->columnNode(index.column())) {
+                auto *container = dynamic_cast<ValueContainerNode *>(column.get());
+                clickedValue = container ? container->valueAt(0) : NodePointer();
+            }
+        }
+    }
+    if (doubleClick) {
+        if (t.contains(QLatin1String("singleClick")))
+            return false;
+    } else if (t.isEmpty() || t.contains(QLatin1String("doubleClick"))) {
+        return false;
+    }
+    if (node->getDialogType() == aui::val::InputArray) {
+        if (auto *value = dynamic_cast<NValue *>(clickedValue.get())) {
+            FWidget *field = value->cellEditor();
+            if (field && !field->isReadOnly() && (field->activeState() & 3) == 1)
+                return false;
+        }
+        if (owner->runtimeVersionNumber() < 3.2 && !d)
+            return false;
+    }
+    owner->actionManager()->performAction(trigger, QString());
+    return true;
 }
 
 void WTableView::mouseMoveEvent(QMouseEvent *event)
 {
-    trackMouseMove(event, indexAt(event->position().toPoint()));
-    event->accept();
+    QPoint point = event->position().toPoint();
+    QModelIndex index = indexAt(point);
+    reaimDisplayArray(point, index, false);
+    trackMouseMove(event, index);
+    auto *own = dynamic_cast<TablePrivateItemView *>(strategy);
+    if (!own || own->testViewFlag(TablePrivateItemView::dragActive))
+        return;
+    auto *tableModel = qobject_cast<WTableModel *>(model());
+    if (!own->isMatrix()) {
+        if ((event->buttons() & Qt::LeftButton) && cellHit(point, index).row != pressedRow &&
+            QAbstractItemView::state() != DraggingState && tableModel)
+            tableModel->setModelFlag(WTableModel::mouseMoving, true);
+        WBlockedItemSelectionModel *selection = blockedSelectionModel();
+        QModelIndex kept;
+        if (selection) {
+            selection->blocked = true;
+            kept = selection->currentIndex();
+        }
+        QAbstractItemView::mouseMoveEvent(event);
+        if (selection && selectionModel() == selection) {
+            selection->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+            selection->blocked = false;
+        }
+    }
+    own->hoverIndex = QPersistentModelIndex();
+    if (tableModel)
+        tableModel->setModelFlag(WTableModel::mouseMoving, false);
 }
 
 void WTableView::wheelEvent(QWheelEvent *event)
@@ -566,13 +896,50 @@ void WTableView::wheelEvent(QWheelEvent *event)
 
 void WTableView::keyPressEvent(QKeyEvent *event)
 {
-    // The table node's filter moves rows through the runtime.
+    // Only a display array scrolls sideways itself; the table node's
+    // filter moves rows through the runtime.
+    if (isDisplayArrayView()) {
+        if (event->key() == Qt::Key_Left) {
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return;
+        }
+        if (event->key() == Qt::Key_Right) {
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return;
+        }
+    }
     event->ignore();
 }
 
-bool WTableView::handlesHorizontalKey(QKeyEvent *)
+bool WTableView::handlesHorizontalKey(QKeyEvent *event)
 {
+    if (!node || !event)
+        return false;
+    QString local;
+    node->styleAttribute(local, StyleAttribute::localAccelerators, nullptr);
+    const auto *table = dynamic_cast<const NTable *>(node.get());
+    if (isFalseString(local) || (table && table->getFocusOnField()))
+        return false;
+    const QScrollBar *bar = horizontalScrollBar();
+    const bool automatic = local == QLatin1String("auto");
+    if (event->key() == Qt::Key_Left)
+        return !automatic || (bar->isVisible() && bar->value() != bar->minimum());
+    if (event->key() == Qt::Key_Right)
+        return !automatic || (bar->isVisible() && bar->value() != bar->maximum());
     return false;
+}
+
+void WTableView::focusInEvent(QFocusEvent *)
+{
+    emit focusChange(strategy ? strategy->currentIndex() : QModelIndex());
+    if (node)
+        node->applyStyle();
+}
+
+void WTableView::focusOutEvent(QFocusEvent *event)
+{
+    emit focusChange(strategy ? strategy->currentIndex() : QModelIndex());
+    QAbstractItemView::focusOutEvent(event);
 }
 
 void WTableView::contextMenuEvent(QContextMenuEvent *event)
@@ -710,7 +1077,12 @@ QSize WTableView::minimumSizeHint() const
 
 int WTableView::sizeHintForColumn(int column) const
 {
-    return QTableView::sizeHintForColumn(column);
+    const int own = QTableView::sizeHintForColumn(column);
+    const auto *table = dynamic_cast<const NTable *>(node.get());
+    if (!table || !table->isSetAggregateText())
+        return own;
+    auto *self = const_cast<WTableView *>(this);
+    return std::max(own, self->summaryColumnWidthHint(self, column));
 }
 
 QRect WTableView::baseVisualRect(const QModelIndex &index) const

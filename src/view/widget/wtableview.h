@@ -12,6 +12,7 @@
 #include <set>
 
 class TablePrivateTableView;
+class WItemDelegate;
 
 // Test automation reads the table's width and height through these.
 class WTableViewQAProxy : public QWidget
@@ -78,6 +79,25 @@ public:
     static void markDeleted(QWidget *widget);
     bool isDisplayArrayView() const;
     QColor gridLineColor() const;
+
+    // --- input handling ---
+    struct CellHit
+    {
+        int row = -1;
+        int column = -1;
+        int cursor = -1;
+    };
+    // The row relative to the offset, the column and the text position the
+    // point falls on.
+    CellHit cellHit(const QPoint &point, const QModelIndex &index) const;
+    void requestCurrentCell(int relativeRow, int column, int cursor);
+    // True when the click asked for the table's row action.
+    bool runClickAction(bool doubleClick, QMouseEvent *event);
+    void postReleaseToCellEditor(QMouseEvent *event, const QModelIndex &index);
+    void triggerImageAction();
+    // Set by a frozen part while it replays its press on the table.
+    void setForwardedPress(bool on) { m_forwardedPress = on; }
+    WItemDelegate *delegateAt(const QModelIndex &index) const;
 
     virtual void baseScrollTo(const QModelIndex &index, ScrollHint hint);
     virtual void detachFromTable();
@@ -147,6 +167,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -172,8 +194,15 @@ private:
         m_state = on ? quint8(m_state | flag) : quint8(m_state & ~flag);
     }
     void restartTimer(int &id, int interval);
+    // In a display array a point right of the columns aims at the last
+    // visible column of its row.
+    void reaimDisplayArray(QPoint &point, QModelIndex &index, bool needsDelegate) const;
+    bool mustChangeCurrentCell(const QModelIndex &index) const;
 
     QModelIndex m_pressedIndex;
+    QPointer<WItemDelegate> m_pressedDelegate;
+    bool m_forwardedPress = false;
+    bool m_deferredImageClick = false;
     int m_editorRow = -1;
     int m_editorColumn = -1;
     NodePointer m_editorNode;

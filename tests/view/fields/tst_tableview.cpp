@@ -655,16 +655,13 @@ void TestTableView::checkBoxCellsShowTheirMark()
     QCOMPARE(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(),
              int(Qt::PartiallyChecked));
     const QImage shot = view->viewport()->grab().toImage();
-    // The pixels of the mark: those before the text that differ from the
-    // cell's background at its right end.
+    // The pixels of the mark: the column's check-box picture, centred in
+    // the cell, against the cell's background at its right end.
     const auto markPixels = [&](int row) {
         const QRect rect = view->visualRect(model->index(row, 1));
-        const WTableItem *cell = model->item(row, 1);
-        if (!cell || cell->paintedTextRect.left() <= rect.left() + 4)
-            return -1;
         const QColor back = shot.pixelColor(rect.right() - 1, rect.center().y());
         int count = 0;
-        for (int x = rect.left(); x < cell->paintedTextRect.left(); ++x)
+        for (int x = rect.left() + 1; x < rect.right() - 1; ++x)
             for (int y = rect.top() + 1; y < rect.bottom(); ++y)
                 count += shot.pixelColor(x, y) != back ? 1 : 0;
         return count;

@@ -1,0 +1,209 @@
+// The per-decoration cell delegates of a table against the runtime
+// stand-in: which delegate a column gets, the check-box pictures cached
+// per state and row parity, and the progress-bar text as the column's
+// "percentageVisible" asks.
+#include "../standinsession.h"
+#include "view/ntable.h"
+#include "view/tableprivatetableview.h"
+#include "view/view.h"
+#include "view/widget/wcheckboxdelegate.h"
+#include "view/widget/wcomboboxdelegate.h"
+#include "view/widget/witemdelegate.h"
+#include "view/widget/wstyledcelldelegates.h"
+#include "view/widget/wtablemodel.h"
+#include "view/widget/wtableview.h"
+
+#include <QtTest>
+
+namespace {
+
+// A display array of four rows whose second column shows decoration.
+QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
+                     const QList<QByteArray> &cells)
+{
+    QByteArray first;
+    QByteArray second;
+    for (int i = 0; i < cells.size(); ++i) {
+        first += "{Value " + QByteArray::number(100 + i) + " {{value \"x" + QByteArray::number(i) +
+                 "\"}} {}}";
+        second +=
+            "{Value " + QByteArray::number(200 + i) + " {{value \"" + cells.at(i) + "\"}} {}}";
+    }
+    const QByteArray size = QByteArray::number(cells.size());
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"10\"}} "
+           "{{StyleList 90 {} {" +
+           styles +
+           "}}{Window 1 {{name \"w\"}} {{Form 4 {} {{Grid 5 {} {"
+           "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"" +
+           size + "\"}{bufferSize \"" + size +
+           "\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}"
+           "{dialogType \"DisplayArray\"}} {"
+           "{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {" +
+           first + "}}}}{TableColumn 30 {{colName \"y\"}} {{" + decoration +
+           "} {ValueList 32 {} {" + second + "}}}}}}}}}}}}}}}\n";
+}
+
+TablePrivateTableView *strategyOf(View *view)
+{
+    auto *table = view ? dynamic_cast<NTable *>(view->nodeById(10).get()) : nullptr;
+    return table ? dynamic_cast<TablePrivateTableView *>(table->strategy()) : nullptr;
+}
+
+} // namespace
+
+class TestCellDelegates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { CFEAui::install(); }
+    void init() { QVERIFY(m_session.listen()); }
+    void cleanup()
+    {
+        WItemDelegate::openEditorIndex = QPersistentModelIndex();
+        QVERIFY(m_session.close());
+    }
+    void decorationGivesTheDelegate_data();
+    void decorationGivesTheDelegate();
+    void checkBoxPicturesPerStateAndParity();
+    void progressText_data();
+    void progressText();
+
+private:
+    View *start(RuntimePeer &peer, const QByteArray &tree);
+
+    StandInSession m_session;
+};
+
+View *TestCellDelegates::start(RuntimePeer &peer, const QByteArray &tree)
+{
+    View *view = StandInSession::start(peer, tree, 10);
+    if (!QTest::qWaitFor(
+            [&peer] {
+                return !peer.received().isEmpty() &&
+                       peer.received().last().data.contains("pageSize");
+            },
+            5000))
+        return nullptr;
+    peer.send("om 1 {}\n");
+    TablePrivateTableView *strategy = strategyOf(view);
+    if (!strategy || !QTest::qWaitFor(
+                         [strategy] {
+                             return strategy->model()->item(0, 1) && strategy->tableView() &&
+                                    strategy->tableView()->isVisible();
+                         },
+                         5000))
+        return nullptr;
+    return view;
+}
+
+void TestCellDelegates::decorationGivesTheDelegate_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QString>("delegate"); // class name; empty: the view's default
+    QTest::newRow("CheckBox") << QByteArray("CheckBox 31 {} {}") << "WCheckBoxDelegate";
+    QTest::newRow("ComboBox") << QByteArray("ComboBox 31 {} {}") << "WComboBoxDelegate";
+    QTest::newRow("ProgressBar") << QByteArray("ProgressBar 31 {} {}") << "WProgressBarDelegate";
+    QTest::newRow("Slider") << QByteArray("Slider 31 {} {}") << "WSliderDelegate";
+    QTest::newRow("DateEdit") << QByteArray("DateEdit 31 {} {}") << "WDateEditDelegate";
+    QTest::newRow("ButtonEdit") << QByteArray("ButtonEdit 31 {} {}") << "WButtonEditDelegate";
+    QTest::newRow("Label") << QByteArray("Label 31 {} {}") << "WLabelDelegate";
+    QTest::newRow("TextEdit") << QByteArray("TextEdit 31 {} {}") << "WTextEditDelegate";
+    QTest::newRow("Edit: the default") << QByteArray("Edit 31 {} {}") << QString();
+}
+
+void TestCellDelegates::decorationGivesTheDelegate()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QString, delegate);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-kind")));
+    QPointer<View> view = start(peer, tableTree(decoration, QByteArray(), {"1", "0"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QAbstractItemDelegate *own = strategy->itemDelegateForColumn(1);
+    if (delegate.isEmpty()) {
+        QVERIFY(!own);
+        QVERIFY(qobject_cast<WLineEditDelegate *>(strategy->tableView()->itemDelegate()));
+    } else {
+        QVERIFY(own);
+        QCOMPARE(QString::fromLatin1(own->metaObject()->className()), delegate);
+        QCOMPARE(own->parent(), strategy->widget());
+    }
+    // Painting every cell through it is safe.
+    QVERIFY(!strategy->tableView()->viewport()->grab().isNull());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::checkBoxPicturesPerStateAndParity()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-check")));
+    // Row 0 is the selected current row; rows 1 and 3 share state and
+    // parity, row 2 has the other parity.
+    QPointer<View> view = start(peer, tableTree("CheckBox 31 {{valueChecked \"1\"}"
+                                                "{valueUnchecked \"0\"}} {}",
+                                                QByteArray(), {"1", "1", "1", "1"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    auto *delegate = qobject_cast<WCheckBoxDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    QTRY_COMPARE(
+        strategy->model()->data(strategy->model()->index(3, 1), Qt::CheckStateRole).toInt(),
+        int(Qt::Checked));
+    strategy->tableView()->viewport()->grab();
+    QCOMPARE(delegate->cacheSize(), 3);
+    // A repaint grabs nothing new; a new state does.
+    strategy->tableView()->viewport()->grab();
+    QCOMPARE(delegate->cacheSize(), 3);
+    peer.send("om 2 {{un 201 {{value \"0\"}}}}\n");
+    QTRY_COMPARE(
+        strategy->model()->data(strategy->model()->index(1, 1), Qt::CheckStateRole).toInt(),
+        int(Qt::Unchecked));
+    strategy->tableView()->viewport()->grab();
+    QCOMPARE(delegate->cacheSize(), 4);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::progressText_data()
+{
+    QTest::addColumn<QByteArray>("visible"); // percentageVisible; empty: no style
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no style: no text") << QByteArray() << 42 << false << QString();
+    QTest::newRow("no") << QByteArray("no") << 42 << false << QString();
+    QTest::newRow("yes") << QByteArray("yes") << 42 << true << QStringLiteral("42%");
+    QTest::newRow("system") << QByteArray("system") << 42 << true << QStringLiteral("42%");
+    // Outside the column's range the nearer end shows, not a stale text.
+    QTest::newRow("above the range") << QByteArray("yes") << 150 << true << QStringLiteral("100%");
+    QTest::newRow("below the range") << QByteArray("yes") << -5 << true << QStringLiteral("0%");
+}
+
+void TestCellDelegates::progressText()
+{
+    QFETCH(QByteArray, visible);
+    QFETCH(int, value);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-progress")));
+    const QByteArray styles = visible.isEmpty()
+                                  ? QByteArray()
+                                  : "{Style 91 {{name \"ProgressBar\"}} {{StyleAttribute 92 {{name "
+                                    "\"percentageVisible\"}{value \"" +
+                                        visible + "\"}} {}}}}";
+    QPointer<View> view =
+        start(peer, tableTree("ProgressBar 31 {{valueMin \"0\"}{valueMax \"100\"}} {}", styles,
+                              {"10", "90"}));
+    QVERIFY(view);
+    auto *delegate =
+        qobject_cast<WProgressBarDelegate *>(strategyOf(view)->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    // A different value first: the shared bar must not keep its text.
+    delegate->progressText(73);
+    const auto [isShown, isText] = delegate->progressText(value);
+    QCOMPARE(isShown, shown);
+    QCOMPARE(isText, text);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+QTEST_MAIN(TestCellDelegates)
+#include "tst_celldelegates.moc"
