@@ -13,6 +13,11 @@ void NTable::refreshDropFeedback()
 
 void NTable::startDrag()
 {
+    // The answer of another message may come while "dragStart" still
+    // waits in the queue: the drag runs on the answer to its own report,
+    // with the runtime's data, so not before it was sent.
+    if (flags().pendingEvents && TableDrag::dragStartPending())
+        return;
     if (AbstractItemView *items = m_strategy ? m_strategy->itemView() : nullptr)
         items->drag().executeDrag();
 }
