@@ -558,6 +558,7 @@ void NTable::createView()
                 d->updateFont();
         }
     }
+    readStoredSettings();
     if (columns > 0 && m_strategy->model()) {
         m_strategy->model()->addColumns(columns);
         applySortIndicator();
@@ -605,6 +606,7 @@ void NTable::afterChildrenBuilt()
     if (isSetWantFixedPageSize())
         attributeChanged(aui::attr::wantFixedPageSize, getWantFixedPageSize() ? one() : zero());
     notifyCurrentRow();
+    afterStoredSettingsBuilt();
     if (AbstractItemView *items = m_strategy->itemView())
         items->ensureSummaryLine();
     afterUpdateDone();
@@ -645,9 +647,11 @@ void NTable::attributeChanged(const char *name, const QString &value)
     } else if (name == aui::attr::active) {
         m_styleDirty = true;
         m_rowsDirty = true;
-        if (value == one())
+        if (value == one()) {
             m_activated = true;
-        else if (m_strategy)
+            if (m_storedSortPending)
+                sendStoredSort();
+        } else if (m_strategy)
             m_strategy->closeCurrentEditor();
         if (QWidget *own = widget())
             own->setEnabled(value == one());
@@ -1138,36 +1142,6 @@ void NTable::applyFont(int *state)
     }
 }
 
-// --- header ---
-
-void NTable::changeOrder(int)
-{
-    // Sorting by a header click comes with the table's sort handling.
-}
-
-void NTable::on_HorizontalHeaderSectionMoved(int, int, int)
-{
-    QHeaderView *header = m_strategy ? m_strategy->headerView() : nullptr;
-    if (!header)
-        return;
-    // The columns take the initial tab indexes in the header's visual order.
-    QList<int> indexes = m_strategy->tabIndexByColumn.values();
-    std::sort(indexes.begin(), indexes.end());
-    qsizetype next = 0;
-    for (int visual = 0; visual < header->count() && next < indexes.size(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!m_strategy->tabIndexByColumn.contains(logical))
-            continue;
-        if (const NodePointer column = columnNode(logical))
-            column->setAttributeWithoutCheck(aui::attr::tabIndex, QString::number(indexes.at(next)),
-                                             false);
-        ++next;
-    }
-    attributeChanged(aui::attr::sortColumn, QString::number(getSortColumn()));
-    attributeChanged(aui::attr::unsizableColumns, getUnsizableColumns() ? one() : zero());
-    header->viewport()->update();
-}
-
 QFont NTable::inheritedFont()
 {
     // The item views' application font, with what the parent's widget
@@ -1512,8 +1486,12 @@ bool NTable::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::ContextMenu:
-        if (m_strategy && m_strategy->isOwnHeader(watched))
+        if (m_strategy && m_strategy->isOwnHeader(watched)) {
+            if (getActive())
+                manageHeaderContextMenu(m_strategy->headerView(),
+                                        static_cast<QContextMenuEvent *>(event));
             return true;
+        }
         if (auto *menu = static_cast<QContextMenuEvent *>(event);
             m_strategy && m_strategy->itemView() && watched == own &&
             menu->reason() == QContextMenuEvent::Keyboard) {
@@ -1650,6 +1628,7 @@ QString NTable::qaObjectName() const
 
 void NTable::removing()
 {
+    saveStoredSettings();
     View *owner = view();
     TimerManager::stopTimer(owner ? owner->timerManager() : nullptr, m_refreshTimer);
     if (owner)

@@ -8,8 +8,11 @@
 #include "view/aui/auitable.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 
+class QContextMenuEvent;
+class QHeaderView;
 class TablePrivate;
 
 class NTable : public AuiTable
@@ -113,6 +116,30 @@ public:
     void replayPendingContextMenu() override;
     QFont inheritedFont() override;
 
+    // --- stored column state ---
+    // "Forms/Table Columns/" + the table's group + "/"; empty before the
+    // view is built.
+    const QString &settingsKey() const { return m_settingsKey; }
+    bool storedSettingsEnabled() const { return m_storedSettingsEnabled; }
+    // The stored layout belongs to this table as the program defines it
+    // now: same view kind and the same signature.
+    bool storedLayoutFits() const { return !m_tableStyleMismatch && !m_writeSettingsSignature; }
+    void markRestoreOrderPending() { m_restoreOrderPending = true; }
+    void writeSettingsSignature();
+    bool settingsSignatureMatches() const;
+    void applyColumnWidths();
+    void sendStoredSort();
+    // The header's context menu; event is null for a menu asked for
+    // without a pointer position.
+    void manageHeaderContextMenu(QHeaderView *header, QContextMenuEvent *event);
+    void showColumnChooser(const QPoint &globalPosition);
+
+    // --- drag and drop ---
+    // The runtime's answer to a drag question was applied.
+    void refreshDropFeedback();
+    // The runtime answered "dragStart": the drag runs (its own loop).
+    void startDrag() override;
+
 public slots:
     // The user moved the view's scroll bar.
     void scrollChanged(int value);
@@ -120,6 +147,9 @@ public slots:
     void changeOrder(int column);
     // The user moved a column: the tab order follows the header.
     void on_HorizontalHeaderSectionMoved(int logical, int oldVisual, int newVisual);
+    void restoreColumnOrder(bool init);
+    void resetToDefaults();
+    void resetSort();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -145,6 +175,14 @@ private:
     bool isInputDialog() const;
     int pageSize1() const;
     int storedOffset() const;
+    // Stored column state: the group, the reading at build time, the
+    // writing at removal.
+    void buildSettingsKey();
+    void readStoredSettings();
+    void afterStoredSettingsBuilt();
+    void saveStoredSettings();
+    void redealTabIndexes();
+    bool settingsReadable() const;
 
     TablePrivate *m_strategy = nullptr;
     NodePointer m_currentCell;
@@ -180,4 +218,13 @@ private:
     bool m_summaryLine = false;
     bool m_scrollPending = false;
     bool m_colorsApplied = false;
+
+    QString m_settingsKey;
+    int m_storedSortColumn = -1;
+    QString m_storedSortType;
+    bool m_storedSettingsEnabled = true;
+    bool m_writeSettingsSignature = false;
+    bool m_tableStyleMismatch = false;
+    bool m_storedSortPending = false;
+    bool m_restoreOrderPending = false;
 };

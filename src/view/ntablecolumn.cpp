@@ -1,6 +1,7 @@
 #include "view/ntablecolumn.h"
 
 #include "common/textutils.h"
+#include "config/settingsmanager.h"
 #include "controller/controllerui.h"
 #include "view/auivocabulary.h"
 #include "view/fwidget.h"
@@ -86,15 +87,20 @@ void NTableColumn::createView()
     NTable *owner = table();
     TablePrivate *strategy = owner ? owner->strategy() : nullptr;
     setTableView(strategy);
-    // Stored column settings are not read here: the column starts from the
-    // program's attributes.
-    storedPixelWidth = -1;
-    const bool startHidden = getHidden() != 0;
+    bool startHidden = getHidden() != 0;
+    const bool restored = restoreSettings(&startHidden);
     const int index = columnIndex();
     if (index == -1 || !strategy)
         return;
     strategy->setHeaderText(index, getText(), false);
     visualColumn = index;
+    if (restored) {
+        visualColumn = SettingsManager::instance()
+                           .value(settingsPrefix() + QLatin1String("realColumn"), index)
+                           .toInt();
+        if (visualColumn != index)
+            owner->markRestoreOrderPending();
+    }
     if (const NodePointer &d = decoration(); d && d->isSetWidth())
         attributeChanged(aui::attr::width, d->getWidth());
     flags().hidden = startHidden || (parentNode() && parentNode()->isHidden());
@@ -106,6 +112,81 @@ void NTableColumn::createView()
     strategy->setMinimumRowHeight(cellHeight());
     if (initialTabIndex != 0)
         strategy->tabIndexByColumn.insert(index, initialTabIndex);
+}
+
+QString NTableColumn::settingsPrefix() const
+{
+    const NTable *owner = table();
+    return owner ? owner->settingsKey() + QString::number(columnIndex()) + QLatin1Char('/')
+                 : QString();
+}
+
+bool NTableColumn::restoreSettings(bool *startHidden)
+{
+    const NTable *owner = table();
+    const SettingsManager &store = SettingsManager::instance();
+    bool skip = !m_rememberSettings || store.settingsDisabled() || !owner ||
+                !owner->storedSettingsEnabled() || !owner->storedLayoutFits() ||
+                owner->settingsKey().isEmpty() || columnIndex() < 0;
+    const QString prefix = settingsPrefix();
+    if (!skip && store.value(prefix + QLatin1String("colName")).toString() != getColName())
+        skip = true;
+    const Node *d = decoration().get();
+    const int declared = d && d->isSetWidth() ? d->getWidth().toInt() : -1;
+    storedDecorationWidth = skip ? -1 : store.value(prefix + QLatin1String("width"), -1).toInt();
+    storedPixelWidth = -1;
+    if (skip || storedDecorationWidth != declared) {
+        *startHidden = getHidden() != 0;
+        return false;
+    }
+    storedPixelWidth = store.value(prefix + QLatin1String("pixelWidth"), -1).toInt();
+    bool found = false;
+    const QVariant visible = store.value(prefix + QLatin1String("visible"), QVariant(), &found);
+    const int hidden = getHidden();
+    ControllerUI *events = view() ? view()->controllerUI() : nullptr;
+    if (!found) {
+        *startHidden = hidden == 1 || hidden == 2;
+    } else if (isTrueString(visible.toString())) {
+        *startHidden = hidden == 1 || hidden == 2;
+        if (hidden == 2 && events)
+            events->addConfigureEvent(NodePointer(this), aui::attr::hidden, QStringLiteral("0"));
+    } else {
+        *startHidden = true;
+        if (hidden != 1 && events)
+            events->addConfigureEvent(NodePointer(this), aui::attr::hidden, QStringLiteral("2"));
+    }
+    return true;
+}
+
+void NTableColumn::saveSettings()
+{
+    SettingsManager &store = SettingsManager::instance();
+    const NTable *owner = table();
+    if (!m_rememberSettings || store.settingsDisabled() || !owner ||
+        owner->settingsKey().isEmpty() || columnIndex() < 0)
+        return;
+    const QString prefix = settingsPrefix();
+    // The width the view last gave the column, a user's resize included;
+    // without one the stored, then the design, then the cell width.
+    int width = effectiveWidth;
+    if (width <= 0)
+        width = storedPixelWidth;
+    if (width <= 0)
+        width = designWidth > 0 ? designWidth : cellWidth();
+    store.setValue(prefix + QLatin1String("pixelWidth"), width);
+    const QString visible = prefix + QLatin1String("visible");
+    if (getHidden() == 1) {
+        if (!store.settingsWriteProtected() && store.isWritable())
+            store.remove(visible);
+    } else if (m_visibilityChangedByUser) {
+        store.setValue(visible, getHidden() != 2);
+    }
+    store.setValue(prefix + QLatin1String("realColumn"), visualIndex());
+    store.setValue(prefix + QLatin1String("text"), getText());
+    if (isSetColName())
+        store.setValue(prefix + QLatin1String("colName"), getColName());
+    if (const Node *d = decoration().get())
+        store.setValue(prefix + QLatin1String("width"), d->getWidth().toInt());
 }
 
 void NTableColumn::applyUnsizable(bool unsizable)

@@ -20,6 +20,8 @@ public:
     int visualIndex() const;
     // The user hides or shows the column: the runtime is asked.
     void setHiddenByUser(bool hide);
+    // Writes the user's width, visibility and position of the column.
+    void saveSettings();
     // The width the view gives the column: the stored one, else the
     // design width, else the cell width.
     int resolvedWidth();
@@ -44,6 +46,11 @@ public:
 
 private:
     void applyUnsizable(bool unsizable);
+    // The column's key prefix in the table's settings group.
+    QString settingsPrefix() const;
+    // Reads the stored width and visibility; gives the start hidden state
+    // and whether the stored layout applies.
+    bool restoreSettings(bool *startHidden);
     // Column attributes that the cells take: the first bufferSize Values.
     void forwardToValues(const char *name, const QString &value);
 

@@ -6,6 +6,7 @@
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wscrollbar.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
@@ -255,8 +256,8 @@ int TablePrivateTableView::horizontalScrollBarHeight() const
 
 QMimeData *TablePrivateTableView::mimeData(const QModelIndexList &) const
 {
-    // Drags with the runtime come with their own part.
-    return nullptr;
+    // The runtime said what the drag carries.
+    return m_tableView ? m_tableView->drag().mimeData() : nullptr;
 }
 
 bool TablePrivateTableView::isCurrentCellActive() const

@@ -19,6 +19,7 @@
 #include "view/showscheduler.h"
 #include "view/styleregistry.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wtabledrag.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,6 +148,7 @@ void View::removeAllNodes()
     m_FunctionCall = nullptr;
     m_DragDropInfo = nullptr;
     m_DragSource = nullptr;
+    TableDrag::forgetView(this);
     m_DeferredNode = nullptr;
     m_ActionDefaultList = nullptr;
     if (m_Connection)
@@ -444,6 +446,7 @@ void View::detachNode(const NodePointer &node)
         m_FunctionCall = nullptr;
     if (m_DragSource == keep)
         m_DragSource = nullptr;
+    TableDrag::forgetNode(this, keep);
     if (m_DeferredNode == keep)
         m_DeferredNode = nullptr;
     m_Windows.removeAll(keep);

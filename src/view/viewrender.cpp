@@ -28,6 +28,7 @@
 #include "view/statusbar.h"
 #include "view/styleregistry.h"
 #include "view/valuecontainernode.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widgetfocus.h"
 
 #include <QApplication>
@@ -335,6 +336,9 @@ void View::render()
     m_Flags.hiddenChanged = false;
 
     // 26. Deferred work.
+    // The answer of the runtime to a table's last drag question.
+    if (auto *table = dynamic_cast<NTable *>(TableDrag::takeDropTargetTable(this).get()))
+        table->refreshDropFeedback();
     if (m_DragSource && m_DragTimer == 0 && m_DragDropInfo && !m_Flags.dragLoopRunning)
         m_DragTimer = TimerManager::startTimer(timerManager(), this, 0, "view\\View", __LINE__);
     if (m_DeferredNode) {

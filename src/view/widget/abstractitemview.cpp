@@ -9,6 +9,7 @@
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wsummaryline.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QAbstractItemView>
@@ -63,6 +64,13 @@ AbstractItemView::AbstractItemView(TablePrivate *owner, const NodePointer &table
 {}
 
 AbstractItemView::~AbstractItemView() = default;
+
+TableDrag &AbstractItemView::drag()
+{
+    if (!m_drag)
+        m_drag = std::make_unique<TableDrag>(this);
+    return *m_drag;
+}
 
 TablePrivateItemView *AbstractItemView::itemStrategy() const
 {

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <memory>
+
 class QAbstractItemView;
 class QAbstractScrollArea;
 class QAbstractSlider;
@@ -19,6 +21,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
+class TableDrag;
 class TablePrivate;
 class TablePrivateItemView;
 class WSummaryLine;
@@ -65,6 +68,8 @@ public:
     virtual QObject *asObject() = 0;
     virtual QWidget *asWidget() = 0;
     virtual void setDragEnabled(bool on);
+    // Qt's view drags a selection with the pointer.
+    virtual bool isDragSelecting() const { return false; }
     virtual QAbstractItemView *viewForIndex(const QModelIndex &index);
     virtual void verticalScrollValueChanged(int value) = 0;
     virtual QAbstractSlider *verticalScrollBar() const = 0;
@@ -112,7 +117,14 @@ public:
     QPoint previousCursorPos;
     QPoint cursorPos;
 
+    // Drag and drop with the runtime; made on first use.
+    TableDrag &drag();
+    bool hasDrag() const { return bool(m_drag); }
+
 protected:
     TablePrivateItemView *itemStrategy() const;
     QHeaderView *header() const;
+
+private:
+    std::unique_ptr<TableDrag> m_drag;
 };

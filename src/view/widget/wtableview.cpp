@@ -97,6 +97,8 @@ WTableView::WTableView(QWidget *parent, TablePrivateTableView *owner, const QStr
     setDragDropOverwriteMode(false);
     setDropIndicatorShown(false);
     connect(this, &QAbstractItemView::entered, this, &WTableView::on_Entered);
+    // Watches presses and moves for drags from the first one on.
+    drag();
 }
 
 WTableView::~WTableView()

@@ -119,6 +119,7 @@ public:
     int indentation() const override { return 0; }
     QObject *asObject() override { return this; }
     void setDragEnabled(bool on) override { QTableView::setDragEnabled(on); }
+    bool isDragSelecting() const override { return state() == DragSelectingState; }
     QWidget *asWidget() override { return this; }
     void verticalScrollValueChanged(int value) override { verticalScrollbarValueChanged(value); }
     QAbstractSlider *verticalScrollBar() const override;
@@ -132,6 +133,10 @@ public:
     int rowViewportPosition(int row) const override { return QTableView::rowViewportPosition(row); }
 
     bool testState(State flag) const { return (m_state & flag) != 0; }
+
+    // --- drag and drop with the runtime ---
+    // The runtime answered "dragStart": Qt's drag runs now.
+    void executeDrag();
 
     int postedMouseReleaseEventsCount = 0;
 
@@ -174,6 +179,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void initViewItemOption(QStyleOptionViewItem *option) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     int visiblePageSize() const;

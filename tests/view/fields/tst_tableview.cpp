@@ -4,6 +4,7 @@
 // real header, a grab of the viewport, strategy metrics, object names and
 // test-automation properties.
 #include "../../common/isolatedhome.h"
+#include "config/settingsmanager.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
 #include "view/nmatrix.h"
@@ -138,6 +139,9 @@ private slots:
 void TestTableView::cleanup()
 {
     WItemDelegate::openEditorIndex = QPersistentModelIndex();
+    // Each case starts from the program's columns, not from the widths and
+    // order an earlier case left in the settings store.
+    SettingsManager::instance().remove(QStringLiteral("Forms"));
 }
 
 void TestTableView::copyTexts_data()
