@@ -314,8 +314,11 @@ void NUserInterface::restoreWaitingParent()
     if (!parentWindow)
         return;
     if (sharesPlaceWithWaitingParent()) {
-        if (QWidget *own = compatOuterWindow())
-            parentWindow->move(own->pos());
+        // Client on client: both windows have the same frame, and a widget's
+        // idea of its frame can lag behind the window manager's.
+        if (const QWidget *own = compatOuterWindow())
+            parentWindow->move(parentWindow->pos() + own->geometry().topLeft() -
+                               parentWindow->geometry().topLeft());
     }
     const View *parentView = root->view();
     if (parentView && parentView->mdiMode() == View::MdiChild && root->isTabbedContainer()) {

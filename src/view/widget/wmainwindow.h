@@ -117,6 +117,8 @@ public:
     void setScrollView(WScrollView *scrollView);
     WScrollView *scrollView() const;
     int resizeCount() const { return m_resizeCount; }
+    // The timer of the next size check; 0 when no check is pending.
+    int sizeCheckTimer() const { return m_limitTimer; }
     bool separatorDragged() const { return m_flags.separatorDrag; }
 
     // --- tool bars: the WToolBars placed in the window, by area ---

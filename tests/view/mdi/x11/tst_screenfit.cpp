@@ -1,5 +1,7 @@
 // Under openbox on a 1024 x 768 screen: a window whose form scrolls is
-// shrunk to the screen's work area and moved back onto it; the windows the
+// shrunk to the screen's work area and moved back onto it, also when a panel
+// takes part of the screen later; a frame not known yet is waited for; a
+// window the user holds with the mouse stays where it is; the windows the
 // check leaves alone keep their size.
 #include "../../../common/isolatedhome.h"
 #include "../../windowfixture.h"
@@ -10,17 +12,49 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QMdiArea>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
 
+// A main window that notes when each size check runs, with the resize
+// count it found and the size it had then.
+class CheckedWindow : public WMainWindow
+{
+public:
+    struct Check
+    {
+        qint64 at;
+        int count;
+        QSize size;
+    };
+
+    CheckedWindow(const QString &name, View *view, Qt::WindowFlags flags)
+        : WMainWindow(name, nullptr, view, flags)
+    {
+        clock.start();
+    }
+
+    QElapsedTimer clock;
+    QList<Check> checks;
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == sizeCheckTimer())
+            checks.append({clock.elapsed(), resizeCount(), QWidget::size()});
+        WMainWindow::timerEvent(event);
+    }
+};
+
 // A main window around a scroll view whose form is larger than the screen.
 struct FormWindow
 {
-    FormWindow(View *view, bool scrolls)
-        : main(new WMainWindow(QStringLiteral("w_Window"), nullptr, view))
+    FormWindow(View *view, bool scrolls, Qt::WindowFlags flags = {})
+        : main(new CheckedWindow(QStringLiteral("w_Window"), view, flags))
     {
         auto *central = main->centralWidget();
         scrollView =
@@ -36,8 +70,45 @@ struct FormWindow
     ~FormWindow() { delete main.data(); }
     bool fits() const { return screenArea().contains(main->frameGeometry()); }
 
-    QPointer<WMainWindow> main;
+    QPointer<CheckedWindow> main;
     QPointer<WScrollView> scrollView;
+};
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+// The pointer's left button as the user works it, through the X server.
+bool leftButton(const char *action)
+{
+    return run(QStringLiteral("xdotool"), {QLatin1String(action), QStringLiteral("1")});
+}
+
+// A panel along the bottom edge of the screen: the window manager takes its
+// strut off the work area, as when a task bar appears.
+struct BottomPanel
+{
+    explicit BottomPanel(int height)
+    {
+        panel.setWindowFlags(Qt::FramelessWindowHint);
+        panel.setGeometry(0, 768 - height, 1024, height);
+        const QString id = QString::number(panel.winId());
+        const QString strut = QStringLiteral("0,0,0,%1").arg(height);
+        ok = run(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT"),
+                  QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT"),
+                  strut}) &&
+             run(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), id, QStringLiteral("-f"),
+                  QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
+                  QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                  strut + QStringLiteral(",0,0,0,0,0,0,0,1023")});
+        panel.show();
+    }
+
+    QWidget panel;
+    bool ok = false;
 };
 
 void showFramed(QWidget *window)
@@ -60,6 +131,10 @@ private slots:
     void excludedWindowsKeepTheirSize_data();
     void excludedWindowsKeepTheirSize();
     void separatorDragHoldsTheCheck();
+    void unknownFrameIsAwaitedTwiceThenLeft();
+    void windowHeldByTheMouseStaysOffTheEdge();
+    void panelTakingPartOfTheScreen_data();
+    void panelTakingPartOfTheScreen();
 };
 
 void TestScreenFit::initTestCase()
@@ -164,6 +239,116 @@ void TestScreenFit::separatorDragHoldsTheCheck()
     QTest::mouseRelease(window.main, Qt::LeftButton, {}, separator);
     QVERIFY(!window.main->separatorDragged());
     QCOMPARE(window.scrollView->minimumSize(), QSize(0, 0));
+}
+
+// A window without a frame of its own looks like one whose frame is not
+// known yet: it is examined again 150 ms later, twice, and then left as it
+// is.
+void TestScreenFit::unknownFrameIsAwaitedTwiceThenLeft()
+{
+    App app;
+    FormWindow window(app.view, true, Qt::FramelessWindowHint);
+    window.main->resize(1400, 1100);
+    window.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.main));
+    QTRY_VERIFY(window.main->resizeCount() == 2 && window.main->sizeCheckTimer() == 0 &&
+                window.main->checks.size() >= 3);
+    QCOMPARE(window.main->frameGeometry().size(), window.main->geometry().size());
+    const QList<CheckedWindow::Check> &checks = window.main->checks;
+    const CheckedWindow::Check &first = checks.at(checks.size() - 3);
+    const CheckedWindow::Check &second = checks.at(checks.size() - 2);
+    const CheckedWindow::Check &third = checks.last();
+    QCOMPARE(first.count, 0);
+    QCOMPARE(second.count, 1);
+    QCOMPARE(third.count, 2);
+    // Coarse timers may fire up to 5 % early.
+    QVERIFY2(second.at - first.at >= 142, qPrintable(QString::number(second.at - first.at)));
+    QVERIFY2(third.at - second.at >= 142, qPrintable(QString::number(third.at - second.at)));
+    // Never resized: the frame it would measure does not exist.
+    QCOMPARE(second.size, first.size);
+    QCOMPARE(third.size, first.size);
+    QCOMPARE(window.main->QWidget::size(), first.size);
+}
+
+// While the user holds a mouse button the window stays partly off the right
+// edge; the next check after the release brings its right frame edge back
+// to the work area's.
+void TestScreenFit::windowHeldByTheMouseStaysOffTheEdge()
+{
+    App app;
+    FormWindow window(app.view, true);
+    window.main->resize(400, 300);
+    showFramed(window.main);
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+    const QRect area = screenArea();
+
+    const QPoint inside = window.main->mapToGlobal(QPoint(200, 150));
+    QVERIFY(
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(inside.x()),
+                                        QString::number(inside.y())}));
+    QVERIFY(leftButton("mousedown"));
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    window.main->move(area.right() - 150, window.main->y());
+    QTRY_VERIFY(window.main->frameGeometry().right() > area.right());
+    const QPoint held = window.main->pos();
+
+    QEvent request(QEvent::LayoutRequest);
+    QApplication::sendEvent(window.main, &request);
+    QCOMPARE(window.main->getResizeState(), WMainWindow::SizeCheckDue);
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+    QCOMPARE(window.main->pos(), held);
+
+    QVERIFY(leftButton("mouseup"));
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QApplication::sendEvent(window.main, &request);
+    QTRY_COMPARE(window.main->frameGeometry().right(), area.right());
+    QVERIFY(window.fits());
+}
+
+// A panel that takes the lower part of the screen changes the work area: a
+// window now too tall shrinks in height and moves onto what is left; a
+// maximized window, left alone by the check before, ends inside it too.
+void TestScreenFit::panelTakingPartOfTheScreen_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximized") << true;
+}
+
+void TestScreenFit::panelTakingPartOfTheScreen()
+{
+    QFETCH(bool, maximized);
+    App app;
+    FormWindow window(app.view, true);
+    window.main->resize(500, 550);
+    showFramed(window.main);
+    if (maximized) {
+        window.main->showMaximized();
+        QTRY_VERIFY(window.main->isMaximized());
+        QTRY_VERIFY(window.main->frameGeometry().height() > 600);
+    }
+    QTRY_VERIFY(window.fits());
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+    const QRect before = screenArea();
+    const int width = window.main->width();
+    if (maximized) {
+        // Before the desktop changes a maximized window takes no part.
+        QEvent request(QEvent::LayoutRequest);
+        QApplication::sendEvent(window.main, &request);
+        QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+        QCOMPARE(window.main->resizeCount(), 0);
+    }
+
+    BottomPanel panel(300);
+    QVERIFY(panel.ok);
+    QTRY_VERIFY(screenArea().height() < before.height() - 200);
+    QTRY_VERIFY2(window.fits(), qPrintable(QStringLiteral("%1 in %2")
+                                               .arg(QDebug::toString(window.main->frameGeometry()),
+                                                    QDebug::toString(screenArea()))));
+    QTRY_COMPARE(window.main->getResizeState(), WMainWindow::NoSizeCheck);
+    QCOMPARE(window.main->isMaximized(), maximized);
+    if (!maximized)
+        QCOMPARE(window.main->width(), width);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestScreenFit, QApplication)
