@@ -152,6 +152,9 @@ void NTreeItem::afterUpdateDone()
     WTreeModel *model = treeModel();
     if (!model)
         return;
+    // The view follows a new expanded state in the next rebuild.
+    model->refreshBufferedRows();
+    model->scheduleRebuild();
     const bool h = getHasChildren();
     const bool e = getExpanded();
     const bool c = !childNodes().isEmpty();
