@@ -1297,8 +1297,10 @@ int NTable::pixelHeight()
     const int row = rowHeight();
     if (m_summaryLine)
         height += row;
+    // A runtime's page size is held to the line limit below, so that the
+    // product stays within int.
     if (!isSetHeight())
-        return height + m_designPageSize * row;
+        return height + std::clamp(m_designPageSize, 0, 10000) * row;
     const QString &text = getHeight();
     if (text.endsWith(QLatin1String("px")))
         return text.chopped(2).trimmed().toInt();

@@ -197,6 +197,15 @@ WComboBox::~WComboBox()
         TimerManager::stopTimer(timers, *id);
     if (m_clickFilter)
         qApp->removeEventFilter(m_clickFilter);
+    // The children die after this class is gone: the controller must not
+    // see their events through a combo box that is only a QWidget by then.
+    if (QObject *own = m_controller.data()) {
+        removeEventFilter(own);
+        if (QAbstractItemView *list = view())
+            list->removeEventFilter(own);
+        if (QLineEdit *edit = lineEdit())
+            edit->removeEventFilter(own);
+    }
 }
 
 View *WComboBox::getView() const

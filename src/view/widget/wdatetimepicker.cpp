@@ -1,14 +1,18 @@
 #include "view/widget/wdatetimepicker.h"
 
+#include "connection/connectionhost.h"
 #include "controller/controllerui.h"
+#include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/fdatetimeformats.h"
+#include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/view.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyleOptionSpinBox>
 
 WDateTimePicker::WDateTimePicker(QWidget *parent, FWidget *controller)
@@ -47,12 +51,32 @@ void WDateTimePicker::keyPressEvent(QKeyEvent *event)
 
 void WDateTimePicker::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Control with the right button is the debug click.
     if (event->modifiers().testFlag(Qt::ControlModifier))
         return;
-    FWidget *own = m_controller.data();
-    if (own && own->handleContextMenuEvent(event, this))
+    const QPointer<FWidget> own(m_controller.data());
+    const FormElement *element = own ? own->formElement() : nullptr;
+    const bool plain = !element || !element->getActive() || isReadOnly();
+    const QPointer<View> view(own ? own->view() : nullptr);
+    const QPointer<QMenu> menu(lineEdit()->createStandardContextMenu());
+    if (plain) {
+        if (view)
+            view->fillDefaultContextMenu(own.data(), this, menu.data());
+    } else {
+        menu->setStyle(style());
+        if (view && view->actionManager())
+            view->actionManager()->populateContextMenu(menu.data());
+    }
+    if (own && own->isArrayCell() && own->doContextMenuInTable(event, menu.data()))
         return;
-    QDateTimeEdit::contextMenuEvent(event);
+    if (view && !view->isClosed()) {
+        view->execPopupMenu(menu.data(), event->globalPos());
+    } else if (ConnectionHost *host = ConnectionHost::instance()) {
+        host->traceId(QStringLiteral("execPopupMenuS: view deleted or ended"), "contextMenuEvent",
+                      "view\\widget\\WDateTimePicker", 67, -2);
+    }
+    // The menu's loop may have ended the field and this widget.
+    delete menu.data();
 }
 
 void WDateTimePicker::onTextChanged()

@@ -21,6 +21,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -29,7 +31,40 @@ class LanguageHost : public RecordingHost
 {
 public:
     QString language() const override { return lang; }
+    void traceId(const QString &text, const char *function, const char *file, int line,
+                 int) override
+    {
+        traces << QStringLiteral("%1 %2 %3 %4")
+                      .arg(text, QLatin1String(function), QLatin1String(file),
+                           QString::number(line));
+    }
     QString lang = QStringLiteral("en_US");
+    QStringList traces;
+};
+
+// The object name and the entry texts of the next popup menu, which it
+// then closes.
+struct MenuWatch
+{
+    MenuWatch()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer.stop();
+            name = menu->objectName();
+            for (const QAction *entry : menu->actions())
+                if (!entry->isSeparator())
+                    entries << entry->text();
+            menu->close();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QString name;
+    QStringList entries;
 };
 
 // FieldApp with a chosen language: the formats are computed as the field
@@ -137,6 +172,8 @@ private slots:
     void pickerValues();
     void pickerReportsOncePerPass();
     void pickerAccessibleValueAndAutoNext();
+    void pickerContextMenu_data();
+    void pickerContextMenu();
     void accessibleInterfaces();
 };
 
@@ -680,6 +717,61 @@ void TestDateFields::pickerAccessibleValueAndAutoNext()
     AccessibleDateTimeEdit hidden(picker->picker());
     picker->picker()->hide();
     QCOMPARE(hidden.text(QAccessible::Value), QString());
+}
+
+void TestDateFields::pickerContextMenu_data()
+{
+    QTest::addColumn<QByteArray>("active");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("menu");
+
+    // An active picker: the line edit's menu, taken over by the actions.
+    QTest::newRow("active") << QByteArray("1") << Qt::KeyboardModifiers() << false
+                            << QStringLiteral("ostrand_popup");
+    // Inactive, so read-only: the View's default menu.
+    QTest::newRow("inactive") << QByteArray("0") << Qt::KeyboardModifiers() << false
+                              << QStringLiteral("ostrand_popup");
+    // Control with the right button is the debug click: no menu.
+    QTest::newRow("control") << QByteArray("1") << Qt::KeyboardModifiers(Qt::ControlModifier)
+                             << false << QString();
+    // The View ends: the menu is not shown, a trace says why.
+    QTest::newRow("ended view") << QByteArray("1") << Qt::KeyboardModifiers() << true << QString();
+}
+
+// The spin-box picker's own context menu.
+void TestDateFields::pickerContextMenu()
+{
+    QFETCH(QByteArray, active);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, ended);
+    QFETCH(QString, menu);
+    DateApp app(field("{active \"" + active +
+                          "\"}{varType \"DATETIME HOUR TO SECOND\"}{value \"10:11:12\"}",
+                      "TimeEdit"),
+                "{focus \"4\"}");
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    WDateTimePicker *box = picker->picker();
+    QCOMPARE(box->isReadOnly(), active != "1");
+    box->window()->show();
+    QTRY_VERIFY(box->isVisible());
+    app.view()->setEnded(ended);
+    MenuWatch watch;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), box->mapToGlobal(QPoint(3, 3)),
+                            modifiers);
+    QApplication::sendEvent(box, &event);
+    app.view()->setEnded(false);
+    QCOMPARE(watch.name, menu);
+    QVERIFY(!QApplication::activePopupWidget());
+    if (!menu.isEmpty()) {
+        // The line edit's own entries come first.
+        QVERIFY2(watch.entries.size() > 1, qPrintable(watch.entries.join('|')));
+    }
+    const QStringList traces{QStringLiteral("execPopupMenuS: view deleted or ended "
+                                            "contextMenuEvent view\\widget\\WDateTimePicker 67")};
+    QCOMPARE(app.host.traces, ended ? traces : QStringList());
 }
 
 // The application's accessibility factory: spin-box date editors read their

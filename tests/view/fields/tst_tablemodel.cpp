@@ -3,6 +3,7 @@
 // commits; bad row models from the runtime read nothing out of range;
 // row info, drag-and-drop info, values and sizes follow the runtime.
 #include "../../common/isolatedhome.h"
+#include "../modeltester.h"
 #include "fieldapp.h"
 #include "view/actionnode.h"
 #include "view/auivocabulary.h"
@@ -159,7 +160,7 @@ void TestTableModel::modelStaysSoundThroughWindowMoves()
 void TestTableModel::modelIsFlat()
 {
     FieldApp app(table("{size \"30\"}{offset \"0\"}{bufferSize \"10\"}", 10));
-    WTableModel *model = tableOf(app)->strategy()->model();
+    WTableModel *model = watchedModel(tableOf(app)->strategy()->model());
     const QModelIndex cell = model->index(2, 1);
     QVERIFY(cell.isValid());
     QCOMPARE(model->rowCount(cell), 0);
@@ -179,7 +180,7 @@ void TestTableModel::modelIsFlat()
 void TestTableModel::refreshNamesOnlyBufferedRows()
 {
     FieldApp app(table("{size \"15\"}{offset \"5\"}{bufferSize \"10\"}", 10));
-    WTableModel *model = tableOf(app)->strategy()->model();
+    WTableModel *model = watchedModel(tableOf(app)->strategy()->model());
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     model->refreshBufferedRows();
     QCOMPARE(changed.size(), 1);
@@ -190,7 +191,7 @@ void TestTableModel::refreshNamesOnlyBufferedRows()
 void TestTableModel::mimeDataAndTypes()
 {
     FieldApp app(table("{size \"3\"}{offset \"0\"}{bufferSize \"3\"}", 3));
-    WTableModel *model = tableOf(app)->strategy()->model();
+    WTableModel *model = watchedModel(tableOf(app)->strategy()->model());
     QTRY_COMPARE(model->data(model->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("a1"));
     model->acceptedMimeTypes = {QStringLiteral("text/plain"), QStringLiteral("x/y")};
     QCOMPARE(model->mimeTypes(),
@@ -296,7 +297,7 @@ void TestTableModel::bufferShrinksAndGrowsAgain()
 {
     FieldApp app(table("{size \"20\"}{offset \"0\"}{bufferSize \"6\"}", 6));
     NTable *owner = tableOf(app);
-    WTableModel *model = owner->strategy()->model();
+    WTableModel *model = watchedModel(owner->strategy()->model());
     QTRY_COMPARE(model->data(model->index(5, 0), Qt::DisplayRole).toString(), QStringLiteral("a5"));
     app.order("{un 20 {{bufferSize \"3\"}}}{rn 103}{rn 104}{rn 105}{rn 203}{rn 204}{rn 205}");
     QVERIFY(!model->item(4, 0));

@@ -4,6 +4,7 @@
 // real header, a grab of the viewport, strategy metrics, object names and
 // test-automation properties.
 #include "../../common/isolatedhome.h"
+#include "../modeltester.h"
 #include "config/settingsmanager.h"
 #include "fieldapp.h"
 #include "view/auivocabulary.h"
@@ -20,7 +21,6 @@
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
-#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -68,10 +68,14 @@ NTable *tableOf(FieldApp &app)
     return dynamic_cast<NTable *>(app.node(20).get());
 }
 
+// The table view strategy, its model watched by the model tester.
 TablePrivateTableView *strategyOf(FieldApp &app)
 {
     NTable *owner = tableOf(app);
-    return owner ? dynamic_cast<TablePrivateTableView *>(owner->strategy()) : nullptr;
+    auto *strategy = owner ? dynamic_cast<TablePrivateTableView *>(owner->strategy()) : nullptr;
+    if (strategy)
+        watchedModel(strategy->model());
+    return strategy;
 }
 
 // The viewport holds 5.5 rows: the copy of the visible table takes the
@@ -186,8 +190,6 @@ void TestTableView::copyTexts()
     FieldApp app(table(rowModel(100, offset, buffer), offset, buffer));
     TablePrivateTableView *strategy = strategyOf(app);
     QVERIFY(strategy);
-    QAbstractItemModelTester tester(strategy->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTRY_VERIFY(strategy->widget()->isVisible());
     if (hideSecond) {
         app.order("{un 31 {{hidden \"1\"}}}");

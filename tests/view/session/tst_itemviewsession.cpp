@@ -5,6 +5,7 @@
 // the Value, the table or end the session while an editor or the menu is
 // open.
 #include "../../common/isolatedhome.h"
+#include "../modeltester.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "view/fwidget.h"
@@ -16,7 +17,6 @@
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -58,10 +58,14 @@ NTable *tableOf(View *view)
     return view ? dynamic_cast<NTable *>(view->nodeById(10).get()) : nullptr;
 }
 
+// The table view strategy, its model watched by the model tester.
 TablePrivateTableView *strategyOf(View *view)
 {
     NTable *table = tableOf(view);
-    return table ? dynamic_cast<TablePrivateTableView *>(table->strategy()) : nullptr;
+    auto *strategy = table ? dynamic_cast<TablePrivateTableView *>(table->strategy()) : nullptr;
+    if (strategy)
+        watchedModel(strategy->model());
+    return strategy;
 }
 
 // Runs check on the table menu once it is open, then closes it with the
@@ -189,8 +193,6 @@ void TestItemViewSession::editingRoundTrip()
     QVERIFY(view);
     TablePrivateTableView *strategy = strategyOf(view);
     QVERIFY(strategy);
-    QAbstractItemModelTester tester(strategy->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex first = strategy->model()->index(0, 0);
     // The runtime's current cell is open as the persistent editor, with
     // the focus, a real field controller bound to the Value.
