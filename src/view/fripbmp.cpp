@@ -157,6 +157,16 @@ void FRipBMP::setButtonSVGByFile(const QString &file, const QString &name, Node:
     setPixmap(renderer.isValid() ? svgForButton(&renderer) : QPixmap(), name, false, type);
 }
 
+void FRipBMP::setSVG(const QByteArray &data, const QString &name, bool, Node::pixmapType type)
+{
+    setButtonSVG(data, name, type);
+}
+
+void FRipBMP::setSVGByFile(const QString &file, const QString &name, bool, Node::pixmapType type)
+{
+    setButtonSVGByFile(file, name, type);
+}
+
 void FRipBMP::doApplyColor(const QColor &foreground, const QColor &background) const
 {
     if (widget())

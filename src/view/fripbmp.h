@@ -23,7 +23,13 @@ public:
 
     void setWTableItemValue(WTableItem *item, const QString &value) override;
     void updateAttribute(const char *name, const QString &value) override;
-    void setPixmap(const QPixmap &pixmap, const QString &name, bool apply, Node::pixmapType type);
+    // A cell's Value hands the images it receives here.
+    void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool background,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool background,
+                      Node::pixmapType type) override;
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
 
     // Images the field's node receives for the button or the cell.

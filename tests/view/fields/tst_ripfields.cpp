@@ -517,6 +517,17 @@ void TestRipFields::pictureCellTakesTheImage()
     cell->setButtonPixmap(picture, QStringLiteral("b.png"), true);
     QCOMPARE(item->pixmap.size(), QSize(6, 4));
     QCOMPARE(item->imageName, QStringLiteral("b.png"));
+    // The factory answers the Value: the picture reaches the cell's item.
+    QPixmap answered(3, 5);
+    answered.fill(Qt::blue);
+    element->setPixmap(answered, QStringLiteral("c.png"), false, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(item->pixmap.size(), QSize(3, 5));
+    QCOMPARE(item->imageName, QStringLiteral("c.png"));
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                           "<rect width=\"8\" height=\"8\" fill=\"green\"/></svg>";
+    element->setSVG(svg, QStringLiteral("d.svg"), false, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(item->imageName, QStringLiteral("d.svg"));
+    QVERIFY(!item->pixmap.isNull());
 }
 
 QTEST_MAIN(TestRipFields)
