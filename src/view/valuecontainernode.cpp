@@ -27,14 +27,22 @@ FWidget *controllerOf(const NodePointer &value)
 }
 
 // The sample controller and its widget, which has no parent, go together.
+// The controller goes first: as an event filter of the widget's children it
+// must not see them while the widget is destroyed.
+void deleteSample(FWidget *controller, QWidget *widget)
+{
+    const QPointer<QWidget> sample(widget);
+    delete controller;
+    delete sample.data();
+}
+
 void dropImageController(QPointer<FWidget> &controller)
 {
     FWidget *own = controller.data();
     controller.clear();
     if (!own)
         return;
-    delete own->widget();
-    delete own;
+    deleteSample(own, own->widget());
 }
 
 FWidget *cellEditorOf(const NodePointer &value)
@@ -265,8 +273,7 @@ void ValueContainerNode::updateCellSize()
         return;
     }
     // The sample's widget has no parent: it goes with its controller.
-    delete cell;
-    delete controller;
+    deleteSample(controller, cell);
 }
 
 FWidget *ValueContainerNode::imageController() const

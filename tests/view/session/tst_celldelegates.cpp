@@ -106,6 +106,7 @@ void TestCellDelegates::decorationGivesTheDelegate_data()
     QTest::newRow("ProgressBar") << QByteArray("ProgressBar 31 {} {}") << "WProgressBarDelegate";
     QTest::newRow("Slider") << QByteArray("Slider 31 {} {}") << "WSliderDelegate";
     QTest::newRow("DateEdit") << QByteArray("DateEdit 31 {} {}") << "WDateEditDelegate";
+    QTest::newRow("SpinEdit") << QByteArray("SpinEdit 31 {} {}") << "WSpinEditDelegate";
     QTest::newRow("ButtonEdit") << QByteArray("ButtonEdit 31 {} {}") << "WButtonEditDelegate";
     QTest::newRow("Label") << QByteArray("Label 31 {} {}") << "WLabelDelegate";
     QTest::newRow("TextEdit") << QByteArray("TextEdit 31 {} {}") << "WTextEditDelegate";
