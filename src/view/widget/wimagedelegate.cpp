@@ -4,6 +4,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/decoration.h"
+#include "view/nimage.h"
 #include "view/tableprivateitemview.h"
 #include "view/view.h"
 #include "view/widget/wtablemodel.h"
@@ -33,11 +34,9 @@ void WImageDelegate::triggerAction(const DecorationPointer &image)
 {
     if (!image || attribute(image.get(), aui::attr::actionActive).toInt() == 0)
         return;
-    View *owner = image->view();
-    const int id = attribute(image.get(), aui::attr::actionIdRef).toInt();
-    const NodePointer action = owner && id > 0 ? owner->nodeById(id) : NodePointer();
-    if (action && !action->flags().removed)
-        owner->actionManager()->performAction(action, QString());
+    // The image's own rule: only an action node is performed.
+    if (auto *node = dynamic_cast<NImage *>(image.get()))
+        node->triggerAction();
 }
 
 void WImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

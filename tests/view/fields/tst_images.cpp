@@ -15,6 +15,7 @@
 #include "view/pixmapfactory.h"
 #include "view/styleregistry.h"
 #include "view/tableprivate.h"
+#include "view/widget/wimagedelegate.h"
 #include "view/widget/wimagescrollview.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/zoombox.h"
@@ -226,6 +227,8 @@ private slots:
     void clickRunsOnlyActions_data();
     void clickRunsOnlyActions();
     void clickInWindowNotCurrentRunsNothing();
+    void cellClickRunsOnlyActions_data();
+    void cellClickRunsOnlyActions();
     void cellFilledByController();
     void runtimePictures_data();
     void runtimePictures();
@@ -796,6 +799,38 @@ void TestImages::clickRunsOnlyActions()
     QTest::mouseClick(other->label(), Qt::LeftButton, {}, QPoint(3, 3));
     QTRY_COMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"8\"}}}")), 1);
     QCOMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"9\"}}}")), performed);
+}
+
+void TestImages::cellClickRunsOnlyActions_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<int>("performed");
+    QTest::newRow("action") << QByteArray("{actionIdRef \"9\"}{actionActive \"1\"}") << 1;
+    QTest::newRow("inactive") << QByteArray("{actionIdRef \"9\"}{actionActive \"0\"}") << 0;
+    QTest::newRow("names a label") << QByteArray("{actionIdRef \"7\"}{actionActive \"1\"}") << 0;
+    QTest::newRow("names no node") << QByteArray("{actionIdRef \"999\"}{actionActive \"1\"}") << 0;
+}
+
+// An image column's cells follow the image's rule: only an action is
+// performed.
+void TestImages::cellClickRunsOnlyActions()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(int, performed);
+    FieldApp app("{Table 20 {{size \"1\"}{bufferSize \"1\"}} {{TableColumn 21 {{colName \"x\"}} "
+                 "{{Image 22 {" +
+                     attributes +
+                     "} {}}{ValueList 23 {} {{Value 24 {{value \"\"}} {}}}}}}}}"
+                     "{Label 7 {{text \"x\"}{posY \"9\"}} {}}",
+                 QByteArray(), "UTF-8", "{Action 9 {{name \"go\"}{active \"1\"}} {}}");
+    const DecorationPointer image = app.node(22).dynamicCast<Decoration>();
+    QVERIFY(image);
+    WImageDelegate::triggerAction(image);
+    if (performed)
+        QTRY_COMPARE(countOf(app.sentTexts(), QStringLiteral("{ActionEvent 0{{idRef \"9\"}}}")), 1);
+    app.order(QByteArray());
+    // Nothing else is performed: no event for the label or a missing node.
+    QCOMPARE(countOf(app.sentTexts(), QStringLiteral("ActionEvent")), performed);
 }
 
 // A click on an image of a window that is not the current one runs no
