@@ -124,8 +124,9 @@ void TestFrozenSession::initTestCase()
 void TestFrozenSession::init()
 {
     QVERIFY(m_session.listen());
-    // No counts stored by an earlier case.
+    // No counts or column state stored by an earlier case.
     SettingsManager &store = SettingsManager::instance();
+    store.remove(QStringLiteral("Forms"));
     store.setValue(group() + QLatin1String("leftFrozenColumns"), -1);
     store.setValue(group() + QLatin1String("rightFrozenColumns"), -1);
 }
