@@ -52,32 +52,6 @@ QByteArray scrollGridStyle(const char *trigger)
            trigger + "\"}} {}}}}}}";
 }
 
-QString normalized(const QByteArray &message)
-{
-    QString text = QString::fromUtf8(message);
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    static const QRegularExpression configure(
-        QStringLiteral(R"re(\{ConfigureEvent 0\{\{idRef "(\d+)"\}((?:\{ \w+ "[^"]*"\})+)\}\})re"));
-    static const QRegularExpression pair(QStringLiteral(R"re(\{ \w+ "[^"]*"\})re"));
-    QString result;
-    qsizetype at = 0;
-    auto it = configure.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(at, match.capturedStart() - at);
-        QStringList pairs;
-        auto inner = pair.globalMatch(match.captured(2));
-        while (inner.hasNext())
-            pairs << inner.next().captured();
-        pairs.sort();
-        result += QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(match.captured(1)) +
-                  pairs.join(QString()) + QStringLiteral("}}");
-        at = match.capturedEnd();
-    }
-    return result + text.mid(at);
-}
-
 NMatrix *matrixOf(View *view)
 {
     return view ? dynamic_cast<NMatrix *>(view->nodeById(20).get()) : nullptr;
@@ -140,7 +114,7 @@ QString TestMatrixSession::nextEvent(RuntimePeer &peer, const QByteArray &answer
         ++m_seen;
     const QByteArray data = peer.received().at(m_seen++).data;
     peer.send("om " + QByteArray::number(++m_order) + " {" + answer + "}\n");
-    return normalized(data);
+    return normalizedEvents(data);
 }
 
 void TestMatrixSession::pageDownOnTheLastRowOfThePage()

@@ -63,35 +63,6 @@ const QByteArray displayArray = "{size \"100\"}{offset \"0\"}{bufferSize \"10\"}
                                 "{currentRow \"0\"}{currentColumn \"0\"}{active \"1\"}"
                                 "{dialogType \"DisplayArray\"}";
 
-// One event message with the attributes of each ConfigureEvent sorted: the
-// runtime reads them as a set.
-QString normalized(const QByteArray &message)
-{
-    QString text = QString::fromUtf8(message);
-    // "event _om N{}{" events "}\n"
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    static const QRegularExpression configure(
-        QStringLiteral(R"re(\{ConfigureEvent 0\{\{idRef "(\d+)"\}((?:\{ \w+ "[^"]*"\})+)\}\})re"));
-    static const QRegularExpression pair(QStringLiteral(R"re(\{ \w+ "[^"]*"\})re"));
-    QString result;
-    qsizetype at = 0;
-    auto it = configure.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(at, match.capturedStart() - at);
-        QStringList pairs;
-        auto inner = pair.globalMatch(match.captured(2));
-        while (inner.hasNext())
-            pairs << inner.next().captured();
-        pairs.sort();
-        result += QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(match.captured(1)) +
-                  pairs.join(QString()) + QStringLiteral("}}");
-        at = match.capturedEnd();
-    }
-    return result + text.mid(at);
-}
-
 NTable *tableOf(View *view)
 {
     return view ? dynamic_cast<NTable *>(view->nodeById(20).get()) : nullptr;
@@ -158,7 +129,7 @@ QString TestTableSession::nextEvent(RuntimePeer &peer, const QByteArray &answer)
         ++m_seen;
     const QByteArray data = peer.received().at(m_seen++).data;
     peer.send("om " + QByteArray::number(++m_order) + " {" + answer + "}\n");
-    return normalized(data);
+    return normalizedEvents(data);
 }
 
 View *TestTableSession::startTable(RuntimePeer &peer, const QByteArray &attributes,

@@ -58,34 +58,6 @@ const QByteArray displayArray = "{size \"10\"}{offset \"0\"}{bufferSize \"10\"}{
                                 "{currentRow \"0\"}{currentColumn \"0\"}{active \"1\"}"
                                 "{dialogType \"DisplayArray\"}";
 
-// One event message with the attributes of each ConfigureEvent sorted: the
-// runtime reads them as a set.
-QString normalized(const QByteArray &message)
-{
-    QString text = QString::fromUtf8(message);
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    static const QRegularExpression configure(
-        QStringLiteral(R"re(\{ConfigureEvent 0\{\{idRef "(\d+)"\}((?:\{ \w+ "[^"]*"\})+)\}\})re"));
-    static const QRegularExpression pair(QStringLiteral(R"re(\{ \w+ "[^"]*"\})re"));
-    QString result;
-    qsizetype at = 0;
-    auto it = configure.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(at, match.capturedStart() - at);
-        QStringList pairs;
-        auto inner = pair.globalMatch(match.captured(2));
-        while (inner.hasNext())
-            pairs << inner.next().captured();
-        pairs.sort();
-        result += QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(match.captured(1)) +
-                  pairs.join(QString()) + QStringLiteral("}}");
-        at = match.capturedEnd();
-    }
-    return result + text.mid(at);
-}
-
 QString configure(int id, const QString &pairs)
 {
     QStringList list = pairs.split(QLatin1Char('|'));
@@ -199,7 +171,7 @@ QString TestTreeSession::nextEvent(RuntimePeer &peer, const QByteArray &answer)
         ++m_seen;
     const QByteArray data = peer.received().at(m_seen++).data;
     send(peer, answer);
-    return normalized(data);
+    return normalizedEvents(data);
 }
 
 View *TestTreeSession::startTree(RuntimePeer &peer, const QByteArray &attributes,
