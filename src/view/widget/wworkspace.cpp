@@ -2,6 +2,7 @@
 
 #include "common/textutils.h"
 #include "view/auivocabulary.h"
+#include "view/nmatrix.h"
 #include "view/styleregistry.h"
 #include "view/view.h"
 #include "view/widget/wmainwindow.h"
@@ -125,10 +126,18 @@ void WWorkspace::ensureVisible()
     const QWidget *windowWidget = window ? window->widget() : nullptr;
     if (windowWidget && windowWidget->isWindow())
         return;
-    // Only a field's rectangle is brought into view.
-    if (node->tag() != aui::tag::FormField)
+    // A field, or a screen array's current cell when it has a widget; a
+    // table is never scrolled to.
+    QWidget *shown = nullptr;
+    if (node->tag() == aui::tag::FormField) {
+        shown = widget;
+    } else if (auto *matrix = dynamic_cast<NMatrix *>(node.get())) {
+        const NodePointer cell = matrix->currentValue();
+        shown = cell ? cell->widget() : nullptr;
+    }
+    if (!shown)
         return;
-    const QRect rect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+    const QRect rect(shown->mapTo(this, QPoint(0, 0)), shown->size());
     QScrollBar *horizontal = horizontalScrollBar();
     QScrollBar *vertical = verticalScrollBar();
     if (horizontal->isVisible())

@@ -11,10 +11,12 @@
 #include "view/widget/wmatrix.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
+#include "view/widget/wworkspace.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QGridLayout>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -151,6 +153,8 @@ private slots:
     void clickOnACellAsksForItsRow_data();
     void clickOnACellAsksForItsRow();
     void doubleClickInADisplayArrayAccepts();
+    void workspaceShowsTheCurrentCell_data();
+    void workspaceShowsTheCurrentCell();
     void focusedCellAsksForItsRow_data();
     void focusedCellAsksForItsRow();
     void scrollGridRemovedWhileItsRowActionWaits();
@@ -457,6 +461,56 @@ void TestMatrix::doubleClickInADisplayArrayAccepts()
 }
 
 // A click into a cell of a field-mode array that is the current node.
+void TestMatrix::workspaceShowsTheCurrentCell_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("fields: the current cell comes into view")
+        << QByteArray("{stepY \"2\"}") << true;
+    QTest::newRow("table: nothing is scrolled") << QByteArray("{stepY \"1\"}") << false;
+}
+
+// A workspace whose window holds the current screen array brings the
+// current cell into view, 50 pixels inside the edge it crossed.
+void TestMatrix::workspaceShowsTheCurrentCell()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(bool, scrolls);
+    FieldApp app(matrix(mode + "{size \"5\"}{pageSize \"5\"}{bufferSize \"5\"}{offset \"0\"}"
+                               "{currentRow \"4\"}{active \"1\"}{dialogType \"InputArray\"}",
+                        5),
+                 "{focus \"10\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node);
+    QCOMPARE(node->isFieldMode(), scrolls);
+    QCOMPARE(app.view()->currentNode().get(), node);
+    QWidget *window = app.node(1)->widget();
+    QVERIFY(window);
+    WWorkspace area(nullptr, QStringLiteral("area"), app.view());
+    area.resize(300, 80);
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    sub->setGeometry(0, 0, 400, 900);
+    area.show();
+    QScrollBar *vertical = area.verticalScrollBar();
+    QTRY_VERIFY(vertical->isVisible());
+    vertical->setValue(0);
+    const int before = vertical->value();
+    int expected = before;
+    if (scrolls) {
+        QWidget *cell = cellWidget(app, 4);
+        QVERIFY(cell);
+        const QRect rect(cell->mapTo(&area, QPoint(0, 0)), cell->size());
+        QVERIFY(rect.bottom() > vertical->height());
+        expected = before - WWorkspace::scrollDelta(vertical->height(), rect.y(), rect.height());
+        QVERIFY(expected != before);
+    }
+    area.ensureVisible();
+    QCOMPARE(vertical->value(), expected);
+    // The window goes back to its node before the area goes.
+    sub->setWidget(nullptr);
+    window->setParent(nullptr);
+}
+
 void TestMatrix::focusedCellAsksForItsRow_data()
 {
     QTest::addColumn<int>("cell");
