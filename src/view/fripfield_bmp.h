@@ -24,7 +24,8 @@ public:
     void updateAttribute(const char *name, const QString &value) override;
     void setFocus() override;
     void setCurrent(bool current) override;
-    void setPixmap(const QPixmap &pixmap, const QString &name, bool apply, Node::pixmapType type);
+    void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                   Node::pixmapType type) override;
 
     void setButtonPixmap(const QPixmap &pixmap, const QString &name, bool found) override;
     void setButtonSVG(const QByteArray &data, const QString &name, Node::pixmapType type) override;
