@@ -122,3 +122,24 @@ inline QString normalizedEvents(const QByteArray &message)
     }
     return result + text.mid(at);
 }
+
+// Waits for the next event message after the first `seen` ones, answers it
+// with the next order number, and returns it normalized.
+inline QString nextEventMessage(RuntimePeer &peer, qsizetype &seen, int &order,
+                                const QByteArray &answer)
+{
+    const auto arrived = [&] {
+        for (qsizetype i = seen; i < peer.received().size(); ++i) {
+            if (peer.received().at(i).data.startsWith("event _om"))
+                return true;
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(arrived, 5000))
+        return QStringLiteral("(nothing)");
+    while (!peer.received().at(seen).data.startsWith("event _om"))
+        ++seen;
+    const QByteArray data = peer.received().at(seen++).data;
+    peer.send("om " + QByteArray::number(++order) + " {" + answer + "}\n");
+    return normalizedEvents(data);
+}
