@@ -47,21 +47,9 @@ TablePrivateFrozenTableView::~TablePrivateFrozenTableView()
 
 QString TablePrivateFrozenTableView::settingsGroup() const
 {
-    const Node *table = node().get();
-    if (!table)
-        return QString();
-    QString name = table->formName();
-    if (name.isEmpty())
-        name = QStringLiteral("_notfound_");
-    if (!table->getTabName().isEmpty())
-        name += QLatin1Char('.') + table->getTabName();
-    else if (!table->isSetText())
-        name += QLatin1String(".name_") + table->getName();
-    else
-        name += QLatin1String(".title_") + table->getText();
-    if (!table->getTag().isEmpty())
-        name += QLatin1Char('.') + table->getTag();
-    return QLatin1String("Forms/Table Columns/") + name + QLatin1Char('/');
+    // The counts live beside the table's other column state.
+    const auto *table = dynamic_cast<const NTable *>(node().get());
+    return table ? table->settingsKey() : QString();
 }
 
 void TablePrivateFrozenTableView::storeCounts()
@@ -75,6 +63,8 @@ void TablePrivateFrozenTableView::storeCounts()
     const int right =
         m_frozenView->rightStart() >= 0 ? columns - m_frozenView->rightStart() - 1 : 0;
     const QString group = settingsGroup();
+    if (group.isEmpty())
+        return;
     if (left >= 0)
         store.setValue(group + QLatin1String("leftFrozenColumns"), left);
     if (right >= 0)
@@ -134,10 +124,9 @@ void TablePrivateFrozenTableView::applyColumns()
         int left = styleCount(table, StyleAttribute::leftFrozenColumns);
         int right = styleCount(table, StyleAttribute::rightFrozenColumns);
         SettingsManager &store = SettingsManager::instance();
-        QString force;
-        table->styleAttribute(force, StyleAttribute::forceDefaultSettings, nullptr);
-        if (!store.settingsDisabled() && !isTrueString(force)) {
-            const QString group = settingsGroup();
+        const auto *own = dynamic_cast<const NTable *>(table);
+        const QString group = settingsGroup();
+        if (own && own->storedSettingsEnabled() && !store.settingsDisabled() && !group.isEmpty()) {
             const int storedLeft =
                 store.value(group + QLatin1String("leftFrozenColumns"), -1).toInt();
             const int storedRight =

@@ -6,6 +6,7 @@
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wscrollbar.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtreemodel.h"
 #include "view/widget/wtreeview.h"
 
@@ -213,8 +214,7 @@ void TablePrivateTreeView::clearCurrent()
 
 QMimeData *TablePrivateTreeView::mimeData(const QModelIndexList &) const
 {
-    // Drags with the runtime come with their own part.
-    return nullptr;
+    return m_treeView ? m_treeView->drag().mimeData() : nullptr;
 }
 
 bool TablePrivateTreeView::isCurrentCellActive() const

@@ -176,9 +176,10 @@ QRect AbstractItemView::rowRect(int row)
     const int first = firstVisibleColumn(false);
     if (first == -1 || !strategy || !strategy->model())
         return QRect();
-    const QAbstractItemModel *model = strategy->model();
-    const QRect left = strategy->visualRect(model->index(row, first));
-    const QRect right = strategy->visualRect(model->index(row, lastVisibleColumn()));
+    // A program row: in a tree it is not the model's row under the root.
+    const WTableModel *model = strategy->model();
+    const QRect left = strategy->visualRect(model->indexForRow(row, first));
+    const QRect right = strategy->visualRect(model->indexForRow(row, lastVisibleColumn()));
     QRect rect(left.topLeft(), right.bottomRight());
     const QHeaderView *own = header();
     if (own && !own->stretchLastSection())

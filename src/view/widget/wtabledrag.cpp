@@ -265,6 +265,11 @@ void TableDrag::forgetView(const View *view)
     s_dropTargetTables.remove(view);
 }
 
+bool TableDrag::isAlive(const NodePointer &node)
+{
+    return alive(node);
+}
+
 View *TableDrag::view() const
 {
     return m_view->node ? m_view->node->view() : nullptr;
@@ -328,7 +333,7 @@ NodePointer TableDrag::cellAt(int row, int column) const
 QModelIndex TableDrag::modelIndex(int programRow, int column) const
 {
     const WTableModel *model = m_view->strategy ? m_view->strategy->model() : nullptr;
-    return model ? model->index(programRow, column) : QModelIndex();
+    return model ? model->indexForRow(programRow, column) : QModelIndex();
 }
 
 // --- drags from the table ---
@@ -491,9 +496,13 @@ bool TableDrag::eventFilter(QObject *, QEvent *event)
 void TableDrag::handleDragEnter(QDragEnterEvent *event)
 {
     const Node *table = m_view->node.get();
-    if (!table || !table->getActive()) {
-        event->ignore();
+    if (!table)
         return;
+    if (!table->getActive()) {
+        event->ignore();
+        // Only the tree still hears drags while it is inactive.
+        if (!m_view->isTree())
+            return;
     }
     if (table->getDialogType() == aui::val::InputArray)
         return;
@@ -667,6 +676,8 @@ NodePointer TableDrag::computeDropTarget(const QModelIndex &index, DropTarget &n
     } else if (!m_view->isTree() && (position == 2 || position == 4) &&
                n.feedback == QLatin1String("insert")) {
         t = nextRowTarget(t, n);
+    } else if (m_view->isTree() && n.feedback == QLatin1String("insert")) {
+        t = treeTarget(index, t, n, position);
     }
     t = clampTarget(t);
     int row = 0;
@@ -681,7 +692,13 @@ NodePointer TableDrag::computeDropTarget(const QModelIndex &index, DropTarget &n
             else if (event && own->getDndOperation() == QLatin1String("copy"))
                 event->setDropAction(Qt::CopyAction);
         } else {
-            return NodePointer();
+            // In a tree the same row takes insertions into, above and below
+            // its item: only the insertion point that was refused is gone.
+            const bool treeInsert = m_view->isTree() && n.feedback == QLatin1String("insert");
+            if (!treeInsert ||
+                (t == m_dropTarget.targetNode && n.parentRowNode == m_dropTarget.parentRowNode &&
+                 n.parentNode == m_dropTarget.parentNode))
+                return NodePointer();
         }
     }
     n.targetNode = t;
@@ -889,9 +906,14 @@ void TableDrag::showDropIndicator(int position)
         return;
     }
     const Node *table = m_view->node.get();
+    const bool tree = m_view->isTree();
+    // A tree marks the row under the pointer, not the row the runtime
+    // inserts before.
+    const NodePointer &marked =
+        tree && m_dropTarget.pointerNode ? m_dropTarget.pointerNode : m_dropTarget.targetNode;
     int row = 0;
     int column = 0;
-    if (!table || !cellPlace(m_dropTarget.targetNode, &row, &column)) {
+    if (!table || !cellPlace(marked, &row, &column)) {
         hideIndicators();
         return;
     }
@@ -902,18 +924,39 @@ void TableDrag::showDropIndicator(int position)
     }
     QRect rect = m_view->rowRect(r);
     if (feedback == QLatin1String("insert")) {
-        // A line between the row above and the target row.
-        const QRect above = m_view->rowRect(r - 1);
-        const int y = above.isValid() ? above.bottom() : rect.top() - 1;
-        rect = QRect(QPoint(rect.left(), y), QPoint(rect.right(), y));
+        if (tree) {
+            rect = treeInsertLine(rect, position);
+        } else {
+            // A line between the row above and the target row.
+            const QRect above = m_view->rowRect(r - 1);
+            const int y = above.isValid() ? above.bottom() : rect.top() - 1;
+            rect = QRect(QPoint(rect.left(), y), QPoint(rect.right(), y));
+        }
     }
+    placeIndicatorFrame(rect, 0);
+    // Between two rows of a tree, the parent item that takes the new row
+    // gets a frame of its own.
+    if (tree && m_dropTarget.parentRowNode && (position == 1 || position == 2) &&
+        cellPlace(m_dropTarget.parentRowNode, &row, &column)) {
+        const WTableModel *model = m_view->strategy ? m_view->strategy->model() : nullptr;
+        const QModelIndex parentCell =
+            model ? model->indexForRow(table->getOffset() + row, 0) : QModelIndex();
+        if (parentCell.isValid()) {
+            placeIndicatorFrame(m_view->strategy->visualRect(parentCell), 4);
+            return;
+        }
+    }
+    m_indicators->hideFrom(4);
+}
+
+void TableDrag::placeIndicatorFrame(QRect rect, int first)
+{
     if (rect.height() < 1)
         rect.setHeight(1);
-    rect.translate(0, port->y());
+    rect.translate(0, m_view->asScrollArea()->viewport()->y());
     if (!m_indicators)
         m_indicators = new WIndicatorRect(m_view->asWidget());
-    m_indicators->placeFrame(rect, 0);
-    m_indicators->hideFrom(4);
+    m_indicators->placeFrame(rect, first);
 }
 
 bool TableDrag::dropMimeData()

@@ -163,6 +163,8 @@ protected:
 private:
     NDragDropInfo *info() const;
     View *view() const;
+    // Not removed by the runtime meanwhile.
+    static bool isAlive(const NodePointer &node);
     bool testFlag(int flag) const;
     void setFlag(int flag, bool on);
     void enterRoot(QDragEnterEvent *event);
@@ -172,6 +174,13 @@ private:
                                   QDropEvent *event);
     NodePointer nextRowTarget(const NodePointer &t, DropTarget &n) const;
     NodePointer clampTarget(const NodePointer &t) const;
+    // The insertion point of a tree: t is the value under the pointer.
+    NodePointer treeTarget(const QModelIndex &index, const NodePointer &t, DropTarget &n,
+                           int position) const;
+    NodePointer treeBelowTarget(const NodePointer &t, const NodePointer &parent,
+                                DropTarget &n) const;
+    QRect treeInsertLine(const QRect &row, int position) const;
+    void placeIndicatorFrame(QRect rect, int first);
     void showDropIndicator(int position);
     void hideIndicators();
     void confirmLeave();

@@ -59,6 +59,8 @@ WTreeView::WTreeView(QWidget *parent, TablePrivateTreeView *owner)
     setAutoScroll(false);
     setMouseTracking(true);
     setUniformRowHeights(true);
+    // Watches presses and moves for drags from the first one on.
+    drag();
     QScrollBar *horizontal = horizontalScrollBar();
     horizontal->setObjectName(name + QLatin1String("_HSCROLL"));
     horizontal->installEventFilter(this);

@@ -68,6 +68,10 @@ public:
 
     using QTreeView::header;
 
+    // --- drag and drop with the runtime ---
+    // The runtime answered "dragStart": Qt's drag runs now.
+    void executeDrag();
+
     // --- AbstractItemView ---
     void setDragEnabled(bool on) override { QTreeView::setDragEnabled(on); }
     bool isTree() const override { return true; }
@@ -115,6 +119,11 @@ protected:
     bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     int visiblePageSize() const;

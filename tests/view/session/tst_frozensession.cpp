@@ -4,6 +4,7 @@
 // signal spies), a press on a part goes to the table, and the header menu's
 // freeze entries change the division.
 #include "../../common/isolatedhome.h"
+#include "../popupwatcher.h"
 #include "../standinsession.h"
 #include "config/settingsmanager.h"
 #include "view/ntable.h"
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -33,7 +36,8 @@ QByteArray values(int first, int count, const QByteArray &prefix)
 
 // A style "Table" with the given attributes, and Table 20 of six Edit
 // columns (ids 21 + 10 c) of ten rows.
-QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style)
+QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style,
+                      const QByteArray &tabName = "t")
 {
     QByteArray attributes;
     int id = 9001;
@@ -54,7 +58,9 @@ QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style)
            attributes +
            "}}}}"
            "{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}"
-           "{Form 2 {{name \"f\"}} {{Grid 3 {} {{Table 20 {{tabName \"t\"}{posX \"0\"}"
+           "{Form 2 {{name \"f\"}} {{Grid 3 {} {{Table 20 {{tabName \"" +
+           tabName +
+           "\"}{posX \"0\"}"
            "{posY \"0\"}{gridWidth \"60\"}{gridHeight \"10\"}{size \"10\"}{offset \"0\"}"
            "{bufferSize \"10\"}{pageSize \"10\"}{currentRow \"0\"}{currentColumn \"0\"}"
            "{active \"1\"}{dialogType \"DisplayArray\"}} {" +
@@ -105,12 +111,20 @@ private slots:
     void pressOnAPartGoesToTheTable();
     void freezeMenuEntries_data();
     void freezeMenuEntries();
+    void freezeThroughTheHeaderMenu_data();
+    void freezeThroughTheHeaderMenu();
     void countsAreStoredWhenTheTableGoes();
+    void countsAreStoredInTheTablesGroup();
     void testSwitchFreezesEveryPlainTable();
 
 private:
     WFrozenTableView *start(RuntimePeer &peer,
-                            const QList<std::pair<QByteArray, QByteArray>> &style);
+                            const QList<std::pair<QByteArray, QByteArray>> &style,
+                            const QByteArray &tabName = "t");
+    // Right-clicks the section of column in the header of part, picks the
+    // entry (none: Escape); the freeze entries and the separator after
+    // them as the menu showed them.
+    QStringList pickFromHeaderMenu(QTableView *part, int column, const QString &pick);
 
     StandInSession m_session;
     TablePrivateFrozenTableView *m_strategy = nullptr;
@@ -137,9 +151,10 @@ void TestFrozenSession::cleanup()
 }
 
 WFrozenTableView *TestFrozenSession::start(RuntimePeer &peer,
-                                           const QList<std::pair<QByteArray, QByteArray>> &style)
+                                           const QList<std::pair<QByteArray, QByteArray>> &style,
+                                           const QByteArray &tabName)
 {
-    View *view = StandInSession::start(peer, frozenTree(style), 20);
+    View *view = StandInSession::start(peer, frozenTree(style, tabName), 20);
     NTable *table = tableOf(view);
     if (!table || !table->widget() ||
         !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
@@ -404,6 +419,81 @@ void TestFrozenSession::freezeMenuEntries()
     QVERIFY(StandInSession::stop(peer));
 }
 
+QStringList TestFrozenSession::pickFromHeaderMenu(QTableView *part, int column, const QString &pick)
+{
+    QStringList entries;
+    PopupWatcher watcher(
+        QStringLiteral("ostrand_popup"),
+        [&](QWidget *popup) {
+            if (auto *menu = qobject_cast<QMenu *>(popup))
+                entries = PopupWatcher::describe(menu);
+        },
+        pick);
+    QHeaderView *header = part->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + 4, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+    QApplication::sendEvent(header, &event);
+    if (watcher.seen != 1)
+        return {QStringLiteral("(no menu)")};
+    const qsizetype first = entries.indexOf(QRegularExpression(QStringLiteral("Left Frozen.*")));
+    return first < 0 ? entries : entries.mid(first, 4);
+}
+
+// The freeze entries of the real header menu, right-clicked on a column
+// of the part that shows it, on the 2 + 1 division.
+void TestFrozenSession::freezeThroughTheHeaderMenu_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("leftCount");
+    QTest::addColumn<int>("rightStart");
+    const QStringList left = {"Left Frozen|ec", "Right Frozen|--", "Unfreeze", "---"};
+    const QStringList right = {"Left Frozen|--", "Right Frozen|ec", "Unfreeze", "---"};
+    const QStringList centre = {"Left Frozen|e-", "Right Frozen|e-", "Unfreeze", "---"};
+    QTest::newRow("left part: unticking thaws the column and those after")
+        << "left" << 1 << "Left Frozen" << left << 1 << 4;
+    QTest::newRow("right part: unticking thaws the right columns")
+        << "right" << 5 << "Right Frozen" << right << 2 << -1;
+    QTest::newRow("centre: left freezes up to the column")
+        << "centre" << 3 << "Left Frozen" << centre << 4 << 4;
+    QTest::newRow("centre: right freezes from the column")
+        << "centre" << 3 << "Right Frozen" << centre << 2 << 2;
+    // Right of the left part's edge: freezing it right would leave no
+    // centre.
+    const QStringList edge = {"Left Frozen|e-", "Right Frozen|--", "Unfreeze", "---"};
+    QTest::newRow("first centre column: unfreeze")
+        << "centre" << 2 << "Unfreeze" << edge << 0 << -1;
+    QTest::newRow("closed without a choice") << "centre" << 2 << "" << edge << 2 << 4;
+}
+
+void TestFrozenSession::freezeThroughTheHeaderMenu()
+{
+    QFETCH(QString, part);
+    QFETCH(int, column);
+    QFETCH(QString, pick);
+    QFETCH(QStringList, entries);
+    QFETCH(int, leftCount);
+    QFETCH(int, rightStart);
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-header-menu")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->centrePart());
+    QTableView *clicked = part == QLatin1String("left")    ? frozen->leftPart()
+                          : part == QLatin1String("right") ? frozen->rightPart()
+                                                           : frozen->centrePart();
+    QVERIFY(clicked);
+    QVERIFY(clicked->horizontalHeader()->isVisible());
+    QCOMPARE(pickFromHeaderMenu(clicked, column, pick), entries);
+    QCOMPARE(frozen->leftCount() > 0 ? frozen->leftCount() : 0, leftCount);
+    QCOMPARE(frozen->rightStart(), rightStart);
+    QCOMPARE(m_strategy->freezeChanged(), !pick.isEmpty());
+    QVERIFY(StandInSession::stop(peer));
+}
+
 void TestFrozenSession::countsAreStoredWhenTheTableGoes()
 {
     {
@@ -431,6 +521,38 @@ void TestFrozenSession::countsAreStoredWhenTheTableGoes()
         {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
     QVERIFY(frozen);
     QVERIFY(!frozen->centrePart());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The counts go into the table's own settings group, where a tab name
+// holding "/" is escaped and cannot reach into another group.
+void TestFrozenSession::countsAreStoredInTheTablesGroup()
+{
+    QString key;
+    {
+        RuntimePeer peer(m_session.options(QStringLiteral("frozen-group")));
+        WFrozenTableView *frozen = start(peer, {{"tableType", "frozenTable"}}, "a/b");
+        QVERIFY(frozen);
+        key = static_cast<NTable *>(m_strategy->node().get())->settingsKey();
+        QCOMPARE(key, QStringLiteral("Forms/Table Columns/f.a%2Fb/"));
+        QCOMPARE(pickFromHeaderMenu(frozen, 4, QStringLiteral("Right Frozen")).value(1),
+                 QStringLiteral("Right Frozen|e-"));
+        QCOMPARE(frozen->rightStart(), 3);
+        QVERIFY(StandInSession::stop(peer));
+        QVERIFY(m_session.close());
+        QVERIFY(m_session.listen());
+    }
+    SettingsManager &store = SettingsManager::instance();
+    QCOMPARE(store.value(key + QLatin1String("rightFrozenColumns"), -1).toInt(), 2);
+    QCOMPARE(
+        store.value(QStringLiteral("Forms/Table Columns/f.a/b/rightFrozenColumns"), -1).toInt(),
+        -1);
+    // Read back from there on the next run.
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-group-again")));
+    WFrozenTableView *frozen = start(peer, {{"tableType", "frozenTable"}}, "a/b");
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->rightPart());
+    QCOMPARE(shownColumns(frozen->rightPart()), QStringLiteral("4 5"));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -4,6 +4,7 @@
 // by header clicks, section moves dealing out tab indexes and ordinals, and
 // the header menu and column chooser driven while their loops run.
 #include "../../common/isolatedhome.h"
+#include "../popupwatcher.h"
 #include "../standinsession.h"
 #include "config/settingsmanager.h"
 #include "view/ntable.h"
@@ -78,75 +79,6 @@ NTable *tableOf(View *view)
 SettingsManager &store()
 {
     return SettingsManager::instance();
-}
-
-// Runs check on the header menu once it is open, then picks the entry of
-// that text (none: Escape).
-class PopupWatcher : public QObject
-{
-public:
-    PopupWatcher(const QString &name, std::function<void(QWidget *)> check,
-                 const QString &pick = QString())
-        : m_name(name)
-        , m_check(std::move(check))
-        , m_pick(pick)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &PopupWatcher::poll);
-        m_timer.start(10);
-    }
-
-    int seen = 0;
-
-private:
-    void poll()
-    {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup || !popup->isVisible() || popup->objectName() != m_name)
-            return;
-        m_timer.stop();
-        ++seen;
-        const QPointer<QWidget> guard(popup);
-        if (m_check)
-            m_check(popup);
-        auto *menu = qobject_cast<QMenu *>(popup);
-        if (!guard || !menu)
-            return;
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (!m_pick.isEmpty() && action->text() == m_pick)
-                chosen = action;
-        }
-        if (chosen) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    }
-
-    QTimer m_timer;
-    QString m_name;
-    std::function<void(QWidget *)> m_check;
-    QString m_pick;
-};
-
-// "text|e|c": the entry's text, enabled (e or -) and checked (c or -).
-QStringList describe(const QMenu *menu)
-{
-    QStringList entries;
-    for (const QAction *action : menu->actions()) {
-        if (action->isSeparator()) {
-            entries << QStringLiteral("---");
-            continue;
-        }
-        QString text = action->text();
-        if (action->isCheckable())
-            text += QStringLiteral("|%1%2")
-                        .arg(action->isEnabled() ? QLatin1Char('e') : QLatin1Char('-'))
-                        .arg(action->isChecked() ? QLatin1Char('c') : QLatin1Char('-'));
-        entries << text;
-    }
-    return entries;
 }
 
 void openHeaderMenu(NTable *table, int column)
@@ -568,7 +500,7 @@ void TestTableColumnState::headerMenu()
         [&](QWidget *popup) {
             name = popup->objectName();
             if (auto *menu = qobject_cast<QMenu *>(popup))
-                seen = describe(menu);
+                seen = PopupWatcher::describe(menu);
         },
         pick);
     openHeaderMenu(table, 0);

@@ -158,20 +158,7 @@ void TestTreeSession::send(RuntimePeer &peer, const QByteArray &orders)
 
 QString TestTreeSession::nextEvent(RuntimePeer &peer, const QByteArray &answer)
 {
-    const auto arrived = [&] {
-        for (qsizetype i = m_seen; i < peer.received().size(); ++i) {
-            if (peer.received().at(i).data.startsWith("event _om"))
-                return true;
-        }
-        return false;
-    };
-    if (!QTest::qWaitFor(arrived, 5000))
-        return QStringLiteral("(nothing)");
-    while (!peer.received().at(m_seen).data.startsWith("event _om"))
-        ++m_seen;
-    const QByteArray data = peer.received().at(m_seen++).data;
-    send(peer, answer);
-    return normalizedEvents(data);
+    return nextEventMessage(peer, m_seen, m_order, answer);
 }
 
 View *TestTreeSession::startTree(RuntimePeer &peer, const QByteArray &attributes,
