@@ -1,6 +1,5 @@
 #include "view/tableprivatefrozen.h"
 
-#include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "config/settingsmanager.h"
 #include "view/ntable.h"

@@ -5,6 +5,7 @@
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/witemdelegatefortree.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtabledrag.h"
 #include "view/widget/wtreemodel.h"
@@ -41,6 +42,7 @@ QWidget *TablePrivateTreeView::createView(QWidget *parent)
     m_treeView = new WTreeView(parent, this);
     itemViewPart = m_treeView;
     setItemDelegate(new WLineEditDelegate(this, 0));
+    setItemDelegateForColumn(0, new WItemDelegateForTree(m_treeView, this));
     return m_treeView;
 }
 

@@ -122,6 +122,8 @@ public:
     bool dropMimeData();
     // After Qt's drop: the action, the frame, the indicators, auto-scroll.
     void finishDrop(QDropEvent *event, bool accepted);
+    // The rows moved under them.
+    void hideIndicators();
 
     // --- auto-scroll ---
     void startAutoScrollIfNeeded();
@@ -182,7 +184,6 @@ private:
     QRect treeInsertLine(const QRect &row, int position) const;
     void placeIndicatorFrame(QRect rect, int first);
     void showDropIndicator(int position);
-    void hideIndicators();
     void confirmLeave();
     void resetDragState();
     void resetDropTarget();

@@ -14,6 +14,7 @@
 #include "view/view.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wscrollbar.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtreemodel.h"
 
 #include <QApplication>
@@ -521,6 +522,8 @@ void WTreeView::scrollToOffset()
         if (keepHorizontal)
             horizontalScrollBar()->setValue(horizontal);
     }
+    if (hasDrag())
+        drag().hideIndicators();
 }
 
 void WTreeView::verticalScrollbarValueChanged(int value)

@@ -9,6 +9,8 @@
 #include "view/ntreeitem.h"
 #include "view/tableprivatetree.h"
 #include "view/view.h"
+#include "view/widget/witemdelegate.h"
+#include "view/widget/witemdelegatefortree.h"
 #include "view/widget/wtreemodel.h"
 #include "view/widget/wtreeview.h"
 
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -122,6 +126,7 @@ private slots:
     void arrowAsksAndTheViewFollowsTheRuntime();
     void doubleClickAsksInsteadOfToggling();
     void copyVisibleTreeFillsThePage();
+    void treeColumnPaintsWithThePlatformLook();
     void treeInfoUnderAPlainTableEndsTheApplication();
 
 private:
@@ -440,6 +445,54 @@ void TestTreeSession::doubleClickAsksInsteadOfToggling()
         events << nextEvent(peer);
     QVERIFY2(events.join(QString()).contains(configure(61, QStringLiteral("expanded \"0\""))),
              qPrintable(events.join(QLatin1Char('\n'))));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The tree column has the platform's item look; while Qt renders the
+// image of a drag from the selected rows, each row gives one selection
+// panel.
+void TestTreeSession::treeColumnPaintsWithThePlatformLook()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-delegate")));
+    QPointer<View> view = startTree(peer, displayArray, standardItems);
+    QVERIFY(view);
+    WTreeView *tree = treeViewOf(view);
+    WTreeModel *model = treeModelOf(view);
+    auto *strategy = dynamic_cast<TablePrivateTreeView *>(tableOf(view)->strategy());
+    QVERIFY(tree && model && strategy);
+    auto *delegate = qobject_cast<WItemDelegateForTree *>(tree->itemDelegateForColumn(0));
+    QVERIFY(delegate);
+    QVERIFY(!tree->itemDelegateForColumn(1));
+    QVERIFY(qobject_cast<WItemDelegate *>(tree->itemDelegate()));
+
+    const QModelIndex child = indexOfId(model, view, 62);
+    WTableItem *cell = model->item(child);
+    QVERIFY(cell);
+    QImage image(300, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(40, 0, 120, 20);
+    option.state = QStyle::State_Enabled | QStyle::State_Selected;
+    option.widget = tree;
+    const int before = cell->paintCount;
+    delegate->paint(&painter, option, child);
+    QCOMPARE(cell->paintCount, before + 1);
+
+    strategy->resetRowPainted();
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, true);
+    delegate->paint(&painter, option, child);
+    QCOMPARE(cell->paintCount, before + 2);
+    QVERIFY(strategy->isRowPainted(child));
+    delegate->paint(&painter, option, child);
+    QCOMPARE(cell->paintCount, before + 2);
+    // Not selected: the cell as ever.
+    option.state = QStyle::State_Enabled;
+    delegate->paint(&painter, option, child);
+    QCOMPARE(cell->paintCount, before + 3);
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, false);
+    strategy->resetRowPainted();
+    painter.end();
     QVERIFY(StandInSession::stop(peer));
 }
 
