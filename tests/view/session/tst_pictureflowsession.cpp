@@ -8,8 +8,10 @@
 #include "view/tableprivatepictureflow.h"
 #include "view/view.h"
 #include "view/widget/wpictureflow.h"
+#include "view/widget/wtablemodel.h"
 
 #include <QApplication>
+#include <QSvgRenderer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -68,6 +70,7 @@ private slots:
     void cleanup();
     void flowShowsTheRowsAroundTheCurrentOne();
     void gesturesPerformTheTableActions();
+    void svgAndNullImagesMakeSlides();
 
 private:
     WPictureFlow *start(RuntimePeer &peer);
@@ -192,6 +195,37 @@ void TestPictureFlowSession::gesturesPerformTheTableActions()
     QTest::mouseDClick(flow, Qt::LeftButton, Qt::NoModifier, QPoint(w / 2, y));
     const QString accepted = nextEvent(peer);
     QVERIFY2(accepted.contains(action(15)), qPrintable(accepted));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// An SVG cell is drawn at the slide's size; a cell whose image is null
+// leaves its slide blank, and the flow still renders.
+void TestPictureFlowSession::svgAndNullImagesMakeSlides()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("flow-3")));
+    WPictureFlow *flow = start(peer);
+    QVERIFY(flow);
+    QTRY_COMPARE(flow->slideCount(), 10);
+    flow->resize(500, 300);
+    QTRY_COMPARE(flow->slideSize(), QSize(180, 225));
+    WTableModel *model = flow->strategy->model();
+    WTableItem *vector = model->item(4, 0);
+    WTableItem *broken = model->item(5, 0);
+    QVERIFY(vector && broken);
+    vector->setSvg(new QSvgRenderer(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "width=\"10\" height=\"10\"><rect width=\"10\" "
+                                               "height=\"10\" fill=\"red\"/></svg>")),
+                   QStringLiteral("dot.svg"), Node::PIXMAPTYPEFOUND);
+    vector->commit();
+    broken->setPixmap(QPixmap(), QStringLiteral("missing.png"));
+    broken->commit();
+    QTRY_VERIFY(!flow->slide(4).isNull());
+    // Drawn at the slide's size, its proportions kept.
+    const QImage drawn = flow->slide(4);
+    QCOMPARE(drawn.size(), QSize(180, 180));
+    QCOMPARE(drawn.pixelColor(drawn.rect().center()), QColor(Qt::red));
+    QVERIFY(flow->slide(5).isNull());
+    QVERIFY(!flow->grab().isNull());
     QVERIFY(StandInSession::stop(peer));
 }
 
