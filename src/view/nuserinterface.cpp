@@ -658,15 +658,18 @@ void NUserInterface::showWidget()
         if (QWidget *root = widget()) {
             root->show();
             root->setCursor(Qt::ArrowCursor);
+            watchFirstExposure();
         }
         return;
     }
     if (!owner || owner->mdiMode() != View::MdiContainer || !main)
         return;
-    if (!main->isVisible())
+    if (!main->isVisible()) {
         main->show();
-    else if (m_workspace)
+        watchFirstExposure();
+    } else if (m_workspace) {
         m_workspace->show();
+    }
 }
 
 QString NUserInterface::qaObjectName() const
@@ -751,6 +754,12 @@ bool NUserInterface::isContainerClosing() const
 
 bool NUserInterface::eventFilter(QObject *watched, QEvent *event)
 {
+    // The root window's native window, watched until its first exposure.
+    if (watched->isWindowType()) {
+        if (m_framePending && event->type() == QEvent::Expose)
+            placeFramedRootWindow(watched);
+        return false;
+    }
     WMainWindow *main = mainWindow();
     if (event->type() == QEvent::MouseButtonPress)
         return handleDebugClick(qobject_cast<QWidget *>(watched),

@@ -9,6 +9,7 @@
 #include "view/widget/wworkspace.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 
 class ActionFrame;
@@ -164,6 +165,11 @@ private:
     bool usesStore() const;
     void restoreCompatState(WMainWindow *main);
     void applyStoredCompatPosition();
+    // Moves the root window's frame to a stored position, and again at its
+    // first exposure when the window manager had not framed it yet.
+    void moveRootFrameTo(QWidget *outer, const QPoint &place);
+    void watchFirstExposure();
+    void placeFramedRootWindow(QObject *watched);
     void saveCompatState();
     // The current window's messages go last in the View's lists; true when
     // the current window activated itself and no show is needed.
@@ -196,5 +202,7 @@ private:
     bool m_bringingFront = false;
     bool m_ownsStatusBar = false;
     bool m_waitingParentHidden = false;
+    bool m_framePending = false;
+    QPoint m_pendingFramePosition;
     QPointer<StatusLabel> m_errorLabel;
 };

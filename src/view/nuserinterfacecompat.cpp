@@ -20,6 +20,7 @@
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widget/wtabbedmdi.h"
+#include "view/windowplacesettings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -230,7 +231,7 @@ void NUserInterface::applyStoredCompatPosition()
     // maximized state.
     if (!xFound || !yFound || outer->isMaximized() || outer->isFullScreen())
         return;
-    outer->move(x, y);
+    moveRootFrameTo(outer, QPoint(x, y));
 }
 
 QWidget *NUserInterface::compatOuterWindow() const
@@ -249,9 +250,10 @@ void NUserInterface::saveCompatState()
     QWidget *main = widget();
     if (!main || m_forceDefaultSettings || store().settingsDisabled() || waitingParentWindow())
         return;
+    const QPoint place = WindowPlaceSettings::frameOf(main).topLeft();
     store().setValue(m_settingsGroup + stateKey, windowStateName(main));
-    store().setValue(m_settingsGroup + posXKey, main->pos().x());
-    store().setValue(m_settingsGroup + posYKey, main->pos().y());
+    store().setValue(m_settingsGroup + posXKey, place.x());
+    store().setValue(m_settingsGroup + posYKey, place.y());
 }
 
 // --- the waiting parent ---

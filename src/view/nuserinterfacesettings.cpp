@@ -3,6 +3,7 @@
 // were docked at, kept under "MDIContainer/<name>/".
 #include "common/textutils.h"
 #include "config/settingsmanager.h"
+#include "platform/nativewindow.h"
 #include "view/actionframe.h"
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nuserinterface.h"
@@ -16,6 +17,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 using namespace WindowPlaceSettings;
 
@@ -170,7 +172,7 @@ void NUserInterface::applyInitialGeometry(WMainWindow *main)
             pending = FullScreen;
         } else {
             if (xFound && yFound)
-                main->move(x, y);
+                moveRootFrameTo(main, QPoint(x, y));
             if (wFound && hFound && w > 0 && h > 0) {
                 main->resize(QSize(w, h));
                 main->setRestoredSize(QSize(w, h));
@@ -183,6 +185,43 @@ void NUserInterface::applyInitialGeometry(WMainWindow *main)
         main->setMinimized(true);
     else if (pending == FullScreen)
         main->setFullScreen(true);
+}
+
+void NUserInterface::moveRootFrameTo(QWidget *outer, const QPoint &place)
+{
+    // A window manager on X11 frames a window only once it is mapped: until
+    // then a position goes to the client area, and the window would open a
+    // title bar away from where it was left. It is placed again once its
+    // frame is known.
+    QWindow *handle = outer->windowHandle();
+    QMargins frame;
+    if (outer->isWindow() && NativeWindow::framesComeLater() &&
+        !NativeWindow::frameMargins(outer, &frame) && !(handle && handle->isExposed())) {
+        m_framePending = true;
+        m_pendingFramePosition = place;
+        if (handle)
+            handle->installEventFilter(this);
+    }
+    moveFrameTo(outer, place);
+}
+
+void NUserInterface::watchFirstExposure()
+{
+    QWidget *outer = m_traditional ? compatOuterWindow() : widget();
+    if (m_framePending && outer && outer->windowHandle())
+        outer->windowHandle()->installEventFilter(this);
+}
+
+void NUserInterface::placeFramedRootWindow(QObject *watched)
+{
+    QWidget *outer = m_traditional ? compatOuterWindow() : widget();
+    QWindow *handle = outer ? outer->windowHandle() : nullptr;
+    if (!handle || watched != handle || !handle->isExposed())
+        return;
+    handle->removeEventFilter(this);
+    m_framePending = false;
+    if (!outer->isMaximized() && !outer->isMinimized() && !outer->isFullScreen())
+        moveFrameTo(outer, m_pendingFramePosition);
 }
 
 void NUserInterface::loadContainerSettings(WMainWindow *main)
@@ -210,7 +249,7 @@ void NUserInterface::saveContainerSettings(WMainWindow *main)
         return;
     savePlace(m_settingsGroup,
               main->isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal"),
-              main->pos());
+              frameOf(main).topLeft());
     store().setValue(m_settingsGroup + widthKey, main->geometry().width());
     store().setValue(m_settingsGroup + heightKey, main->geometry().height());
     main->saveWindowSettings(m_settingsGroup);

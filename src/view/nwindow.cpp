@@ -29,6 +29,7 @@
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
+#include "view/windowplacesettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -47,6 +48,9 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+
+using WindowPlaceSettings::frameOf;
+using WindowPlaceSettings::moveFrameTo;
 
 namespace {
 
@@ -75,30 +79,6 @@ QRect screensArea()
         area =
             area.isNull() ? screen->availableGeometry() : area.united(screen->availableGeometry());
     return area;
-}
-
-// A top-level window's frame as the X server knows it now (see
-// NativeWindow::frameMargins); Qt's frame otherwise.
-QRect frameOf(const QWidget *widget)
-{
-    QMargins margins;
-    if (NativeWindow::frameMargins(widget, &margins))
-        return widget->geometry().marginsAdded(margins);
-    return widget->frameGeometry();
-}
-
-// Moves a widget so that its frame starts at point. Qt places a window's
-// client area at the point plus the frame Qt knows, which can lag behind the
-// frame the window manager drew.
-void moveFrameTo(QWidget *widget, const QPoint &point)
-{
-    QMargins margins;
-    if (!NativeWindow::frameMargins(widget, &margins)) {
-        widget->move(point);
-        return;
-    }
-    const QPoint qtFrame = widget->geometry().topLeft() - widget->pos();
-    widget->move(point + QPoint(margins.left(), margins.top()) - qtFrame);
 }
 
 // Widgets that show their own context menu inside a window.

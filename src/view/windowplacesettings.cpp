@@ -2,6 +2,7 @@
 
 #include "common/textutils.h"
 #include "config/settingsmanager.h"
+#include "platform/nativewindow.h"
 #include "view/actionframe.h"
 #include "view/compat/nwindowprivatemodern.h"
 #include "view/nwindow.h"
@@ -10,6 +11,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
+#include <QWidget>
 
 namespace WindowPlaceSettings {
 
@@ -42,6 +45,25 @@ void savePlace(const QString &group, const QString &state, const QPoint &positio
     store.setValue(group + stateKey, state);
     store.setValue(group + posXKey, position.x());
     store.setValue(group + posYKey, position.y());
+}
+
+QRect frameOf(const QWidget *widget)
+{
+    QMargins margins;
+    if (NativeWindow::frameMargins(widget, &margins))
+        return widget->geometry().marginsAdded(margins);
+    return widget->frameGeometry();
+}
+
+void moveFrameTo(QWidget *widget, const QPoint &point)
+{
+    QMargins margins;
+    if (!NativeWindow::frameMargins(widget, &margins)) {
+        widget->move(point);
+        return;
+    }
+    const QPoint qtFrame = widget->geometry().topLeft() - widget->pos();
+    widget->move(point + QPoint(margins.left(), margins.top()) - qtFrame);
 }
 
 void saveDockAreas(const QString &group, const QMainWindow *main, ActionFrame *panel,

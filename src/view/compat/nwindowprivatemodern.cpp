@@ -478,7 +478,7 @@ void NWindowPrivateModern::releaseWidgets()
             const QString state = outer->isMaximized()   ? QStringLiteral("maximized")
                                   : outer->isMinimized() ? QStringLiteral("minimized")
                                                          : QStringLiteral("normal");
-            savePlace(m_settingsPrefix, state, outer->pos());
+            savePlace(m_settingsPrefix, state, frameOf(outer).topLeft());
         }
         // The user interface's removal has saved them already, and has
         // already let go of the View.

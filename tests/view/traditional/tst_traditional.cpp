@@ -120,6 +120,7 @@ private slots:
     void noWaitingParent();
     void childRootWindowInItsContainer_data();
     void childRootWindowInItsContainer();
+    void tabbedParentLeavesItsTabWhileTheChildRuns();
 
 private:
     StandInSession m_session;
@@ -961,6 +962,54 @@ void TestTraditional::childRootWindowInItsContainer()
         QCOMPARE(containerRoot->workspace()->subWindowList().size(), 0);
     // The container lives on.
     QVERIFY(containerRoot->widget());
+    QVERIFY(StandInSession::stop(container));
+}
+
+// The waiting parent is a traditional MDI child in a tabbed container: its
+// tab leaves while the program it waits for runs, and comes back when it
+// ends.
+void TestTraditional::tabbedParentLeavesItsTabWhileTheChildRuns()
+{
+    IsolatedHome home;
+    RuntimePeer container(m_session.options(QStringLiteral("trad-tab-c")));
+    QPointer<View> containerView = StandInSession::start(
+        container,
+        "om 1 {{an 0 UserInterface 0 {{name \"ttab\"}{type \"container\"}{runtimeStatus "
+        "\"interactive\"}} {{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} {{StyleAttribute "
+        "11 {{name \"tabbedContainer\"}{value \"1\"}} {}}}}}}}}}\n",
+        0);
+    QVERIFY(containerView);
+    NUserInterface *containerRoot = rootOf(containerView);
+    QVERIFY(containerRoot && containerRoot->isTabbedContainer());
+
+    RuntimePeer parent(m_session.options(QStringLiteral("trad-tab-p")));
+    parent.setScript(parseRuntimeScript(traditionalTree(
+        "{type \"child\"}{container \"ttab\"}{procId \"tt-1\"}", screenWindow(1, {}))));
+    parent.start();
+    QPointer<View> parentView;
+    QTRY_VERIFY((parentView = findView(QStringLiteral("tt-1"))) && rootOf(parentView) &&
+                rootOf(parentView)->widget() && parentView->nodeById(4));
+    QWidget *parentMain = rootOf(parentView)->widget();
+    auto *tabs = qobject_cast<QTabWidget *>(containerRoot->tabWidget());
+    QVERIFY(tabs);
+    QTRY_COMPARE(tabs->count(), 1);
+
+    RuntimePeer child(m_session.options(QStringLiteral("trad-tab-w")));
+    child.setScript(parseRuntimeScript(
+        traditionalTree("{procId \"tt-2\"}{procIdWaiting \"tt-1\"}", screenWindow(1, {}))));
+    child.start();
+    QPointer<View> childView;
+    QTRY_VERIFY((childView = findView(QStringLiteral("tt-2"))) && rootOf(childView) &&
+                rootOf(childView)->widget() && rootOf(childView)->widget()->isVisible());
+    QCOMPARE(rootOf(childView)->waitingParentRoot(), rootOf(parentView));
+    // Not the same kind of program: each keeps its own place.
+    QVERIFY(!rootOf(childView)->sharesPlaceWithWaitingParent());
+    QTRY_COMPARE(tabs->count(), 0);
+
+    QVERIFY(StandInSession::stop(child));
+    QTRY_COMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->widget(0), parentMain);
+    QVERIFY(StandInSession::stop(parent));
     QVERIFY(StandInSession::stop(container));
 }
 

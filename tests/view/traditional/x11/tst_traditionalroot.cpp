@@ -1,7 +1,8 @@
 // The traditional root window under openbox, as the X server sees it
-// (xwininfo): its state kept from one run of an application to the next,
-// and the waiting parent, whose window leaves while the program it waits for
-// runs and comes back at that program's place.
+// (xwininfo): its state and position kept from one run of an application to
+// the next (as an MDI container keeps its own), and the waiting parent, whose
+// window leaves while the program it waits for runs and comes back at that
+// program's place.
 #include "../../../common/isolatedhome.h"
 #include "../../standinsession.h"
 #include "config/settingsmanager.h"
@@ -154,6 +155,8 @@ private slots:
 
     void stateKeptBetweenRuns_data();
     void stateKeptBetweenRuns();
+    void positionHoldsOverRuns_data();
+    void positionHoldsOverRuns();
     void waitingParentGivesItsPlace_data();
     void waitingParentGivesItsPlace();
 
@@ -214,6 +217,49 @@ void TestTraditionalRoot::stateKeptBetweenRuns()
     bool found = false;
     QCOMPARE(stored(QStringLiteral("kept"), "state", &found).toString(), state);
     QVERIFY(found);
+}
+
+// Where a root window was left is where it opens the next time: its frame,
+// not a title bar higher or lower on every run. The same for the traditional
+// root window and an MDI container's window.
+void TestTraditionalRoot::positionHoldsOverRuns_data()
+{
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("traditional root")
+        << traditionalTree("held", {}) << QStringLiteral("Windows/UserInterfaceCompatWindow/");
+    QTest::newRow("MDI container")
+        << QByteArray("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}"
+                      "{name \"held\"}{type \"container\"}{procId \"c-1\"}} {}}}\n")
+        << QStringLiteral("MDIContainer/held/");
+}
+
+void TestTraditionalRoot::positionHoldsOverRuns()
+{
+    QFETCH(QByteArray, tree);
+    QFETCH(QString, group);
+    const QString keys = QLatin1String("Application/held/") + group;
+    SettingsManager &store = SettingsManager::instance();
+    const QPoint placed(210, 130);
+    store.setValue(keys + QLatin1String("state"), QStringLiteral("normal"));
+    store.setValue(keys + QLatin1String("posX"), placed.x());
+    store.setValue(keys + QLatin1String("posY"), placed.y());
+    for (int run = 0; run < 3; ++run) {
+        RuntimePeer peer(m_session.options(QStringLiteral("held")));
+        View *view = StandInSession::start(peer, tree, 0);
+        QVERIFY(view);
+        QTRY_VERIFY(rootWindowOf(view));
+        QPointer<QWidget> window = rootWindowOf(view);
+        QTRY_COMPARE(mapStateOf(window), QStringLiteral("IsViewable"));
+        QVERIFY(framed(window));
+        QTRY_COMPARE(frameOf(window).position, placed);
+        QTRY_COMPARE(window->pos(), placed);
+
+        QVERIFY(StandInSession::stop(peer));
+        QTRY_VERIFY(!window);
+        QCOMPARE(store.value(keys + QLatin1String("posX"), {}).toInt(), placed.x());
+        QCOMPARE(store.value(keys + QLatin1String("posY"), {}).toInt(), placed.y());
+    }
 }
 
 // Two applications on one client: the child names the parent in
