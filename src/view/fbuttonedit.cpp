@@ -39,6 +39,8 @@ FButtonEdit::FButtonEdit(View *view, const Shared<FormElement> &formElement,
     m_buttonEdit = new WButtonEdit(parent, name, this);
     m_button = m_buttonEdit->button();
     setWidgets(m_buttonEdit, m_buttonEdit->editor());
+    if (isValueCellElement(formElement.get()))
+        m_buttonEdit->setFrameStyle(QFrame::NoFrame);
     refreshAccessibility();
     installEventFilterOn(m_buttonEdit->editor());
     installEventFilterOn(m_button);
@@ -66,6 +68,15 @@ QString FButtonEdit::decorationValue(const char *name) const
 bool FButtonEdit::isCurrentField() const
 {
     return formElement() && formElement()->focusRequested();
+}
+
+bool isValueCellElement(const FormElement *element)
+{
+    if (!element || element->tag() != aui::tag::Value || !element->parentNode())
+        return false;
+    const NodePointer container = element->parentNode()->parentNode();
+    return container &&
+           (container->tag() == aui::tag::Matrix || container->tag() == aui::tag::TableColumn);
 }
 
 void FButtonEdit::updateAttribute(const char *name, const QString &value)
@@ -158,7 +169,7 @@ void FButtonEdit::clicked()
         return;
     if (ActionManager *actions = view()->actionManager())
         actions->performAction(NodePointer(decoration()));
-    if (!isCurrentField() && formElement())
+    if (!isCurrentField() && !isCurrentMarked() && formElement())
         formElement()->requestFocus(-1);
 }
 
@@ -170,6 +181,37 @@ void FButtonEdit::setFocus()
         if (m_button)
             m_button->animateClick();
     }
+}
+
+void FButtonEdit::setCurrent(bool current)
+{
+    FWidget::setCurrent(current);
+    // A click held back on a screen-array cell runs once its row is current.
+    if (current && view() && formElement() && view()->buttonPressedNode().get() == formElement()) {
+        view()->setButtonPressedNode(NodePointer());
+        clicked();
+    }
+}
+
+void FButtonEdit::setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                            Node::pixmapType type)
+{
+    if (!background)
+        setButtonPixmap(pixmap, name, type != Node::PIXMAPTYPENOTFOUND);
+}
+
+void FButtonEdit::setSVG(const QByteArray &data, const QString &name, bool background,
+                         Node::pixmapType type)
+{
+    if (!background)
+        setButtonSVG(data, name, type);
+}
+
+void FButtonEdit::setSVGByFile(const QString &file, const QString &name, bool background,
+                               Node::pixmapType type)
+{
+    if (!background)
+        setButtonSVGByFile(file, name, type);
 }
 
 void FButtonEdit::afterUpdateDone()
@@ -251,7 +293,7 @@ bool FButtonEdit::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (element->handleDebugClick(qobject_cast<QWidget *>(watched), mouse))
             return true;
-        if (isCurrentField() || activeState() != 1)
+        if (isCurrentField() || isCurrentMarked() || activeState() != 1)
             return FWidget::eventFilter(watched, event);
         // The runtime first makes the field current; the click waits.
         int cursor = 0;

@@ -20,7 +20,14 @@ public:
 
     void updateAttribute(const char *name, const QString &value) override;
     void setFocus() override;
+    void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool background,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool background,
+                      Node::pixmapType type) override;
     void setFrame(bool on) override;
+    void setCurrent(bool current) override;
     void afterUpdateDone() override;
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
     int getPixelWidth() const override;

@@ -8,11 +8,16 @@
 #include <QPixmap>
 #include <QString>
 
+class FormElement;
 class QWidget;
 
 // One accessibility log record for a widget of such a field.
 void logButtonFieldAccessibility(const QWidget *widget, const QString &name,
                                  const QString &description, const char *file, int line);
+
+// A Value of a table column or screen array: its field is drawn without a
+// frame of its own.
+bool isValueCellElement(const FormElement *element);
 
 class FieldButtonImages
 {

@@ -63,7 +63,7 @@ FDateTimeEdit::FDateTimeEdit(View *view, const Shared<FormElement> &formElement,
     if (DateTimeFormats *own = formats())
         own->updateFormat(QString());
     updateIncludeRanges(QString());
-    if (isArrayCell())
+    if (isValueCellElement(formElement.get()))
         m_dateEdit->setFrameStyle(QFrame::NoFrame);
     installEventFilterOn(m_dateEdit->editor());
     installEventFilterOn(m_button);
@@ -158,6 +158,27 @@ void FDateTimeEdit::setButtonPixmap(const QPixmap &pixmap, const QString &name, 
         m_button->setPixmap(pixmap);
     if (factory)
         m_button->setPixMapDataStr(factory->qaImageDescription(name));
+}
+
+void FDateTimeEdit::setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                              Node::pixmapType type)
+{
+    if (!background)
+        setButtonPixmap(pixmap, name, type != Node::PIXMAPTYPENOTFOUND);
+}
+
+void FDateTimeEdit::setSVG(const QByteArray &data, const QString &name, bool background,
+                           Node::pixmapType type)
+{
+    if (!background)
+        setButtonSVG(data, name, type);
+}
+
+void FDateTimeEdit::setSVGByFile(const QString &file, const QString &name, bool background,
+                                 Node::pixmapType type)
+{
+    if (!background)
+        setButtonSVGByFile(file, name, type);
 }
 
 void FDateTimeEdit::setButtonSVG(const QByteArray &data, const QString &name, Node::pixmapType type)
@@ -479,9 +500,14 @@ bool FDateTimeEdit::eventFilter(QObject *watched, QEvent *event)
         if (activeState() == 1 && element && !element->focusRequested()) {
             if (watched == m_button.data() && mouse->button() == Qt::LeftButton && view())
                 view()->setButtonPressedNode(NodePointer(element));
+            // The text position under the mouse, also for a press on the
+            // button beside the text.
             QLineEdit *edit = lineEdit();
-            requestFocusAt(
-                edit && watched == edit ? edit->cursorPositionAt(mouse->position().toPoint()) : -1);
+            int cursor = -1;
+            if (edit)
+                cursor =
+                    edit->cursorPositionAt(edit->mapFromGlobal(mouse->globalPosition().toPoint()));
+            requestFocusAt(cursor);
             return FWidget::eventFilter(watched, event);
         }
         if (watched == m_popup.data() && m_calendar && m_calendar->isVisible() &&
@@ -491,7 +517,10 @@ bool FDateTimeEdit::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == m_button.data() && mouse->button() == Qt::LeftButton &&
             m_button->isEnabled() && m_clickAllowed) {
+            const QPointer<FDateTimeEdit> guard(this);
             clicked();
+            if (guard)
+                requestFocusInMatrix();
             return true;
         }
     } else if (type == QEvent::KeyPress) {
@@ -508,6 +537,16 @@ bool FDateTimeEdit::eventFilter(QObject *watched, QEvent *event)
 }
 
 // --- focus, frame, colours ---
+
+void FDateTimeEdit::requestFocusInMatrix()
+{
+    FormElement *element = formElement();
+    const Decoration *own = decoration();
+    const NodePointer parent = own ? own->parentNode() : NodePointer();
+    if (element && parent && parent->tag() == aui::tag::Matrix && parent->getActive() &&
+        !isArrayCell())
+        element->requestFocus(-1);
+}
 
 void FDateTimeEdit::setFocus()
 {

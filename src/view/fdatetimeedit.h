@@ -26,6 +26,12 @@ public:
     void updateAttribute(const char *name, const QString &value) override;
     void setFocus() override;
     bool hasFocus() const override;
+    void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool background,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool background,
+                      Node::pixmapType type) override;
     void setFrame(bool on) override;
     void askForValueValidation(bool sendCursor) const override;
     void resetInputState() override;
@@ -82,6 +88,8 @@ private:
     void applyWeekdays();
     void placePopup();
     void updateButtonIcon();
+    // A cell of an active screen array asks for its row.
+    void requestFocusInMatrix();
 
     bool m_dateTimeKind = true;
     QPointer<QWidget> m_popup;

@@ -783,7 +783,9 @@ void NMatrix::applyDialogType()
             if (!field)
                 continue;
             field->setReadOnly(true);
-            if (highlight && cell->rowIndex() == m_rowInPage)
+            // The Value's place in the page; rowIndex is a grid replica's row.
+            const auto *value = dynamic_cast<const NValue *>(cell.get());
+            if (highlight && value && value->index() == m_rowInPage)
                 field->setCurrent(true);
         }
         if (m_strategy && isDisplayArray())

@@ -10,6 +10,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/debugtools.h"
+#include "view/fwidget.h"
 #include "view/nuserinterface.h"
 #include "view/nwindow.h"
 #include "view/statusbar.h"
@@ -213,8 +214,21 @@ void View::fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu, 
     menu->setObjectName(QStringLiteral("default_contextmenu"));
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     m_ActionManager->populateContextMenu(menu);
-    QStyle *style = widget ? widget->style() : menu->style();
-    const NodePointer node = field ? nodeOfWidget(field) : NodePointer();
+    // Controllers are not in the widget table: the field's node comes from
+    // the controller itself (its element, or the decoration of a label
+    // without one).
+    const auto *controller = qobject_cast<const FWidget *>(field);
+    QStyle *style = menu->style();
+    if (widget)
+        style = widget->style();
+    else if (controller && controller->widget())
+        style = controller->widget()->style();
+    NodePointer node;
+    if (controller)
+        node = controller->formElement() ? NodePointer(controller->formElement())
+                                         : NodePointer(controller->decoration());
+    else if (field)
+        node = nodeOfWidget(field);
     if (field && node) {
         if (!menu->isEmpty())
             menu->addSeparator();

@@ -166,6 +166,10 @@ private slots:
     void popupKeys();
     void popupSteppingAndFading();
     void popupTimePickerAndWeekdays();
+    void calendarStyles_data();
+    void calendarStyles();
+    void popupPlacement_data();
+    void popupPlacement();
     void buttonRearmsAfterTenMilliseconds();
     void fieldRemovedWithPopupOpen();
     void pickerValues_data();
@@ -587,6 +591,94 @@ void TestDateFields::popupTimePickerAndWeekdays()
     QCOMPARE(picker->hourBox()->itemText(13), QStringLiteral("01 PM"));
     picker->hourBox()->setCurrentIndex(13);
     QCOMPARE(picker->time().hour(), 13);
+}
+
+// The presentation style's calendar switches, read when the pop-up is made.
+void TestDateFields::calendarStyles_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("yes") << "yes" << true;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("unset") << "" << false;
+    QTest::newRow("odd text") << "sometimes" << false;
+}
+
+void TestDateFields::calendarStyles()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, on);
+    FixedClock clock;
+    setFieldStyleLookup([value](int attribute, const char *, const QString &, int) {
+        switch (attribute) {
+        case StyleAttribute::showGrid:
+        case StyleAttribute::showWeekNumber:
+        case StyleAttribute::showCurrentMonthOnly:
+            return value;
+        default:
+            return QString();
+        }
+    });
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    dates->clicked();
+    WCalendar *calendar = dates->calendar();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->isGridVisible(), on);
+    QCOMPARE(calendar->verticalHeaderFormat(),
+             on ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(calendar->showOnlyCurrentMonth(), on);
+    dates->hidePopup();
+}
+
+// The pop-up opens below the field, above it when there is no room below,
+// and moves left to stay on the screen.
+void TestDateFields::popupPlacement_data()
+{
+    QTest::addColumn<bool>("nearBottom");
+    QTest::addColumn<bool>("nearRight");
+    QTest::newRow("below") << false << false;
+    QTest::newRow("above") << true << false;
+    QTest::newRow("kept on screen") << false << true;
+}
+
+void TestDateFields::popupPlacement()
+{
+    QFETCH(bool, nearBottom);
+    QFETCH(bool, nearRight);
+    FixedClock clock;
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QWidget *edit = dates->dateEdit();
+    QWidget *window = edit->window();
+    window->show();
+    QTRY_VERIFY(edit->isVisible());
+    const QRect screen = edit->screen()->availableGeometry();
+    // Where the window must stand for the field to sit at (x, y).
+    const QPoint offset = edit->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft() -
+                          window->frameGeometry().topLeft();
+    const int x = nearRight ? screen.right() - edit->width() : screen.left() + 10;
+    const int y = nearBottom ? screen.bottom() - edit->height() - 2 : screen.top() + 10;
+    window->move(QPoint(x, y) - offset);
+    QTRY_COMPARE(edit->mapToGlobal(QPoint(0, 0)), QPoint(x, y));
+    dates->clicked();
+    QWidget *popup = dates->popup();
+    QVERIFY(popup && popup->isVisible());
+    const QSize hint = popup->sizeHint();
+    const int h = qMax(edit->height(), edit->minimumHeight());
+    // The platform may shift a shown window by its margin of 2 pixels.
+    const QPoint expected(nearRight ? screen.right() + 1 - hint.width() : x,
+                          nearBottom ? y - hint.height() : y + h);
+    const QPoint shift = popup->pos() - expected;
+    QVERIFY2(shift.x() == shift.y() && shift.x() >= 0 && shift.x() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(shift.x()).arg(shift.y())));
+    dates->hidePopup();
 }
 
 void TestDateFields::buttonRearmsAfterTenMilliseconds()

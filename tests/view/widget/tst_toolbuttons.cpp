@@ -1,10 +1,17 @@
 // The end bars of the arrow buttons, read from rendered images: the bar is
 // what an end kind draws beyond its plain arrow, and it moves 2 pixels right
-// and down while the button is pressed.
+// and down while the button is pressed. Tool-bar buttons against push
+// buttons, and tool bars in a window that sizes itself.
+#include "view/widget/wmainwindow.h"
+#include "view/widget/wtoolbar.h"
+#include "view/widget/wtoolbarbutton.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -42,6 +49,9 @@ class TestToolButtons : public QObject
 private slots:
     void endBars_data();
     void endBars();
+    void toolBarButtonAsHighAsAPushButton_data();
+    void toolBarButtonAsHighAsAPushButton();
+    void toolBarsDoNotWidenTheirWindow();
 };
 
 void TestToolButtons::endBars_data()
@@ -73,6 +83,71 @@ void TestToolButtons::endBars()
     const QRect pressed = barOf(endKind, plainKind, true);
     QCOMPARE(pressed.topLeft(), released.topLeft() + QPoint(2, 2));
     QCOMPARE(pressed.size(), released.size());
+}
+
+void TestToolButtons::toolBarButtonAsHighAsAPushButton_data()
+{
+    QTest::addColumn<int>("buttonStyle");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("iconSide");
+    QTest::newRow("text only") << int(Qt::ToolButtonTextOnly) << "Save" << 0;
+    QTest::newRow("small icon only") << int(Qt::ToolButtonIconOnly) << QString() << 8;
+    QTest::newRow("text beside icon") << int(Qt::ToolButtonTextBesideIcon) << "Save" << 16;
+    QTest::newRow("text under icon") << int(Qt::ToolButtonTextUnderIcon) << "Save" << 16;
+}
+
+void TestToolButtons::toolBarButtonAsHighAsAPushButton()
+{
+    QFETCH(int, buttonStyle);
+    QFETCH(QString, text);
+    QFETCH(int, iconSide);
+    QIcon icon;
+    if (iconSide > 0) {
+        QPixmap picture(iconSide, iconSide);
+        picture.fill(Qt::red);
+        icon = QIcon(picture);
+    }
+    WToolBarButton button(nullptr, QStringLiteral("b"));
+    button.setToolButtonStyle(Qt::ToolButtonStyle(buttonStyle));
+    button.setText(text);
+    button.setIcon(icon);
+    if (iconSide > 0)
+        button.setIconSize(QSize(iconSide, iconSide));
+    QPushButton push(buttonStyle == Qt::ToolButtonIconOnly ? QString() : text);
+    push.setIcon(icon);
+    if (iconSide > 0)
+        push.setIconSize(QSize(iconSide, iconSide));
+    QVERIFY2(button.sizeHint().height() >= push.sizeHint().height(),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(button.sizeHint().height())
+                            .arg(push.sizeHint().height())));
+    // Never lower than the tool button itself would be.
+    QToolButton plain;
+    plain.setToolButtonStyle(Qt::ToolButtonStyle(buttonStyle));
+    plain.setText(text);
+    plain.setIcon(icon);
+    if (iconSide > 0)
+        plain.setIconSize(QSize(iconSide, iconSide));
+    QVERIFY(button.sizeHint().height() >= plain.sizeHint().height());
+    QCOMPARE(button.sizeHint().width(), plain.sizeHint().width());
+}
+
+// A tool bar much wider than the window's contents: the window's size hint
+// leaves it out, while the bar itself still reports its real width.
+void TestToolButtons::toolBarsDoNotWidenTheirWindow()
+{
+    WMainWindow main(QStringLiteral("w1"));
+    auto *content = new QLabel(QStringLiteral("x"));
+    content->setFixedSize(100, 50);
+    main.setCentralWidget(content);
+    const int before = main.sizeHint().width();
+    auto *bar = new WToolBar(&main, NodePointer(), QStringLiteral("top"), 0, true);
+    for (int i = 0; i < 40; ++i)
+        bar->addAction(QStringLiteral("A long tool-bar entry %1").arg(i));
+    main.addToolBar(bar);
+    QVERIFY(bar->sizeHint().width() > 2000);
+    QVERIFY2(main.sizeHint().width() < before + 100,
+             qPrintable(QString::number(main.sizeHint().width())));
 }
 
 QTEST_MAIN(TestToolButtons)
