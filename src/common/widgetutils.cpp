@@ -238,6 +238,16 @@ void detachChildDialogs(QWidget *widget)
     }
 }
 
+void removeEventFilterBelow(QObject *object, QObject *filter)
+{
+    if (!object || !filter)
+        return;
+    object->removeEventFilter(filter);
+    const QList<QObject *> children = object->findChildren<QObject *>();
+    for (QObject *child : children)
+        child->removeEventFilter(filter);
+}
+
 bool hasMultipleScreens()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -15,6 +15,7 @@ class QAbstractButton;
 class QColor;
 class QKeyEvent;
 class QLayout;
+class QObject;
 class QPixmap;
 class QPointF;
 class QStyle;
@@ -46,6 +47,11 @@ void capsLockWarning(const QKeyEvent *event, QWidget *widget);
 // Takes every dialog below the widget out of its tree and rejects it, so that nothing modal
 // outlives the widget.
 void detachChildDialogs(QWidget *widget);
+
+// Takes the filter off the object and every object below it. A widget whose
+// children die after its own destructor ran calls it there: the filter must
+// not see their last events through an owner that is half gone.
+void removeEventFilterBelow(QObject *object, QObject *filter);
 
 bool hasMultipleScreens();
 // Names of all installed font families in lower case, listed once per process.

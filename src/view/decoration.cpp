@@ -107,6 +107,10 @@ void Decoration::hide()
 
 void Decoration::applyFont(int *state)
 {
+    if (m_standalone) {
+        applyStyleFont(widget(), state ? *state : -1);
+        return;
+    }
     updateFont();
     if (parentNode() && parentNode()->tag() == aui::tag::FormField)
         parentNode()->applyFont(state);
@@ -114,14 +118,25 @@ void Decoration::applyFont(int *state)
 
 void Decoration::applyStyle(int *state)
 {
-    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
+    if (m_standalone)
+        Node::applyStyle(state);
+    else if (parentNode() && parentNode()->tag() == aui::tag::FormField)
         parentNode()->applyStyle(state);
 }
 
 void Decoration::applyColors(const QColor &foreground, const QColor &background)
 {
-    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
+    if (m_standalone) {
+        if (FWidget *controller = standaloneController())
+            controller->applyColorAttributes(foreground, background);
+    } else if (parentNode() && parentNode()->tag() == aui::tag::FormField) {
         parentNode()->applyColors(foreground, background);
+    }
+}
+
+FWidget *Decoration::standaloneController() const
+{
+    return nullptr;
 }
 
 void Decoration::styleAttribute(QString &value, int attribute, int *state)

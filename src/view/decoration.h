@@ -35,7 +35,8 @@ public:
     // A hidden decoration under a FormField shows or hides the whole field.
     void show() override;
     void hide() override;
-    // Under a FormField the field's style applies.
+    // Under a FormField the field's style applies; a decoration that stands
+    // alone applies its own style to its own controller.
     void applyFont(int *state) override;
     void applyStyle(int *state = nullptr) override;
     void applyColors(const QColor &foreground, const QColor &background) override;
@@ -55,6 +56,10 @@ public:
     // The font from the field's container widget and the decoration's own
     // font attributes.
     void updateFont();
+
+    // An Image or Label outside a field shows itself through a controller
+    // of its own.
+    bool isStandalone() const { return m_standalone; }
 
     const NodePointer &completer() const { return m_completer; }
     // A font attribute changed since the font was last computed.
@@ -106,9 +111,13 @@ protected:
     // The parent shows its value through this decoration: a FormField,
     // Matrix or TableColumn.
     bool parentIsField() const;
+    void setStandalone(bool standalone) { m_standalone = standalone; }
+    // The own controller of a standalone decoration; null here.
+    virtual FWidget *standaloneController() const;
 
 private:
     QFont m_font;
     NodePointer m_completer;
     bool m_fontChanged = false;
+    bool m_standalone = false;
 };

@@ -13,10 +13,10 @@
 
 NImage::NImage(View *view, const NodePointer &parent, int id)
     : AuiImage(view, parent, id)
-    , m_standalone(!parentIsField())
 {
+    setStandalone(!parentIsField());
     flags().stretchable = true;
-    if (!m_standalone)
+    if (!isStandalone())
         announceToParent();
     setAttributeWithoutCheck(aui::attr::stretch, aui::val::none, false);
 }
@@ -52,7 +52,7 @@ FWidget *NImage::createCellController(const Shared<FormElement> &formElement, Ta
 
 void NImage::createView()
 {
-    if (!m_standalone)
+    if (!isStandalone())
         return;
     delete m_controller.data();
     QWidget *parentWidget = nullptr;
@@ -81,7 +81,7 @@ void NImage::removing()
 
 void NImage::attributeChanged(const char *name, const QString &value)
 {
-    if (!m_standalone) {
+    if (!isStandalone()) {
         AuiImage::attributeChanged(name, value);
         return;
     }
@@ -93,7 +93,7 @@ void NImage::attributeChanged(const char *name, const QString &value)
 
 void NImage::afterUpdateDone()
 {
-    if (!m_standalone) {
+    if (!isStandalone()) {
         AuiImage::afterUpdateDone();
         return;
     }
@@ -142,47 +142,20 @@ void NImage::setMovie(const QByteArray &data, const QString &name, bool apply,
 void NImage::showWidget()
 {
     Node::showWidget();
-    if (m_standalone && m_controller && m_controller->widget())
+    if (isStandalone() && m_controller && m_controller->widget())
         m_controller->widget()->show();
 }
 
 void NImage::hideWidget()
 {
-    if (m_standalone && m_controller && m_controller->widget())
+    if (isStandalone() && m_controller && m_controller->widget())
         m_controller->widget()->hide();
     Node::hideWidget();
 }
 
-void NImage::applyFont(int *state)
-{
-    if (!m_standalone) {
-        AuiImage::applyFont(state);
-        return;
-    }
-    applyStyleFont(widget(), state ? *state : -1);
-}
-
-void NImage::applyStyle(int *state)
-{
-    if (m_standalone)
-        Node::applyStyle(state);
-    else
-        AuiImage::applyStyle(state);
-}
-
-void NImage::applyColors(const QColor &foreground, const QColor &background)
-{
-    if (!m_standalone) {
-        AuiImage::applyColors(foreground, background);
-        return;
-    }
-    if (m_controller)
-        m_controller->applyColorAttributes(foreground, background);
-}
-
 bool NImage::transparentByDefault() const
 {
-    return m_standalone;
+    return isStandalone();
 }
 
 void NImage::stretchFactors(int &horizontal, int &vertical)
@@ -192,7 +165,7 @@ void NImage::stretchFactors(int &horizontal, int &vertical)
 
 void NImage::updateAccessibility()
 {
-    if (m_standalone && m_controller)
+    if (isStandalone() && m_controller)
         m_controller->refreshAccessibility();
     else
         Node::updateAccessibility();
@@ -239,4 +212,9 @@ bool NImage::triggerAction()
     if (!action || !isSetActionIdRef())
         return false;
     return action->perform();
+}
+
+FWidget *NImage::standaloneController() const
+{
+    return m_controller.data();
 }

@@ -14,7 +14,6 @@ public:
     NImage(View *view, const NodePointer &parent, int id);
     ~NImage() override;
 
-    bool isStandalone() const { return m_standalone; }
     // The controller of a standalone image; null for a field's decoration.
     FWidget *controller() const { return m_controller.data(); }
 
@@ -36,9 +35,6 @@ public:
     void showWidget() override;
     void hideWidget() override;
     void createView() override;
-    void applyFont(int *state) override;
-    void applyStyle(int *state = nullptr) override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
     bool transparentByDefault() const override;
     void stretchFactors(int &horizontal, int &vertical) override;
     void updateAccessibility() override;
@@ -48,11 +44,13 @@ public:
     FWidget *createCellController(const Shared<FormElement> &formElement, TablePrivate *table,
                                   int column) override;
 
+protected:
+    FWidget *standaloneController() const override;
+
 private:
     // An FImage, or the web-component controller when the style asks for a
     // browser.
     FWidget *makeController(const Shared<FormElement> &formElement, QWidget *parent);
 
     QPointer<FWidget> m_controller;
-    bool m_standalone = false;
 };

@@ -8,9 +8,9 @@
 
 NLabel::NLabel(View *view, const NodePointer &parent, int id)
     : AuiLabel(view, parent, id)
-    , m_standalone(!parentIsField())
 {
-    if (m_standalone)
+    setStandalone(!parentIsField());
+    if (isStandalone())
         setAttributeWithoutCheck(aui::attr::hidden, QStringLiteral("0"), false);
     else
         announceToParent();
@@ -24,7 +24,7 @@ NLabel::~NLabel()
 
 void NLabel::setDefaultAttributes()
 {
-    if (m_standalone)
+    if (isStandalone())
         setDefaultGridSpans(this);
 }
 
@@ -37,7 +37,7 @@ void NLabel::removing()
 
 void NLabel::attributeChanged(const char *name, const QString &value)
 {
-    if (!m_standalone) {
+    if (!isStandalone()) {
         AuiLabel::attributeChanged(name, value);
         return;
     }
@@ -49,7 +49,7 @@ void NLabel::attributeChanged(const char *name, const QString &value)
 
 void NLabel::afterUpdateDone()
 {
-    if (!m_standalone) {
+    if (!isStandalone()) {
         AuiLabel::afterUpdateDone();
         return;
     }
@@ -59,7 +59,7 @@ void NLabel::afterUpdateDone()
 
 void NLabel::createView()
 {
-    if (!m_standalone)
+    if (!isStandalone())
         return;
     delete m_controller.data();
     QWidget *parentWidget = nullptr;
@@ -85,35 +85,6 @@ void NLabel::createView()
         attributeChanged(aui::attr::comment, getComment());
 }
 
-void NLabel::applyFont(int *state)
-{
-    if (!m_standalone) {
-        AuiLabel::applyFont(state);
-        return;
-    }
-    applyStyleFont(widget(), state ? *state : -1);
-}
-
-void NLabel::applyStyle(int *state)
-{
-    // A label of its own takes the node's style; a field's label defers to
-    // the field.
-    if (m_standalone)
-        Node::applyStyle(state);
-    else
-        AuiLabel::applyStyle(state);
-}
-
-void NLabel::applyColors(const QColor &foreground, const QColor &background)
-{
-    if (!m_standalone) {
-        AuiLabel::applyColors(foreground, background);
-        return;
-    }
-    if (m_controller)
-        m_controller->applyColorAttributes(foreground, background);
-}
-
 bool NLabel::transparentByDefault() const
 {
     // A label cell of a table is painted opaque.
@@ -128,7 +99,7 @@ void NLabel::afterChildrenBuilt()
 
 bool NLabel::applyPixmap(const QPixmap &pixmap)
 {
-    if (m_standalone) {
+    if (isStandalone()) {
         if (m_controller && m_controller->widget())
             setBackgroundPixmap(m_controller->widget(), pixmap);
         return m_controller != nullptr;
@@ -144,6 +115,11 @@ FWidget *NLabel::createFieldController(const Shared<FormElement> &formElement, Q
 }
 
 FLabel *NLabel::controller() const
+{
+    return m_controller.data();
+}
+
+FWidget *NLabel::standaloneController() const
 {
     return m_controller.data();
 }

@@ -17,23 +17,21 @@ public:
     // Grid spans only for a label that stands alone in a container.
     void setDefaultAttributes() override;
 
-    bool isStandalone() const { return m_standalone; }
     FLabel *controller() const;
 
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     void afterUpdateDone() override;
     void createView() override;
-    void applyFont(int *state) override;
-    void applyStyle(int *state = nullptr) override;
-    void applyColors(const QColor &foreground, const QColor &background) override;
     bool transparentByDefault() const override;
     void afterChildrenBuilt() override;
     bool applyPixmap(const QPixmap &pixmap) override;
     FWidget *createFieldController(const Shared<FormElement> &formElement,
                                    QWidget *parent) override;
 
+protected:
+    FWidget *standaloneController() const override;
+
 private:
     QPointer<FLabel> m_controller;
-    bool m_standalone = false;
 };

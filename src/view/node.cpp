@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
 Node::Node(View *view, const NodePointer &parent, int id, const char *tag)
@@ -103,14 +104,37 @@ NodePointer Node::nextSibling() const
 
 int Node::indexInParent() const
 {
-    if (!m_parent)
+    if (!m_parent || m_indexInParent < 0)
         return -1;
-    const QList<NodePointer> &siblings = m_parent->m_children;
-    for (int i = 0; i < siblings.size(); ++i) {
-        if (siblings.at(i).get() == this)
-            return i;
+    Node *parent = m_parent.get();
+    int index = m_indexInParent - parent->m_frontRemoved;
+    if (index >= parent->m_indexedChildren) {
+        if (parent->m_indexedChildren == 0)
+            parent->m_frontRemoved = 0;
+        const QList<NodePointer> &siblings = parent->m_children;
+        for (int i = parent->m_indexedChildren; i < siblings.size(); ++i)
+            siblings.at(i)->m_indexInParent = i + parent->m_frontRemoved;
+        parent->m_indexedChildren = int(siblings.size());
+        index = m_indexInParent - parent->m_frontRemoved;
     }
-    return -1;
+    return index;
+}
+
+void Node::takeChild(Node *child)
+{
+    const int index = child->indexInParent();
+    if (index < 0)
+        return;
+    m_children.removeAt(index);
+    child->m_indexInParent = -1;
+    // Children leave a removed parent from the front: the others keep their
+    // numbers, one less through the shared offset.
+    if (index == 0 && m_indexedChildren > 0 && m_frontRemoved < (1 << 30)) {
+        ++m_frontRemoved;
+        --m_indexedChildren;
+    } else {
+        m_indexedChildren = std::min(m_indexedChildren, index);
+    }
 }
 
 QString Node::formName() const
@@ -354,8 +378,12 @@ void Node::removeFromTree()
             pending.append(child->beginRemoval());
         // A child that was already removed, or did not leave the list, must
         // not stop the walk.
-        if (!node->m_children.isEmpty() && node->m_children.first() == child)
+        if (!node->m_children.isEmpty() && node->m_children.first() == child) {
             node->m_children.removeFirst();
+            node->m_indexedChildren = 0;
+            if (child->m_parent.get() == node)
+                child->m_indexInParent = -1;
+        }
     }
 }
 
@@ -383,7 +411,7 @@ NodePointer Node::beginRemoval()
     // Keeps the node alive until the tree's own reference is dropped.
     NodePointer self(this);
     if (m_parent)
-        m_parent->m_children.removeOne(self);
+        m_parent->takeChild(this);
     return self;
 }
 
@@ -598,6 +626,11 @@ bool Node::isCompatRendered() const
 
 void Node::addChild(const NodePointer &child)
 {
+    if (child->m_parent.get() == this) {
+        child->m_indexInParent = int(m_children.size()) + m_frontRemoved;
+        if (m_indexedChildren == m_children.size())
+            ++m_indexedChildren;
+    }
     m_children.append(child);
 }
 

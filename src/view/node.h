@@ -425,11 +425,21 @@ private:
     // children are removed.
     NodePointer beginRemoval();
     void endRemoval(const NodePointer &self);
+    // Takes a child out of m_children, keeping the cached positions right.
+    void takeChild(Node *child);
     bool matchesTag(const char *tag) const;
 
     View *m_view = nullptr;
     NodePointer m_parent;
     QList<NodePointer> m_children;
+    // Position in the parent's children plus the parent's m_frontRemoved,
+    // -1 once out of the list. Only the parent's first m_indexedChildren
+    // children are numbered right: a child leaving from the middle makes the
+    // ones after it renumbered when next asked, one leaving from the front
+    // shifts them all through m_frontRemoved.
+    mutable int m_indexInParent = -1;
+    mutable int m_indexedChildren = 0;
+    mutable int m_frontRemoved = 0;
     const char *m_tag = nullptr;
     int m_id = 0;
     QByteArray m_styleName;

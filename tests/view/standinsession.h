@@ -7,6 +7,7 @@
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
+#include "eventtext.h"
 #include "runtimepeer.h"
 #include "view/view.h"
 
@@ -94,34 +95,6 @@ private:
     std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<StandInListener> m_listener;
 };
-
-// One event message with the attributes of each ConfigureEvent sorted: the
-// runtime reads them as a set.
-inline QString normalizedEvents(const QByteArray &message)
-{
-    QString text = QString::fromUtf8(message);
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    static const QRegularExpression configure(
-        QStringLiteral(R"re(\{ConfigureEvent 0\{\{idRef "(\d+)"\}((?:\{ \w+ "[^"]*"\})+)\}\})re"));
-    static const QRegularExpression pair(QStringLiteral(R"re(\{ \w+ "[^"]*"\})re"));
-    QString result;
-    qsizetype at = 0;
-    auto it = configure.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(at, match.capturedStart() - at);
-        QStringList pairs;
-        auto inner = pair.globalMatch(match.captured(2));
-        while (inner.hasNext())
-            pairs << inner.next().captured();
-        pairs.sort();
-        result += QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(match.captured(1)) +
-                  pairs.join(QString()) + QStringLiteral("}}");
-        at = match.capturedEnd();
-    }
-    return result + text.mid(at);
-}
 
 // Waits for the next event message after the first `seen` ones, answers it
 // with the next order number, and returns it normalized.

@@ -38,6 +38,8 @@ private slots:
     // --- tree queries ---
     void childrenByTag();
     void ancestorByTagAndSiblings();
+    void indexInParentAfterChanges_data();
+    void indexInParentAfterChanges();
     void windowAndFindWindow();
     void windowLookupIsCached();
     void formName();
@@ -388,6 +390,54 @@ void TestNode::ancestorByTagAndSiblings()
     b->removeFromTree();
     QCOMPARE(b->indexInParent(), -1);
     QCOMPARE(a->nextSibling(), NodePointer());
+}
+
+void TestNode::indexInParentAfterChanges_data()
+{
+    // Steps: "+" appends a child, "-n" removes the child at n, "?" asks every
+    // child for its position (positions are kept between changes).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("front") << QStringList{"?", "-0", "?", "-0", "-0", "?"};
+    QTest::newRow("middle") << QStringList{"?", "-3", "?", "-2", "-4", "?"};
+    QTest::newRow("end") << QStringList{"?", "-7", "-6", "?", "+", "?"};
+    QTest::newRow("front then append") << QStringList{"?", "-0", "+", "-0", "+", "+", "?"};
+    QTest::newRow("middle then append unasked") << QStringList{"-4", "+", "-1", "+", "?"};
+    QTest::newRow("all from the front")
+        << QStringList{"?", "-0", "-0", "-0", "-0", "-0", "-0", "-0", "-0", "+", "?"};
+    QTest::newRow("mixed") << QStringList{"-0", "?", "-5", "+", "-0", "?", "-2", "-0", "+", "?"};
+}
+
+void TestNode::indexInParentAfterChanges()
+{
+    QFETCH(QStringList, steps);
+    View view(nullptr);
+    NodePointer root(new RecordingNode(&view, nullptr, 0, tag::VBox));
+    QList<NodePointer> expected;
+    int nextId = 1;
+    for (; nextId <= 8; ++nextId)
+        expected.append(NodePointer(new RecordingNode(&view, root, nextId, tag::Label)));
+    const auto check = [&] {
+        QCOMPARE(root->childNodes(), expected);
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(expected.at(i)->indexInParent(), i);
+            QCOMPARE(expected.at(i)->nextSibling(),
+                     i + 1 < expected.size() ? expected.at(i + 1) : NodePointer());
+        }
+    };
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("+")) {
+            expected.append(NodePointer(new RecordingNode(&view, root, nextId++, tag::Label)));
+        } else if (step == QLatin1String("?")) {
+            check();
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            const NodePointer gone = expected.takeAt(step.mid(1).toInt());
+            gone->removeFromTree();
+            QCOMPARE(gone->indexInParent(), -1);
+        }
+    }
+    check();
 }
 
 void TestNode::windowAndFindWindow()

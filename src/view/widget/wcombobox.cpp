@@ -199,13 +199,7 @@ WComboBox::~WComboBox()
         qApp->removeEventFilter(m_clickFilter);
     // The children die after this class is gone: the controller must not
     // see their events through a combo box that is only a QWidget by then.
-    if (QObject *own = m_controller.data()) {
-        removeEventFilter(own);
-        if (QAbstractItemView *list = view())
-            list->removeEventFilter(own);
-        if (QLineEdit *edit = lineEdit())
-            edit->removeEventFilter(own);
-    }
+    removeEventFilterBelow(this, m_controller.data());
 }
 
 View *WComboBox::getView() const

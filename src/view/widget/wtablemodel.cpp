@@ -506,6 +506,19 @@ void WTableModel::removeLastRows(int count)
 void WTableModel::setRowCount(int rows)
 {
     rows = std::clamp(rows, 0, MaxRows);
+    // A buffer window that moved with the count changes the cells of rows
+    // the model keeps: a change of their data, told before the rows come or
+    // go, so that no kept row changes inside the insertion or removal.
+    int o = 0;
+    int n = 0;
+    bufferWindow(&o, &n);
+    if ((o != m_offset || n != m_bufferCount) && rows != rowCount()) {
+        const int first = std::min(o, m_offset);
+        const int last = std::min(std::max(o + n, m_offset + m_bufferCount), m_rows) - 1;
+        resizeCells(m_rows, columnCount());
+        if (first <= last && columnCount() > 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
     if (rowCount() < rows)
         addRows(rows - rowCount());
     else if (rowCount() > rows)

@@ -38,7 +38,12 @@ WTextEditWithSearch::WTextEditWithSearch(QWidget *parent, const QString &name,
     m_inactiveHighlightedText = palette.color(QPalette::Inactive, QPalette::HighlightedText);
 }
 
-WTextEditWithSearch::~WTextEditWithSearch() = default;
+WTextEditWithSearch::~WTextEditWithSearch()
+{
+    // The editor dies after this class is gone: the controller must not see
+    // its last events (focus out) through a frame that is only a QFrame.
+    removeEventFilterBelow(this, m_controller.data());
+}
 
 // --- search bar ---
 

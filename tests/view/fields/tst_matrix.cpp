@@ -2,6 +2,7 @@
 // tree, the cells placed in the real grid layout, and the row moves, keys,
 // wheel turns and clicks compared with the event texts written by hand
 // (the attributes of one ConfigureEvent compared as a set).
+#include "../eventtext.h"
 #include "fieldapp.h"
 #include "view/nmatrix.h"
 #include "view/nvalue.h"
@@ -19,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QWheelEvent>
 
 namespace {
@@ -58,33 +58,6 @@ QString configure(int id, const QString &pairs)
     return QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}%2}}").arg(id).arg(list.join(QString()));
 }
 
-// One event message with the attributes of each ConfigureEvent sorted.
-QString normalized(const QString &message)
-{
-    QString text = message;
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    static const QRegularExpression event(
-        QStringLiteral(R"re(\{ConfigureEvent 0\{\{idRef "(\d+)"\}((?:\{ \w+ "[^"]*"\})+)\}\})re"));
-    static const QRegularExpression pair(QStringLiteral(R"re(\{ \w+ "[^"]*"\})re"));
-    QString result;
-    qsizetype at = 0;
-    auto it = event.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(at, match.capturedStart() - at);
-        QStringList pairs;
-        auto inner = pair.globalMatch(match.captured(2));
-        while (inner.hasNext())
-            pairs << inner.next().captured();
-        pairs.sort();
-        result += QStringLiteral("{ConfigureEvent 0{{idRef \"%1\"}").arg(match.captured(1)) +
-                  pairs.join(QString()) + QStringLiteral("}}");
-        at = match.capturedEnd();
-    }
-    return result + text.mid(at);
-}
-
 // Queues the marker and waits for the message that carries it; the text
 // before the marker is what was queued since the last message.
 QString nextMessage(FieldApp &app)
@@ -105,7 +78,7 @@ QString nextMessage(FieldApp &app)
     QString found;
     for (const QString &text : app.sentTexts()) {
         if (text.startsWith(QLatin1String("event _om")))
-            found += normalized(text);
+            found += normalizedEvents(text);
     }
     app.session.sent.clear();
     // The runtime answers, so that the next message may go.
@@ -654,7 +627,7 @@ void TestMatrix::offsetScrollerEdges()
     app.session.sent.clear();
     scroller.scrollChanged(30);
     QTRY_COMPARE(app.sentTexts().size(), 1);
-    QCOMPARE(normalized(app.sentTexts().first()), configure(40, "offset \"30\""));
+    QCOMPARE(normalizedEvents(app.sentTexts().first()), configure(40, "offset \"30\""));
     QVERIFY(!app.session.aui()->canSend());
     scroller.scrollChanged(40);
     scroller.scrollChanged(50);

@@ -15,6 +15,7 @@
 #include "view/tableprivate.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtextedit.h"
+#include "viewstrategy.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,33 +25,6 @@
 #include <QTableView>
 
 namespace {
-
-// The least strategy: one QTableView over the model.
-class ViewStrategy : public TablePrivate
-{
-public:
-    explicit ViewStrategy(const NodePointer &table)
-        : TablePrivate(table)
-        , view(new QTableView)
-    {
-        auto *model = new WTableModel(nullptr, this, QStringLiteral("t"));
-        setModel(model);
-        model->addColumns(1);
-        model->setRowCount(std::max(table->getSize(), table->getOffset() + table->getBufferSize()));
-        view->setModel(model);
-    }
-    ~ViewStrategy() override { delete view; }
-
-    int viewKind() const override { return 0; }
-    QWidget *widget() const override { return view; }
-    int columnWidth(int column) const override { return view->columnWidth(column); }
-    int rowHeight() const override { return view->rowHeight(0); }
-    int rowHeightAt(int row) const override { return view->rowHeight(row); }
-    QRect visualRect(const QModelIndex &index) const override { return view->visualRect(index); }
-    QItemSelectionModel *selectionModel() const override { return view->selectionModel(); }
-
-    QTableView *view;
-};
 
 QByteArray table(const QByteArray &tableAttributes, const QByteArray &column,
                  const QByteArray &decoration, const QByteArray &values)

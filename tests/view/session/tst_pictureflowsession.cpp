@@ -100,22 +100,7 @@ void TestPictureFlowSession::cleanup()
 
 QString TestPictureFlowSession::nextEvent(RuntimePeer &peer)
 {
-    const auto arrived = [&] {
-        for (qsizetype i = m_seen; i < peer.received().size(); ++i) {
-            if (peer.received().at(i).data.startsWith("event _om"))
-                return true;
-        }
-        return false;
-    };
-    if (!QTest::qWaitFor(arrived, 5000))
-        return QStringLiteral("(nothing)");
-    while (!peer.received().at(m_seen).data.startsWith("event _om"))
-        ++m_seen;
-    QString text = QString::fromUtf8(peer.received().at(m_seen++).data);
-    peer.send("om " + QByteArray::number(++m_order) + " {}\n");
-    text.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    text.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    return text;
+    return nextEventMessage(peer, m_seen, m_order, QByteArray());
 }
 
 WPictureFlow *TestPictureFlowSession::start(RuntimePeer &peer)

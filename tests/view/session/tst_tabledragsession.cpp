@@ -19,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QFocusFrame>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -156,22 +155,7 @@ void TestTableDragSession::cleanup()
 
 QString TestTableDragSession::nextEvent(RuntimePeer &peer, const QByteArray &orders)
 {
-    const auto arrived = [&] {
-        for (qsizetype i = m_seen; i < peer.received().size(); ++i) {
-            if (peer.received().at(i).data.startsWith("event _om"))
-                return true;
-        }
-        return false;
-    };
-    if (!QTest::qWaitFor(arrived, 5000))
-        return QStringLiteral("(nothing)");
-    while (!peer.received().at(m_seen).data.startsWith("event _om"))
-        ++m_seen;
-    QString data = QString::fromUtf8(peer.received().at(m_seen++).data);
-    peer.send("om " + QByteArray::number(++m_order) + " {" + orders + "}\n");
-    data.remove(QRegularExpression(QStringLiteral("^event _om \\d+\\{\\}\\{")));
-    data.remove(QRegularExpression(QStringLiteral("\\}\n$")));
-    return data;
+    return nextEventMessage(peer, m_seen, m_order, orders);
 }
 
 QString TestTableDragSession::eventContaining(RuntimePeer &peer, const QString &text,

@@ -3,6 +3,7 @@
 // the stand-in receives is compared with the text written by hand (the
 // attributes of one ConfigureEvent compared as a set).
 #include "../../common/isolatedhome.h"
+#include "../modeltester.h"
 #include "../standinsession.h"
 #include "view/localactionmanager.h"
 #include "view/ntable.h"
@@ -63,9 +64,13 @@ const QByteArray displayArray = "{size \"100\"}{offset \"0\"}{bufferSize \"10\"}
                                 "{currentRow \"0\"}{currentColumn \"0\"}{active \"1\"}"
                                 "{dialogType \"DisplayArray\"}";
 
+// The table, its model watched by the model tester from the first look on.
 NTable *tableOf(View *view)
 {
-    return view ? dynamic_cast<NTable *>(view->nodeById(20).get()) : nullptr;
+    auto *table = view ? dynamic_cast<NTable *>(view->nodeById(20).get()) : nullptr;
+    if (table && table->strategy())
+        watchedModel(table->strategy()->model());
+    return table;
 }
 
 } // namespace
