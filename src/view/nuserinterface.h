@@ -203,6 +203,7 @@ private:
     bool m_ownsStatusBar = false;
     bool m_waitingParentHidden = false;
     bool m_framePending = false;
+    bool m_pendingFrameCentred = false;
     QPoint m_pendingFramePosition;
     QPointer<StatusLabel> m_errorLabel;
 };

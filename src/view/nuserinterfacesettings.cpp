@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 using namespace WindowPlaceSettings;
 
 namespace {
@@ -136,9 +138,11 @@ void NUserInterface::applyInitialGeometry(WMainWindow *main)
     const QString windowState = rootStyle(this, StyleAttribute::windowState);
     if (rootStyle(this, StyleAttribute::position) == QLatin1String("center")) {
         if (const QScreen *screen = main->screen()) {
-            QRect frame = main->frameGeometry();
+            QRect frame = frameOf(main);
             frame.moveCenter(screen->availableGeometry().center());
-            main->move(frame.topLeft());
+            moveRootFrameTo(main, frame.topLeft());
+            // The frame's size is known only once it is drawn: centred again then.
+            m_pendingFrameCentred = m_framePending;
         }
     }
     if (windowState == QLatin1String("forceMaximized")) {
@@ -193,6 +197,7 @@ void NUserInterface::moveRootFrameTo(QWidget *outer, const QPoint &place)
     // then a position goes to the client area, and the window would open a
     // title bar away from where it was left. It is placed again once its
     // frame is known.
+    m_pendingFrameCentred = false;
     QWindow *handle = outer->windowHandle();
     QMargins frame;
     if (outer->isWindow() && NativeWindow::framesComeLater() &&
@@ -220,8 +225,15 @@ void NUserInterface::placeFramedRootWindow(QObject *watched)
         return;
     handle->removeEventFilter(this);
     m_framePending = false;
-    if (!outer->isMaximized() && !outer->isMinimized() && !outer->isFullScreen())
-        moveFrameTo(outer, m_pendingFramePosition);
+    if (outer->isMaximized() || outer->isMinimized() || outer->isFullScreen())
+        return;
+    const QScreen *screen = outer->screen();
+    if (std::exchange(m_pendingFrameCentred, false) && screen) {
+        QRect frame = frameOf(outer);
+        frame.moveCenter(screen->availableGeometry().center());
+        m_pendingFramePosition = frame.topLeft();
+    }
+    moveFrameTo(outer, m_pendingFramePosition);
 }
 
 void NUserInterface::loadContainerSettings(WMainWindow *main)

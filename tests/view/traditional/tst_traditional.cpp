@@ -106,6 +106,7 @@ private slots:
     void windowShades_data();
     void windowShades();
     void currentWindowWithoutMessagesGetsTheBlankMessage();
+    void currentWindowShowsItsOwnMessage();
     void messagesShowOnTheirLinesWithoutStatusBar();
     void badNumbersStayBounded_data();
     void badNumbersStayBounded();
@@ -576,11 +577,46 @@ void TestTraditional::currentWindowWithoutMessagesGetsTheBlankMessage()
     // Out of the id table: no runtime node is displaced.
     QVERIFY(!view->nodeById(-6000));
 
-    // The window with its own message: the message goes last in its list,
-    // and no blank message stays.
+    // The window with its own message: no blank message stays.
     peer.send("om 1 {{un 0 {{currentWindow \"10\"}}}}\n");
     QTRY_VERIFY(!root->messageNode());
     QTRY_COMPARE(root->currentWindowNode(), view->nodeById(10));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The status bar shows the message of the window made current, shown once
+// more even when nothing in it changed; a window without one blanks it.
+void TestTraditional::currentWindowShowsItsOwnMessage()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-current-message")));
+    const QByteArray tree = traditionalTree(
+        "{currentWindow \"1\"}",
+        screenWindow(1, {}).replace("{{Form", "{{Message 40 {{text \"one\"}} {}}{Form") +
+            screenWindow(10, {}).replace("{{Form", "{{Message 41 {{text \"two\"}} {}}{Form") +
+            screenWindow(20, {}));
+    View *view = StandInSession::start(peer, tree, 23);
+    QVERIFY(view);
+    NUserInterface *root = rootOf(view);
+    QVERIFY(root && root->statusBar());
+    StatusLabel *shown = root->statusBar()->messageLabel();
+    QVERIFY(shown);
+    QTRY_COMPARE(shown->text(), QStringLiteral("one"));
+
+    int serial = 1;
+    const auto makeCurrent = [&](int id) {
+        peer.send("om " + QByteArray::number(serial++) + " {{un 0 {{currentWindow \"" +
+                  QByteArray::number(id) + "\"}}}}\n");
+    };
+    makeCurrent(10);
+    QTRY_COMPARE(shown->text(), QStringLiteral("two"));
+    makeCurrent(1);
+    QTRY_COMPARE(shown->text(), QStringLiteral("one"));
+    makeCurrent(20);
+    QTRY_VERIFY(root->messageNode());
+    QTRY_COMPARE(shown->text(), QString());
+    makeCurrent(10);
+    QTRY_COMPARE(shown->text(), QStringLiteral("two"));
+    QVERIFY(!root->messageNode());
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -159,6 +159,7 @@ private slots:
     void positionHoldsOverRuns();
     void waitingParentGivesItsPlace_data();
     void waitingParentGivesItsPlace();
+    void centredContainerCentresItsFrame();
 
 private:
     StandInSession m_session;
@@ -260,6 +261,39 @@ void TestTraditionalRoot::positionHoldsOverRuns()
         QCOMPARE(store.value(keys + QLatin1String("posX"), {}).toInt(), placed.x());
         QCOMPARE(store.value(keys + QLatin1String("posY"), {}).toInt(), placed.y());
     }
+}
+
+// A container styled "center" opens with its frame, title bar included, in
+// the middle of the screen's free area, though openbox frames it only after
+// it is mapped.
+void TestTraditionalRoot::centredContainerCentresItsFrame()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("centred")));
+    const QByteArray tree =
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{name \"centred\"}"
+        "{type \"container\"}{procId \"c-2\"}{width \"400px\"}{height \"300px\"}} "
+        "{{StyleList 1 {} {{Style 2 {{name \"UserInterface\"}} {{StyleAttribute 3 {{name "
+        "\"position\"}{value \"center\"}} {}}}}}}}}}\n";
+    View *view = StandInSession::start(peer, tree, 3);
+    QVERIFY(view);
+    QTRY_VERIFY(rootWindowOf(view));
+    QPointer<QWidget> window = rootWindowOf(view);
+    QTRY_COMPARE(mapStateOf(window), QStringLiteral("IsViewable"));
+    QVERIFY(framed(window));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto offCentre = [&window, &area] {
+        const WindowInfo frame = frameOf(window);
+        const QPointF centre =
+            QPointF(frame.position) + QPointF(frame.size.width() / 2.0, frame.size.height() / 2.0);
+        const QPointF middle =
+            QPointF(area.topLeft()) + QPointF(area.width() / 2.0, area.height() / 2.0);
+        return qMax(qAbs(centre.x() - middle.x()), qAbs(centre.y() - middle.y()));
+    };
+    QTRY_VERIFY2(offCentre() <= 1.0, qPrintable(QString::number(offCentre())));
+    // The frame is larger than the client: centring the client alone is not it.
+    QVERIFY(frameOf(window).size.height() > window->height());
+    QVERIFY(StandInSession::stop(peer));
+    QTRY_VERIFY(!window);
 }
 
 // Two applications on one client: the child names the parent in
