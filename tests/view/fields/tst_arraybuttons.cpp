@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +76,8 @@ private slots:
     void buttonEditAltDownOnTheCurrentRow();
     void dateEditClick_data();
     void dateEditClick();
+    void sliderCellClick_data();
+    void sliderCellClick();
     void cellsWithoutFrames();
     void buttonImagesOfTheCells();
     void calendarGlyphsOfTheCells();
@@ -242,6 +245,43 @@ void TestArrayButtons::dateEditClick()
         QCOMPARE(date->lineEdit()->text(), QStringLiteral("0%1/01/2024").arg(cell - 99));
         QCOMPARE(eventsUpToMarker(peer, view), marker);
     }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A slider cell of another row asks for its row; a display array's slider
+// never moves under the mouse.
+void TestArrayButtons::sliderCellClick_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("input array") << QByteArray("InputArray") << true;
+    QTest::newRow("display array") << QByteArray("DisplayArray") << false;
+}
+
+void TestArrayButtons::sliderCellClick()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(bool, moves);
+    RuntimePeer peer(m_session.options(QStringLiteral("arraybuttons-7")));
+    QPointer<View> view = StandInSession::start(
+        peer, tree(dialogType, "{Slider 21 {{posX \"0\"}{posY \"0\"}{width \"10\"}} {}}"), 102);
+    QVERIFY(view);
+    FWidget *cell = cellController(view, 102);
+    QVERIFY(cell);
+    auto *slider = qobject_cast<QSlider *>(cell->widget());
+    QVERIFY(slider);
+    QTRY_VERIFY(slider->isVisible());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(slider->value(), 0);
+    // The middle button sets the slider where it is pressed.
+    QTest::mouseClick(slider, Qt::MiddleButton, Qt::NoModifier,
+                      QPoint(slider->width() - 3, slider->height() / 2));
+    // Before the runtime answers: a refused row shows the runtime's value
+    // again.
+    QCOMPARE(slider->value() != 0, moves);
+    QCOMPARE(nextEvent(peer),
+             QStringLiteral("{ConfigureEvent 0{{idRef \"20\"}{ currentRow \"2\"}}}"));
     QVERIFY(StandInSession::stop(peer));
 }
 

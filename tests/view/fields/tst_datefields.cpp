@@ -176,6 +176,8 @@ private slots:
     void pickerValues();
     void pickerReportsOncePerPass();
     void pickerAccessibleValueAndAutoNext();
+    void pickerAutoNextWhenFull_data();
+    void pickerAutoNextWhenFull();
     void pickerContextMenu_data();
     void pickerContextMenu();
     void accessibleInterfaces();
@@ -829,6 +831,47 @@ void TestDateFields::pickerContextMenu_data()
                              << false << QString();
     // The View ends: the menu is not shown, a trace says why.
     QTest::newRow("ended view") << QByteArray("1") << Qt::KeyboardModifiers() << true << QString();
+}
+
+// autoNext: typing the last character of the field performs "nextfield";
+// not before, and never without autoNext.
+void TestDateFields::pickerAutoNextWhenFull_data()
+{
+    QTest::addColumn<QByteArray>("autoNext");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<bool>("movesOn");
+    QTest::newRow("last character") << QByteArray("1") << int(QDateTimeEdit::SecondSection) << true;
+    QTest::newRow("not the last") << QByteArray("1") << int(QDateTimeEdit::MinuteSection) << false;
+    QTest::newRow("without autoNext")
+        << QByteArray("0") << int(QDateTimeEdit::SecondSection) << false;
+}
+
+void TestDateFields::pickerAutoNextWhenFull()
+{
+    QFETCH(QByteArray, autoNext);
+    QFETCH(int, section);
+    QFETCH(bool, movesOn);
+    FieldApp app(field("{varType \"DATETIME HOUR TO SECOND\"}{value \"10:11:12\"}", "TimeEdit",
+                       "{autoNext \"" + autoNext + "\"}"),
+                 "{focus \"4\"}", "UTF-8", "{Action 9 {{name \"nextfield\"}{active \"1\"}} {}}");
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    WDateTimePicker *box = picker->picker();
+    QCOMPARE(box->displayFormat(), QStringLiteral("HH:mm:ss"));
+    box->window()->show();
+    QTRY_VERIFY(box->isVisible());
+    QApplication::setActiveWindow(box->window());
+    picker->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    app.session.sent.clear();
+    box->setSelectedSection(QDateTimeEdit::Section(section));
+    QTest::keyClicks(box, QStringLiteral("45"));
+    QCoreApplication::processEvents();
+    app.view()->controllerUI()->flush();
+    QCOMPARE(
+        app.sentTexts().join(QString()).contains(QLatin1String("{ActionEvent 0{{idRef \"9\"}}}")),
+        movesOn);
 }
 
 // The spin-box picker's own context menu.

@@ -64,6 +64,7 @@ private slots:
     void progressBarPercentage();
     void spinEmptyAndStepping();
     void spinTypedDigitsTouchTheDialog();
+    void spinRemovedWithChangePending();
     void spinHostileValues();
     void spinEditAccessible();
     void buttonEditEnableRule_data();
@@ -207,6 +208,26 @@ void TestNumericFields::spinEmptyAndStepping()
     QVERIFY(spin->isChangePending());
     QTRY_VERIFY(!spin->isChangePending());
     QVERIFY(!queued(app).isNull());
+}
+
+// The field goes while its change report waits for the loop: the report
+// never comes and nothing breaks.
+void TestNumericFields::spinRemovedWithChangePending()
+{
+    FieldApp app(field("{value \"5\"}{dialogType \"Input\"}", "SpinEdit"), "{focus \"4\"}");
+    QPointer<FSpinEdit> spin = controllerOf<FSpinEdit>(app);
+    QVERIFY(spin);
+    spin->setFocus();
+    QTest::keyClick(spin->spinEdit(), Qt::Key_Up);
+    QVERIFY(spin->isChangePending());
+    app.order("{rn 4}");
+    QVERIFY(!app.node(4));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!app.sentTexts().join(QString()).contains(QLatin1String("idRef \"4\"")));
+    // Still served.
+    app.order("{un 0 {{focus \"0\"}}}");
+    QVERIFY(app.view());
 }
 
 void TestNumericFields::spinTypedDigitsTouchTheDialog()
