@@ -15,6 +15,7 @@
 #include "view/tableprivate.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditwithsearch.h"
 #include "viewstrategy.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ private slots:
     void checkBoxColumnGetsCheckBoxCells();
     void cleanupDeliveryKeepsCellImage();
     void textEditCellWritesItemOnFocusOut();
+    void destroyedTextEditFrameKeepsItsLastEventsFromTheCell();
 };
 
 void TestTableCells::valueHeldUntilRowHasItem()
@@ -329,6 +331,40 @@ void TestTableCells::textEditCellWritesItemOnFocusOut()
     other->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(!editor->hasFocus());
     QCOMPARE(item->text, QStringLiteral("first line\nsecond"));
+}
+
+// The editor dies after its frame: the focus it loses then must not reach
+// the cell through a frame that is half gone.
+void TestTableCells::destroyedTextEditFrameKeepsItsLastEventsFromTheCell()
+{
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", QByteArray(), "{TextEdit 22 {} {}}",
+                       value(24, "old")));
+    ViewStrategy strategy(app.node(20));
+    auto *element = dynamic_cast<FormElement *>(app.node(24).get());
+    auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
+    QVERIFY(element && decoration);
+    QWidget host;
+    auto *cell = qobject_cast<FTextEdit *>(
+        decoration->createFieldController(Shared<FormElement>(element), &host));
+    QVERIFY(cell);
+    cell->setTableStrategy(&strategy);
+    element->setController(cell);
+    host.resize(300, 260);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    WTextEdit *editor = cell->editor();
+    editor->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setPlainText(QStringLiteral("typed"));
+    WTableItem *item = strategy.model()->item(0, 0);
+    QVERIFY(item);
+    const QString before = item->text;
+    QSignalSpy changed(strategy.model(), &QAbstractItemModel::dataChanged);
+
+    delete cell->frame();
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(item->text, before);
 }
 
 QTEST_MAIN(TestTableCells)
