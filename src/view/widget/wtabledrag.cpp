@@ -504,8 +504,12 @@ void TableDrag::handleDragEnter(QDragEnterEvent *event)
         if (!m_view->isTree())
             return;
     }
-    if (table->getDialogType() == aui::val::InputArray)
+    if (table->getDialogType() == aui::val::InputArray) {
+        // A tree's Qt handler may have taken the drag already: no moves
+        // must follow an enter the runtime never heard of.
+        event->ignore();
         return;
+    }
     enterRoot(event);
 }
 

@@ -25,7 +25,7 @@ namespace {
 //   61 (row 0, expanded) holds 62 (row 1) and 63 (row 2);
 //   64 (row 3) and 65 (row 4) are leaves at the top.
 // Five rows: Value 105 is where a new row goes.
-QByteArray dragTree(const QByteArray &active = "1")
+QByteArray dragTree(const QByteArray &active = "1", const QByteArray &dialogType = "DisplayArray")
 {
     QByteArray values;
     for (int i = 0; i < 6; ++i)
@@ -37,8 +37,8 @@ QByteArray dragTree(const QByteArray &active = "1")
            "{Form 2 {{name \"f\"}} {{Grid 3 {} {{Table 20 {{tabName \"t\"}{posX \"0\"}"
            "{posY \"0\"}{gridWidth \"30\"}{gridHeight \"9\"}{size \"5\"}{offset \"0\"}"
            "{bufferSize \"6\"}{pageSize \"6\"}{currentRow \"0\"}{currentColumn \"0\"}{active \"" +
-           active +
-           "\"}{dialogType \"DisplayArray\"}} {{TableColumn 21 {{colName \"a\"}{text \"A\"}} "
+           active + "\"}{dialogType \"" + dialogType +
+           "\"}} {{TableColumn 21 {{colName \"a\"}{text \"A\"}} "
            "{{Edit 22 {{width \"8\"}} {}}{ValueList 23 {} {" +
            values +
            "}}}}{TreeInfo 60 {} {"
@@ -79,10 +79,12 @@ private slots:
     void insertionPoints();
     void refusedInsertionPointOnlyIsGone();
     void inactiveTreeStillHearsTheDrag();
+    void inputArrayTakesNoDrag();
     void dragFromTheTreeCarriesTheRuntimesData();
 
 private:
-    View *startTree(RuntimePeer &peer, const QByteArray &active = "1");
+    View *startTree(RuntimePeer &peer, const QByteArray &active = "1",
+                    const QByteArray &dialogType = "DisplayArray");
     QString nextEvent(RuntimePeer &peer, const QByteArray &answer = QByteArray());
     QString eventContaining(RuntimePeer &peer, const QString &text,
                             const QByteArray &answer = QByteArray());
@@ -166,9 +168,10 @@ bool TestTreeDragSession::answerApplied()
                [own] { return !own->testViewFlag(TablePrivateItemView::answerPending); }, 5000);
 }
 
-View *TestTreeDragSession::startTree(RuntimePeer &peer, const QByteArray &active)
+View *TestTreeDragSession::startTree(RuntimePeer &peer, const QByteArray &active,
+                                     const QByteArray &dialogType)
 {
-    View *view = StandInSession::start(peer, dragTree(active), 65);
+    View *view = StandInSession::start(peer, dragTree(active, dialogType), 65);
     m_table = tableOf(view);
     if (!m_table || !m_table->widget() ||
         !QTest::qWaitFor([this] { return m_table->widget()->isVisible(); }, 5000))
@@ -366,6 +369,22 @@ void TestTreeDragSession::inactiveTreeStillHearsTheDrag()
     QCOMPARE(eventContaining(peer, QStringLiteral("DragDropEvent")),
              dnd(20, "dragEnter",
                  QStringLiteral("{dndMimeTypes \"text/plain\"}{dndOperation \"copy\"}")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// An input array takes no drops: the tree refuses the drag at its enter
+// and tells the runtime nothing.
+void TestTreeDragSession::inputArrayTakesNoDrag()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-drag-5")));
+    QVERIFY(startTree(peer, "1", "InputArray"));
+    m_seen = peer.received().size();
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    enter(&data, pointAt(62, "on"));
+    QCOMPARE(drag().leaveState(), 0);
+    QVERIFY(quiet(peer));
+    QVERIFY(!drag().dropTarget().targetNode);
     QVERIFY(StandInSession::stop(peer));
 }
 

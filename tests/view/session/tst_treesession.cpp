@@ -128,6 +128,7 @@ private slots:
     void copyVisibleTreeFillsThePage();
     void treeColumnPaintsWithThePlatformLook();
     void treeInfoUnderAPlainTableEndsTheApplication();
+    void removedOldTreeInfoLeavesTheNewOne();
 
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &items);
@@ -537,6 +538,30 @@ void TestTreeSession::treeInfoUnderAPlainTableEndsTheApplication()
         peer.received().cbegin(), peer.received().cend(),
         [&](const RuntimePeer::Message &message) { return message.data.contains(expected); }));
     StandInSession::stop(peer);
+}
+
+// A TreeInfo the runtime sent a newer one after is removed: the table
+// keeps the newer one; removing that one empties the tree.
+void TestTreeSession::removedOldTreeInfoLeavesTheNewOne()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-infos")));
+    QPointer<View> view = startTree(peer, displayArray, standardItems);
+    QVERIFY(view);
+    NTable *table = tableOf(view);
+    send(peer, "{an 20 TreeInfo 90 {} {{TreeItem 91 {{row \"0\"}} {}}}}");
+    QTRY_VERIFY(view->nodeById(91));
+    QCOMPARE(table->treeInfo, view->nodeById(90));
+    send(peer, "{rn 60}");
+    QTRY_VERIFY(!view->nodeById(60));
+    QCOMPARE(table->treeInfo, view->nodeById(90));
+    send(peer, "{rn 90}");
+    QTRY_VERIFY(!view->nodeById(90));
+    QVERIFY(!table->treeInfo);
+    WTreeModel *model = treeModelOf(view);
+    QVERIFY(model);
+    QTRY_COMPARE(model->rowCount(), 0);
+    QVERIFY(!model->treeItemForRow(0));
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTreeSession, QApplication)
