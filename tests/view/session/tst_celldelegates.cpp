@@ -79,6 +79,7 @@ private slots:
     void progressText_data();
     void progressText();
     void htmlLabelFollowsThePointer();
+    void plainLabelHasNoLiveLabel();
     void textEditorKeepsEachCellsScroll();
     void imagePressedLook_data();
     void imagePressedLook();
@@ -310,6 +311,23 @@ void TestCellDelegates::textEditorKeepsEachCellsScroll()
     hover(viewport, table->visualRect(second));
     QTRY_VERIFY(shownOver(1));
     QVERIFY(!delegate->hasScrollPosition(first));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::plainLabelHasNoLiveLabel()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-plain-label")));
+    QPointer<View> view = start(peer, tableTree("Label 31 {} {}", QByteArray(), {"<b>a</b>", "b"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WLabelDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(0, 1)));
+    // Painting the hovered cell is where a live label would be made.
+    table->viewport()->grab();
+    QVERIFY(!delegate->mouseOverWidget());
+    QVERIFY(!table->viewport()->findChild<QWidget *>(QStringLiteral("TABLE_MOUSEOVER_LABEL")));
     QVERIFY(StandInSession::stop(peer));
 }
 
