@@ -663,6 +663,11 @@ void FWidget::resetInputState()
     TimerManager::stopTimer(m_view ? m_view->timerManager() : nullptr, m_validationTimer);
 }
 
+void FWidget::setFormElement(FormElement *element)
+{
+    m_formElement = Shared<FormElement>(element);
+}
+
 void FWidget::requestFocusAt(int cursor)
 {
     if (!m_formElement || m_formElement->focusRequested() || m_active == 0)

@@ -35,6 +35,8 @@ public:
 
     View *view() const { return m_view; }
     FormElement *formElement() const { return m_formElement.get(); }
+    // A table column's shared controller acts for one cell at a time.
+    void setFormElement(FormElement *element);
     Decoration *decoration() const { return m_decoration.get(); }
     QWidget *widget() const { return m_widget.data(); }
     // The line edit of the widget; null when it has none or it is gone.

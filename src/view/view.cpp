@@ -535,10 +535,10 @@ NodePointer View::setCursorNode(const NodePointer &node)
     return m_CursorNode;
 }
 
-void View::setPressedNode(const NodePointer &node, int row)
+void View::setPressedNode(const NodePointer &node, int kind)
 {
     m_PressedNode = node;
-    m_PressedRow = row;
+    m_PressedRow = kind;
 }
 
 void View::setLastDirectory(const QString &file)

@@ -207,8 +207,11 @@ public:
     // The FunctionCall node parked for the front-call dispatcher.
     const NodePointer &pendingFunctionCall() const { return m_FunctionCall; }
     void setPendingFunctionCall(const NodePointer &node) { m_FunctionCall = node; }
+    // The pending click target: the node a press asked the runtime to make
+    // current, with the kind of press (a table cell's is its mouse button).
+    // The next render pass consumes it.
     const NodePointer &pressedNode() const { return m_PressedNode; }
-    void setPressedNode(const NodePointer &node, int row);
+    void setPressedNode(const NodePointer &node, int kind);
     int pressedRow() const { return m_PressedRow; }
     const NodePointer &buttonPressedNode() const { return m_ButtonPressedNode; }
     void setButtonPressedNode(const NodePointer &node) { m_ButtonPressedNode = node; }

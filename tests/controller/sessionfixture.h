@@ -75,12 +75,14 @@ public:
                                                    defaultButton);
     }
     bool isDebugMode() const override { return debugMode; }
+    bool isQAModeActive() const override { return qaMode; }
     int listeningPort() const override { return port; }
     int securityLevel() const override { return level; }
 
     QList<LogMessage> records;
     QStringList warnings;
     bool debugMode = false;
+    bool qaMode = false;
     int port = 6401;
     int level = 2;
 };

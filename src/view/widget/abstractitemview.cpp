@@ -509,7 +509,9 @@ void AbstractItemView::paintSummaryLine(WSummaryLine *line, QAbstractItemView *v
     const qint64 offset = table->getOffset();
     const int rowAfter = int(std::clamp<qint64>(offset + table->summaryRowCount(), 0, INT_MAX));
     const int columns = strategy->model() ? strategy->model()->columnCount() : 0;
-    const int limit = columns;
+    // A tree's first column carries the tree; the line has one column less.
+    const TablePrivateItemView *own = itemStrategy();
+    const int limit = own && own->isTree() ? columns - 1 : columns;
     auto *model = qobject_cast<WTableModel *>(strategy->model());
     int lastX = -1;
     int lastWidth = 0;

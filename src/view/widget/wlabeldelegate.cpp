@@ -2,6 +2,7 @@
 
 #include "view/auivocabulary.h"
 #include "view/decoration.h"
+#include "view/formelement.h"
 #include "view/fwidget.h"
 #include "view/styleregistry.h"
 #include "view/tableprivateitemview.h"
@@ -95,6 +96,9 @@ void WLabelDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             over->hide();
             prepareLabel(over, index, option, value);
             over->setGeometry(opt.rect);
+            // The live label acts for the cell under the pointer.
+            if (auto *element = dynamic_cast<FormElement *>(value.get()))
+                controller->setFormElement(element);
             over->show();
         }
     } else if (mouseOverLabel) {

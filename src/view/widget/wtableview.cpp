@@ -653,6 +653,13 @@ void WTableView::mousePressEvent(QMouseEvent *event)
     const QPointer<WItemDelegate> delegate = m_pressedDelegate;
     if (!m_forwardedPress) {
         if (mustChangeCurrentCell(m_pressedIndex)) {
+            // The View keeps the cell until the runtime answers, so that the
+            // answer can finish the gesture there.
+            View *owner = node->view();
+            auto *cells = qobject_cast<WTableModel *>(model());
+            if (owner && cells && hit.row < node->getBufferSize())
+                owner->setPressedNode(cells->valueNode(m_pressedIndex, false),
+                                      int(event->button()));
             if (!strategy->isMatrix() && isDisplayArrayView() &&
                 selectedRowCount(horizontalHeader()) > 1) {
                 // The release asks, so that a press on the selection can drag it.

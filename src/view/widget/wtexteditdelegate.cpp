@@ -2,6 +2,7 @@
 
 #include "view/auivocabulary.h"
 #include "view/decoration.h"
+#include "view/formelement.h"
 #include "view/ftextedit.h"
 #include "view/fwidget.h"
 #include "view/tableprivateitemview.h"
@@ -122,7 +123,19 @@ void WTextEditDelegate::saveMouseOverScroll() const
         return;
     const int vertical = edit->verticalScrollBar()->value();
     const int horizontal = edit->horizontalScrollBar()->value();
-    const QPersistentModelIndex index(m_strategy->editorIndexAt(mouseOverEditor->pos()));
+    // The cell under the editor, asked of the view it lies on: without an
+    // open cell editor (a display array) the strategy knows no view.
+    QModelIndex at;
+    QWidget *viewport = mouseOverEditor->parentWidget();
+    if (auto *view =
+            viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        view && view->viewport() == viewport)
+        at = view->indexAt(mouseOverEditor->pos());
+    else
+        at = m_strategy->editorIndexAt(mouseOverEditor->pos());
+    if (!at.isValid())
+        return;
+    const QPersistentModelIndex index(at);
     if (vertical != 0 || horizontal != 0)
         scrollPositions.insert(index, {vertical, horizontal});
     else
@@ -172,6 +185,9 @@ void WTextEditDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                 if (over->isVisible() && mouseOverRow != index.row())
                     takeAwayEditor();
                 mouseOverRow = index.row();
+                // The live editor acts for the cell under the pointer.
+                if (auto *element = dynamic_cast<FormElement *>(value.get()))
+                    controller->setFormElement(element);
                 prepareTextEdit(over, index, opt, value);
                 mouseOverGeometry = opt.rect;
                 paintedEditor = painted;

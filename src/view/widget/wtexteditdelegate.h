@@ -37,6 +37,10 @@ public:
     {
         return scrollPositions.value(QPersistentModelIndex(index));
     }
+    bool hasScrollPosition(const QModelIndex &index) const
+    {
+        return scrollPositions.contains(QPersistentModelIndex(index));
+    }
 
 protected slots:
     void refreshMouseOverEditorHighlight(const QModelIndex &newIndex) override;

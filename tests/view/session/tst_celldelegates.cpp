@@ -1,18 +1,28 @@
 // The per-decoration cell delegates of a table against the runtime
 // stand-in: which delegate a column gets, the check-box pictures cached
-// per state and row parity, and the progress-bar text as the column's
-// "percentageVisible" asks.
+// per state and row parity, the progress-bar text as the column's
+// "percentageVisible" asks, the live widgets over the hovered Label and
+// TextEdit cells, and the pressed look of an image cell.
 #include "../standinsession.h"
+#include "view/fwidget.h"
 #include "view/ntable.h"
 #include "view/tableprivatetableview.h"
 #include "view/view.h"
 #include "view/widget/wcheckboxdelegate.h"
 #include "view/widget/wcomboboxdelegate.h"
+#include "view/widget/wimagedelegate.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wlabel.h"
+#include "view/widget/wlabeldelegate.h"
 #include "view/widget/wstyledcelldelegates.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
+#include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditdelegate.h"
+#include "view/widget/wtexteditwithsearch.h"
 
+#include <QCursor>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -68,9 +78,16 @@ private slots:
     void checkBoxPicturesPerStateAndParity();
     void progressText_data();
     void progressText();
+    void htmlLabelFollowsThePointer();
+    void plainLabelHasNoLiveLabel();
+    void textEditorKeepsEachCellsScroll();
+    void imagePressedLook_data();
+    void imagePressedLook();
 
 private:
     View *start(RuntimePeer &peer, const QByteArray &tree);
+    // Moves the real pointer over a cell of the viewport.
+    static void hover(QWidget *viewport, const QRect &cell);
 
     StandInSession m_session;
 };
@@ -203,6 +220,161 @@ void TestCellDelegates::progressText()
     const auto [isShown, isText] = delegate->progressText(value);
     QCOMPARE(isShown, shown);
     QCOMPARE(isText, text);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::hover(QWidget *viewport, const QRect &cell)
+{
+    QCursor::setPos(viewport->mapToGlobal(cell.center()));
+    QTest::mouseMove(viewport, cell.center());
+}
+
+void TestCellDelegates::htmlLabelFollowsThePointer()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-label")));
+    const QByteArray html = "{Style 91 {{name \"Label\"}} {{StyleAttribute 92 {{name "
+                            "\"textFormat\"}{value \"html\"}} {}}}}";
+    QPointer<View> view =
+        start(peer, tableTree("Label 31 {} {}", html, {"<b>first</b>", "<i>second</i>", "third"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WLabelDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    QWidget *viewport = table->viewport();
+    const QStringList texts = {QStringLiteral("<b>first</b>"), QStringLiteral("<i>second</i>")};
+    for (int row : {1, 0}) {
+        const QModelIndex index = strategy->model()->index(row, 1);
+        const QRect cell = table->visualRect(index);
+        hover(viewport, cell);
+        QTRY_VERIFY(delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible() &&
+                    delegate->mouseOverWidget()->text() == texts.at(row));
+        WLabel *label = delegate->mouseOverWidget();
+        QCOMPARE(label->parentWidget(), viewport);
+        QCOMPARE(label->objectName(), QStringLiteral("TABLE_MOUSEOVER_LABEL"));
+        QCOMPARE(label->geometry(), cell);
+        QVERIFY(label->openExternalLinks());
+        // The live label acts for the hovered cell, not the first one painted.
+        QVERIFY(delegate->paintController());
+        QCOMPARE(delegate->paintController()->formElement(), view->nodeById(200 + row).get());
+    }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::textEditorKeepsEachCellsScroll()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text")));
+    // Wrapped in the narrow cell, the long word needs many lines.
+    const QByteArray wide(400, 'w');
+    QPointer<View> view = start(peer, tableTree("TextEdit 31 {{scrollBars \"both\"}} {}",
+                                                QByteArray(), {wide, wide, "short"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    QWidget *viewport = table->viewport();
+    const QModelIndex first = strategy->model()->index(0, 1);
+    const QModelIndex second = strategy->model()->index(1, 1);
+    auto shownOver = [delegate](int row) {
+        WTextEditWithSearch *over = delegate->mouseOverWidget();
+        return over && over->isVisible() && delegate->shownRow() == row;
+    };
+
+    hover(viewport, table->visualRect(first));
+    QTRY_VERIFY(shownOver(0));
+    WTextEditWithSearch *over = delegate->mouseOverWidget();
+    QCOMPARE(over->objectName(), QStringLiteral("TABLE_MOUSEOVER_TEXTEDIT"));
+    QCOMPARE(over->parentWidget(), viewport);
+    QVERIFY(over->editor()->isReadOnly());
+    QCOMPARE(over->editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(over->editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(delegate->paintController()->formElement(), view->nodeById(200).get());
+    QScrollBar *bar = over->editor()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 30);
+    bar->setValue(30);
+
+    // Leaving the cell keeps its position; the next cell starts at 0.
+    hover(viewport, table->visualRect(second));
+    QTRY_VERIFY(shownOver(1));
+    QCOMPARE(delegate->scrollPosition(first), qMakePair(30, 0));
+    QCOMPARE(delegate->paintController()->formElement(), view->nodeById(201).get());
+    QTRY_COMPARE(over->editor()->verticalScrollBar()->value(), 0);
+
+    // Back on the first cell, the editor shows it where it was left.
+    hover(viewport, table->visualRect(first));
+    QTRY_VERIFY(shownOver(0));
+    QTRY_COMPARE(over->editor()->verticalScrollBar()->value(), 30);
+
+    // Scrolled back to the start, the cell loses its entry.
+    over->editor()->verticalScrollBar()->setValue(0);
+    hover(viewport, table->visualRect(second));
+    QTRY_VERIFY(shownOver(1));
+    QVERIFY(!delegate->hasScrollPosition(first));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::plainLabelHasNoLiveLabel()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-plain-label")));
+    QPointer<View> view = start(peer, tableTree("Label 31 {} {}", QByteArray(), {"<b>a</b>", "b"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WLabelDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(0, 1)));
+    // Painting the hovered cell is where a live label would be made.
+    table->viewport()->grab();
+    QVERIFY(!delegate->mouseOverWidget());
+    QVERIFY(!table->viewport()->findChild<QWidget *>(QStringLiteral("TABLE_MOUSEOVER_LABEL")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::imagePressedLook_data()
+{
+    QTest::addColumn<QByteArray>("actionActive");
+    QTest::addColumn<bool>("release");
+    QTest::addColumn<bool>("looksPressed");
+    QTest::newRow("active action, released") << QByteArray("1") << true << true;
+    QTest::newRow("active action, held: the look ends by itself")
+        << QByteArray("1") << false << true;
+    QTest::newRow("inactive action: no pressed look") << QByteArray("0") << true << false;
+}
+
+void TestCellDelegates::imagePressedLook()
+{
+    QFETCH(QByteArray, actionActive);
+    QFETCH(bool, release);
+    QFETCH(bool, looksPressed);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-image")));
+    QPointer<View> view = start(
+        peer, tableTree("Image 31 {{action \"accept\"}{actionActive \"" + actionActive + "\"}} {}",
+                        QByteArray(), {"none", "none"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    QVERIFY(qobject_cast<WImageDelegate *>(strategy->itemDelegateForColumn(1)));
+    QWidget *viewport = table->viewport();
+    const QModelIndex index = strategy->model()->index(1, 1);
+    const QRect cell = table->visualRect(index);
+    const QImage before = viewport->grab(cell).toImage();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+    const QImage pressed = viewport->grab(cell).toImage();
+    if (looksPressed) {
+        // A frame in the inactive window colour round the cell.
+        const QColor frame = QApplication::palette().color(QPalette::Inactive, QPalette::Window);
+        QVERIFY(pressed != before);
+        QCOMPARE(pressed.pixelColor(0, 0), frame);
+        QCOMPARE(pressed.pixelColor(pressed.width() - 1, pressed.height() - 1), frame);
+    } else {
+        QCOMPARE(pressed, before);
+    }
+    if (release)
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTRY_COMPARE_WITH_TIMEOUT(viewport->grab(cell).toImage(), before, 3000);
+    if (!release)
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
     QVERIFY(StandInSession::stop(peer));
 }
 

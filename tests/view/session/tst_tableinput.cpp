@@ -1,11 +1,13 @@
 // Mouse and key input of the table view against the runtime stand-in over
-// loopback: presses ask the runtime for the cell, a multi-row selection
-// waits for the release, the empty areas have their own rules, row actions
-// follow "rowActionTrigger", Left and Right scroll a display array; and the
-// summary line's place under the rows.
+// loopback: presses ask the runtime for the cell and leave it with the View
+// until the answer, a multi-row selection waits for the release, the empty
+// areas have their own rules, row actions follow "rowActionTrigger", Left
+// and Right scroll a display array; and the summary line's place under the
+// rows and its "Copy Aggregate".
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "view/auivocabulary.h"
 #include "view/ntable.h"
 #include "view/tableprivatetableview.h"
 #include "view/view.h"
@@ -14,9 +16,12 @@
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -26,9 +31,10 @@ struct Tree
     QByteArray tableAttributes;
     QByteArray focus = "10";
     QByteArray styles; // Style children of the StyleList
-    QByteArray secondDecoration = "Edit";
+    QByteArray secondDecoration = "Edit 31 {} {}";
     QByteArray currentColumn = "0";
     int size = 3;
+    int bufferSize = -1; // the size when negative
 };
 
 QByteArray values(int first, char prefix, int count)
@@ -50,12 +56,13 @@ QByteArray tableTree(const Tree &tree)
            "}}{Window 1 {{name \"w\"}} {{Dialog 2 {{active \"1\"}} {{Action 3 {{name "
            "\"accept\"}{active \"1\"}} {}}}} {Form 4 {} {{Grid 5 {} {"
            "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"" +
-           size + "\"}{bufferSize \"" + size +
+           size + "\"}{bufferSize \"" +
+           QByteArray::number(tree.bufferSize < 0 ? tree.size : tree.bufferSize) +
            "\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"" + tree.currentColumn + "\"}" +
            tree.tableAttributes +
            "} {{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {" +
            values(100, 'x', tree.size) + "}}}}{TableColumn 30 {{colName \"y\"}} {{" +
-           tree.secondDecoration + " 31 {} {}} {ValueList 32 {} {" + values(200, 'y', tree.size) +
+           tree.secondDecoration + "} {ValueList 32 {} {" + values(200, 'y', tree.size) +
            "}}}}}}{FormField 40 {{active \"1\"}{dialogType \"Input\"}{colName \"z\"}} {{Edit 41 "
            "{} {}}}}}}}}}}}}}\n";
 }
@@ -124,6 +131,8 @@ private slots:
     void cleanup();
     void pressAsksTheRuntime_data();
     void pressAsksTheRuntime();
+    void pressKeepsTheClickTarget_data();
+    void pressKeepsTheClickTarget();
     void multiRowSelectionWaitsForTheRelease_data();
     void multiRowSelectionWaitsForTheRelease();
     void rowActions_data();
@@ -133,6 +142,7 @@ private slots:
     void summaryLinePlacement_data();
     void summaryLinePlacement();
     void fittingRowsLeaveRoomForTheLine();
+    void copyAggregateTakesTheClickedColumn();
 
 private:
     // Starts the stand-in and answers the page-size negotiation; null when
@@ -231,28 +241,52 @@ void TestTableInput::pressAsksTheRuntime_data()
     QTest::addColumn<QByteArray>("focus");
     QTest::addColumn<int>("row");    // -1: below the rows
     QTest::addColumn<int>("column"); // -1: right of the columns
+    QTest::addColumn<QByteArray>("decoration");
     QTest::addColumn<QString>("expected");
 
     // Right of the text: the cursor goes after its two characters.
     QTest::newRow("input array, another column")
         << QByteArray("{dialogType \"InputArray\"}") << QByteArray("10") << 0 << 1
+        << QByteArray("Edit 31 {} {}")
         << QStringLiteral(
                "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"1\"}}}"
                "{ConfigureEvent 0{{idRef \"30\"}{ cursor \"2\"}{ cursor2 \"2\"}}}");
     QTest::newRow("display array, right of the columns")
         << QByteArray("{dialogType \"DisplayArray\"}") << QByteArray("10") << 2 << -1
+        << QByteArray("Edit 31 {} {}")
         << QStringLiteral(
                "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"2\"}{ currentColumn \"1\"}}}");
     // The cursor is in column 1: the node asks for nothing new when the
     // append row is asked for in the current column.
     QTest::newRow("current input array, under the rows: the append row")
         << QByteArray("{dialogType \"InputArray\"}") << QByteArray("10") << -1 << 0
+        << QByteArray("Edit 31 {} {}")
         << QStringLiteral(
                "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"3\"}{ currentColumn \"0\"}}}");
     QTest::newRow("table not current, under the rows: its first row")
         << QByteArray("{dialogType \"DisplayArray\"}") << QByteArray("40") << -1 << 0
+        << QByteArray("Edit 31 {} {}")
         << QStringLiteral(
                "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"0\"}}}");
+    // A combo box cell asks for the cursor only where its text can be typed;
+    // 0 is where the cursor already is, which is not sent again.
+    const QByteArray items = " {{Item 33 {{name \"y0\"}{text \"y0\"}} {}}}";
+    QTest::newRow("construct, combo box")
+        << QByteArray("{dialogType \"Construct\"}") << QByteArray("10") << 0 << 1
+        << "ComboBox 31 {}" + items
+        << QStringLiteral(
+               "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"1\"}}}");
+    QTest::newRow("construct, query-editable combo box")
+        << QByteArray("{dialogType \"Construct\"}") << QByteArray("10") << 0 << 1
+        << "ComboBox 31 {{queryEditable \"1\"}}" + items
+        << QStringLiteral(
+               "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"1\"}}}"
+               "{ConfigureEvent 0{{idRef \"30\"}{ cursor \"2\"}{ cursor2 \"2\"}}}");
+    QTest::newRow("input array, query-editable combo box")
+        << QByteArray("{dialogType \"InputArray\"}") << QByteArray("10") << 0 << 1
+        << "ComboBox 31 {{queryEditable \"1\"}}" + items
+        << QStringLiteral(
+               "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"1\"}}}");
 }
 
 void TestTableInput::pressAsksTheRuntime()
@@ -261,9 +295,11 @@ void TestTableInput::pressAsksTheRuntime()
     QFETCH(QByteArray, focus);
     QFETCH(int, row);
     QFETCH(int, column);
+    QFETCH(QByteArray, decoration);
     QFETCH(QString, expected);
     RuntimePeer peer(m_session.options(QStringLiteral("input-press")));
     Tree tree;
+    tree.secondDecoration = decoration;
     tree.tableAttributes = attributes;
     tree.focus = focus;
     if (row == -1 && focus == "10")
@@ -295,6 +331,80 @@ void TestTableInput::pressAsksTheRuntime()
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     const QStringList sent = sentAfter(peer, view, before);
     QVERIFY2(sent == normalised(expected.toUtf8()), qPrintable(sent.join(QLatin1Char('|'))));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press that asks for another cell leaves that cell with the View until
+// the runtime answers; the answer that makes the table current uses it up.
+void TestTableInput::pressKeepsTheClickTarget_data()
+{
+    QTest::addColumn<QByteArray>("focus");
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("target");       // id of the kept Value; 0: none kept
+    QTest::addColumn<QString>("expected"); // "*": not compared
+
+    // The cursor goes before the first character, where it is already.
+    const QString firstRow = QStringLiteral(
+        "{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"0\"}{ currentColumn \"1\"}}}");
+    QTest::newRow("left press, table not current")
+        << QByteArray("40") << -1 << 0 << 1 << int(Qt::LeftButton) << 200 << firstRow;
+    QTest::newRow("right press, table not current")
+        << QByteArray("40") << -1 << 0 << 1 << int(Qt::RightButton) << 200 << firstRow;
+    QTest::newRow("current table, another column")
+        << QByteArray("10") << -1 << 0 << 1 << int(Qt::LeftButton) << 200 << firstRow;
+    // Only rows the runtime sent are kept.
+    QTest::newRow("a row past the buffer")
+        << QByteArray("40") << 1 << 1 << 1 << int(Qt::LeftButton) << 0 << QStringLiteral("*");
+    QTest::newRow("the current cell: nothing to ask")
+        << QByteArray("10") << -1 << 0 << 0 << int(Qt::LeftButton) << 0 << QString();
+}
+
+void TestTableInput::pressKeepsTheClickTarget()
+{
+    QFETCH(QByteArray, focus);
+    QFETCH(int, bufferSize);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, button);
+    QFETCH(int, target);
+    QFETCH(QString, expected);
+    RuntimePeer peer(m_session.options(QStringLiteral("input-target")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"InputArray\"}";
+    tree.focus = focus;
+    tree.bufferSize = bufferSize;
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    const QRect cell = table->visualRect(strategy->model()->index(row, column));
+    // At the text's left edge: the cursor goes before its first character.
+    const QPoint at(cell.left() + 2, cell.center().y());
+    const qsizetype before = peer.received().size();
+    QTest::mousePress(table->viewport(), Qt::MouseButton(button), Qt::NoModifier, at);
+    QCOMPARE(view->pressedNode(), target ? view->nodeById(target) : NodePointer());
+    if (target)
+        QCOMPARE(view->pressedRow(), button);
+    QTest::mouseRelease(table->viewport(), Qt::MouseButton(button), Qt::NoModifier, at);
+    if (!target) {
+        const QStringList sent = sentAfter(peer, view, before);
+        if (expected != QLatin1String("*"))
+            QVERIFY2(sent == normalised(expected.toUtf8()),
+                     qPrintable(sent.join(QLatin1Char('|'))));
+    } else {
+        // The runtime's answer makes the asked cell current.
+        qsizetype seen = before;
+        int order = 300;
+        const QString message = nextEventMessage(
+            peer, seen, order, "{un 0 {{focus \"10\"}}}{un 10 {{currentColumn \"1\"}}}");
+        QCOMPARE(message, normalizedEvents(expected.toUtf8()));
+        QTRY_COMPARE(view->currentNode(), view->nodeById(10));
+        QTRY_COMPARE(tableOf(view)->getCurrentColumn(), 1);
+        QVERIFY(!view->pressedNode());
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 
@@ -525,6 +635,45 @@ void TestTableInput::fittingRowsLeaveRoomForTheLine()
     QTRY_COMPARE(table->viewport()->height(), 95);
     QTRY_COMPARE(line->height(), 20);
     QCOMPARE(strategy->fittingRowCount(), 3);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTableInput::copyAggregateTakesTheClickedColumn()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("input-copy")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"DisplayArray\"}{pageSize \"10\"}{aggregateText \"Sum\"}";
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    peer.send("om 2 {{un 20 {{aggregateValue \"123\"}}}{un 30 {{aggregateValue \"456\"}}}}\n");
+    QTRY_VERIFY(view->nodeById(30)->isAttributeSet(aui::attr::aggregateValue));
+    WTableView *table = strategyOf(view)->tableView();
+    QWidget *line = table->summaryLine;
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisible());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const QPoint at(table->columnViewportPosition(1) + 3, line->height() / 2);
+    // The menu runs its own loop: a timer inside it picks the entry.
+    QStringList entries;
+    QTimer picker;
+    connect(&picker, &QTimer::timeout, &picker, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        picker.stop();
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == QLatin1String("Copy Aggregate"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    picker.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
+    QApplication::sendEvent(line, &event);
+    QVERIFY2(entries.contains(QStringLiteral("Copy Aggregate")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("456"));
     QVERIFY(StandInSession::stop(peer));
 }
 

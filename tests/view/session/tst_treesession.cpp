@@ -5,12 +5,14 @@
 // events written by hand from the event format.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "view/auivocabulary.h"
 #include "view/ntable.h"
 #include "view/ntreeitem.h"
 #include "view/tableprivatetree.h"
 #include "view/view.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/witemdelegatefortree.h"
+#include "view/widget/wsummaryline.h"
 #include "view/widget/wtreemodel.h"
 #include "view/widget/wtreeview.h"
 
@@ -127,6 +129,7 @@ private slots:
     void doubleClickAsksInsteadOfToggling();
     void copyVisibleTreeFillsThePage();
     void treeColumnPaintsWithThePlatformLook();
+    void summaryLineHasOneColumnLess();
     void treeInfoUnderAPlainTableEndsTheApplication();
     void removedOldTreeInfoLeavesTheNewOne();
 
@@ -518,6 +521,37 @@ void TestTreeSession::copyVisibleTreeFillsThePage()
     QCOMPARE(column.at(4), QString());
     strategy->copyVisibleTable();
     QCOMPARE(QGuiApplication::clipboard()->text(), strategy->visibleTreeText());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The tree's first column carries the tree: the summary line paints one
+// column less than the table has.
+void TestTreeSession::summaryLineHasOneColumnLess()
+{
+    m_session.host()->qaMode = true;
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-summary")));
+    QPointer<View> view = startTree(peer, displayArray + "{aggregateText \"Sum\"}", standardItems);
+    QVERIFY(view);
+    send(peer, "{un 21 {{aggregateValue \"11\"}}}{un 31 {{aggregateValue \"22\"}}}");
+    const auto aggregate = [&view] {
+        QString value;
+        if (const NodePointer column = view->nodeById(31))
+            column->getAttribute(value, aui::attr::aggregateValue);
+        return value;
+    };
+    QTRY_COMPARE(aggregate(), QStringLiteral("22"));
+    WTreeView *tree = treeViewOf(view);
+    QVERIFY(tree);
+    auto *line = qobject_cast<WSummaryLine *>(tree->summaryLine);
+    QVERIFY(line);
+    line->grab();
+    QStringList texts;
+    const int count = line->property("sumItemCount").toInt();
+    for (int k = 1; k <= count; ++k)
+        texts << line->property(qPrintable(QStringLiteral("sumText%1").arg(k))).toString();
+    QVERIFY2(texts.contains(QStringLiteral("11")) && texts.contains(QStringLiteral("Sum")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(!texts.contains(QStringLiteral("22")), qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY(StandInSession::stop(peer));
 }
 
