@@ -120,6 +120,11 @@ FWidget::~FWidget()
     delete m_pendingContextMenu;
 }
 
+View *FWidget::view() const
+{
+    return m_view.data();
+}
+
 QLineEdit *FWidget::lineEdit() const
 {
     return m_lineEdit.data();
@@ -431,6 +436,69 @@ void FWidget::applyColorAttributes(const QColor &styleForeground, const QColor &
             background = styleBackground;
     }
     doApplyColor(foreground, background);
+    // The colour step starts from a fresh palette: the selection colours
+    // come back on top.
+    applySelectionColors();
+}
+
+// The widget and, when it is another one, its line edit.
+std::array<QWidget *, 2> FWidget::selectionWidgets() const
+{
+    QWidget *edit = m_lineEdit.data();
+    return {m_widget.data(), edit == m_widget.data() ? nullptr : edit};
+}
+
+void FWidget::setSelectionColors(const QColor &highlight, const QColor &highlightedText)
+{
+    const bool wasSet = m_selectionHighlight.isValid() || m_selectionText.isValid();
+    m_selectionHighlight = highlight;
+    m_selectionText = highlightedText;
+    if (highlight.isValid() || highlightedText.isValid()) {
+        applySelectionColors();
+        return;
+    }
+    if (!wasSet)
+        return;
+    for (QWidget *w : selectionWidgets()) {
+        if (!w)
+            continue;
+        const QPalette own = QApplication::palette(w);
+        QPalette palette = w->palette();
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Highlight, own.color(group, QPalette::Highlight));
+            palette.setColor(group, QPalette::HighlightedText,
+                             own.color(group, QPalette::HighlightedText));
+        }
+        w->setPalette(palette);
+    }
+}
+
+QColor FWidget::ownSelectionColor(QPalette::ColorRole role) const
+{
+    const QWidget *w = m_widget.data();
+    if (!w)
+        return QColor();
+    const bool replaced = role == QPalette::Highlight         ? m_selectionHighlight.isValid()
+                          : role == QPalette::HighlightedText ? m_selectionText.isValid()
+                                                              : false;
+    return replaced ? QApplication::palette(w).color(role) : w->palette().color(role);
+}
+
+void FWidget::applySelectionColors() const
+{
+    if (!m_selectionHighlight.isValid() && !m_selectionText.isValid())
+        return;
+    for (QWidget *w : selectionWidgets()) {
+        if (!w)
+            continue;
+        QPalette palette = w->palette();
+        if (m_selectionHighlight.isValid())
+            palette.setColor(QPalette::Highlight, m_selectionHighlight);
+        if (m_selectionText.isValid())
+            palette.setColor(QPalette::HighlightedText, m_selectionText);
+        w->setPalette(palette);
+    }
 }
 
 void FWidget::doApplyColor(const QColor &foreground, const QColor &background) const

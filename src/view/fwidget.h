@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QContextMenuEvent;
@@ -33,7 +34,9 @@ public:
             const Shared<Decoration> &decoration, QObject *parent, const QString &name);
     ~FWidget() override;
 
-    View *view() const { return m_view; }
+    // Null once the View is gone: a controller the item view disposes of
+    // late may outlive it.
+    View *view() const;
     FormElement *formElement() const { return m_formElement.get(); }
     // A table column's shared controller acts for one cell at a time.
     void setFormElement(FormElement *element);
@@ -151,6 +154,13 @@ public:
 
     // A reverse colour is in force (read by tests and the palette code).
     bool isReverse() const { return m_reverse; }
+    // Highlight and HighlightedText of the widget and its line edit, kept
+    // through every later colour step; invalid colours give the widget's
+    // own back.
+    void setSelectionColors(const QColor &highlight, const QColor &highlightedText);
+    // The widget's own Highlight or HighlightedText, whatever was set above;
+    // invalid without a widget.
+    QColor ownSelectionColor(QPalette::ColorRole role) const;
 
 public slots:
     virtual void copyToClipboard() const;
@@ -176,8 +186,10 @@ protected:
 
 private:
     void onValidationTimer();
+    void applySelectionColors() const;
+    std::array<QWidget *, 2> selectionWidgets() const;
 
-    View *m_view = nullptr;
+    QPointer<View> m_view;
     Shared<FormElement> m_formElement;
     Shared<Decoration> m_decoration;
     QPointer<QWidget> m_widget;
@@ -196,6 +208,8 @@ private:
     bool m_construct = false;
     bool m_notCurrentAtChange = false;
     bool m_reverse = false;
+    QColor m_selectionHighlight;
+    QColor m_selectionText;
     int m_deferredTimer = 0;
     int m_validationTimer = 0;
     QString m_lastValueText;

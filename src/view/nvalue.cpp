@@ -19,6 +19,19 @@
 
 #include <climits>
 
+namespace {
+
+void setSelectionColors(FWidget *editor, FWidget *field, const QColor &highlight,
+                        const QColor &highlightedText)
+{
+    for (FWidget *controller : {editor, field}) {
+        if (controller)
+            controller->setSelectionColors(highlight, highlightedText);
+    }
+}
+
+} // namespace
+
 // Watches the widget of an attached cell editor: once Qt is about to
 // delete it, the Value lets go of the editor.
 class NValue::TableEditorListener : public QObject
@@ -409,18 +422,33 @@ void NValue::applyStyle(int *state)
     const bool highlighted = current && isTrueString(text);
     if (!highlighted) {
         AuiValue::applyStyle(&pseudoState);
+        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
         return;
     }
     styleAttribute(text, StyleAttribute::highlightColor, &pseudoState);
     QColor background = colorFromName(text);
     styleAttribute(text, StyleAttribute::highlightTextColor, &pseudoState);
     QColor foreground = colorFromName(text);
-    const QWidget *own = table->widget();
-    if (!background.isValid() && own)
-        background = own->palette().color(QPalette::Highlight);
-    if (!foreground.isValid() && own)
-        foreground = own->palette().color(QPalette::HighlightedText);
+    // The defaults are the cell widget's own selection colours.
+    const auto own = [this, table](QPalette::ColorRole role) {
+        for (const FWidget *field : {static_cast<const FWidget *>(controller()),
+                                     static_cast<const FWidget *>(m_cellEditor.data())}) {
+            if (field && field->widget())
+                return field->ownSelectionColor(role);
+        }
+        const QWidget *w = table->widget();
+        return w ? w->palette().color(role) : QColor();
+    };
+    if (!background.isValid())
+        background = own(QPalette::Highlight);
+    if (!foreground.isValid())
+        foreground = own(QPalette::HighlightedText);
     applyColors(foreground, background);
+    // Selected text of the current input cell shows the highlight reversed.
+    if (type == aui::val::InputArray)
+        setSelectionColors(m_cellEditor.data(), controller(), foreground, background);
+    else
+        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
     applyFont(&pseudoState);
 }
 

@@ -12,7 +12,6 @@
 #include "view/view.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -285,8 +284,7 @@ bool ValueContainerNode::setPixmap(const QPixmap &pixmap, const QString &name, b
                                    Node::pixmapType type)
 {
     if (!apply && m_imageController) {
-        if (auto *label = qobject_cast<QLabel *>(m_imageController->widget()))
-            label->setPixmap(pixmap);
+        m_imageController->setPixmap(pixmap, name, false, type);
         updateCellSizeFromImage(type);
         return true;
     }
@@ -299,6 +297,7 @@ void ValueContainerNode::setSVGByFile(const QString &file, const QString &name, 
                                       Node::pixmapType type)
 {
     if (!apply && m_imageController) {
+        m_imageController->setSVGByFile(file, name, false, type);
         updateCellSizeFromImage(type);
         return;
     }

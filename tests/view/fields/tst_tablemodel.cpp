@@ -89,6 +89,8 @@ private slots:
     void mimeDataAndTypes();
     void badRowModel_data();
     void badRowModel();
+    void badColumns_data();
+    void badColumns();
     void rowInfoCountsFromOffset();
     void bufferShrinksAndGrowsAgain();
     void columnAttributeReachesOnlyBufferedValues();
@@ -269,6 +271,54 @@ void TestTableModel::badRowModel()
     owner->scrollChanged(std::numeric_limits<int>::max());
     owner->setCurrentCellFromView(1000, 0, -1);
     model->refreshBufferedRows();
+}
+
+void TestTableModel::badColumns_data()
+{
+    QTest::addColumn<QByteArray>("column");
+    QTest::newRow("column without decoration")
+        << QByteArray("{TableColumn 41 {{colName \"c\"}{text \"C\"}} "
+                      "{{ValueList 43 {} {{Value 300 {{value \"c0\"}} {}}}}}}");
+    QTest::newRow("column without ValueList")
+        << QByteArray("{TableColumn 41 {{colName \"c\"}{text \"C\"}} {{Edit 42 {} {}}}}");
+    QTest::newRow("empty column") << QByteArray("{TableColumn 41 {{colName \"c\"}} {}}");
+}
+
+// A column the runtime sent without its decoration or its ValueList shows
+// empty cells; its neighbours show theirs, and a current cell, copies, key
+// walks and window moves over it read nothing that is not there.
+void TestTableModel::badColumns()
+{
+    QFETCH(QByteArray, column);
+    QByteArray tree = table("{size \"10\"}{offset \"0\"}{bufferSize \"3\"}{pageSize \"3\"}"
+                            "{currentRow \"0\"}{currentColumn \"2\"}{active \"1\"}"
+                            "{dialogType \"InputArray\"}",
+                            3);
+    tree.insert(tree.size() - 2, column);
+    FieldApp app(tree, "{focus \"20\"}");
+    NTable *owner = tableOf(app);
+    QVERIFY(owner && owner->strategy());
+    WTableModel *model = watchedModel(owner->strategy()->model());
+    QCOMPARE(model->columnCount(), 3);
+    QTRY_COMPARE(model->data(model->index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("b1"));
+    for (int row = 0; row < 4; ++row) {
+        QVERIFY(model->data(model->index(row, 2), Qt::DisplayRole).toString().isEmpty() ||
+                row == 0);
+        model->data(model->index(row, 2), Qt::ToolTipRole);
+        model->valueNodeAt(row, 2, false);
+    }
+    model->headerData(2, Qt::Horizontal, Qt::ToolTipRole);
+    model->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole);
+    QVERIFY(!owner->valueAt(1, 2));
+    QVERIFY(!owner->currentCellValue() || owner->currentCellValue() == app.node(300));
+    owner->editCopy();
+    owner->refresh();
+    app.order("{un 20 {{currentColumn \"1\"}{currentRow \"1\"}}}");
+    app.order("{un 20 {{offset \"2\"}{currentRow \"2\"}{currentColumn \"2\"}}}");
+    model->refreshBufferedRows();
+    QTRY_COMPARE(model->data(model->index(2, 0), Qt::DisplayRole).toString(), QStringLiteral("a0"));
+    app.order("{rn 41}");
+    app.order("{un 20 {{currentColumn \"2\"}}}");
 }
 
 // The third RowInfo of a table at offset 20 selects program row 22.

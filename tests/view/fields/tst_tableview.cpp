@@ -138,6 +138,9 @@ private slots:
     void wheelTurnsTheTablesScrollBar();
     void matrixStrategy();
     void inheritedFontFollowsTheParent();
+    void imageColumnSizesTheRows();
+    void currentInputCellSelectionIsReversed_data();
+    void currentInputCellSelectionIsReversed();
 };
 
 void TestTableView::cleanup()
@@ -828,6 +831,115 @@ void TestTableView::inheritedFontFollowsTheParent()
         QCOMPARE(owner->inheritedFont().pointSize(), 17);
     }
     QApplication::setFont(before, "QAbstractItemView");
+}
+
+// A column whose decoration shows an image measures its cells once the
+// image answered: the rows of the table view grow to the measured height,
+// the sample controller goes, and a late answer changes nothing.
+void TestTableView::imageColumnSizesTheRows()
+{
+    FieldApp app(
+        table(rowModel(10, 0, 5), 0, 5, "{ButtonEdit 32 {{width \"6\"}{image \"pic\"}} {}}"));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    auto *column = dynamic_cast<NTableColumn *>(app.node(31).get());
+    auto *plain = dynamic_cast<NTableColumn *>(app.node(21).get());
+    QVERIFY(column && plain);
+    QTRY_VERIFY(!column->imageController());
+    QVERIFY(!plain->imageController());
+    const QHeaderView *rows = strategy->tableView()->verticalHeader();
+    QVERIFY(column->cellHeight() > 3);
+    QVERIFY(rows->defaultSectionSize() >= column->cellHeight());
+    const int height = column->cellHeight();
+    column->setPixmap(QPixmap(30, 200), QStringLiteral("pic"), false, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(column->cellHeight(), height);
+    QVERIFY(rows->defaultSectionSize() < 200);
+}
+
+void TestTableView::currentInputCellSelectionIsReversed_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QByteArray>("highlightCurrentCell");
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("input array, highlighted current cell")
+        << QByteArray("InputArray") << QByteArray("1") << true;
+    QTest::newRow("input array, no highlight")
+        << QByteArray("InputArray") << QByteArray("0") << false;
+    QTest::newRow("input, highlighted current cell")
+        << QByteArray("Input") << QByteArray("yes") << false;
+}
+
+// In an input array the editor of the highlighted current cell shows its
+// selected text in the highlight colours reversed, and keeps them through
+// the colour steps of later orders; otherwise it keeps its own. Its
+// controller, which the item view disposes of late, outlives the View
+// harmlessly.
+void TestTableView::currentInputCellSelectionIsReversed()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QByteArray, highlightCurrentCell);
+    QFETCH(bool, reversed);
+    const QColor highlight(QStringLiteral("#102030"));
+    const QColor highlightText(QStringLiteral("#f0e0d0"));
+    QPointer<FWidget> lastEditor;
+    {
+        FieldApp app{QByteArray()};
+        const QByteArray tableText = table(rowModel(20, 0, 5, dialogType), 0, 5);
+        app.order("{an 0 StyleList 90 {} {{Style 91 {{name \"Table\"}} {"
+                  "{StyleAttribute 92 {{name \"highlightCurrentCell\"}{value \"" +
+                  highlightCurrentCell +
+                  "\"}} {}}"
+                  "{StyleAttribute 93 {{name \"highlightColor\"}{value \"#102030\"}} {}}"
+                  "{StyleAttribute 94 {{name \"highlightTextColor\"}{value \"#f0e0d0\"}} "
+                  "{}}}}}} {an 3 " +
+                  tableText.mid(1, tableText.size() - 2) + "} {un 21 {{dialogType \"" + dialogType +
+                  "\"}}} {un 31 {{dialogType \"" + dialogType + "\"}}} {un 0 {{focus \"20\"}}}");
+        TablePrivateTableView *strategy = strategyOf(app);
+        QVERIFY(strategy);
+        // The editor of the cell, once the view opened it for the Value.
+        const auto editorOf = [&](int valueId, int column) -> QWidget * {
+            auto *value = dynamic_cast<NValue *>(app.node(valueId).get());
+            QWidget *editor = strategy->editorWidgetAt(strategy->model()->index(0, column));
+            if (!value || !editor || !value->cellEditor() ||
+                value->cellEditor()->widget() != editor)
+                return nullptr;
+            lastEditor = value->cellEditor();
+            return editor;
+        };
+        const auto shows = [&](QWidget *editor) -> QByteArray {
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                const QColor shownHighlight = editor->palette().color(group, QPalette::Highlight);
+                const QColor shownText = editor->palette().color(group, QPalette::HighlightedText);
+                // Otherwise the editor shows what it inherits from the view.
+                const QPalette inherited = editor->parentWidget()->palette();
+                const bool ok =
+                    reversed ? shownHighlight == highlightText && shownText == highlight
+                             : shownHighlight == inherited.color(group, QPalette::Highlight) &&
+                                   shownText == inherited.color(group, QPalette::HighlightedText);
+                if (!ok)
+                    return QByteArray::number(group) + ": " + shownHighlight.name().toLatin1() +
+                           " on " + shownText.name().toLatin1();
+            }
+            return QByteArray();
+        };
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = editorOf(100, 0)));
+        QCOMPARE(shows(editor), QByteArray());
+        // The editor's own colour step starts from a fresh palette.
+        lastEditor->applyStyleColors();
+        QCOMPARE(shows(editor), QByteArray());
+        // So do the colour steps of later orders.
+        app.order("{un 100 {{color \"blue\"}}} {un 22 {{bold \"1\"}}}");
+        QTRY_VERIFY((editor = editorOf(100, 0)));
+        QCOMPARE(shows(editor), QByteArray());
+        // The runtime moves the current cell: the new editor takes the colours.
+        app.order("{un 20 {{currentColumn \"1\"}}}");
+        QTRY_VERIFY((editor = editorOf(200, 1)));
+        QCOMPARE(shows(editor), QByteArray());
+    }
+    QVERIFY(lastEditor);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!lastEditor);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTableView, QApplication)
