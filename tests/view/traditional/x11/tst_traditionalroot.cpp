@@ -268,11 +268,17 @@ void TestTraditionalRoot::positionHoldsOverRuns()
 // it is mapped.
 void TestTraditionalRoot::centredContainerCentresItsFrame()
 {
+    // Another window in the middle: openbox would place a window it places
+    // itself elsewhere.
+    QWidget other;
+    other.resize(200, 150);
+    other.show();
+    QTRY_COMPARE(mapStateOf(&other), QStringLiteral("IsViewable"));
     RuntimePeer peer(m_session.options(QStringLiteral("centred")));
     const QByteArray tree =
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{name \"centred\"}"
         "{type \"container\"}{procId \"c-2\"}{width \"400px\"}{height \"300px\"}} "
-        "{{StyleList 1 {} {{Style 2 {{name \"UserInterface\"}} {{StyleAttribute 3 {{name "
+        "{{StyleList 1 {} {{Style 2 {{name \"Window\"}} {{StyleAttribute 3 {{name "
         "\"position\"}{value \"center\"}} {}}}}}}}}}\n";
     View *view = StandInSession::start(peer, tree, 3);
     QVERIFY(view);
