@@ -124,6 +124,8 @@ public:
     // The stored layout belongs to this table as the program defines it
     // now: same view kind and the same signature.
     bool storedLayoutFits() const { return !m_tableStyleMismatch && !m_writeSettingsSignature; }
+    // The stored settings were written by another view kind.
+    bool tableStyleMismatch() const { return m_tableStyleMismatch; }
     void markRestoreOrderPending() { m_restoreOrderPending = true; }
     void writeSettingsSignature();
     bool settingsSignatureMatches() const;

@@ -125,7 +125,8 @@ void TablePrivateFrozenTableView::applyColumns()
         SettingsManager &store = SettingsManager::instance();
         const auto *own = dynamic_cast<const NTable *>(table);
         const QString group = settingsGroup();
-        if (own && own->storedSettingsEnabled() && !store.settingsDisabled() && !group.isEmpty()) {
+        if (own && own->storedSettingsEnabled() && !own->tableStyleMismatch() &&
+            !store.settingsDisabled() && !group.isEmpty()) {
             const int storedLeft =
                 store.value(group + QLatin1String("leftFrozenColumns"), -1).toInt();
             const int storedRight =

@@ -522,6 +522,18 @@ void TestFrozenSession::countsAreStoredWhenTheTableGoes()
     QVERIFY(frozen);
     QVERIFY(!frozen->centrePart());
     QVERIFY(StandInSession::stop(peer));
+    QVERIFY(m_session.close());
+    QVERIFY(m_session.listen());
+    // Counts stored by another view kind are not used: the style's hold.
+    store.setValue(group() + QLatin1String("tableStyle"), 1);
+    RuntimePeer other(m_session.options(QStringLiteral("frozen-other-kind")));
+    frozen = start(
+        other,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->leftPart());
+    QCOMPARE(shownColumns(frozen->leftPart()), QStringLiteral("0 1"));
+    QVERIFY(StandInSession::stop(other));
 }
 
 // The counts go into the table's own settings group, where a tab name
