@@ -22,14 +22,18 @@
 #include "view/widget/wtexteditwithsearch.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-// A display array of four rows whose second column shows decoration.
+// A table (a display array unless told) whose second column shows
+// decoration; column carries that column's own attributes.
 QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
-                     const QList<QByteArray> &cells)
+                     const QList<QByteArray> &cells,
+                     const QByteArray &dialogType = QByteArrayLiteral("DisplayArray"),
+                     const QByteArray &column = QByteArray())
 {
     QByteArray first;
     QByteArray second;
@@ -47,11 +51,16 @@ QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
            "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"" +
            size + "\"}{bufferSize \"" + size +
            "\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}"
-           "{dialogType \"DisplayArray\"}} {"
+           "{dialogType \"" +
+           dialogType +
+           "\"}} {"
            "{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {" +
-           first + "}}}}{TableColumn 30 {{colName \"y\"}} {{" + decoration +
+           first + "}}}}{TableColumn 30 {{colName \"y\"}" + column + "} {{" + decoration +
            "} {ValueList 32 {} {" + second + "}}}}}}}}}}}}}}}\n";
 }
+
+const QByteArray htmlLabels = "{Style 91 {{name \"Label\"}} {{StyleAttribute 92 {{name "
+                              "\"textFormat\"}{value \"html\"}} {}}}}";
 
 TablePrivateTableView *strategyOf(View *view)
 {
@@ -67,7 +76,13 @@ class TestCellDelegates : public QObject
 
 private slots:
     void initTestCase() { CFEAui::install(); }
-    void init() { QVERIFY(m_session.listen()); }
+    void init()
+    {
+        // The pointer starts away from every window, not where the last
+        // test left it.
+        QCursor::setPos(-10000, -10000);
+        QVERIFY(m_session.listen());
+    }
     void cleanup()
     {
         WItemDelegate::openEditorIndex = QPersistentModelIndex();
@@ -81,6 +96,10 @@ private slots:
     void htmlLabelFollowsThePointer();
     void plainLabelHasNoLiveLabel();
     void textEditorKeepsEachCellsScroll();
+    void leavingTheViewportHidesTheLiveWidget_data();
+    void leavingTheViewportHidesTheLiveWidget();
+    void whenTheTextEditorIsMade_data();
+    void whenTheTextEditorIsMade();
     void imagePressedLook_data();
     void imagePressedLook();
 
@@ -232,10 +251,8 @@ void TestCellDelegates::hover(QWidget *viewport, const QRect &cell)
 void TestCellDelegates::htmlLabelFollowsThePointer()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("cells-label")));
-    const QByteArray html = "{Style 91 {{name \"Label\"}} {{StyleAttribute 92 {{name "
-                            "\"textFormat\"}{value \"html\"}} {}}}}";
-    QPointer<View> view =
-        start(peer, tableTree("Label 31 {} {}", html, {"<b>first</b>", "<i>second</i>", "third"}));
+    QPointer<View> view = start(
+        peer, tableTree("Label 31 {} {}", htmlLabels, {"<b>first</b>", "<i>second</i>", "third"}));
     QVERIFY(view);
     TablePrivateTableView *strategy = strategyOf(view);
     WTableView *table = strategy->tableView();
@@ -328,6 +345,105 @@ void TestCellDelegates::plainLabelHasNoLiveLabel()
     table->viewport()->grab();
     QVERIFY(!delegate->mouseOverWidget());
     QVERIFY(!table->viewport()->findChild<QWidget *>(QStringLiteral("TABLE_MOUSEOVER_LABEL")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::leavingTheViewportHidesTheLiveWidget_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QString>("live"); // the live widget's object name
+    QTest::newRow("html label") << QByteArray("Label 31 {} {}") << htmlLabels
+                                << QStringLiteral("TABLE_MOUSEOVER_LABEL");
+    QTest::newRow("text editor") << QByteArray("TextEdit 31 {} {}") << QByteArray()
+                                 << QStringLiteral("TABLE_MOUSEOVER_TEXTEDIT");
+}
+
+void TestCellDelegates::leavingTheViewportHidesTheLiveWidget()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, styles);
+    QFETCH(QString, live);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-leave")));
+    QPointer<View> view = start(peer, tableTree(decoration, styles, {"<b>a</b>", "<i>b</i>"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    QWidget *viewport = table->viewport();
+    hover(viewport, table->visualRect(strategy->model()->index(1, 1)));
+    QPointer<QWidget> over;
+    QTRY_VERIFY((over = viewport->findChild<QWidget *>(live)) && over->isVisible());
+
+    // The pointer moves on to the column header: the viewport is left.
+    QHeaderView *header = table->horizontalHeader();
+    QVERIFY(header->isVisible());
+    const QPoint outside = header->mapTo(table, header->rect().center());
+    QVERIFY(!viewport->geometry().contains(outside));
+    QTest::mouseMove(table, outside);
+    QTRY_VERIFY(!over->isVisible());
+    // Painted again with the pointer away, the cell brings nothing back.
+    viewport->grab();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(over);
+    QVERIFY(!over->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::whenTheTextEditorIsMade_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QByteArray>("column"); // the text column's attributes
+    QTest::addColumn<bool>("dragging");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("display array") << QByteArray("DisplayArray") << QByteArray() << false << true;
+    QTest::newRow("input array, editable cells")
+        << QByteArray("InputArray") << QByteArray() << false << false;
+    // A cell the user cannot edit still wants scrolling and selecting.
+    QTest::newRow("input array, noEntry column")
+        << QByteArray("InputArray") << QByteArray("{noEntry \"1\"}") << false << true;
+    QTest::newRow("input array, inactive column")
+        << QByteArray("InputArray") << QByteArray("{active \"0\"}") << false << true;
+    // Dragging selected rows paints them as the drag picture.
+    QTest::newRow("display array, drag running")
+        << QByteArray("DisplayArray") << QByteArray() << true << false;
+}
+
+void TestCellDelegates::whenTheTextEditorIsMade()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QByteArray, column);
+    QFETCH(bool, dragging);
+    QFETCH(bool, made);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text-made")));
+    QPointer<View> view = start(
+        peer, tableTree("TextEdit 31 {} {}", QByteArray(), {"one", "two"}, dialogType, column));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    QWidget *viewport = table->viewport();
+    // Row 0 is the current, selected row.
+    const QModelIndex index = strategy->model()->index(0, 1);
+    // Nothing is over the cell before the pointer comes.
+    QVERIFY(!delegate->mouseOverWidget() || !delegate->mouseOverWidget()->isVisible());
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, dragging);
+    hover(viewport, table->visualRect(index));
+    auto shown = [delegate] {
+        return delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible() &&
+               delegate->shownRow() == 0;
+    };
+    if (made) {
+        QTRY_VERIFY(shown());
+    } else {
+        // Painting the hovered cell is where the editor would be made; its
+        // placing is queued.
+        viewport->grab();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!shown());
+        QCOMPARE(delegate->shownRow(), -1);
+    }
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, false);
     QVERIFY(StandInSession::stop(peer));
 }
 
