@@ -2,8 +2,10 @@
 // stand-in: which delegate a column gets, the check-box pictures cached
 // per state and row parity, the progress-bar text as the column's
 // "percentageVisible" asks, the live widgets over the hovered Label and
-// TextEdit cells, and the pressed look of an image cell.
+// TextEdit cells (made, hidden and taken away), and the pressed look of an
+// image cell.
 #include "../standinsession.h"
+#include "view/auivocabulary.h"
 #include "view/fwidget.h"
 #include "view/ntable.h"
 #include "view/tableprivatetableview.h"
@@ -27,6 +29,21 @@
 #include <QtTest>
 
 namespace {
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
 
 // A table (a display array unless told) whose second column shows
 // decoration; column carries that column's own attributes.
@@ -100,6 +117,8 @@ private slots:
     void leavingTheViewportHidesTheLiveWidget();
     void whenTheTextEditorIsMade_data();
     void whenTheTextEditorIsMade();
+    void dataChangeOfItsCellTakesTheEditorAway_data();
+    void dataChangeOfItsCellTakesTheEditorAway();
     void imagePressedLook_data();
     void imagePressedLook();
 
@@ -444,6 +463,49 @@ void TestCellDelegates::whenTheTextEditorIsMade()
         QCOMPARE(delegate->shownRow(), -1);
     }
     strategy->setViewFlag(TablePrivateItemView::dragRunning, false);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::dataChangeOfItsCellTakesTheEditorAway_data()
+{
+    QTest::addColumn<int>("node"); // the value node the runtime changes
+    QTest::addColumn<bool>("takenAway");
+    QTest::newRow("its cell") << 200 << true;
+    QTest::newRow("another column of its row") << 100 << false;
+    QTest::newRow("its column in another row") << 201 << false;
+}
+
+void TestCellDelegates::dataChangeOfItsCellTakesTheEditorAway()
+{
+    QFETCH(int, node);
+    QFETCH(bool, takenAway);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text-change")));
+    QPointer<View> view = start(peer, tableTree("TextEdit 31 {} {}", QByteArray(), {"one", "two"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(0, 1)));
+    QTRY_VERIFY(delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible());
+    WTextEditWithSearch *over = delegate->mouseOverWidget();
+    HideCounter counter;
+    over->installEventFilter(&counter);
+    peer.send("om 2 {{un " + QByteArray::number(node) + " {{value \"changed\"}}}}\n");
+    auto valueOf = [&view, node] {
+        QString text;
+        if (NodePointer changed = view->nodeById(node))
+            changed->getAttribute(text, aui::attr::value);
+        return text;
+    };
+    QTRY_COMPARE(valueOf(), QStringLiteral("changed"));
+    QCOMPARE(counter.hides > 0, takenAway);
+    // The pointer is still over the cell: the editor comes back with the
+    // cell's text of now.
+    QTRY_VERIFY(over->isVisible() && delegate->shownRow() == 0);
+    QTRY_COMPARE(over->editor()->text(),
+                 node == 200 ? QStringLiteral("changed") : QStringLiteral("one"));
+    over->removeEventFilter(&counter);
     QVERIFY(StandInSession::stop(peer));
 }
 
