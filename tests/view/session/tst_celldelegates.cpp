@@ -2,8 +2,10 @@
 // stand-in: which delegate a column gets, the check-box pictures cached
 // per state and row parity, the progress-bar text as the column's
 // "percentageVisible" asks, the live widgets over the hovered Label and
-// TextEdit cells, and the pressed look of an image cell.
+// TextEdit cells (made, hidden and taken away), and the pressed look of an
+// image cell.
 #include "../standinsession.h"
+#include "view/auivocabulary.h"
 #include "view/fwidget.h"
 #include "view/ntable.h"
 #include "view/tableprivatetableview.h"
@@ -22,14 +24,33 @@
 #include "view/widget/wtexteditwithsearch.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-// A display array of four rows whose second column shows decoration.
+// Counts the times a widget is hidden.
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+// A table (a display array unless told) whose second column shows
+// decoration; column carries that column's own attributes.
 QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
-                     const QList<QByteArray> &cells)
+                     const QList<QByteArray> &cells,
+                     const QByteArray &dialogType = QByteArrayLiteral("DisplayArray"),
+                     const QByteArray &column = QByteArray())
 {
     QByteArray first;
     QByteArray second;
@@ -47,11 +68,16 @@ QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
            "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"" +
            size + "\"}{bufferSize \"" + size +
            "\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}"
-           "{dialogType \"DisplayArray\"}} {"
+           "{dialogType \"" +
+           dialogType +
+           "\"}} {"
            "{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {" +
-           first + "}}}}{TableColumn 30 {{colName \"y\"}} {{" + decoration +
+           first + "}}}}{TableColumn 30 {{colName \"y\"}" + column + "} {{" + decoration +
            "} {ValueList 32 {} {" + second + "}}}}}}}}}}}}}}}\n";
 }
+
+const QByteArray htmlLabels = "{Style 91 {{name \"Label\"}} {{StyleAttribute 92 {{name "
+                              "\"textFormat\"}{value \"html\"}} {}}}}";
 
 TablePrivateTableView *strategyOf(View *view)
 {
@@ -67,7 +93,13 @@ class TestCellDelegates : public QObject
 
 private slots:
     void initTestCase() { CFEAui::install(); }
-    void init() { QVERIFY(m_session.listen()); }
+    void init()
+    {
+        // The pointer starts away from every window, not where the last
+        // test left it.
+        QCursor::setPos(-10000, -10000);
+        QVERIFY(m_session.listen());
+    }
     void cleanup()
     {
         WItemDelegate::openEditorIndex = QPersistentModelIndex();
@@ -81,6 +113,12 @@ private slots:
     void htmlLabelFollowsThePointer();
     void plainLabelHasNoLiveLabel();
     void textEditorKeepsEachCellsScroll();
+    void leavingTheViewportHidesTheLiveWidget_data();
+    void leavingTheViewportHidesTheLiveWidget();
+    void whenTheTextEditorIsMade_data();
+    void whenTheTextEditorIsMade();
+    void dataChangeOfItsCellTakesTheEditorAway_data();
+    void dataChangeOfItsCellTakesTheEditorAway();
     void imagePressedLook_data();
     void imagePressedLook();
 
@@ -232,10 +270,8 @@ void TestCellDelegates::hover(QWidget *viewport, const QRect &cell)
 void TestCellDelegates::htmlLabelFollowsThePointer()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("cells-label")));
-    const QByteArray html = "{Style 91 {{name \"Label\"}} {{StyleAttribute 92 {{name "
-                            "\"textFormat\"}{value \"html\"}} {}}}}";
-    QPointer<View> view =
-        start(peer, tableTree("Label 31 {} {}", html, {"<b>first</b>", "<i>second</i>", "third"}));
+    QPointer<View> view = start(
+        peer, tableTree("Label 31 {} {}", htmlLabels, {"<b>first</b>", "<i>second</i>", "third"}));
     QVERIFY(view);
     TablePrivateTableView *strategy = strategyOf(view);
     WTableView *table = strategy->tableView();
@@ -328,6 +364,148 @@ void TestCellDelegates::plainLabelHasNoLiveLabel()
     table->viewport()->grab();
     QVERIFY(!delegate->mouseOverWidget());
     QVERIFY(!table->viewport()->findChild<QWidget *>(QStringLiteral("TABLE_MOUSEOVER_LABEL")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::leavingTheViewportHidesTheLiveWidget_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QString>("live"); // the live widget's object name
+    QTest::newRow("html label") << QByteArray("Label 31 {} {}") << htmlLabels
+                                << QStringLiteral("TABLE_MOUSEOVER_LABEL");
+    QTest::newRow("text editor") << QByteArray("TextEdit 31 {} {}") << QByteArray()
+                                 << QStringLiteral("TABLE_MOUSEOVER_TEXTEDIT");
+}
+
+void TestCellDelegates::leavingTheViewportHidesTheLiveWidget()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, styles);
+    QFETCH(QString, live);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-leave")));
+    QPointer<View> view = start(peer, tableTree(decoration, styles, {"<b>a</b>", "<i>b</i>"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    QWidget *viewport = table->viewport();
+    hover(viewport, table->visualRect(strategy->model()->index(1, 1)));
+    QPointer<QWidget> over;
+    QTRY_VERIFY((over = viewport->findChild<QWidget *>(live)) && over->isVisible());
+
+    // The pointer moves on to the column header: the viewport is left.
+    QHeaderView *header = table->horizontalHeader();
+    QVERIFY(header->isVisible());
+    const QPoint outside = header->mapTo(table, header->rect().center());
+    QVERIFY(!viewport->geometry().contains(outside));
+    QTest::mouseMove(table, outside);
+    QTRY_VERIFY(!over->isVisible());
+    // Painted again with the pointer away, the cell brings nothing back.
+    viewport->grab();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(over);
+    QVERIFY(!over->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::whenTheTextEditorIsMade_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QByteArray>("column"); // the text column's attributes
+    QTest::addColumn<bool>("dragging");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("display array") << QByteArray("DisplayArray") << QByteArray() << false << true;
+    QTest::newRow("input array, editable cells")
+        << QByteArray("InputArray") << QByteArray() << false << false;
+    // A cell the user cannot edit still wants scrolling and selecting.
+    QTest::newRow("input array, noEntry column")
+        << QByteArray("InputArray") << QByteArray("{noEntry \"1\"}") << false << true;
+    QTest::newRow("input array, inactive column")
+        << QByteArray("InputArray") << QByteArray("{active \"0\"}") << false << true;
+    // Dragging selected rows paints them as the drag picture.
+    QTest::newRow("display array, drag running")
+        << QByteArray("DisplayArray") << QByteArray() << true << false;
+}
+
+void TestCellDelegates::whenTheTextEditorIsMade()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QByteArray, column);
+    QFETCH(bool, dragging);
+    QFETCH(bool, made);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text-made")));
+    QPointer<View> view = start(
+        peer, tableTree("TextEdit 31 {} {}", QByteArray(), {"one", "two"}, dialogType, column));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    QWidget *viewport = table->viewport();
+    // Row 0 is the current, selected row.
+    const QModelIndex index = strategy->model()->index(0, 1);
+    // Nothing is over the cell before the pointer comes.
+    QVERIFY(!delegate->mouseOverWidget() || !delegate->mouseOverWidget()->isVisible());
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, dragging);
+    hover(viewport, table->visualRect(index));
+    auto shown = [delegate] {
+        return delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible() &&
+               delegate->shownRow() == 0;
+    };
+    if (made) {
+        QTRY_VERIFY(shown());
+    } else {
+        // Painting the hovered cell is where the editor would be made; its
+        // placing is queued.
+        viewport->grab();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!shown());
+        QCOMPARE(delegate->shownRow(), -1);
+    }
+    strategy->setViewFlag(TablePrivateItemView::dragRunning, false);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestCellDelegates::dataChangeOfItsCellTakesTheEditorAway_data()
+{
+    QTest::addColumn<int>("node"); // the value node the runtime changes
+    QTest::addColumn<bool>("takenAway");
+    QTest::newRow("its cell") << 200 << true;
+    QTest::newRow("another column of its row") << 100 << false;
+    QTest::newRow("its column in another row") << 201 << false;
+}
+
+void TestCellDelegates::dataChangeOfItsCellTakesTheEditorAway()
+{
+    QFETCH(int, node);
+    QFETCH(bool, takenAway);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text-change")));
+    QPointer<View> view = start(peer, tableTree("TextEdit 31 {} {}", QByteArray(), {"one", "two"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(0, 1)));
+    QTRY_VERIFY(delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible());
+    WTextEditWithSearch *over = delegate->mouseOverWidget();
+    HideCounter counter;
+    over->installEventFilter(&counter);
+    peer.send("om 2 {{un " + QByteArray::number(node) + " {{value \"changed\"}}}}\n");
+    auto valueOf = [&view, node] {
+        QString text;
+        if (NodePointer changed = view->nodeById(node))
+            changed->getAttribute(text, aui::attr::value);
+        return text;
+    };
+    QTRY_COMPARE(valueOf(), QStringLiteral("changed"));
+    QCOMPARE(counter.hides > 0, takenAway);
+    // The pointer is still over the cell: the editor comes back with the
+    // cell's text of now.
+    QTRY_VERIFY(over->isVisible() && delegate->shownRow() == 0);
+    QTRY_COMPARE(over->editor()->text(),
+                 node == 200 ? QStringLiteral("changed") : QStringLiteral("one"));
+    over->removeEventFilter(&counter);
     QVERIFY(StandInSession::stop(peer));
 }
 
