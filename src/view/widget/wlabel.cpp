@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -30,6 +31,49 @@ WLabel::WLabel(QWidget *parent, const QString &name, FWidget *controller)
 }
 
 WLabel::~WLabel() = default;
+
+bool WLabel::isInTableCell() const
+{
+    return m_controller && m_controller->formElement() && m_controller->isArrayCell();
+}
+
+void WLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (!isInTableCell())
+        return;
+    event->ignore();
+    const auto *node = dynamic_cast<const Node *>(m_controller->formElement());
+    const bool opensLinks = textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse);
+    if (node && node->effectiveDialogType() == aui::val::DisplayArray && opensLinks &&
+        event != m_pendingRelease.get()) {
+        m_pendingRelease = std::make_unique<QMouseEvent>(
+            QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+            event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+            QPointingDevice::primaryPointingDevice());
+    }
+}
+
+void WLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (isInTableCell())
+        event->ignore();
+}
+
+void WLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    QLabel::mouseMoveEvent(event);
+    if (isInTableCell())
+        event->ignore();
+}
+
+void WLabel::checkHide()
+{
+    if (m_pendingRelease)
+        QCoreApplication::postEvent(this, m_pendingRelease.release());
+    hide();
+}
 
 QSize WLabel::sizeHint() const
 {

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <memory>
+
 class FWidget;
+class QMouseEvent;
 class Node;
 class View;
 
@@ -34,16 +37,27 @@ public:
     static bool isOpenableLink(const QUrl &url);
 
 public slots:
+    // Hands the label a press's release the table took, then hides it.
+    void checkHide();
     void copy();
     void selectAll();
     // Opens a link through the desktop when its scheme is allowed.
     void openLink(const QString &link);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Drawn over a table cell: the table sees the mouse too.
+    bool isInTableCell() const;
+
+    // A press on a display-array cell's label: the table takes the press
+    // and its release, so a link click needs this release replayed.
+    std::unique_ptr<QMouseEvent> m_pendingRelease;
     QPointer<FWidget> m_controller;
     QPointer<View> m_view;
 };

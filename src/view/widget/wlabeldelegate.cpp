@@ -55,14 +55,15 @@ WLabel *WLabelDelegate::ensureMouseOverLabel(const QModelIndex &index) const
             new WLabel(viewport, QStringLiteral("TABLE_MOUSEOVER_LABEL"), paintController());
         mouseOverLabel->setObjectName(QStringLiteral("TABLE_MOUSEOVER_LABEL"));
         if (QWidget *own = m_strategy->widget())
-            connect(own, SIGNAL(viewportLeave()), mouseOverLabel, SLOT(hide()));
+            connect(own, SIGNAL(viewportLeave()), mouseOverLabel, SLOT(checkHide()));
         connect(mouseOverLabel, &QObject::destroyed, self,
                 &WLabelDelegate::mouseOverEditorDestroyed);
         m_strategy->connectMouseOverEditor(self);
-        mouseOverLabel->hide();
+        mouseOverLabel->checkHide();
         mouseOverLabel->setTextFormat(Qt::RichText);
         mouseOverLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        mouseOverLabel->setOpenExternalLinks(true);
+        // External links open through the label's own scheme check, not
+        // straight through the desktop.
     }
     if (mouseOverLabel->parentWidget() != viewport)
         mouseOverLabel->setParent(viewport);
@@ -93,7 +94,7 @@ void WLabelDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     prepareLabel(label, index, opt, value);
     if (hovered) {
         if (WLabel *over = ensureMouseOverLabel(index)) {
-            over->hide();
+            over->checkHide();
             prepareLabel(over, index, option, value);
             over->setGeometry(opt.rect);
             // The live label acts for the cell under the pointer.
@@ -102,7 +103,7 @@ void WLabelDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             over->show();
         }
     } else if (mouseOverLabel) {
-        mouseOverLabel->hide();
+        mouseOverLabel->checkHide();
     }
     renderWidgetIntoCell(label, painter, opt);
 }

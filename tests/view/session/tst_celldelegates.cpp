@@ -111,6 +111,8 @@ private slots:
     void progressText_data();
     void progressText();
     void htmlLabelFollowsThePointer();
+    void pressOnTheLiveLabelIsReplayedOnce_data();
+    void pressOnTheLiveLabelIsReplayedOnce();
     void plainLabelHasNoLiveLabel();
     void textEditorKeepsEachCellsScroll();
     void leavingTheViewportHidesTheLiveWidget_data();
@@ -289,11 +291,75 @@ void TestCellDelegates::htmlLabelFollowsThePointer()
         QCOMPARE(label->parentWidget(), viewport);
         QCOMPARE(label->objectName(), QStringLiteral("TABLE_MOUSEOVER_LABEL"));
         QCOMPARE(label->geometry(), cell);
-        QVERIFY(label->openExternalLinks());
+        // Links open through the label's scheme check, never straight away.
+        QVERIFY(!label->openExternalLinks());
+        QVERIFY(label->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
         // The live label acts for the hovered cell, not the first one painted.
         QVERIFY(delegate->paintController());
         QCOMPARE(delegate->paintController()->formElement(), view->nodeById(200 + row).get());
     }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The table takes a press on the live label and its release; a display
+// array's label gets the release back once, when it hides. A cell's dialog
+// type is its column's, which the runtime sends with the table's.
+void TestCellDelegates::pressOnTheLiveLabelIsReplayedOnce_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<int>("releases");
+    QTest::newRow("display array") << QByteArray("DisplayArray") << 1;
+    QTest::newRow("input array") << QByteArray("InputArray") << 0;
+}
+
+void TestCellDelegates::pressOnTheLiveLabelIsReplayedOnce()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(int, releases);
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-label-press")));
+    QPointer<View> view = start(peer, tableTree("Label 31 {} {}", htmlLabels,
+                                                {"<a href=https://example.org/>a</a>", "b"},
+                                                dialogType, "{dialogType \"" + dialogType + "\"}"));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WLabelDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(0, 1)));
+    QTRY_VERIFY(delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible());
+    QPointer<WLabel> label = delegate->mouseOverWidget();
+
+    struct Counter : QObject
+    {
+        explicit Counter(QEvent::Type type)
+            : type(type)
+        {}
+        QEvent::Type type;
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == type)
+                ++count;
+            return false;
+        }
+    } counter(QEvent::MouseButtonRelease), viewportPresses(QEvent::MouseButtonPress);
+    label->installEventFilter(&counter);
+    table->viewport()->installEventFilter(&viewportPresses);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &press);
+    // Drawn over a table cell, the label leaves the press to the table too.
+    QCOMPARE(viewportPresses.count, 1);
+    table->viewport()->removeEventFilter(&viewportPresses);
+    label->checkHide();
+    QCoreApplication::sendPostedEvents(label);
+    QCOMPARE(counter.count, releases);
+    QVERIFY(!label->isVisible());
+    // Forgotten once delivered.
+    label->checkHide();
+    QCoreApplication::sendPostedEvents(label);
+    QCOMPARE(counter.count, releases);
+    label->removeEventFilter(&counter);
     QVERIFY(StandInSession::stop(peer));
 }
 
