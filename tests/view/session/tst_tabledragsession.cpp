@@ -6,6 +6,7 @@
 // hand.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "dragsessiontest.h"
 #include "view/ndragdropinfo.h"
 #include "view/ntable.h"
 #include "view/tableprivateitemview.h"
@@ -79,7 +80,7 @@ NTable *tableOf(View *view)
 
 } // namespace
 
-class TestTableDragSession : public QObject
+class TestTableDragSession : public DragSessionTest
 {
     Q_OBJECT
 
@@ -105,13 +106,6 @@ private slots:
 
 private:
     View *startTable(RuntimePeer &peer, int size, const QByteArray &extra = QByteArray());
-    QString nextEvent(RuntimePeer &peer, const QByteArray &answer = QByteArray());
-    QString eventContaining(RuntimePeer &peer, const QString &text,
-                            const QByteArray &answer = QByteArray());
-    bool quiet(RuntimePeer &peer);
-    void answer(RuntimePeer &peer, const QByteArray &orders);
-    // Waits until the table applied the runtime's last answer.
-    bool answerApplied();
     QPoint rowPoint(int row) const;
     bool enter(QMimeData *data, int row, Qt::DropAction action = Qt::CopyAction);
     // The move's drop action after the view handled it.
@@ -119,13 +113,8 @@ private:
     void leave();
     bool drop(QMimeData *data, int row);
 
-    StandInSession m_session;
     QTemporaryDir m_temp;
-    TableDrag::DragLoop m_qtDragLoop;
-    NTable *m_table = nullptr;
     QAbstractItemView *m_view = nullptr;
-    qsizetype m_seen = 0;
-    int m_order = 1;
 };
 
 void TestTableDragSession::initTestCase()
@@ -140,62 +129,14 @@ void TestTableDragSession::initTestCase()
 void TestTableDragSession::init()
 {
     QVERIFY(m_session.listen());
-    m_seen = 0;
-    m_order = 1;
-    m_table = nullptr;
+    resetCase();
     m_view = nullptr;
-    m_qtDragLoop = TableDrag::dragLoop();
 }
 
 void TestTableDragSession::cleanup()
 {
-    TableDrag::dragLoop() = m_qtDragLoop;
+    restoreDragLoop();
     QVERIFY(m_session.close());
-}
-
-QString TestTableDragSession::nextEvent(RuntimePeer &peer, const QByteArray &orders)
-{
-    return nextEventMessage(peer, m_seen, m_order, orders);
-}
-
-QString TestTableDragSession::eventContaining(RuntimePeer &peer, const QString &text,
-                                              const QByteArray &orders)
-{
-    QStringList seen;
-    for (int i = 0; i < 6; ++i) {
-        const QString event = nextEvent(peer, orders);
-        if (event.contains(text))
-            return event;
-        seen << event;
-        if (event == QLatin1String("(nothing)"))
-            break;
-    }
-    return seen.join(QLatin1String(" | "));
-}
-
-bool TestTableDragSession::quiet(RuntimePeer &peer)
-{
-    QTest::qWait(100);
-    for (qsizetype i = m_seen; i < peer.received().size(); ++i) {
-        if (peer.received().at(i).data.startsWith("event _om")) {
-            qWarning("unexpected: %s", peer.received().at(i).data.constData());
-            return false;
-        }
-    }
-    return true;
-}
-
-void TestTableDragSession::answer(RuntimePeer &peer, const QByteArray &orders)
-{
-    peer.send("om " + QByteArray::number(++m_order) + " {" + orders + "}\n");
-}
-
-bool TestTableDragSession::answerApplied()
-{
-    auto *own = dynamic_cast<TablePrivateItemView *>(m_table->strategy());
-    return own &&
-           QTest::qWaitFor(
-               [own] { return !own->testViewFlag(TablePrivateItemView::answerPending); }, 5000);
 }
 
 View *TestTableDragSession::startTable(RuntimePeer &peer, int size, const QByteArray &extra)

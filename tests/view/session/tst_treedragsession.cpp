@@ -5,6 +5,7 @@
 // frames drawn for them are compared with what was written by hand.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "dragsessiontest.h"
 #include "view/ntable.h"
 #include "view/tableprivateitemview.h"
 #include "view/view.h"
@@ -67,7 +68,7 @@ NTable *tableOf(View *view)
 
 } // namespace
 
-class TestTreeDragSession : public QObject
+class TestTreeDragSession : public DragSessionTest
 {
     Q_OBJECT
 
@@ -85,11 +86,6 @@ private slots:
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &active = "1",
                     const QByteArray &dialogType = "DisplayArray");
-    QString nextEvent(RuntimePeer &peer, const QByteArray &answer = QByteArray());
-    QString eventContaining(RuntimePeer &peer, const QString &text,
-                            const QByteArray &answer = QByteArray());
-    bool quiet(RuntimePeer &peer);
-    bool answerApplied();
     // A point in the row of the item: "above" its top edge, "on" it,
     // "below" its bottom edge, "under" it in the empty viewport.
     QPoint pointAt(int item, const QString &where) const;
@@ -99,12 +95,7 @@ private:
     bool drop(QMimeData *data, const QPoint &at);
     TableDrag &drag() const { return m_table->strategy()->itemView()->drag(); }
 
-    StandInSession m_session;
-    TableDrag::DragLoop m_qtDragLoop;
-    NTable *m_table = nullptr;
     WTreeView *m_view = nullptr;
-    qsizetype m_seen = 0;
-    int m_order = 1;
 };
 
 void TestTreeDragSession::initTestCase()
@@ -115,57 +106,14 @@ void TestTreeDragSession::initTestCase()
 void TestTreeDragSession::init()
 {
     QVERIFY(m_session.listen());
-    m_seen = 0;
-    m_order = 1;
-    m_table = nullptr;
+    resetCase();
     m_view = nullptr;
-    m_qtDragLoop = TableDrag::dragLoop();
 }
 
 void TestTreeDragSession::cleanup()
 {
-    TableDrag::dragLoop() = m_qtDragLoop;
+    restoreDragLoop();
     QVERIFY(m_session.close());
-}
-
-QString TestTreeDragSession::nextEvent(RuntimePeer &peer, const QByteArray &answer)
-{
-    return nextEventMessage(peer, m_seen, m_order, answer);
-}
-
-QString TestTreeDragSession::eventContaining(RuntimePeer &peer, const QString &text,
-                                             const QByteArray &answer)
-{
-    QStringList seen;
-    for (int i = 0; i < 6; ++i) {
-        const QString event = nextEvent(peer, answer);
-        if (event.contains(text))
-            return event;
-        seen << event;
-        if (event == QLatin1String("(nothing)"))
-            break;
-    }
-    return seen.join(QLatin1String(" | "));
-}
-
-bool TestTreeDragSession::quiet(RuntimePeer &peer)
-{
-    QTest::qWait(100);
-    for (qsizetype i = m_seen; i < peer.received().size(); ++i) {
-        if (peer.received().at(i).data.startsWith("event _om")) {
-            qWarning("unexpected: %s", peer.received().at(i).data.constData());
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TestTreeDragSession::answerApplied()
-{
-    auto *own = dynamic_cast<TablePrivateItemView *>(m_table->strategy());
-    return own &&
-           QTest::qWaitFor(
-               [own] { return !own->testViewFlag(TablePrivateItemView::answerPending); }, 5000);
 }
 
 View *TestTreeDragSession::startTree(RuntimePeer &peer, const QByteArray &active,
