@@ -19,6 +19,7 @@
 #include "view/widget/wimagescrollview.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/zoombox.h"
+#include "viewstrategy.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -142,33 +143,6 @@ int countOf(const QStringList &texts, const QString &part)
         ++count;
     return count;
 }
-
-// The least strategy for image cells: one QTableView over the model.
-class CellStrategy : public TablePrivate
-{
-public:
-    explicit CellStrategy(const NodePointer &table)
-        : TablePrivate(table)
-        , view(new QTableView)
-    {
-        auto *model = new WTableModel(nullptr, this, QStringLiteral("t"));
-        setModel(model);
-        model->addColumns(1);
-        model->setRowCount(std::max(table->getSize(), table->getOffset() + table->getBufferSize()));
-        view->setModel(model);
-    }
-    ~CellStrategy() override { delete view; }
-
-    int viewKind() const override { return 0; }
-    QWidget *widget() const override { return view; }
-    int columnWidth(int column) const override { return view->columnWidth(column); }
-    int rowHeight() const override { return view->rowHeight(0); }
-    int rowHeightAt(int row) const override { return view->rowHeight(row); }
-    QRect visualRect(const QModelIndex &index) const override { return view->visualRect(index); }
-    QItemSelectionModel *selectionModel() const override { return view->selectionModel(); }
-
-    QTableView *view;
-};
 
 // A zoom target as the web view offers it.
 class ZoomTarget : public QObject
@@ -864,7 +838,7 @@ void TestImages::cellFilledByController()
     FieldApp app("{Table 20 {{size \"2\"}{bufferSize \"2\"}} {{TableColumn 21 {{colName \"x\"}} "
                  "{{Image 22 {} {}}{ValueList 23 {} {{Value 24 {{value \"\"}} {}}"
                  "{Value 25 {{value \"\"}} {}}}}}}}}");
-    CellStrategy strategy(app.node(20));
+    ViewStrategy strategy(app.node(20));
     auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
     QVERIFY(decoration);
     FWidget *made = nullptr;
