@@ -58,6 +58,14 @@ void Decoration::removing()
 
 void Decoration::attributeChanged(const char *name, const QString &value)
 {
+    // A standalone Image or Label has its own controller, no field.
+    if (m_standalone) {
+        if (name == aui::attr::hidden)
+            Node::attributeChanged(name, value);
+        else if (FWidget *controller = standaloneController())
+            controller->updateAttribute(name, value);
+        return;
+    }
     if (name == aui::attr::bold || name == aui::attr::underline || name == aui::attr::fontPitch)
         m_fontChanged = true;
     const NodePointer &parent = parentNode();
@@ -73,6 +81,11 @@ void Decoration::attributeChanged(const char *name, const QString &value)
 
 void Decoration::afterUpdateDone()
 {
+    if (m_standalone) {
+        if (FWidget *controller = standaloneController())
+            controller->afterUpdateDone();
+        return;
+    }
     const NodePointer parent = parentNode();
     if (m_fontChanged) {
         updateFont();

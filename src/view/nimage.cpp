@@ -79,28 +79,6 @@ void NImage::removing()
     m_controller.clear();
 }
 
-void NImage::attributeChanged(const char *name, const QString &value)
-{
-    if (!isStandalone()) {
-        AuiImage::attributeChanged(name, value);
-        return;
-    }
-    if (name == aui::attr::hidden)
-        Node::attributeChanged(name, value);
-    else if (m_controller)
-        m_controller->updateAttribute(name, value);
-}
-
-void NImage::afterUpdateDone()
-{
-    if (!isStandalone()) {
-        AuiImage::afterUpdateDone();
-        return;
-    }
-    if (m_controller)
-        m_controller->afterUpdateDone();
-}
-
 bool NImage::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                        Node::pixmapType type)
 {

@@ -22,8 +22,6 @@ public:
     bool triggerAction();
 
     void removing() override;
-    void attributeChanged(const char *name, const QString &value) override;
-    void afterUpdateDone() override;
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                    Node::pixmapType type) override;
     void setSVG(const QByteArray &data, const QString &name, bool apply,

@@ -35,28 +35,6 @@ void NLabel::removing()
     AuiLabel::removing();
 }
 
-void NLabel::attributeChanged(const char *name, const QString &value)
-{
-    if (!isStandalone()) {
-        AuiLabel::attributeChanged(name, value);
-        return;
-    }
-    if (name == aui::attr::hidden)
-        Node::attributeChanged(name, value);
-    else if (m_controller)
-        m_controller->updateAttribute(name, value);
-}
-
-void NLabel::afterUpdateDone()
-{
-    if (!isStandalone()) {
-        AuiLabel::afterUpdateDone();
-        return;
-    }
-    if (m_controller)
-        m_controller->afterUpdateDone();
-}
-
 void NLabel::createView()
 {
     if (!isStandalone())

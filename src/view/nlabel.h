@@ -20,8 +20,6 @@ public:
     FLabel *controller() const;
 
     void removing() override;
-    void attributeChanged(const char *name, const QString &value) override;
-    void afterUpdateDone() override;
     void createView() override;
     bool transparentByDefault() const override;
     void afterChildrenBuilt() override;
