@@ -1,0 +1,45 @@
+// Storage under the session settings record: named text and number values
+// written as key=value lines (and to a registry key when the writer has one),
+// and read back from the lines of a device by name.
+#pragma once
+
+class QIODevice;
+class RegistryKey;
+struct font_setting;
+struct tree234;
+
+struct settings_writer
+{
+    QIODevice *stream;
+    // The stream is an in-memory text of the writer's own, discarded on close.
+    bool owns_stream;
+    // Owned; may be absent.
+    RegistryKey *key;
+};
+
+struct settings_pair
+{
+    char *key;
+    char *value;
+};
+
+// Pairs ordered by compare_key_texts; an absent reader is an empty one.
+using settings_reader = tree234;
+
+// Over a device open for writing.
+settings_writer *open_writer_on_device(QIODevice *device);
+// Takes the key; the lines go to an in-memory text that close discards.
+settings_writer *open_writer_on_registry_key(RegistryKey *key);
+void write_text_setting(settings_writer *writer, const char *name, const char *text);
+void write_number_setting(settings_writer *writer, const char *name, int value);
+void write_font_setting(settings_writer *writer, const char *name, const font_setting *font);
+// Closes the device, or discards the own text, and closes the key.
+void close_writer(settings_writer *writer);
+
+int compare_key_texts(void *a, void *b);
+// The key=value lines of the device, the first of each key; absent device: empty.
+settings_reader *open_reader(QIODevice *device);
+// A copy the caller frees, or absent.
+char *read_text_value(settings_reader *reader, const char *name);
+int read_number_value(settings_reader *reader, const char *name, int def);
+void free_reader(settings_reader *reader);
