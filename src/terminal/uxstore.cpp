@@ -106,21 +106,27 @@ settings_reader *open_reader(QIODevice *device)
     settings_reader *reader = tree234_new(compare_key_texts);
     if (!device)
         return reader;
-    for (;;) {
-        // Whole lines, however long: pieces of a long value would come back
-        // as pairs of their own.
-        const QByteArray line = device->readLine();
-        if (line.isEmpty())
-            break;
-        // A text ends at its first zero byte.
-        const char *text = line.constData();
-        const char *equals = std::strchr(text, '=');
+    // Whole lines, however long: pieces of a long value would come back as
+    // pairs of their own.
+    QByteArray text = device->readAll();
+    char *p = text.data();
+    char *const end = p + text.size();
+    while (p < end) {
+        char *lineEnd = static_cast<char *>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (lineEnd)
+            *lineEnd = '\0';
+        else
+            lineEnd = end;
+        // A line, like any text, ends at its first zero byte.
+        const char *line = p;
+        p = lineEnd + 1;
+        const char *equals = std::strchr(line, '=');
         if (!equals)
             continue;
         const char *value = equals + 1;
         auto *pair = static_cast<settings_pair *>(checked_alloc(1, sizeof(settings_pair)));
-        pair->key = copy_bytes(text, std::size_t(equals - text));
-        pair->value = copy_bytes(value, std::strcspn(value, "\r\n"));
+        pair->key = copy_bytes(line, std::size_t(equals - line));
+        pair->value = copy_bytes(value, std::strcspn(value, "\r"));
         if (tree234_add(reader, pair) != pair) {
             std::free(pair->key);
             std::free(pair->value);
