@@ -116,6 +116,11 @@ protected:
     virtual FWidget *standaloneController() const;
 
 private:
+    // A change of posX, posY or a span of a shown field (or standalone
+    // decoration) in a grid: it leaves its old cells, the value is stored,
+    // it takes the new ones.
+    void moveInGrid(const char *name, const QString &value);
+
     QFont m_font;
     NodePointer m_completer;
     bool m_fontChanged = false;
