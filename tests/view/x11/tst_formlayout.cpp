@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QtTest>
 
