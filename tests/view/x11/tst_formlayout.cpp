@@ -8,6 +8,7 @@
 #include "../standinsession.h"
 #include "view/formelement.h"
 #include "view/griddednode.h"
+#include "view/nmatrix.h"
 #include "view/ntable.h"
 #include "view/tableprivate.h"
 #include "view/view.h"
@@ -163,6 +164,10 @@ QByteArray sectionChildren(const Section &section)
 
 constexpr int TableId = 50;
 constexpr int EndLabelId = 90;
+constexpr int MatrixId = 80;
+constexpr int MatrixLabelId = 87;
+constexpr int MatrixRow = 21;
+constexpr int MatrixRows = 4;
 constexpr int EmptyRows = 3;
 constexpr int TableRows = 10;
 
@@ -197,6 +202,21 @@ QByteArray galleryTree()
             grid += "{ScrollGrid " + id + " {" + cell + span +
                     "{pageSize \"1\"}{size \"1\"}{offset \"0\"}} {" + children + "}}";
     }
+    // A screen array shown as a table, its page four rows.
+    QByteArray cells;
+    for (int i = 0; i < MatrixRows; ++i)
+        cells += "{Value " + QByteArray::number(83 + i) + " {{value \"m" + QByteArray::number(i) +
+                 "\"}} {}}";
+    const QByteArray matrixRow = QByteArray::number(MatrixRow);
+    const QByteArray pageRows = QByteArray::number(MatrixRows);
+    grid += "{Label " + QByteArray::number(MatrixLabelId) + " {{text \"Matrix:\"}{posX \"100\"}" +
+            "{posY \"" + matrixRow + "\"}{gridWidth \"10\"}} {}}{Matrix " +
+            QByteArray::number(MatrixId) +
+            " {{colName \"mx\"}{active \"1\"}{dialogType \"DisplayArray\"}{stepY \"1\"}"
+            "{pageSize \"" +
+            pageRows + "\"}{size \"" + pageRows + "\"}{bufferSize \"" + pageRows +
+            "\"}{offset \"0\"}{currentRow \"0\"}} {{Edit 81 {{posX \"111\"}{posY \"" + matrixRow +
+            "\"}{gridWidth \"10\"}{width \"10\"}} {}}{ValueList 82 {} {" + cells + "}}}}";
     // Three empty rows, then a last label.
     grid += "{Label " + QByteArray::number(EndLabelId) + " {{text \"End\"}{posX \"0\"}{posY \"" +
             QByteArray::number(galleryRows() + EmptyRows) + "\"}{gridWidth \"10\"}} {}}";
@@ -379,6 +399,7 @@ private slots:
     void galleryFieldInItsCell();
     void galleryNothingOverlaps();
     void galleryTableAsksItsHeightAsPageSize();
+    void galleryScreenArrayTakesItsRows();
     void galleryEmptyRowsKeepTheirLine();
 
 private:
@@ -622,7 +643,7 @@ void TestFormLayout::galleryNothingOverlaps()
         for (int i = 0; i < kindsOf(section).size(); ++i)
             ids << labelId(section, i) << fieldId(section, i);
     }
-    ids << TableId;
+    ids << TableId << MatrixLabelId << MatrixId;
     QCOMPARE(overlaps(view, ids), QStringList());
 }
 
@@ -646,6 +667,28 @@ void TestFormLayout::galleryTableAsksItsHeightAsPageSize()
     QVERIFY(shownRow > NTable::MinimumRowHeight);
     QCOMPARE(table->strategy()->fittingRowCount(), TableRows);
     QVERIFY(items->viewport()->height() >= TableRows * shownRow);
+}
+
+// A screen array shown as a table stands in the cells of its decoration,
+// as many rows high as its page, and shows every row of its page.
+void TestFormLayout::galleryScreenArrayTakesItsRows()
+{
+    View *view = gallery();
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(MatrixId).get());
+    QVERIFY(matrix && !matrix->isFieldMode());
+    QCOMPARE(misplacement(view, placingGrid(view, 3), MatrixLabelId, MatrixId, MatrixRow, 111, 10,
+                          MatrixRows),
+             QString());
+    auto *items = qobject_cast<QAbstractItemView *>(matrix->widget());
+    QVERIFY(items);
+    const int row = items->visualRect(items->model()->index(0, 0)).height();
+    QVERIFY(row > 0);
+    QVERIFY2(items->viewport()->height() >= MatrixRows * row,
+             qPrintable(QStringLiteral("%1 < %2 x %3")
+                            .arg(items->viewport()->height())
+                            .arg(MatrixRows)
+                            .arg(row)));
 }
 
 // Rows of a grid that hold nothing keep one text line of height: the
