@@ -21,6 +21,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 Decoration::Decoration(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
 {}
@@ -84,6 +86,18 @@ void Decoration::moveInGrid(const char *name, const QString &value)
     for (Node *node = container.get(); node; node = node->parentNode().get())
         node->setLayoutCache(-1, -1);
     container->insertChildWidget(placed);
+    m_cellChanged = true;
+}
+
+void Decoration::refreshMovedWidget()
+{
+    if (!std::exchange(m_cellChanged, false))
+        return;
+    // The controller measures its size again at the batch's end: the layout
+    // must ask for it.
+    const NodePointer placed = m_standalone ? NodePointer(this) : parentNode();
+    if (QWidget *moved = placed ? placed->widget() : nullptr)
+        moved->updateGeometry();
 }
 
 void Decoration::attributeChanged(const char *name, const QString &value)
@@ -115,6 +129,7 @@ void Decoration::afterUpdateDone()
     if (m_standalone) {
         if (FWidget *controller = standaloneController())
             controller->afterUpdateDone();
+        refreshMovedWidget();
         return;
     }
     const NodePointer parent = parentNode();
@@ -127,6 +142,7 @@ void Decoration::afterUpdateDone()
     }
     if (parent && parentIsField())
         parent->afterUpdateDone();
+    refreshMovedWidget();
 }
 
 void Decoration::show()

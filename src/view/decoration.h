@@ -120,9 +120,12 @@ private:
     // decoration) in a grid: it leaves its old cells, the value is stored,
     // it takes the new ones.
     void moveInGrid(const char *name, const QString &value);
+    // After the batch that moved the widget: its new size goes to the layout.
+    void refreshMovedWidget();
 
     QFont m_font;
     NodePointer m_completer;
     bool m_fontChanged = false;
+    bool m_cellChanged = false;
     bool m_standalone = false;
 };

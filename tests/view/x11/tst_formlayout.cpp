@@ -589,8 +589,9 @@ void TestFormLayout::runtimeMovesAField()
     QVERIFY(done);
     QTRY_COMPARE(done->text(), QStringLiteral("Done:"));
     QTRY_COMPARE(misplacement(view, grid, label, 11, row, column, width, 1), QString());
+    // The layout takes the new size on its next pass.
     if (width > 10)
-        QVERIFY2(field->width() > before, qPrintable(QString::number(field->width())));
+        QTRY_VERIFY2(field->width() > before, qPrintable(QString::number(field->width())));
     QCOMPARE(cellOf(grid, done), lastLabelCell);
     // The other field stays where it was.
     QCOMPARE(misplacement(view, grid, 13, 14, 3, 12, 10, 1), QString());
