@@ -108,6 +108,16 @@ bool FormElement::handleKey(QKeyEvent *event)
     return m_controller && m_controller->handleNavigationKey(event);
 }
 
+int FormElement::getPosX() const
+{
+    return m_decoration ? m_decoration->getPosX() : 0;
+}
+
+int FormElement::getPosY() const
+{
+    return m_decoration ? m_decoration->getPosY() : 0;
+}
+
 int FormElement::getGridWidth() const
 {
     if (m_decoration && m_decoration->isSetGridWidth())

@@ -64,7 +64,10 @@ public:
     NodePointer currentValueNode() const { return currentCellValue(); }
     int pixelWidth();
     int pixelHeight();
+    // Height of one row in pixels, as the rows on screen have it; at least
+    // MinimumRowHeight.
     int rowHeight();
+    static constexpr int MinimumRowHeight = 7;
     int lastFittingRowCount() const { return m_lastFittingRowCount; }
     int designPageSize() const { return m_designPageSize; }
     // The pseudo-state of the table's style lookups.
@@ -197,7 +200,6 @@ private:
     int m_selectionAnchor = -1;
     int m_pendingSize = -1;
     int m_summaryRowCount = 0;
-    int m_rowHeightCache = 0;
     QColor m_textColor;
     QColor m_backgroundColor;
     QColor m_highlightColor;

@@ -36,6 +36,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -99,7 +100,17 @@ NWindow::WCentralWidget::WCentralWidget(QWidget *parent)
 
 QSize NWindow::WCentralWidget::sizeHint() const
 {
-    return m_child ? m_child->sizeHint() : QWidget::sizeHint();
+    if (!m_child)
+        return QWidget::sizeHint();
+    // The margins of the layout around the child count too: without them the
+    // window opens as small as the form's minimum, and the form's tables and
+    // text boxes lose rows to the margins.
+    QSize hint = m_child->sizeHint();
+    if (const QLayout *own = layout(); own && hint.isValid()) {
+        const QMargins margins = own->contentsMargins();
+        hint += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    }
+    return hint;
 }
 
 NWindow::NWindow(View *view, const NodePointer &parent, int id)
