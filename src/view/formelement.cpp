@@ -235,11 +235,17 @@ void FormElement::takeFocus()
     owner->setFocusTaken(m_controller && m_controller->hasFocus());
 }
 
-bool FormElement::isEditable() const
+bool FormElement::canPaste() const
 {
     return m_controller && !m_controller->isReadOnly() && m_controller->activeState() == 1 &&
            (m_controller->lineEdit() ||
             (m_decoration && m_decoration->tag() == aui::tag::TextEdit));
+}
+
+void FormElement::setInsertMode(bool on)
+{
+    if (m_controller)
+        m_controller->setInsertMode(on);
 }
 
 void FormElement::showWidget()

@@ -70,7 +70,8 @@ public:
     int effectiveGridWidth() const override;
     int effectiveGridHeight() const override;
     void takeFocus() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void showWidget() override;
     void hideWidget() override;
     void afterUpdate() override;

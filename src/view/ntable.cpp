@@ -1560,10 +1560,16 @@ void NTable::editPaste()
         buffer->pasteNext();
 }
 
-bool NTable::isEditable() const
+bool NTable::canPaste() const
 {
     const NodePointer cell = currentCellValue();
-    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->isEditable();
+    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->canPaste();
+}
+
+void NTable::setInsertMode(bool on)
+{
+    if (const NodePointer cell = currentCellValue())
+        cell->setInsertMode(on);
 }
 
 void NTable::askForValueValidation(bool ask)

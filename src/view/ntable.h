@@ -104,7 +104,8 @@ public:
     // Several lines or tab-separated values go into successive cells
     // through the View's paste buffer; other text into the current cell.
     void editPaste() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     QString qaObjectName() const override;
     void afterUpdate() override;

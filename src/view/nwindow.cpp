@@ -27,6 +27,7 @@
 #include "view/widget/windownotifier.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
+#include "view/widget/wmessagebox.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
 #include "view/windowplacesettings.h"
@@ -337,10 +338,16 @@ void NWindow::applyPendingFocus()
         target->takeFocus();
 }
 
-// Message boxes are not yet told apart by window: popups go on the window.
+// A window that shows a message box parents its popups on the box, so
+// that they open over it instead of behind it.
 QWidget *NWindow::popupParentWidget() const
 {
-    return widget();
+    QWidget *own = widget();
+    if (QMessageBox *box = own ? ConnectionHost::instance()->openMessageBox(own) : nullptr)
+        return box;
+    if (WMessageBox *tip = m_statusBar ? m_statusBar->openTipBox() : nullptr)
+        return tip;
+    return own;
 }
 
 void NWindow::restartFormScrollTimer(bool active)
