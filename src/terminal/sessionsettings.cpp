@@ -706,9 +706,16 @@ bool load_session_settings_from_file(const char *path, settings_store *store)
     return true;
 }
 
+// An absent text, which a setter may leave, counts as empty.
+static bool has_text(settings_store *store, int key)
+{
+    const char *text = store_get_str(store, key);
+    return text && *text;
+}
+
 bool store_is_launchable(settings_store *store)
 {
-    if (store_get_str(store, HostName)[0] != '\0')
+    if (has_text(store, HostName))
         return true;
-    return store_get_int(store, Protocol) == 5 && store_get_str(store, SerialLine)[0] != '\0';
+    return store_get_int(store, Protocol) == 5 && has_text(store, SerialLine);
 }

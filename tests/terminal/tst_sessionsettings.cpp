@@ -940,6 +940,11 @@ private slots:
         QCOMPARE(store_is_launchable(store), true);
         store_set_str(store, SerialLine, "");
         QCOMPARE(store_is_launchable(store), launchable);
+        // A text a setter left absent is an empty one.
+        store_set_str(store, SerialLine, nullptr);
+        QCOMPARE(store_is_launchable(store), launchable);
+        store_set_str(store, HostName, nullptr);
+        QCOMPARE(store_is_launchable(store), false);
         store_free(store);
     }
 };
