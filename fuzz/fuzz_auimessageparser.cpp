@@ -4,7 +4,7 @@
 #include "controller/auiconnection.h"
 #include "controller/auimessageparser.h"
 #include "moxsupport.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <memory>
 

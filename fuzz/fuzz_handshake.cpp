@@ -10,7 +10,7 @@
 #include "controller/auimessageparser.h"
 #include "moxsupport.h"
 #include "sessionfixture.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QPointer>
 

@@ -12,7 +12,7 @@
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
 #include "controller/controllerui.h"
-#include "view/view.h"
+#include "view/core/view.h"
 #include "wiretools.h"
 
 #include <QApplication>

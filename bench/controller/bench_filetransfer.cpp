@@ -12,9 +12,9 @@
 #include "runtimeframer.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/node.h"
-#include "view/pixmapfactory.h"
-#include "view/view.h"
+#include "view/core/node.h"
+#include "view/core/view.h"
+#include "view/styles/pixmapfactory.h"
 
 #include <QApplication>
 #include <QBuffer>

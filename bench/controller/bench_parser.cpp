@@ -3,7 +3,7 @@
 // beside only tokenizing the same text.
 #include "controller/auiconnection.h"
 #include "controller/auimessageparser.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 

@@ -4,9 +4,9 @@
 // prefix scan of a QStringList.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/fcombobox.h"
-#include "view/formelement.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/fcombobox.h"
+#include "view/fields/formelement.h"
 #include "view/widget/wcombobox.h"
 
 #include <QApplication>

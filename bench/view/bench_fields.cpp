@@ -3,7 +3,7 @@
 // on 1,000 plain line edits.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QLineEdit>

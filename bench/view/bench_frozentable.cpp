@@ -3,9 +3,9 @@
 // parts paint the cells in place of the table.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 
 #include <QApplication>
 

@@ -6,9 +6,9 @@
 // its label, the field's cell coming from its decoration, beside the same
 // labelled line edits put straight into a QGridLayout.
 #include "labelgridfloor.h"
-#include "view/formelement.h"
-#include "view/ngrid.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/nodes/ngrid.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // the same move past one empty application-wide event filter.
 #include "../../tests/view/actionapp.h"
 #include "../benchmain.h"
-#include "view/nidleaction.h"
+#include "view/actions/nidleaction.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,9 +3,9 @@
 // same picture to the same sizes.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/fimage.h"
-#include "view/nimage.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/fimage.h"
+#include "view/fields/nimage.h"
 #include "view/widget/wimagescrollview.h"
 
 #include <QApplication>

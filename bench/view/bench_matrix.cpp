@@ -4,9 +4,9 @@
 // setText; and the same 20-row page in one screen array shown as a table,
 // beside a one-column QTableView over a minimal model.
 #include "labelgridfloor.h"
-#include "view/nmatrix.h"
-#include "view/tableprivatematrix.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/nmatrix.h"
+#include "view/tables/tableprivatematrix.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

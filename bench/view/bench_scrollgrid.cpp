@@ -4,8 +4,8 @@
 // and the first page size worked out; beside the same 500 labels put
 // straight into one QGridLayout.
 #include "labelgridfloor.h"
-#include "view/nscrollgrid.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/nscrollgrid.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "../../tests/view/panelapp.h"
 #include "../benchmain.h"
 #include "config/settingsmanager.h"
-#include "view/nstartmenu.h"
-#include "view/styleregistry.h"
+#include "view/actions/nstartmenu.h"
+#include "view/styles/styleregistry.h"
 
 #include <QApplication>
 #include <QMainWindow>

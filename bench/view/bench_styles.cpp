@@ -3,10 +3,10 @@
 // the registry's cache and without it; beside them the floor, one QHash
 // look-up per question with its key made in advance.
 #include "../benchmain.h"
-#include "view/auivocabulary.h"
-#include "view/nodefactory.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
+#include "view/styles/styleregistry.h"
 
 #include <QApplication>
 #include <QHash>

@@ -10,9 +10,9 @@
 // not cost more far down the array.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

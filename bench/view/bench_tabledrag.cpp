@@ -5,9 +5,9 @@
 // of the same size that accepts the same text.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

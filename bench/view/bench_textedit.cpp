@@ -2,7 +2,7 @@
 // HTML beside a plain QString::indexOf over it (the floor), and the spelling
 // highlighter over 5,000 words beside Hunspell checking the same words.
 #include "../benchmain.h"
-#include "view/htmltextwalker.h"
+#include "view/fields/htmltextwalker.h"
 #include "view/widget/spellcheck.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // named through the attribute-name table as the message parser does, and the
 // same work on a plain std::unordered_map for comparison.
 #include "../benchmain.h"
-#include "view/attributenametable.h"
-#include "view/auivocabulary.h"
-#include "view/node.h"
-#include "view/view.h"
+#include "view/core/attributenametable.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/node.h"
+#include "view/core/view.h"
 
 #include <QGuiApplication>
 

@@ -4,9 +4,9 @@
 // QStandardItemModel with the same tree and texts in a plain QTreeView.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wtreemodel.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // runtime's character set.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -6,10 +6,10 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
-#include "view/attributenametable.h"
-#include "view/auivocabulary.h"
-#include "view/nodefactory.h"
-#include "view/view.h"
+#include "view/core/attributenametable.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
 
 #include <QCoreApplication>
 #include <limits>

@@ -3,7 +3,7 @@
 // "meta" messages.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QString>
 #include <QStringView>

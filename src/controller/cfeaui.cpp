@@ -20,8 +20,8 @@
 #include "controller/krtfiletransfermanager.h"
 #include "controller/pingmanager.h"
 #include "platform/systemidentity.h"
-#include "view/auivocabulary.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QCloseEvent>

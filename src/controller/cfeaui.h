@@ -4,7 +4,7 @@
 #pragma once
 
 #include "connection/connectionfrontend.h"
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QByteArray>
 #include <QList>

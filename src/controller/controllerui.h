@@ -3,7 +3,7 @@
 // queue into one "event" order when the runtime may take it.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "controller/fcdispatcher.h"
 #include "extensions/fcapi/fcextensioncallbacks.h"
 #include "view/aui/auifunctioncallparameter.h"
-#include "view/auivocabulary.h"
+#include "view/core/auivocabulary.h"
 
 #include <QCoreApplication>
 #include <QHash>

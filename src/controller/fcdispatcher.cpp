@@ -8,7 +8,7 @@
 #include "controller/controllerui.h"
 #include "controller/frontcallnames.h"
 #include "view/aui/auifunctioncall.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "controller/fcmodules.h"
 #include "controller/qa.h"
 #include "controller/standard.h"
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QString>
 

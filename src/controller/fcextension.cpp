@@ -6,7 +6,7 @@
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
 #include "view/aui/auifunctioncallparameter.h"
-#include "view/view.h"
+#include "view/core/view.h"
 #include "view/widget/ovwebengineview.h"
 
 #include <QApplication>

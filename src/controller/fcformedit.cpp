@@ -3,10 +3,10 @@
 
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
-#include "view/auivocabulary.h"
-#include "view/formeditor.h"
-#include "view/nodeselection.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/formeditor.h"
+#include "view/core/nodeselection.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QSignalBlocker>

@@ -3,8 +3,8 @@
 
 #include "common/timermanager.h"
 #include "controller/fcdispatcher.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QApplication>
 #include <QCoreApplication>

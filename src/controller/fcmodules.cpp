@@ -4,10 +4,10 @@
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
-#include "view/auivocabulary.h"
-#include "view/mdimanager.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/nodes/mdimanager.h"
+#include "view/nodes/nuserinterface.h"
 #include "view/widget/wwebcontainer.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controller/fcextension.h"
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QPointer>
 #include <QSettings>

@@ -6,7 +6,7 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/krtfiletransfermanager.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QDateTime>
 #include <QFile>

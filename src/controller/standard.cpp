@@ -7,8 +7,8 @@
 #include "controller/dll.h"
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,8 +6,8 @@
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
 #include "controller/standard.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QCoreApplication>
 #include <QFile>

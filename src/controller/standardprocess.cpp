@@ -12,8 +12,8 @@
 #include "controller/standard.h"
 #include "platform/automationfrontend.h"
 #include "platform/shell/shellexecute.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
 #include "controller/frontcallnames.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallnames.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QAudioOutput>
 #include <QBuffer>

@@ -3,9 +3,9 @@
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "controller/standard.h"
-#include "view/auivocabulary.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 #include "view/widget/hardcopier.h"
 
 #include <QMainWindow>

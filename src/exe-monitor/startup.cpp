@@ -9,7 +9,7 @@
 #include "exe-monitor/startupvalues.h"
 #include "exe-monitor/terminationsignal.h"
 #include "platform/automationfrontend.h"
-#include "view/fwidget.h"
+#include "view/fields/fwidget.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wdatetimeedit.h"
 #include "view/widget/wdatetimepicker.h"

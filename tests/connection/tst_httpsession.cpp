@@ -8,7 +8,7 @@
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 
 #include "controller/controllerui.h"
 #include "sessionfixture.h"
-#include "view/auivocabulary.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
 
 #include <QtTest>
 

@@ -8,7 +8,7 @@
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
 #include "runtimepeer.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QTcpServer>
 #include <QtTest>

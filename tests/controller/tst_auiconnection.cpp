@@ -4,8 +4,8 @@
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
 #include "sessionfixture.h"
-#include "view/nodeunknown.h"
-#include "view/view.h"
+#include "view/core/nodeunknown.h"
+#include "view/core/view.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,9 +3,9 @@
 // connection.
 #include "controller/auimessageparser.h"
 #include "sessionfixture.h"
-#include "view/attributenametable.h"
-#include "view/nodeunknown.h"
-#include "view/view.h"
+#include "view/core/attributenametable.h"
+#include "view/core/nodeunknown.h"
+#include "view/core/view.h"
 
 #include <QtTest>
 

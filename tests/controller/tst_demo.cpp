@@ -8,7 +8,7 @@
 #include "controller/cfeaui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QLabel>
 #include <QLineEdit>

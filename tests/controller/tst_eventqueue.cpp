@@ -3,8 +3,8 @@
 #include "../common/isolatedhome.h"
 #include "appfixture.h"
 #include "common/logmessage.h"
-#include "view/attributenametable.h"
-#include "view/formelement.h"
+#include "view/core/attributenametable.h"
+#include "view/fields/formelement.h"
 
 #include <QLineEdit>
 #include <QtTest>

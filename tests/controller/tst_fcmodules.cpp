@@ -11,11 +11,11 @@
 #include "controller/frontcallhost.h"
 #include "controller/standard.h"
 #include "fcremote.h"
-#include "view/debugtools.h"
-#include "view/formeditor.h"
-#include "view/nodeselection.h"
-#include "view/ntable.h"
-#include "view/view.h"
+#include "view/core/debugtools.h"
+#include "view/core/formeditor.h"
+#include "view/core/nodeselection.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
 #include "view/widget/wwebcontainer.h"
 
 #include <QDir>

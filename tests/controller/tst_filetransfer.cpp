@@ -9,7 +9,7 @@
 #include "controller/krtfiletransfermanager.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

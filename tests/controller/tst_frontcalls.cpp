@@ -18,8 +18,8 @@
 #include "controller/standard.h"
 #include "fcremote.h"
 #include "runtimepeer.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 #include "view/widget/ovwebengineview.h"
 
 #include <QClipboard>

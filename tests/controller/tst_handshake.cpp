@@ -4,7 +4,7 @@
 #include "controller/auimessageparser.h"
 #include "platform/systemidentity.h"
 #include "sessionfixture.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QHostInfo>
 #include <QtTest>

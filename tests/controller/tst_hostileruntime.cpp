@@ -6,7 +6,7 @@
 #include "controller/auimessageparser.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

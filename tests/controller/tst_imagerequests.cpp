@@ -10,10 +10,10 @@
 #include "controller/krtfiletransfermanager.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/nimagefont.h"
-#include "view/pixmapfactory.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
+#include "view/styles/nimagefont.h"
+#include "view/styles/pixmapfactory.h"
 
 #include <QBuffer>
 #include <QImage>

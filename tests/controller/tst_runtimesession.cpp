@@ -7,9 +7,9 @@
 #include "controller/controllerui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/ngrid.h"
-#include "view/nuserinterface.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/ngrid.h"
+#include "view/nodes/nuserinterface.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QTcpServer>

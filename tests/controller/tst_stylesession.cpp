@@ -6,9 +6,9 @@
 #include "connection/frontendid.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
-#include "view/statusbar.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/statusbar.h"
+#include "view/styles/styleregistry.h"
 
 #include <QFrame>
 #include <QLineEdit>

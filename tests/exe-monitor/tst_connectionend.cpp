@@ -14,8 +14,8 @@
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
 #include "runtimepeer.h"
-#include "view/node.h"
-#include "view/view.h"
+#include "view/core/node.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controller/controllerui.h"
-#include "view/actionmanager.h"
-#include "view/localactionmanager.h"
+#include "view/actions/actionmanager.h"
+#include "view/actions/localactionmanager.h"
 #include "windowfixture.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "actionapp.h"
-#include "view/actionframe.h"
-#include "view/nmenu.h"
-#include "view/nmenuaction.h"
+#include "view/actions/actionframe.h"
+#include "view/actions/nmenu.h"
+#include "view/actions/nmenuaction.h"
 #include "view/widget/wactionframe.h"
 #include "view/widget/wbutton.h"
 

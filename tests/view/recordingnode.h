@@ -2,8 +2,8 @@
 // classes do and records the hooks it sees, in order.
 #pragma once
 
-#include "view/auivocabulary.h"
-#include "view/node.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/node.h"
 
 #include <QHash>
 #include <QSet>

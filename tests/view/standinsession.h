@@ -9,7 +9,7 @@
 #include "controller/cfeaui.h"
 #include "eventtext.h"
 #include "runtimepeer.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -2,10 +2,10 @@
 // apply to.
 #pragma once
 
-#include "view/auivocabulary.h"
-#include "view/nodefactory.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
+#include "view/styles/styleregistry.h"
 
 #include <QStringList>
 #include <QWidget>

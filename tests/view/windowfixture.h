@@ -5,11 +5,11 @@
 
 #include "config/settingsmanager.h"
 #include "timedconnection.h"
-#include "view/auivocabulary.h"
-#include "view/nodefactory.h"
-#include "view/nuserinterface.h"
-#include "view/nwindow.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
 #include "view/widget/wmainwindow.h"
 
 #include <QGuiApplication>

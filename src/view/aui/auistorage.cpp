@@ -1,6 +1,6 @@
 #include "view/aui/auistorage.h"
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 namespace AuiStorage {
 

@@ -2,7 +2,7 @@
 // modern mode holds one strategy object that does the mode-dependent work.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 class QColor;
 class QPixmap;

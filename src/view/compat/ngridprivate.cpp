@@ -1,6 +1,6 @@
 #include "view/compat/ngridprivate.h"
 
-#include "view/ngrid.h"
+#include "view/nodes/ngrid.h"
 
 NGridPrivate::NGridPrivate(NGrid *grid)
     : CompatNodePrivate(NodePointer(grid))

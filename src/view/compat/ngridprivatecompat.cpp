@@ -1,9 +1,9 @@
 #include "view/compat/ngridprivatecompat.h"
 
 #include "common/widgetutils.h"
-#include "view/auivocabulary.h"
 #include "view/compat/nwindowprivatecompat.h"
-#include "view/ngrid.h"
+#include "view/core/auivocabulary.h"
+#include "view/nodes/ngrid.h"
 #include "view/widget/compatwgrid.h"
 
 #include <QColor>

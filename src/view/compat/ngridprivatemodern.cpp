@@ -1,6 +1,6 @@
 #include "view/compat/ngridprivatemodern.h"
 
-#include "view/ngrid.h"
+#include "view/nodes/ngrid.h"
 
 #include <QColor>
 

@@ -1,10 +1,10 @@
 #include "view/compat/nwindowprivate.h"
 
 #include "common/widgetutils.h"
-#include "view/nuserinterface.h"
-#include "view/nwindow.h"
-#include "view/view.h"
-#include "view/widgetfocus.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,13 +1,13 @@
 #include "view/compat/nwindowprivatecompat.h"
 
 #include "common/widgetutils.h"
-#include "view/auivocabulary.h"
-#include "view/colornames.h"
-#include "view/nuserinterface.h"
-#include "view/nwindow.h"
-#include "view/statusbar.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
+#include "view/nodes/statusbar.h"
+#include "view/styles/colornames.h"
+#include "view/styles/styleregistry.h"
 #include "view/widget/compatwgrid.h"
 
 #include <QApplication>

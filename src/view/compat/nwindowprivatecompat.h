@@ -4,8 +4,8 @@
 #pragma once
 
 #include "view/compat/nwindowprivate.h"
-#include "view/nwindow.h"
-#include "view/statusbar.h"
+#include "view/nodes/nwindow.h"
+#include "view/nodes/statusbar.h"
 #include "view/widget/compatwgrid.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // frozen. The concrete view inherits its Qt view first and this second.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QItemSelectionModel>
 #include <QPoint>

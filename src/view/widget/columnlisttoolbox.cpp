@@ -1,8 +1,8 @@
 #include "view/widget/columnlisttoolbox.h"
 
-#include "view/auivocabulary.h"
-#include "view/ntable.h"
-#include "view/ntablecolumn.h"
+#include "view/core/auivocabulary.h"
+#include "view/tables/ntable.h"
+#include "view/tables/ntablecolumn.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

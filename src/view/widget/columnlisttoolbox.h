@@ -3,7 +3,7 @@
 // when the user confirms.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>

@@ -1,11 +1,11 @@
 #include "view/widget/compatwgrid.h"
 
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/node.h"
-#include "view/statusbar.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/node.h"
+#include "view/fields/decoration.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/nodes/statusbar.h"
 #include "view/widget/wlabel.h"
 #include "view/widget/wlineedit.h"
 

@@ -3,7 +3,7 @@
 // widget is put at the pixel position of its cell.
 #pragma once
 
-#include "view/shared.h"
+#include "view/core/shared.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QPoint>

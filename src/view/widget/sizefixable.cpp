@@ -1,7 +1,7 @@
 #include "view/widget/sizefixable.h"
 
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
 
 SizeFixable::SizeFixable(QWidget *widget_, bool adjustFirst_)
     : widget(widget_)

@@ -2,12 +2,12 @@
 
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
-#include "view/actionnode.h"
-#include "view/auivocabulary.h"
-#include "view/view.h"
+#include "view/actions/actionnode.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
 #include "view/widget/wbutton.h"
 #include "view/widget/wtoolbuttonarrow.h"
-#include "view/widgetfocus.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

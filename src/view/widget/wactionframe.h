@@ -3,7 +3,7 @@
 // fit, with previous/next buttons and a menu of the buttons out of view.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
 #include <QDockWidget>

@@ -1,7 +1,7 @@
 #include "view/widget/wbutton.h"
 
 #include "common/timermanager.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QStyle>
 #include <QTimerEvent>

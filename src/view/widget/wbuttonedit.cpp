@@ -1,7 +1,7 @@
 #include "view/widget/wbuttonedit.h"
 
-#include "view/fcheckbox.h"
-#include "view/fwidget.h"
+#include "view/fields/fcheckbox.h"
+#include "view/fields/fwidget.h"
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>

@@ -4,9 +4,9 @@
 #include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "common/wttfsvgrenderer.h"
-#include "view/fwidget.h"
-#include "view/ntoolbaritem.h"
-#include "view/styleregistry.h"
+#include "view/actions/ntoolbaritem.h"
+#include "view/fields/fwidget.h"
+#include "view/styles/styleregistry.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -3,7 +3,7 @@
 // "scaleIcon" and following the height of its field.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 #include "view/widget/wtoolbutton.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "view/widget/wbuttongroup.h"
 
-#include "view/fwidget.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
+#include "view/fields/fwidget.h"
 #include "view/widget/wcheckbox.h"
 
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 // link emits clicked(), shown as plain text while disabled.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 #include "view/widget/wlabel.h"
 
 class View;

@@ -2,7 +2,7 @@
 // closes; days outside the field's include list are drawn faded.
 #pragma once
 
-#include "view/fdatetimeformats.h"
+#include "view/fields/fdatetimeformats.h"
 
 #include <QCalendarWidget>
 

@@ -1,9 +1,9 @@
 #include "view/widget/wcanvasview.h"
 
 #include "controller/controllerui.h"
-#include "view/auivocabulary.h"
-#include "view/canvasitem.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/nodes/canvasitem.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // shapes into key events for the runtime and shows their tool tips.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

@@ -1,9 +1,9 @@
 #include "view/widget/wcheckbox.h"
 
 #include "connection/connectionhost.h"
-#include "view/fwidget.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
+#include "view/fields/fwidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #include "view/widget/wcheckboxdelegate.h"
 
-#include "view/fwidget.h"
-#include "view/nvalue.h"
-#include "view/tableprivateitemview.h"
+#include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
+#include "view/tables/tableprivateitemview.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "view/widget/wcomboboxdelegate.h"
 
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/decoration.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // "commandLink": sized for a title and a description.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QCommandLinkButton>
 

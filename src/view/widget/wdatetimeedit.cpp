@@ -1,7 +1,7 @@
 #include "view/widget/wdatetimeedit.h"
 
-#include "view/fcheckbox.h"
-#include "view/fdatetimeedit.h"
+#include "view/fields/fcheckbox.h"
+#include "view/fields/fdatetimeedit.h"
 
 #include <QAccessibleWidget>
 #include <QBoxLayout>

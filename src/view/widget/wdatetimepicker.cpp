@@ -2,12 +2,12 @@
 
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
-#include "view/actionmanager.h"
-#include "view/auivocabulary.h"
-#include "view/fdatetimeformats.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/view.h"
+#include "view/actions/actionmanager.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/fields/fdatetimeformats.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // ignores its resize events). Kept for the widgets' programming interface.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 #include "view/widget/wgrid2.h"
 
 class WFormGrid : public WGrid2

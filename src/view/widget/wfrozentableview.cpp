@@ -2,9 +2,9 @@
 
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
-#include "view/ntable.h"
-#include "view/tableprivatefrozen.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivatefrozen.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
 

@@ -1,6 +1,6 @@
 #include "view/widget/wgroupbox.h"
 
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QGridLayout>
 #include <QPainter>

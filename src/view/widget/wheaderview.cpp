@@ -2,10 +2,10 @@
 
 #include "common/textutils.h"
 #include "common/widgetutils.h"
-#include "view/ntable.h"
-#include "view/ntablecolumn.h"
-#include "view/styleregistry.h"
-#include "view/tableprivate.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/ntable.h"
+#include "view/tables/ntablecolumn.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wtablemodel.h"
 

@@ -4,7 +4,7 @@
 // section.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 #include "view/widget/wimagedelegate.h"
 
 #include "common/pixmaputils.h"
-#include "view/actionmanager.h"
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/nimage.h"
-#include "view/tableprivateitemview.h"
-#include "view/view.h"
+#include "view/actions/actionmanager.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/fields/decoration.h"
+#include "view/fields/nimage.h"
+#include "view/tables/tableprivateitemview.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QApplication>

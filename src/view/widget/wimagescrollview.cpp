@@ -6,15 +6,15 @@
 #include "common/timermanager.h"
 #include "common/widgetutils.h"
 #include "connection/connectionhost.h"
-#include "view/actionmanager.h"
-#include "view/actionnode.h"
+#include "view/actions/actionmanager.h"
+#include "view/actions/actionnode.h"
 #include "view/aui/auiimage.h"
-#include "view/auivocabulary.h"
-#include "view/fimage.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
+#include "view/fields/fimage.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // the nodes of the windows they hold, and the Window menu that lists them.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QHash>
 #include <QIcon>

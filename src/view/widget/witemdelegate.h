@@ -3,8 +3,8 @@
 // edits a cell with a real field controller bound to the cell's Value.
 #pragma once
 
-#include "view/fwidget.h"
-#include "view/node.h"
+#include "view/core/node.h"
+#include "view/fields/fwidget.h"
 
 #include <QHash>
 #include <QItemDelegate>

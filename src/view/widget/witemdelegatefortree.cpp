@@ -1,6 +1,6 @@
 #include "view/widget/witemdelegatefortree.h"
 
-#include "view/tableprivatetree.h"
+#include "view/tables/tableprivatetree.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QApplication>

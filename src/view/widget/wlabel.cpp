@@ -1,11 +1,11 @@
 #include "view/widget/wlabel.h"
 
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
+#include "view/fields/decoration.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // only web and mail links of an html label.
 #pragma once
 
-#include "view/shared.h"
+#include "view/core/shared.h"
 #include "view/widget/sizefixable.h"
 
 #include <QLabel>

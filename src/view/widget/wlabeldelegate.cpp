@@ -1,11 +1,11 @@
 #include "view/widget/wlabeldelegate.h"
 
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/styleregistry.h"
-#include "view/tableprivateitemview.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/decoration.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/tableprivateitemview.h"
 #include "view/widget/wlabel.h"
 #include "view/widget/wtablemodel.h"
 

@@ -1,7 +1,7 @@
 #include "view/widget/wmatrix.h"
 
-#include "view/nmatrix.h"
-#include "view/tableprivatetableview.h"
+#include "view/tables/nmatrix.h"
+#include "view/tables/tableprivatetableview.h"
 #include "view/widget/witemdelegate.h"
 
 #include <QHeaderView>

@@ -2,13 +2,13 @@
 
 #include "common/timermanager.h"
 #include "controller/controllerui.h"
-#include "view/nuserinterface.h"
-#include "view/nwindow.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
+#include "view/styles/styleregistry.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wtabbedmdi.h"
-#include "view/widgetfocus.h"
 
 #include <QAction>
 #include <QApplication>

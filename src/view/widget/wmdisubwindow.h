@@ -2,7 +2,7 @@
 // the functions that put windows into the workspace and take them out.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "common/timermanager.h"
 #include "controller/controllerui.h"
-#include "view/view.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "view/widget/wnumericfields.h"
 
 #include "connection/connectionhost.h"
-#include "view/fwidget.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/fwidget.h"
 #include "view/widget/wlineedit.h"
 
 #include <QContextMenuEvent>

@@ -3,11 +3,11 @@
 #include "common/pixmaputils.h"
 #include "common/timermanager.h"
 #include "controller/controllerui.h"
-#include "view/actionmanager.h"
-#include "view/actionnode.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/actions/actionmanager.h"
+#include "view/actions/actionnode.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "view/widget/wpushbutton.h"
 
-#include "view/actionmanager.h"
-#include "view/auivocabulary.h"
-#include "view/showscheduler.h"
-#include "view/view.h"
+#include "view/actions/actionmanager.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/showscheduler.h"
+#include "view/core/view.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // the image it shows reported to test automation.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 #include "view/widget/sizefixable.h"
 
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "view/widget/wradiogroupdelegate.h"
 
 #include "common/widgetutils.h"
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/fwidget.h"
-#include "view/nvalue.h"
-#include "view/tableprivateitemview.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/decoration.h"
+#include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
+#include "view/tables/tableprivateitemview.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wtablemodel.h"
 

@@ -1,9 +1,9 @@
 #include "view/widget/wscrollview.h"
 
 #include "common/timermanager.h"
-#include "view/nuserinterface.h"
-#include "view/nwindow.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
 #include "view/widget/wmainwindow.h"
 
 #include <QApplication>

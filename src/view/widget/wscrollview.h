@@ -4,7 +4,7 @@
 // window on the whole form. It keeps the focused field in view.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -3,9 +3,9 @@
 #include "common/timermanager.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
-#include "view/actionmanager.h"
-#include "view/view.h"
-#include "view/widgetfocus.h"
+#include "view/actions/actionmanager.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
 
 #include <QCursor>
 #include <QDockWidget>

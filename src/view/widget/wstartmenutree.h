@@ -2,7 +2,7 @@
 // window; keys go to the application first.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QPointer>
 #include <QTreeWidget>

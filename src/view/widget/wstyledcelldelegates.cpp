@@ -2,11 +2,11 @@
 
 #include "common/pixmaputils.h"
 #include "common/textutils.h"
-#include "view/auivocabulary.h"
-#include "view/decoration.h"
-#include "view/fwidget.h"
-#include "view/styleregistry.h"
-#include "view/tableprivateitemview.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/decoration.h"
+#include "view/fields/fwidget.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/tableprivateitemview.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wtablemodel.h"
 

@@ -1,13 +1,13 @@
 #include "view/widget/wsummaryline.h"
 
 #include "connection/connectionhost.h"
-#include "view/actionmanager.h"
-#include "view/auivocabulary.h"
-#include "view/colornames.h"
-#include "view/ntable.h"
-#include "view/styleregistry.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/actions/actionmanager.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/styles/colornames.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/abstractitemview.h"
 
 #include <QAbstractItemView>

@@ -6,11 +6,11 @@
 #include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
-#include "view/auivocabulary.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
+#include "view/styles/styleregistry.h"
 #include "view/widget/wmainwindow.h"
-#include "view/widgetfocus.h"
 
 #include <QApplication>
 #include <QCursor>

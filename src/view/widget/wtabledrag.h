@@ -4,7 +4,7 @@
 // writes into the View's DragDropInfo node.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QElapsedTimer>
 #include <QModelIndex>

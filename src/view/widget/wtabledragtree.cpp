@@ -1,9 +1,9 @@
 // The drop targets of a tree: a row dropped on an item goes into it, one
 // dropped above or below an item goes between it and its neighbours, under
 // the parent item that the runtime is told as "dndParentIdRef".
-#include "view/auivocabulary.h"
-#include "view/ntreeitem.h"
-#include "view/tableprivate.h"
+#include "view/core/auivocabulary.h"
+#include "view/tables/ntreeitem.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wtabledrag.h"
 #include "view/widget/wtreemodel.h"

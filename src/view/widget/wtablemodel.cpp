@@ -1,13 +1,13 @@
 #include "view/widget/wtablemodel.h"
 
-#include "view/auivocabulary.h"
-#include "view/ntable.h"
-#include "view/tableprivate.h"
-#include "view/valuecontainernode.h"
+#include "view/core/auivocabulary.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
+#include "view/tables/valuecontainernode.h"
 
 #include "common/textutils.h"
-#include "view/decoration.h"
-#include "view/styleregistry.h"
+#include "view/fields/decoration.h"
+#include "view/styles/styleregistry.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -4,7 +4,7 @@
 // items and commit them, one dataChanged per changed cell.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

@@ -1,8 +1,8 @@
 // The table view's Qt drag handlers: each step goes to the view's drag
 // part, which asks the runtime.
-#include "view/auivocabulary.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wtabledrag.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"

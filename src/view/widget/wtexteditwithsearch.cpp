@@ -1,8 +1,8 @@
 #include "view/widget/wtexteditwithsearch.h"
 
 #include "common/widgetutils.h"
-#include "view/ftextedit.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/ftextedit.h"
 #include "view/widget/wtextedit.h"
 
 #include <QApplication>

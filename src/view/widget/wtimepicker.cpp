@@ -1,6 +1,6 @@
 #include "view/widget/wtimepicker.h"
 
-#include "view/fdatetimeformats.h"
+#include "view/fields/fdatetimeformats.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

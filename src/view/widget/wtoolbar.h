@@ -2,7 +2,7 @@
 // alive, and tells its main window when it goes.
 #pragma once
 
-#include "view/node.h"
+#include "view/core/node.h"
 
 #include <QToolBar>
 

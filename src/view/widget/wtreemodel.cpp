@@ -2,12 +2,12 @@
 
 #include "common/pixmaputils.h"
 #include "common/timermanager.h"
-#include "view/auivocabulary.h"
-#include "view/ntable.h"
-#include "view/ntreeinfo.h"
-#include "view/ntreeitem.h"
-#include "view/tableprivate.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/tables/ntable.h"
+#include "view/tables/ntreeinfo.h"
+#include "view/tables/ntreeitem.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wtreeview.h"
 
 #include <QItemSelectionModel>

@@ -1,13 +1,13 @@
 #include "view/widget/wworkspace.h"
 
 #include "common/textutils.h"
-#include "view/auivocabulary.h"
-#include "view/nmatrix.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/core/widgetfocus.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
-#include "view/widgetfocus.h"
 
 #include <QAction>
 #include <QApplication>

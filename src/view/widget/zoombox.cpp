@@ -1,6 +1,6 @@
 #include "view/widget/zoombox.h"
 
-#include "view/colornames.h"
+#include "view/styles/colornames.h"
 
 #include <QApplication>
 #include <QColor>

@@ -5,9 +5,9 @@
 
 #include "../../controller/sessionfixture.h"
 #include "controller/controllerui.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 #include "view/widget/wlineedit.h"
 
 #include <QtTest>

@@ -4,9 +4,9 @@
 #include "../../common/isolatedhome.h"
 #include "fieldapp.h"
 #include "typing.h"
-#include "view/flabel.h"
-#include "view/nlabel.h"
-#include "view/styleregistry.h"
+#include "view/fields/flabel.h"
+#include "view/fields/nlabel.h"
+#include "view/styles/styleregistry.h"
 #include "view/widget/wlabel.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "typing.h"
-#include "view/formelement.h"
-#include "view/fwidget.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 #include "view/widget/wlineedit.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Cursor mapping between the HTML source of a rich field and its shown text:
 // the hand-written cases, the HTML the editor itself writes, and sources
 // that end inside a tag or an entity.
-#include "view/htmltextwalker.h"
+#include "view/fields/htmltextwalker.h"
 
 #include <QApplication>
 #include <QTextCursor>

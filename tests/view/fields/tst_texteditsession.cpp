@@ -4,11 +4,11 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "typing.h"
-#include "view/formelement.h"
-#include "view/ftextedit.h"
-#include "view/htmltextwalker.h"
-#include "view/styleregistry.h"
-#include "view/view.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
+#include "view/fields/htmltextwalker.h"
+#include "view/styles/styleregistry.h"
 #include "view/widget/wtextedit.h"
 
 #include <QApplication>

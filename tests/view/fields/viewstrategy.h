@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../modeltester.h"
-#include "view/tableprivate.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QTableView>

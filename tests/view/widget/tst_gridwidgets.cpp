@@ -2,9 +2,9 @@
 // records and the spacer it keeps past it with stretch 255, the reports and
 // properties that the test tools read, the cells of a widget or rectangle,
 // drops, and the cell markers painted for debugging.
-#include "view/node.h"
-#include "view/nodefactory.h"
-#include "view/view.h"
+#include "view/core/node.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wformgrid.h"
 #include "view/widget/wgrid.h"

@@ -7,7 +7,7 @@
 #include "../../controller/sessionfixture.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
-#include "view/view.h"
+#include "view/core/view.h"
 #include "view/widget/hardcopier.h"
 #include "view/widget/windownotifier.h"
 #include "view/widget/wmainwindow.h"

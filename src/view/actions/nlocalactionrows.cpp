@@ -1,0 +1,122 @@
+// The Table and Matrix branches of the row local actions: which row and
+// page moves are available on a table or a screen array, their keys, and
+// the moves themselves.
+#include "controller/controllerui.h"
+#include "view/actions/actionmanager.h"
+#include "view/actions/nlocalaction.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/nodes/nform.h"
+#include "view/nodes/nwindow.h"
+#include "view/tables/nmatrix.h"
+#include "view/tables/ntable.h"
+
+namespace {
+
+bool isRowName(const QString &base)
+{
+    for (const char *name :
+         {"nextrow", "prevrow", "firstrow", "lastrow", "nextpage", "prevpage", "selectall"}) {
+        if (base == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+NodePointer NLocalAction::rowTarget() const
+{
+    const QString &name = getName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        // A prefixed name: the node the first visible Form of the action's
+        // window registered under the prefix.
+        auto *host = dynamic_cast<NWindow *>(const_cast<NLocalAction *>(this)->window().get());
+        auto *owner = host ? dynamic_cast<NForm *>(host->childForm().get()) : nullptr;
+        if (owner) {
+            if (NodePointer found = owner->findNodeByName(name.left(dot)))
+                return found;
+        }
+    }
+    return currentNode();
+}
+
+bool NLocalAction::updateRowAvailability(const QString &base)
+{
+    if (!isRowName(base))
+        return false;
+    const NodePointer target = rowTarget();
+    auto *table = dynamic_cast<NTable *>(target.get());
+    auto *matrix = dynamic_cast<NMatrix *>(target.get());
+    if (!table && !matrix)
+        return false;
+    // A prefixed action bound to a table keeps no key of its own; bound to
+    // a screen array it takes the keys like the plain one.
+    const bool prefixed = table && getName().contains(QLatin1Char('.'));
+    const QString type = target->getDialogType();
+    const bool display = type == aui::val::DisplayArray;
+    const bool inputArray = type == aui::val::InputArray;
+    int row = -2;
+    int size = 0;
+    if (target->getActive()) {
+        row = target->getCurrentRow();
+        size = table ? table->effectiveSize() : target->getSize();
+    }
+    bool active = false;
+    if (base == QLatin1String("nextrow")) {
+        active = inputArray || (display && row != -2 && row < size - 1);
+    } else if (base == QLatin1String("prevrow")) {
+        active = (inputArray || display) && row > 0;
+    } else if (base == QLatin1String("nextpage")) {
+        active = (display || inputArray) && row != -2 && row + 1 != size;
+    } else if (base == QLatin1String("prevpage")) {
+        active = (display || inputArray) && row != 0 && row != -2 && size > 0;
+    } else if (base == QLatin1String("selectall")) {
+        active =
+            display && table && table->isSetMultiRowSelection() && table->getMultiRowSelection();
+    } else {
+        const bool first = base == QLatin1String("firstrow");
+        if (m_defaultAccelerator.isNull())
+            m_defaultAccelerator = first ? QStringLiteral("HOME") : QStringLiteral("END");
+        QString key;
+        if (display)
+            key = m_defaultAccelerator;
+        else if (inputArray)
+            key = first ? QStringLiteral("CONTROL-HOME") : QStringLiteral("CONTROL-END");
+        if (!key.isEmpty() && !prefixed && getAcceleratorName() != key) {
+            if (View *owner = view())
+                owner->actionManager()->changeAccelerator(ActionNodePointer(this), key, 1);
+            setAttributeWithoutCheck(aui::attr::acceleratorName, key, true);
+        }
+        if (display || inputArray)
+            active = first ? row != 0 && row != -2 && size > 0 : row != -2 && row + 1 != size;
+    }
+    store(aui::attr::active, active);
+    return true;
+}
+
+bool NLocalAction::performRowAction(const QString &base)
+{
+    if (!isRowName(base))
+        return false;
+    const NodePointer target = rowTarget();
+    if (auto *matrix = dynamic_cast<NMatrix *>(target.get())) {
+        if (base != QLatin1String("selectall"))
+            matrix->applyScrollAction(base);
+        return true;
+    }
+    auto *table = dynamic_cast<NTable *>(target.get());
+    if (!table)
+        return false;
+    if (base == QLatin1String("selectall")) {
+        if (!table->getMultiRowSelection())
+            return true;
+        if (ControllerUI *events = view() ? view()->controllerUI() : nullptr)
+            events->addRowSelectionEvent(target, QStringLiteral("set"), 0,
+                                         std::max(0, table->getSize()) - 1);
+        return true;
+    }
+    table->applyScrollAction(base);
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "view/core/pastebuffer.h"
+
+#include "view/actions/actionmanager.h"
+#include "view/actions/actionnode.h"
+#include "view/core/view.h"
+#include "view/fields/nvalue.h"
+#include "view/tables/ntable.h"
+
+PasteBuffer::PasteBuffer(View *view)
+    : m_view(view)
+{}
+
+void PasteBuffer::start(const NodePointer &target, const QString &text)
+{
+    // Values still waiting for the same table are pasted first; anything
+    // else left behind belongs to a paste that was given up.
+    const bool continuing = hasPendingValues() && m_target == target;
+    if (!continuing)
+        clear();
+    m_target = target;
+    if (!continuing) {
+        m_row = 0;
+        m_column = 0;
+    }
+
+    const QString separator =
+        text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(separator);
+    // Spreadsheets end their copies with a line break; it ends the last row
+    // rather than starting an empty one.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    m_rows.reserve(m_rows.size() + lines.size());
+    for (const QString &line : std::as_const(lines))
+        m_rows.append(line.split(QLatin1Char('\t')));
+}
+
+bool PasteBuffer::hasPendingValues() const
+{
+    return !m_rows.isEmpty() && m_row >= 0 && m_row < m_rows.size() && m_column >= 0 &&
+           m_column < m_rows.at(m_row).size();
+}
+
+void PasteBuffer::pasteNext()
+{
+    if (!hasPendingValues())
+        return;
+    // A front call waits for its answer; the values wait with it.
+    if (m_view && m_view->pendingFunctionCall())
+        return;
+    // The table left the tree meanwhile: nothing is left to paste into.
+    if (!m_target || m_target->flags().removed) {
+        clear();
+        return;
+    }
+
+    const QString value = m_rows.at(m_row).at(m_column);
+    if (++m_column >= m_rows.at(m_row).size()) {
+        ++m_row;
+        m_column = 0;
+    }
+
+    // Keeps the table alive while its cell and the action run.
+    const NodePointer target = m_target;
+    if (auto *table = dynamic_cast<NTable *>(target.get())) {
+        if (auto *cell = dynamic_cast<NValue *>(table->currentValueNode().get()))
+            cell->setValueFromClient(value);
+    }
+
+    if (!hasPendingValues()) {
+        clear();
+        return;
+    }
+    static const QString nextField = QStringLiteral("nextfield");
+    ActionManager *actions = m_view ? m_view->actionManager() : nullptr;
+    if (!actions)
+        return;
+    if (const ActionNodePointer action = actions->findAction(nextField, target->window()))
+        action->perform();
+}
+
+void PasteBuffer::clear()
+{
+    m_rows.clear();
+    m_target = nullptr;
+    m_row = -1;
+    m_column = -1;
+}

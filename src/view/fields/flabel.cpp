@@ -1,0 +1,132 @@
+#include "view/fields/flabel.h"
+
+#include "common/logmessage.h"
+#include "connection/connectionhost.h"
+#include "view/core/auivocabulary.h"
+#include "view/styles/styleregistry.h"
+#include "view/widget/wlabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTextDocument>
+
+FLabel::FLabel(View *view, const Shared<FormElement> &formElement,
+               const Shared<Decoration> &decoration, QWidget *parent)
+    : FWidget(view, formElement, decoration, nullptr, QString())
+{
+    const QString name = formElement  ? formElement->qaObjectName()
+                         : decoration ? decoration->qaObjectName()
+                                      : QString();
+    auto *label = new WLabel(parent, name, this);
+    setWidgets(label, nullptr);
+    refreshAccessibility();
+    m_richText = styleValue(StyleAttribute::textFormat) == QLatin1String("html");
+    if (m_richText) {
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    } else {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    if ((!formElement || !formElement->isArrayCell()) && decoration &&
+        decoration->getSizePolicy() == QLatin1String("fixed")) {
+        decoration->applyStyleFont(label, -1);
+        label->fixedSize =
+            label->QLabel::sizeHint().expandedTo(QSize(cachedPixelWidth(), cachedPixelHeight()));
+    }
+    installEventFilterOn(label);
+}
+
+FLabel::~FLabel() = default;
+
+WLabel *FLabel::label() const
+{
+    return qobject_cast<WLabel *>(widget());
+}
+
+QString FLabel::plainText() const
+{
+    const WLabel *own = label();
+    if (!own)
+        return QString();
+    if (!m_richText)
+        return own->text();
+    QTextDocument document;
+    document.setHtml(own->text());
+    return document.toPlainText();
+}
+
+void FLabel::updateAttribute(const char *name, const QString &value)
+{
+    WLabel *own = label();
+    if (name == aui::attr::text || name == aui::attr::value) {
+        if (!own)
+            return;
+        own->setText(decoration() ? decoration()->displayText(value) : value);
+        const QString accessible = plainText();
+        own->setAccessibleName(accessible);
+        QString log =
+            QStringLiteral(" flabel.cpp:%1 - %2").arg(QString::number(__LINE__), own->objectName());
+        if (!accessible.isEmpty())
+            log += QStringLiteral(" - accessibleName: '%1'").arg(accessible);
+        if (ConnectionHost *host = ConnectionHost::instance())
+            host->writeLog(LogMessage(LogMessage::Accessibility, LogMessage::Lowest,
+                                      QStringLiteral("-1"), log));
+    } else if (name == aui::attr::justify || name == aui::attr::numAlign) {
+        m_alignmentDirty = true;
+    } else if (name == aui::attr::hidden) {
+        if (formElement())
+            formElement()->Node::attributeChanged(name, value);
+    } else {
+        FWidget::updateAttribute(name, value);
+    }
+}
+
+void FLabel::afterUpdateDone()
+{
+    FWidget::afterUpdateDone();
+    if (m_alignmentDirty) {
+        updateAlignment();
+        m_alignmentDirty = false;
+    }
+}
+
+int FLabel::frameWidth() const
+{
+    return 0;
+}
+
+void FLabel::updateAlignment() const
+{
+    WLabel *own = label();
+    const Decoration *d = decoration();
+    if (!own || !d)
+        return;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (d->hasJustify() && d->isSetJustify()) {
+        if (d->getJustify() == QLatin1String("right"))
+            alignment = Qt::AlignRight;
+        else if (d->getJustify() == QLatin1String("center"))
+            alignment = Qt::AlignHCenter;
+    } else if (formElement() && formElement()->getNumAlign()) {
+        alignment = Qt::AlignRight;
+    }
+    own->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void FLabel::copyToClipboard() const
+{
+    QGuiApplication::clipboard()->setText(plainText());
+}
+
+bool FLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!formElement())
+        return decoration() && decoration()->handleDebugClick(w, mouse);
+    return formElement()->handleDebugClick(w, mouse);
+}

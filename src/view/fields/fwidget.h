@@ -1,0 +1,234 @@
+// Base of the field controllers: sits between one field node and its widget,
+// keeps the widget in step with the runtime's attributes and turns what the
+// user does into value, cursor and focus events.
+#pragma once
+
+#include "view/fields/decoration.h"
+#include "view/fields/formelement.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QPixmap;
+class TablePrivate;
+class View;
+class WLineEdit;
+class WTableItem;
+
+class FWidget : public QObject
+{
+    Q_OBJECT
+
+public:
+    FWidget(View *view, const Shared<FormElement> &formElement,
+            const Shared<Decoration> &decoration, QObject *parent, const QString &name);
+    ~FWidget() override;
+
+    // Null once the View is gone: a controller the item view disposes of
+    // late may outlive it.
+    View *view() const;
+    FormElement *formElement() const { return m_formElement.get(); }
+    // A table column's shared controller acts for one cell at a time.
+    void setFormElement(FormElement *element);
+    Decoration *decoration() const { return m_decoration.get(); }
+    QWidget *widget() const { return m_widget.data(); }
+    // The line edit of the widget; null when it has none or it is gone.
+    QLineEdit *lineEdit() const;
+    WLineEdit *wLineEdit() const;
+    // What holds the keyboard focus while the user works in the field: the
+    // line edit inside a compound widget (button edit, date edit), or the
+    // widget that line edit hands its focus to (a spin box); else the widget.
+    virtual QWidget *focusWidget() const;
+
+    virtual void updateAttribute(const char *name, const QString &value);
+    virtual void setFocus();
+    virtual bool hasFocus() const;
+    virtual void editCopy() const;
+    virtual void editCut();
+    virtual void editPaste();
+    virtual void setFrame(bool on);
+    virtual void setBackgroundColor(const QColor &color);
+    virtual void askForValueValidation(bool sendCursor) const;
+    virtual QColor defaultHighlightedTextColor() const;
+    virtual void setReadOnly(bool readOnly);
+    virtual void setCurrent(bool current);
+    virtual void resetInputState();
+    virtual void doApplyColor(const QColor &foreground, const QColor &background) const;
+    virtual void afterUpdateDone();
+    virtual bool inheritsParentPalette() const;
+    virtual void applyCursor();
+    virtual void setInsertMode(bool on);
+    virtual bool handleNavigationKey(QKeyEvent *event);
+    virtual int frameWidth() const;
+    virtual int getPixelWidth() const;
+    virtual int getPixelHeight() const;
+    virtual void updateAlignment() const;
+    virtual QList<QObject *> widgetList() const;
+    virtual void installEventFilterOn(QObject *object);
+    virtual bool isCompleterPopupVisible() const;
+    // The field holds back the application's events and idle actions while
+    // true (a web component whose page still owes its value).
+    virtual bool mustUnsetPalette() const;
+    virtual void setFont();
+    virtual void sendCursorPosition();
+    virtual void updateAccessibility(const QString &name, const QString &description);
+    virtual void updatePlaceholder(const QString &placeholder);
+    // An Item child of the decoration came, goes, or is about to change one
+    // attribute (the node still holds the old value).
+    virtual void itemAdded(Node *item);
+    virtual void itemRemoved(Node *item);
+    virtual void itemAttributeChanged(Node *item, const char *name, const QString &value);
+    // Cell controllers put a value or an image name into their table item.
+    virtual void setWTableItemValue(WTableItem *item, const QString &value);
+    virtual void setWTableItemImage(WTableItem *item, const QString &name);
+    // Images the image factory resolved for the field's node, backgrounds
+    // excepted; controllers that show images take them, the others ignore
+    // them.
+    virtual void setPixmap(const QPixmap &pixmap, const QString &name, bool background,
+                           Node::pixmapType type);
+    virtual void setSVG(const QByteArray &data, const QString &name, bool background,
+                        Node::pixmapType type);
+    virtual void setSVGByFile(const QString &file, const QString &name, bool background,
+                              Node::pixmapType type);
+    virtual void setMovie(const QByteArray &data, const QString &name, bool background,
+                          Node::pixmapType type);
+
+    // --- context menus, clipboard and cell services ---
+    // A widget's context menu: true when the field took the event (kept for
+    // a replay, or answered with "Copy Field"); false lets the widget show
+    // its own menu.
+    bool handleContextMenuEvent(QContextMenuEvent *event, QObject *widget);
+    // Delivers a kept context menu to the widget once the field is current.
+    void replayPendingContextMenu();
+    bool hasPendingContextMenu() const { return m_pendingContextMenu != nullptr; }
+    // The one-entry "Copy Field" menu at the mouse position.
+    void invokeCopyToClipboard();
+    // The table's copy menu for a cell; false when the field is no cell of a
+    // table with a strategy.
+    bool doContextMenuInTable(QContextMenuEvent *event, QMenu *menu);
+    // Binds a cell controller to the table strategy of its container.
+    void attachToContainer(const Shared<FormElement> &element);
+    TablePrivate *tableStrategy() const { return m_table; }
+    void setTableStrategy(TablePrivate *strategy) { m_table = strategy; }
+    // The cell's item in the strategy's model, filled when it is new, bound
+    // to another value or a refresh asks for it; null without one.
+    WTableItem *tableItem(TablePrivate *strategy, int column, bool refresh);
+    // Drops the widget (table columns that give up their cell widgets).
+    void deleteWidget();
+    // The work of the validation timer at once (a suggestion was picked).
+    void runValidationNow() { onValidationTimer(); }
+    // The field hides its value (isPassword on the decoration).
+    bool isPassword() const;
+
+    // 0 inactive, 1 active, 2 not yet known.
+    void setActive(int state);
+    int activeState() const { return m_active; }
+    bool isReadOnly() const;
+    bool isArrayCell() const;
+    bool isConstruct() const { return m_construct; }
+    bool isCurrentMarked() const { return m_current; }
+    void applyStyleColors();
+    void applyColorAttributes(const QColor &styleForeground, const QColor &styleBackground);
+    int stylePseudoState() const;
+    void scheduleDeferredUpdate();
+    bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
+    void requestFocusAt(int cursor);
+    bool handleAcceleratorKey(QKeyEvent *event);
+    void refreshAccessibility();
+    // In a dialog of the Input kinds a character field holds at most its
+    // width in display columns; 0 when there is no such limit.
+    int characterInputLimit() const;
+    // Pixel sizes, computed once per update batch.
+    int cachedPixelWidth();
+    int cachedPixelHeight();
+    // The last value text the runtime put into the line edit in this batch.
+    const QString &lastValueText() const { return m_lastValueText; }
+    // Runs "nextfield" in the field's window (automatic move on a full field).
+    void performNextField();
+    // The presentation-style value of attribute for the field (form element,
+    // else decoration) at the field's own pseudo-state.
+    QString styleValue(int attribute, int state = -1) const;
+
+    // A reverse colour is in force (read by tests and the palette code).
+    bool isReverse() const { return m_reverse; }
+    // Highlight and HighlightedText of the widget and its line edit, kept
+    // through every later colour step; invalid colours give the widget's
+    // own back.
+    void setSelectionColors(const QColor &highlight, const QColor &highlightedText);
+    // The widget's own Highlight or HighlightedText, whatever was set above;
+    // invalid without a widget.
+    QColor ownSelectionColor(QPalette::ColorRole role) const;
+
+public slots:
+    virtual void copyToClipboard() const;
+    virtual void doOnChange();
+    virtual void valueChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    // A change made while the field was not current waits for its focus.
+    bool changePending() const { return m_notCurrentAtChange; }
+    void setChangePending(bool pending) { m_notCurrentAtChange = pending; }
+    bool stylePending() const { return m_stylePending; }
+    bool colorsPending() const { return m_colorsPending; }
+    bool alignmentPending() const { return m_alignmentPending; }
+    void setAlignmentPending(bool pending) { m_alignmentPending = pending; }
+    void setColorsPending(bool pending) { m_colorsPending = pending; }
+    // Subclasses hand over their widget and, when it has one, its line edit.
+    void setWidgets(QWidget *widget, QLineEdit *lineEdit);
+    // The node whose attributes describe the field: the form element, or
+    // the decoration of a standalone label.
+    Node *referenceNode() const;
+
+private:
+    void onValidationTimer();
+    void applySelectionColors() const;
+    std::array<QWidget *, 2> selectionWidgets() const;
+
+    QPointer<View> m_view;
+    Shared<FormElement> m_formElement;
+    Shared<Decoration> m_decoration;
+    QPointer<QWidget> m_widget;
+    QPointer<QLineEdit> m_lineEdit;
+    int m_pixelWidth = -1;
+    int m_pixelHeight = -1;
+    bool m_readOnly = false;
+    bool m_alignmentPending = false;
+    bool m_colorsPending = false;
+    bool m_current = false;
+    bool m_fontPending = false;
+    int m_active = 2;
+    bool m_stylePending = false;
+    bool m_cursorPending = false;
+    bool m_readOnlyPending = false;
+    bool m_construct = false;
+    bool m_notCurrentAtChange = false;
+    bool m_reverse = false;
+    QColor m_selectionHighlight;
+    QColor m_selectionText;
+    int m_deferredTimer = 0;
+    int m_validationTimer = 0;
+    QString m_lastValueText;
+    QContextMenuEvent *m_pendingContextMenu = nullptr;
+    TablePrivate *m_table = nullptr;
+};
+
+// The lookup behind the fields' presentation-style attributes: element tag,
+// style classes and pseudo-state. The View's style registry answers; tests
+// install a double.
+using FieldStyleLookup =
+    std::function<QString(int attribute, const char *tag, const QString &styleClasses, int state)>;
+void setFieldStyleLookup(FieldStyleLookup lookup);
+QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
+                         int state);

@@ -1,0 +1,89 @@
+// View class of the "Value" element: one cell of a table column or of a
+// screen array. It owns the cell's field controller and, while the table
+// view edits the cell, holds the cell editor; the runtime's changes go to
+// both. Its index is its position in its ValueList: Value i stands for
+// program row offset + i.
+#pragma once
+
+#include "view/aui/auivalue.h"
+#include "view/fields/fwidget.h"
+
+#include <QPointer>
+
+class FWidget;
+
+class NValue : public AuiValue
+{
+    Q_OBJECT
+
+public:
+    NValue(View *view, const NodePointer &parent, int id);
+    ~NValue() override;
+
+    // The TableColumn or Matrix above the ValueList; null without one.
+    Node *container() const { return m_container.get(); }
+    // The array node: the Matrix, or the Table above the column.
+    Node *arrayNode() const;
+    // The Table above a TableColumn cell; null otherwise.
+    Node *tableNode() const;
+    // The position in the ValueList (0 without one).
+    int index() const;
+    // offset + index.
+    int programRow() const;
+    // True for the 1st, 3rd, 5th ... row of the array.
+    bool isEvenRow() const;
+    int stylePseudoState() const;
+
+    // The editor the table view opened on the cell; null when none.
+    FWidget *cellEditor() const { return m_cellEditor.data(); }
+    void attachTableEditor(FWidget *editor);
+    void releaseTableEditor();
+    // The Value's controller follows the active rule of its array.
+    void applyActiveState(const QString &value);
+    // One value of a multi-value paste.
+    void pasteValue(const QString &text);
+    // Sets the cell's value as if the user had typed it into the current
+    // cell: the runtime gets it with the next events.
+    void setValueFromClient(const QString &text);
+
+    // A click asks for this cell: a screen array's cell reports it to its
+    // matrix.
+    void requestFocus(int cursor) override;
+
+    // --- Node ---
+    // A screen array's cell in field mode: its place in the enclosing grid.
+    int getPosX() const override;
+    int getPosY() const override;
+    void removing() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    bool handleKey(QKeyEvent *event) override;
+    void afterUpdateDone() override;
+    void takeFocus() override;
+    void applyCursor() override;
+    void editCopy() override;
+    void editCut() override;
+    void editPaste() override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
+    void askForValueValidation(bool ask) override;
+    QString qaObjectName() const override;
+    void afterUpdate() override;
+    void createView() override;
+    void applyStyle(int *state = nullptr) override;
+    void applyColors(const QColor &foreground, const QColor &background) override;
+    void styleAttribute(QString &value, int attribute, int *state) override;
+    bool isHidden() const override;
+    QString effectiveDialogType() const override;
+    bool isDialogTypeSet() const override;
+    bool isArrayCell() const override { return m_itemViewCell; }
+
+private:
+    class TableEditorListener;
+
+    bool computeItemViewCell() const;
+    bool isPasswordCell() const;
+
+    NodePointer m_container;
+    QPointer<FWidget> m_cellEditor;
+    bool m_itemViewCell = false;
+};

@@ -1,0 +1,268 @@
+#include "view/nodes/boxcontainer.h"
+
+#include "common/textutils.h"
+#include "config/settingsmanager.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/view.h"
+#include "view/styles/styleregistry.h"
+#include "view/tables/nscrollgrid.h"
+#include "view/widget/wboxlayout.h"
+#include "view/widget/wsplitter.h"
+
+#include <QSpacerItem>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+NScrollGrid *resizableScrollGridAbove(const Node *node)
+{
+    auto *scrollGrid = dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get());
+    return scrollGrid && scrollGrid->isResizable() ? scrollGrid : nullptr;
+}
+
+bool isSpacerItem(const NodePointer &node)
+{
+    return node && node->tag() == aui::tag::SpacerItem;
+}
+
+} // namespace
+
+BoxContainer::BoxContainer(View *view, const NodePointer &parent, int id, const char *tag)
+    : Node(view, parent, id, tag)
+{}
+
+BoxContainer::~BoxContainer()
+{
+    // The items of the spacer children in the layout belong to it.
+    for (auto it = m_spacerItems.cbegin(); it != m_spacerItems.cend(); ++it) {
+        const bool inLayout =
+            std::any_of(m_spacerChildren.cbegin(), m_spacerChildren.cend(),
+                        [&it](const NodePointer &child) { return child.get() == it.key(); });
+        if (!inLayout)
+            delete it.value();
+    }
+}
+
+QSplitter *BoxContainer::splitterWidget() const
+{
+    return m_splitter ? qobject_cast<QSplitter *>(widget()) : nullptr;
+}
+
+QString BoxContainer::splitterKey() const
+{
+    QString group = formName();
+    if (hasTag() && isSetTag() && !getTag().isEmpty())
+        group += QLatin1Char('.') + getTag();
+    return QLatin1String("Forms/Splitters/") + View::settingsGroupName(group) + QLatin1Char('/');
+}
+
+int BoxContainer::logicalPosition(const NodePointer &child)
+{
+    const NodePointer &parent = child ? child->parentNode() : NodePointer();
+    if (!parent)
+        return 0;
+    const bool countSpacers = isSpacerItem(child);
+    int position = 0;
+    for (const NodePointer &sibling : parent->childNodes()) {
+        if (sibling == child)
+            break;
+        if (countSpacers || !isSpacerItem(sibling))
+            ++position;
+    }
+    return position;
+}
+
+QSpacerItem *BoxContainer::spacerItemOf(const NodePointer &child)
+{
+    QSpacerItem *&item = m_spacerItems[child.get()];
+    if (!item) {
+        // Expanding along the box; an HBox's spacer keeps its height.
+        item =
+            new QSpacerItem(0, 0, QSizePolicy::Expanding,
+                            tag() == aui::tag::HBox ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    }
+    return item;
+}
+
+QString BoxContainer::qaObjectName() const
+{
+    QString objectName;
+    if (const NodePointer enclosing = const_cast<BoxContainer *>(this)->window())
+        objectName = enclosing->getName() + QLatin1Char('_');
+    objectName += QLatin1String(tag());
+    const auto append = [&objectName](QLatin1String prefix, const QString &value) {
+        if (!value.isEmpty())
+            objectName += prefix + QString(value).replace(QLatin1Char(' '), QLatin1Char('_'));
+    };
+    if (hasTag() && isSetTag()) {
+        append(QLatin1String("_tag_"), getTag());
+    } else if (hasName() && isSetName()) {
+        append(QLatin1String("_name_"), getName());
+    } else if (hasText() && isSetText()) {
+        append(QLatin1String("_txt_"), getText());
+    } else {
+        QString splitter;
+        getAttribute(splitter, aui::attr::splitter);
+        const NodePointer &parent = parentNode();
+        // Two unnamed splitters of one parent keep apart their stored sizes.
+        if (parent && splitter == QLatin1String("1") &&
+            parent->childrenByTag(tag(), false).size() > 1)
+            objectName +=
+                QString::number(logicalPosition(NodePointer(const_cast<BoxContainer *>(this))));
+    }
+    return objectName;
+}
+
+void BoxContainer::createBoxWidgets(Qt::Orientation orientation, const QString &name)
+{
+    QString splitter;
+    getAttribute(splitter, aui::attr::splitter);
+    m_splitter = splitter == QLatin1String("1");
+    const NodePointer &parent = parentNode();
+    QWidget *parentWidget = parent ? parent->widget() : nullptr;
+    if (m_splitter) {
+        setWidget(new WSplitter(orientation, parentWidget, name));
+    } else {
+        QWidget *box = orientation == Qt::Horizontal ? new WHBoxWidget(parentWidget)
+                                                     : new QWidget(parentWidget);
+        box->setObjectName(name);
+        setWidget(box);
+        m_boxLayout = new WBoxLayout(
+            box, orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
+            formSpacing(), name + QLatin1String("_Layout"));
+    }
+    m_settingsKey = splitterKey() + QLatin1Char('_') + widget()->objectName();
+}
+
+void BoxContainer::insertChildWidget(const NodePointer &child, int)
+{
+    if (!child || child->flags().laidOut)
+        return;
+    QWidget *childWidget = child->widget();
+    if (isSpacerItem(child)) {
+        if (m_spacerChildren.contains(child))
+            return;
+    } else if (childWidget && m_boxLayout && m_boxLayout->indexOf(childWidget) >= 0) {
+        return;
+    }
+    if (childWidget && childWidget == widget())
+        return;
+    int position = logicalPosition(child);
+    if (isSpacerItem(child)) {
+        if (m_boxLayout) {
+            m_boxLayout->insertItem(position, spacerItemOf(child));
+            m_spacerChildren.append(child);
+        }
+    } else if (childWidget) {
+        if (child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
+            if (const NodePointer matrix = child->ancestorByTag(aui::tag::Matrix))
+                position = logicalPosition(matrix);
+        }
+        if (QSplitter *panes = splitterWidget())
+            panes->insertWidget(position, childWidget);
+        else if (m_boxLayout && m_boxLayout->indexOf(childWidget) < 0)
+            m_boxLayout->insertWidget(position, childWidget, 0, Qt::Alignment());
+    }
+    child->flags().laidOut = true;
+    if (NScrollGrid *scrollGrid = resizableScrollGridAbove(this))
+        scrollGrid->scheduleLayoutUpdate();
+}
+
+void BoxContainer::removeChildWidget(const NodePointer &child)
+{
+    if (!child || !child->flags().laidOut)
+        return;
+    if (isSpacerItem(child)) {
+        if (m_spacerChildren.removeOne(child)) {
+            // The node makes a new item when it is shown again.
+            QSpacerItem *item = m_spacerItems.take(child.get());
+            if (m_boxLayout && item && m_boxLayout->indexOf(item) >= 0)
+                m_boxLayout->removeAndDeleteItem(item);
+            else
+                delete item;
+        }
+    } else if (QWidget *childWidget = child->widget()) {
+        // A splitter keeps the pane; hiding it is the child's business.
+        if (m_boxLayout && m_boxLayout->indexOf(childWidget) >= 0)
+            m_boxLayout->removeWidget(childWidget);
+    }
+    for (QWidget *w = widget(); w; w = w->parentWidget())
+        w->updateGeometry();
+    child->flags().laidOut = false;
+    if (NScrollGrid *scrollGrid = resizableScrollGridAbove(this))
+        scrollGrid->scheduleLayoutUpdate();
+}
+
+void BoxContainer::afterChildrenBuilt()
+{
+    // SpacerItems have no widget of their own that would bring them in.
+    for (const NodePointer &child : childNodes()) {
+        if (isSpacerItem(child) && !child->isHidden())
+            insertChildWidget(child);
+    }
+    if (m_splitter)
+        updateSizes();
+}
+
+bool BoxContainer::forcesDefaultSettings() const
+{
+    const NodePointer enclosing = const_cast<BoxContainer *>(this)->window();
+    if (!enclosing)
+        return false;
+    QString value;
+    enclosing->styleAttribute(value, StyleAttribute::forceDefaultSettings, nullptr);
+    return isTrueString(value);
+}
+
+void BoxContainer::updateSizes()
+{
+    QSplitter *panes = splitterWidget();
+    if (!panes)
+        return;
+    SettingsManager &settings = SettingsManager::instance();
+    QByteArray state;
+    if (!settings.settingsDisabled() && !forcesDefaultSettings()) {
+        bool found = false;
+        const QVariant stored = settings.value(m_settingsKey, QVariant(), &found);
+        if (found)
+            state = stored.toByteArray();
+    }
+    if (!state.isEmpty() && panes->restoreState(state))
+        return;
+    QList<int> sizes;
+    for (int i = 0; i < panes->count(); ++i) {
+        const QSize hint = panes->widget(i)->sizeHint();
+        sizes.append(panes->orientation() == Qt::Horizontal ? hint.width() : hint.height());
+    }
+    panes->setSizes(sizes);
+}
+
+void BoxContainer::removing()
+{
+    if (QSplitter *panes = splitterWidget(); panes && !forcesDefaultSettings()) {
+        SettingsManager &settings = SettingsManager::instance();
+        if (!settings.settingsDisabled() && !settings.settingsWriteProtected() &&
+            settings.isWritable())
+            settings.setValue(m_settingsKey, panes->saveState());
+    }
+    Node::removing();
+}
+
+QSize BoxContainer::boxSize(Qt::Orientation orientation) const
+{
+    qint64 along = 1;
+    int across = 1;
+    for (const NodePointer &child : childNodes()) {
+        if (child->isHidden())
+            continue;
+        const int width = child->effectiveGridWidth();
+        const int height = child->effectiveGridHeight();
+        along += orientation == Qt::Horizontal ? width : height;
+        across = std::max(across, orientation == Qt::Horizontal ? height : width);
+    }
+    const int sum = int(std::min<qint64>(along, INT_MAX));
+    return orientation == Qt::Horizontal ? QSize(sum, across) : QSize(across, sum);
+}

@@ -1,0 +1,492 @@
+#include "view/styles/styleregistry.h"
+
+#include "controller/auiconnection.h"
+#include "view/styles/nstyle.h"
+
+#include <QStringView>
+
+#include <charconv>
+
+namespace {
+
+const char *const attributeNames[StyleRegistry::AttributeCount] = {
+    "defaultTTFColor",
+    "textDecoration",
+    "fontStyle",
+    "fontFamily",
+    "fontSize",
+    "fontWeight",
+    "textColor",
+    "backgroundColor",
+    "backgroundImage",
+    "backgroundGradientColor",
+    "backgroundGradientType",
+    "showAcceleratorInToolTip",
+    "highlightCurrentCell",
+    "highlightCurrentRow",
+    "highlightColor",
+    "highlightTextColor",
+    "showGrid",
+    "headerHidden",
+    "resizeFillsEmptySpace",
+    "headerAlignment",
+    "tableStyle",
+    "forceDefaultSettings",
+    "actionPanelPosition",
+    "actionPanelButtonSpace",
+    "actionPanelButtonSize",
+    "actionPanelButtonTextHidden",
+    "actionPanelButtonTextAlign",
+    "actionPanelInitialExpand",
+    "ringMenuPosition",
+    "ringMenuButtonSpace",
+    "ringMenuButtonSize",
+    "ringMenuButtonTextHidden",
+    "ringMenuButtonTextAlign",
+    "ringMenuInitialExpand",
+    "actionPanelHAlign",
+    "ringMenuHAlign",
+    "border",
+    "defaultStatusBar",
+    "statusBarType",
+    "position",
+    "sizable",
+    "startMenuPosition",
+    "startMenuShortcut",
+    "startMenuSize",
+    "startMenuExecShortcut",
+    "startMenuExecShortcut2",
+    "summaryLineAlwaysAtBottom",
+    "toolBarPosition",
+    "toolBarDocking",
+    "toolBarTextPosition",
+    "windowType",
+    "windowState",
+    "ignoreMinimizeSetting",
+    "windowOptionClose",
+    "windowOptionMinimize",
+    "windowOptionMaximize",
+    "windowSheet",
+    "windowSystemMenu",
+    "windowMenu",
+    "tabbedContainer",
+    "tabbedContainerCloseMethod",
+    "ringMenuScroll",
+    "actionPanelScroll",
+    "ringMenuScrollStep",
+    "actionPanelScrollStep",
+    "ringMenuDecoration",
+    "actionPanelDecoration",
+    "menuPopupPosition",
+    "hideTopMenu",
+    "textDirection",
+    "firstDayOfWeek",
+    "daysOff",
+    "showWeekNumber",
+    "showCurrentMonthOnly",
+    "autoSelectionStart",
+    "completionTimeout",
+    "comboboxCompleter",
+    "qtStyle",
+    "lineWidth",
+    "midLineWidth",
+    "formScroll",
+    "resetFormSize",
+    "textFormat",
+    "localAccelerators",
+    "wrapPolicy",
+    "textSyntaxHighlight",
+    "integratedSearch",
+    "showEditToolBox",
+    "ignoreCursor",
+    "percentageVisible",
+    "updateTaskBar",
+    "buttonIcon",
+    "scaleIcon",
+    "contentBackgroundColor",
+    "commentPosition",
+    "messagePosition",
+    "errorMessagePosition",
+    "layoutSpacing",
+    "enhanceGridding",
+    "spellCheck",
+    "tableType",
+    "leftFrozenColumns",
+    "rightFrozenColumns",
+    "buttonType",
+    "buttonTextAlignment",
+    "alignment",
+    "imageContainerType",
+    "layoutType",
+    "enableCalendar",
+    "shadow",
+    "animation",
+    "QStyleSheet",
+    "blurBackground",
+    "opacity",
+    "thinScrollbarDisplayTime",
+    "rowActionTrigger",
+};
+
+} // namespace
+
+const char *StyleAttribute::name(int id)
+{
+    return id >= 0 && id < StyleRegistry::AttributeCount ? attributeNames[id] : nullptr;
+}
+
+int StyleAttribute::idOf(const QString &name)
+{
+    // GUI thread only: built by the first style attribute of any View.
+    static const QHash<QString, int> ids = [] {
+        QHash<QString, int> table;
+        table.reserve(StyleRegistry::AttributeCount);
+        for (int id = 0; id < StyleRegistry::AttributeCount; ++id)
+            table.insert(QLatin1String(attributeNames[id]), id);
+        return table;
+    }();
+    return ids.value(name, unknownId);
+}
+
+int StyleState::bitOf(QStringView name)
+{
+    static const struct
+    {
+        const char *name;
+        int bit;
+    } bits[] = {
+        {"active", active},
+        {"inactive", inactive},
+        {"odd", odd},
+        {"even", even},
+        {"input", input},
+        {"display", display},
+        {"query", query},
+        {"focus", focus},
+        {"message", message},
+        {"error", error},
+        {"summaryLine", summaryLine},
+    };
+    for (const auto &entry : bits) {
+        if (name == QLatin1String(entry.name))
+            return entry.bit;
+    }
+    return 0;
+}
+
+namespace {
+
+const QByteArray nullKey = QByteArrayLiteral("__NULL__");
+
+// Without the temporary that QByteArray::number makes.
+void appendNumber(QByteArray &text, int number)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end - digits);
+}
+
+bool contains(int mask, int state)
+{
+    return (mask & state) == mask;
+}
+
+} // namespace
+
+StyleRegistry::StyleRegistry(AUIConnection *connection)
+    : m_connection(connection)
+    , m_lastCacheDrop(QDateTime::currentDateTime())
+{}
+
+StyleRegistry::~StyleRegistry()
+{
+    m_stylesByElement.clear();
+    m_stylesByClass.clear();
+    m_stylesByElementClass.clear();
+    dropCache();
+    m_wildcardStyles.clear();
+}
+
+void StyleRegistry::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_lastCacheDrop = now();
+}
+
+QDateTime StyleRegistry::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QByteArray StyleRegistry::encode(const QString &text) const
+{
+    return m_connection ? m_connection->fromUnicode(text) : text.toUtf8();
+}
+
+QByteArray StyleRegistry::tableKey(const QString &text) const
+{
+    if (text.isEmpty())
+        return nullKey;
+    QByteArray key = encode(text);
+    return key.isEmpty() ? nullKey : key;
+}
+
+StyleRegistry::StyleList &StyleRegistry::listFor(QHash<QByteArray, StyleList> &table,
+                                                 const QString &key)
+{
+    // Lists stay, possibly empty, until the registry goes.
+    return table[tableKey(key)];
+}
+
+// Descending by state mask; a style goes before its equals, so that the
+// newest of equal masks comes first.
+void StyleRegistry::insertSorted(StyleList &list, const Shared<NStyle> &style)
+{
+    const int mask = style->stateMask();
+    auto it = list.begin();
+    while (it != list.end() && (*it)->stateMask() > mask)
+        ++it;
+    list.insert(it, style);
+}
+
+void StyleRegistry::addStyle(const Shared<NStyle> &style)
+{
+    if (!style)
+        return;
+    dropCache();
+    const QString &element = style->element();
+    const QString &className = style->className();
+    if (element == QLatin1String("*")) {
+        m_wildcardStyles.append(style);
+    } else if (element.isEmpty()) {
+        if (className.isEmpty())
+            m_wildcardStyles.append(style);
+        else
+            insertSorted(listFor(m_stylesByClass, className), style);
+    } else if (className.isEmpty()) {
+        insertSorted(listFor(m_stylesByElement, element), style);
+    } else {
+        insertSorted(listFor(m_stylesByElementClass, element + QLatin1Char('.') + className),
+                     style);
+    }
+}
+
+void StyleRegistry::removeStyle(const Shared<NStyle> &style)
+{
+    if (!style)
+        return;
+    m_wildcardStyles.removeAll(style);
+    listFor(m_stylesByElement, style->element()).removeAll(style);
+    listFor(m_stylesByClass, style->className()).removeAll(style);
+    listFor(m_stylesByElementClass, style->element() + QLatin1Char('.') + style->className())
+        .removeAll(style);
+    dropCache();
+}
+
+void StyleRegistry::countAttribute(int id)
+{
+    if (id >= 0 && id < AttributeCount)
+        ++m_definitionCounts[size_t(id)];
+}
+
+void StyleRegistry::styleAttributesChanged()
+{
+    dropCache();
+}
+
+int StyleRegistry::definitionCount(int attribute) const
+{
+    if (attribute < 0 || attribute >= AttributeCount)
+        return 0;
+    return m_definitionCounts[size_t(attribute)];
+}
+
+void StyleRegistry::dropCache() const
+{
+    m_cache.reset();
+}
+
+QString StyleRegistry::lookup(int attribute, const char *tag, const char *styleNames, int state,
+                              int *matchedState) const
+{
+    int matched = -1;
+    if (!matchedState)
+        matchedState = &matched;
+    if (definitionCount(attribute) < 1) {
+        *matchedState = -1;
+        return QString();
+    }
+    if (m_cachingEnabled && m_cache && m_cache->size() > CacheLimit) {
+        dropCache();
+        // Three drops in a row, each within two seconds of the one before:
+        // the cache thrashes and stays off.
+        const QDateTime current = now();
+        if (m_lastCacheDrop.secsTo(current) > 1) {
+            m_quickDropCount = 0;
+        } else if (m_quickDropCount++ == 2) {
+            m_cachingEnabled = false;
+        }
+        m_lastCacheDrop = current;
+    }
+    if (!m_cachingEnabled)
+        return lookupUncached(attribute, tag, styleNames, state, matchedState);
+    if (!m_cache)
+        m_cache = std::make_unique<QHash<QByteArray, CacheEntry>>();
+
+    // Built by appending, whatever the lengths of the tag and the names.
+    QByteArray &key = m_keyBuffer;
+    key.resize(0);
+    appendNumber(key, attribute);
+    key.append('|');
+    key.append(tag ? tag : "NULL");
+    key.append('|');
+    key.append(styleNames ? styleNames : "NULL");
+    key.append('|');
+    appendNumber(key, state);
+
+    auto it = m_cache->constFind(key);
+    if (it == m_cache->constEnd()) {
+        CacheEntry entry;
+        entry.value = lookupUncached(attribute, tag, styleNames, state, &entry.matchedState);
+        // A deep copy: the buffer is reused for the next key.
+        it = m_cache->insert(QByteArray(key.constData(), key.size()), entry);
+    }
+    *matchedState = it->matchedState;
+    return it->value;
+}
+
+QString StyleRegistry::lookupUncached(int attribute, const char *tag, const char *styleNames,
+                                      int state, int *matchedState) const
+{
+    int matched = -1;
+    if (!matchedState)
+        matchedState = &matched;
+    *matchedState = -1;
+    if (definitionCount(attribute) < 1)
+        return QString();
+    if (styleNames) {
+        // The names stay in the runtime's character set, as the table keys
+        // are: a blank never occurs inside a multi-byte character of it.
+        const char *part = styleNames;
+        for (const char *p = styleNames;; ++p) {
+            if (*p != ' ' && *p != '\0')
+                continue;
+            if (p > part) {
+                const QByteArray className = QByteArray::fromRawData(part, p - part);
+                QString value = lookupByClass(attribute, tag, className, state, matchedState);
+                if (!value.isNull())
+                    return value;
+            }
+            if (*p == '\0')
+                break;
+            part = p + 1;
+        }
+    }
+    if (!tag)
+        return QString();
+    const auto found = m_stylesByElement.constFind(QByteArray::fromRawData(tag, qstrlen(tag)));
+    if (found != m_stylesByElement.constEnd()) {
+        for (const Shared<NStyle> &style : *found) {
+            if (!contains(style->stateMask(), state))
+                continue;
+            if (const QString *value = style->value(attribute)) {
+                *matchedState = style->stateMask();
+                return *value;
+            }
+        }
+    }
+    *matchedState = -1;
+    return QString();
+}
+
+// One list of the class lookup: an exact state returns at once; otherwise the
+// largest contained mask below 256 beyond best becomes the candidate.
+QString StyleRegistry::walkClassList(const StyleList *list, int attribute, int state, int &best,
+                                     const NStyle *&candidate, int *matchedState, bool &exact)
+{
+    if (!list)
+        return QString();
+    for (const Shared<NStyle> &style : *list) {
+        const QString *value = style->value(attribute);
+        if (!value)
+            continue;
+        const int mask = style->stateMask();
+        if (mask == state) {
+            *matchedState = mask;
+            exact = true;
+            return *value;
+        }
+        if (mask < 256 && contains(mask, state) && mask > best) {
+            candidate = style.get();
+            best = mask;
+        }
+    }
+    return QString();
+}
+
+QString StyleRegistry::lookupByClass(int attribute, const char *tag, const QByteArray &className,
+                                     int state, int *matchedState) const
+{
+    int matched = -1;
+    if (!matchedState)
+        matchedState = &matched;
+    *matchedState = -1;
+    int best = -1;
+    const NStyle *candidate = nullptr;
+    bool exact = false;
+    if (className.isEmpty())
+        return QString();
+    if (tag && *tag) {
+        QByteArray key;
+        key.reserve(qsizetype(qstrlen(tag)) + 1 + className.size());
+        key.append(tag).append('.').append(className);
+        const auto found = m_stylesByElementClass.constFind(key);
+        const QString value =
+            walkClassList(found != m_stylesByElementClass.constEnd() ? &*found : nullptr, attribute,
+                          state, best, candidate, matchedState, exact);
+        if (exact)
+            return value;
+    }
+    const auto found = m_stylesByClass.constFind(className);
+    const QString value = walkClassList(found != m_stylesByClass.constEnd() ? &*found : nullptr,
+                                        attribute, state, best, candidate, matchedState, exact);
+    if (exact)
+        return value;
+    if (candidate) {
+        *matchedState = best;
+        return *candidate->value(attribute);
+    }
+    *matchedState = -1;
+    return QString();
+}
+
+QString StyleRegistry::lookupUniversal(int attribute, int state, int *matchedState) const
+{
+    int matched = -1;
+    if (!matchedState)
+        matchedState = &matched;
+    if (state == -1)
+        state = 0;
+    int best = -1;
+    const QString *candidate = nullptr;
+    for (const Shared<NStyle> &style : m_wildcardStyles) {
+        const QString *value = style->value(attribute);
+        if (!value)
+            continue;
+        const int mask = style->stateMask();
+        if (mask == state) {
+            *matchedState = mask;
+            return *value;
+        }
+        if (mask < 256 && contains(mask, state) && mask > best) {
+            best = mask;
+            candidate = value;
+        }
+    }
+    if (candidate) {
+        *matchedState = best;
+        return *candidate;
+    }
+    *matchedState = -1;
+    return QString();
+}

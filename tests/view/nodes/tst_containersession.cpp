@@ -1,0 +1,271 @@
+// Containers against the runtime stand-in over loopback: the events a page
+// switch sends (by a tab click or by the keys of the next and previous tab),
+// and the resizable scroll grid's page-size negotiation.
+#include "../../common/isolatedhome.h"
+#include "../standinsession.h"
+#include "view/actions/actionnode.h"
+#include "view/actions/localactionmanager.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/nodes/nfolder.h"
+#include "view/tables/nscrollgrid.h"
+#include "view/widget/wlineedit.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// Page A holds the current field 4; page B holds what the switch may focus.
+// The window's dialog holds the button's action and the page action.
+QByteArray folderTree(const QByteArray &pageB, const QByteArray &pageBAttributes,
+                      const QByteArray &focus = "4")
+{
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"" + focus +
+           "\"}} "
+           "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Folder 3 {} {"
+           "{Page 10 {{text \"A\"}} {{FormField 4 {{active \"1\"}{dialogType \"Input\"}"
+           "{colName \"a\"}{tabIndex \"1\"}} {{Edit 5 {} {}}}}}}"
+           "{Page 11 {{text \"B\"}" +
+           pageBAttributes + "} {" + pageB +
+           "}}}}}}{Dialog 20 {{active \"1\"}} {{Action 21 {{name \"go\"}{active \"1\"}} {}}"
+           "{Action 22 {{name \"pa\"}{active \"1\"}} {}}}}}}}}}\n";
+}
+
+const QByteArray threeFields =
+    "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{tabIndex \"2\"}} "
+    "{{Edit 7 {} {}}}}"
+    "{FormField 8 {{active \"1\"}{dialogType \"Input\"}{colName \"c\"}{tabIndex \"1\"}"
+    "{value \"abc\"}} {{Edit 9 {} {}}}}"
+    "{FormField 12 {{active \"1\"}{dialogType \"Input\"}{colName \"d\"}{tabIndex \"0\"}} "
+    "{{Edit 13 {} {}}}}";
+
+const QByteArray button = "{Button 14 {{name \"go\"}{text \"Go\"}{tabIndex \"1\"}} {}}";
+
+const QByteArray resizableGrid =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
+    "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"1\"}{size \"40\"}{offset \"0\"}"
+    "{wantFixedPageSize \"0\"}} {{Label 51 {{posX \"0\"}{text \"x\"}} {}}}}}}}}}}}}}\n";
+
+} // namespace
+
+class TestContainerSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pageSwitchSendsTheFocusOfTheNewPage_data();
+    void pageSwitchSendsTheFocusOfTheNewPage();
+    void tabKeysMoveBetweenPages_data();
+    void tabKeysMoveBetweenPages();
+    void tabActionsOnlyInsideAFolder();
+    void resizableGridNegotiatesOnePairAtATime();
+
+private:
+    StandInSession m_session;
+};
+
+void TestContainerSession::initTestCase()
+{
+    CFEAui::install();
+}
+
+void TestContainerSession::init()
+{
+    QVERIFY(m_session.listen());
+}
+
+void TestContainerSession::cleanup()
+{
+    QVERIFY(m_session.close());
+}
+
+// The user clicks the tab of page B. The switch has no event of its own: the
+// runtime learns of it through the focus request of B's field with the
+// smallest positive tab index (cursor at the end of its text), or through the
+// forced "focus" of a Button.
+void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage_data()
+{
+    QTest::addColumn<QByteArray>("pageB");
+    QTest::addColumn<QByteArray>("pageBAttributes");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    QTest::newRow("field of smallest tabIndex")
+        << threeFields << QByteArray()
+        << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"8\"}{ cursor \"3\"}{ cursor2 "
+                          "\"3\"}}}}\n"};
+    QTest::newRow("button") << button << QByteArray()
+                            << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"0\"}{ "
+                                              "focus \"14\"}}}}\n"};
+    // An active page action: the current field asks for the focus again with
+    // the cursor at the end of its text, the action follows on its own timer
+    // and goes out once the runtime has answered.
+    QTest::newRow("page action")
+        << threeFields << QByteArray("{action \"pa\"}")
+        << QByteArrayList{
+               "event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ cursor \"0\"}{ cursor2 \"0\"}}}}\n",
+               "event _om 1{}{{ActionEvent 0{{idRef \"22\"}}}}\n"};
+}
+
+void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage()
+{
+    QFETCH(QByteArray, pageB);
+    QFETCH(QByteArray, pageBAttributes);
+    QFETCH(QByteArrayList, expected);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, folderTree(pageB, pageBAttributes), 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
+    QVERIFY(folder);
+    QTabWidget *tabs = folder->tabWidget();
+    QVERIFY(tabs);
+    QTRY_VERIFY(tabs->isVisible());
+    QTRY_VERIFY(folder->shownOnce());
+    QCOMPARE(tabs->count(), 2);
+    const qsizetype before = peer.received().size();
+
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTRY_COMPARE(peer.received().size(), before + i + 1);
+        QCOMPARE(peer.received().at(before + i).data, expected.at(i));
+        peer.send("om " + QByteArray::number(i + 2) + " {}\n");
+    }
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The keys of the local actions "nexttab" and "prevtab", typed into the
+// current field: the folder shows the next or previous page, wrapping at
+// either end, and the runtime learns of it as of a tab click.
+void TestContainerSession::tabKeysMoveBetweenPages_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("startField");
+    QTest::addColumn<int>("shownTab");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray toB = "event _om 0{}{{ConfigureEvent 0{{idRef \"8\"}{ cursor \"3\"}{ cursor2 "
+                           "\"3\"}}}}\n";
+    const QByteArray toA = "event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ cursor \"0\"}{ cursor2 "
+                           "\"0\"}}}}\n";
+    const int control = int(Qt::ControlModifier);
+    const int controlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Tab: the next page") << int(Qt::Key_Tab) << control << 4 << 1 << toB;
+    QTest::newRow("Ctrl+PgDown: the next page")
+        << int(Qt::Key_PageDown) << control << 4 << 1 << toB;
+    QTest::newRow("Ctrl+Tab on the last page wraps to the first")
+        << int(Qt::Key_Tab) << control << 8 << 0 << toA;
+    QTest::newRow("Ctrl+Shift+Tab: the previous page")
+        << int(Qt::Key_Backtab) << controlShift << 8 << 0 << toA;
+    QTest::newRow("Ctrl+PgUp on the first page wraps to the last")
+        << int(Qt::Key_PageUp) << control << 4 << 1 << toB;
+}
+
+void TestContainerSession::tabKeysMoveBetweenPages()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, startField);
+    QFETCH(int, shownTab);
+    QFETCH(QByteArray, expected);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(
+        peer, folderTree(threeFields, QByteArray(), QByteArray::number(startField)), 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(startField));
+    auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
+    QVERIFY(folder);
+    QTabWidget *tabs = folder->tabWidget();
+    QTRY_VERIFY(tabs->isVisible());
+    QTRY_VERIFY(folder->shownOnce());
+    QTRY_COMPARE(tabs->currentIndex(), 1 - shownTab);
+    // The field is inside a folder: both tab actions are available.
+    LocalActionManager *locals = view->localActionManager();
+    QTRY_VERIFY(locals->findLocalAction(QStringLiteral("nexttab"))->getActive());
+    QVERIFY(locals->findLocalAction(QStringLiteral("prevtab"))->getActive());
+    auto *field = dynamic_cast<FormElement *>(view->nodeById(startField).get());
+    QVERIFY(field && field->controller() && field->controller()->wLineEdit());
+    const qsizetype before = peer.received().size();
+
+    QTest::keyClick(field->controller()->wLineEdit(), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data, expected);
+    QCOMPARE(tabs->currentIndex(), shownTab);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field outside any folder: the field actions are available, the tab
+// actions are not.
+void TestContainerSession::tabActionsOnlyInsideAFolder()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType "
+        "\"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}}}}}{Dialog 20 {{active \"1\"}} {}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, tree, 20);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    LocalActionManager *locals = view->localActionManager();
+    QTRY_VERIFY(locals->findLocalAction(QStringLiteral("nextfield"))->getActive());
+    QVERIFY(!locals->findLocalAction(QStringLiteral("nexttab"))->getActive());
+    QVERIFY(!locals->findLocalAction(QStringLiteral("prevtab"))->getActive());
+    auto *nextTab =
+        dynamic_cast<ActionNode *>(locals->findLocalAction(QStringLiteral("nexttab")).get());
+    QVERIFY(nextTab && !nextTab->perform());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The frame's height changes while a forced pair is on its way: nothing more
+// goes out until the runtime answers, then the pair for the latest height.
+void TestContainerSession::resizableGridNegotiatesOnePairAtATime()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, resizableGrid, 51);
+    QVERIFY(view);
+    auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(50).get());
+    QVERIFY(grid);
+    QWidget *frame = grid->widget();
+    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY(grid->rowHeight() > 0);
+    QTRY_VERIFY(grid->pageSizeRequestOutstanding());
+    QTRY_VERIFY(peer.received().last().data.startsWith("event _om"));
+    const QByteArray first = peer.received().last().data;
+    const QRegularExpression pair(QStringLiteral(
+        R"re(^event _om 0\{\}\{\{ConfigureEvent 0\{\{idRef "50"\}\{ pageSize "(\d+)"\}\{ )re"
+        R"re(bufferSize "(\d+)"\}\}\}\}\n$)re"));
+    const QRegularExpressionMatch match = pair.match(QString::fromUtf8(first));
+    QVERIFY2(match.hasMatch(), first.constData());
+    QCOMPARE(match.captured(1), match.captured(2));
+    const qsizetype before = peer.received().size();
+
+    const int row = grid->rowHeight();
+    frame->setFixedHeight(row * 3 + row / 2);
+    QTRY_COMPARE(frame->height(), row * 3 + row / 2);
+    // A round trip that needs no answer shows nothing else was queued.
+    QTest::qWait(0);
+    QCOMPARE(peer.received().size(), before);
+
+    const QByteArray answered = match.captured(1).toUtf8();
+    peer.send("om 2 {{un 50 {{pageSize \"" + answered + "\"}{bufferSize \"" + answered +
+              "\"}}}}\n");
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data,
+             QByteArray("event _om 1{}{{ConfigureEvent 0{{idRef \"50\"}{ pageSize \"3\"}{ "
+                        "bufferSize \"3\"}}}}\n"));
+    QVERIFY(grid->pageSizeRequestOutstanding());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+MOX_ISOLATED_TEST_MAIN(TestContainerSession, QApplication)
+#include "tst_containersession.moc"

@@ -1,0 +1,475 @@
+// Spell checking of TextEdit fields with Debian's en_US Hunspell dictionary:
+// loading once and sharing, the user's word list, underlines against the
+// hunspell tool, and dictionaries fetched from a loopback HTTP server that
+// answers well, not at all, or badly.
+#include "../../common/isolatedhome.h"
+#include "../fields/fieldapp.h"
+#include "../fields/typing.h"
+#include "common/datafolders.h"
+#include "view/fields/ftextedit.h"
+#include "view/styles/styleregistry.h"
+#include "view/widget/spellcheck.h"
+#include "view/widget/wtextedit.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+const QString affix = QStringLiteral("/usr/share/hunspell/en_US.aff");
+const QString dic = QStringLiteral("/usr/share/hunspell/en_US.dic");
+
+struct SpellStyle
+{
+    explicit SpellStyle(const QString &specification, const QString &syntax = QString())
+    {
+        setFieldStyleLookup(
+            [specification, syntax](int attribute, const char *, const QString &, int) {
+                if (attribute == StyleAttribute::spellCheck)
+                    return specification;
+                if (attribute == StyleAttribute::textSyntaxHighlight)
+                    return syntax;
+                return QString();
+            });
+    }
+    ~SpellStyle() { setFieldStyleLookup({}); }
+};
+
+QByteArray twoTextFields()
+{
+    return "{FormField 4 {{colName \"a\"}{active \"1\"}{dialogType \"Input\"}} {{TextEdit 5 {} "
+           "{}}}}{FormField 6 {{colName \"b\"}{active \"1\"}{dialogType \"Input\"}} {{TextEdit 7 "
+           "{{posY \"3\"}} {}}}}";
+}
+
+WTextEdit *editorOf(const FieldApp &app, int id)
+{
+    auto *own = qobject_cast<FTextEdit *>(app.controller(id));
+    return own ? own->editor() : nullptr;
+}
+
+// The words the highlighter underlined, in document order.
+QStringList underlinedWords(const WTextEdit *editor)
+{
+    QStringList words;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (range.format.fontUnderline() && range.format.underlineColor() == Qt::red)
+                words << block.text().mid(range.start, range.length);
+        }
+    }
+    return words;
+}
+
+// Serves files by path; a path may answer 404 or break off its body.
+class DictionaryServer : public QTcpServer
+{
+public:
+    QHash<QByteArray, QByteArray> files;
+    QSet<QByteArray> truncated;
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            const QByteArray request = socket->readAll();
+            ++requests;
+            const QByteArray path = request.split(' ').value(1);
+            if (!files.contains(path)) {
+                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: "
+                              "close\r\n\r\n");
+            } else if (truncated.contains(path)) {
+                const QByteArray body = files.value(path);
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body.left(body.size() / 2));
+            } else {
+                const QByteArray body = files.value(path);
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body);
+            }
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSpellCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void badSpecificationsGiveNoDictionary_data();
+    void badSpecificationsGiveNoDictionary();
+    void twoFieldsLoadOnce();
+    void underlinesMatchHunspellTool();
+    void errorCountIsWordsUnderlinedNow();
+    void readOnlyRemovesUnderlines();
+    void menuEntries();
+    void replacingKeepsParagraphBreak();
+    void addedWordsSurviveAFreshLoad();
+    void releasedDictionariesAreDroppedByEditors();
+    void syntaxHighlightingExcludesSpelling();
+    void download();
+    void failedDownloads_data();
+    void failedDownloads();
+    void cacheFileStaysInItsFolder_data();
+    void cacheFileStaysInItsFolder();
+};
+
+void TestSpellCheck::init()
+{
+    deleteLoadedDictionaries();
+    QFile::remove(dictionariesPath() + QStringLiteral("/custom-en_US.dic"));
+}
+
+void TestSpellCheck::cleanup()
+{
+    deleteLoadedDictionaries();
+}
+
+void TestSpellCheck::badSpecificationsGiveNoDictionary_data()
+{
+    QTest::addColumn<QString>("specification");
+    QTest::newRow("no bar") << affix;
+    QTest::newRow("missing files") << QStringLiteral("/nonexistent/a.aff|/nonexistent/a.dic");
+    QTest::newRow("missing dictionary") << affix + QStringLiteral("|/nonexistent/a.dic");
+    QTest::newRow("local and web") << affix + QStringLiteral("|http://127.0.0.1:1/x.dic");
+    QTest::newRow("other scheme") << QStringLiteral("ftp://x/a.aff|ftp://x/a.dic");
+    QTest::newRow("garbage files") << QStringLiteral("GARBAGE/g.aff|GARBAGE/g.dic");
+    QTest::newRow("huge word count") << QStringLiteral("GARBAGE/g.aff|GARBAGE/huge.dic");
+}
+
+void TestSpellCheck::badSpecificationsGiveNoDictionary()
+{
+    QFETCH(QString, specification);
+    QTemporaryDir dir;
+    specification.replace(QLatin1String("GARBAGE"), dir.path());
+    const QByteArray garbage("\x00\xff\xfe garbage \x01\x02\nSFX A Y 99999\n\xc3", 30);
+    for (const char *name : {"g.aff", "g.dic"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    QFile huge(dir.filePath(QStringLiteral("huge.dic")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("2147483647\nword\n");
+    huge.close();
+    SpellStyle style(specification);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isSpellCheckerReady());
+    QCOMPARE(editor->dictionary(), nullptr);
+    QVERIFY(!loadedDictionary(specification));
+    QVERIFY(!isDictionaryPending(specification));
+    editor->setPlainText(QStringLiteral("helo wrold"));
+    QCOMPARE(editor->spellingErrorCount(), 0);
+}
+
+void TestSpellCheck::twoFieldsLoadOnce()
+{
+    const QString specification = affix + QLatin1Char('|') + dic;
+    SpellStyle style(specification);
+    FieldApp app(twoTextFields());
+    WTextEdit *first = editorOf(app, 4);
+    WTextEdit *second = editorOf(app, 6);
+    QVERIFY(first && second);
+    QTRY_VERIFY(first->isSpellCheckerReady() && second->isSpellCheckerReady());
+    QVERIFY(first->dictionary());
+    QCOMPARE(first->dictionary(), second->dictionary());
+    QCOMPARE(loadedDictionary(specification), first->dictionary());
+    QCOMPARE(first->spellHighlighter()->objectName(),
+             first->objectName() + QStringLiteral("_SpellHighlighter"));
+}
+
+// The words underlined are the ones hunspell -l names for the same text.
+void TestSpellCheck::underlinesMatchHunspellTool()
+{
+    const QString text = QStringLiteral(
+        "The quick brown fox jumpd over the lazzy dog\nSpeling is hard and recieve is wrong\n"
+        "Nothing wrong here at all");
+    QProcess tool;
+    tool.start(
+        QStringLiteral("hunspell"),
+        {QStringLiteral("-d"), QStringLiteral("/usr/share/hunspell/en_US"), QStringLiteral("-l")});
+    QVERIFY(tool.waitForStarted());
+    tool.write(text.toUtf8());
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished());
+    const QStringList expected = QString::fromUtf8(tool.readAllStandardOutput())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!expected.isEmpty());
+
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(text);
+    QCOMPARE(underlinedWords(editor), expected);
+    QCOMPARE(editor->spellingErrorCount(), int(expected.size()));
+}
+
+// Typing re-highlights the same block many times; the count stays the
+// number of words underlined.
+void TestSpellCheck::errorCountIsWordsUnderlinedNow()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields(), "{focus \"4\"}");
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(QStringLiteral("wrnog "));
+    editor->moveCursor(QTextCursor::End);
+    type(editor, QStringLiteral("good words"));
+    QCOMPARE(editor->spellingErrorCount(), 1);
+    QCOMPARE(editor->property("spellingErrorCount").toInt(), 1);
+}
+
+void TestSpellCheck::readOnlyRemovesUnderlines()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(QStringLiteral("wrnog text"));
+    QCOMPARE(underlinedWords(editor), QStringList{QStringLiteral("wrnog")});
+    app.order("{un 5 {{uneditable \"1\"}}}");
+    QCOMPARE(underlinedWords(editor), QStringList());
+    QCOMPARE(editor->spellingErrorCount(), 0);
+    app.order("{un 5 {{uneditable \"0\"}}}");
+    QCOMPARE(underlinedWords(editor), QStringList{QStringLiteral("wrnog")});
+}
+
+void TestSpellCheck::menuEntries()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(QStringLiteral("xq wrnog don't qzxwvkjjj"));
+    int start = -1;
+    QCOMPARE(editor->spellWordAt(1, &start), QStringLiteral("xq"));
+    bool offered = true;
+    // Two letters: underlined but no entries.
+    QVERIFY(underlinedWords(editor).contains(QStringLiteral("xq")));
+    QVERIFY(editor->spellingEntries(QStringLiteral("xq"), &offered).isEmpty());
+    QVERIFY(!offered);
+    QCOMPARE(editor->spellWordAt(5, &start), QStringLiteral("wrnog"));
+    QCOMPARE(start, 3);
+    const QStringList suggestions = editor->spellingEntries(QStringLiteral("wrnog"), &offered);
+    QVERIFY(offered);
+    QVERIFY(suggestions.contains(QStringLiteral("wrong")));
+    QCOMPARE(editor->spellWordAt(12, &start), QStringLiteral("don't"));
+    editor->spellingEntries(QStringLiteral("don't"), &offered);
+    QVERIFY(!offered);
+    // A blank has no word.
+    QCOMPARE(editor->spellWordAt(2, &start), QString());
+    app.order("{un 5 {{uneditable \"1\"}}}");
+    editor->spellingEntries(QStringLiteral("wrnog"), &offered);
+    QVERIFY(!offered);
+}
+
+void TestSpellCheck::replacingKeepsParagraphBreak()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(QStringLiteral("one wrnog\ntwo"));
+    int start = -1;
+    const QString word = editor->spellWordAt(6, &start);
+    QCOMPARE(word, QStringLiteral("wrnog"));
+    editor->replaceWord(0, start, int(word.size()), QStringLiteral("wrong"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("one wrong\ntwo"));
+    QCOMPARE(editor->spellingErrorCount(), 0);
+}
+
+// Words added by the user, ASCII or not, are known again after the
+// dictionaries were released and loaded anew.
+void TestSpellCheck::addedWordsSurviveAFreshLoad()
+{
+    const QString specification = affix + QLatin1Char('|') + dic;
+    const QStringList added = {QStringLiteral("Zorblatt"), QStringLiteral("Gr\u00fc\u00dfwort")};
+    {
+        SpellStyle style(specification);
+        FieldApp app(twoTextFields());
+        WTextEdit *editor = editorOf(app, 4);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->dictionary());
+        editor->setPlainText(added.join(QLatin1Char(' ')));
+        QCOMPARE(editor->spellingErrorCount(), 2);
+        for (const QString &word : added)
+            editor->addToDictionary(word);
+        QCOMPARE(editor->spellingErrorCount(), 0);
+        // The other field shares the dictionary.
+        WTextEdit *other = editorOf(app, 6);
+        other->setPlainText(added.first());
+        QCOMPARE(other->spellingErrorCount(), 0);
+    }
+    deleteLoadedDictionaries();
+    QFile list(dictionariesPath() + QStringLiteral("/custom-en_US.dic"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(list.readAll()), added.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    FHunspell fresh(affix, dic);
+    for (const QString &word : added)
+        QVERIFY(fresh.spell(word));
+}
+
+// The test-automation reset frees the dictionaries under living editors.
+void TestSpellCheck::releasedDictionariesAreDroppedByEditors()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields(), "{focus \"4\"}");
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(QStringLiteral("wrnog"));
+    deleteLoadedDictionaries();
+    QCOMPARE(editor->dictionary(), nullptr);
+    QCOMPARE(editor->spellHighlighter()->dictionary(), nullptr);
+    editor->moveCursor(QTextCursor::End);
+    type(editor, QStringLiteral(" morre"));
+    bool offered = true;
+    editor->spellingEntries(QStringLiteral("morre"), &offered);
+    QVERIFY(!offered);
+    QCOMPARE(editor->spellingErrorCount(), 0);
+}
+
+void TestSpellCheck::syntaxHighlightingExcludesSpelling()
+{
+    SpellStyle style(affix + QLatin1Char('|') + dic, QStringLiteral("per"));
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QVERIFY(editor->syntaxHighlighter());
+    QCOMPARE(editor->spellHighlighter(), nullptr);
+    QCOMPARE(editor->spellingErrorCount(), -1);
+    QVERIFY(!isDictionaryPending(affix + QLatin1Char('|') + dic));
+}
+
+void TestSpellCheck::download()
+{
+    DictionaryServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    server.files.insert("/d/en_US.aff", fileContent(affix));
+    server.files.insert("/d/en_US.dic", fileContent(dic));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/d/").arg(server.serverPort());
+    const QString specification =
+        base + QStringLiteral("en_US.aff|") + base + QStringLiteral("en_US.dic");
+    SpellStyle style(specification);
+    FieldApp app(twoTextFields());
+    WTextEdit *first = editorOf(app, 4);
+    WTextEdit *second = editorOf(app, 6);
+    QVERIFY(first && second);
+    QVERIFY(isDictionaryPending(specification));
+    QTRY_VERIFY_WITH_TIMEOUT(first->dictionary(), 20000);
+    QCOMPARE(second->dictionary(), first->dictionary());
+    QCOMPARE(server.requests, 2);
+    first->setPlainText(QStringLiteral("wrnog"));
+    QCOMPARE(first->spellingErrorCount(), 1);
+    const QString cached = SpellDictionaryDownloader::cacheFilePath(QUrl(base + "en_US.dic"));
+    QVERIFY(QFile::exists(cached));
+    QVERIFY(cached.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+}
+
+void TestSpellCheck::failedDownloads_data()
+{
+    QTest::addColumn<bool>("missingDic");
+    QTest::addColumn<bool>("truncatedDic");
+    QTest::newRow("404") << true << false;
+    QTest::newRow("server closes mid-body") << false << true;
+}
+
+// A failed download ends the load without a dictionary; a later request
+// loads anew once the server answers.
+void TestSpellCheck::failedDownloads()
+{
+    QFETCH(bool, missingDic);
+    QFETCH(bool, truncatedDic);
+    DictionaryServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    server.files.insert("/f/en_US.aff", fileContent(affix));
+    if (!missingDic)
+        server.files.insert("/f/en_US.dic", fileContent(dic));
+    if (truncatedDic)
+        server.truncated.insert("/f/en_US.dic");
+    const QString base = QStringLiteral("http://127.0.0.1:%1/f/").arg(server.serverPort());
+    const QString specification =
+        base + QStringLiteral("en_US.aff|") + base + QStringLiteral("en_US.dic");
+    SpellStyle style(specification);
+    {
+        FieldApp app(twoTextFields());
+        WTextEdit *editor = editorOf(app, 4);
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isSpellCheckerReady(), 20000);
+        QCOMPARE(editor->dictionary(), nullptr);
+        QVERIFY(!isDictionaryPending(specification));
+        QVERIFY(!loadedDictionary(specification));
+    }
+    server.files.insert("/f/en_US.dic", fileContent(dic));
+    server.truncated.clear();
+    FieldApp again(twoTextFields());
+    WTextEdit *editor = editorOf(again, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->dictionary(), 20000);
+}
+
+void TestSpellCheck::cacheFileStaysInItsFolder_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("http://h/a/en.dic") << QStringLiteral("en.dic");
+    QTest::newRow("encoded dot-dot slash")
+        << QStringLiteral("http://h/a/..%2F..%2Fevil.dic") << QStringLiteral("evil.dic");
+    QTest::newRow("encoded backslash")
+        << QStringLiteral("http://h/a/..%5C..%5Cevil.dic") << QStringLiteral("evil.dic");
+    QTest::newRow("encoded dot-dot alone") << QStringLiteral("http://h/a/%2E%2E") << QString();
+    QTest::newRow("trailing slash") << QStringLiteral("http://h/a/") << QString();
+}
+
+void TestSpellCheck::cacheFileStaysInItsFolder()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    const QString path = SpellDictionaryDownloader::cacheFilePath(QUrl(url));
+    if (name.isEmpty()) {
+        QVERIFY(path.isEmpty());
+        return;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QCOMPARE(QFileInfo(path).fileName(), name);
+    QVERIFY(QDir::cleanPath(path).startsWith(cache + QStringLiteral("/dictionaries/")));
+    QCOMPARE(QDir::cleanPath(path), path);
+    // Two URLs with the same last segment keep two files.
+    const QString other =
+        SpellDictionaryDownloader::cacheFilePath(QUrl(url + QStringLiteral("?v=2")));
+    QVERIFY(other != path);
+}
+
+MOX_ISOLATED_TEST_MAIN(TestSpellCheck, QApplication)
+#include "tst_spellcheck.moc"
