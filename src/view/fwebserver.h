@@ -122,7 +122,7 @@ public:
 
     // Writes the 200 header and paces the body: from the file when one is
     // open, else from the pending data.
-    void sendContent(const QString &name, qint64 size);
+    virtual void sendContent(const QString &name, qint64 size);
     bool error(int code, const QString &text);
     void setPendingData(const QByteArray &data) { m_pendingData = data; }
 
@@ -145,6 +145,7 @@ protected:
     void setSchemeRequest(const QUrl &url, int port);
     void log(int level, const QString &text) const;
     QFile *file() const { return m_file; }
+    const QByteArray &pendingData() const { return m_pendingData; }
     bool isClosing() const { return m_closing; }
 
 private slots:

@@ -4,7 +4,6 @@
 #include "controller/filetransferrequest.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 WWebEngineUrlSchemeHandler::WWebEngineUrlSchemeHandler(QObject *parent)
@@ -35,22 +34,23 @@ WWebEngineConnection::~WWebEngineConnection()
     delete m_replyBuffer;
 }
 
-void WWebEngineConnection::serveLocalFile(const QUrl &url)
+void WWebEngineConnection::sendContent(const QString &name, qint64 size)
 {
-    // The engine reads the body from the file itself, as it is wanted.
-    auto *file = new QFile(url.toLocalFile(), this);
-    if (file->exists() && file->open(QIODevice::ReadOnly)) {
-        log(LogMessage::Highest, QStringLiteral("FWebServerConnection::sendContent size:%1 type:%2")
-                                     .arg(file->size())
-                                     .arg(mimeTypeForFile(file->fileName())));
-        if (m_job)
-            m_job->reply(mimeTypeForFile(QFileInfo(*file).fileName()).toUtf8(), file);
+    const QString type = mimeTypeForFile(name);
+    log(LogMessage::Highest,
+        QStringLiteral("FWebServerConnection::sendContent size:%1 type:%2").arg(size).arg(type));
+    if (!m_job)
+        return;
+    // The engine reads the file itself, as it wants the bytes.
+    if (file()) {
+        m_job->reply(type.toUtf8(), file());
         return;
     }
-    delete file;
-    FWebServerDelegate *d = delegate();
-    if (!d || !d->handleMissingFile(request(), nullptr))
-        http404(url.toLocalFile());
+    m_replyData = pendingData();
+    delete m_replyBuffer;
+    m_replyBuffer = new QBuffer(&m_replyData);
+    m_replyBuffer->open(QIODevice::ReadOnly);
+    m_job->reply(type.toUtf8(), m_replyBuffer);
 }
 
 bool WWebEngineConnection::http404(const QString &path)
@@ -69,10 +69,6 @@ void WWebEngineConnection::on_FileReceived(FileTransferRequest *request, const Q
     if (!m_job)
         return;
     const QString name = request ? request->fileName() : url().path();
-    const QString type = mimeTypeForFile(QFileInfo(name).fileName());
-    m_replyData = data;
-    delete m_replyBuffer;
-    m_replyBuffer = new QBuffer(&m_replyData);
-    m_replyBuffer->open(QIODevice::ReadOnly);
-    m_job->reply(type.toUtf8(), m_replyBuffer);
+    setPendingData(data);
+    sendContent(QFileInfo(name).fileName(), data.size());
 }

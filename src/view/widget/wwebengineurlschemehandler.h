@@ -30,7 +30,8 @@ public:
     explicit WWebEngineConnection(QWebEngineUrlRequestJob *job);
     ~WWebEngineConnection() override;
 
-    void serveLocalFile(const QUrl &url) override;
+    // Memory data or the open file go to the job instead of a socket.
+    void sendContent(const QString &name, qint64 size) override;
     bool http404(const QString &path) override;
     void on_FileReceived(FileTransferRequest *request, const QByteArray &data) override;
 
