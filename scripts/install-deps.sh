@@ -17,6 +17,7 @@ packages=(
   x11-common
   imagemagick fonts-font-awesome fonts-liberation2
   python3-aiosmtpd
+  python3-websockets nodejs node-ws curl
   xdotool
   hunspell
   ksh

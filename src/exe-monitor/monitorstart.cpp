@@ -465,8 +465,7 @@ void Monitor::openTestcafePage(const QUrl &url)
         // A child of the inner view: it leaves the profile when the view goes.
         auto *interceptor =
             new WWebEngineUrlRequestInterceptor(inner, QString(), testcafeKey, true);
-        if (QWebEngineProfile *profile = inner->page()->profile())
-            profile->setUrlRequestInterceptor(interceptor);
+        interceptor->install();
         connect(inner, &WWebEngineView::urlLoaded, this, &Monitor::launchTestcafeApp,
                 Qt::UniqueConnection);
         connect(view, &OVWebEngineView::closed, this, [this] {

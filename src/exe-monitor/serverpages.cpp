@@ -132,8 +132,7 @@ SSODialog::SSODialog(const HTTPShortcut &shortcut, const QUrl &application, cons
     // sign-on.
     auto *interceptor = new WWebEngineUrlRequestInterceptor(
         m_WebView, application.adjusted(QUrl::RemoveQuery).toString(), QString(), false);
-    if (QWebEngineProfile *profile = m_WebView->profileGuard())
-        profile->setUrlRequestInterceptor(interceptor);
+    interceptor->install();
     connect(m_WebView, &WWebEngineView::urlLoaded, this, &SSODialog::on_FoundApp);
     m_WebView->setHtml(QString::fromUtf8(html), withShortcutUser(url, shortcut));
 }

@@ -1,19 +1,29 @@
 #include "view/widget/wwebengineprofile.h"
 
+#include "common/dialogrunner.h"
 #include "connection/sharedcookiejar.h"
+#include "view/widget/webhost.h"
+#include "view/widget/wwebengineurlschemehandler.h"
 #include "view/widget/wwebengineview.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QNetworkCookie>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineUrlRequestInfo>
 
 namespace {
 
 QPointer<WWebEngineProfile> sharedProfile;
+QPointer<WWebEngineUrlSchemeHandler> sharedSchemeHandler;
+// The interceptor last installed through install(): only that one clears
+// the profile's when it goes.
+QPointer<WWebEngineUrlRequestInterceptor> installedInterceptor;
 
 const char sessionCookieName[] = "Ostrand-SID";
 
@@ -54,10 +64,38 @@ WWebEngineProfile *WWebEngineProfile::defaultProfile(QObject *parent)
         return sharedProfile.data();
     sharedProfile = new WWebEngineProfile(parent);
     sharedProfile->wireCookies();
+    connect(sharedProfile.data(), &QWebEngineProfile::downloadRequested, sharedProfile.data(),
+            &WWebEngineProfile::on_downloadRequested);
+    sharedSchemeHandler = new WWebEngineUrlSchemeHandler(parent);
+    sharedProfile->installUrlSchemeHandler(QByteArrayLiteral("ostrand-ft"),
+                                           sharedSchemeHandler.data());
     // The engine tears itself down in a routine of the application's end;
     // the profile must go before, not with its parent after it.
     qAddPostRoutine([] { delete sharedProfile.data(); });
     return sharedProfile.data();
+}
+
+WWebEngineUrlSchemeHandler *WWebEngineProfile::schemeHandler()
+{
+    return sharedSchemeHandler.data();
+}
+
+void WWebEngineProfile::on_downloadRequested(QWebEngineDownloadRequest *request)
+{
+    DialogRunner::FileRequest ask;
+    ask.kind = DialogRunner::FileKind::SaveFile;
+    ask.parent = qobject_cast<QWidget *>(WebHost::instance()->profileParent());
+    ask.title = tr("Save as");
+    ask.directory = request->downloadDirectory();
+    const QStringList chosen = DialogRunner::runFileDialog(ask);
+    // A cancelled dialog leaves the download unaccepted: the engine drops
+    // it.
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    const QFileInfo target(chosen.first());
+    request->setDownloadDirectory(target.absolutePath());
+    request->setDownloadFileName(target.fileName());
+    request->accept();
 }
 
 void WWebEngineProfile::wireCookies()
@@ -126,8 +164,18 @@ WWebEngineUrlRequestInterceptor::WWebEngineUrlRequestInterceptor(WWebEngineView 
 
 WWebEngineUrlRequestInterceptor::~WWebEngineUrlRequestInterceptor()
 {
-    if (m_profile)
+    // Another view's interceptor may have replaced this one since: that one
+    // stays.
+    if (m_profile && installedInterceptor == this)
         m_profile->setUrlRequestInterceptor(nullptr);
+}
+
+void WWebEngineUrlRequestInterceptor::install()
+{
+    if (!m_profile)
+        return;
+    m_profile->setUrlRequestInterceptor(this);
+    installedInterceptor = this;
 }
 
 void WWebEngineUrlRequestInterceptor::reportUrl(const QUrl &url)

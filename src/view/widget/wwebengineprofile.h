@@ -10,6 +10,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 
+class QWebEngineDownloadRequest;
+class WWebEngineUrlSchemeHandler;
 class WWebEngineView;
 
 class WWebEngineProfile : public QWebEngineProfile
@@ -26,6 +28,12 @@ public:
     static void setAcceptLanguage(const QString &language);
     // The Accept-Language value for a language and a system locale name.
     static QString acceptLanguageFor(QString language, const QString &systemLocale);
+    // The "ostrand-ft" handler made with the profile, or null before.
+    static WWebEngineUrlSchemeHandler *schemeHandler();
+
+public slots:
+    // Asks where to save; a cancelled dialog leaves the download unaccepted.
+    void on_downloadRequested(QWebEngineDownloadRequest *request);
 
 private:
     explicit WWebEngineProfile(QObject *parent);
@@ -43,6 +51,8 @@ public:
     ~WWebEngineUrlRequestInterceptor() override;
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+    // Sets this on its view's profile, in place of any earlier one.
+    void install();
 
     QString appUrl() const { return m_appUrl; }
     QString queryItemName() const { return m_queryItemName; }

@@ -126,6 +126,7 @@ private slots:
     void fileTransferRedirect_data();
     void fileTransferRedirect();
     void destroyedInterceptorStopsIntercepting();
+    void replacedInterceptorGoingLeavesTheNewOne();
     void browserWindowTitle();
 
 private:
@@ -204,7 +205,7 @@ void TstWebProfile::applicationUrlIsIntercepted()
     WCommonWebView view;
     const QString app = m_server.base() + QStringLiteral("/ua/r/app");
     auto *interceptor = new WWebEngineUrlRequestInterceptor(&view, app, QString(), false);
-    view.profileGuard()->setUrlRequestInterceptor(interceptor);
+    interceptor->install();
     QSignalSpy loaded(&view, &WWebEngineView::urlLoaded);
 
     view.load(QUrl(app + QStringLiteral("?code=42")));
@@ -229,7 +230,7 @@ void TstWebProfile::testcafeIndexIsRewritten()
     WCommonWebView view;
     auto *interceptor =
         new WWebEngineUrlRequestInterceptor(&view, QString(), QStringLiteral("testcafeUrl"), true);
-    view.profileGuard()->setUrlRequestInterceptor(interceptor);
+    interceptor->install();
     QSignalSpy loaded(&view, &WWebEngineView::urlLoaded);
 
     const QUrl asked(m_server.base() + QStringLiteral("/wc/index.html?testcafeUrl=t1&a=1"));
@@ -267,7 +268,7 @@ void TstWebProfile::fileTransferRedirect()
     WCommonWebView view;
     auto *interceptor =
         new WWebEngineUrlRequestInterceptor(&view, QString(), QStringLiteral("testcafeUrl"), true);
-    view.profileGuard()->setUrlRequestInterceptor(interceptor);
+    interceptor->install();
     const QByteArray file = withCookie ? "/ua/ft/a.txt" : "/ua/ft/b.txt";
     view.load(QUrl(m_server.base() +
                    QStringLiteral("/proxy/http://localhost:%1").arg(m_server.serverPort()) +
@@ -285,13 +286,32 @@ void TstWebProfile::destroyedInterceptorStopsIntercepting()
     {
         WCommonWebView view;
         auto *interceptor = new WWebEngineUrlRequestInterceptor(&view, app, QString(), false);
-        view.profileGuard()->setUrlRequestInterceptor(interceptor);
+        interceptor->install();
     }
     WCommonWebView view;
     QSignalSpy loaded(&view, &WWebEngineView::urlLoaded);
     QVERIFY(load(view, QStringLiteral("/ua/r/gone")));
     QVERIFY(m_server.has("GET /ua/r/gone"));
     QCOMPARE(loaded.size(), 0);
+}
+
+void TstWebProfile::replacedInterceptorGoingLeavesTheNewOne()
+{
+    // A sign-on page's interceptor, then the test-runner's in its place; the
+    // sign-on page closes.
+    const QString app = m_server.base() + QStringLiteral("/ua/r/first");
+    auto first = std::make_unique<WCommonWebView>();
+    (new WWebEngineUrlRequestInterceptor(first.get(), app, QString(), false))->install();
+    WCommonWebView second;
+    (new WWebEngineUrlRequestInterceptor(&second, QString(), QStringLiteral("testcafeUrl"), true))
+        ->install();
+    first.reset();
+
+    QSignalSpy loaded(&second, &WWebEngineView::urlLoaded);
+    QVERIFY(load(second, QStringLiteral("/wc/index.html?testcafeUrl=t3")));
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(m_server.has("GET /wc/index.html?OV_PLATFORM_TYPE=native&OV_PLATFORM_NAME=MOX&"
+                         "OV_PROTOCOL_TYPE=direct&OV_PROTOCOL_VERSION=2"));
 }
 
 void TstWebProfile::browserWindowTitle()
