@@ -5,7 +5,7 @@
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
 #include "exe-monitor/startup.h"
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 #include "view/widget/wwebengineview.h"
 
 #include <QApplication>

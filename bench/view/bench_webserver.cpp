@@ -4,7 +4,7 @@
 #include "../benchmain.h"
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // socket and without an HTTP status line.
 #pragma once
 
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // delegate or their job; downloads go where the save dialog says.
 #include "common/dialogrunner.h"
 #include "exe-monitor/startup.h"
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 #include "view/widget/wwebengineprofile.h"
 #include "view/widget/wwebengineurlschemehandler.h"
 #include "view/widget/wwebengineview.h"

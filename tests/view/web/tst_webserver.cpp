@@ -4,9 +4,9 @@
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
 #include "controller/filetransferrequest.h"
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 
-#include "../common/isolatedhome.h"
+#include "../../common/isolatedhome.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The web-channel transport over a real web socket: raw frames from Python's
 // websockets as an independent peer, and a method call from Qt's own
 // qwebchannel.js running under node with its ws module.
-#include "view/webchanneltransport.h"
+#include "view/web/webchanneltransport.h"
 
-#include "../common/isolatedhome.h"
+#include "../../common/isolatedhome.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "view/webchanneltransport.h"
+#include "view/web/webchanneltransport.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,4 +1,4 @@
-#include "view/fwebserver.h"
+#include "view/web/fwebserver.h"
 
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
