@@ -123,7 +123,7 @@ void Monitor::checkBeforeEnd()
     if (updating && m_Connections.rowCount() == 1 &&
         m_Connections.containsConnection(m_UpdateCaller))
         applications = false;
-    const bool terminals = false;
+    const bool terminals = m_Terminals.rowCount() > 0;
 
     bool confirmed = true;
     if (applications || terminals) {
