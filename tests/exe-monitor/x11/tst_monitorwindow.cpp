@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
+#include <QDrag>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,8 +40,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -509,6 +513,34 @@ ConfigurationManager &config()
     return ConfigurationManager::instance();
 }
 
+// A window of another kind that takes dropped files.
+class DropTarget : public QWidget
+{
+public:
+    DropTarget() { setAcceptDrops(true); }
+    QList<QUrl> urls;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        urls = event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool pointerTo(const QPoint &global)
+{
+    return xdotool(
+        {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
 class RecordingTerminalWindows : public TerminalWindows
 {
 public:
@@ -523,6 +555,7 @@ class TestMonitorWindow : public QObject
     Q_OBJECT
 
     MonitorConfigurationHost m_Host;
+    MonitorConnectionHost m_ConnectionHost;
     QTemporaryDir m_Dir;
     QList<MessageBoxManager::Request> m_Boxes;
     QMessageBox::StandardButton m_Answer = QMessageBox::No;
@@ -579,6 +612,7 @@ private slots:
     void closingWithoutTrayAsks();
     void modelAsText();
     void sortRules();
+    void startStopsAtTheFirstFailure();
     void deleteShortcuts();
     void exportShortcuts_data();
     void exportShortcuts();
@@ -586,6 +620,7 @@ private slots:
     void importShortcuts();
     void dropOnTheList_data();
     void dropOnTheList();
+    void dragOutToAWindow();
     void editCancelKeepsAcceptedRows();
     void duplicateWithTheWizard();
     void contextMenus();
@@ -1056,6 +1091,36 @@ void TestMonitorWindow::sortRules()
     QVERIFY(!window->m_ConnectionsSwitchPushButton->isEnabled());
 }
 
+void TestMonitorWindow::startStopsAtTheFirstFailure()
+{
+    QTemporaryDir folder;
+    const auto script = [&folder](const QString &name) {
+        const QString path = folder.filePath(name + ".sh");
+        writeFile(path, QStringLiteral("#!/bin/sh\ntouch '%1'\n")
+                            .arg(folder.filePath(name + ".started"))
+                            .toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path.toUtf8();
+    };
+    loadShortcuts("<Shortcut name=\"a-local\" type=\"local\" executable=\"" + script("a") +
+                  "\"/><Shortcut name=\"b-http\" type=\"http\"/>"
+                  "<Shortcut name=\"c-local\" type=\"local\" executable=\"" +
+                  script("c") + "\"/>");
+    MOX *window = newWindow();
+    window->m_ShortcutsTableView->sortByColumn(0, Qt::AscendingOrder);
+    selectRows(window->m_ShortcutsTableView, {0, 1, 2});
+    window->m_AdminStartPushButton->click();
+    QTRY_VERIFY(QFile::exists(folder.filePath("c.started")));
+    // The invalid HTTP shortcut between tells its fault and stops the rest.
+    QTRY_VERIFY(!m_Boxes.isEmpty());
+    QVERIFY(m_Boxes.first().text.contains("b-http"));
+    // The start runs the rows one after the other before it returns: the
+    // lowest row would have been started by now.
+    QVERIFY(!QFile::exists(folder.filePath("a.started")));
+    // Nothing was saved or changed by the start.
+    QCOMPARE(listedNames(), (QStringList{"a-local", "b-http", "c-local"}));
+}
+
 void TestMonitorWindow::deleteShortcuts()
 {
     MOX *window = newWindow();
@@ -1232,6 +1297,57 @@ void TestMonitorWindow::dropOnTheList()
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TestMonitorWindow::dragOutToAWindow()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is missing (scripts/install-deps.sh installs it)");
+    loadShortcuts("<Shortcut name=\"../Prod\" type=\"direct\" host=\"h\"/>");
+    MOX *window = newWindow();
+    window->move(0, 0);
+    DropTarget target;
+    target.resize(300, 300);
+    target.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    target.move(window->frameGeometry().right() + 40, 100);
+    QTRY_VERIFY(target.geometry().left() > window->frameGeometry().right());
+    ShortcutView *view = window->m_ShortcutsTableView;
+    const QPoint start =
+        view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 0)).center());
+    QVERIFY(pointerTo(start));
+    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QVERIFY(pointerTo(start + QPoint(QApplication::startDragDistance() + 5, 0)));
+    // Inside the drag loop: on to the other window, then let go.
+    int step = 0;
+    QTimer driving;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&driving, &QTimer::timeout, this, [&] {
+        if (clock.elapsed() > 15000) {
+            QDrag::cancel();
+            driving.stop();
+            return;
+        }
+        if (step == 0 && view->dragPending()) {
+            pointerTo(target.mapToGlobal(QPoint(140, 150)));
+            ++step;
+        } else if (step == 1) {
+            pointerTo(target.mapToGlobal(QPoint(150, 150)));
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            ++step;
+        }
+    });
+    driving.start(50);
+    QTRY_VERIFY_WITH_TIMEOUT(!target.urls.isEmpty(), 20000);
+    driving.stop();
+    QCOMPARE(target.urls.size(), 1);
+    const QString file = target.urls.first().toLocalFile();
+    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("___Prod.mox"));
+    QCOMPARE(QFileInfo(file).canonicalPath(),
+             QFileInfo(Monitor::instance().tempPath()).canonicalFilePath());
+    QCOMPARE(fileNames(file), QStringList{"../Prod"});
+    QTRY_VERIFY(!view->dragPending());
 }
 
 void TestMonitorWindow::editCancelKeepsAcceptedRows()
