@@ -11,7 +11,9 @@
 #include "exe-monitor/moxform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -36,6 +38,7 @@ void writeConfiguration()
                          .arg(i)
                          .toUtf8();
     ConfigurationManager &configuration = ConfigurationManager::instance();
+    QDir().mkpath(QFileInfo(configuration.fileName()).absolutePath());
     QFile file(configuration.fileName());
     file.open(QIODevice::WriteOnly);
     file.write("<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"2\">"
