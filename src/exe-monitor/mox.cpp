@@ -290,6 +290,9 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
 
 MOX::~MOX()
 {
+    // Outside administration mode the editing column belongs to no layout.
+    if (m_ShortcutCommandLayout && m_ShortcutsPage->layout()->indexOf(m_ShortcutCommandLayout) < 0)
+        delete m_ShortcutCommandLayout;
     Monitor &monitor = Monitor::instance();
     if (monitor.windows().contains(this)) {
         disconnect(&monitor, &Monitor::debugChanged, this, &MOX::setDebugMode);

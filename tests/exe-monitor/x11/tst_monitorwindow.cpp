@@ -22,6 +22,7 @@
 #include "view/widget/wswitch.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -590,6 +591,7 @@ class TestMonitorWindow : public QObject
         return names;
     }
     void shoot(const QString &name);
+    void sortRulesOn(MOX *probe);
 
 private slots:
     void initTestCase();
@@ -1055,6 +1057,27 @@ void TestMonitorWindow::modelAsText()
 
 void TestMonitorWindow::sortRules()
 {
+    std::unique_ptr<MOX> probe(new MOX);
+    // The four list proxies stay sound through everything below.
+    const QAbstractItemModelTester::FailureReportingMode mode =
+        QAbstractItemModelTester::FailureReportingMode::QtTest;
+    QAbstractItemModelTester shortcutsTester(&probe->shortcutsProxy(), mode);
+    QAbstractItemModelTester connectionsTester(&probe->connectionsProxy(), mode);
+    QAbstractItemModelTester cookiesTester(&probe->cookiesProxy(), mode);
+    QAbstractItemModelTester terminalsTester(&probe->terminalsProxy(), mode);
+    sortRulesOn(probe.get());
+}
+
+void TestMonitorWindow::sortRulesOn(MOX *probe)
+{
+    probe->m_CookiesTableView->sortByColumn(1, Qt::AscendingOrder);
+    probe->m_TerminalsTableView->sortByColumn(0, Qt::AscendingOrder);
+    QNetworkCookie cookie("c", "1");
+    cookie.setDomain("example.org");
+    CookiesManager::instance()->insertCookie(cookie);
+    Monitor::instance().terminals().insertRows(0, 2);
+    Monitor::instance().closeAllTerminals();
+    CookiesManager::instance()->clearCookies();
     loadShortcuts("<Shortcut name=\"A\" type=\"direct\"/><Shortcut name=\"C\" type=\"direct\"/>"
                   "<Shortcut name=\"B\" type=\"http\"/>");
     std::unique_ptr<MOX> window(new MOX);
