@@ -42,8 +42,9 @@ QStringList DialogRunner::runFileDialog(const FileRequest &request)
         return QFileDialog::getOpenFileNames(request.parent, request.title, request.directory,
                                              request.filter);
     case FileKind::SaveFile:
-        return nonEmpty(QFileDialog::getSaveFileName(request.parent, request.title,
-                                                     request.directory, request.filter));
+        return nonEmpty(QFileDialog::getSaveFileName(
+            request.parent, request.title, request.directory, request.filter, nullptr,
+            request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite));
     case FileKind::OpenDirectory:
         return nonEmpty(QFileDialog::getExistingDirectory(
             request.parent, request.title, request.directory, QFileDialog::ShowDirsOnly));

@@ -23,6 +23,8 @@ public:
         QString title;
         QString directory;
         QString filter;
+        // A save dialog asks before it names an existing file.
+        bool confirmOverwrite = true;
     };
     // The chosen paths; an empty list is a cancelled dialog.
     using FileAnswerer = std::function<QStringList(const FileRequest &request)>;

@@ -72,3 +72,12 @@ int ConfigurationHost::dialogsButtonsStyle() const
         .toString()
         .toInt();
 }
+
+void ConfigurationHost::terminalStarted(MOXTerminal *) {}
+
+bool ConfigurationHost::terminalClosing(MOXTerminal *)
+{
+    return false;
+}
+
+void ConfigurationHost::checkIdle() {}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class MOXTerminal;
 class QMutex;
 class QObject;
 class QWidget;
@@ -44,4 +45,13 @@ public:
     // icons, 1 raised with 20 x 20 icons, else raised without icons. The
     // default reads config.xml.
     virtual int dialogsButtonsStyle() const;
+    // A terminal runner's program has started: the shell lists the session.
+    // The default does nothing.
+    virtual void terminalStarted(MOXTerminal *terminal);
+    // A terminal runner closes: true when the shell had it listed and took
+    // it off (deleting it later). The default: false.
+    virtual bool terminalClosing(MOXTerminal *terminal);
+    // Nothing may be left running: the shell may end. The default does
+    // nothing.
+    virtual void checkIdle();
 };

@@ -6,6 +6,7 @@
 #include "exe-monitor/connectionsmodel.h"
 #include "exe-monitor/ftcpserver.h"
 #include "exe-monitor/shortcutsmodel.h"
+#include "exe-monitor/terminalsmodel.h"
 
 #include <QFont>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QUrl>
 
 class HTTPShortcut;
+class MOXTerminal;
 class MonitorConfigurationHost;
 class MonitorConnectionHost;
 class NetworkAuthentication;
@@ -107,6 +109,10 @@ public:
     // Seconds to wait before each retry; empty when retries are off.
     QList<int> httpRetryDelays() const;
     QString language() const;
+    // The language chosen in the window: a locale code such as "fr_FR".
+    void setLanguage(const QString &code) { m_Language = code; }
+    void setUseSystemLanguage(bool on);
+    void setUseDarkMode(bool on);
 
     // Parent of dialogs that have no window of their own.
     QWidget *defaultParentWidget();
@@ -157,6 +163,10 @@ public:
 
     ConnectionsModel &connections() { return m_Connections; }
     ShortcutsModel &shortcuts() { return m_Shortcuts; }
+    TerminalsModel &terminals() { return m_Terminals; }
+    // A terminal program has started: its session is listed and the idle
+    // end waits.
+    void addTerminal(MOXTerminal *terminal);
     // A new running application, at the end of the model.
     void addApplication(const ConnectionsModel::Row &row);
     // An application's connection ended: its row goes and the idle check
@@ -437,6 +447,7 @@ private:
     QPointer<QWebEngineProfile> m_WebProfile;
     ShortcutsModel m_Shortcuts;
     ConnectionsModel m_Connections;
+    TerminalsModel m_Terminals;
     std::unique_ptr<MonitorConnectionHost> m_ConnectionHost;
     std::unique_ptr<MonitorConfigurationHost> m_ConfigurationHost;
     QNetworkAccessManager *m_Network = nullptr;

@@ -297,6 +297,23 @@ int MonitorConfigurationHost::dialogsButtonsStyle() const
     return Monitor::instance().dialogsButtonsStyle();
 }
 
+void MonitorConfigurationHost::terminalStarted(MOXTerminal *terminal)
+{
+    Monitor::instance().addTerminal(terminal);
+}
+
+bool MonitorConfigurationHost::terminalClosing(MOXTerminal *terminal)
+{
+    TerminalsModel &terminals = Monitor::instance().terminals();
+    const int row = terminals.rowOf(terminal);
+    return row >= 0 && terminals.removeRow(row);
+}
+
+void MonitorConfigurationHost::checkIdle()
+{
+    Monitor::instance().checkIdle();
+}
+
 namespace {
 
 // The HTTP shortcut behind a back end's handle.

@@ -95,4 +95,7 @@ public:
     QWidget *currentParentWidget() override;
     QObject *terminalParent() override;
     int dialogsButtonsStyle() const override;
+    void terminalStarted(MOXTerminal *terminal) override;
+    bool terminalClosing(MOXTerminal *terminal) override;
+    void checkIdle() override;
 };

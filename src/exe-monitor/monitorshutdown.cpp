@@ -58,9 +58,7 @@ void Monitor::setUpdateRequest(const QString &file, const QString &question, boo
 
 void Monitor::checkIdle()
 {
-    // The terminals and the test-cafe page join this check with their own
-    // subsystems; until then only applications keep the program running.
-    if (m_Connections.rowCount() > 0 || m_OmnivueView)
+    if (m_Connections.rowCount() > 0 || m_Terminals.rowCount() > 0 || m_OmnivueView)
         return;
     if (!QApplication::activeModalWidget() && !(m_ModeFlags & updatePending) &&
         (m_StateFlags & endWhenIdle) && !PLVManager::isViewerRunning()) {
@@ -81,8 +79,17 @@ void Monitor::terminateAllApplications()
 
 void Monitor::closeAllTerminals()
 {
-    // No terminal runs without the terminal launcher, which removes its rows
-    // here and then runs the idle check.
+    if (m_Terminals.rowCount() > 0)
+        m_Terminals.removeRows(0, m_Terminals.rowCount());
+}
+
+void Monitor::addTerminal(MOXTerminal *terminal)
+{
+    if (m_IdleTimer) {
+        killTimer(m_IdleTimer);
+        m_IdleTimer = 0;
+    }
+    m_Terminals.addTerminal(terminal);
 }
 
 void Monitor::checkBeforeEnd()
@@ -116,7 +123,7 @@ void Monitor::checkBeforeEnd()
     if (updating && m_Connections.rowCount() == 1 &&
         m_Connections.containsConnection(m_UpdateCaller))
         applications = false;
-    const bool terminals = false;
+    const bool terminals = m_Terminals.rowCount() > 0;
 
     bool confirmed = true;
     if (applications || terminals) {

@@ -26,6 +26,9 @@ void Monitor::loadTranslations()
     const QString folder =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../etc"));
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
+    // A language without a catalogue goes back to the built-in texts.
+    if (!m_Translator.isEmpty())
+        QCoreApplication::removeTranslator(&m_Translator);
     if (m_Translator.load(path))
         QCoreApplication::installTranslator(&m_Translator);
 }
@@ -66,4 +69,15 @@ void Monitor::applySpellCheckSettings()
         m_WebProfile->setSpellCheckEnabled(enabled);
         m_WebProfile->setSpellCheckLanguages(languages);
     }
+}
+
+void Monitor::setUseSystemLanguage(bool on)
+{
+    m_ModeFlags =
+        on ? quint8(m_ModeFlags | useSystemLanguage) : quint8(m_ModeFlags & ~useSystemLanguage);
+}
+
+void Monitor::setUseDarkMode(bool on)
+{
+    m_ModeFlags = on ? quint8(m_ModeFlags | useDarkMode) : quint8(m_ModeFlags & ~useDarkMode);
 }

@@ -58,6 +58,8 @@ void Monitor::buildTrayMenu()
     };
     connect(&m_Shortcuts, &QAbstractItemModel::modelAboutToBeReset, this, forgetShortcuts);
     connect(&m_Shortcuts, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetShortcuts);
+    // A shortcut replaced in its row is deleted just before the model tells.
+    connect(&m_Shortcuts, &QAbstractItemModel::dataChanged, this, forgetShortcuts);
 }
 
 void Monitor::updateTrayMenu()

@@ -4,13 +4,66 @@
 // set a set of Monitor options through its properties.
 #pragma once
 
+#include "exe-monitor/moxform.h"
 #include "platform/automationbindable.h"
 
+#include <QButtonGroup>
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+
+#include <functional>
 
 class QAbstractItemModel;
+class QCompleter;
+class QLayoutItem;
+class QProgressBar;
+class Shortcut;
 
-class MOX : public QMainWindow, public AutomationBindable
+// The sort proxies of the window's lists: ties on the sorted column are
+// broken by a second column, the later value first.
+class ShortcutsProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+};
+
+class ConnectionsProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+};
+
+class CookiesProxyModel : public ConnectionsProxyModel
+{
+    Q_OBJECT
+
+public:
+    using ConnectionsProxyModel::ConnectionsProxyModel;
+};
+
+class TerminalsProxyModel : public ConnectionsProxyModel
+{
+    Q_OBJECT
+
+public:
+    using ConnectionsProxyModel::ConnectionsProxyModel;
+};
+
+class MOX : public QMainWindow, public AutomationBindable, public Ui::MOX
 {
     Q_OBJECT
     Q_CLASSINFO("ClassID", "{2311DF65-9D1A-4dda-94AA-90568D989633}")
@@ -62,9 +115,30 @@ public:
     QString terminalConnections() const;
     QString CryptoAPISearch() const;
 
-    // A model as text: the cells of a row joined with "|", the rows with
-    // "\n".
+    // A model as text: the header titles, then one line per row, the cells
+    // joined with "|", the lines with "\n".
     static QString modelText(const QAbstractItemModel &model);
+
+    ShortcutsProxyModel &shortcutsProxy() { return m_ShortcutsProxy; }
+    ConnectionsProxyModel &connectionsProxy() { return m_ConnectionsProxy; }
+    CookiesProxyModel &cookiesProxy() { return m_CookiesProxy; }
+    TerminalsProxyModel &terminalsProxy() { return m_TerminalsProxy; }
+    int buttonsStyle() const { return m_MonitorButtonsStyle; }
+    void setButtonsStyle(int style);
+
+    // The shortcut wizard as the window runs it: the shortcut it produced
+    // (owned by the caller) or null when it was cancelled. Tests install
+    // their own; null goes back to the wizard.
+    using WizardRunner = std::function<Shortcut *(Shortcut *input, QWidget *parent)>;
+    static void setWizardRunner(WizardRunner runner);
+    // The answer to the export's merge-or-overwrite question. Tests install
+    // their own; null goes back to the question box.
+    enum class ExportChoice { Merge, Overwrite, Cancel };
+    using ExportQuestion = std::function<ExportChoice(QWidget *parent)>;
+    static void setExportQuestion(ExportQuestion question);
+
+    // Restarts the transient progress bar of the Advanced tab.
+    void restartOptionsTimer();
 
 public slots:
     // Each setter from setSrvUrl to setListeningMode asks a connected client
@@ -87,10 +161,94 @@ public slots:
     void setDebugMode(bool debug);
     void setAdminMode(bool admin);
 
+    // Shortcuts page.
+    void onShortcutsTableViewSelectionChanged();
+    void on_m_ShortcutsTableView_customContextMenuRequested(const QPoint &position);
+    void on_m_ShortcutsTableView_activated(const QModelIndex &index);
+    void on_m_StartPushButton_clicked();
+    void on_m_ShortcutsNewPushButton_clicked();
+    void on_m_ShortcutsDeletePushButton_clicked();
+    void on_m_ShortcutsEditPushButton_clicked();
+    void on_m_ShortcutsDuplicatePushButton_clicked();
+    void importShortcuts();
+    void exportShortcuts();
+
+    // Connections, cookies and terminals pages.
+    void updateConnectionsButtons();
+    void openConnectionDebugTree();
+    void openConnectionWidgetTree();
+    void on_m_ConnectionsSwitchPushButton_clicked();
+    void on_m_ConnectionsClosePushButton_clicked();
+    void on_m_ConnectionsCloseAllPushButton_clicked();
+    void on_m_ConnectionsTableView_doubleClicked(const QModelIndex &index);
+    void on_m_ConnectionsTableView_customContextMenuRequested(const QPoint &position);
+    void updateCookiesButtons();
+    void on_m_CookiesClearPushButton_clicked();
+    void on_m_CookiesClearAllPushButton_clicked();
+    void updateTerminalsButtons();
+    void on_m_TerminalsHidePushButton_clicked();
+    void on_m_TerminalsClosePushButton_clicked();
+    void on_m_TerminalsCloseAllPushButton_clicked();
+    void on_m_TerminalsTableView_customContextMenuRequested(const QPoint &position);
+
+    // Frame.
+    void on_m_ShortcutsPushButton_toggled(bool checked);
+    void on_m_ConnectionsPushButton_toggled(bool checked);
+    void on_m_TerminalsPushButton_toggled(bool checked);
+    void on_m_OptionsPushButton_toggled(bool checked);
+    void on_m_DebugPushButton_toggled(bool checked);
+    void on_m_QuitPushButton_clicked();
+    void on_m_AboutPushButton_clicked();
+    void on_m_LanguageSelectionComboBox_currentIndexChanged(int index);
+    void on_m_UseSystemLanguageCheckBox_stateChanged(int state);
+    void on_m_UseDarkModeCheckBox_stateChanged(int state);
+    void onOptionsPageShown(QWidget *page);
+
 signals:
     void configurationAndSettingsChanged();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    void applyButtonsStyle();
+    void equalizeWidths();
+    void saveWindowState();
+    void restoreWindowState();
+    void updateWindowTitle();
+    void showPage(QPushButton *button, QWidget *page, bool checked);
+    void reloadLanguage();
+    // The view's selected rows in ascending order.
+    static QList<int> selectedRows(const QTableView *view);
+    // The shortcut of a view row, null when none.
+    Shortcut *shortcutAtViewRow(int row) const;
+    Shortcut *runWizard(Shortcut *input);
+    void selectShortcut(const QString &name);
+    void queueWarning(const QString &suffix, const QString &text,
+                      QMessageBox::Icon icon = QMessageBox::Warning);
+
+    ShortcutsProxyModel m_ShortcutsProxy;
+    ConnectionsProxyModel m_ConnectionsProxy;
+    CookiesProxyModel m_CookiesProxy;
+    TerminalsProxyModel m_TerminalsProxy;
+    QButtonGroup m_PageGroup;
+    QButtonGroup m_ProxyGroup;
+    QButtonGroup m_ReportPrinterGroup;
+    QButtonGroup m_ReportFontGroup;
+    QCompleter *m_PathCompleter = nullptr;
+    QList<QWidget *> m_AlignedWidgets;
+    QList<QPushButton *> m_ListCommandButtons;
+    QList<QPushButton *> m_StyledButtons;
+    QHash<QPushButton *, QIcon> m_ButtonIcons;
+    QHash<QPushButton *, QString> m_ButtonTexts;
+    QLayoutItem *m_ShortcutCommandLayout = nullptr;
+    int m_MonitorButtonsStyle = 2;
+    quint32 m_ChangeMask = 0;
+    int m_OptionsTimer = 0;
+    QPointer<QProgressBar> m_OptionsProgressBar;
+
     // The ask-change-notify round with the client around one change.
     template<typename Change>
     void changeProperty(const char *name, Change change);

@@ -70,6 +70,8 @@ MOXTerminal::MOXTerminal(const DirectShortcut &shortcut, QObject *parent)
     m_TcpSocket.setProxy(QNetworkProxy::NoProxy);
     connect(&m_TcpSocket, &QTcpSocket::connected, this, &MOXTerminal::on_m_TcpSocket_connected);
     connect(&m_TcpSocket, &QTcpSocket::errorOccurred, this, &MOXTerminal::on_m_TcpSocket_error);
+    connect(&m_Process, &QProcess::started, this,
+            [this] { ConfigurationHost::instance()->terminalStarted(this); });
 }
 
 MOXTerminal::~MOXTerminal()
@@ -77,6 +79,11 @@ MOXTerminal::~MOXTerminal()
     m_Closing = true;
     m_TcpSocket.disconnect(this);
     m_TcpSocket.abort();
+    m_Process.disconnect(this);
+    if (m_Process.state() != QProcess::NotRunning) {
+        m_Process.kill();
+        m_Process.waitForFinished(1000);
+    }
 }
 
 QString MOXTerminal::terminalProgramPath()
@@ -166,6 +173,11 @@ void MOXTerminal::message(const QString &text)
 
 void MOXTerminal::close()
 {
+    if (m_Closing)
+        return;
     m_Closing = true;
-    deleteLater();
+    ConfigurationHost *host = ConfigurationHost::instance();
+    if (!host->terminalClosing(this))
+        deleteLater();
+    host->checkIdle();
 }

@@ -8,7 +8,9 @@
 #include <QAbstractSocket>
 #include <QDateTime>
 #include <QObject>
+#include <QProcess>
 #include <QTcpSocket>
+#include <QWidget>
 
 class MOXTerminal : public QObject
 {
@@ -25,6 +27,19 @@ public:
 
     const DirectShortcut &shortcut() const { return m_Shortcut; }
     QDateTime startTime() const { return m_StartTime; }
+    // The terminal program's process id, 0 while it does not run.
+    qint64 processId() const { return m_Process.processId(); }
+    QProcess &process() { return m_Process; }
+    // Whether the terminal program's window is shown, and that window (0
+    // while the program has none).
+    bool isShown() const { return m_Shown; }
+    void setShown(bool shown) { m_Shown = shown; }
+    WId terminalWindow() const { return m_TerminalWindow; }
+    void setTerminalWindow(WId window) { m_TerminalWindow = window; }
+
+    // Ends the session: leaves the shell's list (which deletes it later) or
+    // deletes itself later, then lets the shell end when nothing runs.
+    void close();
 
     // The terminal program beside this program; a shell or a test may name
     // another one.
@@ -37,11 +52,13 @@ private slots:
 
 private:
     void message(const QString &text);
-    void close();
 
     DirectShortcut m_Shortcut;
     QDateTime m_StartTime;
     QTcpSocket m_TcpSocket;
     QString m_LocalAddress;
     bool m_Closing = false;
+    bool m_Shown = true;
+    WId m_TerminalWindow = 0;
+    QProcess m_Process;
 };

@@ -87,7 +87,7 @@ void TestAutomation::classDeclaration()
     QVERIFY(QMetaType::fromName("MOX*").isValid());
     QVERIFY(meta->indexOfSignal("configurationAndSettingsChanged()") >= 0);
 
-    // The automation methods, in order.
+    // The automation methods, in order, before the window's own slots.
     const QStringList methods{"setSrvUrl(QString)",
                               "setPictureUrl(QString)",
                               "setAppName(QString)",
@@ -110,7 +110,7 @@ void TestAutomation::classDeclaration()
         if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public)
             found << QString::fromLatin1(method.methodSignature());
     }
-    QCOMPARE(found, methods);
+    QCOMPARE(found.mid(0, methods.size()), methods);
 }
 
 void TestAutomation::propertyTable()
@@ -306,15 +306,18 @@ void TestAutomation::appNameStartsTheServerApplication()
 void TestAutomation::modelsAsText()
 {
     QCOMPARE(m_mox->applicationCount(), 0);
-    QCOMPARE(m_mox->VMConnections(), QString());
-    QCOMPARE(m_mox->terminalConnections(), QString());
+    // The header line alone while nothing runs.
+    QCOMPARE(m_mox->VMConnections().count(QLatin1Char('\n')), 0);
+    QVERIFY(m_mox->VMConnections().startsWith(QStringLiteral("Name|")));
+    QCOMPARE(m_mox->terminalConnections(), QStringLiteral("Name|Id|Date"));
 
     QStandardItemModel model(2, 3);
+    model.setHorizontalHeaderLabels({"A", "B", "C"});
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 3; ++column)
             model.setItem(row, column,
                           new QStandardItem(QStringLiteral("%1%2").arg(row).arg(column)));
-    QCOMPARE(MOX::modelText(model), QStringLiteral("00|01|02\n10|11|12"));
+    QCOMPARE(MOX::modelText(model), QStringLiteral("A|B|C\n00|01|02\n10|11|12"));
     QCOMPARE(MOX::modelText(QStandardItemModel()), QString());
 }
 

@@ -112,7 +112,7 @@ void TestShortcutsModel::loadsBothStores()
     QCOMPARE(model.findByName("A (configuration)")->location(),
              config().fileName() + "/A (configuration)");
     QCOMPARE(model.rowCount(), 5);
-    QCOMPARE(model.data(model.index(2)).toString(), QStringLiteral("site/C"));
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("site/C"));
 }
 
 void TestShortcutsModel::attachedFileClash()

@@ -1,0 +1,207 @@
+// The form of the connection-manager window: every widget of its five pages
+// with its fixed properties, icons, layouts and focus order, and its texts.
+// The window's slots are connected to the widgets by their object names.
+#pragma once
+
+#include <QtGlobal>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+class ShortcutView;
+class WSwitch;
+
+class Ui_MOX
+{
+public:
+    QWidget *m_CentralWidget = nullptr;
+    QGroupBox *m_PageGroupBox = nullptr;
+    QStackedWidget *m_PageStackedWidget = nullptr;
+    QTabWidget *m_OptionsTabWidget = nullptr;
+    QLabel *m_SecurityLevelLabel = nullptr;
+    QLabel *m_SecurityLine1Label = nullptr;
+    QLabel *m_SecurityLine2Label = nullptr;
+    QLabel *m_SecurityLine3Label = nullptr;
+    QGridLayout *m_CentralLayout = nullptr;
+    QHBoxLayout *m_HeaderLayout = nullptr;
+    QVBoxLayout *m_PageLayout = nullptr;
+    QHBoxLayout *M_CommandLayout = nullptr;
+    QHBoxLayout *m_ShortcutsLayout = nullptr;
+    QVBoxLayout *m_ShortcutsCommandLayout = nullptr;
+    QVBoxLayout *m_AdvancedLayout = nullptr;
+    QPushButton *m_ShortcutsPushButton = nullptr;
+    QPushButton *m_ConnectionsPushButton = nullptr;
+    QPushButton *m_TerminalsPushButton = nullptr;
+    QPushButton *m_OptionsPushButton = nullptr;
+    QPushButton *m_DebugPushButton = nullptr;
+    QWidget *m_ShortcutsPage = nullptr;
+    ShortcutView *m_ShortcutsTableView = nullptr;
+    QPushButton *m_ShortcutsNewPushButton = nullptr;
+    QPushButton *m_ShortcutsDeletePushButton = nullptr;
+    QPushButton *m_ShortcutsEditPushButton = nullptr;
+    QPushButton *m_ShortcutsDuplicatePushButton = nullptr;
+    QPushButton *m_AdminStartPushButton = nullptr;
+    QWidget *m_ConnectionsPage = nullptr;
+    QTableView *m_ConnectionsTableView = nullptr;
+    QPushButton *m_ConnectionsSwitchPushButton = nullptr;
+    QPushButton *m_ConnectionsClosePushButton = nullptr;
+    QPushButton *m_ConnectionsCloseAllPushButton = nullptr;
+    QLabel *m_CookiesLabel = nullptr;
+    QTableView *m_CookiesTableView = nullptr;
+    QPushButton *m_CookiesClearPushButton = nullptr;
+    QPushButton *m_CookiesClearAllPushButton = nullptr;
+    QWidget *m_TerminalsPage = nullptr;
+    QTableView *m_TerminalsTableView = nullptr;
+    QPushButton *m_TerminalsHidePushButton = nullptr;
+    QPushButton *m_TerminalsClosePushButton = nullptr;
+    QPushButton *m_TerminalsCloseAllPushButton = nullptr;
+    QPushButton *m_StartPushButton = nullptr;
+    QLabel *m_LanguageSelectionLabel = nullptr;
+    QComboBox *m_LanguageSelectionComboBox = nullptr;
+    QCheckBox *m_UseSystemLanguageCheckBox = nullptr;
+    QCheckBox *m_UseDarkModeCheckBox = nullptr;
+    QPushButton *m_AboutPushButton = nullptr;
+    QPushButton *m_QuitPushButton = nullptr;
+    QWidget *m_OptionsPage = nullptr;
+    QWidget *m_PreferencesTab = nullptr;
+    QGroupBox *m_PathsGroupBox = nullptr;
+    QLabel *m_IconLabel = nullptr;
+    QLineEdit *m_IconLineEdit = nullptr;
+    QPushButton *m_IconBrowsePushButton = nullptr;
+    QGroupBox *m_FontsOverridingGroupBox = nullptr;
+    QCheckBox *m_DefaultFontCheckBox = nullptr;
+    QLineEdit *m_DefaultFontLineEdit = nullptr;
+    QPushButton *m_DefaultFontChoosePushButton = nullptr;
+    QPushButton *m_DefaultFontRestorePushButton = nullptr;
+    QCheckBox *m_IgnoreFontOVCheckBox = nullptr;
+    QCheckBox *m_MonospaceFontCheckBox = nullptr;
+    QLineEdit *m_MonospaceFontLineEdit = nullptr;
+    QPushButton *m_MonospaceFontChoosePushButton = nullptr;
+    QPushButton *m_MonospaceFontRestorePushButton = nullptr;
+    QGroupBox *m_ExperimentalGroupBox = nullptr;
+    QWidget *m_AdvancedTab = nullptr;
+    QGroupBox *m_CacheGroupBox = nullptr;
+    QPushButton *m_CacheClearPushButton = nullptr;
+    QGroupBox *m_SettingsGroupBox = nullptr;
+    QPushButton *m_SettingsClearPushButton = nullptr;
+    QCheckBox *m_SettingsDisableCheckBox = nullptr;
+    QCheckBox *m_SettingsReadOnlyCheckBox = nullptr;
+    QGroupBox *m_DictonariesGroupBox = nullptr;
+    QPushButton *m_DictionaryRefreshPushButton = nullptr;
+    QGroupBox *m_ButtonsGroupBox = nullptr;
+    QLabel *m_DialogsButtonsLabel = nullptr;
+    QComboBox *m_DialogsButtonsComboBox = nullptr;
+    QLabel *m_MonitorButtonsLabel = nullptr;
+    QComboBox *m_MonitorButtonsComboBox = nullptr;
+    QWidget *m_ConnectionTab = nullptr;
+    QGroupBox *m_ProxyGroupBox = nullptr;
+    QRadioButton *m_ProxyDirectRadioButton = nullptr;
+    QRadioButton *m_ProxySystemRadioButton = nullptr;
+    QRadioButton *m_ProxyURLRadioButton = nullptr;
+    QLineEdit *m_ProxyURLLineEdit = nullptr;
+    QCheckBox *m_ProxyBypassCheckBox = nullptr;
+    QGroupBox *m_HTTPRetriesGroupBox = nullptr;
+    QCheckBox *m_HTTPRetriesCheckBox = nullptr;
+    QLineEdit *m_HTTPRetriesLineEdit = nullptr;
+    QLabel *m_HTTPRetriesLabel = nullptr;
+    QGroupBox *m_PingTimeoutGroupBox = nullptr;
+    QCheckBox *m_PingCheckBox = nullptr;
+    QSpinBox *m_PingSpinBox = nullptr;
+    QLabel *m_PingLabel = nullptr;
+    QGroupBox *m_NotificationsGroupBox = nullptr;
+    QCheckBox *m_DisplayTrayNotificationsCheckBox = nullptr;
+    QWidget *m_Securitytab = nullptr;
+    QGroupBox *m_SecurityGroupBox = nullptr;
+    QSlider *m_SecuritySlider = nullptr;
+    QGroupBox *m_PasswordsGroupBox = nullptr;
+    QPushButton *m_ManagePasswordsPushButton = nullptr;
+    QCheckBox *m_PasswordsDisableCheckBox = nullptr;
+    QGroupBox *m_KnownHostsGroupBox = nullptr;
+    QPushButton *m_ManageKnownHostsPushButton = nullptr;
+    QGroupBox *m_WebviewPermissionsGroupBox = nullptr;
+    WSwitch *m_WebviewPermissionNotificationsSwitch = nullptr;
+    WSwitch *m_WebviewPermissionGeolocationSwitch = nullptr;
+    WSwitch *m_WebviewPermissionMediaAudioCaptureSwitch = nullptr;
+    WSwitch *m_WebviewPermissionMediaVideoCaptureSwitch = nullptr;
+    WSwitch *m_WebviewPermissionMouseLockSwitch = nullptr;
+    WSwitch *m_WebviewPermissionDesktopVideoCaptureSwitch = nullptr;
+    WSwitch *m_WebviewPermissionDesktopAudioVideoCaptureSwitch = nullptr;
+    QWidget *m_ReportTab = nullptr;
+    QGroupBox *m_ReportPrinterGroupBox = nullptr;
+    QRadioButton *m_ReportPrinterAlwaysRadioButton = nullptr;
+    QRadioButton *m_ReportPrinterUseRadioButton = nullptr;
+    QLineEdit *m_ReportPrinterUseLineEdit = nullptr;
+    QPushButton *m_ReportPrinterChoosePushButton = nullptr;
+    QRadioButton *m_ReportPrinterOnceRadioButton = nullptr;
+    QRadioButton *m_ReportPrinterDefaultRadioButton = nullptr;
+    QGroupBox *m_ReportFontGroupBox = nullptr;
+    QRadioButton *m_ReportFontAlwaysRadioButton = nullptr;
+    QRadioButton *m_ReportFontUseRadioButton = nullptr;
+    QLineEdit *m_ReportFontUseLineEdit = nullptr;
+    QPushButton *m_ReportFontChoosePushButton = nullptr;
+    QRadioButton *m_ReportFontDefaultRadioButton = nullptr;
+    QRadioButton *m_ReportFontOnceRadioButton = nullptr;
+    QPushButton *m_OptionsApplyPushButton = nullptr;
+    QPushButton *m_OptionsRestorePushButton = nullptr;
+    QWidget *m_DebugPage = nullptr;
+    QGroupBox *m_DebugLoginGroupBox = nullptr;
+    QLabel *m_LoggingFileLabel = nullptr;
+    QLineEdit *m_LoggingLineEdit = nullptr;
+    QPushButton *m_LoggingNewPushButton = nullptr;
+    QPushButton *m_LoggingOpenPushButton = nullptr;
+    QPushButton *m_LoggingPlayPushButton = nullptr;
+    QPushButton *m_LoggingPausePushButton = nullptr;
+    QPushButton *m_LoggingRecordPushButton = nullptr;
+    QPushButton *m_LoggingStopPushButton = nullptr;
+    QProgressBar *m_LoggingProgressBar = nullptr;
+    QLabel *m_WPKLoggingFileLabel = nullptr;
+    QLineEdit *m_WPKLoggingLineEdit = nullptr;
+    QPushButton *m_WPKLoggingOpenPushButton = nullptr;
+    QGroupBox *m_DebugConsoleGroupBox = nullptr;
+    QPushButton *m_ConsoleShowPushButton = nullptr;
+    QGroupBox *groupBox = nullptr;
+    QSlider *m_ConsoleLevelSlider = nullptr;
+    QLabel *m_ConsoleVerbosityLabel = nullptr;
+    QLabel *m_SeparatorVerbosityLabel = nullptr;
+    QLabel *m_WPKVerbosityLabel = nullptr;
+    WSwitch *m_VerbositySwitch = nullptr;
+    QGroupBox *m_ConsoleDisplayGroupBox = nullptr;
+    QCheckBox *m_ConsoleAccessibilityCheckBox = nullptr;
+    QCheckBox *m_ConsoleErrorsCheckBox = nullptr;
+    QCheckBox *m_ConsoleFileTransferCheckBox = nullptr;
+    QCheckBox *m_ConsoleHTTPCheckBox = nullptr;
+    QCheckBox *m_ConsolePLVCheckBox = nullptr;
+    QCheckBox *m_ConsoleShortcutsCheckBox = nullptr;
+    QCheckBox *m_ConsoleOmnivueCheckBox = nullptr;
+    QCheckBox *m_ConsoleWebContainerCheckBox = nullptr;
+    QGroupBox *m_DebugWebviewGroupBox = nullptr;
+    WSwitch *m_StartingWebDebuggingSwitch = nullptr;
+
+    void setupUi(QMainWindow *window);
+    // Texts only: no state, check mark, value or page changes.
+    void retranslateUi(QMainWindow *window);
+
+private:
+    void setupOptionsPage();
+    void setupDebugPage();
+};
+
+namespace Ui {
+class MOX : public Ui_MOX
+{};
+} // namespace Ui
