@@ -16,7 +16,7 @@
 #include "platform/automationfrontend.h"
 #include "platform/terminalwindows.h"
 #include "terminal/moxterminal.h"
-#include "view/view.h"
+#include "view/core/view.h"
 #include "view/widget/wwebengineprofile.h"
 
 #include <QAbstractItemModel>

@@ -12,8 +12,8 @@
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "runtimepeer.h"
-#include "view/node.h"
-#include "view/view.h"
+#include "view/core/node.h"
+#include "view/core/view.h"
 
 #include <QApplication>
 #include <QPushButton>
