@@ -38,6 +38,22 @@ if(MOX_SANITIZE)
       "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
+# Every test program sets up a temporary home of its own (tests/common/
+# isolatedhome.h). Under CTest each one starts with a home of its own below
+# the build folder instead of the user's: whatever a test program leaves
+# there it wrote past its own, and the test test_homes_untouched, run after
+# the others (tests/CMakeLists.txt), names it and fails.
+set(MOX_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
+
+# mox_isolate_test(<name>): the CTest test <name> starts in such a home.
+function(mox_isolate_test name)
+  set(home ${MOX_TEST_HOMES}/${name})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
+               XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_homes)
+endfunction()
+
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>]
 #              [X11])
 #
@@ -75,6 +91,7 @@ function(mox_add_test name)
   set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV}
           ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  mox_isolate_test(${name})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

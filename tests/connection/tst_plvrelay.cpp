@@ -3,6 +3,7 @@
 // the manager starts on the listening port plus 300; a busy port moves it on,
 // the viewer closing sends the runtime "CLOSE\n", and a viewer that cannot
 // start ends the report.
+#include "../common/isolatedhome.h"
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
 #include "connection/cfescr.h"
@@ -238,5 +239,5 @@ void TestPLVRelay::viewerAlwaysBusy()
     QCOMPARE(manager->port(), 2300 + PLVManager::MaxPortRetries);
 }
 
-QTEST_GUILESS_MAIN(TestPLVRelay)
+MOX_TEST_GUILESS_MAIN(TestPLVRelay)
 #include "tst_plvrelay.moc"

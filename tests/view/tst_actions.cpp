@@ -1,6 +1,7 @@
 // Actions of one application: accelerator names against real key presses,
 // filing and resolution at the ActionManager, performing for triggers, the
 // context menu, local actions and idle actions.
+#include "../common/isolatedhome.h"
 #include "actionapp.h"
 #include "view/acceleratornames.h"
 #include "view/actionnode.h"
@@ -795,5 +796,5 @@ void TestActions::timerActionIsPeriodicAndStopsAtZero()
     QCOMPARE(node->timerId(), 0);
 }
 
-QTEST_MAIN(TestActions)
+MOX_TEST_MAIN(TestActions)
 #include "tst_actions.moc"

@@ -1,5 +1,6 @@
 // Every element class: one table of what each element declares, checked
 // through the generic interface of Node.
+#include "../common/isolatedhome.h"
 #include "view/attributenametable.h"
 #include "view/aui/auielements.h"
 #include "view/auivocabulary.h"
@@ -1062,5 +1063,5 @@ void TestAuiElements::childrenTestedByIdentity()
     QVERIFY(!menu->acceptsChild(copy.constData()));
 }
 
-QTEST_MAIN(TestAuiElements)
+MOX_TEST_MAIN(TestAuiElements)
 #include "tst_auielements.moc"

@@ -1,5 +1,6 @@
 // The containers on real widgets: canvas shapes and clicks, box layouts and
 // splitters, groups, folders and pages, scroll grids and scroll areas.
+#include "../common/isolatedhome.h"
 #include "actionapp.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
@@ -1405,5 +1406,5 @@ void TestContainers::hoverAndPageSwitch()
     QVERIFY(node->isPageVisible());
 }
 
-QTEST_MAIN(TestContainers)
+MOX_TEST_MAIN(TestContainers)
 #include "tst_containers.moc"

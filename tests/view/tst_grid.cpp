@@ -3,6 +3,7 @@
 // gridding and their uses, the cap on cells, the size in cells, the two
 // strategies, Screens, the two-column form layout and the group margins of
 // the compact spacing.
+#include "../common/isolatedhome.h"
 #include "recordingnode.h"
 #include "view/auivocabulary.h"
 #include "view/compat/nformprivate.h"
@@ -913,5 +914,5 @@ void TestGrid::compactSpacingTrimsGroupFrames()
     }
 }
 
-QTEST_MAIN(TestGrid)
+MOX_TEST_MAIN(TestGrid)
 #include "tst_grid.moc"

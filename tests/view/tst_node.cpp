@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "recordingnode.h"
 #include "view/view.h"
@@ -911,5 +912,5 @@ void TestNode::effectiveGridWidth()
     QCOMPARE(node->effectiveGridWidth(), result);
 }
 
-QTEST_MAIN(TestNode)
+MOX_TEST_MAIN(TestNode)
 #include "tst_node.moc"

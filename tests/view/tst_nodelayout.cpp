@@ -1,6 +1,7 @@
 // Layout of nodes on real widgets: cell spans, character sizes, the size
 // policies and stretch that containers give their children and pass up the
 // tree, the spacer of a grid and the size keywords.
+#include "../common/isolatedhome.h"
 #include "view/auivocabulary.h"
 #include "view/nform.h"
 #include "view/ngrid.h"
@@ -1065,5 +1066,5 @@ void TestNodeLayout::spacerCellAndReplacement()
     node->verticalExpandingChildren()->clear();
 }
 
-QTEST_MAIN(TestNodeLayout)
+MOX_TEST_MAIN(TestNodeLayout)
 #include "tst_nodelayout.moc"

@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "recordingnode.h"
 #include "view/nodeunknown.h"
 #include "view/view.h"
@@ -86,5 +87,5 @@ void TestNodeUnknown::buildsNoWidget()
     QVERIFY(node->widgets().isEmpty());
 }
 
-QTEST_MAIN(TestNodeUnknown)
+MOX_TEST_MAIN(TestNodeUnknown)
 #include "tst_nodeunknown.moc"

@@ -1051,5 +1051,5 @@ void TestChoiceFields::characterInputLimit()
     QCOMPARE(app.controller(4)->characterInputLimit(), limit);
 }
 
-QTEST_MAIN(TestChoiceFields)
+MOX_TEST_MAIN(TestChoiceFields)
 #include "tst_choicefields.moc"

@@ -209,5 +209,5 @@ void TestMatrixSession::rowActionTrigger()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestMatrixSession)
+MOX_TEST_MAIN(TestMatrixSession)
 #include "tst_matrixsession.moc"

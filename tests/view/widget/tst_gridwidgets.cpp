@@ -2,6 +2,7 @@
 // records and the spacer it keeps past it with stretch 255, the reports and
 // properties that the test tools read, the cells of a widget or rectangle,
 // drops, and the cell markers painted for debugging.
+#include "../../common/isolatedhome.h"
 #include "view/node.h"
 #include "view/nodefactory.h"
 #include "view/view.h"
@@ -513,5 +514,5 @@ void TestGridWidgets::formGridAndGroupFrame()
     QVERIFY(!frame.groupBox());
 }
 
-QTEST_MAIN(TestGridWidgets)
+MOX_TEST_MAIN(TestGridWidgets)
 #include "tst_gridwidgets.moc"
