@@ -4,8 +4,8 @@ BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Fuzzing: clang build folder, seconds per target for `make fuzz`, and for
-# the short run of every target that `make test` ends with (FUZZ_CHECK=0
-# leaves it out).
+# the short run of every target that `make fuzz-check` and `make asan` end
+# with (FUZZ_CHECK=0 leaves it out of `make asan`).
 FUZZ_DIR           ?= build-fuzz
 FUZZ_SECONDS       ?= 300
 FUZZ_CHECK_SECONDS ?= 10
@@ -27,9 +27,6 @@ build: configure
 test: WERROR = ON
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-ifeq ($(FUZZ_CHECK),1)
-	$(MAKE) fuzz-check
-endif
 
 run: build
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
@@ -38,10 +35,14 @@ run: build
 demo: build
 	bash scripts/run-demo.sh $(BUILD_DIR)
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-# GCC advises against -Werror with sanitizers (false warnings).
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then every fuzz target briefly under libFuzzer; GCC advises against
+# -Werror with sanitizers (false warnings).
 asan:
-	$(MAKE) test FUZZ_CHECK=0 BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON WERROR=OFF
+	$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON WERROR=OFF
+ifeq ($(FUZZ_CHECK),1)
+	$(MAKE) fuzz-check
+endif
 
 bench:
 	$(MAKE) build BUILD_DIR=build-bench BUILD_TYPE=Release CMAKE_ARGS=-DMOX_BUILD_BENCH=ON

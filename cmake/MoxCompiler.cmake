@@ -16,6 +16,16 @@ if(MOX_USE_CCACHE)
   endif()
 endif()
 
+# gold, which comes with binutils, links each of the many test programs
+# several times faster than the default linker.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold MOX_HAVE_GOLD)
+  if(MOX_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Every target defined in this tree is mox's own code; Qt and the other
 # libraries come in through imported targets, whose headers are system

@@ -13,6 +13,16 @@ target_compile_definitions(mox_qttest INTERFACE QT_TESTLIB_LIB)
 # speed belongs to the benchmarks.
 set(MOX_TEST_COMPILE_OPTIONS -O0)
 
+# mox_test_libraries(<variable> <targets...>): the targets a test links, with
+# moxcore's shared form for moxcore (see src/CMakeLists.txt) where it exists.
+function(mox_test_libraries variable)
+  set(libs ${ARGN})
+  if(TARGET moxcoreshared)
+    list(TRANSFORM libs REPLACE "^moxcore$" moxcoreshared)
+  endif()
+  set(${variable} ${libs} PARENT_SCOPE)
+endfunction()
+
 # One precompiled header for every test that links moxcore.
 function(mox_test_pch_target)
   if(TARGET moxtestpch OR NOT TARGET moxcore)
@@ -22,7 +32,9 @@ function(mox_test_pch_target)
     file(WRITE ${PROJECT_BINARY_DIR}/moxtestpch.cpp "// precompiled header holder\n")
   endif()
   add_library(moxtestpch OBJECT ${PROJECT_BINARY_DIR}/moxtestpch.cpp)
-  target_link_libraries(moxtestpch PRIVATE mox_qttest moxcore)
+  set_target_properties(moxtestpch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  mox_test_libraries(libs moxcore)
+  target_link_libraries(moxtestpch PRIVATE mox_qttest ${libs})
   target_compile_options(moxtestpch PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
   target_precompile_headers(moxtestpch PRIVATE <QtTest> <QtWidgets> <QtNetwork>)
 endfunction()
@@ -37,6 +49,22 @@ if(MOX_SANITIZE)
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
+
+# Every test program sets up a temporary home of its own (tests/common/
+# isolatedhome.h). Under CTest each one starts with a home of its own below
+# the build folder instead of the user's: whatever a test program leaves
+# there it wrote past its own, and the test test_homes_untouched, run after
+# the others (tests/CMakeLists.txt), names it and fails.
+set(MOX_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
+
+# mox_isolate_test(<name>): the CTest test <name> starts in such a home.
+function(mox_isolate_test name)
+  set(home ${MOX_TEST_HOMES}/${name})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
+               XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_homes)
+endfunction()
 
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>]
 #              [X11])
@@ -54,11 +82,19 @@ function(mox_add_test name)
     set(T_SOURCES ${name}.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE mox_qttest ${T_LIBS})
+  mox_test_libraries(libs ${T_LIBS})
+  target_link_libraries(${name} PRIVATE mox_qttest ${libs})
+  # A changed shared library is picked up when the test starts: relinking
+  # every test after each change in moxcore would cost minutes.
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
   target_compile_options(${name} PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
   if(moxcore IN_LIST T_LIBS)
     mox_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM moxtestpch)
+    # A test includes its own moc output, so the file automoc adds is empty;
+    # loading the header into it would cost more than the test's own file.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -75,6 +111,7 @@ function(mox_add_test name)
   set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV}
           ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  mox_isolate_test(${name})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

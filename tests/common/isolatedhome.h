@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 class IsolatedHome
@@ -42,3 +43,12 @@ private:
     }
 
 #define MOX_ISOLATED_GUILESS_MAIN(TestObject) MOX_ISOLATED_TEST_MAIN(TestObject, QCoreApplication)
+
+// QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN as Qt writes them
+// (same application object and attributes), each with an isolated home set
+// up before the application object exists. The test includes QtTest.
+#define MOX_TEST_MAIN(TestObject)                                                                  \
+    QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_MAIN_SETUP())
+#define MOX_TEST_GUILESS_MAIN(TestObject)                                                          \
+    QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_QAPP_SETUP(QCoreApplication))
+#define MOX_TEST_APPLESS_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home;)

@@ -1,5 +1,7 @@
 #include "common/chunkqueue.h"
 
+#include "isolatedhome.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -121,5 +123,5 @@ void TstChunkQueue::matchesFlatBuffer()
     }
 }
 
-QTEST_APPLESS_MAIN(TstChunkQueue)
+MOX_TEST_APPLESS_MAIN(TstChunkQueue)
 #include "tst_chunkqueue.moc"

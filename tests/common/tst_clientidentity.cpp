@@ -2,6 +2,8 @@
 // process's front-end identifier.
 #include "common/clientidentity.h"
 
+#include "isolatedhome.h"
+
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -92,5 +94,5 @@ void TestClientIdentity::derivedUuidIsStableWithinTheProcess()
     QVERIFY(::derivedUuid("other") != id);
 }
 
-QTEST_GUILESS_MAIN(TestClientIdentity)
+MOX_TEST_GUILESS_MAIN(TestClientIdentity)
 #include "tst_clientidentity.moc"

@@ -2,6 +2,8 @@
 // they have nothing to return.
 #include "common/defaultvalues.h"
 
+#include "isolatedhome.h"
+
 #include <QByteArray>
 #include <QDomElement>
 #include <QIcon>
@@ -94,5 +96,5 @@ void TstDefaultValues::valuesAreNull()
     QVERIFY(emptyDomElement().tagName().isEmpty());
 }
 
-QTEST_MAIN(TstDefaultValues)
+MOX_TEST_MAIN(TstDefaultValues)
 #include "tst_defaultvalues.moc"

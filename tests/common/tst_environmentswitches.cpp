@@ -1,5 +1,7 @@
 #include "common/environmentswitches.h"
 
+#include "isolatedhome.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
@@ -84,6 +86,7 @@ int main(int argc, char **argv)
                     qPrintable(environmentValue(QStringLiteral("MOX_TST_VALUE"))));
         return 0;
     }
+    IsolatedHome home;
     QCoreApplication app(argc, argv);
     TstEnvironmentSwitches test;
     return QTest::qExec(&test, argc, argv);

@@ -3,6 +3,7 @@
 #include "common/keywords.h"
 
 #include "common/datafolders.h"
+#include "isolatedhome.h"
 
 #include <QFile>
 #include <QImage>
@@ -292,5 +293,5 @@ void TestKeywords::terminalDefaults()
         QVERIFY(keys.contains(k));
 }
 
-QTEST_GUILESS_MAIN(TestKeywords)
+MOX_TEST_GUILESS_MAIN(TestKeywords)
 #include "tst_keywords.moc"

@@ -1,5 +1,6 @@
 #include "common/logmessage.h"
 #include "common/logwriter.h"
+#include "isolatedhome.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -297,5 +298,5 @@ void TstLogWriter::queuedSignalCarriesRecord()
     QTRY_COMPARE(fileBytes(), QByteArray("LOGVERSION=2\n9:HTTP:0:GET /\n9:ERROR:0:e\n"));
 }
 
-QTEST_MAIN(TstLogWriter)
+MOX_TEST_MAIN(TstLogWriter)
 #include "tst_logwriter.moc"

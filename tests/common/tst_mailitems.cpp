@@ -4,6 +4,8 @@
 // link could have placed it.
 #include "common/mailitems.h"
 
+#include "isolatedhome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -156,5 +158,5 @@ void TestMailItems::dropFolderRefusesLinksAndFiles()
     QVERIFY(!mailitems::prepareDropFolder(file, &reason));
 }
 
-QTEST_GUILESS_MAIN(TestMailItems)
+MOX_TEST_GUILESS_MAIN(TestMailItems)
 #include "tst_mailitems.moc"

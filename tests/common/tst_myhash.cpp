@@ -1,5 +1,7 @@
 #include "common/myhash.h"
 
+#include "isolatedhome.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -277,6 +279,7 @@ int main(int argc, char **argv)
         myHashInsert(h, nullptr);
         return 0;
     }
+    IsolatedHome home;
     QCoreApplication app(argc, argv);
     TstMyHash test;
     return QTest::qExec(&test, argc, argv);

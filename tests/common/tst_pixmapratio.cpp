@@ -1,6 +1,8 @@
 // Image functions on a screen with device pixel ratio 2.
 #include "common/pixmaputils.h"
 
+#include "isolatedhome.h"
+
 #include <QApplication>
 #include <QSvgRenderer>
 #include <QtTest>
@@ -50,6 +52,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    IsolatedHome home;
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     TestPixmapRatio test;

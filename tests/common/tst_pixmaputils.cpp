@@ -1,5 +1,6 @@
 #include "common/pixmaputils.h"
 #include "common/wttfsvgrenderer.h"
+#include "isolatedhome.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -312,5 +313,5 @@ void TestPixmapUtils::glyphCacheByKey()
     QVERIFY(inkIs(renderSvgScaled(other.get(), 16, 16, true, true, 1).toImage(), qRgb(0, 0, 255)));
 }
 
-QTEST_MAIN(TestPixmapUtils)
+MOX_TEST_MAIN(TestPixmapUtils)
 #include "tst_pixmaputils.moc"

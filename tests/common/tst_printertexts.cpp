@@ -1,5 +1,7 @@
 #include "common/printertexts.h"
 
+#include "isolatedhome.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -303,5 +305,5 @@ void TestPrinterTexts::fontDescription()
     QCOMPARE(back.pointSizeF(), QString::number(font.pointSizeF(), 'g', 6).toDouble());
 }
 
-QTEST_MAIN(TestPrinterTexts)
+MOX_TEST_MAIN(TestPrinterTexts)
 #include "tst_printertexts.moc"

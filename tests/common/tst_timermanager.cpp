@@ -1,5 +1,7 @@
 #include "common/timermanager.h"
 
+#include "isolatedhome.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -487,5 +489,5 @@ void TstTimerManager::registryDeletedByQueuedCall()
     QCOMPARE(deliveredTo(m_log), QStringList{QStringLiteral("r")});
 }
 
-QTEST_MAIN(TstTimerManager)
+MOX_TEST_MAIN(TstTimerManager)
 #include "tst_timermanager.moc"

@@ -1,5 +1,7 @@
 #include "common/widgetutils.h"
 
+#include "isolatedhome.h"
+
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -585,5 +587,5 @@ void TestWidgetUtils::screensAndFonts()
     QCOMPARE(&fontFamilies(), &families);
 }
 
-QTEST_MAIN(TestWidgetUtils)
+MOX_TEST_MAIN(TestWidgetUtils)
 #include "tst_widgetutils.moc"

@@ -1,5 +1,6 @@
 // The framing plug-in against an independent zlib peer, with a worker-side
 // object that records instead of using a socket.
+#include "../common/isolatedhome.h"
 #include "connection/cbeauiplugin.h"
 #include "connection/connectionbackendthreadprivate.h"
 #include "wiretools.h"
@@ -301,5 +302,5 @@ void tst_CBEAUIPlugin::throttleYieldsAfterHundredDeliveries()
     QCOMPARE(p.delivered.size(), ConnectionBackEndThreadPrivate::ThrottleCount);
 }
 
-QTEST_GUILESS_MAIN(tst_CBEAUIPlugin)
+MOX_TEST_GUILESS_MAIN(tst_CBEAUIPlugin)
 #include "tst_cbeauiplugin.moc"

@@ -1,5 +1,6 @@
 // The connection object on its own: the rendering check, the process ids,
 // the key check, and where logs and message boxes go.
+#include "../common/isolatedhome.h"
 #include "connection/cbesocket.h"
 #include "connection/connection.h"
 #include "connection/frontendid.h"
@@ -167,5 +168,5 @@ void tst_Connection::logsAndBoxes()
     QCOMPARE(host.qaNotes, QStringList{"Connection::displayMessageBox:quiet"});
 }
 
-QTEST_GUILESS_MAIN(tst_Connection)
+MOX_TEST_GUILESS_MAIN(tst_Connection)
 #include "tst_connection.moc"

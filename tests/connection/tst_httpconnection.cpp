@@ -1,6 +1,7 @@
 // Sessions through the application-server stand-in: the requests the client
 // sends, what the first reply must carry, the session headers, redirects and
 // bad replies, the key check and the registry of HTTP shortcuts.
+#include "../common/isolatedhome.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpprotocol.h"
@@ -750,5 +751,5 @@ void tst_HttpConnection::eleventhEndedShortcutPushesTheOldestOut()
     QCOMPARE(ended.last().id(), ids.at(1));
 }
 
-QTEST_MAIN(tst_HttpConnection)
+MOX_TEST_MAIN(tst_HttpConnection)
 #include "tst_httpconnection.moc"

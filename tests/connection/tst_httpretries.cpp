@@ -1,6 +1,7 @@
 // Failed requests of application-server sessions: the retries on the
 // configured schedule, the server's version, how a session ends, the shell's
 // sign-on, prompt and close answers, and the requests for new tasks.
+#include "../common/isolatedhome.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpv2.h"
@@ -547,5 +548,5 @@ void tst_HttpRetries::newTaskEndToEnd()
     QCOMPARE(requestsTo("GET", "/ua/r/"), 1);
 }
 
-QTEST_MAIN(tst_HttpRetries)
+MOX_TEST_MAIN(tst_HttpRetries)
 #include "tst_httpretries.moc"

@@ -151,5 +151,5 @@ void tst_HttpSession::demoLeavesTheSameRecordAsOverTcp()
     QCOMPARE(http, tcp);
 }
 
-QTEST_MAIN(tst_HttpSession)
+MOX_TEST_MAIN(tst_HttpSession)
 #include "tst_httpsession.moc"

@@ -1,5 +1,6 @@
 // The reply interface of the HTTP back end, over a live reply from the
 // application-server stand-in and over content of its own.
+#include "../common/isolatedhome.h"
 #include "appserver.h"
 #include "connection/inetworkreply.h"
 
@@ -93,5 +94,5 @@ void tst_NetworkReply::travelsInVariants()
     QCOMPARE(copy.hostAddress(), QStringLiteral("10.0.0.1"));
 }
 
-QTEST_MAIN(tst_NetworkReply)
+MOX_TEST_MAIN(tst_NetworkReply)
 #include "tst_networkreply.moc"

@@ -4,6 +4,7 @@
 // beside itself, on the listening port plus 300; a busy port moves it on, the
 // viewer closing sends the runtime "CLOSE\n", KMV_PLV_PATH names another
 // viewer, and a viewer that cannot start ends the report with the box.
+#include "../common/isolatedhome.h"
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
 #include "connection/cfescr.h"
@@ -286,5 +287,5 @@ void TestPLVRelay::viewerAlwaysBusy()
     QCOMPARE(manager->port(), 2300 + PLVManager::MaxPortRetries);
 }
 
-QTEST_GUILESS_MAIN(TestPLVRelay)
+MOX_TEST_GUILESS_MAIN(TestPLVRelay)
 #include "tst_plvrelay.moc"

@@ -1,5 +1,6 @@
 // The proxy factory: proxies from URLs, the bypass of local destinations,
 // and whole sessions through tinyproxy and microsocks.
+#include "../common/isolatedhome.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpv2.h"
@@ -279,5 +280,5 @@ void tst_ProxyFactory::sessionThroughMicrosocks()
     QVERIFY(!runSession(server, host));
 }
 
-QTEST_MAIN(tst_ProxyFactory)
+MOX_TEST_MAIN(tst_ProxyFactory)
 #include "tst_proxyfactory.moc"

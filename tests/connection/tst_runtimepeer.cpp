@@ -1,5 +1,6 @@
 // The runtime stand-in against a real connection: handshake, framing as
 // agreed, scripted orders, recording; and the command-line program.
+#include "../common/isolatedhome.h"
 #include "connection/connection.h"
 #include "runtimepeer.h"
 #include "runtimescript.h"
@@ -157,5 +158,5 @@ void tst_RuntimePeer::programReportsARefusedConnection()
     QVERIFY(!program.readAllStandardError().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_RuntimePeer)
+MOX_TEST_GUILESS_MAIN(tst_RuntimePeer)
 #include "tst_runtimepeer.moc"

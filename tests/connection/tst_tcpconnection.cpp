@@ -1,5 +1,6 @@
 // Connections over real loopback sockets: the hello, buffering, framed and
 // compressed traffic both ways, bad input and the end of a connection.
+#include "../common/isolatedhome.h"
 #include "connection/cbesocket.h"
 #include "connection/cbesocketthreadprivate.h"
 #include "connection/connection.h"
@@ -458,5 +459,5 @@ void tst_TcpConnection::readerPausesWhileTheGuiThreadLagsBehind()
     QCOMPARE(thread->bytesInFlight(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_TcpConnection)
+MOX_TEST_GUILESS_MAIN(tst_TcpConnection)
 #include "tst_tcpconnection.moc"

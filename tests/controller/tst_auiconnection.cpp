@@ -1,5 +1,6 @@
 // The connection facade: character sets checked against the C library's
 // iconv, typographic substitutes, and what it forwards to the front end.
+#include "../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "controller/auimessageparser.h"
 #include "controller/controllerui.h"
@@ -337,5 +338,5 @@ void TestAUIConnection::removeNodeEventsClearsFlag()
     view.controllerUI()->removeNodeEvents(NodePointer()); // harmless
 }
 
-QTEST_MAIN(TestAUIConnection)
+MOX_TEST_MAIN(TestAUIConnection)
 #include "tst_auiconnection.moc"

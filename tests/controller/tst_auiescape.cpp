@@ -1,6 +1,8 @@
 // Escaping of quoted texts in messages to the runtime.
 #include "controller/auiescape.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QTest>
 
 class TestAuiEscape : public QObject
@@ -40,5 +42,5 @@ void TestAuiEscape::nullStaysNull()
     QVERIFY(auiEscape(QString()).isNull());
 }
 
-QTEST_APPLESS_MAIN(TestAuiEscape)
+MOX_TEST_APPLESS_MAIN(TestAuiEscape)
 #include "tst_auiescape.moc"

@@ -1,6 +1,7 @@
 // The runtime's messages turned into tree changes: appends with attributes and
 // subtrees, updates, removals, the meta messages and the failures that end the
 // connection.
+#include "../common/isolatedhome.h"
 #include "controller/auimessageparser.h"
 #include "sessionfixture.h"
 #include "view/core/attributenametable.h"
@@ -484,5 +485,5 @@ void TestAuiMessageParser::runtimeVersionNumber()
     QCOMPARE(view.runtimeVersionNumber(), number);
 }
 
-QTEST_MAIN(TestAuiMessageParser)
+MOX_TEST_MAIN(TestAuiMessageParser)
 #include "tst_auimessageparser.moc"

@@ -244,5 +244,5 @@ void TestDemo::playedByThePrograms()
     QVERIFY2(!sent.contains("DestroyEvent"), sent.constData());
 }
 
-QTEST_MAIN(TestDemo)
+MOX_TEST_MAIN(TestDemo)
 #include "tst_demo.moc"

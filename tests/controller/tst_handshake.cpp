@@ -1,5 +1,6 @@
 // The handshake: the options of "meta Connection" to the exact line the
 // runtime gets back ("meta Client", the legacy "client" line or "meta Error").
+#include "../common/isolatedhome.h"
 #include "common/clientidentity.h"
 #include "controller/auimessageparser.h"
 #include "platform/systemidentity.h"
@@ -338,5 +339,5 @@ void TestHandshake::connectionEndingDuringTheQuestion()
     QTRY_VERIFY(session.frontEnd.isNull());
 }
 
-QTEST_MAIN(TestHandshake)
+MOX_TEST_MAIN(TestHandshake)
 #include "tst_handshake.moc"

@@ -1,5 +1,6 @@
 // Hostile runtimes over real loopback sockets: every attack ends only its own
 // connection, with a logged reason, and a fresh runtime is served after it.
+#include "../common/isolatedhome.h"
 #include "../connection/wiretools.h"
 #include "connection/cbesocket.h"
 #include "connection/connectionlimits.h"
@@ -358,5 +359,5 @@ void TestHostileRuntime::silentConnectionsAreBounded()
     verifyFreshRuntimeIsServed();
 }
 
-QTEST_MAIN(TestHostileRuntime)
+MOX_TEST_MAIN(TestHostileRuntime)
 #include "tst_hostileruntime.moc"

@@ -191,5 +191,5 @@ void TestStyleSession::styleListStylesTheWidgets()
     QVERIFY(finished.wait(5000));
 }
 
-QTEST_MAIN(TestStyleSession)
+MOX_TEST_MAIN(TestStyleSession)
 #include "tst_stylesession.moc"

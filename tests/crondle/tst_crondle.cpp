@@ -3,6 +3,8 @@
 
 #include "plprinterlist.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QPageSize>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -241,5 +243,5 @@ void tst_Crondle::commandLine()
     QCOMPARE(crondle.exitCode(), status);
 }
 
-QTEST_MAIN(tst_Crondle)
+MOX_TEST_MAIN(tst_Crondle)
 #include "tst_crondle.moc"

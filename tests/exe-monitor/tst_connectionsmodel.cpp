@@ -1,5 +1,6 @@
 // The seven-column model of running applications: displayed values, tool
 // tips, alignment, headers and the row bounds of insertion and removal.
+#include "../common/isolatedhome.h"
 #include "applicationrow.h"
 #include "exe-monitor/connectionsmodel.h"
 
@@ -121,6 +122,6 @@ void TestConnectionsModel::removeBounds()
     QCOMPARE(ids, left);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionsModel)
+MOX_TEST_GUILESS_MAIN(TestConnectionsModel)
 
 #include "tst_connectionsmodel.moc"

@@ -1,5 +1,6 @@
 // The proxy styles drawn onto images: a probe base style paints each frame
 // in its own colour, so the image shows which frame the proxy asked for.
+#include "../common/isolatedhome.h"
 #include "exe-monitor/moxvistastyle.h"
 #include "exe-monitor/moxxpstyle.h"
 #include "exe-monitor/proxystylesupport.h"
@@ -189,5 +190,5 @@ void TestProxyStyles::startupStyleChoice()
     QCOMPARE(QApplication::style()->name(), before);
 }
 
-QTEST_MAIN(TestProxyStyles)
+MOX_TEST_MAIN(TestProxyStyles)
 #include "tst_proxystyles.moc"

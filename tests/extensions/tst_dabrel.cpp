@@ -1,6 +1,7 @@
 // The DDE library: its exports and their frame, keys and encodings, time-outs
 // and connection attempts, item values and their line ends, the error texts,
 // and closing, against the DDE server stand-in on its own thread.
+#include "../common/isolatedhome.h"
 #include "fakeclient.h"
 #include "platform/dde/ddeapi.h"
 #include "platform/dde/ddeframe.h"
@@ -685,5 +686,5 @@ void TestDabrel::finalizeClosesAll()
     QCOMPARE(stackText(), (QStringList{"0", "null"}));
 }
 
-QTEST_GUILESS_MAIN(TestDabrel)
+MOX_TEST_GUILESS_MAIN(TestDabrel)
 #include "tst_dabrel.moc"

@@ -3,6 +3,7 @@
 // mail goes to a real SMTP server (aiosmtpd, read back with Python's email
 // package), the desktop mail client is a stand-in xdg-email that records its
 // arguments, and the DDE server is the stand-in on a thread of this test.
+#include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "platform/dde/ddeframe.h"
 #include "platform/dde/ddeserver.h"
@@ -337,5 +338,5 @@ void TestExtensionSession::mailAndDdeThroughMox()
     QCOMPARE(seen.at(3).data, QByteArray("[calc]", 7));
 }
 
-QTEST_GUILESS_MAIN(TestExtensionSession)
+MOX_TEST_GUILESS_MAIN(TestExtensionSession)
 #include "tst_extensionsession.moc"

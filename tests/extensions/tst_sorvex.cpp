@@ -2,6 +2,7 @@
 // errors, the SMTP dialogue and message against a scripted server on
 // loopback, the date zone, and the desktop mail send through a recording
 // Simple MAPI and through a stand-in xdg-email.
+#include "../common/isolatedhome.h"
 #include "fakeclient.h"
 #include "mailtables.h"
 #include "platform/mapi/mapiapi.h"
@@ -918,5 +919,5 @@ void TestSorvex::xdgEmailMissing()
         QStringLiteral("MAPI library not found on the system. Check if mapi32.dll is installed."));
 }
 
-QTEST_GUILESS_MAIN(TestSorvex)
+MOX_TEST_GUILESS_MAIN(TestSorvex)
 #include "tst_sorvex.moc"

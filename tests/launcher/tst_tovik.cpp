@@ -1,6 +1,8 @@
 // The launcher as a process: tovik.ini in a temporary base folder and a
 // stand-in for mox that records its working folder and arguments.
 
+#include "../common/isolatedhome.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -156,5 +158,5 @@ void TestTovik::fatalErrors()
     QVERIFY(!QFileInfo::exists(base + "/record.txt"));
 }
 
-QTEST_GUILESS_MAIN(TestTovik)
+MOX_TEST_GUILESS_MAIN(TestTovik)
 #include "tst_tovik.moc"

@@ -1,5 +1,7 @@
 #include "urlmapping.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QtTest>
 
 #include <sstream>
@@ -91,5 +93,5 @@ void TestUrlMapping::overLongLine()
     QVERIFY(m.error.find("longer than 65536 bytes") != std::string::npos);
 }
 
-QTEST_GUILESS_MAIN(TestUrlMapping)
+MOX_TEST_GUILESS_MAIN(TestUrlMapping)
 #include "tst_tovikmapping.moc"

@@ -3,6 +3,8 @@
 
 #include "tokenrecorder.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,5 +166,5 @@ void TestExpatCrossCheck::fixtures()
     QCOMPARE(view.events.size(), expected.size());
 }
 
-QTEST_GUILESS_MAIN(TestExpatCrossCheck)
+MOX_TEST_GUILESS_MAIN(TestExpatCrossCheck)
 #include "tst_expatcrosscheck.moc"

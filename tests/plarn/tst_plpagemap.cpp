@@ -2,6 +2,7 @@
 // of page numbers and ids, whole and byte by byte; fonts, images and ids as
 // recorded; the error texts; the dumps.
 
+#include "../common/isolatedhome.h"
 #include "pagemapsupport.h"
 #include "plfont.h"
 #include "plpage.h"
@@ -536,5 +537,5 @@ void TestPLPageMap::dumps()
     QCOMPARE(text, expected);
 }
 
-QTEST_GUILESS_MAIN(TestPLPageMap)
+MOX_TEST_GUILESS_MAIN(TestPLPageMap)
 #include "tst_plpagemap.moc"

@@ -2,6 +2,7 @@
 // placeholders, a spool that lacks bytes, and every page of every fixture
 // checked by xmllint and drawn by Qt's own SVG renderer.
 
+#include "../common/isolatedhome.h"
 #include "pagemapsupport.h"
 #include "plfont.h"
 #include "plpage.h"
@@ -352,5 +353,5 @@ void TestPLPageReader::qtRendererDrawsSvgFontText()
     QCOMPARE(withoutFont.pixelColor(15, 15), QColor(Qt::white));
 }
 
-QTEST_MAIN(TestPLPageReader)
+MOX_TEST_MAIN(TestPLPageReader)
 #include "tst_plpagereader.moc"

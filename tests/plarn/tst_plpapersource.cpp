@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "plpapersource.h"
 #include "printerbins.h"
 
@@ -149,5 +150,5 @@ void tst_PLPaperSource::unknownPrinter()
     QCOMPARE(PLPaperSource::getNonStandardSource(printer, QStringLiteral("Tray 1")), -1);
 }
 
-QTEST_MAIN(tst_PLPaperSource)
+MOX_TEST_MAIN(tst_PLPaperSource)
 #include "tst_plpapersource.moc"

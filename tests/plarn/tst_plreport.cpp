@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "plsignallingfile.h"
 #include "reportsupport.h"
 
@@ -566,5 +567,5 @@ void tst_PLReport::reportFromProcess()
     QVERIFY(inkOf(log.last, 3) > 0);
 }
 
-QTEST_MAIN(tst_PLReport)
+MOX_TEST_MAIN(tst_PLReport)
 #include "tst_plreport.moc"

@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "plprintingseam.h"
 #include "plreportprinter.h"
 #include "reportsupport.h"
@@ -464,5 +465,5 @@ void tst_PLReportPrinting::reportClosesWhenItsLastJobEnds()
     QCOMPARE(pdfPages(m_printers->lastFile), 2);
 }
 
-QTEST_MAIN(tst_PLReportPrinting)
+MOX_TEST_MAIN(tst_PLReportPrinting)
 #include "tst_plreportprinting.moc"

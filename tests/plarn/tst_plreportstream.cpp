@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "reportsupport.h"
 #include "streamfeeder.h"
 #include "svg/qtiocompressor.h"
@@ -443,5 +444,5 @@ void TestPLReportStream::inflaterReportsBrokenDevice()
     QCOMPARE(inflater.read(&byte, 1), qint64(-1));
 }
 
-QTEST_GUILESS_MAIN(TestPLReportStream)
+MOX_TEST_GUILESS_MAIN(TestPLReportStream)
 #include "tst_plreportstream.moc"

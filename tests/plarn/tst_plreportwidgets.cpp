@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "plplainreportsvgwidget.h"
 #include "plprintingseam.h"
 #include "plreportprinter.h"
@@ -551,5 +552,5 @@ void tst_PLReportWidgets::reportDestroyedWhileShown()
     QCOMPARE(tabs.count(), 0);
 }
 
-QTEST_MAIN(tst_PLReportWidgets)
+MOX_TEST_MAIN(tst_PLReportWidgets)
 #include "tst_plreportwidgets.moc"

@@ -1,5 +1,7 @@
 #include "tokenrecorder.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,5 +426,5 @@ void TestPLXmlFastReader::randomBytesAreHarmless()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPLXmlFastReader)
+MOX_TEST_GUILESS_MAIN(TestPLXmlFastReader)
 #include "tst_plxmlfastreader.moc"

@@ -3,6 +3,8 @@
 
 #include "svgtreesupport.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QTest>
 
 class TestQtSvgDocument : public QObject
@@ -429,5 +431,5 @@ void TestQtSvgDocument::animationClock()
     QCOMPARE(still.currentFrame(), 0);
 }
 
-QTEST_MAIN(TestQtSvgDocument)
+MOX_TEST_MAIN(TestQtSvgDocument)
 #include "tst_qtsvgdocument.moc"

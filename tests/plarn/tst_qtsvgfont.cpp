@@ -2,6 +2,7 @@
 // table's growth, outline and system-font drawing, bounds, the font element
 // readers, and the fonts kept per report.
 
+#include "../common/isolatedhome.h"
 #include "pagemapsupport.h"
 #include "plabstractfont.h"
 #include "svg/qtsvgfont.h"
@@ -453,5 +454,5 @@ void TestQtSvgFont::reportsWithOneFontId()
     QCOMPARE(draw(left.pageSet()), leftImage);
 }
 
-QTEST_MAIN(TestQtSvgFont)
+MOX_TEST_MAIN(TestQtSvgFont)
 #include "tst_qtsvgfont.moc"

@@ -2,6 +2,7 @@
 // attributes and their precedence, style sheets, paint servers, animation
 // timing and text placement, read back as nodes, properties or pixels.
 
+#include "../common/isolatedhome.h"
 #include "svg/qtsvggraphics.h"
 #include "svg/qtsvgstructurenode.h"
 #include "svg/qtsvgtinydocument.h"
@@ -654,5 +655,5 @@ void tst_QtSvgParser::useOffsetMovesOnce()
     QCOMPARE(use->mappedBounds(QTransform()), QRectF(10, 20, 5, 5));
 }
 
-QTEST_MAIN(tst_QtSvgParser)
+MOX_TEST_MAIN(tst_QtSvgParser)
 #include "tst_qtsvgparser.moc"

@@ -1,6 +1,7 @@
 // The SVG renderer front end: loading, drawing, queries, the repaint timer,
 // hostile pages, and whole pages compared with two outside renderers.
 
+#include "../common/isolatedhome.h"
 #include "plabstractfont.h"
 #include "plabstractfontprovider.h"
 #include "svg/qtsvghandler.h"
@@ -669,5 +670,5 @@ void tst_QtSvgRenderer::iconThemeLoads()
     QVERIFY(count > 100);
 }
 
-QTEST_MAIN(tst_QtSvgRenderer)
+MOX_TEST_MAIN(tst_QtSvgRenderer)
 #include "tst_qtsvgrenderer.moc"

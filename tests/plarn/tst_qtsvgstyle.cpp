@@ -4,6 +4,8 @@
 
 #include "svgtreesupport.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QTest>
 
 namespace {
@@ -393,5 +395,5 @@ void TestQtSvgStyle::twoAnimatedTransforms()
     QCOMPARE(painter.worldTransform(), QTransform::fromTranslate(7, 7));
 }
 
-QTEST_MAIN(TestQtSvgStyle)
+MOX_TEST_MAIN(TestQtSvgStyle)
 #include "tst_qtsvgstyle.moc"

@@ -1,5 +1,7 @@
 #include "svg/qtsvgvalues.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QColor>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -565,5 +567,5 @@ void TestQtSvgValues::randomTextIsHarmless()
     }
 }
 
-QTEST_GUILESS_MAIN(TestQtSvgValues)
+MOX_TEST_GUILESS_MAIN(TestQtSvgValues)
 #include "tst_qtsvgvalues.moc"

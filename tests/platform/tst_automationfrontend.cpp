@@ -1,5 +1,7 @@
 #include "platform/automationfrontend.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QtTest>
 
 namespace {
@@ -63,5 +65,5 @@ void TestAutomationFrontEnd::entry()
     QVERIFY(!startedAsAutomationServer());
 }
 
-QTEST_GUILESS_MAIN(TestAutomationFrontEnd)
+MOX_TEST_GUILESS_MAIN(TestAutomationFrontEnd)
 #include "tst_automationfrontend.moc"

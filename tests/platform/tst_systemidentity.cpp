@@ -1,5 +1,7 @@
 #include "platform/systemidentity.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QtTest>
@@ -123,5 +125,5 @@ void TestSystemIdentity::firstAddress()
     QCOMPARE(address.protocol() == QAbstractSocket::IPv4Protocol, hasV4);
 }
 
-QTEST_GUILESS_MAIN(TestSystemIdentity)
+MOX_TEST_GUILESS_MAIN(TestSystemIdentity)
 #include "tst_systemidentity.moc"

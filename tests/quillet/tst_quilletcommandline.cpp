@@ -4,6 +4,8 @@
 
 #include "quilletprocess.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -320,5 +322,5 @@ void tst_QuilletCommandLine::catalogue()
     QCOMPARE(unknown.command("foo"), QByteArray("ERROR: unknown command foo\n$\n"));
 }
 
-QTEST_GUILESS_MAIN(tst_QuilletCommandLine)
+MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)
 #include "tst_quilletcommandline.moc"

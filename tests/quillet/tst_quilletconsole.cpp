@@ -4,6 +4,8 @@
 
 #include "quilletprocess.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QImage>
 #include <QNetworkInterface>
 #include <QTcpServer>
@@ -516,5 +518,5 @@ void tst_QuilletConsole::closeWithWindow()
     QCOMPARE(quillet.process.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_QuilletConsole)
+MOX_TEST_GUILESS_MAIN(tst_QuilletConsole)
 #include "tst_quilletconsole.moc"

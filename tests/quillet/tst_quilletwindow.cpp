@@ -2,6 +2,7 @@
 // come and go, the icon sets, the listener's lines and boxes, load and
 // print failures, the closing question, settings and the small dialogs.
 
+#include "../common/isolatedhome.h"
 #include "plaboutdialog.h"
 #include "plgotowidget.h"
 #include "pliconset.h"
@@ -751,5 +752,5 @@ void tst_QuilletWindow::loadErrorDialog()
     QVERIFY(!dialog.isVisible());
 }
 
-QTEST_MAIN(tst_QuilletWindow)
+MOX_TEST_MAIN(tst_QuilletWindow)
 #include "tst_quilletwindow.moc"

@@ -3,6 +3,8 @@
 
 #include "treehelpers.h"
 
+#include "../common/isolatedhome.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -452,5 +454,5 @@ void TestUpdater::noListenerNoReplace()
     QTRY_VERIFY(QFileInfo::exists(m_record));
 }
 
-QTEST_GUILESS_MAIN(TestUpdater)
+MOX_TEST_GUILESS_MAIN(TestUpdater)
 #include "tst_updater.moc"

@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "fileutils.h"
 #include "log.h"
 #include "pathlist.h"
@@ -335,5 +336,5 @@ void TestFileUtils::pathList()
     QVERIFY(toExclude("x", nullptr) != 0);
 }
 
-QTEST_GUILESS_MAIN(TestFileUtils)
+MOX_TEST_GUILESS_MAIN(TestFileUtils)
 #include "tst_updaterfiles.moc"

@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "optionparser.h"
 #include "options.h"
 
@@ -117,5 +118,5 @@ void TestOptionParser::usageText()
     QVERIFY(usage.endsWith("  -o, --opt[=VALUE]\n\t optional.\n"));
 }
 
-QTEST_GUILESS_MAIN(TestOptionParser)
+MOX_TEST_GUILESS_MAIN(TestOptionParser)
 #include "tst_updateroptions.moc"

@@ -1,3 +1,4 @@
+#include "../common/isolatedhome.h"
 #include "md5.h"
 #include "textbuffer.h"
 
@@ -155,5 +156,5 @@ void TestTextBuffer::md5MatchesMd5sum()
              lines.last().isEmpty() ? lines[lines.size() - 2].left(32) : lines.last().left(32));
 }
 
-QTEST_GUILESS_MAIN(TestTextBuffer)
+MOX_TEST_GUILESS_MAIN(TestTextBuffer)
 #include "tst_updatertextbuffer.moc"

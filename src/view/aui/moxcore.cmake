@@ -26,4 +26,8 @@ add_custom_command(
   COMMENT "Generating the AUI element classes"
   VERBATIM)
 target_sources(moxcore PRIVATE ${_aui_files})
+# The hundred small generated sources are compiled as one: apart they spent
+# most of their time reading the same headers again.
+set_target_properties(moxcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+set_source_files_properties(${_aui_files} PROPERTIES UNITY_GROUP aui_elements)
 target_include_directories(moxcore PUBLIC ${_aui_out})

@@ -37,6 +37,24 @@ QString withoutNul(QString text)
     return text;
 }
 
+// The longest start of text that fits, for a fits() that holds for every
+// start of a start it holds for. A search by halves: taking off one
+// character at a time froze the window for minutes on a huge paste.
+template<typename Fits>
+qsizetype longestFittingStart(const QString &text, Fits fits)
+{
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low + 1) / 2;
+        if (fits(text.left(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 // The three schemes a link of a field may open; anything else (file, custom
 // handlers) stays closed.
 bool isOpenableLink(const QUrl &url)
@@ -741,8 +759,8 @@ void WTextEdit::checkMax(QString &text)
     const Decoration *d = decoration();
     const int maxLength = d ? d->getMaxLength() : 0;
     if (maxLength > 0) {
-        while (!text.isEmpty() && base + MBStringLength(text) > maxLength)
-            text.chop(1);
+        text.truncate(longestFittingStart(
+            text, [&](const QString &start) { return base + MBStringLength(start) <= maxLength; }));
         if (text.isEmpty())
             return;
     }
@@ -751,14 +769,11 @@ void WTextEdit::checkMax(QString &text)
         return;
     const int currentWidth = textColumnWidth(current);
     const int replacedWidth = textColumnWidth(replaced);
-    while (!text.isEmpty()) {
-        if (currentWidth + textColumnWidth(text) - replacedWidth <= limit) {
-            if (overwriteMode() && !cursor.hasSelection())
-                selectNextOVRChar();
-            return;
-        }
-        text.chop(1);
-    }
+    text.truncate(longestFittingStart(text, [&](const QString &start) {
+        return currentWidth + textColumnWidth(start) - replacedWidth <= limit;
+    }));
+    if (!text.isEmpty() && overwriteMode() && !cursor.hasSelection())
+        selectNextOVRChar();
 }
 
 bool WTextEdit::maxReached(QString typed)

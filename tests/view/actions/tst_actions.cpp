@@ -1,12 +1,13 @@
 // Actions of one application: accelerator names against real key presses,
 // filing and resolution at the ActionManager, performing for triggers, the
 // context menu, local actions and idle actions.
-#include "../actionapp.h"
-#include "view/actions/acceleratornames.h"
-#include "view/actions/actionnode.h"
-#include "view/actions/nidleaction.h"
-#include "view/actions/nlocalaction.h"
-#include "view/nodes/nform.h"
+#include "../../common/isolatedhome.h"
+#include "actionapp.h"
+#include "view/acceleratornames.h"
+#include "view/actionnode.h"
+#include "view/nform.h"
+#include "view/nidleaction.h"
+#include "view/nlocalaction.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
@@ -795,5 +796,5 @@ void TestActions::timerActionIsPeriodicAndStopsAtZero()
     QCOMPARE(node->timerId(), 0);
 }
 
-QTEST_MAIN(TestActions)
+MOX_TEST_MAIN(TestActions)
 #include "tst_actions.moc"

@@ -1,5 +1,7 @@
 // Every element class: one table of what each element declares, checked
 // through the generic interface of Node.
+#include "../../common/isolatedhome.h"
+#include "view/attributenametable.h"
 #include "view/aui/auielements.h"
 #include "view/core/attributenametable.h"
 #include "view/core/auivocabulary.h"
@@ -1062,5 +1064,5 @@ void TestAuiElements::childrenTestedByIdentity()
     QVERIFY(!menu->acceptsChild(copy.constData()));
 }
 
-QTEST_MAIN(TestAuiElements)
+MOX_TEST_MAIN(TestAuiElements)
 #include "tst_auielements.moc"

@@ -1090,5 +1090,5 @@ void TestTraditional::tabbedParentLeavesItsTabWhileTheChildRuns()
     QVERIFY(StandInSession::stop(container));
 }
 
-QTEST_MAIN(TestTraditional)
+MOX_TEST_MAIN(TestTraditional)
 #include "tst_traditional.moc"

@@ -1,5 +1,6 @@
-#include "view/core/attributenametable.h"
-#include "view/core/auivocabulary.h"
+#include "../../common/isolatedhome.h"
+#include "view/attributenametable.h"
+#include "view/auivocabulary.h"
 
 #include <QSet>
 #include <QTest>
@@ -184,5 +185,5 @@ void TestAuiVocabulary::valuesAndLegacyTag()
     QVERIFY(QStringView(u"Pagecontrol") != pageControlView());
 }
 
-QTEST_APPLESS_MAIN(TestAuiVocabulary)
+MOX_TEST_APPLESS_MAIN(TestAuiVocabulary)
 #include "tst_auivocabulary.moc"

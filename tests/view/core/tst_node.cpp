@@ -1,4 +1,4 @@
-#include "../recordingnode.h"
+#include "../../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "view/core/view.h"
 
@@ -911,5 +911,5 @@ void TestNode::effectiveGridWidth()
     QCOMPARE(node->effectiveGridWidth(), result);
 }
 
-QTEST_MAIN(TestNode)
+MOX_TEST_MAIN(TestNode)
 #include "tst_node.moc"

@@ -1,5 +1,6 @@
 // The node factory: the class made for every tag, the tags it does not know,
 // and what creating a node does besides constructing it.
+#include "../../common/isolatedhome.h"
 #include "common/filecachemanager.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -613,5 +614,5 @@ void TestNodeFactory::parentlessNodesTellNoOne()
     }
 }
 
-QTEST_MAIN(TestNodeFactory)
+MOX_TEST_MAIN(TestNodeFactory)
 #include "tst_nodefactory.moc"

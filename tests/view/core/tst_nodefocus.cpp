@@ -1,7 +1,7 @@
 // Focus requests of nodes, the focus routine's line-edit rules, display-array
 // keys, debug clicks, test-automation names and accessible texts, on real
 // widgets.
-#include "../timedconnection.h"
+#include "../../common/isolatedhome.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "connection/connectionhost.h"
@@ -936,5 +936,5 @@ void TestNodeFocus::accessibilityWithoutWidget()
     QVERIFY(host.records.isEmpty());
 }
 
-QTEST_MAIN(TestNodeFocus)
+MOX_TEST_MAIN(TestNodeFocus)
 #include "tst_nodefocus.moc"

@@ -1,6 +1,7 @@
-#include "../recordingnode.h"
-#include "view/core/nodeunknown.h"
-#include "view/core/view.h"
+#include "../../common/isolatedhome.h"
+#include "recordingnode.h"
+#include "view/nodeunknown.h"
+#include "view/view.h"
 
 #include <QTest>
 
@@ -86,5 +87,5 @@ void TestNodeUnknown::buildsNoWidget()
     QVERIFY(node->widgets().isEmpty());
 }
 
-QTEST_MAIN(TestNodeUnknown)
+MOX_TEST_MAIN(TestNodeUnknown)
 #include "tst_nodeunknown.moc"

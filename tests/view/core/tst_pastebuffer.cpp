@@ -1,7 +1,8 @@
 // The paste buffer over a table of two columns and two rows: how text is
 // cut, how each value reaches the current cell with "nextfield" between,
 // and what stops a paste.
-#include "../actionapp.h"
+#include "../../common/isolatedhome.h"
+#include "actionapp.h"
 #include "controller/controllerui.h"
 #include "view/core/pastebuffer.h"
 #include "view/tables/ntable.h"
@@ -256,5 +257,5 @@ void TestPasteBuffer::withoutCurrentCellValuesAreUsedUp()
     QCOMPARE(app.cell(0, 0), QString());
 }
 
-QTEST_MAIN(TestPasteBuffer)
+MOX_TEST_MAIN(TestPasteBuffer)
 #include "tst_pastebuffer.moc"

@@ -2,7 +2,7 @@
 // order, the parent rule, MDI children maximised together, the front-call
 // guard on a clock the test drives, size fixing, the end of scheduling, and
 // nodes or Views that go while a pass is queued.
-#include "../timedconnection.h"
+#include "../../common/isolatedhome.h"
 #include "common/monotonicclock.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"
@@ -383,5 +383,5 @@ void TestShowScheduler::viewDisposedWithAPassQueued()
     QVERIFY(a->flags().removed);
 }
 
-QTEST_MAIN(TestShowScheduler)
+MOX_TEST_MAIN(TestShowScheduler)
 #include "tst_showscheduler.moc"

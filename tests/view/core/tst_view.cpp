@@ -1,7 +1,7 @@
 // The View of one application: the registry by procId and by widget, the
 // widget table, the registration lists, detaching and disposing, building the
 // views of a subtree and clones that follow their source.
-#include "../recordingnode.h"
+#include "../../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "view/core/nodefactory.h"
 #include "view/core/view.h"
@@ -384,5 +384,5 @@ void TestView::cloneFollowsItsSource()
     QCOMPARE(clone->getHidden(), 1);
 }
 
-QTEST_MAIN(TestView)
+MOX_TEST_MAIN(TestView)
 #include "tst_view.moc"

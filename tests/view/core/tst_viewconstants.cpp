@@ -2,6 +2,8 @@
 // store use.
 #include "view/core/viewconstants.h"
 
+#include "../../common/isolatedhome.h"
+
 #include <QTest>
 
 class TestViewConstants : public QObject
@@ -60,5 +62,5 @@ void TestViewConstants::localActionNames()
     QCOMPARE(ViewText::localActionNames.last(), QStringLiteral("richtextdecreasefontsize"));
 }
 
-QTEST_GUILESS_MAIN(TestViewConstants)
+MOX_TEST_GUILESS_MAIN(TestViewConstants)
 #include "tst_viewconstants.moc"

@@ -501,6 +501,9 @@ void TestChoiceFields::completerComboFiltersAndEscapeRestores()
     QTRY_VERIFY(!box->view()->isVisible());
     QTRY_COMPARE(controller->lineEdit()->text(), QStringLiteral("Apple"));
     QCOMPARE(box->view()->model()->rowCount(), 4);
+    // The restore also schedules the box's update; a user's next keys come
+    // after it, so the test's do too.
+    QTRY_VERIFY(!controller->isUpdatePending());
 
     // Tab in the open list chooses the highlighted row and closes the list.
     type(box->view(), QStringLiteral("ba"));
@@ -1051,5 +1054,5 @@ void TestChoiceFields::characterInputLimit()
     QCOMPARE(app.controller(4)->characterInputLimit(), limit);
 }
 
-QTEST_MAIN(TestChoiceFields)
+MOX_TEST_MAIN(TestChoiceFields)
 #include "tst_choicefields.moc"

@@ -177,5 +177,5 @@ void TestChoiceSession::completerPickGoesAtOnce()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestChoiceSession)
+MOX_TEST_MAIN(TestChoiceSession)
 #include "tst_choicesession.moc"

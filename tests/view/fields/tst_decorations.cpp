@@ -2,6 +2,7 @@
 // view classes store at creation, the default step, and the order in which
 // copyAttributesTo hands the set attributes to the node that builds the
 // widget.
+#include "../../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "view/aui/auiitem.h"
 #include "view/core/attributenametable.h"
@@ -430,5 +431,5 @@ void TestDecorations::containerDefaults()
     QCOMPARE(menu->getStyle(), QStringLiteral("popup"));
 }
 
-QTEST_MAIN(TestDecorations)
+MOX_TEST_MAIN(TestDecorations)
 #include "tst_decorations.moc"

@@ -3,6 +3,8 @@
 // that end inside a tag or an entity.
 #include "view/fields/htmltextwalker.h"
 
+#include "../../common/isolatedhome.h"
+
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -144,5 +146,5 @@ void TestHtmlTextWalker::brokenSourceEndsTheWalkKeepingTargets()
     }
 }
 
-QTEST_MAIN(TestHtmlTextWalker)
+MOX_TEST_MAIN(TestHtmlTextWalker)
 #include "tst_htmltextwalker.moc"

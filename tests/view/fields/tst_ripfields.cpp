@@ -504,5 +504,5 @@ void TestRipFields::pictureCellTakesTheImage()
     QVERIFY(!item->pixmap.isNull());
 }
 
-QTEST_MAIN(TestRipFields)
+MOX_TEST_MAIN(TestRipFields)
 #include "tst_ripfields.moc"

@@ -286,5 +286,5 @@ void TestRipSession::comboPopupWaitsForTheFocus()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestRipSession)
+MOX_TEST_MAIN(TestRipSession)
 #include "tst_ripsession.moc"

@@ -1,7 +1,8 @@
 // Button nodes and their widgets: the three kinds, clicks through the
 // ActionManager, the keys a focused button keeps, the default button, and
 // the sizes of push buttons, panel buttons and command links.
-#include "../actionapp.h"
+#include "../../common/isolatedhome.h"
+#include "actionapp.h"
 #include "common/widgetutils.h"
 #include "view/nodes/nbutton.h"
 #include "view/nodes/nbuttonprivate.h"
@@ -373,5 +374,5 @@ void TestButtons::linkShowsPlainTextWhileDisabled()
     QCOMPARE(clicked.size(), 1);
 }
 
-QTEST_MAIN(TestButtons)
+MOX_TEST_MAIN(TestButtons)
 #include "tst_buttons.moc"

@@ -1,7 +1,7 @@
 // The containers on real widgets: canvas shapes and clicks, box layouts and
 // splitters, groups, folders and pages, scroll grids and scroll areas.
-#include "../actionapp.h"
-#include "../windowfixture.h"
+#include "../../common/isolatedhome.h"
+#include "actionapp.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
@@ -1405,5 +1405,5 @@ void TestContainers::hoverAndPageSwitch()
     QVERIFY(node->isPageVisible());
 }
 
-QTEST_MAIN(TestContainers)
+MOX_TEST_MAIN(TestContainers)
 #include "tst_containers.moc"

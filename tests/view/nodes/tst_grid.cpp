@@ -3,7 +3,9 @@
 // gridding and their uses, the cap on cells, the size in cells, the two
 // strategies, Screens, the two-column form layout and the group margins of
 // the compact spacing.
-#include "../recordingnode.h"
+#include "../../common/isolatedhome.h"
+#include "recordingnode.h"
+#include "view/auivocabulary.h"
 #include "view/compat/nformprivate.h"
 #include "view/compat/ngridprivatecompat.h"
 #include "view/compat/ngridprivatemodern.h"
@@ -968,5 +970,5 @@ void TestGrid::compactSpacingTrimsGroupFrames()
     }
 }
 
-QTEST_MAIN(TestGrid)
+MOX_TEST_MAIN(TestGrid)
 #include "tst_grid.moc"

@@ -1,5 +1,6 @@
 // The "MDI Error" box: what reaches the host, and its time-out when nobody
 // is there to answer it because the application replays a recorded log.
+#include "../../common/isolatedhome.h"
 #include "../timedconnection.h"
 #include "connection/connectionhost.h"
 #include "view/core/view.h"
@@ -102,5 +103,5 @@ void TestMdiError::timeOutOnlyForReplay()
     QCOMPARE(box.autoCloseMsec, autoCloseMsec);
 }
 
-QTEST_MAIN(TestMdiError)
+MOX_TEST_MAIN(TestMdiError)
 #include "tst_mdierror.moc"

@@ -130,5 +130,5 @@ void TestRipGraphic::spansDefaultToOne()
     QVERIFY(node->widget());
 }
 
-QTEST_MAIN(TestRipGraphic)
+MOX_TEST_MAIN(TestRipGraphic)
 #include "tst_ripgraphic.moc"

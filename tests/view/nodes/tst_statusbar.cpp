@@ -1,7 +1,7 @@
 // The status bar of a window: the fourteen arrangements of its areas by the
 // statusBarType style, the comment, message and error display with their
 // tip boxes, and the status labels.
-#include "../stylefixture.h"
+#include "../../common/isolatedhome.h"
 #include "connection/connectionhost.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/statusbar.h"
@@ -434,5 +434,5 @@ void TestStatusBar::statusLabelPlaceholderAndSize()
     QCOMPARE(label.minimumWidth(), width);
 }
 
-QTEST_MAIN(TestStatusBar)
+MOX_TEST_MAIN(TestStatusBar)
 #include "tst_statusbar.moc"

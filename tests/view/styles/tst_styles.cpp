@@ -1,7 +1,7 @@
 // Presentation styles: the style registry's lookups and cache, the Style and
 // StyleAttribute nodes, colour names, and what a node's style does to its
 // widget (colours, gradients, frames, fonts).
-#include "../stylefixture.h"
+#include "../../common/isolatedhome.h"
 #include "controller/auiconnection.h"
 #include "view/core/attributenametable.h"
 #include "view/core/auivocabulary.h"
@@ -936,5 +936,5 @@ void TestStyles::fontsReadBackFromWidgets()
     QCOMPARE(differences.join(QLatin1Char(' ')), expected);
 }
 
-QTEST_MAIN(TestStyles)
+MOX_TEST_MAIN(TestStyles)
 #include "tst_styles.moc"

@@ -4,6 +4,7 @@
 // "percentageVisible" asks, the live widgets over the hovered Label and
 // TextEdit cells (made, hidden and taken away), and the pressed look of an
 // image cell.
+#include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -623,5 +624,5 @@ void TestCellDelegates::imagePressedLook()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestCellDelegates)
+MOX_TEST_MAIN(TestCellDelegates)
 #include "tst_celldelegates.moc"

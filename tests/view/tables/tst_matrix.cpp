@@ -2,6 +2,7 @@
 // tree, the cells placed in the real grid layout, and the row moves, keys,
 // wheel turns and clicks compared with the event texts written by hand
 // (the attributes of one ConfigureEvent compared as a set).
+#include "../../common/isolatedhome.h"
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "view/fields/nvalue.h"
@@ -762,5 +763,5 @@ void TestMatrix::badInput()
     QVERIFY(!app.node(10));
 }
 
-QTEST_MAIN(TestMatrix)
+MOX_TEST_MAIN(TestMatrix)
 #include "tst_matrix.moc"

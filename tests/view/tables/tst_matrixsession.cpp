@@ -284,5 +284,5 @@ void TestMatrixSession::fieldsFontPitchAndWidthReachTheTable()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestMatrixSession)
+MOX_TEST_MAIN(TestMatrixSession)
 #include "tst_matrixsession.moc"

@@ -367,5 +367,5 @@ void TestTableCells::destroyedTextEditFrameKeepsItsLastEventsFromTheCell()
     QCOMPARE(item->text, before);
 }
 
-QTEST_MAIN(TestTableCells)
+MOX_TEST_MAIN(TestTableCells)
 #include "tst_tablecells.moc"

@@ -4,6 +4,7 @@
 // areas have their own rules, row actions follow "rowActionTrigger", Left
 // and Right scroll a display array; and the summary line's place under the
 // rows and its "Copy Aggregate".
+#include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -717,5 +718,5 @@ void TestTableInput::tableRemovedWhileItsMenuIsOpen()
     QVERIFY(StandInSession::stop(peer));
 }
 
-QTEST_MAIN(TestTableInput)
+MOX_TEST_MAIN(TestTableInput)
 #include "tst_tableinput.moc"

@@ -1,6 +1,7 @@
 // The decorative widgets and the tool buttons: the round hover button's
 // square hint, the fading frame handing its opacity to its children, the
 // tool button's image data and the tool bar button's push-button height.
+#include "../../common/isolatedhome.h"
 #include "view/widget/wfadingframe.h"
 #include "view/widget/whoverbutton.h"
 #include "view/widget/wtoolbarbutton.h"
@@ -109,5 +110,5 @@ void TestDecorativeWidgets::arrowIsAToolButton()
     QCOMPARE(arrow.arrowType(), Qt::UpArrow);
 }
 
-QTEST_MAIN(TestDecorativeWidgets)
+MOX_TEST_MAIN(TestDecorativeWidgets)
 #include "tst_decorativewidgets.moc"

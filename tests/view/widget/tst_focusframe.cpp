@@ -1,6 +1,7 @@
 // The focus frame: where it lives for a widget in a table view, another
 // item view, a scroll area or a plain window; merged updates; frames on tab
 // pages that are not shown; the table repainted under a frame that goes.
+#include "../../common/isolatedhome.h"
 #include "view/widget/wfocusframe.h"
 #include "view/widget/wtableview.h"
 
@@ -270,5 +271,5 @@ void TestFocusFrame::deletedWidgetIsLeftAlone()
     QVERIFY(!frame.updateSize());
 }
 
-QTEST_MAIN(TestFocusFrame)
+MOX_TEST_MAIN(TestFocusFrame)
 #include "tst_focusframe.moc"

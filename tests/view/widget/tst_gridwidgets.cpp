@@ -2,9 +2,10 @@
 // records and the spacer it keeps past it with stretch 255, the reports and
 // properties that the test tools read, the cells of a widget or rectangle,
 // drops, and the cell markers painted for debugging.
-#include "view/core/node.h"
-#include "view/core/nodefactory.h"
-#include "view/core/view.h"
+#include "../../common/isolatedhome.h"
+#include "view/node.h"
+#include "view/nodefactory.h"
+#include "view/view.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wformgrid.h"
 #include "view/widget/wgrid.h"
@@ -559,5 +560,5 @@ void TestGridWidgets::formGridAndGroupFrame()
     QVERIFY(!frame.groupBox());
 }
 
-QTEST_MAIN(TestGridWidgets)
+MOX_TEST_MAIN(TestGridWidgets)
 #include "tst_gridwidgets.moc"

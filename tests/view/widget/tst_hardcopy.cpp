@@ -1,6 +1,7 @@
 // Hard copies: the hand-drawn title bar of a main window's picture, the
 // queue taken one copy per tick, and where a picture lands on the printed
 // page (PDF output rasterised by pdftoppm).
+#include "../../common/isolatedhome.h"
 #include "view/widget/hardcopier.h"
 #include "view/widget/wmainwindow.h"
 
@@ -249,5 +250,5 @@ void TestHardCopy::nullPictureIsNotPrinted()
     QCOMPARE(dialogs, 0);
 }
 
-QTEST_MAIN(TestHardCopy)
+MOX_TEST_MAIN(TestHardCopy)
 #include "tst_hardcopy.moc"

@@ -3,6 +3,8 @@
 // paints, on real widgets offscreen.
 #include "view/widget/pictureflow.h"
 
+#include "../../common/isolatedhome.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -309,5 +311,5 @@ void TestPictureFlow::surfaceIsTransposedWithItsReflection()
     QVERIFY(buildSurface(QImage(), 4, 6, background, 2).isNull());
 }
 
-QTEST_MAIN(TestPictureFlow)
+MOX_TEST_MAIN(TestPictureFlow)
 #include "tst_pictureflow.moc"

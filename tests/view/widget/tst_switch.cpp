@@ -3,6 +3,8 @@
 // telling its listeners.
 #include "view/widget/wswitch.h"
 
+#include "../../common/isolatedhome.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -155,5 +157,5 @@ void TestSwitch::setCheckedAlwaysEmitsToggled()
     QCOMPARE(toggled.at(2).at(0).toBool(), true);
 }
 
-QTEST_MAIN(TestSwitch)
+MOX_TEST_MAIN(TestSwitch)
 #include "tst_switch.moc"

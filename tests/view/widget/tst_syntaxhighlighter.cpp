@@ -2,6 +2,8 @@
 // document's block formats.
 #include "view/widget/wsyntaxhighlighter.h"
 
+#include "../../common/isolatedhome.h"
+
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -154,5 +156,5 @@ void TestSyntaxHighlighter::keywordsInAnyCase()
     QVERIFY(WSyntaxHighlighter::isKeyword(QStringLiteral("ZEROFILL")));
 }
 
-QTEST_MAIN(TestSyntaxHighlighter)
+MOX_TEST_MAIN(TestSyntaxHighlighter)
 #include "tst_syntaxhighlighter.moc"

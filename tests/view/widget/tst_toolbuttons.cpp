@@ -2,6 +2,7 @@
 // what an end kind draws beyond its plain arrow, and it moves 2 pixels right
 // and down while the button is pressed. Tool-bar buttons against push
 // buttons, and tool bars in a window that sizes itself.
+#include "../../common/isolatedhome.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wtoolbar.h"
 #include "view/widget/wtoolbarbutton.h"
@@ -150,5 +151,5 @@ void TestToolButtons::toolBarsDoNotWidenTheirWindow()
              qPrintable(QString::number(main.sizeHint().width())));
 }
 
-QTEST_MAIN(TestToolButtons)
+MOX_TEST_MAIN(TestToolButtons)
 #include "tst_toolbuttons.moc"

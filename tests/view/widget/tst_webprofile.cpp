@@ -1,5 +1,6 @@
 // The shared web profile and its request interceptor, driven through the real
 // browser engine against a loopback HTTP server that records what reaches it.
+#include "../../common/isolatedhome.h"
 #include "connection/sharedcookiejar.h"
 #include "view/widget/wwebengineprofile.h"
 #include "view/widget/wwebengineview.h"
@@ -330,9 +331,7 @@ void TstWebProfile::browserWindowTitle()
 int main(int argc, char **argv)
 {
     // The profile keeps its storage under the user's data folders.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    IsolatedHome home;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     int result;
