@@ -20,6 +20,8 @@ public:
     virtual QSizeF documentSize() = 0;
     virtual bool isValid() = 0;
     virtual bool load(QIODevice *device) = 0;
+    // Why the last load gave no page; empty when it did or nobody says.
+    virtual QString errorString() { return QString(); }
     virtual void render(QPainter *painter) = 0;
     virtual QRectF boundsOnElement(const QString &id) = 0;
     virtual QString linkAt(const QPointF &point) = 0;

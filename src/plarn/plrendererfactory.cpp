@@ -37,6 +37,11 @@ bool PLQtRendererAdapter::load(QIODevice *device)
     return m_renderer->load(device->readAll());
 }
 
+QString PLQtRendererAdapter::errorString()
+{
+    return m_renderer->errorString();
+}
+
 void PLQtRendererAdapter::render(QPainter *painter)
 {
     m_renderer->render(painter);

@@ -11,6 +11,8 @@
 #include <QAbstractSocket>
 #include <QDir>
 #include <QFile>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -235,19 +237,55 @@ void PLSvgRenderer::load(int pageIndex, bool reload)
         m_spoolFile->flush();
     std::unique_ptr<QIODevice> reader(page->createReader());
     // The renderer no longer holds the page it held when loading fails.
-    m_currentPage = m_renderer->load(reader.get()) ? pageIndex : -1;
+    if (m_renderer->load(reader.get())) {
+        m_currentPage = pageIndex;
+        if (m_failedPage == pageIndex)
+            m_failedPage = -1;
+        return;
+    }
+    m_currentPage = -1;
+    m_failedPage = pageIndex;
+    m_pageError = m_renderer->errorString();
+    if (m_pageError.isEmpty())
+        m_pageError = tr("The page cannot be read.");
+}
+
+QString PLSvgRenderer::pageError(int index) const
+{
+    return index == m_failedPage ? m_pageError : QString();
 }
 
 void PLSvgRenderer::render(QPainter *painter, int index)
 {
     if (!m_prepared)
         return;
-    if (index != m_currentPage)
+    if (index != m_currentPage && index != m_failedPage)
         load(index);
-    // A missing or broken page draws nothing rather than the one before.
+    // A broken page says so rather than draw the one before; a missing one
+    // draws nothing.
+    if (index == m_failedPage) {
+        drawPageError(painter);
+        return;
+    }
     if (index != m_currentPage)
         return;
     m_renderer->render(painter);
+}
+
+void PLSvgRenderer::drawPageError(QPainter *painter) const
+{
+    const QPaintDevice *device = painter->device();
+    if (!device)
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setPen(QColor(160, 0, 0));
+    const int margin = qMax(8, device->width() / 20);
+    const QRect area =
+        QRect(0, 0, device->width(), device->height()).adjusted(margin, margin, -margin, -margin);
+    painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                      tr("This page cannot be shown.\n%1").arg(m_pageError));
+    painter->restore();
 }
 
 QIODevice *PLSvgRenderer::getPageSVG(int index)

@@ -101,6 +101,31 @@ int darkOnRow(QWidget *widget, int y, int fromX, int toX)
     return dark;
 }
 
+// Two pages from a socket: the first makes ten groups of ten uses of the
+// group before (10^10 drawings), the second is an ordinary page.
+QByteArray explodingReport()
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"595\" height=\"842\">\n"
+                     "<pageSet>\n<page><g id=\"p0\"><defs><g id=\"l0\">";
+    for (int i = 0; i < 10; ++i)
+        out += "<rect x=\"" + QByteArray::number(i) + "\" width=\"1\" height=\"1\"/>";
+    out += "</g>";
+    for (int level = 1; level < 10; ++level) {
+        out += "<g id=\"l" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            out += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+        out += "</g>";
+    }
+    out += "</defs>";
+    for (int i = 0; i < 10; ++i)
+        out += "<use xlink:href=\"#l9\"/>";
+    out += "</g></page>\n<page><g id=\"p1\"><rect width=\"595\" height=\"20\" fill=\"black\"/>"
+           "</g></page>\n</pageSet>\n</svg>\n";
+    return out;
+}
+
 } // namespace
 
 class tst_PLReportWidgets : public QObject
@@ -128,6 +153,7 @@ private slots:
     void closeQuestion();
     void closeTabThatIsNotCurrent();
     void reportDestroyedWhileShown();
+    void explodingPageShowsItsError();
 
 private:
     PLReport *loadFile(const QByteArray &data) { return loadReportFile(m_dir.path(), data); }
@@ -549,6 +575,26 @@ void tst_PLReportWidgets::reportDestroyedWhileShown()
     // The rest of the manager's reports go with it.
     PLReportManager::deleteInstance();
     QCOMPARE(tabs.count(), 0);
+}
+
+// A page that would draw without end is refused and says so on the page;
+// the viewer goes on with the other pages.
+void tst_PLReportWidgets::explodingPageShowsItsError()
+{
+    LoopbackPeer peer;
+    PLReport *report = startOverSocket(peer, explodingReport(), 2);
+    QVERIFY(report);
+    PLPageView view(nullptr, report, false);
+    view.resize(595, 842);
+    QVERIFY(darkOnRow(&view, 421, 0, 595) > 0);
+    QVERIFY2(report->pageError(0).contains(QStringLiteral("draws more than 100000 elements")),
+             qPrintable(report->pageError(0)));
+    // Painted again without another load.
+    QVERIFY(darkOnRow(&view, 421, 0, 595) > 0);
+    QVERIFY(view.nextPage());
+    QCOMPARE(report->pageError(1), QString());
+    QCOMPARE(darkOnRow(&view, 10, 0, 595), 595);
+    QCOMPARE(darkOnRow(&view, 421, 0, 595), 0);
 }
 
 QTEST_MAIN(tst_PLReportWidgets)

@@ -13,6 +13,7 @@ public:
     QTimer *timer = nullptr;
     int fps = 30;
     bool localFilesAllowed = false;
+    QString error;
 };
 
 QtSvgRenderer::QtSvgRenderer(QObject *parent)
@@ -25,6 +26,11 @@ QtSvgRenderer::~QtSvgRenderer() = default;
 bool QtSvgRenderer::isValid() const
 {
     return d->document != nullptr;
+}
+
+QString QtSvgRenderer::errorString() const
+{
+    return d->error;
 }
 
 QtSvgTinyDocument *QtSvgRenderer::document() const
@@ -127,8 +133,9 @@ void QtSvgRenderer::afterLoad()
 bool QtSvgRenderer::load(const QString &filename)
 {
     d->document.reset();
+    d->error.clear();
     d->document.reset(
-        QtSvgTinyDocument::loadFromFile(filename, m_fontProvider, d->localFilesAllowed));
+        QtSvgTinyDocument::loadFromFile(filename, m_fontProvider, d->localFilesAllowed, &d->error));
     afterLoad();
     return isValid();
 }
@@ -136,8 +143,9 @@ bool QtSvgRenderer::load(const QString &filename)
 bool QtSvgRenderer::load(const QByteArray &contents)
 {
     d->document.reset();
+    d->error.clear();
     d->document.reset(
-        QtSvgTinyDocument::loadFromData(contents, m_fontProvider, d->localFilesAllowed));
+        QtSvgTinyDocument::loadFromData(contents, m_fontProvider, d->localFilesAllowed, &d->error));
     afterLoad();
     return isValid();
 }
