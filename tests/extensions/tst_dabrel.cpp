@@ -1,17 +1,20 @@
 // The DDE library: its exports and their frame, keys and encodings, time-outs
 // and connection attempts, item values and their line ends, the error texts,
 // and closing, against the DDE server stand-in on its own thread.
+#include "../common/isolatedhome.h"
 #include "fakeclient.h"
 #include "platform/dde/ddeapi.h"
 #include "platform/dde/ddeframe.h"
 #include "platform/dde/ddeserver.h"
 
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <functional>
+#include <unistd.h>
 
 extern "C" {
 void initialize(void);
@@ -155,6 +158,7 @@ private slots:
     void refusedTransaction();
     void lateAnswerSkipped();
     void noServer();
+    void socketsInAnOwnerOnlyFolder();
     void serverNeverAnswers();
     void timeouts();
     void errorTexts_data();
@@ -173,7 +177,8 @@ private:
 
 void TestDabrel::initTestCase()
 {
-    // Each test program has its own folder of server sockets.
+    // The shared temporary folder of this program, where anybody may make a
+    // socket; the servers' own folder is the isolated home's runtime folder.
     QVERIFY(m_sockets.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_sockets.path()));
     initialize();
@@ -508,6 +513,31 @@ void TestDabrel::noServer()
              QStringLiteral("A client's attempt to establish a conversation has failed."));
 }
 
+// Another local user can make any name in the shared temporary folder before
+// the server does: the sockets live in a folder only this user can enter, and
+// a squatter on a predictable name in the shared folder is never reached.
+void TestDabrel::socketsInAnOwnerOnlyFolder()
+{
+    const QFileInfo folder(
+        QFileInfo(QFile::decodeName(DdeFrame::socketPath(QStringLiteral("Word")))).path());
+    QVERIFY(folder.isDir());
+    QVERIFY(QDir(folder.filePath()) != QDir::temp());
+    QCOMPARE(folder.ownerId(), uint(::getuid()));
+    QCOMPARE(folder.permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+
+    QLocalServer squatter;
+    squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+    QVERIFY(squatter.listen(QDir::temp().filePath(QStringLiteral("dde-word"))));
+    QCOMPARE(call(DDEConnect, q({"Word", "doc"})), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(),
+             QStringLiteral("A client's attempt to establish a conversation has failed."));
+    QVERIFY(!squatter.waitForNewConnection(0));
+}
+
 void TestDabrel::serverNeverAnswers()
 {
     m_answer = [](const DdeServer::Transaction &) {
@@ -685,5 +715,5 @@ void TestDabrel::finalizeClosesAll()
     QCOMPARE(stackText(), (QStringList{"0", "null"}));
 }
 
-QTEST_GUILESS_MAIN(TestDabrel)
+MOX_ISOLATED_GUILESS_MAIN(TestDabrel)
 #include "tst_dabrel.moc"
