@@ -16,7 +16,8 @@ class PLARN_EXPORT PLAbstractSvgRenderer
 public:
     virtual ~PLAbstractSvgRenderer() = default;
 
-    // In points; empty when no page is loaded.
+    // In points; empty when no page is loaded. A page whose load failed
+    // with a reason has a size too, so that the reason can show on it.
     virtual QSizeF documentSize() = 0;
     virtual bool isValid() = 0;
     virtual bool load(QIODevice *device) = 0;

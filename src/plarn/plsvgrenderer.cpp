@@ -250,20 +250,26 @@ void PLSvgRenderer::load(int pageIndex, bool reload)
         m_pageError = tr("The page cannot be read.");
 }
 
+bool PLSvgRenderer::isFailedPage(int index) const
+{
+    // -1 stands for no failed page, and is no page either.
+    return index >= 0 && index == m_failedPage;
+}
+
 QString PLSvgRenderer::pageError(int index) const
 {
-    return index == m_failedPage ? m_pageError : QString();
+    return isFailedPage(index) ? m_pageError : QString();
 }
 
 void PLSvgRenderer::render(QPainter *painter, int index)
 {
     if (!m_prepared)
         return;
-    if (index != m_currentPage && index != m_failedPage)
+    if (index != m_currentPage && !isFailedPage(index))
         load(index);
     // A broken page says so rather than draw the one before; a missing one
     // draws nothing.
-    if (index == m_failedPage) {
+    if (isFailedPage(index)) {
         drawPageError(painter);
         return;
     }
@@ -283,7 +289,8 @@ void PLSvgRenderer::drawPageError(QPainter *painter) const
     const int margin = qMax(8, device->width() / 20);
     const QRect area =
         QRect(0, 0, device->width(), device->height()).adjusted(margin, margin, -margin, -margin);
-    painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+    // At the top, where the page opens, not below what the window shows.
+    painter->drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                       tr("This page cannot be shown.\n%1").arg(m_pageError));
     painter->restore();
 }
@@ -302,7 +309,8 @@ QIODevice *PLSvgRenderer::getPageSVG(int index)
 
 QSizeF PLSvgRenderer::getSize()
 {
-    if (!m_renderer->isValid() && m_prepared && m_currentPage != 0)
+    // A first page that failed is not read again for its size each time.
+    if (!m_renderer->isValid() && m_prepared && m_currentPage != 0 && m_failedPage != 0)
         load(0);
     return m_renderer->documentSize();
 }

@@ -61,6 +61,7 @@ private:
     bool consume();
     void reportEnd();
     void reportError(const QString &message);
+    bool isFailedPage(int index) const;
     void drawPageError(QPainter *painter) const;
 
     PLMapGeneratorDocumentHandler *m_pageMap = nullptr;

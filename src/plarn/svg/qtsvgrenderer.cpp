@@ -13,7 +13,7 @@ public:
     QTimer *timer = nullptr;
     int fps = 30;
     bool localFilesAllowed = false;
-    QString error;
+    QtSvgTinyDocument::LoadFailure failure;
 };
 
 QtSvgRenderer::QtSvgRenderer(QObject *parent)
@@ -30,7 +30,12 @@ bool QtSvgRenderer::isValid() const
 
 QString QtSvgRenderer::errorString() const
 {
-    return d->error;
+    return d->failure.reason;
+}
+
+QSizeF QtSvgRenderer::refusedSizeInPoints() const
+{
+    return d->failure.sizeInPoints;
 }
 
 QtSvgTinyDocument *QtSvgRenderer::document() const
@@ -133,9 +138,9 @@ void QtSvgRenderer::afterLoad()
 bool QtSvgRenderer::load(const QString &filename)
 {
     d->document.reset();
-    d->error.clear();
-    d->document.reset(
-        QtSvgTinyDocument::loadFromFile(filename, m_fontProvider, d->localFilesAllowed, &d->error));
+    d->failure = {};
+    d->document.reset(QtSvgTinyDocument::loadFromFile(filename, m_fontProvider,
+                                                      d->localFilesAllowed, &d->failure));
     afterLoad();
     return isValid();
 }
@@ -143,9 +148,9 @@ bool QtSvgRenderer::load(const QString &filename)
 bool QtSvgRenderer::load(const QByteArray &contents)
 {
     d->document.reset();
-    d->error.clear();
-    d->document.reset(
-        QtSvgTinyDocument::loadFromData(contents, m_fontProvider, d->localFilesAllowed, &d->error));
+    d->failure = {};
+    d->document.reset(QtSvgTinyDocument::loadFromData(contents, m_fontProvider,
+                                                      d->localFilesAllowed, &d->failure));
     afterLoad();
     return isValid();
 }

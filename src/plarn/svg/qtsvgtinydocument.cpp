@@ -65,7 +65,7 @@ QtSvgTinyDocument::~QtSvgTinyDocument()
 namespace {
 
 QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provider,
-                         bool localFilesAllowed, QString *error)
+                         bool localFilesAllowed, QtSvgTinyDocument::LoadFailure *failure)
 {
     QtSvgHandler handler;
     handler.setFontProvider(provider);
@@ -77,11 +77,12 @@ QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provid
     QtSvgTinyDocument *document = handler.document();
     if (!parsed || !document) {
         delete document;
-        if (error)
-            *error = handler.refusal().isEmpty()
-                         ? QCoreApplication::translate("QtSvgTinyDocument",
-                                                       "The page is not a readable SVG document.")
-                         : handler.refusal();
+        if (failure)
+            failure->reason =
+                handler.refusal().isEmpty()
+                    ? QCoreApplication::translate("QtSvgTinyDocument",
+                                                  "The page is not a readable SVG document.")
+                    : handler.refusal();
         return nullptr;
     }
     if (!document->withinDrawingBounds()) {
@@ -92,8 +93,10 @@ QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provid
                 .arg(QtSvgTinyDocument::MaxDrawnNodes)
                 .arg(QtSvgHandler::MaxDepth);
         qWarning("QtSvgTinyDocument: %s The document is refused.", qPrintable(text));
-        if (error)
-            *error = text;
+        if (failure) {
+            failure->reason = text;
+            failure->sizeInPoints = document->sizeInPoints();
+        }
         delete document;
         return nullptr;
     }
@@ -144,29 +147,29 @@ bool QtSvgTinyDocument::withinDrawingBounds() const
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromData(const QByteArray &contents,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed, QString *error)
+                                                   bool localFilesAllowed, LoadFailure *failure)
 {
     QBuffer buffer;
     buffer.setData(contents);
     buffer.open(QIODevice::ReadOnly);
     QXmlInputSource source(&buffer);
-    return parse(source, provider, localFilesAllowed, error);
+    return parse(source, provider, localFilesAllowed, failure);
 }
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromFile(const QString &fileName,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed, QString *error)
+                                                   bool localFilesAllowed, LoadFailure *failure)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning("Cannot open file '%s', because: %s", qPrintable(fileName),
                  qPrintable(file.errorString()));
-        if (error)
-            *error = file.errorString();
+        if (failure)
+            failure->reason = file.errorString();
         return nullptr;
     }
     QXmlInputSource source(&file);
-    return parse(source, provider, localFilesAllowed, error);
+    return parse(source, provider, localFilesAllowed, failure);
 }
 
 void QtSvgTinyDocument::setWidth(double width, bool)
