@@ -117,8 +117,14 @@ bool UpdateBox::isFromUpdater(const QTcpSocket &socket) const
     // The shell gives no process id; an updater with administrator rights
     // runs as root, which no other user's process can pass for.
     if (m_Elevate)
-        return peer.found && peer.uid == 0;
-    return SocketOwner::isHeldByProcess(peer, m_UpdaterPid);
+        return (peer.found || peer.orphaned) && peer.uid == 0;
+    if (SocketOwner::isHeldByProcess(peer, m_UpdaterPid))
+        return true;
+    // A failing updater may report and end before its connection is looked
+    // at: its end then belongs to no process, but still to this user, and
+    // the updater is gone.
+    return peer.orphaned && peer.uid == SocketOwner::currentUser() &&
+           SocketOwner::hasEnded(m_UpdaterPid);
 }
 
 void UpdateBox::on_newConnection()

@@ -8,6 +8,9 @@
 
 #include <cstring>
 #ifdef Q_OS_LINUX
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -62,6 +65,7 @@ Peer loopbackPeer(const QAbstractSocket &accepted)
         peer.uid = fields.at(7).toUInt(&uidOk);
         peer.inode = fields.at(9).toULongLong(&inodeOk);
         peer.found = uidOk && inodeOk && peer.inode != 0;
+        peer.orphaned = uidOk && inodeOk && peer.inode == 0;
         return peer;
     }
     return {};
@@ -83,6 +87,26 @@ bool isHeldByProcess(const Peer &peer, qint64 pid)
     }
     return false;
 }
+
+bool hasEnded(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name in brackets, which may hold blanks.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.mid(close + 1).trimmed().startsWith('Z');
+}
+
+uint currentUser()
+{
+    return uint(::getuid());
+}
 #else
 Peer loopbackPeer(const QAbstractSocket &)
 {
@@ -92,6 +116,16 @@ Peer loopbackPeer(const QAbstractSocket &)
 bool isHeldByProcess(const Peer &, qint64)
 {
     return false;
+}
+
+bool hasEnded(qint64)
+{
+    return false;
+}
+
+uint currentUser()
+{
+    return 0;
 }
 #endif
 

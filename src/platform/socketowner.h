@@ -14,6 +14,9 @@ namespace SocketOwner {
 struct Peer
 {
     bool found = false;
+    // The peer's row is there but no process holds its socket any more: it
+    // closed it, or ended. The row keeps the user the socket was made by.
+    bool orphaned = false;
     quint64 inode = 0;
     uint uid = 0;
 };
@@ -22,5 +25,10 @@ Peer loopbackPeer(const QAbstractSocket &accepted);
 // Whether the process holds that socket among its descriptors. False when its
 // descriptors cannot be read (gone, or another user's process).
 bool isHeldByProcess(const Peer &peer, qint64 pid);
+// Whether the process with that id has ended (no such process, or one that
+// only waits to be reaped).
+bool hasEnded(qint64 pid);
+// The user this process runs as.
+uint currentUser();
 
 } // namespace SocketOwner

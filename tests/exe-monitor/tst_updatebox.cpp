@@ -11,6 +11,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -44,6 +48,17 @@ const char relayScript[] =
     "    box.sendall(data)\n"
     "box.close()\n";
 
+// An updater that fails at once: it reports, tells the test its process id
+// and ends.
+const char reportAndEndScript[] =
+    "#!/usr/bin/python3\n"
+    "import os, socket, sys\n"
+    "port = [int(a[7:]) for a in sys.argv[1:] if a.startswith('--port=')][0]\n"
+    "box = socket.create_connection(('127.0.0.1', port))\n"
+    "box.sendall(b'^ERROR\\n')\n"
+    "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
+    "control.sendall(str(os.getpid()).encode())\n";
+
 bool isFailureShown(UpdateBox &box)
 {
     return box.windowTitle() == QStringLiteral("Ostrand Desktop Client - Update failed !") &&
@@ -73,6 +88,7 @@ private slots:
     void channelClosedWithoutReport();
     void onlyTheStartedUpdaterIsHeard_data();
     void onlyTheStartedUpdaterIsHeard();
+    void updaterThatEndsBeforeItIsHeard();
     void updaterThatCannotStart();
     void updaterCopiedBesideTheArchive();
     void resultDialog();
@@ -385,6 +401,35 @@ void TestUpdateBox::onlyTheStartedUpdaterIsHeard()
     } else {
         QTRY_VERIFY(isFailureShown(box));
     }
+}
+
+// A failing updater may report and end before the box looks at its
+// connection: no process holds its end any more, and its report still counts.
+void TestUpdateBox::updaterThatEndsBeforeItIsHeard()
+{
+    const QString script = m_root->filePath("report-and-end.py");
+    QVERIFY(writeTestFile(script, reportAndEndScript));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!m_control.isListening())
+        QVERIFY(m_control.listen(QHostAddress::LocalHost, 0));
+    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    UpdateBox box(m_dl + "/patch.zip", script, {}, false);
+    box.startUpdater();
+
+    // Until the updater has ended no event of the box is handled: each wait
+    // here serves its own socket only.
+    QVERIFY(m_control.waitForNewConnection(30000));
+    const std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
+    control->setParent(nullptr);
+    QVERIFY(control->waitForDisconnected(30000));
+    const qint64 pid = control->readAll().toLongLong();
+    QVERIFY(pid > 0);
+    const QDeadlineTimer deadline(30000);
+    while (::kill(pid_t(pid), 0) == 0 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QVERIFY(!deadline.hasExpired());
+
+    QTRY_VERIFY(isFailureShown(box));
 }
 
 void TestUpdateBox::updaterThatCannotStart()
