@@ -9,12 +9,18 @@
 
 #include "common/logmessage.h"
 
-#include <QTcpSocket>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <list>
 
 namespace {
 
-std::atomic<int> s_awaitingHello{0};
 std::atomic<int> s_helloTimeout{ConnectionLimits::HelloTimeoutMs};
+
+// The back ends still waiting for their hello, oldest first.
+QMutex s_awaitingMutex;
+std::list<CBESocket *> s_awaiting;
 
 } // namespace
 
@@ -22,7 +28,8 @@ CBESocket::CBESocket(Connection *connection, qintptr socketDescriptor)
     : ConnectionBackEnd(connection)
     , m_socketDescriptor(socketDescriptor)
 {
-    s_awaitingHello.fetch_add(1);
+    QMutexLocker lock(&s_awaitingMutex);
+    s_awaiting.push_back(this);
 }
 
 CBESocket::~CBESocket()
@@ -34,7 +41,8 @@ CBESocket::~CBESocket()
 
 int CBESocket::awaitingHelloCount()
 {
-    return s_awaitingHello.load();
+    QMutexLocker lock(&s_awaitingMutex);
+    return int(s_awaiting.size());
 }
 
 void CBESocket::setHelloTimeout(int msec)
@@ -49,25 +57,42 @@ int CBESocket::helloTimeout()
 
 void CBESocket::leaveAwaitingHello()
 {
+    QMutexLocker lock(&s_awaitingMutex);
     if (m_awaitingHello.exchange(false))
-        s_awaitingHello.fetch_sub(1);
+        s_awaiting.remove(this);
+}
+
+void CBESocket::evictOldestSilent()
+{
+    CBESocket *oldest = nullptr;
+    {
+        QMutexLocker lock(&s_awaitingMutex);
+        if (int(s_awaiting.size()) < ConnectionLimits::MaxAwaitingHello)
+            return;
+        oldest = s_awaiting.front();
+        s_awaiting.pop_front();
+        oldest->m_awaitingHello = false;
+        oldest->m_evicted = true;
+    }
+    // Back ends are deleted on the GUI thread, where this runs: the oldest
+    // still exists. Its worker thread ends it, also when it has not yet
+    // connected to this signal (it looks at the flag when it starts).
+    emit oldest->evict(evictionReason());
+}
+
+QString CBESocket::evictionReason()
+{
+    return tr("The runtime system sent no hello while %1 connections waited for theirs: the "
+              "oldest is closed to make room for a newer one.")
+        .arg(ConnectionLimits::MaxAwaitingHello);
 }
 
 Connection *CBESocket::createConnection(qintptr socketDescriptor)
 {
-    if (s_awaitingHello.load() >= ConnectionLimits::MaxAwaitingHello) {
-        // Silent peers must not pile up threads; applications already running
-        // are not limited.
-        QTcpSocket refused;
-        if (socketDescriptor != -1 && refused.setSocketDescriptor(socketDescriptor))
-            refused.abort();
-        ConnectionHost::instance()->writeLog(LogMessage(
-            LogMessage::Error, LogMessage::Lowest, QString(),
-            QStringLiteral("Connection refused: %1 accepted connections have not sent their "
-                           "hello yet.")
-                .arg(ConnectionLimits::MaxAwaitingHello)));
-        return nullptr;
-    }
+    // Silent peers must not pile up threads, nor keep real runtimes out:
+    // beyond the bound the oldest silent one goes. Applications already
+    // running are not limited.
+    evictOldestSilent();
     auto *connection = new Connection;
     auto *backEnd = new CBESocket(connection, socketDescriptor);
     auto *thread = new CBESocketThread(backEnd, socketDescriptor);

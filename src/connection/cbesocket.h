@@ -25,8 +25,9 @@ public:
     ~CBESocket() override;
 
     // What the listener does with an accepted descriptor: a connection with
-    // this back end whose worker thread has been started. Null, and the socket
-    // closed, while too many accepted peers have not sent their hello.
+    // this back end whose worker thread has been started. When too many
+    // accepted peers have not sent their hello, the oldest of them is closed
+    // to make room, so that a flood of silent sockets cannot lock runtimes out.
     static Connection *createConnection(qintptr socketDescriptor);
     // Accepted connections whose hello has not arrived yet.
     static int awaitingHelloCount();
@@ -42,6 +43,10 @@ public:
                        const Addresses &addresses);
     // The hello arrived, or the peer went without one. Any thread; counts once.
     void leaveAwaitingHello();
+    // Closed to make room for a newer peer before its hello came. Any thread.
+    bool isEvicted() const { return m_evicted.load(); }
+    // The logged reason of such a close.
+    static QString evictionReason();
 
     QString clientAddress() override;
     QUrl url() override;
@@ -51,12 +56,18 @@ public:
 
 signals:
     void closeSocket();
+    // The worker thread ends the connection before its hello, for the reason.
+    void evict(const QString &reason);
 
 private:
+    // Closes the oldest peer still without a hello; GUI thread.
+    static void evictOldestSilent();
+
     qintptr m_socketDescriptor;
     mutable QMutex m_infoMutex;
     QString m_localAddressText;
     QUrl m_peerUrl;
     Addresses m_addresses;
     std::atomic<bool> m_awaitingHello{true};
+    std::atomic<bool> m_evicted{false};
 };

@@ -35,5 +35,6 @@ ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
     be->setSocketInfo(socket->localAddress().toString(), peerUrl,
                       {socket->localAddress(), socket->peerAddress(), socket->peerName()});
     connect(be, &CBESocket::closeSocket, p, &CBESocketThreadPrivate::closeSocket);
+    connect(be, &CBESocket::evict, p, &CBESocketThreadPrivate::evict);
     return p;
 }

@@ -33,6 +33,16 @@ void CBESocketThreadPrivate::start()
     m_helloTimer->setSingleShot(true);
     connect(m_helloTimer, &QTimer::timeout, this, &CBESocketThreadPrivate::helloTimedOut);
     m_helloTimer->start(CBESocket::helloTimeout());
+    // Evicted before this thread could hear of it.
+    if (static_cast<CBESocket *>(backEndThread()->backEnd())->isEvicted())
+        evict(CBESocket::evictionReason());
+}
+
+void CBESocketThreadPrivate::evict(const QString &reason)
+{
+    if (m_helloRead || m_ended)
+        return;
+    endBeforeHello(reason, true);
 }
 
 void CBESocketThreadPrivate::timerEvent(QTimerEvent *event)

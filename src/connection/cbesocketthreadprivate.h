@@ -31,6 +31,8 @@ public slots:
     void dataToRead();
     void socketClosed();
     void closeSocket();
+    // Ends a connection whose hello has not come, to make room for others.
+    void evict(const QString &reason);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -80,6 +80,8 @@ void PLVManager::startProcess(int mode)
                .arg(program, arguments.join(QLatin1Char(' '))));
     m_Mode = mode;
     m_Ready = false;
+    m_LineStart.clear();
+    m_LineStartComplete = false;
     m_Process.setWorkingDirectory(folder);
     m_Process.start(program, arguments, QIODevice::ReadWrite);
 }
@@ -106,7 +108,7 @@ void PLVManager::processStdOut()
     log(10, QStringLiteral("Report Viewer STDOUT: %1").arg(QString::fromLocal8Bit(output)));
     const QString text = QString::fromUtf8(output);
     if (m_Mode == Listening) {
-        if (text.startsWith(QLatin1String("INFO: listening"), Qt::CaseInsensitive)) {
+        if (!m_Ready && readyLineIn(output)) {
             log(0, QStringLiteral("Viewer is now ready (STD OUT...)"));
             m_PortRetries = 0;
             m_Ready = true;
@@ -116,6 +118,29 @@ void PLVManager::processStdOut()
         m_Version = text;
         emit versionChanged(m_Version);
     }
+}
+
+bool PLVManager::readyLineIn(const QByteArray &output)
+{
+    // The ready line may follow other lines in one read, or be cut between
+    // two: only the start of each line counts.
+    static const QByteArray ready = QByteArrayLiteral("INFO: listening");
+    for (const char c : output) {
+        if (c == '\n') {
+            m_LineStart.clear();
+            m_LineStartComplete = false;
+            continue;
+        }
+        if (m_LineStartComplete)
+            continue;
+        m_LineStart += c;
+        if (m_LineStart.size() < ready.size())
+            continue;
+        m_LineStartComplete = true;
+        if (qstrnicmp(m_LineStart.constData(), ready.constData(), ready.size()) == 0)
+            return true;
+    }
+    return false;
 }
 
 void PLVManager::reportFailure(const QString &text)

@@ -47,6 +47,9 @@ private:
     explicit PLVManager(QObject *parent);
     void log(int level, const QString &text);
     void reportFailure(const QString &text);
+    // Whether a line of the viewer's output, read so far, begins with the
+    // ready text.
+    bool readyLineIn(const QByteArray &output);
 
     int m_Port;
     int m_Mode = NoMode;
@@ -54,5 +57,8 @@ private:
     QProcess m_Process;
     int m_PortRetries = 0;
     bool m_Ready = false;
+    // The start of the output line being read, up to the ready text's length.
+    QByteArray m_LineStart;
+    bool m_LineStartComplete = false;
     bool m_StartAfterQuery = false;
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +46,13 @@ MessageBoxManager::Request makeRequest(const QString &title, const QString &text
     request.autoCloseMsec = autoCloseMsec;
     request.modal = modal;
     return request;
+}
+
+bool sameBox(const MessageBoxManager::Request &a, const MessageBoxManager::Request &b)
+{
+    return a.title == b.title && a.text == b.text && a.parent == b.parent && a.icon == b.icon &&
+           a.buttons == b.buttons && a.defaultButton == b.defaultButton &&
+           a.autoCloseMsec == b.autoCloseMsec;
 }
 
 } // namespace
@@ -127,6 +135,8 @@ int MessageBoxManager::enqueue(const QString &title, const QString &text, QWidge
                                int autoCloseMsec)
 {
     QMutexLocker lock(&m_Mutex);
+    if (m_Closed)
+        return ++m_LastId;
     Request request =
         makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, false);
     request.id = ++m_LastId;
@@ -167,6 +177,27 @@ void MessageBoxManager::startTimerLocked()
         Qt::QueuedConnection);
 }
 
+void MessageBoxManager::foldIntoOpenLocked()
+{
+    for (qsizetype i = 0; i < m_Queue.size();) {
+        const Request &waiting = m_Queue.at(i);
+        const auto open = std::find_if(m_OpenQueued.cbegin(), m_OpenQueued.cend(),
+                                       [&waiting](const OpenRequest *entry) {
+                                           return entry->keeper && sameBox(entry->request, waiting);
+                                       });
+        if (open == m_OpenQueued.cend()) {
+            ++i;
+            continue;
+        }
+        OpenRequest *entry = *open;
+        entry->folded.append({waiting.id, waiting.receiver});
+        m_Queue.removeAt(i);
+        if (QMessageBox *box = entry->keeper->box())
+            box->setInformativeText(
+                tr("This message came %n times.", nullptr, int(entry->folded.size()) + 1));
+    }
+}
+
 void MessageBoxManager::timerEvent(QTimerEvent *event)
 {
     Request request;
@@ -179,14 +210,25 @@ void MessageBoxManager::timerEvent(QTimerEvent *event)
         }
         killTimer(m_TimerId);
         m_TimerId = 0;
-        if (m_Queue.isEmpty())
+        foldIntoOpenLocked();
+        // The next tick comes when a box closes.
+        if (m_Queue.isEmpty() || m_OpenQueued.size() >= MaxOpenQueuedBoxes ||
+            m_OpenCount >= MaxOpenBoxes)
             return;
         request = m_Queue.takeFirst();
     }
-    // The box runs its own loop: boxes queued meanwhile open on top of it.
-    const QMessageBox::StandardButton result = run(request);
+    // The box runs its own loop: boxes queued meanwhile open on top of it, a
+    // few at most.
+    OpenRequest open;
+    open.request = request;
+    m_OpenQueued.append(&open);
+    const QMessageBox::StandardButton result = run(request, &open);
+    m_OpenQueued.removeOne(&open);
     if (request.receiver)
         emit executed(request.id, result);
+    for (const auto &[id, receiver] : std::as_const(open.folded))
+        if (receiver)
+            emit executed(id, result);
     QMutexLocker lock(&m_Mutex);
     startTimerLocked();
 }
@@ -200,16 +242,23 @@ QMessageBox::StandardButton MessageBoxManager::exec(const QString &title, const 
     return run(makeRequest(title, text, parent, icon, buttons, defaultButton, autoCloseMsec, true));
 }
 
-QMessageBox::StandardButton MessageBoxManager::run(const Request &request)
+QMessageBox::StandardButton MessageBoxManager::run(const Request &request, OpenRequest *open)
 {
     Answerer answerer;
     {
         QMutexLocker lock(&m_Mutex);
         answerer = m_Answerer;
     }
+    if (m_Closed)
+        return static_cast<QMessageBox::StandardButton>(NotShown);
     emit requested(request);
     if (answerer)
         return answerer(request);
+    if (m_OpenCount >= MaxOpenBoxes) {
+        qWarning("%d message boxes are open: \"%s\" is not shown.", m_OpenCount,
+                 qPrintable(request.title));
+        return static_cast<QMessageBox::StandardButton>(NotShown);
+    }
 
     QWidget *parent = request.parent;
     if (!parent)
@@ -218,10 +267,14 @@ QMessageBox::StandardButton MessageBoxManager::run(const Request &request)
                                         request.buttons, request.defaultButton);
     const QPointer<MessageBoxKeeper> guard(keeper);
     m_OpenBoxes.insert(parent, guard);
+    if (open)
+        open->keeper = keeper;
     QPointer<QMessageBox> box = keeper->box();
     if (request.autoCloseMsec >= 1)
         QTimer::singleShot(request.autoCloseMsec, box, &QWidget::close);
+    ++m_OpenCount;
     const int result = box->exec();
+    --m_OpenCount;
     if (box)
         box->deleteLater();
     // A vanished keeper compares equal to any other: its entry goes too.
@@ -231,7 +284,26 @@ QMessageBox::StandardButton MessageBoxManager::run(const Request &request)
         else
             ++it;
     }
+    // Queued boxes that waited for room may show now.
+    {
+        QMutexLocker lock(&m_Mutex);
+        startTimerLocked();
+    }
     return static_cast<QMessageBox::StandardButton>(result);
+}
+
+void MessageBoxManager::closeAll()
+{
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Closed = true;
+        m_Queue.clear();
+    }
+    // Each box's loop returns once the loops above it have.
+    const QList<QPointer<MessageBoxKeeper>> keepers = m_OpenBoxes.values();
+    for (const QPointer<MessageBoxKeeper> &keeper : keepers)
+        if (keeper && keeper->box())
+            keeper->box()->done(NotShown);
 }
 
 QMessageBox *MessageBoxManager::boxFor(QWidget *parent) const

@@ -24,7 +24,15 @@ public:
     enum Result {
         ParentDestroyed = -1, // the box's parent went while it was open
         Closed = -2,          // closed through its window or the auto-close time
+        NotShown = -3,        // too many boxes were open, or the program is ending
     };
+
+    // Each box runs a loop of its own, inside the loop of the box below it.
+    // Queued boxes beyond this many wait until one closes; a queued box like
+    // one that is open is folded into it and counted there.
+    static constexpr int MaxOpenQueuedBoxes = 3;
+    // Boxes shown at once beyond this many are not shown (NotShown).
+    static constexpr int MaxOpenBoxes = 6;
 
     // One box asked for: what it shows and who gets the answer.
     struct Request
@@ -61,6 +69,12 @@ public:
 
     // The box open on a parent: the one opened last, or null.
     QMessageBox *boxFor(QWidget *parent) const;
+    // Boxes open now, queued or modal.
+    int openBoxCount() const { return m_OpenCount; }
+
+    // The program ends: every open box ends with NotShown, the waiting ones
+    // are dropped, and no box is shown from now on. GUI thread.
+    void closeAll();
 
     // Installs (or, with an empty function, removes) the answerer that tests and
     // unattended runs use in place of the user.
@@ -77,12 +91,26 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // A queued box on screen and the later requests folded into it.
+    struct OpenRequest
+    {
+        Request request;
+        QPointer<MessageBoxKeeper> keeper;
+        QList<QPair<int, QPointer<QObject>>> folded;
+    };
+
     MessageBoxManager();
     void startTimerLocked();
-    QMessageBox::StandardButton run(const Request &request);
+    QMessageBox::StandardButton run(const Request &request, OpenRequest *open = nullptr);
+    // Takes the waiting requests that an open box already shows; locked.
+    void foldIntoOpenLocked();
 
     QList<Request> m_Queue;
     QMultiHash<QWidget *, QPointer<MessageBoxKeeper>> m_OpenBoxes;
+    // GUI thread only: the open queued boxes, lowest first, and all open ones.
+    QList<OpenRequest *> m_OpenQueued;
+    int m_OpenCount = 0;
+    bool m_Closed = false;
     int m_LastId = 0;
     int m_TimerId = 0;
     QMutex m_Mutex;

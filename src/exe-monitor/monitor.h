@@ -207,6 +207,7 @@ public:
     // tray.
     void createTrayIcon();
     bool isQuitting() const { return m_OptionFlags & quitting; }
+    bool isTerminating() const { return m_Terminating; }
     // An application asked for an update: the archive, the question to ask
     // instead of the usual one, the restart flag and the asking connection.
     void setUpdateRequest(const QString &file, const QString &question, bool flag, int caller);
@@ -358,6 +359,13 @@ signals:
 public slots:
     // The request to end, confirmed with the user when something runs.
     void checkBeforeEnd();
+    // A request to end from outside (a termination signal): nobody may be at
+    // the screen, so nothing is asked; open boxes and dialogs end, and the
+    // program goes down in order as after a confirmed end.
+    void terminate();
+    // The display is gone (the X server ended, the user logged out): saves
+    // what can be kept, touching no widget, before the process ends at once.
+    void endWithoutDisplay();
     void writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
                   const QString &message, const QString &sourceIdent);
     void traceId(const QString &msg, const char *func, const char *file, int line, int id);
@@ -430,6 +438,8 @@ private:
     void showUpdateResult(const QString &file);
     // A pending update goes to the updater, beside the archive.
     void handOverUpdate();
+    // Known hosts, cookies and the Monitor's settings, written at the end.
+    void saveState();
 
     QPointer<QWidget> m_DefaultParent;
     QSystemTrayIcon *m_SystemTrayIcon = nullptr;
@@ -455,6 +465,7 @@ private:
     mutable QMutex m_OptionMutex;
     QMutex m_FileInfoMutex;
     bool m_AllSpellLanguages = false;
+    bool m_Terminating = false;
     quint8 m_StateFlags = 0;
     quint8 m_OptionFlags = httpRetriesOn;
     quint8 m_ConsoleFlags = 0;

@@ -15,11 +15,14 @@
 #include "platform/automationfrontend.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
 #include <QWebEngineProfile>
+
+#include <cstdio>
 
 void Monitor::addApplication(const ConnectionsModel::Row &row)
 {
@@ -165,6 +168,24 @@ void Monitor::checkBeforeEnd()
     }
 }
 
+void Monitor::terminate()
+{
+    if (m_Terminating)
+        return;
+    m_Terminating = true;
+    writeLog(LogMessage::Comment, LogMessage::Lowest,
+             QStringLiteral("Termination requested: the program ends without asking."), QString());
+    // Boxes first: a dialog's loop returns only once the loops above it have.
+    MessageBoxManager::instance()->closeAll();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->done(QDialog::Rejected);
+    }
+    if (!(m_OptionFlags & quitting))
+        QTimer::singleShot(0, this, &Monitor::endMonitor);
+}
+
 void Monitor::endMonitor()
 {
     m_OptionFlags |= quitting;
@@ -207,6 +228,30 @@ void Monitor::quitMonitor()
     }
 
     m_Shortcuts.clear();
+    saveState();
+
+    m_Server.close();
+    const QStringList libraries = DLL::loadedLibraries();
+    for (const QString &library : libraries)
+        DLL::unloadLibrary(library);
+    handOverUpdate();
+
+    if (m_Port > 0)
+        removeDirectoryRecursively(tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    delete m_DefaultParent;
+    m_DebugConsole = nullptr;
+    delete m_SystemTrayIcon;
+    m_SystemTrayIcon = nullptr;
+
+    // Not quit(): that asks every window to close first, and the window of an
+    // application whose runtime did not answer its close refuses, so the
+    // program would never end.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void Monitor::saveState()
+{
     AuthorizedHostsManager::instance()->save();
     CookiesManager::instance()->saveCookies();
 
@@ -225,20 +270,22 @@ void Monitor::quitMonitor()
         settings.setMonitorValue(QStringLiteral("language"), m_Language);
         settings.setMonitorValue(QStringLiteral("useDarkMode"), bool(m_ModeFlags & useDarkMode));
     }
+}
 
+void Monitor::endWithoutDisplay()
+{
+    m_OptionFlags |= quitting;
+    m_Terminating = true;
+    std::fputs("Warning: The display is gone: MOX ends without its windows.\n", stderr);
+    // What the ordered end keeps, without a widget: each would talk to the
+    // display that is gone. The runtimes see their connections end with the
+    // process; a pending update stays for the next start.
+    saveState();
+    SettingsManager::instance().sync();
     m_Server.close();
     const QStringList libraries = DLL::loadedLibraries();
     for (const QString &library : libraries)
         DLL::unloadLibrary(library);
-    handOverUpdate();
-
     if (m_Port > 0)
         removeDirectoryRecursively(tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot);
-
-    delete m_DefaultParent;
-    m_DebugConsole = nullptr;
-    delete m_SystemTrayIcon;
-    m_SystemTrayIcon = nullptr;
-
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
 }

@@ -19,8 +19,10 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QStyleHints>
+#include <QThread>
 #include <QWebEngineUrlScheme>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,9 +98,51 @@ void installAccessibleFactory()
     QAccessible::installFactory(accessibleFactory);
 }
 
+namespace {
+
+// How far the program is: the end of a lost display depends on it.
+enum class Stage { Starting, Running, Ended };
+std::atomic<Stage> s_stage{Stage::Starting};
+std::atomic<bool> s_monitorMade{false};
+
+// The toolkit ends the process with exit() when the X server goes: the
+// destructors of static objects would then close widgets on the dead
+// display. It says so first.
+bool isDisplayLost(QtMsgType type, const QString &text)
+{
+    return type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")) &&
+           s_monitorMade.load() && s_stage.load() != Stage::Ended;
+}
+
+void endWithoutDisplay()
+{
+    // While starting, nothing has changed that needs saving, and the
+    // Monitor's state is not complete enough to be saved. The Monitor is the
+    // GUI thread's.
+    const bool onGuiThread = QCoreApplication::instance() &&
+                             QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (s_stage.exchange(Stage::Ended) == Stage::Running && onGuiThread)
+        Monitor::instance().endWithoutDisplay();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Any other exit() from under the Monitor ends the same way.
+void exitUnderTheMonitor()
+{
+    if (s_stage.load() != Stage::Ended)
+        endWithoutDisplay();
+}
+
+} // namespace
+
 void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     const QByteArray local = text.toLocal8Bit();
+    if (isDisplayLost(type, text)) {
+        std::fprintf(stderr, "Warning: %s\n", local.constData());
+        endWithoutDisplay();
+    }
     switch (type) {
     case QtDebugMsg:
         if (MoxDebug::any()) {
@@ -166,16 +210,23 @@ int moxMain(int argc, char **argv)
     installAccessibleFactory();
 
     Monitor &monitor = Monitor::instance();
+    // Registered after the Monitor was made, so that it runs before the
+    // Monitor's destructor.
+    std::atexit(exitUnderTheMonitor);
+    s_monitorMade = true;
     // Ending the session or the terminal ends the program in order. Caught
     // before the listener opens: a request that comes as soon as runtimes can
     // connect waits for the event loop instead of killing the program.
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::requested, &monitor,
-                     &Monitor::checkBeforeEnd);
+    QObject::connect(&termination, &TerminationSignal::requested, &monitor, &Monitor::terminate);
     monitor.init(values);
     if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
         monitor.checkBeforeEnd();
+        s_stage = Stage::Ended;
         return -1;
     }
-    return app.exec();
+    s_stage = Stage::Running;
+    const int result = app.exec();
+    s_stage = Stage::Ended;
+    return result;
 }

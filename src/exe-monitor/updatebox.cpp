@@ -3,6 +3,7 @@
 #include "common/datafolders.h"
 #include "exe-monitor/monitor.h"
 #include "platform/elevation.h"
+#include "platform/socketowner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,8 +84,10 @@ void UpdateBox::startUpdater()
     const QStringList list =
         updaterArguments(m_Server->serverPort(), Monitor::instance().consoleMinimumLevel(),
                          m_InstallFolder, m_PatchFile, &m_Arguments, m_Elevate);
-    const bool started = m_Elevate ? startShellWithElevation(m_Updater, list)
-                                   : QProcess::startDetached(m_Updater, list, QString());
+    m_UpdaterPid = 0;
+    const bool started = m_Elevate
+                             ? startShellWithElevation(m_Updater, list)
+                             : QProcess::startDetached(m_Updater, list, QString(), &m_UpdaterPid);
     // Nothing would ever report: the user is told now rather than left
     // with a busy bar.
     if (!started || !m_Server->isListening())
@@ -108,9 +111,34 @@ bool UpdateBox::startShellWithElevation(const QString &executable, const QString
     return ElevationService::instance()->startElevated(executable, joinedParameters(args));
 }
 
+bool UpdateBox::isFromUpdater(const QTcpSocket &socket) const
+{
+    const SocketOwner::Peer peer = SocketOwner::loopbackPeer(socket);
+    // The shell gives no process id; an updater with administrator rights
+    // runs as root, which no other user's process can pass for.
+    if (m_Elevate)
+        return (peer.found || peer.orphaned) && peer.uid == 0;
+    if (SocketOwner::isHeldByProcess(peer, m_UpdaterPid))
+        return true;
+    // A failing updater may report and end before its connection is looked
+    // at: its end then belongs to no process, but still to this user, and
+    // the updater is gone.
+    return peer.orphaned && peer.uid == SocketOwner::currentUser() &&
+           SocketOwner::hasEnded(m_UpdaterPid);
+}
+
 void UpdateBox::on_newConnection()
 {
     while (QTcpSocket *socket = m_Server->nextPendingConnection()) {
+        // Any local process can connect to the port: only the updater that
+        // this dialog started may report the update's outcome.
+        if (!isFromUpdater(*socket)) {
+            qWarning("Update: a connection from port %u is not the updater's: it is closed.",
+                     uint(socket->peerPort()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_Pending.insert(socket, QString());
         connect(socket, &QTcpSocket::readyRead, this, &UpdateBox::on_readyRead);
         connect(socket, &QTcpSocket::disconnected, this, &UpdateBox::on_disconnected);

@@ -55,6 +55,10 @@ private slots:
     void on_disconnected();
 
 private:
+    // Whether the process at the other end is the updater this dialog
+    // started.
+    bool isFromUpdater(const QTcpSocket &socket) const;
+
     QString m_PatchFile;
     QString m_Updater;
     QStringList m_Arguments;
@@ -67,6 +71,7 @@ private:
     // marker cut between two reads is still found.
     QHash<QTcpSocket *, QString> m_Pending;
     bool m_Finished = false;
+    qint64 m_UpdaterPid = 0;
 };
 
 class UpdateResult : public QDialog, public Ui::UpdateResult

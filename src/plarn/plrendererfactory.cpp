@@ -19,9 +19,11 @@ PLQtRendererAdapter::~PLQtRendererAdapter() = default;
 
 QSizeF PLQtRendererAdapter::documentSize()
 {
-    if (!m_renderer->isValid())
+    // A page that failed keeps a page's size: its error is shown there.
+    if (!m_renderer->isValid() && m_renderer->errorString().isEmpty())
         return QSizeF();
-    const QSizeF size = m_renderer->documentSizeInPoints();
+    const QSizeF size = m_renderer->isValid() ? m_renderer->documentSizeInPoints()
+                                              : m_renderer->refusedSizeInPoints();
     return size.isValid() && !size.isEmpty() ? size : defaultPageSize;
 }
 
@@ -35,6 +37,11 @@ bool PLQtRendererAdapter::load(QIODevice *device)
     if (!device)
         return false;
     return m_renderer->load(device->readAll());
+}
+
+QString PLQtRendererAdapter::errorString()
+{
+    return m_renderer->errorString();
 }
 
 void PLQtRendererAdapter::render(QPainter *painter)

@@ -17,6 +17,7 @@ public:
     QSizeF documentSize() override;
     bool isValid() override;
     bool load(QIODevice *device) override;
+    QString errorString() override;
     void render(QPainter *painter) override;
     QRectF boundsOnElement(const QString &id) override;
     QString linkAt(const QPointF &point) override;

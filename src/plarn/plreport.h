@@ -37,6 +37,8 @@ public:
 
     QIODevice *getPageSVG(int index);
     void render(QPainter *painter, int index);
+    // Why a page that was asked for cannot be drawn; empty when it can.
+    QString pageError(int index) const { return m_spooler.pageError(index); }
     void reload(int index);
     QString hyperlinkAtLocation(const QPointF &point);
     QRectF screenBoundingRect(const QString &id);

@@ -11,6 +11,8 @@
 #include <QAbstractSocket>
 #include <QDir>
 #include <QFile>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -235,19 +237,62 @@ void PLSvgRenderer::load(int pageIndex, bool reload)
         m_spoolFile->flush();
     std::unique_ptr<QIODevice> reader(page->createReader());
     // The renderer no longer holds the page it held when loading fails.
-    m_currentPage = m_renderer->load(reader.get()) ? pageIndex : -1;
+    if (m_renderer->load(reader.get())) {
+        m_currentPage = pageIndex;
+        if (m_failedPage == pageIndex)
+            m_failedPage = -1;
+        return;
+    }
+    m_currentPage = -1;
+    m_failedPage = pageIndex;
+    m_pageError = m_renderer->errorString();
+    if (m_pageError.isEmpty())
+        m_pageError = tr("The page cannot be read.");
+}
+
+bool PLSvgRenderer::isFailedPage(int index) const
+{
+    // -1 stands for no failed page, and is no page either.
+    return index >= 0 && index == m_failedPage;
+}
+
+QString PLSvgRenderer::pageError(int index) const
+{
+    return isFailedPage(index) ? m_pageError : QString();
 }
 
 void PLSvgRenderer::render(QPainter *painter, int index)
 {
     if (!m_prepared)
         return;
-    if (index != m_currentPage)
+    if (index != m_currentPage && !isFailedPage(index))
         load(index);
-    // A missing or broken page draws nothing rather than the one before.
+    // A broken page says so rather than draw the one before; a missing one
+    // draws nothing.
+    if (isFailedPage(index)) {
+        drawPageError(painter);
+        return;
+    }
     if (index != m_currentPage)
         return;
     m_renderer->render(painter);
+}
+
+void PLSvgRenderer::drawPageError(QPainter *painter) const
+{
+    const QPaintDevice *device = painter->device();
+    if (!device)
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setPen(QColor(160, 0, 0));
+    const int margin = qMax(8, device->width() / 20);
+    const QRect area =
+        QRect(0, 0, device->width(), device->height()).adjusted(margin, margin, -margin, -margin);
+    // At the top, where the page opens, not below what the window shows.
+    painter->drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                      tr("This page cannot be shown.\n%1").arg(m_pageError));
+    painter->restore();
 }
 
 QIODevice *PLSvgRenderer::getPageSVG(int index)
@@ -264,7 +309,8 @@ QIODevice *PLSvgRenderer::getPageSVG(int index)
 
 QSizeF PLSvgRenderer::getSize()
 {
-    if (!m_renderer->isValid() && m_prepared && m_currentPage != 0)
+    // A first page that failed is not read again for its size each time.
+    if (!m_renderer->isValid() && m_prepared && m_currentPage != 0 && m_failedPage != 0)
         load(0);
     return m_renderer->documentSize();
 }

@@ -40,6 +40,8 @@ public:
     int indexOfPageContainingId(const QString &id);
     QString getSystemId() const { return m_systemId; }
     QString errorString() const;
+    // Why the page cannot be drawn, once loading it failed; else empty.
+    QString pageError(int index) const;
     bool isPrepared() const { return m_prepared; }
     // Whether pages may be read back from a copy on disk (false when the
     // source is a plain file read in place).
@@ -59,6 +61,8 @@ private:
     bool consume();
     void reportEnd();
     void reportError(const QString &message);
+    bool isFailedPage(int index) const;
+    void drawPageError(QPainter *painter) const;
 
     PLMapGeneratorDocumentHandler *m_pageMap = nullptr;
     QIODevice *m_source;
@@ -69,6 +73,9 @@ private:
     PLIAbstractReportProgressListener *m_listener;
     PLAbstractSvgRenderer *m_renderer;
     int m_currentPage = -1;
+    // The last page that could not be loaded, and why.
+    int m_failedPage = -1;
+    QString m_pageError;
     QString m_systemId;
     QString m_error;
     bool m_closed = false;

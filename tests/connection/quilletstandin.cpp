@@ -2,11 +2,13 @@
 // PORT" listens on the loopback address, says "INFO: listening" and echoes
 // every byte it receives, keeping a copy in the file QUILLET_STANDIN_RECORD.
 // A line "BYE" makes it close that connection. A port in use ends it with 5,
-// as does QUILLET_STANDIN_BUSY for every port.
+// as does QUILLET_STANDIN_BUSY for every port; QUILLET_STANDIN_READY replaces
+// the ready output.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -52,7 +54,16 @@ int main(int argc, char *argv[])
             });
         }
     });
-    std::fputs("INFO: listening\n", stdout);
-    std::fflush(stdout);
+    // QUILLET_STANDIN_READY, when set, is written in place of the ready
+    // line: its pieces between "|" one by one, 100 ms apart.
+    const QStringList pieces =
+        qEnvironmentVariable("QUILLET_STANDIN_READY", QStringLiteral("INFO: listening\n"))
+            .split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QTimer::singleShot(int(i) * 100, [piece = pieces.at(i).toUtf8()] {
+            std::fputs(piece.constData(), stdout);
+            std::fflush(stdout);
+        });
+    }
     return app.exec();
 }

@@ -91,6 +91,8 @@ private slots:
     void viewerCannotStart_data();
     void viewerCannotStart();
     void viewerAlwaysBusy();
+    void readyLineReadByLines_data();
+    void readyLineReadByLines();
 
 private:
     // Connects a runtime that sends the hello; returns once connected.
@@ -115,6 +117,7 @@ void TestPLVRelay::cleanup()
     // Each case starts from a fresh manager: its port is fixed when made.
     delete PLVManager::instance();
     qunsetenv("QUILLET_STANDIN_BUSY");
+    qunsetenv("QUILLET_STANDIN_READY");
     qunsetenv("KMV_PLV_PATH");
     m_Host.boxes.clear();
     m_Host.logs.clear();
@@ -285,6 +288,47 @@ void TestPLVRelay::viewerAlwaysBusy()
     manager->startPLV();
     QTRY_COMPARE_WITH_TIMEOUT(failedAgain.size(), 1, 60000);
     QCOMPARE(manager->port(), 2300 + PLVManager::MaxPortRetries);
+}
+
+void TestPLVRelay::readyLineReadByLines_data()
+{
+    QTest::addColumn<QByteArray>("output"); // pieces written apart, between "|"
+    QTest::addColumn<QByteArray>("readyAfter");
+    QTest::newRow("after other lines in one write")
+        << QByteArray("INFO: loading fonts\nINFO: language en\nINFO: listening\n")
+        << QByteArray("INFO: listening");
+    QTest::newRow("cut between two writes")
+        << QByteArray("INFO: list|ening on port 6700\n") << QByteArray("ening on port");
+    QTest::newRow("letter case ignored, after a line without its end")
+        << QByteArray("starting|...\ninfo: LISTENING\n") << QByteArray("info: LISTENING");
+    QTest::newRow("not at a line's start")
+        << QByteArray("note: INFO: listening\n|INFO: listening on port 1\n")
+        << QByteArray("on port 1");
+}
+
+// The viewer is ready at the line that begins with "INFO: listening", however
+// its output is cut into reads.
+void TestPLVRelay::readyLineReadByLines()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, readyAfter);
+    qputenv("QUILLET_STANDIN_READY", output);
+    m_Host.port = freePortPair() - 300;
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy started(manager, &PLVManager::PLVStarted);
+    manager->startPLV();
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 20000);
+    QCOMPARE(started.first().first().toInt(), m_Host.port + 300);
+    // Not before the output that holds the line's start had come.
+    const qsizetype ready = m_Host.logs.indexOf(QStringLiteral("Viewer is now ready (STD OUT...)"));
+    qsizetype seen = -1;
+    for (qsizetype i = 0; i < m_Host.logs.size() && seen < 0; ++i)
+        if (m_Host.logs.at(i).startsWith(QLatin1String("Report Viewer STDOUT:")) &&
+            m_Host.logs.at(i).contains(QString::fromUtf8(readyAfter)))
+            seen = i;
+    QVERIFY(seen >= 0);
+    QVERIFY2(ready > seen, qPrintable(m_Host.logs.join(QLatin1Char('\n'))));
+    QCOMPARE(m_Host.logs.count(QStringLiteral("Viewer is now ready (STD OUT...)")), 1);
 }
 
 MOX_TEST_GUILESS_MAIN(TestPLVRelay)

@@ -127,7 +127,7 @@ private slots:
     void helloSplitAcrossSegmentsIsReadWhole();
     void fileTransferFrameDoesNotJoinTheMessage_data();
     void fileTransferFrameDoesNotJoinTheMessage();
-    void silentConnectionsAreBounded();
+    void silentFloodMakesRoomForRuntimes();
 
 private:
     // A runtime stand-in that must still complete its handshake and have its
@@ -333,30 +333,44 @@ void TestHostileRuntime::fileTransferFrameDoesNotJoinTheMessage()
     runtime.socket().close();
 }
 
-// Peers that never send a hello cannot pile up threads: beyond the bound new
-// sockets are closed at once; once they go, runtimes are served again.
-void TestHostileRuntime::silentConnectionsAreBounded()
+// Peers that never send a hello cannot pile up threads, nor lock runtimes
+// out: beyond the bound the oldest silent socket is closed, with a log line
+// each, and a runtime arriving behind the flood is served at once.
+void TestHostileRuntime::silentFloodMakesRoomForRuntimes()
 {
-    constexpr int extra = 8;
+    constexpr int flood = ConnectionLimits::MaxAwaitingHello + 18;
     std::vector<std::unique_ptr<QTcpSocket>> silent;
-    for (int i = 0; i < ConnectionLimits::MaxAwaitingHello + extra; ++i) {
+    for (int i = 0; i < flood; ++i) {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress::LocalHost, m_listener->serverPort());
         QVERIFY(socket->waitForConnected(5000));
         silent.push_back(std::move(socket));
+        // Taken one by one, so that the oldest are known.
+        QTRY_COMPARE(CBESocket::awaitingHelloCount(),
+                     std::min(i + 1, ConnectionLimits::MaxAwaitingHello));
     }
-    const auto closedCount = [&silent] {
-        return int(std::count_if(silent.begin(), silent.end(), [](const auto &s) {
-            return s->state() == QAbstractSocket::UnconnectedState;
-        }));
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(closedCount(), extra, 10000);
+    const int evicted = flood - ConnectionLimits::MaxAwaitingHello;
+    for (int i = 0; i < flood; ++i) {
+        if (i < evicted)
+            QTRY_COMPARE_WITH_TIMEOUT(silent[i]->state(), QAbstractSocket::UnconnectedState, 10000);
+        else
+            QCOMPARE(silent[i]->state(), QAbstractSocket::ConnectedState);
+    }
+    const QString reason = QStringLiteral("the oldest is closed to make room for a newer one.");
+    QTRY_COMPARE(
+        int(std::count_if(m_host->records.cbegin(), m_host->records.cend(),
+                          [&reason](const LogMessage &r) { return r.text.endsWith(reason); })),
+        evicted);
     QCOMPARE(CBESocket::awaitingHelloCount(), ConnectionLimits::MaxAwaitingHello);
-    QVERIFY(logged(QStringLiteral("Connection refused")));
+
+    // A runtime behind the flood takes the place of the oldest silent one.
+    verifyFreshRuntimeIsServed();
+    QTRY_COMPARE(silent[evicted]->state(), QAbstractSocket::UnconnectedState);
+    for (int i = evicted + 1; i < flood; ++i)
+        QCOMPARE(silent[i]->state(), QAbstractSocket::ConnectedState);
 
     silent.clear();
     QTRY_COMPARE_WITH_TIMEOUT(CBESocket::awaitingHelloCount(), 0, 10000);
-    verifyFreshRuntimeIsServed();
 }
 
 MOX_TEST_MAIN(TestHostileRuntime)

@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 class Receiver : public QObject
 {
@@ -39,6 +43,10 @@ private slots:
     void answererReplacesTheUser();
     void goneReceiverGetsNothing();
     void enqueueFromAnotherThread();
+    void floodOfBoxesStaysBounded();
+    void execBeyondTheBoundIsNotShown();
+    // Last: no box is shown after it.
+    void closeAllEndsEveryBox();
 };
 
 namespace {
@@ -285,6 +293,153 @@ void TestMessageBoxManager::enqueueFromAnotherThread()
     QTRY_COMPARE(receiver.answers.size(), 1);
     QCOMPARE(seenOn, QList<QThread *>{QThread::currentThread()});
     manager->setAnswerer({});
+}
+
+// Every box runs a loop inside the loop of the box below it, and a box queued
+// while one is open comes on top: a flood of boxes (a hostile runtime's
+// connections, each ending with one) must not stack without end. A few are
+// open at once, the rest wait, and those like an open one are folded into it
+// with a count.
+void TestMessageBoxManager::floodOfBoxesStaysBounded()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    QWidget parent;
+    Receiver receiver;
+    const QString repeated = QStringLiteral("The runtime system closed the connection.");
+    constexpr int arrivals = 40;
+    QList<int> ids;
+    // One box every few milliseconds, while the first ones are open.
+    QTimer arriving;
+    arriving.setInterval(2);
+    connect(&arriving, &QTimer::timeout, [&] {
+        const int i = int(ids.size());
+        const bool same = i % 2 == 0;
+        ids << manager->enqueue(same ? QStringLiteral("Same") : QStringLiteral("Other %1").arg(i),
+                                same ? repeated : QStringLiteral("text %1").arg(i), &parent,
+                                QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
+                                &receiver);
+        if (ids.size() == arrivals)
+            arriving.stop();
+    });
+
+    // The user, from inside the boxes' loops: once all have come and the
+    // boxes stand still, the top one is answered, and so on.
+    const int shown = 1 + arrivals / 2;
+    int mostOpen = 0;
+    int mostNested = 0;
+    QString folded;
+    int closed = 0;
+    QTimer user;
+    user.setInterval(5);
+    connect(&user, &QTimer::timeout, [&] {
+        const QList<QMessageBox *> open = openBoxes();
+        mostOpen = std::max(mostOpen, int(open.size()));
+        mostNested = std::max(mostNested, int(QThread::currentThread()->loopLevel()));
+        for (QMessageBox *box : open)
+            if (box->text() == repeated)
+                folded = box->informativeText();
+        auto *top = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!top || ids.size() < arrivals ||
+            open.size() < std::min(MessageBoxManager::MaxOpenQueuedBoxes, shown - closed))
+            return;
+        ++closed;
+        click(top, QMessageBox::Ok);
+    });
+    arriving.start();
+    user.start();
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.answers.size(), arrivals, 30000);
+    user.stop();
+    QCOMPARE(mostOpen, MessageBoxManager::MaxOpenQueuedBoxes);
+    QVERIFY2(mostNested <= MessageBoxManager::MaxOpenQueuedBoxes,
+             qPrintable(QString::number(mostNested)));
+    QCOMPARE(folded, QStringLiteral("This message came %1 times.").arg(arrivals / 2));
+    // The folded ones got the answer of the box they were folded into;
+    // every request was answered once.
+    QList<int> answered;
+    for (const auto &answer : std::as_const(receiver.answers)) {
+        answered << answer.first;
+        QCOMPARE(answer.second, QMessageBox::Ok);
+    }
+    std::sort(answered.begin(), answered.end());
+    QCOMPARE(answered, ids);
+    QCOMPARE(closed, shown);
+    QTRY_VERIFY(openBoxes().isEmpty());
+}
+
+// Modal boxes nest as well (a question asked while handling a runtime's
+// hello, say): beyond the bound one is not shown and answers NotShown.
+void TestMessageBoxManager::execBeyondTheBoundIsNotShown()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    QWidget parent;
+    QList<int> results;
+    std::function<void()> openOneMore = [&] {
+        QTimer::singleShot(0, [&] {
+            if (results.isEmpty() && manager->openBoxCount() < MessageBoxManager::MaxOpenBoxes)
+                openOneMore();
+            const int result =
+                manager->exec(QStringLiteral("Nested"), QString(), &parent, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            results << result;
+            // Back in the box below: answer it too.
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTimer::singleShot(0, box, [box] { click(box, QMessageBox::Yes); });
+        });
+    };
+    openOneMore();
+    QTRY_COMPARE(results.size(), MessageBoxManager::MaxOpenBoxes + 1);
+    QCOMPARE(results.first(), int(MessageBoxManager::NotShown));
+    for (int i = 1; i < results.size(); ++i)
+        QCOMPARE(results.at(i), int(QMessageBox::Yes));
+    QTRY_VERIFY(openBoxes().isEmpty());
+    QCOMPARE(manager->openBoxCount(), 0);
+}
+
+// The program ends: open boxes end with NotShown, queued ones are dropped,
+// and nothing is shown any more.
+void TestMessageBoxManager::closeAllEndsEveryBox()
+{
+    MessageBoxManager *manager = MessageBoxManager::instance();
+    QWidget first, others, modal;
+    Receiver receiver;
+    const int queued =
+        manager->enqueue(QStringLiteral("Queued"), QString(), &first, QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::NoButton, &receiver);
+    QList<int> waiting;
+    for (int i = 0; i < 5; ++i)
+        waiting << manager->enqueue(QStringLiteral("Waiting %1").arg(i), QString(), &others,
+                                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
+                                    &receiver);
+    int execResult = 0;
+    whenBoxOpen(&first, QStringLiteral("Queued"), [&](QMessageBox *) {
+        whenBoxOpen(&modal, QStringLiteral("Modal"), [&](QMessageBox *) {
+            QTimer::singleShot(0, [manager] { manager->closeAll(); });
+        });
+        execResult = manager->exec(QStringLiteral("Modal"), QString(), &modal, QMessageBox::Warning,
+                                   QMessageBox::Ok, QMessageBox::NoButton);
+    });
+    QTRY_VERIFY(openBoxes().isEmpty() && execResult != 0);
+    QCOMPARE(execResult, int(MessageBoxManager::NotShown));
+    // The open ones ended unanswered; the ones still waiting are dropped.
+    QVERIFY(!receiver.answers.isEmpty());
+    QVERIFY(receiver.answers.size() <= MessageBoxManager::MaxOpenQueuedBoxes);
+    QVERIFY(std::any_of(receiver.answers.cbegin(), receiver.answers.cend(),
+                        [queued](const auto &answer) { return answer.first == queued; }));
+    for (const auto &answer : std::as_const(receiver.answers)) {
+        QCOMPARE(int(answer.second), int(MessageBoxManager::NotShown));
+        QVERIFY(!waiting.mid(MessageBoxManager::MaxOpenQueuedBoxes - 1).contains(answer.first));
+    }
+    const qsizetype answered = receiver.answers.size();
+
+    QCOMPARE(int(manager->exec(QStringLiteral("After"), QString(), &first, QMessageBox::Warning,
+                               QMessageBox::Ok, QMessageBox::NoButton)),
+             int(MessageBoxManager::NotShown));
+    manager->enqueue(QStringLiteral("After"), QString(), &first, QMessageBox::Warning,
+                     QMessageBox::Ok, QMessageBox::NoButton, &receiver);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(openBoxes().isEmpty());
+    QCOMPARE(receiver.answers.size(), answered);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMessageBoxManager, QApplication)

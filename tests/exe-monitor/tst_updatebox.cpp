@@ -7,8 +7,15 @@
 #include "platform/elevation.h"
 
 #include <QApplication>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -24,6 +31,33 @@ public:
     QList<QStringList> starts;
     bool accept = true;
 };
+
+// Started by the box as its updater: connects to the box's port, then to the
+// test's control port, and passes on what the test writes there until the
+// test closes it. Only a process the box started may report.
+const char relayScript[] =
+    "#!/usr/bin/python3\n"
+    "import os, socket, sys\n"
+    "port = [int(a[7:]) for a in sys.argv[1:] if a.startswith('--port=')][0]\n"
+    "box = socket.create_connection(('127.0.0.1', port))\n"
+    "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
+    "while True:\n"
+    "    data = control.recv(65536)\n"
+    "    if not data:\n"
+    "        break\n"
+    "    box.sendall(data)\n"
+    "box.close()\n";
+
+// An updater that fails at once: it reports, tells the test its process id
+// and ends.
+const char reportAndEndScript[] =
+    "#!/usr/bin/python3\n"
+    "import os, socket, sys\n"
+    "port = [int(a[7:]) for a in sys.argv[1:] if a.startswith('--port=')][0]\n"
+    "box = socket.create_connection(('127.0.0.1', port))\n"
+    "box.sendall(b'^ERROR\\n')\n"
+    "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
+    "control.sendall(str(os.getpid()).encode())\n";
 
 bool isFailureShown(UpdateBox &box)
 {
@@ -52,15 +86,21 @@ private slots:
     void markerSplitAcrossReads_data();
     void markerSplitAcrossReads();
     void channelClosedWithoutReport();
+    void onlyTheStartedUpdaterIsHeard_data();
+    void onlyTheStartedUpdaterIsHeard();
+    void updaterThatEndsBeforeItIsHeard();
     void updaterThatCannotStart();
     void updaterCopiedBesideTheArchive();
     void resultDialog();
 
 private:
     QStringList recordedArguments() const;
+    // Starts the box's updater, the relay; the socket that feeds it.
+    std::unique_ptr<QTcpSocket> startRelay(UpdateBox &box);
 
     QScopedPointer<QTemporaryDir> m_root;
-    QString m_install, m_dl, m_record;
+    QString m_install, m_dl, m_record, m_relay;
+    QTcpServer m_control;
 };
 
 void TestUpdateBox::initTestCase() {}
@@ -77,11 +117,30 @@ void TestUpdateBox::init()
     qputenv("WENDREL_PARENT_WAIT_MS", "20000");
     qputenv("TMP", QFile::encodeName(m_root->filePath("tmp")));
     QVERIFY(QDir().mkpath(m_root->filePath("tmp")));
+    m_relay = m_root->filePath("relay.py");
+    QVERIFY(writeTestFile(m_relay, relayScript));
+    QVERIFY(QFile::setPermissions(m_relay, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestUpdateBox::cleanup()
 {
     ElevationService::install(nullptr);
+}
+
+std::unique_ptr<QTcpSocket> TestUpdateBox::startRelay(UpdateBox &box)
+{
+    if (!m_control.isListening() && !m_control.listen(QHostAddress::LocalHost, 0))
+        return {};
+    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    box.startUpdater();
+    if (!m_control.waitForNewConnection(30000))
+        return {};
+    std::unique_ptr<QTcpSocket> feed(m_control.nextPendingConnection());
+    feed->setParent(nullptr);
+    // The relay connected to the box before it came here.
+    if (!QTest::qWaitFor([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
+        return {};
+    return feed;
 }
 
 QStringList TestUpdateBox::recordedArguments() const
@@ -260,27 +319,26 @@ void TestUpdateBox::markerSplitAcrossReads()
     QFETCH(QByteArray, first);
     QFETCH(QByteArray, second);
     QFETCH(bool, succeeded);
-    UpdateBox box(m_dl + "/patch.zip", m_dl + "/wendrel", {}, false);
-    QTcpSocket updater;
-    updater.connectToHost(QHostAddress::LocalHost, box.serverPort());
-    QVERIFY(updater.waitForConnected(5000));
-    QTRY_COMPARE(box.findChildren<QTcpSocket *>().size(), 1);
+    UpdateBox box(m_dl + "/patch.zip", m_relay, {}, false);
+    const std::unique_ptr<QTcpSocket> updater = startRelay(box);
+    QVERIFY(updater);
     QTcpSocket *peer = box.findChildren<QTcpSocket *>().first();
     QSignalSpy reads(peer, &QTcpSocket::readyRead);
 
     // A marker in lower case is only log text.
-    updater.write("^success ^error\n");
-    QVERIFY(updater.waitForBytesWritten(5000));
+    updater->write("^success ^error\n");
+    QVERIFY(updater->waitForBytesWritten(5000));
     QTRY_VERIFY(reads.size() >= 1 && peer->bytesAvailable() == 0);
     QCOMPARE(box.windowTitle(), QStringLiteral("Ostrand Desktop Client - Update in progress..."));
 
-    updater.write(first);
-    QVERIFY(updater.waitForBytesWritten(5000));
-    QTRY_VERIFY(reads.size() >= 2 && peer->bytesAvailable() == 0);
+    const int before = int(reads.size());
+    updater->write(first);
+    QVERIFY(updater->waitForBytesWritten(5000));
+    QTRY_VERIFY(reads.size() > before && peer->bytesAvailable() == 0);
     QCOMPARE(box.windowTitle(), QStringLiteral("Ostrand Desktop Client - Update in progress..."));
 
-    updater.write(second);
-    QVERIFY(updater.waitForBytesWritten(5000));
+    updater->write(second);
+    QVERIFY(updater->waitForBytesWritten(5000));
     if (succeeded) {
         QTRY_COMPARE(box.windowTitle(),
                      QStringLiteral("Ostrand Desktop Client - Update succeeded !"));
@@ -292,13 +350,85 @@ void TestUpdateBox::markerSplitAcrossReads()
 // The updater ends without a word: the failure shows at once.
 void TestUpdateBox::channelClosedWithoutReport()
 {
-    UpdateBox box(m_dl + "/patch.zip", m_dl + "/wendrel", {}, false);
-    QTcpSocket updater;
-    updater.connectToHost(QHostAddress::LocalHost, box.serverPort());
-    QVERIFY(updater.waitForConnected(5000));
-    updater.write("INFO starting\n");
-    QVERIFY(updater.waitForBytesWritten(5000));
-    updater.disconnectFromHost();
+    UpdateBox box(m_dl + "/patch.zip", m_relay, {}, false);
+    const std::unique_ptr<QTcpSocket> updater = startRelay(box);
+    QVERIFY(updater);
+    updater->write("INFO starting\n");
+    QVERIFY(updater->waitForBytesWritten(5000));
+    updater->disconnectFromHost();
+    QTRY_VERIFY(isFailureShown(box));
+}
+
+void TestUpdateBox::onlyTheStartedUpdaterIsHeard_data()
+{
+    QTest::addColumn<QByteArray>("impostor"); // what it sends; empty: it connects and goes
+    QTest::addColumn<QByteArray>("updater");
+    QTest::addColumn<bool>("succeeded");
+    QTest::newRow("impostor reports success")
+        << QByteArray("^SUCCESS\n") << QByteArray("^ERROR\n") << false;
+    QTest::newRow("impostor reports failure")
+        << QByteArray("^ERROR\n") << QByteArray("^SUCCESS\n") << true;
+    QTest::newRow("impostor connects and goes") << QByteArray() << QByteArray("^SUCCESS\n") << true;
+}
+
+// Any local process can reach the box's port, even before the updater does:
+// it is closed unheard, and the updater's own report decides.
+void TestUpdateBox::onlyTheStartedUpdaterIsHeard()
+{
+    QFETCH(QByteArray, impostor);
+    QFETCH(QByteArray, updater);
+    QFETCH(bool, succeeded);
+    UpdateBox box(m_dl + "/patch.zip", m_relay, {}, false);
+    QTcpSocket intruder;
+    intruder.connectToHost(QHostAddress::LocalHost, box.serverPort());
+    QVERIFY(intruder.waitForConnected(5000));
+    if (impostor.isEmpty()) {
+        intruder.disconnectFromHost();
+    } else {
+        intruder.write(impostor);
+        QVERIFY(intruder.waitForBytesWritten(5000));
+    }
+    const std::unique_ptr<QTcpSocket> feed = startRelay(box);
+    QVERIFY(feed);
+    QTRY_COMPARE(intruder.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(box.windowTitle(), QStringLiteral("Ostrand Desktop Client - Update in progress..."));
+
+    feed->write(updater);
+    QVERIFY(feed->waitForBytesWritten(5000));
+    if (succeeded) {
+        QTRY_COMPARE(box.windowTitle(),
+                     QStringLiteral("Ostrand Desktop Client - Update succeeded !"));
+    } else {
+        QTRY_VERIFY(isFailureShown(box));
+    }
+}
+
+// A failing updater may report and end before the box looks at its
+// connection: no process holds its end any more, and its report still counts.
+void TestUpdateBox::updaterThatEndsBeforeItIsHeard()
+{
+    const QString script = m_root->filePath("report-and-end.py");
+    QVERIFY(writeTestFile(script, reportAndEndScript));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!m_control.isListening())
+        QVERIFY(m_control.listen(QHostAddress::LocalHost, 0));
+    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    UpdateBox box(m_dl + "/patch.zip", script, {}, false);
+    box.startUpdater();
+
+    // Until the updater has ended no event of the box is handled: each wait
+    // here serves its own socket only.
+    QVERIFY(m_control.waitForNewConnection(30000));
+    const std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
+    control->setParent(nullptr);
+    QVERIFY(control->waitForDisconnected(30000));
+    const qint64 pid = control->readAll().toLongLong();
+    QVERIFY(pid > 0);
+    const QDeadlineTimer deadline(30000);
+    while (::kill(pid_t(pid), 0) == 0 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QVERIFY(!deadline.hasExpired());
+
     QTRY_VERIFY(isFailureShown(box));
 }
 

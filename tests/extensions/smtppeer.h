@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -27,6 +28,11 @@ public:
 
     // How long the server scans a mail before it answers its end.
     int scanMs = 0;
+    // After its answer to DATA the server reads nothing more until released
+    // (or a minute has passed: then it gave up and closes).
+    bool stallAfterData = false;
+    QSemaphore stallReleased;
+    std::atomic<bool> stallGaveUp{false};
 
     quint16 port()
     {
@@ -84,6 +90,11 @@ protected:
                 answer(socket, reply);
                 if (verb == "DATA" && reply.startsWith("354"))
                     inData = true;
+                if (inData && stallAfterData) {
+                    stallGaveUp = !stallReleased.tryAcquire(1, 60000);
+                    socket->abort();
+                    return;
+                }
                 if (verb == "QUIT") {
                     socket->disconnectFromHost();
                     return;

@@ -8,11 +8,13 @@
 #include "platform/dde/ddeserver.h"
 
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <functional>
+#include <unistd.h>
 
 extern "C" {
 void initialize(void);
@@ -156,6 +158,7 @@ private slots:
     void refusedTransaction();
     void lateAnswerSkipped();
     void noServer();
+    void socketsInAnOwnerOnlyFolder();
     void serverNeverAnswers();
     void timeouts();
     void errorTexts_data();
@@ -174,7 +177,8 @@ private:
 
 void TestDabrel::initTestCase()
 {
-    // Each test program has its own folder of server sockets.
+    // The shared temporary folder of this program, where anybody may make a
+    // socket; the servers' own folder is the isolated home's runtime folder.
     QVERIFY(m_sockets.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_sockets.path()));
     initialize();
@@ -507,6 +511,31 @@ void TestDabrel::noServer()
     QCOMPARE(stackText(), QStringList{"0"});
     QCOMPARE(lastErrorText(),
              QStringLiteral("A client's attempt to establish a conversation has failed."));
+}
+
+// Another local user can make any name in the shared temporary folder before
+// the server does: the sockets live in a folder only this user can enter, and
+// a squatter on a predictable name in the shared folder is never reached.
+void TestDabrel::socketsInAnOwnerOnlyFolder()
+{
+    const QFileInfo folder(
+        QFileInfo(QFile::decodeName(DdeFrame::socketPath(QStringLiteral("Word")))).path());
+    QVERIFY(folder.isDir());
+    QVERIFY(QDir(folder.filePath()) != QDir::temp());
+    QCOMPARE(folder.ownerId(), uint(::getuid()));
+    QCOMPARE(folder.permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+
+    QLocalServer squatter;
+    squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+    QVERIFY(squatter.listen(QDir::temp().filePath(QStringLiteral("dde-word"))));
+    QCOMPARE(call(DDEConnect, q({"Word", "doc"})), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(),
+             QStringLiteral("A client's attempt to establish a conversation has failed."));
+    QVERIFY(!squatter.waitForNewConnection(0));
 }
 
 void TestDabrel::serverNeverAnswers()

@@ -155,8 +155,11 @@ void TestExtensionSession::mailAndDdeThroughMox()
     QVERIFY(smtp.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(smtpPort), 20000);
 
-    // The DDE server, found through the same socket folder as mox uses.
-    qputenv("TMPDIR", QFile::encodeName(sockets));
+    // The DDE server, found through the same private socket folder as mox
+    // uses.
+    QVERIFY(QFile::setPermissions(sockets, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sockets));
     DdeServer dde(QStringLiteral("Excel"), [](const DdeServer::Transaction &t) {
         DdeServer::Reply reply;
         if (t.type == DdeFrame::Request)
@@ -172,7 +175,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local"));
-    environment.insert(QStringLiteral("TMPDIR"), sockets);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sockets);
     environment.insert(QStringLiteral("PATH"),
                        bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("FAKE_XDG_RECORD"), argvRecord);

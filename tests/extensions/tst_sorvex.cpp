@@ -18,6 +18,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 extern "C" {
 void initialize(void);
 void finalize(void);
@@ -193,6 +200,8 @@ private slots:
     void smtpOutcomes_data();
     void smtpOutcomes();
     void slowEndOfData();
+    void serverStopsAnswering_data();
+    void serverStopsAnswering();
     void smtpMessage_data();
     void smtpMessage();
     void unreachableServer_data();
@@ -575,6 +584,87 @@ void TestSorvex::slowEndOfData()
     compose(mail, {"from||a@x.test", "to||b@y.test"});
     QCOMPARE(sendTo(peer, mail), 1);
     QCOMPARE(mailTables().lastError.value(mail), 0);
+}
+
+void TestSorvex::serverStopsAnswering_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("accepts and never greets")
+        << "silent" << -70002 << QStringLiteral("Failed to connect to smtp server.");
+    QTest::newRow("never takes the connection")
+        << "full" << -70002 << QStringLiteral("Failed to connect to smtp server.");
+    QTest::newRow("stops taking the mail")
+        << "stall" << -70003 << QStringLiteral("Failed to send message.");
+}
+
+// The send blocks the client's GUI thread: a server that cannot be reached,
+// or stops answering or reading, ends it with the error after a bounded wait
+// instead of the system's minutes.
+void TestSorvex::serverStopsAnswering()
+{
+    QFETCH(QString, server);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SmtpPeer peer;
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    int fullBacklog = -1;
+    int waiting = -1;
+    quint16 port = 0;
+    if (server == QLatin1String("full")) {
+        // One connection fills a queue of none that nobody takes: further
+        // connection requests are dropped unanswered, as an unreachable
+        // server's are.
+        fullBacklog = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        QVERIFY(::bind(fullBacklog, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0);
+        QVERIFY(::listen(fullBacklog, 0) == 0);
+        QVERIFY(::getsockname(fullBacklog, reinterpret_cast<sockaddr *>(&at), &length) == 0);
+        port = ntohs(at.sin_port);
+        waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(::connect(waiting, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0);
+    } else {
+        if (server == QLatin1String("silent")) {
+            peer.greeting.clear();
+        } else {
+            // Far more than the sockets' buffers hold.
+            peer.stallAfterData = true;
+            QFile file(dir.filePath(QStringLiteral("big.bin")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(48 * 1024 * 1024));
+            file.close();
+            setText(AddAttachment, mail, file.fileName());
+        }
+        peer.start();
+        port = peer.port();
+    }
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(port));
+
+    std::atomic<int> status{-99};
+    std::unique_ptr<QThread> send(
+        QThread::create([&status, mail] { status = call(SendMailSMTP, {QString::number(mail)}); }));
+    send->start();
+    QTRY_VERIFY_WITH_TIMEOUT(send->isFinished(), 40000);
+    send->wait();
+    peer.stallReleased.release();
+    QVERIFY(peer.wait(60000));
+    QVERIFY(!peer.stallGaveUp);
+    if (fullBacklog >= 0) {
+        ::close(waiting);
+        ::close(fullBacklog);
+    }
+    QCOMPARE(int(status), 0);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(mailTables().lastError.value(mail), code);
+    QCOMPARE(errorOf(mail), error);
 }
 
 void TestSorvex::smtpMessage_data()

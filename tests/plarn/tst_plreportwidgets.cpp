@@ -102,6 +102,43 @@ int darkOnRow(QWidget *widget, int y, int fromX, int toX)
     return dark;
 }
 
+// Dark pixels in the rows from fromY up to toY.
+int darkInBand(QWidget *widget, int fromY, int toY)
+{
+    const QImage image = widget->grab().toImage();
+    int dark = 0;
+    for (int y = fromY; y < toY && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++dark;
+    return dark;
+}
+
+// Two pages from a socket: the first makes ten groups of ten uses of the
+// group before (10^10 drawings), the second is an ordinary page.
+QByteArray explodingReport()
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"595\" height=\"842\">\n"
+                     "<pageSet>\n<page><g id=\"p0\"><defs><g id=\"l0\">";
+    for (int i = 0; i < 10; ++i)
+        out += "<rect x=\"" + QByteArray::number(i) + "\" width=\"1\" height=\"1\"/>";
+    out += "</g>";
+    for (int level = 1; level < 10; ++level) {
+        out += "<g id=\"l" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            out += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+        out += "</g>";
+    }
+    out += "</defs>";
+    for (int i = 0; i < 10; ++i)
+        out += "<use xlink:href=\"#l9\"/>";
+    out += "</g></page>\n<page><g id=\"p1\"><rect width=\"595\" height=\"20\" fill=\"black\"/>"
+           "</g></page>\n</pageSet>\n</svg>\n";
+    return out;
+}
+
 } // namespace
 
 class tst_PLReportWidgets : public QObject
@@ -129,6 +166,7 @@ private slots:
     void closeQuestion();
     void closeTabThatIsNotCurrent();
     void reportDestroyedWhileShown();
+    void explodingPageShowsItsError();
 
 private:
     PLReport *loadFile(const QByteArray &data) { return loadReportFile(m_dir.path(), data); }
@@ -550,6 +588,40 @@ void tst_PLReportWidgets::reportDestroyedWhileShown()
     // The rest of the manager's reports go with it.
     PLReportManager::deleteInstance();
     QCOMPARE(tabs.count(), 0);
+}
+
+// A page that would draw without end is refused and says so on the page, at
+// the page's size as the viewer shows any page; the viewer goes on with the
+// other pages.
+void tst_PLReportWidgets::explodingPageShowsItsError()
+{
+    // Read once: neither painting it again nor asking its size parses it anew.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("document is refused")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("document is refused")));
+    LoopbackPeer peer;
+    PLReport *report = startOverSocket(peer, explodingReport(), 2);
+    QVERIFY(report);
+    PLPlainReportSvgWidget widget(nullptr, report, false);
+    widget.resize(800, 1000);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    PLPageView *view = widget.getPageView();
+    QCOMPARE(view->size(), QSize(595, 842));
+    // The reason near the top, where the page opens; the rest of it blank.
+    QVERIFY(darkInBand(view, 0, 80) > 0);
+    QCOMPARE(darkInBand(view, 80, 842), 0);
+    QVERIFY2(report->pageError(0).contains(QStringLiteral("draws more than 100000 elements")),
+             qPrintable(report->pageError(0)));
+    // Painted again without another load.
+    QVERIFY(darkInBand(view, 0, 80) > 0);
+    QCOMPARE(report->getSize(), QSizeF(595, 842));
+
+    widget.nextPage();
+    QCOMPARE(view->getCurrentPageIndex(), 1);
+    QCOMPARE(report->pageError(1), QString());
+    QCOMPARE(view->size(), QSize(595, 842));
+    QCOMPARE(darkOnRow(view, 10, 0, 595), 595);
+    QCOMPARE(darkOnRow(view, 421, 0, 595), 0);
 }
 
 MOX_TEST_MAIN(tst_PLReportWidgets)

@@ -406,6 +406,32 @@ void tst_QtSvgRenderer::hostilePages_data()
 
     QTest::newRow("use of itself") << page("", "<use id=\"u\" xlink:href=\"#u\"/>") << true
                                    << QStringLiteral("link u hasn't been detected!");
+    // Uses of uses multiply a drawing: levels of ten draw ten times more each.
+    const auto levels = [](int count) {
+        QByteArray body = "<defs><g id=\"l0\"><rect width=\"1\" height=\"1\"/></g>";
+        for (int level = 1; level <= count; ++level) {
+            body += "<g id=\"l" + QByteArray::number(level) + "\">";
+            for (int i = 0; i < 10; ++i)
+                body += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+            body += "</g>";
+        }
+        return body + "</defs><use id=\"inner\" xlink:href=\"#l" + QByteArray::number(count) +
+               "\"/>";
+    };
+    const QString refused =
+        QStringLiteral("QtSvgTinyDocument: The page draws more than 100000 elements, or nests "
+                       "them deeper than %1 through its uses. The document is refused.")
+            .arg(QtSvgHandler::MaxDepth);
+    QTest::newRow("ten levels of ten uses") << page("", levels(10)) << false << refused;
+    QTest::newRow("six levels of ten uses") << page("", levels(6)) << false << refused;
+    QTest::newRow("four levels of ten uses") << page("", levels(4)) << true << QString();
+    // Each use is one more level of drawing's recursion.
+    QByteArray chain = "<g id=\"c0\"><rect width=\"1\" height=\"1\"/></g>";
+    for (int i = 1; i <= QtSvgHandler::MaxDepth; ++i)
+        chain += "<g id=\"c" + QByteArray::number(i) + "\"><use xlink:href=\"#c" +
+                 QByteArray::number(i - 1) + "\"/></g>";
+    QTest::newRow("a chain of uses deeper than the nesting limit")
+        << page("", chain) << false << refused;
     QTest::newRow("use of its ancestor")
         << page("", "<g id=\"a\"><g><use xlink:href=\"#a\" x=\"5\"/></g></g>") << true
         << QStringLiteral("link a hasn't been detected!");

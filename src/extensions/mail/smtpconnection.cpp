@@ -22,7 +22,7 @@ void CSMTPConnection::close()
 bool CSMTPConnection::send(const QByteArray &bytes)
 {
     return socket != NetSocket::invalidHandle &&
-           NetSocket::sendAll(socket, bytes.constData(), bytes.size());
+           NetSocket::sendAll(socket, bytes.constData(), bytes.size(), SendTimeout);
 }
 
 bool CSMTPConnection::sendText(const QString &text)
@@ -123,7 +123,7 @@ bool CSMTPConnection::connectAndHello(const QString &host, int port)
     quint32 address = 0;
     if (!NetSocket::resolveIPv4(host.toLocal8Bit(), &address))
         return false;
-    if (!NetSocket::connectTo(socket, address, quint16(port)))
+    if (!NetSocket::connectTo(socket, address, quint16(port), ConnectTimeout))
         return false;
     connected = true;
     if (!readReply(220)) {

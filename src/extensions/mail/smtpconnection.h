@@ -41,6 +41,11 @@ public:
     static constexpr int DataEndTimeout = 30000;
     // A reply that grows past this without ending fails.
     static constexpr qsizetype MaxReply = 1024 * 1024;
+    // The send runs on the caller's thread, the GUI thread of the client: a
+    // server that cannot be reached, or stops taking the mail, must not
+    // freeze it for the system's minutes.
+    static constexpr int ConnectTimeout = 5000;
+    static constexpr int SendTimeout = 10000;
 
 private:
     bool send(const QByteArray &bytes);

@@ -6,6 +6,7 @@
 #include "qtsvgstyleselector.h"
 #include "qtsvgtinydocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -403,6 +404,9 @@ bool QtSvgHandler::startElement(const QString &, const QString &localName, const
 {
     if (m_outcomes.size() >= MaxDepth) {
         qWarning("QtSvgHandler: elements nested deeper than %d, document refused", MaxDepth);
+        m_refusal =
+            QCoreApplication::translate("QtSvgHandler", "The page nests elements deeper than %1.")
+                .arg(MaxDepth);
         return false;
     }
     m_colorTagRaised = !m_colorTagStack.isEmpty();

@@ -34,6 +34,8 @@ public:
     bool localFilesAllowed() const { return m_localFilesAllowed; }
 
     QtSvgTinyDocument *document() const { return m_document; }
+    // Why the handler refused the document; empty when it did not.
+    QString refusal() const { return m_refusal; }
     int animationEnd() const { return m_animationEnd; }
     void raiseAnimationEnd(int end) { m_animationEnd = std::max(m_animationEnd, end); }
 
@@ -69,6 +71,7 @@ private:
     QtSvgNode *top() const { return m_nodes.isEmpty() ? nullptr : m_nodes.last(); }
 
     QtSvgTinyDocument *m_document = nullptr;
+    QString m_refusal;
     QList<QtSvgNode *> m_nodes;
     QList<int> m_outcomes;
     QList<int> m_whitespaceModes;

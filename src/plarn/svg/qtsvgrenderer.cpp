@@ -13,6 +13,7 @@ public:
     QTimer *timer = nullptr;
     int fps = 30;
     bool localFilesAllowed = false;
+    QtSvgTinyDocument::LoadFailure failure;
 };
 
 QtSvgRenderer::QtSvgRenderer(QObject *parent)
@@ -25,6 +26,16 @@ QtSvgRenderer::~QtSvgRenderer() = default;
 bool QtSvgRenderer::isValid() const
 {
     return d->document != nullptr;
+}
+
+QString QtSvgRenderer::errorString() const
+{
+    return d->failure.reason;
+}
+
+QSizeF QtSvgRenderer::refusedSizeInPoints() const
+{
+    return d->failure.sizeInPoints;
 }
 
 QtSvgTinyDocument *QtSvgRenderer::document() const
@@ -127,8 +138,9 @@ void QtSvgRenderer::afterLoad()
 bool QtSvgRenderer::load(const QString &filename)
 {
     d->document.reset();
-    d->document.reset(
-        QtSvgTinyDocument::loadFromFile(filename, m_fontProvider, d->localFilesAllowed));
+    d->failure = {};
+    d->document.reset(QtSvgTinyDocument::loadFromFile(filename, m_fontProvider,
+                                                      d->localFilesAllowed, &d->failure));
     afterLoad();
     return isValid();
 }
@@ -136,8 +148,9 @@ bool QtSvgRenderer::load(const QString &filename)
 bool QtSvgRenderer::load(const QByteArray &contents)
 {
     d->document.reset();
-    d->document.reset(
-        QtSvgTinyDocument::loadFromData(contents, m_fontProvider, d->localFilesAllowed));
+    d->failure = {};
+    d->document.reset(QtSvgTinyDocument::loadFromData(contents, m_fontProvider,
+                                                      d->localFilesAllowed, &d->failure));
     afterLoad();
     return isValid();
 }

@@ -29,6 +29,11 @@ public:
     ~QtSvgRenderer() override;
 
     bool isValid() const;
+    // Why the last load gave no document; empty after a load that did.
+    QString errorString() const;
+    // The size in points of a page that the last load refused for the
+    // drawing it asked for; invalid otherwise.
+    QSizeF refusedSizeInPoints() const;
     QSizeF documentSize() const;
     // The page size in points (72 per inch), for printing and export;
     // invalid without a document or when the page gives no size.

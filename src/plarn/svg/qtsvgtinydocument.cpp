@@ -3,9 +3,11 @@
 #include "plabstractfont.h"
 #include "plabstractfontprovider.h"
 #include "qtsvgfont.h"
+#include "qtsvggraphics.h"
 #include "qtsvghandler.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
@@ -63,7 +65,7 @@ QtSvgTinyDocument::~QtSvgTinyDocument()
 namespace {
 
 QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provider,
-                         bool localFilesAllowed)
+                         bool localFilesAllowed, QtSvgTinyDocument::LoadFailure *failure)
 {
     QtSvgHandler handler;
     handler.setFontProvider(provider);
@@ -75,37 +77,99 @@ QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provid
     QtSvgTinyDocument *document = handler.document();
     if (!parsed || !document) {
         delete document;
+        if (failure)
+            failure->reason =
+                handler.refusal().isEmpty()
+                    ? QCoreApplication::translate("QtSvgTinyDocument",
+                                                  "The page is not a readable SVG document.")
+                    : handler.refusal();
+        return nullptr;
+    }
+    if (!document->withinDrawingBounds()) {
+        const QString text =
+            QCoreApplication::translate(
+                "QtSvgTinyDocument", "The page draws more than %1 elements, or nests them deeper "
+                                     "than %2 through its uses.")
+                .arg(QtSvgTinyDocument::MaxDrawnNodes)
+                .arg(QtSvgHandler::MaxDepth);
+        qWarning("QtSvgTinyDocument: %s The document is refused.", qPrintable(text));
+        if (failure) {
+            failure->reason = text;
+            failure->sizeInPoints = document->sizeInPoints();
+        }
+        delete document;
         return nullptr;
     }
     document->setAnimationDuration(handler.animationEnd());
     return document;
 }
 
+// Walks what drawing or measuring the node walks: the children of every
+// container, and the target of every use that is not already on the way
+// down (a use does not draw itself inside itself). False once past a bound.
+bool withinBounds(const QtSvgNode *node, int depth, qint64 &nodes,
+                  QSet<const QtSvgNode *> &usesOnTheWay)
+{
+    if (++nodes > QtSvgTinyDocument::MaxDrawnNodes || depth > QtSvgHandler::MaxDepth)
+        return false;
+    switch (node->nodeKind()) {
+    case NodeKind::Document:
+    case NodeKind::Group:
+    case NodeKind::Definitions:
+    case NodeKind::Anchor:
+    case NodeKind::Switch:
+        for (const QtSvgNode *child : static_cast<const QtSvgStructureNode *>(node)->children())
+            if (!withinBounds(child, depth + 1, nodes, usesOnTheWay))
+                return false;
+        return true;
+    case NodeKind::Use: {
+        const QtSvgNode *target = static_cast<const QtSvgUse *>(node)->target();
+        if (!target || usesOnTheWay.contains(node))
+            return true;
+        usesOnTheWay.insert(node);
+        const bool within = withinBounds(target, depth + 1, nodes, usesOnTheWay);
+        usesOnTheWay.remove(node);
+        return within;
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
+
+bool QtSvgTinyDocument::withinDrawingBounds() const
+{
+    qint64 nodes = 0;
+    QSet<const QtSvgNode *> usesOnTheWay;
+    return withinBounds(this, 0, nodes, usesOnTheWay);
+}
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromData(const QByteArray &contents,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed)
+                                                   bool localFilesAllowed, LoadFailure *failure)
 {
     QBuffer buffer;
     buffer.setData(contents);
     buffer.open(QIODevice::ReadOnly);
     QXmlInputSource source(&buffer);
-    return parse(source, provider, localFilesAllowed);
+    return parse(source, provider, localFilesAllowed, failure);
 }
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromFile(const QString &fileName,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed)
+                                                   bool localFilesAllowed, LoadFailure *failure)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning("Cannot open file '%s', because: %s", qPrintable(fileName),
                  qPrintable(file.errorString()));
+        if (failure)
+            failure->reason = file.errorString();
         return nullptr;
     }
     QXmlInputSource source(&file);
-    return parse(source, provider, localFilesAllowed);
+    return parse(source, provider, localFilesAllowed, failure);
 }
 
 void QtSvgTinyDocument::setWidth(double width, bool)

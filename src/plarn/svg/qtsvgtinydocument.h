@@ -24,14 +24,33 @@ public:
     explicit QtSvgTinyDocument(QtSvgNode *parent = nullptr);
     ~QtSvgTinyDocument() override;
 
-    // Null when the bytes or the file give no document. Image and
-    // style-sheet files the page names are read only when allowed.
+    // Drawing a page draws at most this many nodes, each use counting what
+    // it draws again: uses of uses multiply a drawing without end otherwise.
+    static constexpr qint64 MaxDrawnNodes = 100000;
+
+    // Why a load gave no document; for a page refused by the bounds also the
+    // size in points it asked for, so that its error can show at that size.
+    struct LoadFailure
+    {
+        QString reason;
+        QSizeF sizeInPoints;
+    };
+
+    // Null when the bytes or the file give no document, or a page that asks
+    // for more drawing than the bounds allow; the failure then says why.
+    // Image and style-sheet files the page names are read only when allowed.
     static QtSvgTinyDocument *loadFromData(const QByteArray &contents,
                                            PLAbstractFontProvider *provider,
-                                           bool localFilesAllowed = false);
+                                           bool localFilesAllowed = false,
+                                           LoadFailure *failure = nullptr);
     static QtSvgTinyDocument *loadFromFile(const QString &fileName,
                                            PLAbstractFontProvider *provider,
-                                           bool localFilesAllowed = false);
+                                           bool localFilesAllowed = false,
+                                           LoadFailure *failure = nullptr);
+    // Whether drawing or measuring the whole document stays within
+    // MaxDrawnNodes nodes, and within the handler's nesting limit counting
+    // each use as one more level.
+    bool withinDrawingBounds() const;
 
     // Keeps a node that has no place in the tree (made under a node that
     // holds no children): ids inside it are in the id table.

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cerrno>
@@ -82,6 +84,26 @@ int decode(QByteArray &buffer, Frame *frame)
     return 1;
 }
 
+QByteArray socketFolder()
+{
+    static const QByteArray folder = [] {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return QFile::encodeName(runtime);
+        static QTemporaryDir privateFolder(QDir::tempPath() + QStringLiteral("/mox-dde-XXXXXX"));
+        if (!privateFolder.isValid()) {
+            qWarning("Cannot make a private folder for DDE conversations: %s",
+                     qPrintable(privateFolder.errorString()));
+            return QByteArray();
+        }
+        qWarning("No private runtime folder: DDE conversations go through %s, where no other "
+                 "program finds them.",
+                 qPrintable(privateFolder.path()));
+        return QFile::encodeName(privateFolder.path());
+    }();
+    return folder;
+}
+
 QByteArray socketPath(const QString &application)
 {
     QByteArray name;
@@ -91,8 +113,9 @@ QByteArray socketPath(const QString &application)
         else
             name += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
     }
-    const QByteArray path = QFile::encodeName(QDir::tempPath()) + "/dde-" + name;
-    if (size_t(path.size()) >= sizeof(sockaddr_un::sun_path))
+    const QByteArray folder = socketFolder();
+    const QByteArray path = folder + "/dde-" + name;
+    if (folder.isEmpty() || size_t(path.size()) >= sizeof(sockaddr_un::sun_path))
         return QByteArray();
     return path;
 }

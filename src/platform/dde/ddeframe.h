@@ -36,9 +36,16 @@ QByteArray encode(const Frame &frame);
 // needed, -1 the bytes are not a frame.
 int decode(QByteArray &buffer, Frame *frame);
 
-// The socket of an application's server: the lower-cased name, with every
-// byte other than a letter, a digit, "-" or "_" written as %XX, so that no
-// name leaves the folder. Empty when the path would be too long.
+// The folder of the servers' sockets: the user's private runtime folder, so
+// that no other user can take a server's name first, as they could in the
+// shared temporary folder. Without one (Qt refuses a folder of the wrong
+// owner), an owner-only folder of this process with an unguessable name:
+// conversations then stay within the process. Empty when none can be made.
+QByteArray socketFolder();
+// The socket of an application's server in that folder: the lower-cased
+// name, with every byte other than a letter, a digit, "-" or "_" written as
+// %XX, so that no name leaves the folder. Empty when the path would be too
+// long.
 QByteArray socketPath(const QString &application);
 
 // Blocking helpers over a local stream socket.

@@ -63,7 +63,9 @@ bool DdeServer::start()
     at.sun_family = AF_UNIX;
     std::memcpy(at.sun_path, d->path.constData(), size_t(d->path.size()));
     // A socket file left by a server that is gone is taken over.
-    if (DdeFrame::connectLocal(d->path) < 0)
+    if (const int probe = DdeFrame::connectLocal(d->path); probe >= 0)
+        DdeFrame::closeLocal(probe);
+    else
         ::unlink(d->path.constData());
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 ||
         ::listen(fd, 16) != 0 || ::pipe2(d->wake, O_CLOEXEC) != 0) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -54,17 +55,45 @@ bool resolveIPv4(const QByteArray &host, quint32 *address)
     return ok;
 }
 
-bool connectTo(Handle socket, quint32 address, quint16 port)
+namespace {
+
+// Waits for the socket to take bytes: 1 it can, 0 the time ran out, -1 an
+// error.
+int waitWritable(Handle socket, int milliseconds)
+{
+    pollfd entry{int(socket), POLLOUT, 0};
+    int result;
+    do {
+        result = ::poll(&entry, 1, qMax(0, milliseconds));
+    } while (result < 0 && errno == EINTR);
+    if (result < 0)
+        return -1;
+    return result == 0 ? 0 : 1;
+}
+
+} // namespace
+
+bool connectTo(Handle socket, quint32 address, quint16 port, int milliseconds)
 {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     to.sin_addr.s_addr = htonl(address);
-    int result;
-    do {
-        result = ::connect(int(socket), reinterpret_cast<const sockaddr *>(&to), sizeof to);
-    } while (result < 0 && errno == EINTR);
-    return result == 0;
+    const int fd = int(socket);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+        return false;
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0;
+    if (!connected && (errno == EINPROGRESS || errno == EINTR) &&
+        waitWritable(socket, milliseconds) == 1) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    // The rest of the dialogue waits with poll and blocking calls.
+    if (::fcntl(fd, F_SETFL, flags) < 0)
+        return false;
+    return connected;
 }
 
 int waitReadable(Handle socket, int milliseconds)
@@ -88,12 +117,17 @@ qint64 receive(Handle socket, char *buffer, qint64 size)
     return got;
 }
 
-bool sendAll(Handle socket, const char *data, qint64 size)
+bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds)
 {
     while (size > 0) {
-        const ssize_t sent = ::send(int(socket), data, size_t(size), MSG_NOSIGNAL);
+        const int ready = waitWritable(socket, milliseconds);
+        if (ready <= 0)
+            return false;
+        // Never more than the socket takes now, so that the wait above bounds
+        // every stall.
+        const ssize_t sent = ::send(int(socket), data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             return false;
         }

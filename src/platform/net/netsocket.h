@@ -19,13 +19,16 @@ Handle openStream();
 // A dotted IPv4 address, else the first IPv4 address the name resolves to;
 // false when it does not resolve. The address is in host byte order.
 bool resolveIPv4(const QByteArray &host, quint32 *address);
-bool connectTo(Handle socket, quint32 address, quint16 port);
+// False when the connection is refused or not made within the time: a server
+// that does not answer must not hold the caller for the system's minutes.
+bool connectTo(Handle socket, quint32 address, quint16 port, int milliseconds);
 // 1 data (or the peer's close) is waiting, 0 the time ran out, -1 an error.
 int waitReadable(Handle socket, int milliseconds);
 // Bytes received, 0 when the peer closed, -1 on an error.
 qint64 receive(Handle socket, char *buffer, qint64 size);
-// Sends every byte; false on an error (a closed peer never raises a signal).
-bool sendAll(Handle socket, const char *data, qint64 size);
+// Sends every byte; false on an error (a closed peer never raises a signal)
+// or when the peer takes nothing for that many milliseconds.
+bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds);
 void close(Handle socket);
 
 // The local host name, at most 4096 bytes; empty when it cannot be read.

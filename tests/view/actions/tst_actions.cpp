@@ -2,12 +2,12 @@
 // filing and resolution at the ActionManager, performing for triggers, the
 // context menu, local actions and idle actions.
 #include "../../common/isolatedhome.h"
-#include "actionapp.h"
-#include "view/acceleratornames.h"
-#include "view/actionnode.h"
-#include "view/nform.h"
-#include "view/nidleaction.h"
-#include "view/nlocalaction.h"
+#include "../actionapp.h"
+#include "view/actions/acceleratornames.h"
+#include "view/actions/actionnode.h"
+#include "view/actions/nidleaction.h"
+#include "view/actions/nlocalaction.h"
+#include "view/nodes/nform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>

@@ -1,7 +1,6 @@
 // Every element class: one table of what each element declares, checked
 // through the generic interface of Node.
 #include "../../common/isolatedhome.h"
-#include "view/attributenametable.h"
 #include "view/aui/auielements.h"
 #include "view/core/attributenametable.h"
 #include "view/core/auivocabulary.h"

@@ -1,6 +1,6 @@
 #include "../../common/isolatedhome.h"
-#include "view/attributenametable.h"
-#include "view/auivocabulary.h"
+#include "view/core/attributenametable.h"
+#include "view/core/auivocabulary.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "../../common/isolatedhome.h"
+#include "../recordingnode.h"
 #include "controller/auiconnection.h"
 #include "view/core/view.h"
 

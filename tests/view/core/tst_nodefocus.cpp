@@ -2,6 +2,7 @@
 // keys, debug clicks, test-automation names and accessible texts, on real
 // widgets.
 #include "../../common/isolatedhome.h"
+#include "../timedconnection.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "connection/connectionhost.h"

@@ -2,17 +2,17 @@
 // policies and stretch that containers give their children and pass up the
 // tree, the spacer of a grid and the size keywords.
 #include "../../common/isolatedhome.h"
-#include "view/auivocabulary.h"
-#include "view/nform.h"
-#include "view/ngrid.h"
-#include "view/ngroup.h"
-#include "view/nhbox.h"
-#include "view/nlabel.h"
-#include "view/node.h"
-#include "view/nscrollgrid.h"
-#include "view/ntable.h"
-#include "view/nvbox.h"
-#include "view/view.h"
+#include "view/core/auivocabulary.h"
+#include "view/core/node.h"
+#include "view/core/view.h"
+#include "view/fields/nlabel.h"
+#include "view/nodes/nform.h"
+#include "view/nodes/ngrid.h"
+#include "view/nodes/ngroup.h"
+#include "view/nodes/nhbox.h"
+#include "view/nodes/nvbox.h"
+#include "view/tables/nscrollgrid.h"
+#include "view/tables/ntable.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "../../common/isolatedhome.h"
-#include "recordingnode.h"
-#include "view/nodeunknown.h"
-#include "view/view.h"
+#include "../recordingnode.h"
+#include "view/core/nodeunknown.h"
+#include "view/core/view.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // cut, how each value reaches the current cell with "nextfield" between,
 // and what stops a paste.
 #include "../../common/isolatedhome.h"
-#include "actionapp.h"
+#include "../actionapp.h"
 #include "controller/controllerui.h"
 #include "view/core/pastebuffer.h"
 #include "view/tables/ntable.h"

@@ -3,6 +3,7 @@
 // guard on a clock the test drives, size fixing, the end of scheduling, and
 // nodes or Views that go while a pass is queued.
 #include "../../common/isolatedhome.h"
+#include "../timedconnection.h"
 #include "common/monotonicclock.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"

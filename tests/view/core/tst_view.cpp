@@ -2,6 +2,7 @@
 // widget table, the registration lists, detaching and disposing, building the
 // views of a subtree and clones that follow their source.
 #include "../../common/isolatedhome.h"
+#include "../recordingnode.h"
 #include "controller/auiconnection.h"
 #include "view/core/nodefactory.h"
 #include "view/core/view.h"

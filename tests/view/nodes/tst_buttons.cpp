@@ -2,7 +2,7 @@
 // ActionManager, the keys a focused button keeps, the default button, and
 // the sizes of push buttons, panel buttons and command links.
 #include "../../common/isolatedhome.h"
-#include "actionapp.h"
+#include "../actionapp.h"
 #include "common/widgetutils.h"
 #include "view/nodes/nbutton.h"
 #include "view/nodes/nbuttonprivate.h"

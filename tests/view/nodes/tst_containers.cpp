@@ -1,7 +1,8 @@
 // The containers on real widgets: canvas shapes and clicks, box layouts and
 // splitters, groups, folders and pages, scroll grids and scroll areas.
 #include "../../common/isolatedhome.h"
-#include "actionapp.h"
+#include "../actionapp.h"
+#include "../windowfixture.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"

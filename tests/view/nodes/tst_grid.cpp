@@ -4,8 +4,7 @@
 // strategies, Screens, the two-column form layout and the group margins of
 // the compact spacing.
 #include "../../common/isolatedhome.h"
-#include "recordingnode.h"
-#include "view/auivocabulary.h"
+#include "../recordingnode.h"
 #include "view/compat/nformprivate.h"
 #include "view/compat/ngridprivatecompat.h"
 #include "view/compat/ngridprivatemodern.h"

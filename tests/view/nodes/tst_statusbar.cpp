@@ -2,6 +2,7 @@
 // statusBarType style, the comment, message and error display with their
 // tip boxes, and the status labels.
 #include "../../common/isolatedhome.h"
+#include "../stylefixture.h"
 #include "connection/connectionhost.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/statusbar.h"

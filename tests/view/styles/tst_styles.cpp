@@ -2,6 +2,7 @@
 // StyleAttribute nodes, colour names, and what a node's style does to its
 // widget (colours, gradients, frames, fonts).
 #include "../../common/isolatedhome.h"
+#include "../stylefixture.h"
 #include "controller/auiconnection.h"
 #include "view/core/attributenametable.h"
 #include "view/core/auivocabulary.h"

@@ -3,9 +3,9 @@
 // properties that the test tools read, the cells of a widget or rectangle,
 // drops, and the cell markers painted for debugging.
 #include "../../common/isolatedhome.h"
-#include "view/node.h"
-#include "view/nodefactory.h"
-#include "view/view.h"
+#include "view/core/node.h"
+#include "view/core/nodefactory.h"
+#include "view/core/view.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wformgrid.h"
 #include "view/widget/wgrid.h"

@@ -1,0 +1,132 @@
+#include "platform/socketowner.h"
+
+#include <QAbstractSocket>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QtEndian>
+
+#include <cstring>
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace SocketOwner {
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// An address as the kernel's socket tables write it: each 32-bit word of the
+// address in network order, printed as the number it is in memory.
+QByteArray tableAddress(const QHostAddress &address, quint16 port)
+{
+    QByteArray text;
+    const auto word = [&text](const uchar *bytes) {
+        quint32 value;
+        std::memcpy(&value, bytes, 4);
+        text += QByteArray::number(value, 16).rightJustified(8, '0').toUpper();
+    };
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4 && address.protocol() == QAbstractSocket::IPv4Protocol) {
+        uchar bytes[4];
+        qToBigEndian(v4, bytes);
+        word(bytes);
+    } else {
+        const Q_IPV6ADDR v6 = address.toIPv6Address();
+        for (int i = 0; i < 16; i += 4)
+            word(&v6.c[i]);
+    }
+    return text + ':' + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
+}
+
+} // namespace
+
+Peer loopbackPeer(const QAbstractSocket &accepted)
+{
+    // The peer's row: its own end is the local address of that row.
+    const QByteArray local = tableAddress(accepted.peerAddress(), accepted.peerPort());
+    const QByteArray remote = tableAddress(accepted.localAddress(), accepted.localPort());
+    const bool v4 = accepted.peerAddress().protocol() == QAbstractSocket::IPv4Protocol;
+    QFile table(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    table.readLine(); // the heading
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 10 || fields.at(1) != local || fields.at(2) != remote)
+            continue;
+        Peer peer;
+        bool uidOk = false;
+        bool inodeOk = false;
+        peer.uid = fields.at(7).toUInt(&uidOk);
+        peer.inode = fields.at(9).toULongLong(&inodeOk);
+        peer.found = uidOk && inodeOk && peer.inode != 0;
+        peer.orphaned = uidOk && inodeOk && peer.inode == 0;
+        return peer;
+    }
+    return {};
+}
+
+bool isHeldByProcess(const Peer &peer, qint64 pid)
+{
+    if (!peer.found || pid <= 0)
+        return false;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString wanted = QStringLiteral("socket:[%1]").arg(peer.inode);
+    const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System);
+    for (const QString &descriptor : descriptors) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + descriptor);
+        char target[64] = {};
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target - 1);
+        if (length > 0 && QLatin1String(target, qsizetype(length)) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool hasEnded(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name in brackets, which may hold blanks.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.mid(close + 1).trimmed().startsWith('Z');
+}
+
+uint currentUser()
+{
+    return uint(::getuid());
+}
+#else
+Peer loopbackPeer(const QAbstractSocket &)
+{
+    return {};
+}
+
+bool isHeldByProcess(const Peer &, qint64)
+{
+    return false;
+}
+
+bool hasEnded(qint64)
+{
+    return false;
+}
+
+uint currentUser()
+{
+    return 0;
+}
+#endif
+
+} // namespace SocketOwner

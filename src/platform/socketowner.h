@@ -1,0 +1,34 @@
+// Who is at the other end of a loopback TCP connection. Any local process may
+// connect to a loopback port; where the system tells which process holds the
+// peer's socket, a server can accept only the process it means to hear.
+#pragma once
+
+#include <QtGlobal>
+
+class QAbstractSocket;
+
+namespace SocketOwner {
+
+// The peer's end of an accepted loopback connection, as the system's socket
+// table knows it.
+struct Peer
+{
+    bool found = false;
+    // The peer's row is there but no process holds its socket any more: it
+    // closed it, or ended. The row keeps the user the socket was made by.
+    bool orphaned = false;
+    quint64 inode = 0;
+    uint uid = 0;
+};
+
+Peer loopbackPeer(const QAbstractSocket &accepted);
+// Whether the process holds that socket among its descriptors. False when its
+// descriptors cannot be read (gone, or another user's process).
+bool isHeldByProcess(const Peer &peer, qint64 pid);
+// Whether the process with that id has ended (no such process, or one that
+// only waits to be reaped).
+bool hasEnded(qint64 pid);
+// The user this process runs as.
+uint currentUser();
+
+} // namespace SocketOwner

@@ -1,0 +1,338 @@
+// The real program ended from outside, on a virtual X server of its own: a
+// termination signal ends it in order (the applications told to close, the
+// settings saved) without asking anybody, within a few seconds, also while
+// boxes are open; the X server going away ends it without a crash.
+#include "../common/isolatedhome.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+int freePort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return -1;
+    return server.serverPort();
+}
+
+bool listensOn(int port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+    const bool connected = probe.waitForConnected(200);
+    probe.abort();
+    return connected;
+}
+
+// The title as a POSIX extended expression, as xdotool matches names.
+QString extendedRegexFor(const QString &text)
+{
+    QString pattern;
+    for (const QChar c : text) {
+        if (QStringLiteral("\\^$.[]|()?*+{}").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern;
+}
+
+// An X server of the test's own, on the display number it finds free.
+class VirtualDisplay
+{
+public:
+    ~VirtualDisplay() { stop(); }
+
+    bool start()
+    {
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(10000))
+            return false;
+        // The server writes its display number once it accepts clients.
+        QByteArray number;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                number += m_server.readAllStandardOutput();
+                return number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            30000);
+        number = number.trimmed();
+        bool ok = false;
+        number.toInt(&ok);
+        if (!ready || !ok)
+            return false;
+        m_name = QLatin1Char(':') + QString::fromLatin1(number);
+        return true;
+    }
+    // The server goes as when the session ends: at once, by a signal.
+    void kill()
+    {
+        m_server.kill();
+        m_server.waitForFinished(10000);
+    }
+    void stop()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000))
+            kill();
+    }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+enum class Scene { Application, MessageBox, AboutBox };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class TestTermination : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void signalEndsInOrder_data();
+    void signalEndsInOrder();
+    void displayGoneIsNoCrash_data();
+    void displayGoneIsNoCrash();
+
+private:
+    // Starts mox on the display; with a port, it listens there.
+    bool startMox(const QStringList &arguments);
+    // Starts the runtime stand-in with the script; returns once mox answered
+    // its handshake.
+    bool startRuntime(const QByteArray &script);
+    // Whether a window of that exact title shows on the display.
+    bool windowShows(const QString &title);
+    bool runtimeEnded();
+    QString settingsFile() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    VirtualDisplay m_display;
+    QProcess m_mox;
+    QProcess m_runtime;
+    int m_port = -1;
+    QString m_record;
+    bool m_haveXdotool = false;
+};
+
+void TestTermination::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("Xvfb is missing (scripts/install-deps.sh installs it)");
+    m_haveXdotool = !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+void TestTermination::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(m_display.start());
+    m_port = freePort();
+    QVERIFY(m_port > 0);
+    m_record = m_dir->filePath(QStringLiteral("record.txt"));
+}
+
+void TestTermination::cleanup()
+{
+    for (QProcess *process : {&m_runtime, &m_mox}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    m_display.stop();
+}
+
+QString TestTermination::settingsFile() const
+{
+    return m_dir->filePath(QStringLiteral("config/Kelmar/Ostrand Desktop Client.conf"));
+}
+
+bool TestTermination::startMox(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+    // Its own home, so that what it saves at the end is its own.
+    const QList<QPair<QString, QString>> folders{{"HOME", "home"},
+                                                 {"XDG_CONFIG_HOME", "config"},
+                                                 {"XDG_DATA_HOME", "data"},
+                                                 {"XDG_CACHE_HOME", "cache"}};
+    for (const auto &[name, folder] : folders) {
+        const QString path = m_dir->filePath(folder);
+        QDir().mkpath(path);
+        environment.insert(name, path);
+    }
+    m_mox.setProcessEnvironment(environment);
+    m_mox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A fresh instance that accepts local runtimes without a question.
+    m_mox.start(QStringLiteral(MOX_PROGRAM), QStringList{QStringLiteral("-n")} + arguments);
+    return m_mox.waitForStarted(10000);
+}
+
+bool TestTermination::startRuntime(const QByteArray &script)
+{
+    QFile file(m_dir->filePath(QStringLiteral("script.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(script);
+    file.close();
+    m_runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
+                    {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--script"),
+                     file.fileName(), QStringLiteral("--record"), m_record});
+    if (!m_runtime.waitForStarted(10000))
+        return false;
+    return QTest::qWaitFor(
+        [this] {
+            QFile record(m_record);
+            return record.open(QIODevice::ReadOnly) &&
+                   record.readAll().contains("meta Client{{name \"MOX\"}");
+        },
+        30000);
+}
+
+bool TestTermination::windowShows(const QString &title)
+{
+    QProcess search;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+    search.setProcessEnvironment(environment);
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"),
+                  QLatin1Char('^') + extendedRegexFor(title) + QLatin1Char('$')});
+    return search.waitForFinished(10000) && !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool TestTermination::runtimeEnded()
+{
+    return m_runtime.state() == QProcess::NotRunning || m_runtime.waitForFinished(10000);
+}
+
+namespace {
+
+// An application with a window: it is listed, so ending asks about it.
+const QByteArray application =
+    "om 1 {{an 0 UserInterface 0 {{name \"app\"}{text \"App\"}{runtimeStatus \"interactive\"}"
+    "{currentWindow \"1\"}} {{Window 1 {{name \"w\"}{text \"Running application\"}} "
+    "{{Form 2 {{name \"f\"}} {{Grid 3 {{width \"20\"}{height \"2\"}} {{Label 4 {{text \"Hi\"}"
+    "{posX \"0\"}{posY \"0\"}{gridWidth \"10\"}} {}}}}}}}}}}}\n"
+    "wait\n";
+// The runtime's message, which the client shows in a box.
+const QByteArray messageBox = "meta Message{{type \"Info\"}{number \"7\"}{text \"Hello\"}}\n";
+
+} // namespace
+
+void TestTermination::signalEndsInOrder_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("SIGTERM, application running") << SIGTERM << Scene::Application << QStringList();
+    QTest::newRow("SIGINT, application running") << SIGINT << Scene::Application << QStringList();
+    QTest::newRow("SIGHUP, application running") << SIGHUP << Scene::Application << QStringList();
+    QTest::newRow("SIGTERM, box of the runtime open")
+        << SIGTERM << Scene::MessageBox << QStringList();
+    QTest::newRow("SIGINT, about box of --help")
+        << SIGINT << Scene::AboutBox << QStringList{QStringLiteral("--help")};
+    QTest::newRow("SIGTERM, about box of an unknown option")
+        << SIGTERM << Scene::AboutBox << QStringList{QStringLiteral("--nosuch")};
+}
+
+void TestTermination::signalEndsInOrder()
+{
+    QFETCH(int, signal);
+    QFETCH(Scene, scene);
+    QFETCH(QStringList, arguments);
+    if (scene != Scene::Application && !m_haveXdotool)
+        QSKIP("xdotool is missing (scripts/install-deps.sh installs it)");
+
+    if (scene == Scene::AboutBox) {
+        QVERIFY(startMox(arguments));
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("About Ostrand Desktop Client")),
+                                 60000);
+    } else {
+        QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
+                          QString::number(m_port), QStringLiteral("-q")}));
+        QTRY_VERIFY_WITH_TIMEOUT(listensOn(m_port), 60000);
+        QVERIFY(startRuntime(scene == Scene::MessageBox ? messageBox + application : application));
+        if (scene == Scene::MessageBox)
+            QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Runtime system Info message (7)")),
+                                     30000);
+        else if (m_haveXdotool)
+            QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Running application")), 30000);
+    }
+
+    QVERIFY(::kill(pid_t(m_mox.processId()), signal) == 0);
+    QVERIFY2(m_mox.waitForFinished(5000), "mox did not end within 5 s");
+    QCOMPARE(m_mox.exitStatus(), QProcess::NormalExit);
+    if (scene == Scene::AboutBox) {
+        // Nothing listened: the program ends with -1, as when the box is closed.
+        QCOMPARE(m_mox.exitCode(), 255);
+        return;
+    }
+    QCOMPARE(m_mox.exitCode(), 0);
+    QFile settings(settingsFile());
+    QVERIFY2(settings.open(QIODevice::ReadOnly), qPrintable(settings.fileName()));
+    QVERIFY(settings.readAll().contains("useDarkMode="));
+    // The application saw the client go.
+    QVERIFY(runtimeEnded());
+}
+
+void TestTermination::displayGoneIsNoCrash_data()
+{
+    QTest::addColumn<bool>("withApplication");
+    QTest::newRow("nothing running") << false;
+    QTest::newRow("application running") << true;
+}
+
+// The user logs out, or the X server stops: the program ends in order,
+// touching no widget on the display that is gone.
+void TestTermination::displayGoneIsNoCrash()
+{
+    QFETCH(bool, withApplication);
+    QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
+                      QString::number(m_port), QStringLiteral("-q")}));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(m_port), 60000);
+    // A handshake is answered from the event loop: the program has started.
+    QVERIFY(startRuntime(withApplication ? application : QByteArray("close\n")));
+    if (!withApplication)
+        QVERIFY(runtimeEnded());
+    else if (m_haveXdotool)
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Running application")), 30000);
+
+    m_display.kill();
+    QVERIFY2(m_mox.waitForFinished(10000), "mox did not end after its display went");
+    QCOMPARE(m_mox.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_mox.exitCode() != 139, "the exit status of a crash");
+    QCOMPARE(m_mox.exitCode(), 1);
+    QFile settings(settingsFile());
+    QVERIFY2(settings.open(QIODevice::ReadOnly), qPrintable(settings.fileName()));
+    QVERIFY(settings.readAll().contains("useDarkMode="));
+    QVERIFY(!listensOn(m_port));
+    if (withApplication)
+        QVERIFY(runtimeEnded());
+}
+
+MOX_ISOLATED_GUILESS_MAIN(TestTermination)
+#include "tst_termination.moc"
