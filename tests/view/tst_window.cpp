@@ -834,7 +834,10 @@ void TestWindow::actionFrames()
     const QList<QDockWidget *> docks = main->findChildren<QDockWidget *>();
     QCOMPARE(docks.size(), (panelArea ? 1 : 0) + (ringArea && !shared ? 1 : 0));
 
-    NodePointer(window)->removeFromTree();
+    // Held here: the tree's reference is the last one, and the node is read
+    // after its removal.
+    const NodePointer held(window);
+    held->removeFromTree();
     QVERIFY(!window->actionPanel() && !window->ringMenu());
     QCOMPARE(window->actionPanelSize().isValid(), panelArea != 0);
 }
