@@ -36,6 +36,11 @@ if(MOX_SANITIZE)
       "ASAN_OPTIONS=detect_leaks=1"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1")
+  # The browser engine's own wrong-sized deletes, which no option limits to
+  # that library; see the file.
+  add_library(mox_enginedeletes OBJECT ${PROJECT_SOURCE_DIR}/tests/common/enginedeletes.cpp)
+  set_target_properties(mox_enginedeletes PROPERTIES AUTOMOC OFF)
+  target_link_libraries(mox_enginedeletes PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>]
@@ -55,6 +60,9 @@ function(mox_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE mox_qttest ${T_LIBS})
+  if(MOX_SANITIZE)
+    target_link_libraries(${name} PRIVATE mox_enginedeletes)
+  endif()
   target_compile_options(${name} PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
   if(moxcore IN_LIST T_LIBS)
     mox_test_pch_target()
