@@ -108,6 +108,11 @@ QWidget *ConnectionHost::dialogParent()
     return nullptr;
 }
 
+QMessageBox *ConnectionHost::openMessageBox(QWidget *) const
+{
+    return nullptr;
+}
+
 void ConnectionHost::connectionStopped(int)
 {
     // Only a GUI application has an override cursor.

@@ -68,6 +68,9 @@ public:
     // Parent of a connection's boxes that belong to no window of their own;
     // null leaves the choice to the message-box manager. GUI thread.
     virtual QWidget *dialogParent();
+    // The message box open on a parent widget now (the one opened last), or
+    // null. GUI thread.
+    virtual QMessageBox *openMessageBox(QWidget *parent) const;
     // A connection's front end stopped: the application is gone from the
     // host's list and the busy cursor of its start is restored. GUI thread.
     virtual void connectionStopped(int connectionNumber);

@@ -422,6 +422,8 @@ void CFEAui::processMessage(const QString &text)
 
 bool CFEAui::parseMessage(const QString &text)
 {
+    // The orders may open a window beside the field that has the focus now.
+    m_view->setPreviousField(m_view->currentFocusWidget());
     if (!m_parser->parse(text))
         return false;
     if (m_view->isFailed()) {

@@ -690,6 +690,13 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
     }
     if (performMenuMnemonic(event))
         return true;
+    // The keypad's Insert counts as Insert.
+    if (event->key() == Qt::Key_Insert &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_view)
+            m_view->setInsertMode(!m_view->insertMode());
+        return true;
+    }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         QWidget *target = QApplication::focusWidget();
         if (!target)

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QScrollArea;
 
 class AboutBox : public QDialog
 {
@@ -13,11 +14,15 @@ public:
     explicit AboutBox(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     QString text() const;
+    void setVisible(bool visible) override;
 
 private slots:
     void viewerVersionChanged(const QString &version);
 
 private:
-    QLabel *m_Text;
-    QLabel *m_ViewerVersion;
+    void fitToScreen();
+
+    QLabel *m_Text = nullptr;
+    QLabel *m_ViewerVersion = nullptr;
+    QScrollArea *m_TextArea;
 };

@@ -194,6 +194,11 @@ QWidget *MonitorConnectionHost::dialogParent()
     return Monitor::instance().currentParentWidget();
 }
 
+QMessageBox *MonitorConnectionHost::openMessageBox(QWidget *parent) const
+{
+    return MessageBoxManager::instance()->boxFor(parent);
+}
+
 void MonitorConnectionHost::connectionStopped(int connectionNumber)
 {
     // The idle check and the shutdown count the rows that are left.

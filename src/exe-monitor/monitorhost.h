@@ -32,6 +32,7 @@ public:
                           const QString &peerName, bool keyWarning) override;
     int listeningPort() const override;
     QWidget *dialogParent() override;
+    QMessageBox *openMessageBox(QWidget *parent) const override;
     void connectionStopped(int connectionNumber) override;
     void addApplication(int connectionNumber, const QString &name, const QString &kind,
                         const QString &rendering, const QString &webClientVersion,

@@ -7,4 +7,5 @@ if(Qt6LinguistTools_FOUND)
   set_source_files_properties(${mox_ts_files} PROPERTIES OUTPUT_LOCATION
                               ${CMAKE_BINARY_DIR}/etc)
   qt_add_lrelease(moxcore TS_FILES ${mox_ts_files} QM_FILES_OUTPUT_VARIABLE mox_qm_files)
+  install(FILES ${mox_qm_files} DESTINATION etc)
 endif()

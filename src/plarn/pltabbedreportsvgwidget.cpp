@@ -55,7 +55,10 @@ int PLTabbedReportSvgWidget::createNewReportTab(PLReport *report)
         if (index >= 0)
             closeTabAt(index, false);
     });
-    const int index = addTab(plain, report->getTitle());
+    // The tab bar reads "&" as a mnemonic mark; doubled, it shows as itself.
+    QString label = report->getTitle();
+    label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const int index = addTab(plain, label);
     setTabToolTip(index, report->getSystemIdOrTitle());
     setCurrentIndex(index);
     return index;

@@ -104,11 +104,9 @@ int run(QApplication &app)
     }
 
     auto window = std::make_unique<PLQuillet>();
-    if (options.contains(PLReportArguments::File)) {
-        const QString file = options.value(PLReportArguments::File);
-        if (QFileInfo::exists(file))
-            window->openFile(file);
-    }
+    // A file asked for and not there is said, not skipped in silence.
+    if (options.contains(PLReportArguments::File))
+        window->openFileFromCommandLine(options.value(PLReportArguments::File));
     if (options.contains(PLReportArguments::Silent))
         window->setSilent(true);
     if (options.contains(PLReportArguments::Webkit))

@@ -229,6 +229,26 @@ void PLQuillet::openFile(QString path)
     }
 }
 
+void PLQuillet::openFileFromCommandLine(const QString &path)
+{
+    QString error;
+    if (PLReportManager::getInstance()->loadReport(path, error, m_blockingLoad)) {
+        if (!path.startsWith(QLatin1String(":/")))
+            m_lastFile = path;
+        return;
+    }
+    const QByteArray line = (error + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            PLLoadErrorDialog dialog(this, tr("Load Error"), error, error);
+            PLDialogRunner::instance()->exec(&dialog);
+        },
+        Qt::QueuedConnection);
+}
+
 void PLQuillet::openProcess()
 {
     openProcess(QString());
@@ -328,8 +348,10 @@ void PLQuillet::onWidgetChangedReport(PLReport *report, int pageCount, int curre
         ui->zoomOutAction->setEnabled(false);
         ui->closeReportAction->setEnabled(false);
     } else {
-        setWindowTitle(QStringLiteral("%1 - %2").arg(report->getSystemIdOrTitle(),
-                                                     QString::fromLatin1(productTitle)));
+        // A "[*]" of the report's own would be taken for the modified mark.
+        QString title = report->getSystemIdOrTitle();
+        title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+        setWindowTitle(QStringLiteral("%1 - %2").arg(title, QString::fromLatin1(productTitle)));
         ui->closeReportAction->setEnabled(true);
     }
 }

@@ -31,6 +31,10 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // Starts the report manager's listener and says so on standard output.
     bool listen(int port, bool allowRemote);
+    // A file named on the command line. One that cannot be read is said on
+    // standard error at once and in the load-error dialog once the event
+    // loop runs; the window stays.
+    void openFileFromCommandLine(const QString &path);
     // The window's own objects, for whoever drives it from outside.
     Ui::UIQuillet *form() const { return ui.get(); }
     PLTabbedReportSvgWidget *tabbedWidget() const { return m_tabbedWidget; }

@@ -6,6 +6,8 @@
 #include "view/formelement.h"
 #include "view/ftableedit.h"
 #include "view/fwidget.h"
+#include "view/griddednode.h"
+#include "view/ngrid.h"
 #include "view/tableprivateitemview.h"
 #include "view/view.h"
 #include "view/widget/wcheckboxdelegate.h"
@@ -18,6 +20,8 @@
 #include "view/widget/wtexteditdelegate.h"
 
 #include <QWidget>
+
+#include <utility>
 
 Decoration::Decoration(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
@@ -56,8 +60,49 @@ void Decoration::removing()
     Node::removing();
 }
 
+void Decoration::moveInGrid(const char *name, const QString &value)
+{
+    if (name != aui::attr::posX && name != aui::attr::posY && name != aui::attr::gridWidth &&
+        name != aui::attr::gridHeight)
+        return;
+    QString current;
+    getAttribute(current, name);
+    if (current == value && isAttributeSet(name))
+        return;
+    const NodePointer placed = m_standalone ? NodePointer(this) : parentNode();
+    if (!placed || (!m_standalone && placed->tag() != aui::tag::FormField) ||
+        !placed->flags().laidOut)
+        return;
+    const NodePointer container = placed->parentNode();
+    // A two-column form layout orders its rows by the children, not by cells.
+    const auto *grid = dynamic_cast<const NGrid *>(container.get());
+    if (!dynamic_cast<const GriddedNode *>(container.get()) || (grid && grid->formLayoutHost()))
+        return;
+    // Out at the old cells: the spacer columns of enhanced gridding are
+    // counted by cell.
+    container->removeChildWidget(placed);
+    storeAttribute(name, value);
+    // The sizes in cells of the containers above count the new cells.
+    for (Node *node = container.get(); node; node = node->parentNode().get())
+        node->setLayoutCache(-1, -1);
+    container->insertChildWidget(placed);
+    m_cellChanged = true;
+}
+
+void Decoration::refreshMovedWidget()
+{
+    if (!std::exchange(m_cellChanged, false))
+        return;
+    // The controller measures its size again at the batch's end: the layout
+    // must ask for it.
+    const NodePointer placed = m_standalone ? NodePointer(this) : parentNode();
+    if (QWidget *moved = placed ? placed->widget() : nullptr)
+        moved->updateGeometry();
+}
+
 void Decoration::attributeChanged(const char *name, const QString &value)
 {
+    moveInGrid(name, value);
     // A standalone Image or Label has its own controller, no field.
     if (m_standalone) {
         if (name == aui::attr::hidden)
@@ -84,6 +129,7 @@ void Decoration::afterUpdateDone()
     if (m_standalone) {
         if (FWidget *controller = standaloneController())
             controller->afterUpdateDone();
+        refreshMovedWidget();
         return;
     }
     const NodePointer parent = parentNode();
@@ -96,6 +142,7 @@ void Decoration::afterUpdateDone()
     }
     if (parent && parentIsField())
         parent->afterUpdateDone();
+    refreshMovedWidget();
 }
 
 void Decoration::show()

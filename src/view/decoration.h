@@ -116,8 +116,16 @@ protected:
     virtual FWidget *standaloneController() const;
 
 private:
+    // A change of posX, posY or a span of a shown field (or standalone
+    // decoration) in a grid: it leaves its old cells, the value is stored,
+    // it takes the new ones.
+    void moveInGrid(const char *name, const QString &value);
+    // After the batch that moved the widget: its new size goes to the layout.
+    void refreshMovedWidget();
+
     QFont m_font;
     NodePointer m_completer;
     bool m_fontChanged = false;
+    bool m_cellChanged = false;
     bool m_standalone = false;
 };

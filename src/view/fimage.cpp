@@ -497,6 +497,14 @@ void FImage::clicked()
 bool FImage::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Wheel: {
+        // A picture in a screen array scrolls the array, not itself.
+        const Decoration *own = decoration();
+        const NodePointer array = own ? own->parentNode() : NodePointer();
+        if (!array || array->tag() != aui::tag::Matrix || array->flags().removed)
+            return false;
+        return array->eventFilter(watched, event);
+    }
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && !isInValueContainer(formElement())) {

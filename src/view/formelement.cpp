@@ -108,6 +108,16 @@ bool FormElement::handleKey(QKeyEvent *event)
     return m_controller && m_controller->handleNavigationKey(event);
 }
 
+int FormElement::getPosX() const
+{
+    return m_decoration ? m_decoration->getPosX() : 0;
+}
+
+int FormElement::getPosY() const
+{
+    return m_decoration ? m_decoration->getPosY() : 0;
+}
+
 int FormElement::getGridWidth() const
 {
     if (m_decoration && m_decoration->isSetGridWidth())
@@ -225,11 +235,17 @@ void FormElement::takeFocus()
     owner->setFocusTaken(m_controller && m_controller->hasFocus());
 }
 
-bool FormElement::isEditable() const
+bool FormElement::canPaste() const
 {
     return m_controller && !m_controller->isReadOnly() && m_controller->activeState() == 1 &&
            (m_controller->lineEdit() ||
             (m_decoration && m_decoration->tag() == aui::tag::TextEdit));
+}
+
+void FormElement::setInsertMode(bool on)
+{
+    if (m_controller)
+        m_controller->setInsertMode(on);
 }
 
 void FormElement::showWidget()

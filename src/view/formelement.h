@@ -47,6 +47,10 @@ public:
     void removing() override;
     QList<QObject *> widgets() const override;
     bool handleKey(QKeyEvent *event) override;
+    // The cell of a field is its decoration's: the runtime sets posX, posY
+    // and the spans on the Edit, ComboBox, ... child, not on the field.
+    int getPosX() const override;
+    int getPosY() const override;
     int getGridWidth() const override;
     bool isSetGridWidth() const override;
     bool hasGridWidth() const override;
@@ -66,7 +70,8 @@ public:
     int effectiveGridWidth() const override;
     int effectiveGridHeight() const override;
     void takeFocus() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void showWidget() override;
     void hideWidget() override;
     void afterUpdate() override;

@@ -328,7 +328,7 @@ bool FTextEdit::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         if (edit) {
-            setInsertMode(viewInsertMode(view()));
+            setInsertMode(!view() || view()->insertMode());
             if (isArrayCell() && m_tableItemSync) {
                 if (WTableItem *item = tableItem(tableStrategy(), -1, false))
                     item->commit();

@@ -135,6 +135,20 @@ WLineEdit *FWidget::wLineEdit() const
     return qobject_cast<WLineEdit *>(m_lineEdit.data());
 }
 
+bool FWidget::mustUnsetPalette() const
+{
+    return false;
+}
+
+QWidget *FWidget::focusWidget() const
+{
+    QWidget *target = m_lineEdit ? static_cast<QWidget *>(m_lineEdit.data()) : m_widget.data();
+    // Qt refuses a loop of focus proxies: the chain ends.
+    while (target && target->focusProxy())
+        target = target->focusProxy();
+    return target;
+}
+
 void FWidget::setWidgets(QWidget *widget, QLineEdit *lineEdit)
 {
     m_widget = widget;

@@ -45,6 +45,10 @@ public:
     // The line edit of the widget; null when it has none or it is gone.
     QLineEdit *lineEdit() const;
     WLineEdit *wLineEdit() const;
+    // What holds the keyboard focus while the user works in the field: the
+    // line edit inside a compound widget (button edit, date edit), or the
+    // widget that line edit hands its focus to (a spin box); else the widget.
+    virtual QWidget *focusWidget() const;
 
     virtual void updateAttribute(const char *name, const QString &value);
     virtual void setFocus();
@@ -72,6 +76,9 @@ public:
     virtual QList<QObject *> widgetList() const;
     virtual void installEventFilterOn(QObject *object);
     virtual bool isCompleterPopupVisible() const;
+    // The field holds back the application's events and idle actions while
+    // true (a web component whose page still owes its value).
+    virtual bool mustUnsetPalette() const;
     virtual void setFont();
     virtual void sendCursorPosition();
     virtual void updateAccessibility(const QString &name, const QString &description);

@@ -6,6 +6,7 @@
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wgrid2.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPoint>
 #include <QSpacerItem>
@@ -104,6 +105,8 @@ WBaseGrid *GriddedNode::createGridWidget(QWidget *parent, const QString &name,
 {
     auto *grid = new WGrid2(parent, name, layoutName);
     grid->setAcceptDrops(true);
+    // A row the runtime leaves empty stays one line high.
+    grid->setEmptyRowHeight(heightOfLines(QFontMetrics(grid->font()), 1));
     QGridLayout *layout = grid->getGridLayout();
     layout->setSpacing(formSpacing());
     if (m_enhancedGridding) {

@@ -119,6 +119,24 @@ NodePointer NMatrix::currentValue() const
     return valueAt(int(index));
 }
 
+const QString &NMatrix::getFontPitch() const
+{
+    const NodePointer &d = decoration();
+    return m_strategy && d ? d->getFontPitch() : emptyString();
+}
+
+bool NMatrix::isSetFontPitch() const
+{
+    const NodePointer &d = decoration();
+    return m_strategy && d && d->isSetFontPitch();
+}
+
+bool NMatrix::hasFontPitch() const
+{
+    const NodePointer &d = decoration();
+    return m_strategy && d && d->hasFontPitch();
+}
+
 int NMatrix::arrayPseudoState() const
 {
     const QWidget *own = widget();
@@ -225,6 +243,9 @@ void NMatrix::moveCurrentRow(int delta)
     target = std::max<qint64>(target, 0);
     if (target >= size)
         target = isDisplayArray() || delta >= 2 ? size - 1 : size;
+    // An empty array has no last row to stop at: nothing to ask for.
+    if (target < 0)
+        return;
     const int row = bounded(target);
     const NodePointer self(this);
     if (row != getCurrentRow()) {
@@ -1197,9 +1218,15 @@ void NMatrix::editPaste()
         m_currentValue->editPaste();
 }
 
-bool NMatrix::isEditable() const
+bool NMatrix::canPaste() const
 {
-    return !isDisplayArray() && getActive() && m_currentValue && m_currentValue->isEditable();
+    return !isDisplayArray() && getActive() && m_currentValue && m_currentValue->canPaste();
+}
+
+void NMatrix::setInsertMode(bool on)
+{
+    if (m_currentValue)
+        m_currentValue->setInsertMode(on);
 }
 
 void NMatrix::askForValueValidation(bool ask)

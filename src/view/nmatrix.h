@@ -68,6 +68,10 @@ public:
     int rowHeight() override;
 
     // --- Node ---
+    // Shown as a table, the array is one widget in its field's font pitch.
+    const QString &getFontPitch() const override;
+    bool isSetFontPitch() const override;
+    bool hasFontPitch() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void removing() override;
     void releaseView() override;
@@ -90,7 +94,8 @@ public:
     void editCopy() override;
     void editCut() override;
     void editPaste() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     void show() override;
     void hide() override;

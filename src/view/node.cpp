@@ -9,8 +9,7 @@
 #include "view/nwindow.h"
 #include "view/showscheduler.h"
 #include "view/view.h"
-#include "view/widget/wtextedit.h"
-#include "view/widget/wtexteditwithsearch.h"
+#include "view/widget/dragwidgets.h"
 
 #include <QColor>
 #include <QCursor>
@@ -568,22 +567,10 @@ void Node::deleteWidget()
     if (!w)
         return;
     // A drag from a text field runs its own event loop inside the editor's
-    // mouse handler: the editor's frame leaves the widget tree now and is
-    // deleted once that loop has returned.
-    const QList<WTextEdit *> editors = w->findChildren<WTextEdit *>();
-    for (WTextEdit *editor : editors) {
-        if (!editor->hasDragActive())
-            continue;
-        editor->deleteAfterDrag();
-        QWidget *held = qobject_cast<WTextEditWithSearch *>(editor->parentWidget());
-        if (!held)
-            held = editor;
-        held->hide();
-        held->setParent(nullptr);
-        if (held == w)
-            w = nullptr;
-    }
-    delete w;
+    // mouse handler: the editor leaves the widget tree now and is deleted
+    // once that loop has returned.
+    if (!detachDraggingEditors(w))
+        delete w;
 }
 
 // --- virtual interface: Node behaviour ---
@@ -1170,12 +1157,14 @@ void Node::editCut() {}
 
 void Node::editPaste() {}
 
-bool Node::isEditable() const
+bool Node::canPaste() const
 {
     return false;
 }
 
 void Node::askForValueValidation(bool) {}
+
+void Node::setInsertMode(bool) {}
 
 void Node::show()
 {

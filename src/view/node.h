@@ -345,7 +345,9 @@ public:
     virtual void editCopy();
     virtual void editCut();
     virtual void editPaste();
-    virtual bool isEditable() const;
+    virtual bool canPaste() const;
+    // The View's insert mode changed: the field under the focus types so.
+    virtual void setInsertMode(bool on);
     virtual void askForValueValidation(bool ask);
     virtual void show();
     virtual void hide();

@@ -870,8 +870,15 @@ void NTable::afterUpdateDone()
     if (m_fullRefreshPending || !isCurrentNode())
         refresh();
     if (m_strategy) {
+        const QSize before(m_strategy->cachedPreferredWidth, m_strategy->cachedPreferredHeight);
         m_strategy->cachedPreferredWidth = -1;
         m_strategy->cachedPreferredHeight = -1;
+        // The layout keeps the size it was told: a table whose rows or
+        // columns grew since must tell it again.
+        if (QWidget *own = widget();
+            own && before != QSize(-1, -1) &&
+            before != QSize(m_strategy->preferredWidth(), m_strategy->preferredHeight()))
+            own->updateGeometry();
         m_strategy->refreshView();
     }
 }
@@ -1182,19 +1189,19 @@ void NTable::replayPendingContextMenu()
 
 int NTable::rowHeight()
 {
-    if (m_rowHeightCache != 0 && m_rowHeightCache != 7)
-        return std::max(7, m_rowHeightCache);
-    int height = 0;
-    if (m_minimumRowHeightApplied && m_strategy && m_strategy->hasColumns()) {
-        height = m_strategy->rowHeight();
-    } else {
-        for (const NodePointer &child : childNodes()) {
-            if (auto *column = dynamic_cast<NTableColumn *>(child.get()))
-                height = std::max(height, column->rowHeight());
-        }
+    // The rows on screen are as high as the view's default row. Until a
+    // column has raised it, that is the view's placeholder, not a measure:
+    // the columns are measured then, and nothing is kept, so that a table
+    // asked while it is being built still measures right later.
+    const int shown = m_strategy ? m_strategy->rowHeight() : 0;
+    if (shown > MinimumRowHeight)
+        return shown;
+    int measured = 0;
+    for (const NodePointer &child : childNodes()) {
+        if (auto *column = dynamic_cast<NTableColumn *>(child.get()))
+            measured = std::max(measured, column->rowHeight());
     }
-    m_rowHeightCache = std::max(height, m_strategy ? m_strategy->rowHeight() : 0);
-    return std::max(7, m_rowHeightCache);
+    return std::max({MinimumRowHeight, shown, measured});
 }
 
 int NTable::effectiveGridWidth() const
@@ -1553,10 +1560,16 @@ void NTable::editPaste()
         buffer->pasteNext();
 }
 
-bool NTable::isEditable() const
+bool NTable::canPaste() const
 {
     const NodePointer cell = currentCellValue();
-    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->isEditable();
+    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->canPaste();
+}
+
+void NTable::setInsertMode(bool on)
+{
+    if (const NodePointer cell = currentCellValue())
+        cell->setInsertMode(on);
 }
 
 void NTable::askForValueValidation(bool ask)

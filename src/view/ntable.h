@@ -64,7 +64,10 @@ public:
     NodePointer currentValueNode() const { return currentCellValue(); }
     int pixelWidth();
     int pixelHeight();
+    // Height of one row in pixels, as the rows on screen have it; at least
+    // MinimumRowHeight.
     int rowHeight();
+    static constexpr int MinimumRowHeight = 7;
     int lastFittingRowCount() const { return m_lastFittingRowCount; }
     int designPageSize() const { return m_designPageSize; }
     // The pseudo-state of the table's style lookups.
@@ -101,7 +104,8 @@ public:
     // Several lines or tab-separated values go into successive cells
     // through the View's paste buffer; other text into the current cell.
     void editPaste() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     QString qaObjectName() const override;
     void afterUpdate() override;
@@ -197,7 +201,6 @@ private:
     int m_selectionAnchor = -1;
     int m_pendingSize = -1;
     int m_summaryRowCount = 0;
-    int m_rowHeightCache = 0;
     QColor m_textColor;
     QColor m_backgroundColor;
     QColor m_highlightColor;

@@ -19,5 +19,5 @@ void NTable::startDrag()
     if (flags().pendingEvents && TableDrag::dragStartPending())
         return;
     if (AbstractItemView *items = m_strategy ? m_strategy->itemView() : nullptr)
-        items->drag().executeDrag();
+        items->executeDrag();
 }

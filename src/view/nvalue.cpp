@@ -323,7 +323,7 @@ void NValue::editPaste()
         target->editPaste();
 }
 
-bool NValue::isEditable() const
+bool NValue::canPaste() const
 {
     const Node *d = decoration();
     const bool textEdit = d && d->tag() == aui::tag::TextEdit;
@@ -333,6 +333,13 @@ bool NValue::isEditable() const
     if (!field || field->isReadOnly())
         return false;
     return field->activeState() == 1 && (field->lineEdit() || textEdit);
+}
+
+void NValue::setInsertMode(bool on)
+{
+    // The table view edits through its cell editor while one is open.
+    if (FWidget *target = m_cellEditor ? m_cellEditor.data() : controller())
+        target->setInsertMode(on);
 }
 
 void NValue::askForValueValidation(bool ask)

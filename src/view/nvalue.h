@@ -63,7 +63,8 @@ public:
     void editCopy() override;
     void editCut() override;
     void editPaste() override;
-    bool isEditable() const override;
+    bool canPaste() const override;
+    void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     QString qaObjectName() const override;
     void afterUpdate() override;

@@ -27,6 +27,7 @@
 #include "view/widget/windownotifier.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
+#include "view/widget/wmessagebox.h"
 #include "view/widget/wscrollview.h"
 #include "view/widgetfocus.h"
 #include "view/windowplacesettings.h"
@@ -36,6 +37,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -99,7 +101,17 @@ NWindow::WCentralWidget::WCentralWidget(QWidget *parent)
 
 QSize NWindow::WCentralWidget::sizeHint() const
 {
-    return m_child ? m_child->sizeHint() : QWidget::sizeHint();
+    if (!m_child)
+        return QWidget::sizeHint();
+    // The margins of the layout around the child count too: without them the
+    // window opens as small as the form's minimum, and the form's tables and
+    // text boxes lose rows to the margins.
+    QSize hint = m_child->sizeHint();
+    if (const QLayout *own = layout(); own && hint.isValid()) {
+        const QMargins margins = own->contentsMargins();
+        hint += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    }
+    return hint;
 }
 
 NWindow::NWindow(View *view, const NodePointer &parent, int id)
@@ -326,10 +338,16 @@ void NWindow::applyPendingFocus()
         target->takeFocus();
 }
 
-// Message boxes are not yet told apart by window: popups go on the window.
+// A window that shows a message box parents its popups on the box, so
+// that they open over it instead of behind it.
 QWidget *NWindow::popupParentWidget() const
 {
-    return widget();
+    QWidget *own = widget();
+    if (QMessageBox *box = own ? ConnectionHost::instance()->openMessageBox(own) : nullptr)
+        return box;
+    if (WMessageBox *tip = m_statusBar ? m_statusBar->openTipBox() : nullptr)
+        return tip;
+    return own;
 }
 
 void NWindow::restartFormScrollTimer(bool active)

@@ -9,6 +9,7 @@
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
+#include "view/mdimanager.h"
 #include "view/nform.h"
 #include "view/nodeselection.h"
 #include "view/ntoolbar.h"
@@ -664,8 +665,10 @@ StatusBar *View::statusBar() const
 
 View *View::containerView() const
 {
+    if (m_MdiMode != MdiChild)
+        return nullptr;
     auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
-    return root ? root->containerView() : nullptr;
+    return root ? MDIManager::instance().containerView(root->getContainer()) : nullptr;
 }
 
 QString View::qaImageName(const QString &name, bool found)
@@ -714,6 +717,17 @@ void View::clipboardDataChanged()
         return;
     m_Flags.clipboardHasText = hasText;
     m_LocalActionManager->updateAllLocalActions();
+}
+
+void View::setPreviousField(QObject *field)
+{
+    if (field == m_PreviousField)
+        return;
+    if (m_PreviousField)
+        disconnect(m_PreviousField, &QObject::destroyed, this, &View::resetPreviousField);
+    m_PreviousField = field;
+    if (field)
+        connect(field, &QObject::destroyed, this, &View::resetPreviousField);
 }
 
 void View::resetPreviousField()

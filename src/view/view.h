@@ -151,6 +151,9 @@ public:
     bool toggleFullScreen();
     void endDrag(const NodePointer &target);
     bool currentFieldMustUnsetPalette() const;
+    // Typing inserts (on, the start) or overwrites; the Insert key switches.
+    bool insertMode() const { return m_Flags.insertMode; }
+    void setInsertMode(bool on);
     void showCommandComment(const NodePointer &node, const QString &text);
     void showWidgetTreeView(QWidget *widget);
     void showModelTreeViewer(int nodeId);
@@ -228,8 +231,10 @@ public:
     int mdiMode() const { return m_MdiMode; }
     void setMdiMode(int mode) { m_MdiMode = mode; }
     bool isWaiting() const { return m_Waiting; }
+    // The widget that had the focus before the runtime's last message; null
+    // once it is gone.
     QObject *previousField() const { return m_PreviousField; }
-    void setPreviousField(QObject *field) { m_PreviousField = field; }
+    void setPreviousField(QObject *field);
     // The Omnivue web view that renders the application, or null.
     QWidget *ovWebView() const { return m_OVWebView.data(); }
     void setOVWebView(QWidget *view) { m_OVWebView = view; }
@@ -360,9 +365,13 @@ private:
         bool keepOverrideCursor : 1 = false;
         bool containerDestroyed : 1 = false;
         bool typeAheadTaken : 1 = false;
+        bool insertMode : 1 = true;
     };
 
     void removeAllNodes();
+    // The status bar's "OVR" stands lit while the user types over and the
+    // application waits for input.
+    void updateInsertLabel();
     void removeReplacedRoots();
     // "Wrong node flag" with the list name and the reporting place.
     void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);

@@ -7,11 +7,15 @@
 #include "connection/connectionbackend.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "view/actionframe.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/debugtools.h"
 #include "view/fwidget.h"
+#include "view/nmatrix.h"
+#include "view/ntable.h"
 #include "view/nuserinterface.h"
+#include "view/nvalue.h"
 #include "view/nwindow.h"
 #include "view/statusbar.h"
 #include "view/widget/wmainwindow.h"
@@ -86,20 +90,46 @@ QWidget *View::currentFocusWidget() const
 {
     if (m_OVWebView)
         return m_OVWebView.data();
-    if (isClosed())
+    if (isClosed() || !m_UserInterface || m_UserInterface->flags().removed)
         return nullptr;
     const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
     QWidget *w = nullptr;
     const char *tag = node->tag();
-    if (tag == aui::tag::MenuAction || tag == aui::tag::IdleAction) {
-        w = node->widget();
-        if (!w) {
-            const NodePointer window = node->window();
-            w = window ? window->widget() : nullptr;
+    if (tag == aui::tag::FormField) {
+        auto *element = dynamic_cast<FormElement *>(node.get());
+        if (const FWidget *own = element ? element->controller() : nullptr) {
+            w = own->focusWidget();
+            if (!w)
+                w = own->widget();
+        } else {
+            w = node->widget();
         }
+    } else if (tag == aui::tag::MenuAction || tag == aui::tag::IdleAction) {
+        const NodePointer window = node->window();
+        auto *host = dynamic_cast<NWindow *>(window.get());
+        ActionFrame *panel = host ? host->ringMenu() : nullptr;
+        if (panel && panel->current())
+            w = panel->current()->widget();
+        else
+            w = node->widget();
+        if (!w && window)
+            w = window->widget();
+    } else if (tag == aui::tag::Matrix || tag == aui::tag::Table) {
+        NodePointer cell;
+        if (auto *table = dynamic_cast<NTable *>(node.get()))
+            cell = table->currentCellValue();
+        else if (auto *matrix = dynamic_cast<NMatrix *>(node.get()))
+            cell = matrix->currentValue();
+        // The table view edits through its cell editor while one is open.
+        auto *value = dynamic_cast<NValue *>(cell.get());
+        const FWidget *own = value && value->cellEditor() ? value->cellEditor() : nullptr;
+        if (!own)
+            own = value ? value->controller() : nullptr;
+        if (own)
+            w = own->focusWidget() ? own->focusWidget() : own->widget();
+        if (!w)
+            w = node->widget();
     } else {
-        // Field controllers and table cells answer through the node's widget
-        // until they exist.
         w = node->widget();
     }
     if (!w)
@@ -122,7 +152,9 @@ bool View::checkFocus(const NodePointer &node, QString &message) const
     if (!node)
         return false;
     const NodePointer window = node->window();
-    QWidget *top = window && window->widget() ? window->widget()->window() : nullptr;
+    // An open message box of the window is where the focus belongs now.
+    auto *host = dynamic_cast<NWindow *>(window.get());
+    QWidget *top = host ? host->popupParentWidget() : (window ? window->widget() : nullptr);
     QWidget *nodeWidget = node->widget();
     QWidget *topCheck = nullptr;
     if (qobject_cast<QDialog *>(top) || qobject_cast<QMessageBox *>(top)) {
@@ -265,11 +297,27 @@ QMenu *View::createDefaultContextMenu(QObject *field, QWidget *parent)
 void View::setProcessing(bool on)
 {
     m_Flags.processing = on;
-    if (StatusBar *bar = statusBar())
-        bar->setInsertLabelEnabled(!on);
+    updateInsertLabel();
     const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
     if (node)
         node->setProcessing(on);
+}
+
+void View::setInsertMode(bool on)
+{
+    m_Flags.insertMode = on;
+    updateInsertLabel();
+    const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
+    if (node)
+        node->setInsertMode(on);
+}
+
+void View::updateInsertLabel()
+{
+    // The processing flag stays set from the start: whether the runtime
+    // works now is what its status says.
+    if (StatusBar *bar = statusBar())
+        bar->setInsertLabelEnabled(!m_Flags.insertMode && !isProcessing());
 }
 
 bool View::takeParentTypeAhead()
@@ -341,8 +389,12 @@ void View::endDrag(const NodePointer &target)
 
 bool View::currentFieldMustUnsetPalette() const
 {
-    // Field controllers decide; until they exist no field asks for it.
-    return false;
+    const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
+    if (!node || node->tag() != aui::tag::FormField)
+        return false;
+    auto *element = dynamic_cast<FormElement *>(node.get());
+    const FWidget *own = element ? element->controller() : nullptr;
+    return own && own->mustUnsetPalette();
 }
 
 void View::showCommandComment(const NodePointer &node, const QString &text)

@@ -10,6 +10,7 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "view/actionframe.h"
 #include "view/actionmanager.h"
 #include "view/auivocabulary.h"
 #include "view/localactionmanager.h"
@@ -320,6 +321,15 @@ void View::render()
             return;
         }
         setProcessing(m_Flags.processing);
+        // The panel's current button takes the focus back after the orders.
+        if (auto *host = dynamic_cast<NWindow *>(window.get())) {
+            const QPointer<ActionFrame> panel = host->actionPanel();
+            const QPointer<ActionFrame> ring = host->ringMenu();
+            if (panel)
+                panel->updateFocus();
+            if (ring && ring != panel)
+                ring->updateFocus();
+        }
     }
 
     // 24. Pasting goes on only where it stopped and only without a message.

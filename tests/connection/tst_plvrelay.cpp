@@ -1,8 +1,9 @@
 // Report streams relayed to the report viewer: a runtime whose hello begins
 // with "PLV" is relayed, byte for byte both ways, to the viewer stand-in that
-// the manager starts on the listening port plus 300; a busy port moves it on,
-// the viewer closing sends the runtime "CLOSE\n", and a viewer that cannot
-// start ends the report.
+// the manager starts, from beside this program as mox starts quillet from
+// beside itself, on the listening port plus 300; a busy port moves it on, the
+// viewer closing sends the runtime "CLOSE\n", KMV_PLV_PATH names another
+// viewer, and a viewer that cannot start ends the report with the box.
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
 #include "connection/cfescr.h"
@@ -85,7 +86,9 @@ private slots:
     void relayBothWaysAfterBusyPort();
     void secondReportReusesTheViewer();
     void versionQuery();
-    void viewerMissing();
+    void variableNamesTheViewer();
+    void viewerCannotStart_data();
+    void viewerCannotStart();
     void viewerAlwaysBusy();
 
 private:
@@ -102,7 +105,7 @@ void TestPLVRelay::initTestCase()
     ConnectionHost::install(&m_Host);
     CFEScr::install();
     QVERIFY(m_Listener.listen(QHostAddress::LocalHost, 0));
-    qputenv("KMV_PLV_PATH", QUILLET_STANDIN);
+    qunsetenv("KMV_PLV_PATH");
     qputenv("QUILLET_STANDIN_RECORD", QFile::encodeName(m_Dir.filePath("record")));
 }
 
@@ -111,7 +114,7 @@ void TestPLVRelay::cleanup()
     // Each case starts from a fresh manager: its port is fixed when made.
     delete PLVManager::instance();
     qunsetenv("QUILLET_STANDIN_BUSY");
-    qputenv("KMV_PLV_PATH", QUILLET_STANDIN);
+    qunsetenv("KMV_PLV_PATH");
     m_Host.boxes.clear();
     m_Host.logs.clear();
 }
@@ -154,11 +157,12 @@ void TestPLVRelay::relayBothWaysAfterBusyPort()
     QCOMPARE(record.readAll(), stream);
     // The busy port was skipped once.
     QCOMPARE(PLVManager::instance()->port(), viewerPort + 1);
-    QVERIFY(m_Host.logs.contains(QStringLiteral("Start quillet executable... : %1 --listen %2 "
-                                                "--silent --language %3")
-                                     .arg(QString::fromLocal8Bit(QUILLET_STANDIN))
-                                     .arg(viewerPort)
-                                     .arg(m_Host.language())));
+    QVERIFY(m_Host.logs.contains(
+        QStringLiteral("Start quillet executable... : %1 --listen %2 "
+                       "--silent --language %3")
+            .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/./quillet"))
+            .arg(viewerPort)
+            .arg(m_Host.language())));
     QVERIFY(m_Host.boxes.isEmpty());
     // The report connection goes once both sides are done.
     QTRY_COMPARE(runtime->state(), QAbstractSocket::UnconnectedState);
@@ -199,9 +203,52 @@ void TestPLVRelay::versionQuery()
     QCOMPARE(manager->processState(), QProcess::NotRunning);
 }
 
-void TestPLVRelay::viewerMissing()
+void TestPLVRelay::variableNamesTheViewer()
 {
-    qputenv("KMV_PLV_PATH", QFile::encodeName(m_Dir.filePath("no-such-viewer")));
+    // Another viewer, here the stand-in under another name.
+    const QString other = m_Dir.filePath(QStringLiteral("other viewer"));
+    QFile::remove(other);
+    QVERIFY(QFile::copy(QStringLiteral(QUILLET_STANDIN), other));
+    qputenv("KMV_PLV_PATH", QFile::encodeName(other));
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy version(manager, &PLVManager::versionChanged);
+    manager->queryVersion();
+    QTRY_COMPARE(version.size(), 1);
+    QVERIFY(m_Host.logs.contains(
+        QStringLiteral("Start quillet executable... : %1 --version").arg(other)));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processState(), QProcess::NotRunning, 10000);
+
+    // An empty variable counts as none.
+    delete manager;
+    qputenv("KMV_PLV_PATH", "");
+    manager = PLVManager::instance();
+    QSignalSpy beside(manager, &PLVManager::versionChanged);
+    manager->queryVersion();
+    QTRY_COMPARE(beside.size(), 1);
+    QVERIFY(m_Host.logs.contains(
+        QStringLiteral("Start quillet executable... : %1 --version")
+            .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/./quillet"))));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processState(), QProcess::NotRunning, 10000);
+}
+
+void TestPLVRelay::viewerCannotStart_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("missing") << QStringLiteral("no-such-viewer");
+    QTest::newRow("not executable") << QStringLiteral("viewer.txt");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestPLVRelay::viewerCannotStart()
+{
+    QFETCH(QString, program);
+    QFile text(m_Dir.filePath(QStringLiteral("viewer.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("#!/bin/sh\necho 'INFO: listening'\n");
+    text.close();
+    QVERIFY(QDir(m_Dir.path()).mkpath(QStringLiteral("folder")));
+    qputenv("KMV_PLV_PATH", QFile::encodeName(m_Dir.filePath(program)));
+
     std::unique_ptr<QTcpSocket> runtime = connectRuntime();
     QVERIFY(runtime);
     runtime->write("data\n");
@@ -212,6 +259,7 @@ void TestPLVRelay::viewerMissing()
     // The report connection ends and closes the runtime's socket.
     QTRY_COMPARE_WITH_TIMEOUT(runtime->state(), QAbstractSocket::UnconnectedState, 10000);
     QVERIFY(m_Host.logs.contains(QStringLiteral("Viewer failed to start, abort...")));
+    QCOMPARE(m_Host.boxes.size(), 1);
 }
 
 void TestPLVRelay::viewerAlwaysBusy()

@@ -74,6 +74,10 @@ public:
         return MessageBoxManager::instance()->exec(title, text, parent, icon, buttons,
                                                    defaultButton);
     }
+    QMessageBox *openMessageBox(QWidget *parent) const override
+    {
+        return MessageBoxManager::instance()->boxFor(parent);
+    }
     bool isDebugMode() const override { return debugMode; }
     bool isQAModeActive() const override { return qaMode; }
     int listeningPort() const override { return port; }

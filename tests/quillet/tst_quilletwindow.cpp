@@ -8,11 +8,13 @@
 #include "plloaderrordialog.h"
 #include "plprintingseam.h"
 #include "plquillet.h"
+#include "plreport.h"
 #include "plreportmanager.h"
 #include "pltabbedreportsvgwidget.h"
 #include "ui_plloaderrordialog.h"
 #include "ui_plquillet.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,14 +22,17 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -154,6 +159,10 @@ private slots:
     void tabsAndActionStates();
     void listening();
     void loadErrors();
+    void fileFromCommandLine_data();
+    void fileFromCommandLine();
+    void reportTitles_data();
+    void reportTitles();
     void printFailureIsShown();
     void closingQuestion_data();
     void closingQuestion();
@@ -457,6 +466,113 @@ void tst_QuilletWindow::loadErrors()
     QVERIFY(details.contains(QStringLiteral("at main")));
     QVERIFY(details.contains(QStringLiteral("at write")));
     QCOMPARE(m_answers->boxes.size(), 2);
+}
+
+// A file named on the command line: opened, or, when it cannot be read, the
+// load-error dialog names it once the event loop runs, and the window stays.
+void tst_QuilletWindow::fileFromCommandLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("missing") << "missing.xml"
+                             << "No such file or directory";
+    QTest::addRow("a folder") << "folder.xml"
+                              << "*";
+    QTest::addRow("a report") << "three-pages.xml" << QString();
+}
+
+void tst_QuilletWindow::fileFromCommandLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.xml")));
+    const QString file = reason.isNull() ? fixturePath(name) : folder.filePath(name);
+    QString title;
+    QString message;
+    m_answers->onDialog = [&](QDialog *dialog) {
+        auto *box = qobject_cast<PLLoadErrorDialog *>(dialog);
+        QVERIFY(box);
+        QVERIFY(box->parentWidget());
+        title = box->form()->titleLabel->text();
+        message = box->form()->message->toPlainText();
+    };
+
+    PLQuillet window;
+    window.openFileFromCommandLine(file);
+    window.display();
+    if (reason.isNull()) {
+        QTRY_COMPARE(window.tabbedWidget()->count(), 1);
+        QVERIFY(m_answers->dialogs.isEmpty());
+        return;
+    }
+    // Not before the window is up.
+    QVERIFY(m_answers->dialogs.isEmpty());
+    QTRY_COMPARE(m_answers->dialogs, QStringList{"PLLoadErrorDialog"});
+    QCOMPARE(title, QStringLiteral("Load Error"));
+    const QString prefix = QStringLiteral("Cannot open file \"%1\" for reading, error: ").arg(file);
+    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    if (reason != QLatin1String("*"))
+        QCOMPARE(message, prefix + reason);
+    QVERIFY(m_answers->boxes.isEmpty());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.tabbedWidget()->count(), 0);
+}
+
+// A report's title shows as it is in its tab and the window title: "&" is
+// no mnemonic mark, "[*]" no modified mark, and a very long title neither
+// widens the window nor is cut in the tab's text.
+void tst_QuilletWindow::reportTitles_data()
+{
+    QTest::addColumn<QByteArray>("inStream");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("ampersand") << QByteArray("Sales by region &amp; quarter")
+                               << "Sales by region & quarter";
+    QTest::addRow("only ampersands") << QByteArray("&amp;&amp;&amp;") << "&&&";
+    QTest::addRow("ampersand at the end") << QByteArray("Q&amp;") << "Q&";
+    QTest::addRow("modified mark") << QByteArray("Draft [*] [*][*]") << "Draft [*] [*][*]";
+    QByteArray longTitle;
+    QString longShown;
+    for (int i = 0; i < 1000; ++i) {
+        longTitle += "Region &amp;";
+        longShown += QStringLiteral("Region &");
+    }
+    longTitle += QByteArray(10000 - longShown.size(), 'x');
+    longShown += QString(10000 - longShown.size(), QLatin1Char('x'));
+    QTest::addRow("10,000 characters") << longTitle << longShown;
+}
+
+void tst_QuilletWindow::reportTitles()
+{
+    QFETCH(QByteArray, inStream);
+    QFETCH(QString, shown);
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    PLQuillet window;
+    QVERIFY(window.listen(port, false));
+    Peer peer;
+    QVERIFY(peer.send(port, openReport(inStream)));
+    QTRY_COMPARE(window.tabbedWidget()->count(), 1);
+    QTRY_VERIFY(window.isVisible());
+    PLReport *report = window.tabbedWidget()->getCurrentReport();
+    QVERIFY(report);
+    QCOMPARE(report->getTitle(), shown);
+
+    // What the tab bar shows, as it tells assistive tools.
+    QTabBar *bar = window.tabbedWidget()->tabBar();
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(tabs);
+    QAccessibleInterface *tab = tabs->child(0);
+    QVERIFY(tab);
+    QCOMPARE(tab->role(), QAccessible::PageTab);
+    QCOMPARE(tab->text(QAccessible::Name), shown);
+    QCOMPARE(window.tabbedWidget()->tabToolTip(0), shown);
+    QVERIFY(window.windowHandle());
+    QCOMPARE(window.windowHandle()->title(), shown + QStringLiteral(" - Ostrand Report Viewer"));
+
+    const QRect area = window.screen()->availableGeometry();
+    QVERIFY(window.frameGeometry().width() <= area.width());
+    QVERIFY(bar->width() <= window.tabbedWidget()->width());
 }
 
 // A report that asks to be printed never gets a tab; a failing print run

@@ -8,6 +8,8 @@
 #include "view/compat/nformprivate.h"
 #include "view/compat/ngridprivatecompat.h"
 #include "view/compat/ngridprivatemodern.h"
+#include "view/formelement.h"
+#include "view/fwidget.h"
 #include "view/nform.h"
 #include "view/ngrid.h"
 #include "view/ngroup.h"
@@ -196,9 +198,12 @@ struct Fixture
         gridPointer->buildView();
     }
 
-    // A node as the parser makes it, before the view is built.
-    NodePointer parsed(const ChildEntry &entry)
+    // A node as the parser makes it, before the view is built. As a field,
+    // a Button becomes a FormField whose Edit decoration carries the cell.
+    NodePointer parsed(const ChildEntry &entry, bool asField = false)
     {
+        if (asField && entry.tag == QLatin1String("Button"))
+            return parsedField(entry);
         NodePointer node(createNode(&view, gridPointer, nextId++, entry.tag));
         const auto set = [&node](const char *name, const QString &value) {
             if (!value.isEmpty())
@@ -214,6 +219,28 @@ struct Fixture
         node->setDefaultAttributes();
         node->creationDone();
         return node;
+    }
+
+    NodePointer parsedField(const ChildEntry &entry)
+    {
+        NodePointer field(createNode(&view, gridPointer, nextId++, u"FormField"));
+        field->setAttribute(attr::colName, QStringLiteral("f%1").arg(field->id()));
+        if (entry.hidden)
+            field->setAttribute(attr::hidden, QStringLiteral("1"));
+        field->setDefaultAttributes();
+        field->creationDone();
+        NodePointer edit(createNode(&view, field, nextId++, u"Edit"));
+        const auto set = [&edit](const char *name, const QString &value) {
+            if (!value.isEmpty())
+                edit->setAttribute(name, value);
+        };
+        set(attr::posX, entry.x);
+        set(attr::posY, entry.y);
+        set(attr::gridWidth, entry.w);
+        set(attr::gridHeight, entry.h);
+        edit->setDefaultAttributes();
+        edit->creationDone();
+        return field;
     }
 
     // The widget that the child's controller would have made, then the show
@@ -304,6 +331,8 @@ class TestGrid : public QObject
 private slots:
     void layoutOfChildren_data();
     void layoutOfChildren();
+    void layoutOfFields_data();
+    void layoutOfFields();
     void enhancedGriddingOnlyForOne_data();
     void enhancedGriddingOnlyForOne();
     void gridSpacing_data();
@@ -324,6 +353,10 @@ private slots:
     void compactGroupMargins();
     void compactSpacingTrimsGroupFrames_data();
     void compactSpacingTrimsGroupFrames();
+
+private:
+    // The placement table with Buttons, or with fields in their place.
+    void checkLayout(bool asFields);
 };
 
 // One table for where children land: each scenario lists children (tag,
@@ -416,6 +449,24 @@ void TestGrid::layoutOfChildren_data()
 
 void TestGrid::layoutOfChildren()
 {
+    checkLayout(false);
+}
+
+// The same table with real fields: each Button of a scenario becomes a
+// FormField whose Edit decoration names the cell and spans, as the runtime
+// sends them; the field must land where the Button did.
+void TestGrid::layoutOfFields_data()
+{
+    layoutOfChildren_data();
+}
+
+void TestGrid::layoutOfFields()
+{
+    checkLayout(true);
+}
+
+void TestGrid::checkLayout(bool asFields)
+{
     QFETCH(bool, enhancedGridding);
     QFETCH(QString, children);
     QFETCH(QStringList, placements);
@@ -425,11 +476,15 @@ void TestGrid::layoutOfChildren()
     Fixture fixture(enhancedGridding ? enhanced : Styles());
     QList<NodePointer> nodes;
     for (const ChildEntry &entry : parseChildren(children))
-        nodes.append(fixture.parsed(entry));
+        nodes.append(fixture.parsed(entry, asFields));
     fixture.build();
     QCOMPARE(fixture.grid->columnFactor(), enhancedGridding ? 3 : 1);
-    for (const NodePointer &node : std::as_const(nodes))
+    for (const NodePointer &node : std::as_const(nodes)) {
+        // A field shows its controller's own widget.
+        if (const auto *field = dynamic_cast<const FormElement *>(node.get()))
+            QVERIFY(field->controller() && node->widget() == field->controller()->widget());
         fixture.showWithWidget(node);
+    }
 
     QStringList placed;
     for (const NodePointer &node : std::as_const(nodes)) {

@@ -496,7 +496,9 @@ void TestViewRender::extremeRowsOfTheRuntimeMatchNoCell()
 void TestViewRender::currentFocusWidget()
 {
     RecordingHost host;
-    Runtime app(formTree("{focus \"3\"}"));
+    // The Form stands for itself through its widget (a field would answer
+    // through its controller).
+    Runtime app(formTree("{focus \"2\"}"));
     View *view = app.view();
 
     QWidget top;
@@ -504,7 +506,7 @@ void TestViewRender::currentFocusWidget()
     auto *child = new QLineEdit(field);
     auto *grandChildHolder = new QWidget(field);
     auto *grandChild = new QLineEdit(grandChildHolder);
-    app.node(3)->setWidget(field);
+    app.node(2)->setWidget(field);
     top.show();
     top.activateWindow();
 

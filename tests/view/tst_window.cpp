@@ -907,7 +907,11 @@ void TestWindow::formWidgetBecomesTheCentralContent()
     QCOMPARE(central->layout()->count(), 1);
     QCOMPARE(central->layout()->itemAt(0)->widget(), second);
     delete first;
-    QCOMPARE(central->sizeHint(), second->sizeHint());
+    // The form's hint and the layout's margins around it: the window opens
+    // on the whole form, not squeezed to its minimum.
+    const QMargins around = central->layout()->contentsMargins();
+    QCOMPARE(central->sizeHint(), second->sizeHint() + QSize(around.left() + around.right(),
+                                                             around.top() + around.bottom()));
 }
 
 // --- close requests and activation ---

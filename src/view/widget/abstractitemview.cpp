@@ -320,6 +320,11 @@ void AbstractItemView::handleWheel(QWheelEvent *event, QObject *horizontalTarget
     event->accept();
 }
 
+void AbstractItemView::executeDrag()
+{
+    drag().executeDrag();
+}
+
 void AbstractItemView::openPersistentEditor(const QModelIndex &index)
 {
     TablePrivateItemView *own = itemStrategy();

@@ -120,6 +120,8 @@ public:
     // Drag and drop with the runtime; made on first use.
     TableDrag &drag();
     bool hasDrag() const { return bool(m_drag); }
+    // The runtime answered the drag start: Qt's drag runs now.
+    virtual void executeDrag();
 
 protected:
     TablePrivateItemView *itemStrategy() const;

@@ -30,14 +30,66 @@ void WGrid2::addItem(QLayoutItem *item, int row, int column)
 void WGrid2::addWidget(QWidget *widget, int row, int column, Qt::Alignment alignment)
 {
     computeMinMax(row, row, column, column);
+    // A widget added again moves: it leaves the rows it covered.
+    remove(widget);
     WGrid::addWidget(widget, row, column, alignment);
+    if (widget)
+        coverRows(row, row, 1);
 }
 
 void WGrid2::addMultiCellWidget(QWidget *widget, int fromRow, int toRow, int fromCol, int toCol,
                                 Qt::Alignment alignment)
 {
     computeMinMax(fromRow, toRow, fromCol, toCol);
+    remove(widget);
     WGrid::addMultiCellWidget(widget, fromRow, toRow, fromCol, toCol, alignment);
+    if (widget)
+        coverRows(fromRow, toRow, 1);
+}
+
+void WGrid2::remove(QWidget *widget)
+{
+    const int index = widget ? m_layout->indexOf(widget) : -1;
+    if (index < 0)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    m_layout->getItemPosition(index, &row, &column, &rows, &columns);
+    WGrid::remove(widget);
+    coverRows(row, row + std::max(1, rows) - 1, -1);
+}
+
+void WGrid2::coverRows(int fromRow, int toRow, int uses)
+{
+    if (m_emptyRowHeight <= 0 || fromRow < 0 || toRow < fromRow)
+        return;
+    if (m_rowUses.size() <= toRow) {
+        m_rowUses.resize(toRow + 1, 0);
+        m_blankRows.resize(toRow + 1, false);
+    }
+    for (int row = fromRow; row <= toRow; ++row)
+        m_rowUses[row] = std::max(0, m_rowUses.at(row) + uses);
+    updateEmptyRows(fromRow);
+}
+
+void WGrid2::updateEmptyRows(int fromRow)
+{
+    int last = int(m_rowUses.size()) - 1;
+    while (last >= 0 && m_rowUses.at(last) == 0)
+        --last;
+    // The rows that may change: the ones touched, and those between the
+    // last covered row before and now.
+    const int first = std::min({fromRow, m_lastCoveredRow + 1, last + 1});
+    m_lastCoveredRow = last;
+    for (int row = std::max(0, first); row < m_rowUses.size(); ++row) {
+        const bool blank = row < last && m_rowUses.at(row) == 0;
+        if (blank == m_blankRows.at(row))
+            continue;
+        m_blankRows[row] = blank;
+        m_layout->setRowMinimumHeight(row, blank ? m_emptyRowHeight : 0);
+    }
 }
 
 void WGrid2::addMultiCellItem(QLayoutItem *item, int fromRow, int toRow, int fromCol, int toCol,

@@ -1,7 +1,9 @@
 // The grid widget of every gridded container (and of a form): it records
 // the block of cells that its children occupy and keeps one spacer item
 // below and right of that block, with stretch on the spacer's row and
-// column. The block only grows.
+// column. The block only grows. With an empty-row height, a row that no
+// widget covers, above the last covered one, keeps that height, as a blank
+// line of a character screen does.
 #pragma once
 
 #include "view/widget/wgrid.h"
@@ -36,8 +38,13 @@ public:
     // its row, one that expands vertically on its column.
     void addSpacerItem(QSpacerItem *spacer, int row, int column) override;
     void removeSpacerItem() override;
+    void remove(QWidget *widget) override;
     int lastUsedRow() const override { return m_maxRow; }
     int lastUsedColumn() const override { return m_maxCol; }
+
+    // 0, the default, lets empty rows collapse.
+    void setEmptyRowHeight(int pixels) { m_emptyRowHeight = pixels; }
+    int emptyRowHeight() const { return m_emptyRowHeight; }
 
     QRect cellGeometry(int row, int column) const;
     int getMinRow() const { return m_minRow; }
@@ -60,6 +67,11 @@ protected:
 private:
     // The stretch that the placed spacer gave its row and column goes.
     void resetSpacerStretch();
+    // A widget comes to (uses 1) or leaves (-1) the rows fromRow to toRow.
+    void coverRows(int fromRow, int toRow, int uses);
+    // Gives the rows from fromRow on the empty-row height or takes it back
+    // as they are covered or not.
+    void updateEmptyRows(int fromRow);
 
     int m_minRow = 16777215;
     int m_maxRow = 0;
@@ -67,4 +79,11 @@ private:
     int m_maxCol = 0;
     int m_spacerRow = -1;
     int m_spacerCol = -1;
+    int m_emptyRowHeight = 0;
+    // Widgets covering each row, and whether a row has the empty-row
+    // height now. A row with a widget keeps no minimum of ours: a minimum
+    // caps the row, and a widget spanning it could not take its height.
+    QList<int> m_rowUses;
+    QList<bool> m_blankRows;
+    int m_lastCoveredRow = -1;
 };

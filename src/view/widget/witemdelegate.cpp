@@ -14,6 +14,7 @@
 #include "view/valuecontainernode.h"
 #include "view/view.h"
 #include "view/widget/abstractitemview.h"
+#include "view/widget/dragwidgets.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QAbstractItemView>
@@ -460,8 +461,9 @@ QWidget *WItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
 
 void WItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &) const
 {
-    if (editor)
-        editor->deleteLater();
+    // The view lets go of the editor of a row that went, perhaps while a
+    // drag from the editor runs.
+    releaseDragWidget(editor);
 }
 
 void WItemDelegate::setEditorData(QWidget *, const QModelIndex &) const {}

@@ -27,27 +27,6 @@
 #include <QStyleOptionFrame>
 #include <QTimerEvent>
 
-namespace {
-
-// The insert mode of a View (on until the user switches to overwrite).
-constexpr char insertModeProperty[] = "moxInsertMode";
-
-} // namespace
-
-bool viewInsertMode(const View *view)
-{
-    if (!view)
-        return true;
-    const QVariant mode = view->property(insertModeProperty);
-    return !mode.isValid() || mode.toBool();
-}
-
-void setViewInsertMode(View *view, bool on)
-{
-    if (view)
-        view->setProperty(insertModeProperty, on);
-}
-
 // --- pictures ---
 
 bool isPicturePlaceholder(const QString &picture, int index)
@@ -492,7 +471,8 @@ bool WLineEdit::processKey(QKeyEvent *event)
     const QString keyText = event->text();
     const int key = event->key();
     const bool pictureMode = pictureTyping();
-    if (!viewInsertMode(fieldView()) && picture().isEmpty() && !keyText.isEmpty() &&
+    const View *typing = fieldView();
+    if (typing && !typing->insertMode() && picture().isEmpty() && !keyText.isEmpty() &&
         key != Qt::Key_Delete && key != Qt::Key_Backspace && !isReadOnly())
         del();
     if (echoMode() == QLineEdit::Password && !m_resending)
@@ -962,7 +942,13 @@ void WLineEdit::mouseMoveEvent(QMouseEvent *event)
     QLineEdit::mouseMoveEvent(event);
     if (!guard)
         return;
-    if (int(findChildren<QDrag *>().size()) > before)
+    // A drag that ran in the base handler has ended by now.
+    m_dragCount = int(findChildren<QDrag *>().size());
+    if (m_deleteAfterDrag) {
+        deleteLater();
+        return;
+    }
+    if (m_dragCount > before)
         emit dragEnded();
     if (!m_controller)
         deleteLater();
@@ -975,7 +961,15 @@ bool WLineEdit::event(QEvent *event)
     const QPointer<WLineEdit> guard(this);
     const int before = int(findChildren<QDrag *>().size());
     const bool result = QLineEdit::event(event);
-    if (guard && int(findChildren<QDrag *>().size()) > before)
+    // Only a drag that this timer started has ended here: a timer event may
+    // come inside the loop of a drag that a move started.
+    const int after = guard ? int(findChildren<QDrag *>().size()) : 0;
+    if (!guard || after <= before)
+        return result;
+    m_dragCount = after;
+    if (m_deleteAfterDrag)
+        deleteLater();
+    else
         emit dragEnded();
     return result;
 }

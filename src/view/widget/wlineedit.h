@@ -63,6 +63,9 @@ public:
     void pasteClipboard();
     void insertFiltered(const QString &text);
     bool hasDragActive() const;
+    // The owner let go of the line edit while a drag ran from it: it
+    // deletes itself once the drag has ended.
+    void deleteAfterDrag() { m_deleteAfterDrag = true; }
     // Cut of the selection in picture mode.
     void cutSelection();
     void setPictureCursor(int position, int length);
@@ -125,6 +128,7 @@ private:
     bool m_focusGiven = false;
     bool m_highlightChanged = false;
     bool m_resending = false;
+    bool m_deleteAfterDrag = false;
     QValidator *m_validator = nullptr;
     int m_maxLength = -1;
     int m_dragCount = 0;
@@ -169,7 +173,3 @@ bool pictureAccepts(const QString &picture, const QString &text, int index);
 QString pictureTemplate(const QString &picture);
 // Double-width characters that a picture never takes.
 bool containsPictureRefusedCharacter(const QString &text);
-
-// The View types in insert mode (the default) or in overwrite mode.
-bool viewInsertMode(const View *view);
-void setViewInsertMode(View *view, bool on);

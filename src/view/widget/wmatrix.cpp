@@ -38,15 +38,3 @@ void WMatrix::mouseMoveEvent(QMouseEvent *event)
     setCursor(index.isValid() && delegate && delegate->isClickable() ? Qt::PointingHandCursor
                                                                      : Qt::ArrowCursor);
 }
-
-void WMatrix::mousePressEvent(QMouseEvent *event)
-{
-    WTableView::mousePressEvent(event);
-    const QModelIndex index = indexAt(event->position().toPoint());
-    auto *matrix = dynamic_cast<NMatrix *>(node.get());
-    if (!matrix || !index.isValid() || event->button() != Qt::LeftButton)
-        return;
-    const NodePointer keep(node);
-    matrix->setCurrentRowFromView(int(qint64(index.row()) - matrix->getOffset()), index.column(),
-                                  -1);
-}

@@ -1,6 +1,7 @@
 // The widget of a screen array shown as a table: a one-column table view
 // whose preferred size is also its minimum, with no hover highlight, drag
-// selection or drag start. A press asks the screen array for the row.
+// selection or drag start. A press on another row asks the screen array
+// for that row, as in a table.
 #pragma once
 
 #include "view/widget/wtableview.h"
@@ -20,7 +21,6 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QModelIndex m_hovered;

@@ -16,13 +16,17 @@
 #include "view/tableprivatetableview.h"
 #include "view/valuecontainernode.h"
 #include "view/view.h"
+#include "view/widget/dragwidgets.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcomboboxdelegate.h"
 #include "view/widget/wimagedelegate.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wlineedit.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
+#include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditwithsearch.h"
 #include "view/widgetfocus.h"
 
 #include <QApplication>
@@ -31,6 +35,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+
+#include <utility>
 
 int WTableViewQAProxy::proxyWidth() const
 {
@@ -111,11 +117,15 @@ TablePrivateTableView *WTableView::tableStrategy() const
     return dynamic_cast<TablePrivateTableView *>(strategy);
 }
 
+TimerManager *WTableView::timers() const
+{
+    return node && node->view() ? node->view()->timerManager() : nullptr;
+}
+
 void WTableView::restartTimer(int &id, int interval)
 {
-    TimerManager *timers = node && node->view() ? node->view()->timerManager() : nullptr;
-    TimerManager::stopTimer(timers, id);
-    id = TimerManager::startTimer(timers, this, interval, "view\\widget\\WTableView", __LINE__);
+    TimerManager::stopTimer(timers(), id);
+    id = TimerManager::startTimer(timers(), this, interval, "view\\widget\\WTableView", __LINE__);
 }
 
 void WTableView::installSelectionModel()
@@ -129,13 +139,19 @@ void WTableView::detachFromTable()
 {
     setState(detached, true);
     m_editorNode = nullptr;
-    TimerManager *timers = node && node->view() ? node->view()->timerManager() : nullptr;
-    TimerManager::stopTimer(timers, m_updatesTimer);
-    TimerManager::stopTimer(timers, m_imagePressTimer);
+    TimerManager::stopTimer(timers(), m_updatesTimer);
+    TimerManager::stopTimer(timers(), m_dragKeptTimer);
+    TimerManager::stopTimer(timers(), m_dragEndTimer);
+    TimerManager::stopTimer(timers(), m_imagePressTimer);
     strategy = nullptr;
 }
 
 bool WTableView::isDisplayArrayView() const
+{
+    return !(strategy && strategy->isMatrix()) && isDisplayArrayNode();
+}
+
+bool WTableView::isDisplayArrayNode() const
 {
     return node && node->getDialogType() == aui::val::DisplayArray;
 }
@@ -417,8 +433,14 @@ void WTableView::showCellEditor(int row, int column)
         makeCurrent(index);
     AbstractItemView::openPersistentEditor(index);
     QWidget *editor = own->editorWidgetAt(index);
-    focusCellEditor(editor);
     auto *cell = dynamic_cast<NValue *>(value.get());
+    // The cell became current again while its editor was kept for a drag.
+    auto *kept = qobject_cast<FWidget *>(m_dragKeptEditor.data());
+    if (kept && m_dragKeptText && m_dragKeptIndex == index && cell && cell->cellEditor() != kept) {
+        cell->attachTableEditor(kept);
+        own->cellEditor = kept;
+    }
+    focusCellEditor(editor);
     if (cell && editor && cell->cellEditor() && cell->cellEditor()->widget() == editor) {
         cell->takeFocus();
         cell->cellEditor()->applyCursor();
@@ -433,7 +455,8 @@ void WTableView::hideCellEditor()
         const QModelIndex index = model()->index(m_editorRow, m_editorColumn);
         QWidget *editor = own->editorWidgetAt(index);
         if (editor) {
-            markDeleted(editor);
+            if (!draggingEditor(editor))
+                markDeleted(editor);
             editor->clearFocus();
         }
         closeCellEditor(editor, index);
@@ -444,10 +467,56 @@ void WTableView::hideCellEditor()
     m_editorNode = nullptr;
 }
 
-void WTableView::closeCellEditor(QWidget *, const QModelIndex &index)
+void WTableView::closeCellEditor(QWidget *editor, const QModelIndex &index)
 {
-    if (index.isValid())
-        AbstractItemView::closePersistentEditor(index);
+    QWidget *dragging = draggingEditor(editor);
+    if (!dragging && !editor && m_dragKeptText && m_dragKeptIndex == index)
+        dragging = m_dragKeptText;
+    if (!dragging) {
+        if (index.isValid())
+            AbstractItemView::closePersistentEditor(index);
+        return;
+    }
+    // Qt's drag runs its loop inside the editor's mouse handler: the editor
+    // stays open until the drag has ended.
+    if (dragging != m_dragKeptText) {
+        m_dragKeptText = dragging;
+        m_dragKeptCell = editor ? editor : dragging;
+        auto *tableModel = qobject_cast<WTableModel *>(model());
+        auto *cell = tableModel ? dynamic_cast<NValue *>(tableModel->valueNode(index, false).get())
+                                : nullptr;
+        m_dragKeptEditor = cell ? static_cast<QObject *>(cell->cellEditor()) : nullptr;
+        if (auto *line = qobject_cast<WLineEdit *>(dragging))
+            connect(line, &WLineEdit::dragEnded, this, &WTableView::editorDragEnded,
+                    Qt::UniqueConnection);
+        else if (auto *frame = qobject_cast<WTextEditWithSearch *>(dragging))
+            connect(frame->editor(), &WTextEdit::dragEnded, this, &WTableView::editorDragEnded,
+                    Qt::UniqueConnection);
+    }
+    m_dragKeptIndex = index;
+}
+
+void WTableView::editorDragEnded()
+{
+    restartTimer(m_dragKeptTimer, 20);
+}
+
+void WTableView::finishDragKeptEditor()
+{
+    const QPointer<QWidget> text = std::exchange(m_dragKeptText, nullptr);
+    const QPointer<QWidget> cellWidget = std::exchange(m_dragKeptCell, nullptr);
+    m_dragKeptEditor = nullptr;
+    const QPersistentModelIndex cell = std::exchange(m_dragKeptIndex, QPersistentModelIndex());
+    TablePrivateTableView *own = tableStrategy();
+    if (!text || !own)
+        return;
+    if (cell.isValid() && QModelIndex(cell) == own->currentIndex())
+        return; // the editor of the current cell again
+    markDeleted(text);
+    if (cell.isValid() && cellWidget && own->editorWidgetAt(cell) == cellWidget)
+        AbstractItemView::closePersistentEditor(cell);
+    else if (cellWidget && cellWidget->parentWidget())
+        releaseDragWidget(cellWidget);
 }
 
 void WTableView::focusCellEditor(QWidget *editor)
@@ -492,6 +561,16 @@ void WTableView::timerEvent(QTimerEvent *event)
         TimerManager::stopTimer(timers, m_updatesTimer);
         setUpdatesEnabled(true);
         updateSummaryLine();
+        return;
+    }
+    if (event->timerId() == m_dragKeptTimer && m_dragKeptTimer != 0) {
+        TimerManager::stopTimer(timers, m_dragKeptTimer);
+        finishDragKeptEditor();
+        return;
+    }
+    if (event->timerId() == m_dragEndTimer && m_dragEndTimer != 0) {
+        TimerManager::stopTimer(timers, m_dragEndTimer);
+        setState(dragEnded, false);
         return;
     }
     if (event->timerId() == m_imagePressTimer && m_imagePressTimer != 0) {
@@ -589,12 +668,13 @@ WTableView::CellHit WTableView::cellHit(const QPoint &point, const QModelIndex &
 
 void WTableView::requestCurrentCell(int relativeRow, int column, int cursor)
 {
-    if (!strategy || strategy->isMatrix())
-        return; // A screen array asks through its own view.
-    if (auto *table = dynamic_cast<NTable *>(node.get())) {
-        const NodePointer keep(node);
+    if (!strategy)
+        return;
+    const NodePointer keep(node);
+    if (auto *matrix = dynamic_cast<NMatrix *>(node.get()))
+        matrix->setCurrentRowFromView(relativeRow, column, cursor);
+    else if (auto *table = dynamic_cast<NTable *>(node.get()))
         table->setCurrentCellFromView(relativeRow, column, cursor);
-    }
 }
 
 bool WTableView::mustChangeCurrentCell(const QModelIndex &index) const
@@ -728,7 +808,7 @@ void WTableView::mouseReleaseEvent(QMouseEvent *event)
         setState(inRelease, false);
         return;
     }
-    if (!(delegate->isClickable() && isDisplayArrayView())) {
+    if (!(delegate->isClickable() && isDisplayArrayNode())) {
         WBlockedItemSelectionModel *selection = blockedSelectionModel();
         if (selection)
             selection->blocked = true;
@@ -907,7 +987,7 @@ void WTableView::keyPressEvent(QKeyEvent *event)
 {
     // Only a display array scrolls sideways itself; the table node's
     // filter moves rows through the runtime.
-    if (isDisplayArrayView()) {
+    if (isDisplayArrayNode()) {
         if (event->key() == Qt::Key_Left) {
             horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
             return;
@@ -1120,7 +1200,7 @@ int WTableView::currRow() const
 
 int WTableView::currCol() const
 {
-    return isDisplayArrayView() ? 1 : m_editorColumn + 1;
+    return isDisplayArrayNode() ? 1 : m_editorColumn + 1;
 }
 
 QString WTableView::paletteForegroundColor() const

@@ -12,6 +12,7 @@
 #include <set>
 
 class TablePrivateTableView;
+class TimerManager;
 class WItemDelegate;
 
 // Test automation reads the table's width and height through these.
@@ -77,7 +78,10 @@ public:
     void focusCellEditor(QWidget *editor);
     void syncRowSections();
     static void markDeleted(QWidget *widget);
+    // A table (not a screen array) in a "DisplayArray" dialog.
     bool isDisplayArrayView() const;
+    // The node's dialog is a "DisplayArray", table or screen array.
+    bool isDisplayArrayNode() const;
     QColor gridLineColor() const;
 
     // --- input handling ---
@@ -136,7 +140,12 @@ public:
 
     // --- drag and drop with the runtime ---
     // The runtime answered "dragStart": Qt's drag runs now.
-    void executeDrag();
+    void executeDrag() override;
+    // A drag over an input array asks the runtime for the row under the
+    // pointer, so that the drop lands in that row's field.
+    void dragOverInputArray(QDropEvent *event);
+    // The editor kept open while a drag from it runs; null when none.
+    QWidget *dragKeptEditor() const { return m_dragKeptText.data(); }
 
     int postedMouseReleaseEventsCount = 0;
 
@@ -154,6 +163,7 @@ public slots:
     void verticalScrollbarRangeChanged(int, int) {}
     void rowCountChanged(int, int) {}
     void rowResized(int, int, int) {}
+    void editorDragEnded();
 
 protected slots:
     void selectionChanged(const QItemSelection &selected,
@@ -208,6 +218,9 @@ private:
     // visible column of its row.
     void reaimDisplayArray(QPoint &point, QModelIndex &index, bool needsDelegate) const;
     bool mustChangeCurrentCell(const QModelIndex &index) const;
+    // Closes the editor kept for its drag, or keeps it as the current cell's.
+    void finishDragKeptEditor();
+    TimerManager *timers() const;
 
     QModelIndex m_pressedIndex;
     QPointer<WItemDelegate> m_pressedDelegate;
@@ -218,7 +231,16 @@ private:
     NodePointer m_editorNode;
     quint8 m_state = 0;
     int m_updatesTimer = 0;
+    int m_dragKeptTimer = 0;
+    int m_dragEndTimer = 0;
     int m_imagePressTimer = 0;
+    // A cell editor that a drag runs from stays open until the drag has
+    // ended: its text widget, the cell widget, the cell's editor object and
+    // the cell.
+    QPointer<QWidget> m_dragKeptText;
+    QPointer<QWidget> m_dragKeptCell;
+    QPointer<QObject> m_dragKeptEditor;
+    QPersistentModelIndex m_dragKeptIndex;
     int m_lastHorizontalValue = -1;
     WTableViewQAProxy *m_viewProxy = nullptr;
     WTableViewQAProxy *m_hboxProxy = nullptr;

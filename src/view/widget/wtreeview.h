@@ -70,7 +70,7 @@ public:
 
     // --- drag and drop with the runtime ---
     // The runtime answered "dragStart": Qt's drag runs now.
-    void executeDrag();
+    void executeDrag() override;
 
     // --- AbstractItemView ---
     void setDragEnabled(bool on) override { QTreeView::setDragEnabled(on); }

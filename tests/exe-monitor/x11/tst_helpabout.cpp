@@ -1,6 +1,7 @@
 // Help, the version switch and a command line that cannot be read show the
-// about box of the real program; closing it ends the program with -1, since
-// nothing listens.
+// about box of the real program, inside the available area of a small
+// screen, frame and all; closing it ends the program with -1, since nothing
+// listens.
 #include "../../common/isolatedhome.h"
 
 #include <QProcess>
@@ -28,6 +29,47 @@ QStringList windowsNamed(const QString &title)
         return {};
     return QString::fromLatin1(search.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Numbers of a window's or the root's property, as xprop gives them.
+QList<int> propertyNumbers(const QStringList &target, const QString &name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), target + QStringList{name});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<int> numbers;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {};
+    for (const QString &part : text.mid(equals + 1).split(QLatin1Char(',')))
+        numbers.append(part.trimmed().toInt());
+    return numbers;
+}
+
+// The window's frame on the root: its own area as xdotool gives it, and the
+// window manager's frame extents around it.
+QRect frameOf(const QString &window)
+{
+    QProcess geometry;
+    geometry.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (!geometry.waitForFinished(10000))
+        return {};
+    QHash<QString, int> values;
+    for (const QString &line : QString::fromLatin1(geometry.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        values.insert(line.section(QLatin1Char('='), 0, 0),
+                      line.section(QLatin1Char('='), 1).toInt());
+    const QList<int> extents =
+        propertyNumbers({QStringLiteral("-id"), window}, QStringLiteral("_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4)
+        return {};
+    // Left, right, top, bottom.
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")))
+        .marginsAdded(QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3)));
 }
 
 bool pressKey(const QString &window, const QString &key)
@@ -71,6 +113,26 @@ void TestHelpAbout::aboutBoxThenEnd()
         60000));
     QCOMPARE(mox.state(), QProcess::Running);
     QCOMPARE(boxes.size(), 1);
+
+    // The screen is 1024 x 768; the window manager keeps margins at its edges.
+    const QList<int> workArea =
+        propertyNumbers({QStringLiteral("-root")}, QStringLiteral("_NET_WORKAREA"));
+    QVERIFY(workArea.size() >= 4);
+    const QRect available(workArea.at(0), workArea.at(1), workArea.at(2), workArea.at(3));
+    QVERIFY(QRect(0, 0, 1024, 768).contains(available));
+    QRect frame;
+    // Ends with the last frame read, inside or not; the check says.
+    (void)QTest::qWaitFor(
+        [&] {
+            frame = frameOf(boxes.first());
+            return available.contains(frame);
+        },
+        10000);
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())));
 
     QVERIFY(pressKey(boxes.first(), key));
     QVERIFY(mox.waitForFinished(30000));

@@ -319,7 +319,7 @@ void TestFields::typing()
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
     QVERIFY(focusEdit(line));
-    setViewInsertMode(app.view(), insertMode);
+    app.view()->setInsertMode(insertMode);
     line->setCursorPosition(cursor);
     type(line, typed);
     QTEST(line->text(), "want");

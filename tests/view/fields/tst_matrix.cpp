@@ -295,6 +295,26 @@ void TestMatrix::rowMoves_data()
         << model("DisplayArray", 3, 1, 0, 0) << "nextpage" << c("currentRow \"1\"|offset \"1\"");
     QTest::newRow("an unknown name: nothing")
         << model("DisplayArray", 20, 5, 0, 2) << "selectall" << QString();
+    // An empty display array has no row to move to, with or without a
+    // current row: no row -1 and no offset -1 go out.
+    for (const char *name : {"nextrow", "prevrow", "nextpage", "prevpage"}) {
+        QTest::addRow("empty display array, no current row: %s", name)
+            << model("DisplayArray", 0, 5, 0, -1) << name << QString();
+        QTest::addRow("empty display array, current row 0: %s", name)
+            << model("DisplayArray", 0, 5, 0, 0) << name << QString();
+        QTest::addRow("display array of one row: %s", name)
+            << model("DisplayArray", 1, 5, 0, 0) << name << QString();
+    }
+    QTest::newRow("empty input array: nextrow asks for the append row")
+        << model("InputArray", 0, 5, 0, -1) << "nextrow" << c("currentRow \"0\"");
+    QTest::newRow("empty input array: nextpage stops, there is no last row")
+        << model("InputArray", 0, 5, 0, -1) << "nextpage" << QString();
+    QTest::newRow("nextrow below the page scrolls one row")
+        << model("DisplayArray", 20, 5, 0, 4) << "nextrow" << c("currentRow \"5\"|offset \"1\"");
+    QTest::newRow("prevrow above the page scrolls one row")
+        << model("DisplayArray", 20, 5, 5, 5) << "prevrow" << c("currentRow \"4\"|offset \"4\"");
+    QTest::newRow("prevpage on the first page stops at row 0")
+        << model("DisplayArray", 20, 5, 0, 3) << "prevpage" << c("currentRow \"0\"");
 }
 
 void TestMatrix::rowMoves()

@@ -119,6 +119,8 @@ private slots:
     void passwordColumnOffersNoCellCopies();
     void objectNamesAndQaProperties();
     void strategyMetrics();
+    void rowHeightIsTheRowsOnScreen_data();
+    void rowHeightIsTheRowsOnScreen();
     void currentRowRules();
     void focusOnFieldSelectsCells();
     void isCurrentCellActive_data();
@@ -302,6 +304,48 @@ void TestTableView::objectNamesAndQaProperties()
     QCOMPARE(view->property("postedMouseReleaseEventsCount").toInt(), 0);
     QCOMPARE(view->property("gridColor").toString(), view->gridLineColor().name());
     QCOMPARE(view->property("gridColor").toString().size(), 7);
+}
+
+// The row height the table counts with (for its minimum, its pixel height
+// and the page it asks for) is the height of the rows it shows: once built,
+// with a column whose cells are taller than the others, and after the
+// runtime changes its font or style.
+void TestTableView::rowHeightIsTheRowsOnScreen_data()
+{
+    QTest::addColumn<QByteArray>("secondDecoration");
+    QTest::addColumn<QByteArray>("update");
+
+    const QByteArray edit = "{Edit 32 {{width \"6\"}} {}}";
+    QTest::newRow("built") << edit << QByteArray();
+    QTest::newRow("a taller column among lower ones")
+        << QByteArray("{TextEdit 32 {{width \"6\"}{height \"2\"}} {}}") << QByteArray();
+    QTest::newRow("font pitch changed") << edit << QByteArray("{un 20 {{fontPitch \"fixed\"}}}");
+    QTest::newRow("style with a larger font")
+        << edit
+        << QByteArray("{an 0 StyleList 90 {} {{Style 91 {{name \"Table.big\"}} {{StyleAttribute "
+                      "92 {{name \"fontSize\"}{value \"20pt\"}} {}}}}}}{un 20 {{style \"big\"}}}");
+}
+
+void TestTableView::rowHeightIsTheRowsOnScreen()
+{
+    QFETCH(QByteArray, secondDecoration);
+    QFETCH(QByteArray, update);
+    FieldApp app(table(rowModel(100, 0, 10), 0, 10, secondDecoration));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->widget()->isVisible());
+    settle(app);
+    if (!update.isEmpty()) {
+        app.order(update);
+        settle(app);
+    }
+    NTable *owner = tableOf(app);
+    WTableView *view = strategy->tableView();
+    const int shown = view->visualRect(strategy->model()->index(0, 0)).height();
+    QVERIFY2(shown > NTable::MinimumRowHeight, qPrintable(QString::number(shown)));
+    QCOMPARE(view->rowHeight(0), shown);
+    QCOMPARE(owner->rowHeight(), shown);
+    QCOMPARE(owner->pixelHeight(), strategy->extraHeight() + 10 * shown);
 }
 
 void TestTableView::strategyMetrics()

@@ -306,7 +306,7 @@ void TestTextEdit::inputRules()
     WTextEdit *editor = editorOf(app);
     QVERIFY(editor);
     QVERIFY(focusEditor(editor));
-    setViewInsertMode(app.view(), insertMode);
+    app.view()->setInsertMode(insertMode);
     textController(app)->setInsertMode(insertMode);
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(field.contains("abc") ? 0 : editor->document()->characterCount() - 1);

@@ -5,6 +5,8 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "exe-monitor/messageboxmanager.h"
+#include "view/nmenu.h"
+#include "view/nwindow.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -29,6 +31,25 @@ const QByteArray popupMenu =
     "{}}}}{Menu 2 {{style \"popup\"}{active \"1\"}{text \"Pick\"}} {{MenuAction 3 "
     "{{name \"first\"}{active \"1\"}{text \"&First\"}} {}}{MenuAction 4 "
     "{{name \"second\"}{active \"1\"}} {}}}}}}}}}\n";
+
+// A window whose errors open a box, with a field that has the focus.
+const QByteArray erringWindow =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
+    "{focus \"4\"}} {{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 "
+    "{{name \"errorMessagePosition\"}{value \"popup\"}} {}}}}}}{Window 1 {{name \"w\"}} "
+    "{{Dialog 5 {{active \"1\"}} {}}{Form 2 {{name \"f\"}} {{Grid 3 {} {{FormField 4 "
+    "{{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 6 {{width \"10\"}} "
+    "{}}}}}}}}}}}}}\n";
+
+// A ring menu whose first choice is the runtime's current node, beside a
+// field.
+const QByteArray ringMenu =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
+    "{focus \"31\"}} {{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} "
+    "{{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 6 "
+    "{{width \"10\"}} {}}}}}}}}{Menu 30 {{active \"1\"}{text \"Ring\"}} {{MenuAction 31 "
+    "{{name \"one\"}{active \"1\"}{text \"One\"}} {}}{MenuAction 32 {{name \"two\"}"
+    "{active \"1\"}{text \"Two\"}} {}}}}}}}}}\n";
 
 QByteArray actionEvent(int id)
 {
@@ -72,6 +93,8 @@ private slots:
     void popupSendsTheChosenEntry();
     void popupDismissedSendsTheCloseAction();
     void popupOfARemovedMenuSendsNothing();
+    void openBoxParentsTheWindowsPopups();
+    void ringMenuButtonTakesTheFocusBack();
 
 private:
     StandInSession m_session;
@@ -214,6 +237,94 @@ void TestMenuSession::popupOfARemovedMenuSendsNothing()
     QTRY_VERIFY(opened.isNull() || !opened->isVisible());
     roundTrip(peer, view, QStringLiteral("w2"));
     QCOMPARE(peer.received().size(), before + 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// While the window shows an error box, the box is where the window's
+// popups go: a menu window the runtime opens meanwhile opens over the box,
+// and the focus in the box is where the runtime's field expects it.
+void TestMenuSession::openBoxParentsTheWindowsPopups()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-5")));
+    QPointer<View> view = StandInSession::start(peer, erringWindow, 4);
+    QVERIFY(view);
+    auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+    QVERIFY(window && window->widget());
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(window->popupParentWidget(), window->widget());
+
+    QPointer<QMessageBox> box;
+    // Compared by identity only: the box deletes itself after its run.
+    const QWidget *boxSeen = nullptr;
+    QWidget *parentDuringBox = nullptr;
+    QWidget *menuParent = nullptr;
+    QRect boxRect;
+    QRect menuRect;
+    bool focusChecked = false;
+    QString focusMessage;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!view)
+            return;
+        QWidget *own = view->nodeById(1) ? view->nodeById(1)->widget() : nullptr;
+        QMessageBox *open = own ? MessageBoxManager::instance()->boxFor(own) : nullptr;
+        if (!box) {
+            if (!open || !open->isVisible())
+                return;
+            // Inside the box's loop from here on.
+            box = open;
+            boxSeen = open;
+            parentDuringBox = window->popupParentWidget();
+            focusChecked = view->checkFocus(view->nodeById(4), focusMessage);
+            peer.send("om 3 {{an 1 Menu 30 {{style \"dialog\"}{active \"1\"}{text \"Pick\"}} "
+                      "{{MenuAction 31 {{name \"one\"}{active \"1\"}{text \"One\"}} {}}}}}\n");
+            return;
+        }
+        auto *menu = dynamic_cast<NMenu *>(view->nodeById(30).get());
+        QWidget *shown = menu ? menu->menuWindow() : nullptr;
+        if (!shown || !shown->isVisible())
+            return;
+        watch.stop();
+        menuParent = shown->parentWidget();
+        boxRect = box->frameGeometry();
+        menuRect = shown->frameGeometry();
+        box->done(QMessageBox::Ok);
+    });
+    watch.start(10);
+    peer.send("om 2 {{an 1 Message 7 {{type \"error\"}{text \"Bad input\"}} {}}}\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!watch.isActive(), 10000);
+    QVERIFY(box.isNull() || !box->isVisible());
+    QVERIFY(boxSeen);
+    QVERIFY(parentDuringBox == boxSeen);
+    QVERIFY(menuParent == boxSeen);
+    QVERIFY2(focusChecked, qPrintable(focusMessage));
+    QVERIFY(boxRect.isValid() && menuRect.isValid());
+    // The box has gone: the window parents its popups again.
+    QTRY_COMPARE(window->popupParentWidget(), window->widget());
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The focus left the ring menu's current button (the user clicked into the
+// field); the runtime's next orders give it back to the button.
+void TestMenuSession::ringMenuButtonTakesTheFocusBack()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-6")));
+    QPointer<View> view = StandInSession::start(peer, ringMenu, 32);
+    QVERIFY(view);
+    QWidget *windowWidget = view->nodeById(1)->widget();
+    QVERIFY(windowWidget);
+    QTRY_VERIFY(windowWidget->isVisible());
+    QApplication::setActiveWindow(windowWidget->window());
+    QWidget *button = view->nodeById(31)->widget();
+    QVERIFY(button);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QWidget *field = view->nodeById(4)->widget();
+    QVERIFY(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget() != button);
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QTRY_COMPARE(QApplication::focusWidget(), button);
     QVERIFY(StandInSession::stop(peer));
 }
 

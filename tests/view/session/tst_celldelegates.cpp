@@ -46,7 +46,8 @@ protected:
 };
 
 // A table (a display array unless told) whose second column shows
-// decoration; column carries that column's own attributes.
+// decoration; column carries that column's own attributes. Its page holds
+// every cell, so that each of them is on screen.
 QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
                      const QList<QByteArray> &cells,
                      const QByteArray &dialogType = QByteArrayLiteral("DisplayArray"),
@@ -66,7 +67,7 @@ QByteArray tableTree(const QByteArray &decoration, const QByteArray &styles,
            styles +
            "}}{Window 1 {{name \"w\"}} {{Form 4 {} {{Grid 5 {} {"
            "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"" +
-           size + "\"}{bufferSize \"" + size +
+           size + "\"}{pageSize \"" + size + "\"}{bufferSize \"" + size +
            "\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}"
            "{dialogType \"" +
            dialogType +

@@ -10,9 +10,12 @@
 #include "view/tableprivatematrix.h"
 #include "view/view.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -71,6 +74,9 @@ private slots:
     void wheelOverTheTable();
     void rowActionTrigger_data();
     void rowActionTrigger();
+    void clickOnTheCurrentRowAsksNothing_data();
+    void clickOnTheCurrentRowAsksNothing();
+    void fieldsFontPitchAndWidthReachTheTable();
 
 private:
     // Waits for the next event message and answers it with the orders.
@@ -206,6 +212,75 @@ void TestMatrixSession::rowActionTrigger()
     QVERIFY2(sent != QLatin1String("(nothing)"), "no message after the click");
     QVERIFY2(sent.contains(QLatin1String("{ActionEvent 0{{idRef \"50\"}")) == runs,
              qPrintable(sent));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A left click on the row that already is current asks the runtime for
+// nothing; a click on another row asks for it.
+void TestMatrixSession::clickOnTheCurrentRowAsksNothing_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::newRow("display array") << QByteArray("DisplayArray");
+    QTest::newRow("input array") << QByteArray("InputArray");
+}
+
+void TestMatrixSession::clickOnTheCurrentRowAsksNothing()
+{
+    QFETCH(QByteArray, dialogType);
+    RuntimePeer peer(m_session.options(QStringLiteral("matrix-4")));
+    const QByteArray body =
+        matrix("{dialogType \"" + dialogType +
+                   "\"}{size \"5\"}{pageSize \"5\"}{bufferSize \"5\"}{offset \"0\"}"
+                   "{currentRow \"1\"}",
+               5) +
+        "{FormField 30 {{colName \"x\"}{active \"1\"}{dialogType \"Input\"}} {{Edit 31 "
+        "{{posX \"30\"}{posY \"0\"}{width \"3\"}} {}}}}";
+    QPointer<View> view = StandInSession::start(peer, tree(QByteArray(), body), 104);
+    NMatrix *node = matrixOf(view);
+    QVERIFY(node && node->strategy());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    auto *table = qobject_cast<QAbstractItemView *>(node->widget());
+    QVERIFY(table);
+    QWidget *port = table->viewport();
+    QTRY_VERIFY(port->isVisible() && port->height() > 40);
+    const auto rowPoint = [table](int row) {
+        return table->visualRect(table->model()->index(row, 0)).center();
+    };
+    const QString marker = QStringLiteral("{ConfigureEvent 0{{idRef \"30\"}{ value \"end\"}}}");
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    // Whatever the click queued goes out with the marker queued after it.
+    view->controllerUI()->addConfigureEvent(view->nodeById(30), "value", QStringLiteral("end"));
+    QCOMPARE(nextEvent(peer), marker);
+
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, rowPoint(3));
+    const QString sent = nextEvent(peer);
+    QVERIFY2(sent.contains(QLatin1String("{ConfigureEvent 0{{idRef \"20\"}")) &&
+                 sent.contains(QLatin1String("{ currentRow \"3\"}")),
+             qPrintable(sent));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The decoration's font pitch and width reach the table of a screen array
+// once the table is built: a fixed-pitch field shows a fixed-pitch table
+// whose column is the field's width.
+void TestMatrixSession::fieldsFontPitchAndWidthReachTheTable()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("matrix-5")));
+    const QByteArray fixed = "{Matrix 20 {{colName \"m\"}{active \"1\"}{dialogType "
+                             "\"DisplayArray\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+                             "{offset \"0\"}{currentRow \"0\"}} {{Edit 21 {{posX \"0\"}{posY "
+                             "\"0\"}{width \"30\"}{fontPitch \"fixed\"}} {}}{ValueList 22 {} {" +
+                             values(3) + "}}}}";
+    QPointer<View> view = StandInSession::start(peer, tree(QByteArray(), fixed), 102);
+    NMatrix *node = matrixOf(view);
+    QVERIFY(node && node->strategy());
+    auto *table = qobject_cast<QTableView *>(node->widget());
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible());
+    QVERIFY(QFontInfo(table->font()).fixedPitch());
+    // Thirty characters of the field's font make the column.
+    const int thirty = QFontMetrics(table->font()).horizontalAdvance(QString(30, QLatin1Char('0')));
+    QVERIFY2(table->columnWidth(0) >= thirty, qPrintable(QString::number(table->columnWidth(0))));
     QVERIFY(StandInSession::stop(peer));
 }
 

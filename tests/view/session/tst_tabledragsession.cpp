@@ -7,6 +7,7 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "dragsessiontest.h"
+#include "view/formelement.h"
 #include "view/ndragdropinfo.h"
 #include "view/ntable.h"
 #include "view/tableprivateitemview.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFocusFrame>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -103,6 +105,8 @@ private slots:
     void dragFromTheTable_data();
     void dragFromTheTable();
     void releaseBeforeTheAnswerEndsTheDrag();
+    void releaseAfterTheDragBelongsToIt();
+    void inputArrayFollowsThePointer();
 
 private:
     View *startTable(RuntimePeer &peer, int size, const QByteArray &extra = QByteArray());
@@ -619,6 +623,90 @@ void TestTableDragSession::releaseBeforeTheAnswerEndsTheDrag()
     QVERIFY2(event.contains(dnd(20, "dragStart") + dnd(20, "dragFinished")), qPrintable(event));
     QVERIFY(quiet(peer));
     QCOMPARE(runs, 0);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A drag of a multi-row selection: the press waits for its release, but the
+// release that ends the drag is the drag's, not a click on the row.
+void TestTableDragSession::releaseAfterTheDragBelongsToIt()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("drag-12")));
+    QVERIFY(startTable(peer, 5, "{multiRowSelection \"1\"}"));
+    int runs = 0;
+    QWidget *port = m_view->viewport();
+    const QPoint from = rowPoint(2);
+    // The platform hands the view the release of the gesture once the
+    // drag's loop is over.
+    TableDrag::dragLoop() = [&](QAbstractItemView *, QMimeData *data, Qt::DropActions,
+                                Qt::DropAction) {
+        ++runs;
+        delete data;
+        QCoreApplication::postEvent(port, new QMouseEvent(QEvent::MouseButtonRelease, from,
+                                                          port->mapToGlobal(from), Qt::LeftButton,
+                                                          Qt::NoButton, Qt::NoModifier));
+        return Qt::CopyAction;
+    };
+    auto *strategy = dynamic_cast<TablePrivateItemView *>(m_table->strategy());
+    QVERIFY(strategy);
+    strategy->setRowSelected(1, true);
+    strategy->setRowSelected(2, true);
+    QTRY_COMPARE(m_view->selectionModel()->selectedRows(0).size(), 2);
+    const QPoint to = from + QPoint(0, QApplication::startDragDistance() + 2);
+    QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent motion(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(port, &motion);
+    QVERIFY(eventContaining(peer, QStringLiteral("dragStart"),
+                            "{un 95 {{dndMimeTypes \"text/plain\"}{dndBuffer \"rows\"}"
+                            "{dndOperation \"copy\"}{dndCanCopy \"1\"}}}")
+                .contains(dnd(20, "dragStart")));
+    QCOMPARE(eventContaining(peer, QStringLiteral("dragFinished")), dnd(20, "dragFinished"));
+    QCOMPARE(runs, 1);
+    // The release asked for no row.
+    QVERIFY(quiet(peer));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A drag over an input array moves the current row under the pointer, so
+// that the row's field opens there and takes the drop.
+void TestTableDragSession::inputArrayFollowsThePointer()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("drag-13")));
+    QVERIFY(startTable(peer, 5, "{dialogType \"InputArray\"}"));
+    QMimeData data;
+    data.setText(QStringLiteral("dropped"));
+    QVERIFY(enter(&data, 2));
+    const QString asked = nextEvent(peer, "{un 20 {{currentRow \"2\"}}}");
+    QVERIFY2(asked.contains(QLatin1String("{ currentRow \"2\"}")) &&
+                 !asked.contains(QLatin1String("DragDropEvent")),
+             qPrintable(asked));
+    auto *strategy = dynamic_cast<TablePrivateItemView *>(m_table->strategy());
+    QVERIFY(strategy);
+    QTRY_COMPARE(strategy->currentIndex().row(), 2);
+    // Over the row that is current now nothing more is asked.
+    QCOMPARE(move(&data, rowPoint(2)), Qt::CopyAction);
+    QVERIFY(quiet(peer));
+    // The row's field lies under the pointer: it is the runtime's current
+    // field now and takes the drag, so the platform drops into it.
+    QWidget *editor = nullptr;
+    QTRY_VERIFY((editor = m_view->indexWidget(m_view->model()->index(2, 0))) != nullptr);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit *>();
+    QVERIFY(line);
+    auto *cell = dynamic_cast<FormElement *>(m_table->view()->nodeById(102).get());
+    QVERIFY(cell);
+    QTRY_VERIFY(cell->focusRequested());
+    const QPoint inside = line->rect().center();
+    QDragEnterEvent lineEnter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(line, &lineEnter);
+    QVERIFY(lineEnter.isAccepted());
+    QDragMoveEvent lineMove(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(line, &lineMove);
+    QVERIFY(lineMove.isAccepted());
+    QCOMPARE(lineMove.dropAction(), Qt::CopyAction);
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -143,6 +143,7 @@ private slots:
     void summaryLinePlacement();
     void fittingRowsLeaveRoomForTheLine();
     void copyAggregateTakesTheClickedColumn();
+    void tableRemovedWhileItsMenuIsOpen();
 
 private:
     // Starts the stand-in and answers the page-size negotiation; null when
@@ -674,6 +675,45 @@ void TestTableInput::copyAggregateTakesTheClickedColumn()
     QVERIFY2(entries.contains(QStringLiteral("Copy Aggregate")),
              qPrintable(entries.join(QLatin1Char('|'))));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("456"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime takes the table away while its context menu runs: the menu
+// ends, and the client goes on serving the window.
+void TestTableInput::tableRemovedWhileItsMenuIsOpen()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("input-menu")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"DisplayArray\"}";
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    WTableView *table = strategyOf(view)->tableView();
+    const QPointer<QWidget> port = table->viewport();
+    // On the current cell the menu opens at once.
+    const QPoint at = table->visualRect(table->model()->index(0, 0)).center();
+    bool shown = false;
+    bool removed = false;
+    QTimer inside;
+    connect(&inside, &QTimer::timeout, &inside, [&] {
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        inside.stop();
+        shown = true;
+        peer.send("om 2 {{rn 10}}\n");
+        removed = QTest::qWaitFor([&] { return !view || !view->nodeById(10); }, 5000);
+        // The menu may have gone with the table.
+        if (menu)
+            menu->close();
+    });
+    inside.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+    QApplication::sendEvent(port, &event);
+    QTRY_VERIFY(shown);
+    QVERIFY(removed);
+    QTRY_VERIFY(!port);
+    peer.send("om 3 {{un 40 {{value \"still here\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(40)->getValue(), QStringLiteral("still here"));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -94,6 +94,7 @@ private slots:
     void placeWidgetInsets_data();
     void placeWidgetInsets();
     void oneLineFieldsTakeTheLineHeight();
+    void fieldsStandAtTheCellsOfTheirDecorations();
     void statusLabelOnItsLine();
 
     void rootWindowOfCells_data();
@@ -364,6 +365,46 @@ void TestTraditional::oneLineFieldsTakeTheLineHeight()
     QLineEdit margins;
     const int h = CompatWGrid::textMargin(&margins) + 2;
     QCOMPARE(edit->width(), int(10 * grid->cellWidth() + 2 * h));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Two Edit fields at posX 12 on rows 1 and 3 beside their labels: the
+// cell is the decoration's, so each field stands at its own cell, right of
+// its label, not both at the surface's first cell.
+void TestTraditional::fieldsStandAtTheCellsOfTheirDecorations()
+{
+    const QByteArray fields =
+        "{Window 1 {{name \"w\"}{width \"40\"}{height \"10\"}} {{Form 2 {} {{Screen 3 {} {"
+        "{Label 4 {{posX \"1\"}{posY \"1\"}{text \"Name\"}} {}}"
+        "{FormField 5 {{colName \"a\"}} {{Edit 6 {{posX \"12\"}{posY \"1\"}{width \"10\"}"
+        "{gridWidth \"10\"}} {}}}}"
+        "{Label 7 {{posX \"1\"}{posY \"3\"}{text \"Town\"}} {}}"
+        "{FormField 8 {{colName \"b\"}} {{Edit 9 {{posX \"12\"}{posY \"3\"}{width \"10\"}"
+        "{gridWidth \"10\"}} {}}}}}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-cells")));
+    View *view = StandInSession::start(peer, traditionalTree({}, fields), 9);
+    QVERIFY(view);
+    auto *grid = qobject_cast<CompatWGrid *>(view->nodeById(3)->widget());
+    QVERIFY(grid);
+    QWidget *first = view->nodeById(5)->widget();
+    QWidget *second = view->nodeById(8)->widget();
+    QTRY_VERIFY(first && second && first->isVisible() && second->isVisible());
+    // A framed line edit stands its insets left of and above its cell.
+    QLineEdit margins;
+    const int m = CompatWGrid::textMargin(&margins);
+    const int x = CompatWGrid::nearest(12 * grid->cellWidth()) - (m + 2);
+    const auto y = [&](int row) {
+        return int(row * grid->cellHeight() - (m + 1) + CompatWGrid::textOffset());
+    };
+    QCOMPARE(first->pos(), QPoint(x, y(1)));
+    QCOMPARE(second->pos(), QPoint(x, y(3)));
+    for (const auto &[label, field] : {std::pair{4, first}, std::pair{7, second}}) {
+        const QWidget *beside = view->nodeById(label)->widget();
+        QVERIFY(beside);
+        QVERIFY(field->geometry().left() > beside->geometry().right());
+        QVERIFY(!field->geometry().intersects(beside->geometry()));
+    }
+    QVERIFY(!first->geometry().intersects(second->geometry()));
     QVERIFY(StandInSession::stop(peer));
 }
 

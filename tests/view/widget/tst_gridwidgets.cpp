@@ -85,6 +85,7 @@ private slots:
     void gridLayoutFindsItsWidgets();
     void newGrid2AndItsBlock();
     void spacerMovesPastTheBlock();
+    void emptyRowsKeepTheirHeight();
     void spacerStretchFollowsItsDirections_data();
     void spacerStretchFollowsItsDirections();
     void stretchBeyondTheLayout();
@@ -181,6 +182,51 @@ void TestGridWidgets::newGrid2AndItsBlock()
     QCOMPARE(grid.getMaxCol(), 3);
     QCOMPARE(grid.lastUsedRow(), 6);
     QCOMPARE(grid.lastUsedColumn(), 3);
+}
+
+// Rows that no widget covers, above the last covered one, keep the
+// empty-row height; a covered row, also one a widget only spans, has no
+// minimum of the grid's, so that the spanning widget can take its height.
+void TestGridWidgets::emptyRowsKeepTheirHeight()
+{
+    WGrid2 grid(nullptr, QStringLiteral("g"), QStringLiteral("gLayout"));
+    QGridLayout *layout = grid.getGridLayout();
+    const auto minimums = [layout] {
+        QString text;
+        for (int row = 0; row < layout->rowCount(); ++row)
+            text += QStringLiteral("%1 ").arg(layout->rowMinimumHeight(row));
+        return text.trimmed();
+    };
+    auto *top = new QLabel(&grid);
+    auto *bottom = new QLabel(&grid);
+    auto *tall = new QLabel(&grid);
+    // Off by default: the rows between collapse.
+    grid.addWidget(top, 0, 0);
+    grid.addWidget(bottom, 3, 0);
+    QCOMPARE(minimums(), QStringLiteral("0 0 0 0"));
+    grid.remove(top);
+    grid.remove(bottom);
+
+    grid.setEmptyRowHeight(12);
+    grid.addWidget(top, 0, 0);
+    grid.addWidget(bottom, 3, 0);
+    QCOMPARE(minimums(), QStringLiteral("0 12 12 0"));
+    grid.addMultiCellWidget(tall, 1, 2, 1, 1);
+    QCOMPARE(minimums(), QStringLiteral("0 0 0 0"));
+    // Added again elsewhere, it moves: it covers its new rows alone.
+    grid.addMultiCellWidget(tall, 2, 2, 1, 1);
+    QCOMPARE(minimums(), QStringLiteral("0 12 0 0"));
+    grid.remove(tall);
+    QCOMPARE(minimums(), QStringLiteral("0 12 12 0"));
+    // Nothing below the gap: the rows are no longer between widgets.
+    grid.remove(bottom);
+    QCOMPARE(minimums(), QStringLiteral("0 0 0 0"));
+    grid.addWidget(bottom, 3, 0);
+    QCOMPARE(minimums(), QStringLiteral("0 12 12 0"));
+    // A widget that is not in the grid changes nothing.
+    QLabel stranger;
+    grid.remove(&stranger);
+    QCOMPARE(minimums(), QStringLiteral("0 12 12 0"));
 }
 
 void TestGridWidgets::spacerMovesPastTheBlock()

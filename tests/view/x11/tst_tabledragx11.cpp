@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -65,6 +67,8 @@ class TestTableDragX11 : public QObject
 private slots:
     void initTestCase();
     void rowFromOneTableToTheOther();
+    void cellEditorOutlivesItsDrag_data();
+    void cellEditorOutlivesItsDrag();
 };
 
 void TestTableDragX11::initTestCase()
@@ -196,6 +200,125 @@ void TestTableDragX11::rowFromOneTableToTheOther()
     QVERIFY2(finished > drop, qPrintable(all));
     QCOMPARE(View::dragSourceId(), -1);
     driving.stop();
+    answering.stop();
+    QVERIFY(StandInSession::stop(peer));
+    QVERIFY(session.close());
+}
+
+// Text dragged out of the cell editor of an input array while the runtime
+// changes the table under it: Qt's drag loop runs inside the editor's mouse
+// handler, so the editor lives until the loop has returned and goes then.
+void TestTableDragX11::cellEditorOutlivesItsDrag_data()
+{
+    QTest::addColumn<QByteArray>("orders");
+    QTest::newRow("the current row moves") << QByteArray("{un 20 {{currentRow \"3\"}}}");
+    QTest::newRow("the row goes") << QByteArray(
+        "{un 20 {{size \"1\"}{bufferSize \"1\"}{currentRow \"0\"}}}"
+        "{rn 101}{rn 102}{rn 103}{rn 104}");
+    QTest::newRow("the table goes") << QByteArray("{rn 20}");
+}
+
+void TestTableDragX11::cellEditorOutlivesItsDrag()
+{
+    QFETCH(QByteArray, orders);
+    StandInSession session;
+    QVERIFY(session.listen());
+    RuntimePeer peer(session.options(QStringLiteral("x11-editor-drag")));
+    QByteArray values;
+    for (int i = 0; i < 5; ++i)
+        values += "{Value " + QByteArray::number(100 + i) + " {{value \"words " +
+                  QByteArray::number(i) + "\"}} {}}";
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"20\"}} "
+        "{{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}{Form 2 {{name \"f\"}} "
+        "{{Grid 3 {} {{Table 20 {{tabName \"t\"}{posX \"0\"}{posY \"0\"}{gridWidth \"30\"}"
+        "{gridHeight \"8\"}{size \"5\"}{offset \"0\"}{bufferSize \"5\"}{pageSize \"5\"}"
+        "{currentRow \"1\"}{currentColumn \"0\"}{active \"1\"}{dialogType \"InputArray\"}} "
+        "{{TableColumn 21 {{colName \"a\"}{text \"A\"}} {{Edit 22 {{width \"20\"}} {}}"
+        "{ValueList 23 {} {" +
+        values + "}}}}}}}}}}}}}}\n";
+    View *view = StandInSession::start(peer, tree, 104);
+    QVERIFY(view);
+    qsizetype seen = 0;
+    int order = 1;
+    // Every event message is answered; the page stays five rows.
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        while (seen < peer.received().size()) {
+            const QByteArray data = peer.received().at(seen++).data;
+            if (!data.startsWith("event _om"))
+                continue;
+            const QByteArray reply =
+                data.contains("pageSize") ? "{un 20 {{pageSize \"5\"}{bufferSize \"5\"}}}" : "";
+            peer.send("om " + QByteArray::number(++order) + " {" + reply + "}\n");
+        }
+    });
+    answering.start(10);
+    auto *table = qobject_cast<QAbstractItemView *>(view->nodeById(20)->widget());
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+    QTRY_VERIFY_WITH_TIMEOUT((table->window()->resize(700, 400), table->viewport()->height() > 100),
+                             10000);
+    QLineEdit *line = nullptr;
+    QTRY_VERIFY((line = qobject_cast<QLineEdit *>(
+                     table->indexWidget(table->model()->index(1, 0)))) != nullptr);
+    QTRY_VERIFY(line->hasFocus());
+    QPointer<QLineEdit> editor = line;
+    editor->selectAll();
+    // A point inside the selected text: past its first letters.
+    const QPoint start(editor->contentsRect().left() + 4 +
+                           editor->fontMetrics().horizontalAdvance(QStringLiteral("wor")),
+                       editor->height() / 2);
+
+    bool dragRan = false;
+    bool aliveAfterTheOrders = false;
+    int step = 0;
+    QTimer driving;
+    QElapsedTimer clock;
+    clock.start();
+    // Runs inside the drag's loop.
+    connect(&driving, &QTimer::timeout, this, [&] {
+        if (clock.elapsed() > 15000) {
+            QDrag::cancel();
+            driving.stop();
+            return;
+        }
+        NodePointer node = view ? view->nodeById(20) : NodePointer();
+        if (step == 0) {
+            // Qt makes the drag a child of the editor it runs from.
+            if (!editor || !editor->findChild<QDrag *>())
+                return;
+            dragRan = true;
+            peer.send("om 90 {" + orders + "}\n");
+            ++step;
+            return;
+        }
+        const bool applied = orders.startsWith("{rn 20}")
+                                 ? !node
+                                 : (node && (orders.contains("size") ? node->getSize() == 1
+                                                                     : node->getCurrentRow() == 3));
+        if (!applied)
+            return;
+        aliveAfterTheOrders = !editor.isNull();
+        driving.stop();
+        QDrag::cancel();
+    });
+    driving.start(10);
+    QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint away = start + QPoint(0, QApplication::startDragDistance() * 4);
+    QMouseEvent move(QEvent::MouseMove, away, editor->mapToGlobal(away), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &move);
+    QTRY_VERIFY_WITH_TIMEOUT(!driving.isActive(), 20000);
+    QVERIFY(dragRan);
+    QVERIFY(aliveAfterTheOrders);
+    // Once the loop has returned the editor goes.
+    QTRY_VERIFY(editor.isNull());
+    if (orders.contains("currentRow \"3\"")) {
+        // The runtime's row has its own editor.
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(3, 0))));
+    }
     answering.stop();
     QVERIFY(StandInSession::stop(peer));
     QVERIFY(session.close());
