@@ -80,8 +80,13 @@ function(mox_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(platform offscreen)
   endif()
-  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV}
-          ${T_ENV})
+  set(sanitizer_env ${MOX_TEST_SANITIZER_ENV})
+  if(T_X11 AND MOX_SANITIZE)
+    # The GL driver is unloaded before the leak check and keeps no frame
+    # pointers: only the slow unwinder reaches the library that called it.
+    list(TRANSFORM sanitizer_env REPLACE "^(LSAN_OPTIONS=.*)$" "\\1:fast_unwind_on_malloc=0")
+  endif()
+  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${sanitizer_env} ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
