@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <memory>
+
 namespace {
 
 // A field 4 with the decoration 5 of the kind; the field is current.
@@ -449,8 +451,10 @@ void TestRipFields::cellsWithoutWidget()
     auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
     auto *element = dynamic_cast<FormElement *>(app.node(24).get());
     QVERIFY(decoration && element);
-    auto *cell = qobject_cast<FRipCHECK *>(
+    // A table deletes its cell controllers; the test stands in for it.
+    const std::unique_ptr<FWidget> made(
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
+    auto *cell = qobject_cast<FRipCHECK *>(made.get());
     QVERIFY(cell);
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
@@ -477,8 +481,10 @@ void TestRipFields::pictureCellTakesTheImage()
     auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
     auto *element = dynamic_cast<FormElement *>(app.node(24).get());
     QVERIFY(decoration && element);
-    auto *cell = qobject_cast<FRipBMP *>(
+    // A table deletes its cell controllers; the test stands in for it.
+    const std::unique_ptr<FWidget> made(
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
+    auto *cell = qobject_cast<FRipBMP *>(made.get());
     QVERIFY(cell);
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
