@@ -31,6 +31,26 @@
 
 namespace {
 
+// The length of the longest start of text that fits, a longer start never
+// fitting where a shorter one does not: halving keeps a huge paste from
+// being measured once per character it loses.
+template<class Fits>
+qsizetype longestFittingStart(const QString &text, const Fits &fits)
+{
+    if (fits(text))
+        return text.size();
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (fits(text.left(middle)))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 QString withoutNul(QString text)
 {
     text.remove(QChar(0));
@@ -741,8 +761,8 @@ void WTextEdit::checkMax(QString &text)
     const Decoration *d = decoration();
     const int maxLength = d ? d->getMaxLength() : 0;
     if (maxLength > 0) {
-        while (!text.isEmpty() && base + MBStringLength(text) > maxLength)
-            text.chop(1);
+        text.truncate(longestFittingStart(
+            text, [&](const QString &start) { return base + MBStringLength(start) <= maxLength; }));
         if (text.isEmpty())
             return;
     }
@@ -751,14 +771,11 @@ void WTextEdit::checkMax(QString &text)
         return;
     const int currentWidth = textColumnWidth(current);
     const int replacedWidth = textColumnWidth(replaced);
-    while (!text.isEmpty()) {
-        if (currentWidth + textColumnWidth(text) - replacedWidth <= limit) {
-            if (overwriteMode() && !cursor.hasSelection())
-                selectNextOVRChar();
-            return;
-        }
-        text.chop(1);
-    }
+    text.truncate(longestFittingStart(text, [&](const QString &start) {
+        return currentWidth + textColumnWidth(start) - replacedWidth <= limit;
+    }));
+    if (!text.isEmpty() && overwriteMode() && !cursor.hasSelection())
+        selectNextOVRChar();
 }
 
 bool WTextEdit::maxReached(QString typed)
