@@ -82,9 +82,10 @@ function(mox_add_test name)
   endif()
   set(sanitizer_env ${MOX_TEST_SANITIZER_ENV})
   if(T_X11 AND MOX_SANITIZE)
-    # The GL driver is unloaded before the leak check and keeps no frame
-    # pointers: only the slow unwinder reaches the library that called it.
-    list(TRANSFORM sanitizer_env REPLACE "^(LSAN_OPTIONS=.*)$" "\\1:fast_unwind_on_malloc=0")
+    # No X11 test draws with GL, but the browser engine makes a GLX context
+    # at start, and Mesa keeps state from it that the leak check sees once
+    # the driver is unloaded, where no frame names it.
+    list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none)
   endif()
   set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${sanitizer_env} ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
