@@ -456,6 +456,9 @@ void TestRipFields::cellsWithoutWidget()
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
     auto *cell = qobject_cast<FRipCHECK *>(made.get());
     QVERIFY(cell);
+    // The render pass made the Value's own cell controller: the test's
+    // takes its place, and the one it replaces goes.
+    delete element->controller();
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
     cell->updateAttribute(aui::attr::value, QStringLiteral("Y"));
@@ -486,6 +489,9 @@ void TestRipFields::pictureCellTakesTheImage()
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
     auto *cell = qobject_cast<FRipBMP *>(made.get());
     QVERIFY(cell);
+    // The render pass made the Value's own cell controller: the test's
+    // takes its place, and the one it replaces goes.
+    delete element->controller();
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
     WTableItem *item = cell->getTableItem();
