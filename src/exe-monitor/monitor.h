@@ -410,6 +410,7 @@ private slots:
 
 private:
     Monitor();
+    static void releaseNetwork();
     bool listenerOnAnyAddress() const;
     void startCoarseTimer(int &id, int msec);
     void resolveDefaultFamilies();
