@@ -53,8 +53,6 @@
 #include <QSystemTrayIcon>
 #include <QWebEnginePage>
 
-#include <utility>
-
 namespace {
 
 constexpr qint64 httpCacheSize = 320 * 1024 * 1024;
@@ -161,10 +159,6 @@ Monitor::Monitor()
     // manager. The server pages' answers reach every HTTP session.
     m_Network->setCookieJar(CookiesManager::instance());
     CookiesManager::instance()->setParent(nullptr);
-    // The manager's connections live in Qt's network thread, which is not
-    // cleaned up once the application object is gone; this object outlives
-    // it, so the manager goes with the application.
-    qAddPostRoutine(&Monitor::releaseNetwork);
     HttpSessionEvents *events = HttpSessionEvents::instance();
     connect(this, &Monitor::ssoResult, events, &HttpSessionEvents::ssoResult);
     connect(this, &Monitor::promptDialogCanceled, events, &HttpSessionEvents::promptDialogCanceled);
@@ -173,12 +167,6 @@ Monitor::Monitor()
     const QMetaEnum features = QMetaEnum::fromType<QWebEnginePage::Feature>();
     for (int i = 0; i < features.keyCount(); ++i)
         m_Permissions.insert(features.value(i), false);
-}
-
-void Monitor::releaseNetwork()
-{
-    Monitor &monitor = instance();
-    delete std::exchange(monitor.m_Network, nullptr);
 }
 
 Monitor::~Monitor()

@@ -410,7 +410,6 @@ private slots:
 
 private:
     Monitor();
-    static void releaseNetwork();
     bool listenerOnAnyAddress() const;
     void startCoarseTimer(int &id, int msec);
     void resolveDefaultFamilies();
