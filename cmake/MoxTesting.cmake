@@ -48,6 +48,11 @@ if(MOX_SANITIZE)
       "ASAN_OPTIONS=detect_leaks=1"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1")
+  # The browser engine's own wrong-sized deletes, which no option limits to
+  # that library; see the file.
+  add_library(mox_enginedeletes OBJECT ${PROJECT_SOURCE_DIR}/tests/common/enginedeletes.cpp)
+  set_target_properties(mox_enginedeletes PROPERTIES AUTOMOC OFF)
+  target_link_libraries(mox_enginedeletes PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
 # Every test program sets up a temporary home of its own (tests/common/
@@ -87,6 +92,9 @@ function(mox_add_test name)
   # A changed shared library is picked up when the test starts: relinking
   # every test after each change in moxcore would cost minutes.
   set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
+  if(MOX_SANITIZE)
+    target_link_libraries(${name} PRIVATE mox_enginedeletes)
+  endif()
   target_compile_options(${name} PRIVATE ${MOX_TEST_COMPILE_OPTIONS})
   if(moxcore IN_LIST T_LIBS)
     mox_test_pch_target()
@@ -108,8 +116,14 @@ function(mox_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(platform offscreen)
   endif()
-  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${MOX_TEST_SANITIZER_ENV}
-          ${T_ENV})
+  set(sanitizer_env ${MOX_TEST_SANITIZER_ENV})
+  if(T_X11 AND MOX_SANITIZE)
+    # No X11 test draws with GL, but the browser engine makes a GLX context
+    # at start, and Mesa keeps state from it that the leak check sees once
+    # the driver is unloaded, where no frame names it.
+    list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none)
+  endif()
+  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${sanitizer_env} ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   mox_isolate_test(${name})
   if(T_LABELS)

@@ -497,7 +497,11 @@ void tst_HttpConnection::sessionHeaderOrder()
     QPointer<Connection> connection = start();
     TestFrontEnd *fe = frontEnd();
     QVERIFY(fe);
-    QTRY_VERIFY(fe->isEnded());
+    // The connection deletes its front end soon after the end: the end is
+    // counted as it comes, the front end asked only while it lives.
+    const QPointer<TestFrontEnd> living(fe);
+    QSignalSpy ended(fe, &TestFrontEnd::ended);
+    QTRY_VERIFY(!ended.isEmpty() || (living && living->isEnded()));
     QTRY_VERIFY(connection.isNull());
     QStringList seen;
     for (const QString &t : m_host->traces()) {

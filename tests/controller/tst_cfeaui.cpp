@@ -132,8 +132,8 @@ void TestCFEAui::terminationAsksAndEndsOnYes()
     BoxAnswers boxes{QMessageBox::StandardButton(answer)};
     App app;
     const QPointer<CFEAui> fe = app.session.frontEnd;
-    // The tree deletes its widgets with the View.
-    app.view()->userInterfaceNode()->setWidget(new QWidget);
+    // The rendered root has its window, which goes with the View.
+    QVERIFY(app.view()->userInterfaceNode()->widget());
     fe->tryTerminate();
     QCOMPARE(app.sentTexts(), QStringList{"close\n"});
     QCOMPARE(app.session.types, QList<int>{4});
@@ -170,7 +170,7 @@ void TestCFEAui::answerStopsTheTerminationTimer()
     session.frontEnd->incomingData(
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}");
     View *view = session.frontEnd->view();
-    view->userInterfaceNode()->setWidget(new QWidget);
+    QVERIFY(view->userInterfaceNode()->widget());
     session.sent.clear();
     session.types.clear();
     session.frontEnd->tryTerminate();
@@ -185,8 +185,8 @@ void TestCFEAui::logReplayEndsWithoutClose()
 {
     App app;
     app.session.frontEnd->setLogReplay(true);
-    // The tree deletes its widgets with the View.
-    app.view()->userInterfaceNode()->setWidget(new QWidget);
+    // The rendered root has its window, which goes with the View.
+    QVERIFY(app.view()->userInterfaceNode()->widget());
     const QPointer<CFEAui> fe = app.session.frontEnd;
     fe->tryTerminate();
     QVERIFY(app.session.sent.isEmpty());

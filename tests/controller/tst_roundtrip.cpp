@@ -162,7 +162,7 @@ void TestRoundTrip::roundTrip()
 
     // The user closes: "close" goes out, the runtime stays silent, the
     // question comes and Yes ends the application.
-    view->userInterfaceNode()->setWidget(new QWidget);
+    QVERIFY(view->userInterfaceNode()->widget());
     fe->tryTerminate();
     QTRY_VERIFY(std::any_of(
         peer.received().cbegin(), peer.received().cend(),

@@ -183,7 +183,13 @@ void AppServer::onNewConnection()
         client->socket = socket;
         m_clients.append(client);
         Client *raw = client.get();
-        connect(socket, &QIODevice::readyRead, this, [this, raw] { readClient(raw); });
+        // An answer can end the connection while its request is read: the
+        // client is dropped then, so each read holds it until it returns.
+        const std::weak_ptr<Client> weak = client;
+        connect(socket, &QIODevice::readyRead, this, [this, weak] {
+            if (const std::shared_ptr<Client> held = weak.lock())
+                readClient(held.get());
+        });
         connect(socket, &QAbstractSocket::disconnected, this, [this, raw, socket] {
             socket->deleteLater();
             m_clients.removeIf([raw](const std::shared_ptr<Client> &c) { return c.get() == raw; });

@@ -4,6 +4,7 @@
 // menu panel.
 #pragma once
 
+#include "common/livepointer.h"
 #include "view/actions/qareadycheck.h"
 #include "view/aui/auimenu.h"
 
@@ -90,18 +91,18 @@ private:
     bool isGone() const;
 
     Presentation m_Presentation = NotBuilt;
-    QPointer<QMainWindow> m_MenuWindow;
+    LivePointer<QMainWindow> m_MenuWindow;
     QPoint m_PopupPos;
     QPointer<QLabel> m_ImageLabel;
     QPointer<QLabel> m_CommentLabel;
-    QPointer<WMessageBox> m_MessageBox;
+    LivePointer<WMessageBox> m_MessageBox;
     int m_PopupTimer = 0;
     int m_MessageTimer = 0;
     int m_PopupHiddenTimer = 0;
     int m_QaFlushTimer = 0;
     int m_ButtonHeight = 0;
     bool m_PanelAttached = false;
-    QPointer<QMenu> m_PopupMenu;
+    LivePointer<QMenu> m_PopupMenu;
     QPointer<QWidget> m_WatchedParent;
     QaReadyCheck m_QaReady;
     QList<int> m_ButtonIds;

@@ -3,6 +3,7 @@
 // window, and as the pop-up tree window "STARTMENU".
 #pragma once
 
+#include "common/livepointer.h"
 #include "view/aui/auistartmenu.h"
 
 #include <QChar>
@@ -77,7 +78,7 @@ private:
     QString m_SettingsKeyPrefix;
     QHash<QTreeWidgetItem *, NodePointer> m_CommandByItem;
     QHash<QChar, NodePointer> m_Mnemonics;
-    QPointer<WMainWindow> m_PopupWindow;
+    LivePointer<WMainWindow> m_PopupWindow;
     QSize m_PopupSize{-1, -1};
     QPointer<QLabel> m_PopupCommentLabel;
     QHash<NodePointer, QPointer<QMenuBar>> m_MenuBarByWindow;

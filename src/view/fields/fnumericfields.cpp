@@ -234,7 +234,8 @@ FSpinEdit::~FSpinEdit()
 
 WSpinEdit *FSpinEdit::spinEdit() const
 {
-    return static_cast<WSpinEdit *>(widget());
+    // The filter reads it for every event, the last ones of a dying box too.
+    return qobject_cast<WSpinEdit *>(widget());
 }
 
 void FSpinEdit::prepareDoOnChange()

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <limits>
+
 namespace {
 
 void traceSkippedMenu(const char *function, int line)
@@ -198,7 +200,11 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
         return nullptr;
     const Node *table = strategy->node().get();
     ValueContainerNode *container = containerOfCell(m_formElement.get());
-    const int row = (table ? table->getOffset() : 0) + m_formElement->indexInParent();
+    // A runtime's offset may stand at the largest int.
+    const qint64 start = qint64(table ? table->getOffset() : 0) + m_formElement->indexInParent();
+    if (start > std::numeric_limits<int>::max())
+        return nullptr;
+    const int row = int(start);
     if (column < 0)
         column = columnIndexOf(container);
     WTableItem *cell = strategy->model()->item(row, column);

@@ -5,6 +5,7 @@
 // traditional window it is the node's own widget in the character grid.
 #pragma once
 
+#include "common/livepointer.h"
 #include "view/aui/auiscrollarea.h"
 #include "view/widget/wscrollbar.h"
 
@@ -73,7 +74,7 @@ private:
     bool m_wantedVisible = false;
     bool m_positioned = false;
     bool m_pageVisible = true;
-    QPointer<WScrollBar> m_scrollBar;
+    LivePointer<WScrollBar> m_scrollBar;
     QPointer<QWidget> m_overlay;
     int m_autoHideTimer = 0;
     int m_positionTimer = 0;

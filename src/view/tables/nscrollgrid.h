@@ -6,6 +6,7 @@
 // the parent grid.
 #pragma once
 
+#include "common/livepointer.h"
 #include "view/aui/auiscrollgrid.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wscrollbar.h"
@@ -107,7 +108,7 @@ private:
     bool m_buildReplicaViews = true;
     bool m_initialSizing = true;
     bool m_windowStateRestored = false;
-    QPointer<WScrollBar> m_scrollBar;
+    LivePointer<WScrollBar> m_scrollBar;
     bool m_childrenInParentGrid = false;
     int m_pageSizeTimer = 0;
     int m_measureTimer = 0;

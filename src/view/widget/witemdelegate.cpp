@@ -72,6 +72,12 @@ WItemDelegate::WItemDelegate(TablePrivateItemView *owner, int column)
 
 WItemDelegate::~WItemDelegate()
 {
+    // Painting takes the controller's widget out of the viewport: nothing
+    // else deletes it then.
+    FWidget *paint = m_paintController.data();
+    QWidget *painted = paint ? paint->widget() : nullptr;
+    if (painted && !painted->parentWidget())
+        delete painted;
     delete m_paintController.data();
 }
 

@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 
+#include <limits>
 #include <utility>
 
 int WTableViewQAProxy::proxyWidth() const
@@ -279,8 +280,9 @@ void WTableView::resyncRowOffset()
     QScrollBar *bar = QTableView::verticalScrollBar();
     if (!bar)
         return;
-    // QTableView realigns its rows with the bar's value on any step.
-    if (bar->value() != bar->maximum()) {
+    // QTableView realigns its rows with the bar's value on any step. A bar
+    // at the largest int (a runtime's absurd row count) has no room above.
+    if (bar->value() != bar->maximum() || bar->maximum() == std::numeric_limits<int>::max()) {
         scrollContentsBy(0, 1);
         return;
     }

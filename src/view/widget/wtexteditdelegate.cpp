@@ -116,6 +116,11 @@ WTextEditWithSearch *WTextEditDelegate::ensureMouseOverEditor(const QModelIndex 
     return mouseOverEditor;
 }
 
+WTextEditWithSearch *WTextEditDelegate::mouseOverWidget() const
+{
+    return mouseOverEditor;
+}
+
 void WTextEditDelegate::saveMouseOverScroll() const
 {
     WTextEdit *edit = mouseOverEditor ? mouseOverEditor->editor() : nullptr;
@@ -218,9 +223,13 @@ void WTextEditDelegate::setMouseOverGeometry()
 
 bool WTextEditDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only moves count: the editor's last events, sent while its widgets
+    // are destroyed, must not reach into them.
+    if (event->type() != QEvent::MouseMove)
+        return false;
     WTextEdit *edit = mouseOverEditor ? mouseOverEditor->editor() : nullptr;
     const Node *array = m_strategy ? m_strategy->node().get() : nullptr;
-    if (!edit || watched != edit->viewport() || event->type() != QEvent::MouseMove || !array ||
+    if (!edit || watched != edit->viewport() || !array ||
         array->getDialogType() != aui::val::DisplayArray)
         return false;
     auto *move = static_cast<QMouseEvent *>(event);

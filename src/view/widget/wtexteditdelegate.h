@@ -4,6 +4,7 @@
 // position it was left at.
 #pragma once
 
+#include "common/livepointer.h"
 #include "view/widget/witemdelegate.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ public:
                          const QStyleOptionViewItem &option, const NodePointer &value) const;
     WTextEditWithSearch *ensureMouseOverEditor(const QModelIndex &index) const;
     void saveMouseOverScroll() const;
-    WTextEditWithSearch *mouseOverWidget() const { return mouseOverEditor; }
+    WTextEditWithSearch *mouseOverWidget() const;
     int shownRow() const { return mouseOverRow; }
     QPair<int, int> scrollPosition(const QModelIndex &index) const
     {
@@ -51,7 +52,7 @@ protected slots:
 private:
     void takeAwayEditor() const;
 
-    mutable WTextEditWithSearch *mouseOverEditor = nullptr;
+    mutable LivePointer<WTextEditWithSearch> mouseOverEditor;
     mutable int mouseOverRow = -1;
     mutable QHash<QPersistentModelIndex, QPair<int, int>> scrollPositions;
     mutable QRect mouseOverGeometry;

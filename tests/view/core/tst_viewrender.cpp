@@ -568,6 +568,8 @@ void TestViewRender::toggleFullScreenTwiceRestoresTheState()
     }
     WindowedView app;
     auto *main = new WMainWindow;
+    // The fixture's plain window makes way for a main window.
+    delete app.windowNode->widget();
     app.windowNode->setWidget(main);
     main->show();
     const Qt::WindowStates before = main->windowState();

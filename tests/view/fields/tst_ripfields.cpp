@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <memory>
+
 namespace {
 
 // A field 4 with the decoration 5 of the kind; the field is current.
@@ -449,9 +451,14 @@ void TestRipFields::cellsWithoutWidget()
     auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
     auto *element = dynamic_cast<FormElement *>(app.node(24).get());
     QVERIFY(decoration && element);
-    auto *cell = qobject_cast<FRipCHECK *>(
+    // A table deletes its cell controllers; the test stands in for it.
+    const std::unique_ptr<FWidget> made(
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
+    auto *cell = qobject_cast<FRipCHECK *>(made.get());
     QVERIFY(cell);
+    // The render pass made the Value's own cell controller: the test's
+    // takes its place, and the one it replaces goes.
+    delete element->controller();
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
     cell->updateAttribute(aui::attr::value, QStringLiteral("Y"));
@@ -477,9 +484,14 @@ void TestRipFields::pictureCellTakesTheImage()
     auto *decoration = dynamic_cast<Decoration *>(app.node(22).get());
     auto *element = dynamic_cast<FormElement *>(app.node(24).get());
     QVERIFY(decoration && element);
-    auto *cell = qobject_cast<FRipBMP *>(
+    // A table deletes its cell controllers; the test stands in for it.
+    const std::unique_ptr<FWidget> made(
         decoration->createCellController(Shared<FormElement>(element), &strategy, 0));
+    auto *cell = qobject_cast<FRipBMP *>(made.get());
     QVERIFY(cell);
+    // The render pass made the Value's own cell controller: the test's
+    // takes its place, and the one it replaces goes.
+    delete element->controller();
     element->setController(cell);
     QCOMPARE(cell->widget(), nullptr);
     WTableItem *item = cell->getTableItem();

@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <memory>
+
 using namespace aui;
 
 namespace {
@@ -710,9 +712,11 @@ void TestWindow::titleAndIcon()
     App app;
     QPixmap appIcon(16, 16);
     appIcon.fill(Qt::red);
-    auto *rootWindow = new QWidget;
+    // The root lets go of a widget that is not a main window without
+    // deleting it: this one is the test's.
+    const auto rootWindow = std::make_unique<QWidget>();
     rootWindow->setWindowIcon(QIcon(appIcon));
-    app.ui->setWidget(rootWindow);
+    app.ui->setWidget(rootWindow.get());
 
     NWindow *named = app.window(1, QStringLiteral("main"));
     QCOMPARE(named->widget()->windowTitle(), QStringLiteral("main"));
@@ -834,7 +838,10 @@ void TestWindow::actionFrames()
     const QList<QDockWidget *> docks = main->findChildren<QDockWidget *>();
     QCOMPARE(docks.size(), (panelArea ? 1 : 0) + (ringArea && !shared ? 1 : 0));
 
-    NodePointer(window)->removeFromTree();
+    // Held here: the tree's reference is the last one, and the node is read
+    // after its removal.
+    const NodePointer held(window);
+    held->removeFromTree();
     QVERIFY(!window->actionPanel() && !window->ringMenu());
     QCOMPARE(window->actionPanelSize().isValid(), panelArea != 0);
 }

@@ -621,7 +621,8 @@ void TestFormLayout::galleryFieldInItsCell()
     View *view = gallery();
     QVERIFY(view);
     const Section &own = sections().at(section);
-    const Kind &kind = kindsOf(own).at(index);
+    // A copy: the list the kind comes from is a temporary.
+    const Kind kind = kindsOf(own).at(index);
     int row = rowOf(own, index);
     WBaseGrid *grid = placingGrid(view, own.inherited ? 3 : own.id);
     int column = 11;
