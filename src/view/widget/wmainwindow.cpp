@@ -540,10 +540,14 @@ void WMainWindow::checkGeometry()
     int maxH = 0;
     getMaxGeometry(maxW, maxH);
 
+    // The window manager fits a maximized window to a changed work area itself;
+    // resizing it here, before the manager did, would take its maximized state off.
     const bool maximized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximized)
+        m_flags.deskChanged = false;
     if (qobject_cast<WMdiSubWindow *>(parentWidget()) || isMDIContainer() || isTabbedMdiChild() ||
-        m_flags.tabbedContainer || isMinimized() || (maximized && !m_flags.deskChanged) ||
-        m_flags.separatorDrag || !m_scrollView || !m_scrollView->adaptMinSize()) {
+        m_flags.tabbedContainer || isMinimized() || maximized || m_flags.separatorDrag ||
+        !m_scrollView || !m_scrollView->adaptMinSize()) {
         m_resizeState = NoSizeCheck;
         return;
     }
