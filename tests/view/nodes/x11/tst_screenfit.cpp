@@ -5,6 +5,7 @@
 // check leaves alone keep their size.
 #include "../../../common/isolatedhome.h"
 #include "../../windowfixture.h"
+#include "view/core/windowplacesettings.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wscrollview.h"
@@ -68,7 +69,9 @@ struct FormWindow
         main->setScrollView(scrollView);
     }
     ~FormWindow() { delete main.data(); }
-    bool fits() const { return screenArea().contains(main->frameGeometry()); }
+    // The frame as the X server has it: Qt's frame margins can lag behind a
+    // maximized window's.
+    bool fits() const { return screenArea().contains(WindowPlaceSettings::frameOf(main)); }
 
     QPointer<CheckedWindow> main;
     QPointer<WScrollView> scrollView;
