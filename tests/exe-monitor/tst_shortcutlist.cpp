@@ -11,6 +11,7 @@
 #include "config/settingsmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/shortcutsmodel.h"
+#include "shortcutfiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -36,18 +37,6 @@ QStringList names(const ShortcutsModel &model)
     QStringList list;
     for (int row = 0; row < model.rowCount(); ++row)
         list.append(model.index(row, 0).data().toString());
-    return list;
-}
-
-QStringList fileNames(const QString &path)
-{
-    QDomDocument document;
-    document.setContent(readFile(path));
-    QStringList list;
-    const QDomNodeList elements = document.elementsByTagName("Shortcut");
-    for (int i = 0; i < elements.size(); ++i)
-        list.append(elements.at(i).toElement().attribute("name"));
-    list.sort();
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include "config/directshortcut.h"
 #include "config/settingsmanager.h"
 #include "exe-monitor/shortcutsmodel.h"
+#include "shortcutfiles.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -39,19 +40,6 @@ QStringList rows(const ShortcutsModel &model, bool sorted = false)
     if (sorted)
         list.sort();
     return list;
-}
-
-// The names of the Shortcut elements of a file, read with our own parser.
-QStringList fileNames(const QString &path)
-{
-    QDomDocument document;
-    document.setContent(readFile(path));
-    QStringList names;
-    const QDomNodeList list = document.elementsByTagName("Shortcut");
-    for (int i = 0; i < list.size(); ++i)
-        names.append(list.at(i).toElement().attribute("name"));
-    names.sort();
-    return names;
 }
 
 void addSettingsShortcut(const QString &name, const char *type)

@@ -7,6 +7,7 @@
 // terminal commands, and screenshots of every page and tab.
 #include "../../common/isolatedhome.h"
 #include "../../common/testfiles.h"
+#include "../shortcutfiles.h"
 #include "common/dialogrunner.h"
 #include "config/configurationmanager.h"
 #include "config/directshortcut.h"
@@ -495,18 +496,6 @@ QByteArray shortcutFile(const QByteArray &shortcuts)
 {
     return "<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"2\"><Shortcuts>" +
            shortcuts + "</Shortcuts></kmv>";
-}
-
-QStringList fileNames(const QString &path)
-{
-    QDomDocument document;
-    document.setContent(readFile(path));
-    QStringList list;
-    const QDomNodeList elements = document.elementsByTagName("Shortcut");
-    for (int i = 0; i < elements.size(); ++i)
-        list.append(elements.at(i).toElement().attribute("name"));
-    list.sort();
-    return list;
 }
 
 ConfigurationManager &config()
