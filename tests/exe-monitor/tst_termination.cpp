@@ -3,6 +3,7 @@
 // settings saved) without asking anybody, within a few seconds, also while
 // boxes are open; the X server going away ends it without a crash.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,23 +15,6 @@
 #include <csignal>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return -1;
-    return server.serverPort();
-}
-
-bool listensOn(int port)
-{
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-    const bool connected = probe.waitForConnected(200);
-    probe.abort();
-    return connected;
-}
 
 // The title as a POSIX extended expression, as xdotool matches names.
 QString extendedRegexFor(const QString &text)
@@ -147,7 +131,7 @@ void TestTermination::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(m_display.start());
-    m_port = freePort();
+    m_port = freeLoopbackPort();
     QVERIFY(m_port > 0);
     m_record = m_dir->filePath(QStringLiteral("record.txt"));
 }
@@ -274,7 +258,7 @@ void TestTermination::signalEndsInOrder()
     } else {
         QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
                           QString::number(m_port), QStringLiteral("-q")}));
-        QTRY_VERIFY_WITH_TIMEOUT(listensOn(m_port), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(m_port)), 60000);
         QVERIFY(startRuntime(scene == Scene::MessageBox ? messageBox + application : application));
         if (scene == Scene::MessageBox)
             QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Runtime system Info message (7)")),
@@ -313,7 +297,7 @@ void TestTermination::displayGoneIsNoCrash()
     QFETCH(bool, withApplication);
     QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
                       QString::number(m_port), QStringLiteral("-q")}));
-    QTRY_VERIFY_WITH_TIMEOUT(listensOn(m_port), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(m_port)), 60000);
     // A handshake is answered from the event loop: the program has started.
     QVERIFY(startRuntime(withApplication ? application : QByteArray("close\n")));
     if (!withApplication)
@@ -329,7 +313,7 @@ void TestTermination::displayGoneIsNoCrash()
     QFile settings(settingsFile());
     QVERIFY2(settings.open(QIODevice::ReadOnly), qPrintable(settings.fileName()));
     QVERIFY(settings.readAll().contains("useDarkMode="));
-    QVERIFY(!listensOn(m_port));
+    QVERIFY(!listensOnLoopback(quint16(m_port)));
     if (withApplication)
         QVERIFY(runtimeEnded());
 }
