@@ -818,7 +818,9 @@ void MOX::restoreWindowState()
     if (!reduced.isEmpty() && value == -1) {
         entry = Monitor::en_US;
         for (int i = 0; i < languages.keyCount(); ++i) {
-            if (QString::fromLatin1(languages.key(i)).contains(reduced)) {
+            // The language part itself: "C" (no locale set) is in no
+            // language's name, though a letter of "zh_CN".
+            if (QString::fromLatin1(languages.key(i)).section(QLatin1Char('_'), 0, 0) == reduced) {
                 entry = i;
                 break;
             }

@@ -964,6 +964,11 @@ void TestMonitorWindow::languagePick_data()
                            << "en_US";
     QTest::newRow("zh-TW") << "zh-TW"
                            << "zh_CN";
+    // No locale set: "C" is a letter of "zh_CN", no language.
+    QTest::newRow("C") << "C"
+                       << "en_US";
+    QTest::newRow("language only") << "de"
+                                   << "de_DE";
 }
 
 void TestMonitorWindow::languagePick()
