@@ -57,6 +57,12 @@ if(NOT XCB_FOUND)
   message(FATAL_ERROR "libxcb was not found: install the Debian package libxcb1-dev")
 endif()
 
+# Test scripts move the real pointer through the X server's test extension.
+pkg_check_modules(XTST QUIET IMPORTED_TARGET xtst x11)
+if(NOT XTST_FOUND)
+  message(FATAL_ERROR "libXtst was not found: install the Debian package libxtst-dev")
+endif()
+
 find_package(LibArchive QUIET)
 if(NOT LibArchive_FOUND)
   message(FATAL_ERROR "libarchive was not found: install the Debian package libarchive-dev")

@@ -66,6 +66,8 @@ QString FrontCallHost::reportPrinter() const
 
 void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) {}
 
+void FrontCallHost::registerQAEventPair(QObject *, QEvent *) {}
+
 UpdateNotifier *UpdateNotifier::instance()
 {
     static UpdateNotifier notifier;

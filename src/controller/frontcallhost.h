@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 // Tells the "monitor" modules what the client decided about an update.
@@ -49,4 +50,8 @@ public:
     virtual QString reportPrinter() const;
     virtual void handOverUpdate(const QString &file, const QString &question, bool elevated,
                                 int connection);
+    // The test-automation player posts the event to the receiver: the
+    // application object delivers it as coming from the window system. The
+    // default does nothing (the event arrives as an ordinary posted one).
+    virtual void registerQAEventPair(QObject *receiver, QEvent *event);
 };

@@ -1,5 +1,7 @@
-// Module "qa", the front calls of test automation. The player that serves
-// them is not part of this client yet: every call is answered -1.
+// Module "qa", the front calls of test automation. Served so far: startqa,
+// which switches the process and the calling application into test mode,
+// and playeventlist, which hands a script to the event player. Every other
+// call is answered -1.
 #pragma once
 
 #include "controller/fcextension.h"
@@ -21,5 +23,8 @@ public:
     static void setQAModeActive(bool active);
 
 private:
+    void startQA(FCDispatcher *dispatcher);
+    void playEventList(FCDispatcher *dispatcher);
+
     QString m_remoteControlTarget;
 };

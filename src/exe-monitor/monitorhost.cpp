@@ -9,6 +9,7 @@
 #include "exe-monitor/ftcpserver.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
+#include "exe-monitor/qtsingleapplication.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -393,4 +394,10 @@ void MonitorConnectionHost::forgetStoredPassword(const QUrl &url)
 QUrl MonitorConnectionHost::proxyUrl() const
 {
     return Monitor::instance().proxyUrl();
+}
+
+void MonitorConnectionHost::registerQAEventPair(QObject *receiver, QEvent *event)
+{
+    if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
+        app->addQAEventPair(receiver, event);
 }

@@ -76,6 +76,7 @@ public:
     QFont reportFont() const override;
     int reportPrinterBehavior() const override;
     QString reportPrinter() const override;
+    void registerQAEventPair(QObject *receiver, QEvent *event) override;
 };
 
 // What configuration files and shortcuts get from the running client: its

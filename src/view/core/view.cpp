@@ -95,6 +95,7 @@ View::View(AUIConnection *connection, QObject *parent)
 
 View::~View()
 {
+    emit viewDeleted(this);
     // The form-edit highlight goes before the nodes it frames.
     delete findChild<NodeSelection *>(QString(), Qt::FindDirectChildrenOnly);
     delete m_WidgetTreeView.data();
