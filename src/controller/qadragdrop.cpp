@@ -148,17 +148,18 @@ bool QAEventPlayer::prepareColumnResize(QADragResizeColumnEvent *event, QPoint &
         stopFlag = true;
         return false;
     }
-    AbstractItemView *part = table->itemView();
+    // Read where the header draws the section: the view's own column
+    // position is off by the view's frame.
     const int y = header->mapToGlobal(header->rect().center()).y();
-    QWidget *viewWidget = part->asWidget();
     const int left =
-        viewWidget->mapToGlobal(QPoint(part->columnViewportPosition(event->dragColumn), 0)).x();
+        header->mapToGlobal(QPoint(header->sectionViewportPosition(event->dragColumn), 0)).x();
     const int right = left + header->sectionSize(event->dragColumn);
     start = QPoint(right, y);
     end = QPoint(left + event->newWidth, y);
     if (event->probe == -1000) {
         event->probe = right - 2;
-    } else if (header->cursor().shape() == Qt::SplitHCursor) {
+    } else if (header->cursor().shape() == Qt::SplitHCursor ||
+               header->viewport()->cursor().shape() == Qt::SplitHCursor) {
         start.setX(event->probe);
         end.setX(end.x() + (event->probe - right));
         release = QCursor::pos();
@@ -189,18 +190,14 @@ bool QAEventPlayer::prepareColumnMove(QADragMoveColumnEvent *event, QPoint &star
         stopFlag = true;
         return false;
     }
-    AbstractItemView *part = table->itemView();
-    QWidget *viewWidget = part->asWidget();
     const int y = source->mapToGlobal(source->rect().center()).y();
     const int sourceSize = source->sectionSize(event->dragColumn);
-    const int startX = part->columnViewportPosition(event->dragColumn) + sourceSize / 2;
-    const int t = part->columnViewportPosition(targetColumn);
+    const int startX = source->sectionViewportPosition(event->dragColumn) + sourceSize / 2;
+    const int t = source->sectionViewportPosition(targetColumn);
     const int w = source->sectionSize(targetColumn);
-    const int endX = startX < source->sectionPosition(targetColumn)
-                         ? t + w / 4 + sourceSize / 2
-                         : t + w - w / 4 - sourceSize / 2;
-    start = QPoint(viewWidget->mapToGlobal(QPoint(startX, 0)).x(), y);
-    end = QPoint(viewWidget->mapToGlobal(QPoint(endX, 0)).x(), y);
+    const int endX = startX < t ? t + w / 4 + sourceSize / 2 : t + w - w / 4 - sourceSize / 2;
+    start = QPoint(source->mapToGlobal(QPoint(startX, 0)).x(), y);
+    end = QPoint(source->mapToGlobal(QPoint(endX, 0)).x(), y);
     release = start;
     moveMouseTo(start);
     return true;

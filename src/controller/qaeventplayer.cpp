@@ -405,15 +405,21 @@ void QAEventPlayer::discard(QAEvent *event)
 
 void QAEventPlayer::removeView(const View *view)
 {
-    for (qsizetype i = 0; i < m_queue.size();) {
-        QAEvent *event = m_queue.at(i);
+    // One pass: a long script must not cost a search per record.
+    QList<QAEvent *> kept;
+    kept.reserve(m_queue.size());
+    for (QAEvent *event : std::as_const(m_queue)) {
         if (event->view != view) {
-            ++i;
+            kept.append(event);
             continue;
         }
         event->view = nullptr;
-        discard(event);
+        if (event->inUse)
+            m_retired.append(event);
+        else
+            delete event;
     }
+    m_queue.swap(kept);
     // The View still holds its registry while it announces its end.
     if (m_currentView == view)
         stopTimer();

@@ -1,0 +1,799 @@
+// The test-automation player: the script language as a table, and scripts
+// that an application of the runtime stand-in sends with "startqa" and
+// "playeventlist", played on its real widgets, with what reaches the runtime.
+#include "../common/isolatedhome.h"
+#include "../view/eventtext.h"
+#include "controller/frontcallhost.h"
+#include "controller/qaeventplayer.h"
+#include "exe-monitor/qtsingleapplication.h"
+#include "fcremote.h"
+#include "view/core/view.h"
+
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// The application object delivers the player's posted events as coming from
+// the window system, as the Monitor's host arranges it.
+class PairHost : public FrontCallHost
+{
+public:
+    PairHost() { FrontCallHost::install(this); }
+    ~PairHost() override { FrontCallHost::install(nullptr); }
+    void registerQAEventPair(QObject *receiver, QEvent *event) override
+    {
+        if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
+            app->addQAEventPair(receiver, event);
+    }
+};
+
+// Time that moves only when the test says so; single shots wait for it.
+class TestClock : public QAClock
+{
+public:
+    qint64 now() const override { return m_now; }
+    void singleShot(int ms, QObject *context, std::function<void()> call) override
+    {
+        shots.append({ms, QPointer<QObject>(context), std::move(call)});
+    }
+    void advance(qint64 ms) { m_now += ms; }
+    // Runs every shot of that length; false when none was there.
+    bool fire(int ms)
+    {
+        bool any = false;
+        for (qsizetype i = 0; i < shots.size();) {
+            if (shots.at(i).ms != ms) {
+                ++i;
+                continue;
+            }
+            Shot shot = shots.takeAt(i);
+            if (shot.context)
+                shot.call();
+            any = true;
+        }
+        return any;
+    }
+
+    struct Shot
+    {
+        int ms;
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
+    QList<Shot> shots;
+
+private:
+    qint64 m_now = 1000000;
+};
+
+// Counts the spontaneous mouse presses and releases a widget receives.
+class SpontaneousFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease) {
+            ++mouse;
+            if (event->spontaneous())
+                ++spontaneous;
+        }
+        return false;
+    }
+    int mouse = 0;
+    int spontaneous = 0;
+};
+
+// One application: a window with a dialog that has its actions, two edits,
+// a two-state and a tri-state check box and a button.
+const QByteArray formTree =
+    "om 1 {{an 0 UserInterface 0 {{name \"qa\"}{runtimeStatus \"interactive\"}{focus \"3\"}} "
+    "{{Window 1 {{name \"w\"}} {{Dialog 20 {{active \"1\"}} {{Action 21 {{name \"save\"}"
+    "{active \"1\"}} {}}}}{Form 2 {{name \"f\"}} {{Grid 30 {{width \"30\"}{height \"6\"}} {"
+    "{FormField 3 {{name \"f.a\"}{colName \"a\"}{active \"1\"}{dialogType \"Input\"}} "
+    "{{Edit 4 {{posX \"0\"}{posY \"0\"}{width \"10\"}{gridWidth \"10\"}} {}}}}"
+    "{FormField 5 {{name \"f.b\"}{colName \"b\"}{active \"1\"}{dialogType \"Input\"}} "
+    "{{Edit 6 {{posX \"0\"}{posY \"1\"}{width \"10\"}{gridWidth \"10\"}} {}}}}"
+    "{FormField 7 {{name \"f.c\"}{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+    "{notNull \"1\"}{value \"0\"}} {{CheckBox 8 {{text \"Two\"}{posX \"0\"}{posY \"2\"}"
+    "{gridWidth \"10\"}} {}}}}"
+    "{FormField 9 {{name \"f.d\"}{colName \"d\"}{active \"1\"}{dialogType \"Input\"}"
+    "{value \"1\"}} {{CheckBox 10 {{text \"Tri\"}{posX \"0\"}{posY \"3\"}{gridWidth \"10\"}} "
+    "{}}}}"
+    "{Button 11 {{name \"save\"}{text \"Save\"}{actionActive \"1\"}{posX \"0\"}{posY "
+    "\"4\"}{gridWidth \"8\"}} {}}"
+    "}}}}}}}}\n";
+
+// The widgets of formTree by node id, under the names the View gives them.
+QString widgetName(int id)
+{
+    switch (id) {
+    case 4:
+        return QStringLiteral("w_FormField_a");
+    case 6:
+        return QStringLiteral("w_FormField_b");
+    case 8:
+        return QStringLiteral("w_FormField_c");
+    case 10:
+        return QStringLiteral("w_FormField_d");
+    case 11:
+        return QStringLiteral("w_Button_save");
+    default:
+        return QString();
+    }
+}
+
+template<class T>
+T *widgetNow(View *view, int id)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (View::ofWidget(top) != view)
+            continue;
+        if (auto *found = top->findChild<T *>(widgetName(id)))
+            return found;
+    }
+    return nullptr;
+}
+
+// The widget of the node once the View built it; null after 5 s.
+template<class T>
+T *widgetOf(View *view, int id)
+{
+    T *found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = widgetNow<T>(view, id)) != nullptr; }, 5000);
+    return found;
+}
+
+// The stand-in's application of formTree, past its handshake.
+class QAApp
+{
+public:
+    QAApp(quint16 port, const QString &procId)
+    {
+        RuntimePeer::Options options;
+        options.port = port;
+        options.frontEndId = frontEndId();
+        options.procId = procId;
+        peer = std::make_unique<RuntimePeer>(options);
+        peer->setScript(parseRuntimeScript(formTree));
+        QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
+        peer->start();
+        if (!handshake.wait(5000))
+            return;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (CFEAui *candidate : CFEAui::frontEnds())
+                    if (candidate->procId() == procId && candidate->view() &&
+                        candidate->view()->nodeById(11))
+                        fe = candidate;
+                return !fe.isNull();
+            },
+            5000);
+    }
+    ~QAApp()
+    {
+        if (peer && peer->state() != RuntimePeer::State::Finished) {
+            QSignalSpy finished(peer.get(), &RuntimePeer::finished);
+            peer->send("meta Stop\n");
+            finished.wait(5000);
+        }
+    }
+
+    View *view() const { return fe ? fe->view() : nullptr; }
+
+    // One "qa" call and the client's answer to it.
+    QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
+    {
+        const int id = m_nextId;
+        m_nextId += 100;
+        peer->send(callOrder(++m_order, id, Call{"qa", function, params, 1}));
+        const qsizetype seen = m_seen;
+        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
+            return QByteArray();
+        const QByteArray answer = inner(peer->received().at(m_seen++).data);
+        peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
+                   "}}\n");
+        return answer;
+    }
+    QByteArray play(const QString &script, int delay = 0, int step = 0)
+    {
+        return qa("playeventlist", {str(script), num(delay), num(step)});
+    }
+    // An order of the runtime: the body inside "om N {...}".
+    void order(const QByteArray &body)
+    {
+        peer->send("om " + QByteArray::number(++m_order) + " {" + body + "}\n");
+    }
+    // Every event message the client sent since the last call, answered
+    // with an order that makes the application interactive again.
+    QString events()
+    {
+        QString all;
+        while (m_seen < peer->received().size()) {
+            const QByteArray data = peer->received().at(m_seen++).data;
+            if (!data.startsWith("event _om"))
+                continue;
+            all += normalizedEvents(data);
+            peer->send("om " + QByteArray::number(++m_order) +
+                       " {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
+        }
+        return all;
+    }
+
+    std::unique_ptr<RuntimePeer> peer;
+    QPointer<CFEAui> fe;
+
+private:
+    int m_order = 1;
+    int m_nextId = 1000;
+    qsizetype m_seen = 1;
+};
+
+bool playerIdle()
+{
+    return !QAEventPlayer::instance()->isPlaying() && QAEventPlayer::instance()->queue().isEmpty();
+}
+
+} // namespace
+
+class TestQAPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tokens_data();
+    void tokens();
+    void keySequence_data();
+    void keySequence();
+
+    void scriptsTypeAndClick();
+    void timingFollowsTheRegistry_data();
+    void timingFollowsTheRegistry();
+    void errorDropsTheViewsRecords();
+    void badInput_data();
+    void badInput();
+    void waitTimesOut();
+    void sleepCarriesIntoTheNextScript();
+    void goneTargetsAreReported_data();
+    void goneTargetsAreReported();
+    void viewClosedMidScript();
+    void checkBoxWords();
+    void nativeWheelWithoutWindowSystem();
+
+private:
+    std::unique_ptr<RecordingHost> m_host;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<PairHost> m_pairs;
+    TestClock m_clock;
+};
+
+void TestQAPlayer::initTestCase()
+{
+    CFEAui::install();
+    QAEventPlayer::setClock(&m_clock);
+    m_pairs = std::make_unique<PairHost>();
+}
+
+void TestQAPlayer::init()
+{
+    m_host = std::make_unique<RecordingHost>();
+    m_listener = std::make_unique<Listener>();
+    QVERIFY(m_listener->listen(QHostAddress::LocalHost, 0));
+    m_host->port = m_listener->serverPort();
+    QAEventPlayer::instance()->clearErrors();
+    m_clock.shots.clear();
+}
+
+void TestQAPlayer::cleanup()
+{
+    QAEventPlayer::instance()->closeErrorBox();
+    m_clock.fire(QAEventPlayer::ErrorBoxTime);
+    m_listener.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    QTRY_VERIFY(playerIdle());
+    m_host.reset();
+}
+
+void TestQAPlayer::tokens_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two characters") << "ab" << QStringList{"a", "b"};
+    QTest::newRow("group and character") << "<a>a" << QStringList{"a", "a"};
+    QTest::newRow("control") << "<ctrl-c>" << QStringList{"Ctrl+c"};
+    QTest::newRow("words") << "<ctrl-shift-a>" << QStringList{"Ctrl+Shift+a"};
+    QTest::newRow("escape") << "<ESCAPE>" << QStringList{"Esc"};
+    QTest::newRow("control word") << "<control+F5>" << QStringList{"Ctrl+F5"};
+    QTest::newRow("first upper") << "<pagedown><PageUp><PgUp>"
+                                 << QStringList{"Pagedown", "Pageup", "Pgup"};
+    QTest::newRow("keypad") << "<keypad+5>" << QStringList{"Keypad+5"};
+    QTest::newRow("sleep keeps its case") << "<Sleep:200>" << QStringList{"Sleep:200"};
+    QTest::newRow("wheel word") << "<WheelDown>" << QStringList{"Wheeldown"};
+    QTest::newRow("commands") << "<ROOT:w><wait:a b><UNICODE:x41><ime:x:y><closeapp>"
+                              << QStringList{"ROOT:w", "wait:a b", "UNICODE:x41", "ime:x:y",
+                                             "closeapp"};
+    QTest::newRow("comma outside and inside") << ",<,>" << QStringList{",", ""};
+    QTest::newRow("mouse group") << "(Left->ok)x" << QStringList{"(Left->ok)", "x"};
+    QTest::newRow("tab and line feed skipped") << "a\tb\n" << QStringList{"a", "b"};
+    QTest::newRow("diacritics") << QString::fromUtf8("ïøÖ")
+                                << QStringList{QString::fromUtf8("ï"), QString::fromUtf8("ø"),
+                                               QString::fromUtf8("Ö")};
+    QTest::newRow("symbols")
+        << "1 .-+:*;^'~|?!$%&/{}[]\\`#\"=@"
+        << QString("1 .-+:*;^'~|?!$%&/{}[]\\`#\"=@").split(QString(), Qt::SkipEmptyParts);
+    QTest::newRow("unbalanced angle") << "<ab" << QStringList{"a", "b"};
+    QTest::newRow("unbalanced parenthesis") << "(ab" << QStringList{"a", "b"};
+    QTest::newRow("closing alone") << "a>b)" << QStringList{"a", "b"};
+    QTest::newRow("empty groups") << "<>()" << QStringList{};
+    QTest::newRow("nothing") << "" << QStringList{};
+}
+
+void TestQAPlayer::tokens()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QAEventPlayer::tokenize(script), expected);
+}
+
+void TestQAPlayer::keySequence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("combination");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("latin1");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("names");
+
+    const auto seq = [](const char *text) {
+        return QKeySequence(QString::fromLatin1(text))[0].toCombined();
+    };
+    QTest::newRow("a") << "a" << seq("A") << 0 << int(Qt::Key_A) << 97 << "a"
+                       << "";
+    QTest::newRow("Ctrl+c") << "Ctrl+c" << seq("Ctrl+C") << int(Qt::ControlModifier)
+                            << int(Qt::Key_C) << 0 << QString() << "Ctrl";
+    QTest::newRow("all modifiers")
+        << "Ctrl+Alt+Shift+Meta+x" << seq("Ctrl+Alt+Shift+Meta+X")
+        << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier)
+        << int(Qt::Key_X) << 0 << QString() << "CtrlAltShiftMeta";
+    QTest::newRow("Pageup") << "Pageup" << seq("PgUp") << 0 << int(Qt::Key_PageUp) << 0 << QString()
+                            << "";
+    QTest::newRow("Pgdown") << "Pagedown" << seq("PgDown") << 0 << int(Qt::Key_PageDown) << 0
+                            << QString() << "";
+    QTest::newRow("comma") << "," << int(Qt::Key_Comma) << 0 << int(Qt::Key_Comma) << 44 << ","
+                           << "";
+    QTest::newRow("keypad 5") << "Keypad+5" << seq("5") << int(Qt::KeypadModifier) << int(Qt::Key_5)
+                              << 0 << QString() << "";
+    QTest::newRow("keypad delete")
+        << "Keypaddelete" << (Qt::Key_Delete | Qt::KeypadModifier).toCombined()
+        << int(Qt::KeypadModifier) << int(Qt::Key_Delete) << 0 << QString() << "";
+    QTest::newRow("tab") << "Tab" << seq("Tab") << 0 << int(Qt::Key_Tab) << 9 << "\t"
+                         << "";
+    QTest::newRow("backtab") << "Shift+Tab" << seq("Shift+Backtab") << int(Qt::ShiftModifier)
+                             << int(Qt::Key_Backtab) << 9 << "\t"
+                             << "Shift";
+    QTest::newRow("enter") << "Enter" << seq("Enter") << int(Qt::KeypadModifier)
+                           << int(Qt::Key_Enter) << 0 << QString() << "";
+    QTest::newRow("alt f4") << "Alt+F4" << seq("Alt+F4") << int(Qt::AltModifier) << int(Qt::Key_F4)
+                            << 0 << QString() << "Alt";
+    QTest::newRow("return") << "Return" << seq("Return") << 0 << int(Qt::Key_Return) << 0
+                            << QString() << "";
+    QTest::newRow("command word") << "Wheeldown" << 0 << 0 << 0 << 0 << QString() << "";
+    QTest::newRow("sleep") << "Sleep:200" << 0 << 0 << 0 << 0 << QString() << "";
+}
+
+void TestQAPlayer::keySequence()
+{
+    QFETCH(QString, text);
+    Qt::KeyboardModifiers modifiers;
+    int combination = -1;
+    int key = -1;
+    int latin1 = -1;
+    QString keyText;
+    QString names;
+    QAEventPlayer::parseKeySequence(text, modifiers, combination, key, latin1, keyText, names);
+    QTEST(combination, "combination");
+    QTEST(int(modifiers), "modifiers");
+    QTEST(key, "key");
+    QTEST(latin1, "latin1");
+    QTEST(keyText, "keyText");
+    QTEST(names, "names");
+}
+
+void TestQAPlayer::scriptsTypeAndClick()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("typing"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    auto *second = widgetOf<QLineEdit>(view, 6);
+    auto *save = widgetOf<QPushButton>(view, 11);
+    QVERIFY(first && second && save);
+    QVERIFY(!first->objectName().isEmpty() && !save->objectName().isEmpty());
+    QTRY_VERIFY(save->isVisible() && first->hasFocus());
+    QCOMPARE(app.qa("startqa"), statusReply(0));
+    QVERIFY(View::qaFlag());
+
+    QCOMPARE(app.play(QStringLiteral("ab")), intReply(2, 0));
+    QTRY_COMPARE(first->text(), QStringLiteral("ab"));
+    QTRY_VERIFY(playerIdle());
+    // The runtime moves the focus; the next script types there.
+    app.order("{un 0 {{focus \"5\"}}}");
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(app.play(QStringLiteral("c")), intReply(1, 0));
+    QTRY_COMPARE(second->text(), QStringLiteral("c"));
+    QTRY_VERIFY(playerIdle());
+    QString all = app.events();
+
+    SpontaneousFilter filter;
+    save->installEventFilter(&filter);
+    QCOMPARE(app.play(QStringLiteral("(Left->%1)").arg(save->objectName())), intReply(1, 0));
+    QTRY_VERIFY((all += app.events(), all.contains(QLatin1String("ActionEvent"))));
+    // The value typed in the current field goes with the button's action.
+    const QString expected = QStringLiteral(
+        "{ConfigureEvent 0{{idRef \"5\"}{ cursor \"1\"}{ cursor2 \"1\"}{ value \"c\"}}}"
+        "{ActionEvent 0{{idRef \"11\"}}}");
+    QVERIFY2(all.endsWith(expected), qPrintable(all));
+    QCOMPARE(filter.mouse, 2);
+    QCOMPARE(filter.spontaneous, 2);
+    QVERIFY(QAEventPlayer::instance()->errors().isEmpty());
+}
+
+void TestQAPlayer::timingFollowsTheRegistry_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("firstIsTimer");
+    QTest::addColumn<bool>("stepIsTimer");
+    QTest::newRow("499 and 299: queued calls") << 499 << 299 << false << false;
+    QTest::newRow("500 and 300: timers") << 500 << 300 << true << true;
+}
+
+void TestQAPlayer::timingFollowsTheRegistry()
+{
+    QFETCH(int, delay);
+    QFETCH(int, step);
+    QFETCH(bool, firstIsTimer);
+    QFETCH(bool, stepIsTimer);
+    QAApp app(m_listener->serverPort(), QStringLiteral("timing"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QCOMPARE(player->addEventList(QStringLiteral("xy"), view, delay, step,
+                                  view->userInterfaceNode()->widget()),
+             2);
+    // A timer has a positive id, a queued call a negative one.
+    QCOMPARE(player->pendingId() > 0, firstIsTimer);
+    QTRY_COMPARE(first->text(), QStringLiteral("x"));
+    QCOMPARE(player->pendingId() > 0, stepIsTimer);
+    QVERIFY(player->pendingId() != 0);
+    QTRY_COMPARE(first->text(), QStringLiteral("xy"));
+    QTRY_VERIFY(playerIdle());
+}
+
+void TestQAPlayer::errorDropsTheViewsRecords()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("failing"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    auto *twoState = widgetOf<QCheckBox>(view, 8);
+    QVERIFY(first && twoState);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QCOMPARE(app.qa("startqa"), statusReply(0));
+    QSignalSpy raised(view, &View::raiseQAError);
+    const QString script = QStringLiteral("(CheckNULL->%1)zz").arg(twoState->objectName());
+    QCOMPARE(app.play(script), intReply(3, 0));
+    QTRY_COMPARE(QAEventPlayer::instance()->errorText(),
+                 QStringLiteral("CheckNULL only works in TriState toggleType"));
+    QCOMPARE(raised.size(), 1);
+    QTRY_VERIFY(playerIdle());
+    // The rest of the script went with the error.
+    QCOMPARE(first->text(), QString());
+
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>([] {
+                     for (QWidget *top : QApplication::topLevelWidgets())
+                         if (top->objectName() == QLatin1String("_QAEventPlayerError") &&
+                             top->isVisible())
+                             return top;
+                     return static_cast<QWidget *>(nullptr);
+                 }())));
+    QCOMPARE(box->windowTitle(), QStringLiteral("QAEventPlayer Error"));
+    QCOMPARE(box->text(), QStringLiteral("CheckNULL only works in TriState toggleType"));
+    // A second error joins the first without a second box.
+    QAEventPlayer::instance()->reportError(nullptr, QStringLiteral("second"));
+    QCoreApplication::processEvents();
+    int boxes = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        boxes += top->objectName() == QLatin1String("_QAEventPlayerError") ? 1 : 0;
+    QCOMPARE(boxes, 1);
+    QVERIFY(m_clock.fire(QAEventPlayer::ErrorBoxTime));
+    QTRY_VERIFY(!QAEventPlayer::instance()->isErrorBoxShown());
+
+    // The View takes no more scripts.
+    QCOMPARE(app.play(QStringLiteral("abc")), intReply(0, 0));
+}
+
+void TestQAPlayer::badInput_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("above U+10FFFF") << "<UNICODE:x110000>"
+                                    << "no valid unicode:x110000"
+                                    << "";
+    QTest::newRow("empty code") << "<UNICODE:>"
+                                << "no valid unicode, length is 0"
+                                << "";
+    QTest::newRow("not a number") << "<UNICODE:abc>"
+                                  << "no valid unicode:abc"
+                                  << "";
+    QTest::newRow("above U+FFFF") << "<UNICODE:x1F600>"
+                                  << "" << QString::fromUtf8("😀");
+    QTest::newRow("decimal") << "<UNICODE:233>"
+                             << "" << QString::fromUtf8("é");
+    QTest::newRow("unknown word") << "<,>"
+                                  << "Key \"\" not recognized !"
+                                  << "";
+    QTest::newRow("unknown mouse") << "(Fly->x)"
+                                   << "Mouse Sequence \"Fly->x\" not recognized !"
+                                   << "";
+    QTest::newRow("no such widget")
+        << "(Left->nowhere)"
+        << "widget \"nowhere\" for Mouse Sequence \"Left->nowhere\" not found !"
+        << "";
+    QTest::newRow("entry select")
+        << "(EntrySelect[1,2]->%1)"
+        << "event \"EntrySelect[1,2]\" for Mouse Sequence \"EntrySelect[1,2]->%1\" not known,\r\n"
+           " valid are 1 or Left, 2 orMid, 3 or Right, +, Double-1 or DoubleLeft, "
+           "Scroll[Down, PageDown, Up, PageUp] !"
+        << "";
+    QTest::newRow("no such root") << "<ROOT:nowhere>"
+                                  << "did not find widget for <ROOT:nowhere>"
+                                  << "";
+    QTest::newRow("unbalanced") << "<ab(c"
+                                << ""
+                                << "abc";
+}
+
+void TestQAPlayer::badInput()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    QFETCH(QString, typed);
+    QAApp app(m_listener->serverPort(), QStringLiteral("bad"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    // %1 names the first edit.
+    script.replace(QLatin1String("%1"), first->objectName());
+    error.replace(QLatin1String("%1"), first->objectName());
+    QVERIFY(player->addEventList(script, view, 0, 0, view->userInterfaceNode()->widget()) > 0);
+    QTRY_VERIFY(playerIdle());
+    QCOMPARE(player->errorText(), error);
+    QCOMPARE(first->text(), typed);
+    QCOMPARE(QAEventPlayer::hasQAError(view), !error.isEmpty());
+}
+
+void TestQAPlayer::waitTimesOut()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("waiting"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QCOMPARE(player->addEventList(QStringLiteral("<WAIT:later>x"), view, 0, 10,
+                                  view->userInterfaceNode()->widget()),
+             2);
+    // Still waiting after 15000 ms; given up one millisecond later.
+    QTRY_VERIFY(player->queue().size() == 2 &&
+                static_cast<QAKeyOrMouseEvent *>(player->queue().first())->waitStart >= 0);
+    m_clock.advance(QAEventPlayer::WaitTimeout);
+    QTest::qWait(0);
+    QTRY_VERIFY(player->pendingId() != 0);
+    QVERIFY(player->errors().isEmpty());
+    // The widget appears: the wait is satisfied and the script goes on.
+    auto *later = new QLineEdit(first->parentWidget());
+    later->setObjectName(QStringLiteral("later"));
+    QTRY_COMPARE(first->text(), QStringLiteral("x"));
+    QVERIFY(player->errors().isEmpty());
+    delete later;
+
+    QCOMPARE(player->addEventList(QStringLiteral("<WAIT:never>y"), view, 0, 10,
+                                  view->userInterfaceNode()->widget()),
+             2);
+    QTRY_VERIFY(!player->queue().isEmpty() &&
+                static_cast<QAKeyOrMouseEvent *>(player->queue().first())->waitStart >= 0);
+    m_clock.advance(QAEventPlayer::WaitTimeout + 1);
+    QTRY_COMPARE(player->errorText(), QStringLiteral("Wait Widget \"never\" did not appear !"));
+    QTRY_VERIFY(playerIdle());
+    QCOMPARE(first->text(), QStringLiteral("x"));
+}
+
+void TestQAPlayer::sleepCarriesIntoTheNextScript()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("sleeping"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QWidget *root = view->userInterfaceNode()->widget();
+    QCOMPARE(player->addEventList(QStringLiteral("a<Sleep:20>"), view, 0, 0, root), 2);
+    QTRY_VERIFY(playerIdle());
+    QCOMPARE(player->addEventList(QStringLiteral("b"), view, 490, 0, root), 1);
+    // 490 + the carried 20 ms: a timer, not a queued call.
+    QCOMPARE(static_cast<QAKeyOrMouseEvent *>(player->queue().first())->delay, 510);
+    QVERIFY(player->pendingId() > 0);
+    QTRY_COMPARE(first->text(), QStringLiteral("ab"));
+}
+
+void TestQAPlayer::goneTargetsAreReported_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("name borne twice") << "twice"
+                                      << "found more than 1 object for twice:2 class:QPushButton";
+    QTest::newRow("root") << "root"
+                          << "rootWidget died while playing (a)";
+    QTest::newRow("tab widget") << "tab"
+                                << "tabWidget not found";
+    QTest::newRow("splitter") << "splitter"
+                              << "Splitter not found...";
+    QTest::newRow("table") << "table"
+                           << "drag table or drop table died already";
+    QTest::newRow("widget") << "widget"
+                            << "Widget not found";
+}
+
+void TestQAPlayer::goneTargetsAreReported()
+{
+    QFETCH(QString, kind);
+    QAApp app(m_listener->serverPort(), QStringLiteral("gone"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QWidget *root = view->userInterfaceNode()->widget();
+
+    std::unique_ptr<QWidget> one;
+    std::unique_ptr<QWidget> two;
+    if (kind == QLatin1String("twice")) {
+        one = std::make_unique<QPushButton>(first->parentWidget());
+        two = std::make_unique<QPushButton>(first->parentWidget());
+        one->setObjectName(QStringLiteral("twice"));
+        two->setObjectName(QStringLiteral("twice"));
+        player->addEventList(QStringLiteral("(Left->twice)"), view, 0, 0, root);
+    } else if (kind == QLatin1String("root")) {
+        auto *gone = new QWidget;
+        player->addEventList(QStringLiteral("ab"), view, 0, 0, gone);
+        delete gone;
+    } else if (kind == QLatin1String("tab")) {
+        auto *tabs = new QTabWidget;
+        player->addEvent(new QATabWidgetEvent(view, 0, tabs, 0));
+        delete tabs;
+    } else if (kind == QLatin1String("splitter")) {
+        auto *splitter = new QSplitter;
+        player->addEvent(new QAResizeSplitterEvent(view, 0, splitter, 10, 1));
+        delete splitter;
+    } else if (kind == QLatin1String("table")) {
+        player->addEvent(new QADragDropEvent(view, 0, nullptr, 0, 0, nullptr, 1, 0));
+    } else {
+        auto *widget = new QWidget;
+        player->addWidgetMethod(view, 0, widget, QAWidgetMethod::Resize, 10, 10);
+        delete widget;
+    }
+    QTRY_VERIFY(playerIdle());
+    QTEST(player->errorText(), "error");
+    QVERIFY(QAEventPlayer::hasQAError(view));
+    QCOMPARE(first->text(), QString());
+}
+
+void TestQAPlayer::viewClosedMidScript()
+{
+    auto app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("closing"));
+    View *view = app->view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    const QString script(100000, QLatin1Char('k'));
+    QCOMPARE(player->addEventList(script, view, 0, 0, view->userInterfaceNode()->widget()), 100000);
+    QTRY_VERIFY(first->text().size() >= 3);
+    app.reset();
+    QTRY_VERIFY(playerIdle());
+    QVERIFY(player->errors().isEmpty());
+}
+
+void TestQAPlayer::checkBoxWords()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("boxes"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    auto *tri = widgetOf<QCheckBox>(view, 10);
+    QVERIFY(first && tri);
+    QTRY_VERIFY(first->hasFocus() && tri->isVisible());
+    QVERIFY(tri->isTristate());
+    QCOMPARE(tri->checkState(), Qt::Checked);
+    SpontaneousFilter filter;
+    tri->installEventFilter(&filter);
+    QAEventPlayer *player = QAEventPlayer::instance();
+    // Already checked: nothing is sent.
+    QCOMPARE(player->addEventList(QStringLiteral("(CheckOn->%1)").arg(tri->objectName()), view, 0,
+                                  0, view->userInterfaceNode()->widget()),
+             1);
+    QTRY_VERIFY(playerIdle());
+    QCOMPARE(filter.mouse, 0);
+    // Unchecked wanted: one click, a press and a release.
+    QCOMPARE(player->addEventList(QStringLiteral("(CheckOff->%1)").arg(tri->objectName()), view, 0,
+                                  0, view->userInterfaceNode()->widget()),
+             1);
+    QTRY_COMPARE(filter.mouse, 2);
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+}
+
+void TestQAPlayer::nativeWheelWithoutWindowSystem()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("wheel"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QWidget *ui = view->userInterfaceNode()->widget();
+    ui->setProperty("QA_NATIVE_WHEEL", true);
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QCOMPARE(player->addEventList(QStringLiteral("(WheelDown->%1)").arg(first->objectName()), view,
+                                  0, 0, ui),
+             1);
+    // The record that waits for the system's wheel.
+    QTRY_VERIFY(!player->queue().isEmpty() && player->queue().first()->isExternal());
+    QVERIFY(player->errors().isEmpty());
+    m_clock.advance(1001);
+    QTRY_COMPARE(player->errorText(), QStringLiteral("timeout for external simulator command "
+                                                     "'send_platform_wheel_event()'"));
+    QTRY_VERIFY(playerIdle());
+    ui->setProperty("QA_NATIVE_WHEEL", QVariant());
+}
+
+int main(int argc, char *argv[])
+{
+    IsolatedHome home;
+    QtSingleApplication app(argc, argv, QStringLiteral("qa player test"));
+    app.setOrganizationName(QStringLiteral("MoxTest"));
+    app.setApplicationName(QStringLiteral("mox"));
+    TestQAPlayer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qaplayer.moc"
