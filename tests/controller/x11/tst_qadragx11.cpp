@@ -93,7 +93,6 @@ private:
     qsizetype m_seen = 0;
     int m_order = 1;
     QStringList m_events;
-    QTimer m_answering;
     TestClock m_clock;
     QByteArray m_path;
 };
@@ -103,7 +102,6 @@ void TestQADragX11::initTestCase()
     CFEAui::install();
     QAEventPlayer::setClock(&m_clock);
     m_path = qgetenv("PATH");
-    connect(&m_answering, &QTimer::timeout, this, &TestQADragX11::answerEvents);
 }
 
 void TestQADragX11::init()
@@ -119,7 +117,6 @@ void TestQADragX11::init()
 
 void TestQADragX11::cleanup()
 {
-    m_answering.stop();
     if (m_peer)
         StandInSession::stop(*m_peer);
     m_peer.reset();
@@ -158,7 +155,11 @@ bool TestQADragX11::start(const QString &procId)
     m_target = dynamic_cast<NTable *>(m_view->nodeById(60).get());
     if (!m_source || !m_target)
         return false;
-    m_answering.start(10);
+    // Answered as they come: a fast polling timer would keep the event loop
+    // from ever looking idle, and the player's short steps wait for that.
+    connect(m_peer.get(), &RuntimePeer::messageReceived, this, &TestQADragX11::answerEvents,
+            Qt::QueuedConnection);
+    answerEvents();
     QWidget *from = m_source->widget();
     if (!QTest::qWaitFor([&] { return from && from->isVisible() && m_target->widget(); }, 5000))
         return false;
