@@ -45,13 +45,13 @@ void BM_PlayerScript(benchmark::State &state)
         state.SkipWithError("no line edit");
         return;
     }
-    QTest::qWaitFor([line] { return line->isVisible(); }, 5000);
+    (void)QTest::qWaitFor([line] { return line->isVisible(); }, 5000);
     line->setFocus();
     QAEventPlayer *player = QAEventPlayer::instance();
     for (auto _ : state) {
         line->clear();
         player->addEventList(script(), view, 0, 0, view->userInterfaceNode()->widget());
-        QTest::qWaitFor([player] { return !player->isPlaying(); }, 600000);
+        (void)QTest::qWaitFor([player] { return !player->isPlaying(); }, 600000);
     }
     if (line->text() != script())
         state.SkipWithError("the script did not arrive whole");
@@ -63,7 +63,7 @@ void BM_KeyClicksFloor(benchmark::State &state)
 {
     QLineEdit line;
     line.show();
-    QTest::qWaitFor([&line] { return line.isVisible(); }, 5000);
+    (void)QTest::qWaitFor([&line] { return line.isVisible(); }, 5000);
     for (auto _ : state) {
         line.clear();
         QTest::keyClicks(&line, script());

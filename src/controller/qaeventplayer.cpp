@@ -298,7 +298,9 @@ int QAEventPlayer::addContextMenuItem(View *view, int delay, const QString &text
     auto *event = new QAActivateContextMenuItem(view, delay, text1, text2, text3);
     addEvent(event);
     const qsizetype before = m_queue.size();
-    const int count = addEventList(QStringLiteral("<Return>"), view, delay, delay, nullptr);
+    const NodePointer &ui = view->userInterfaceNode();
+    const int count =
+        addEventList(QStringLiteral("<Return>"), view, delay, delay, ui ? ui->widget() : nullptr);
     if (m_queue.size() > before)
         event->companion = m_queue.last();
     return count + 1;

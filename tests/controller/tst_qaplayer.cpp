@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -111,6 +112,23 @@ const QByteArray formTree =
     "\"4\"}{gridWidth \"8\"}} {}}"
     "}}}}}}}}\n";
 
+// A folder of two pages, a splitter of two groups and a top menu.
+const QByteArray containerTree =
+    "om 1 {{an 0 UserInterface 0 {{name \"qa2\"}{runtimeStatus \"interactive\"}{focus \"3\"}} "
+    "{{Window 1 {{name \"w\"}} {{Dialog 20 {{active \"1\"}} {{Action 21 {{name \"open\"}"
+    "{active \"1\"}} {}}}}"
+    "{TopMenu 50 {} {{TopMenuGroup 51 {{text \"File\"}} {{TopMenuCommand 52 {{name \"open\"}"
+    "{text \"&Open\"}} {}}}}}}"
+    "{Form 2 {{name \"f\"}} {{VBox 30 {} {"
+    "{Folder 40 {} {{Page 41 {{text \"one\"}} {{Grid 42 {} {{FormField 3 {{name \"f.a\"}"
+    "{colName \"a\"}{active \"1\"}{dialogType \"Input\"}} {{Edit 4 {{width \"10\"}"
+    "{gridWidth \"10\"}} {}}}}}}}}"
+    "{Page 43 {{text \"two\"}} {{Grid 44 {} {{Label 45 {{text \"L\"}} {}}}}}}}}"
+    "{HBox 60 {{splitter \"1\"}} {{Group 61 {{text \"g1\"}} {{Grid 62 {} {{Label 63 "
+    "{{text \"a\"}} {}}}}}}{Group 64 {{text \"g2\"}} {{Grid 65 {} {{Label 66 {{text \"b\"}} "
+    "{}}}}}}}}"
+    "}}}}}}}}}\n";
+
 // The widgets of formTree by node id, under the names the View gives them.
 QString widgetName(int id)
 {
@@ -155,14 +173,14 @@ T *widgetOf(View *view, int id)
 class QAApp
 {
 public:
-    QAApp(quint16 port, const QString &procId)
+    QAApp(quint16 port, const QString &procId, const QByteArray &tree = formTree, int awaited = 11)
     {
         RuntimePeer::Options options;
         options.port = port;
         options.frontEndId = frontEndId();
         options.procId = procId;
         peer = std::make_unique<RuntimePeer>(options);
-        peer->setScript(parseRuntimeScript(formTree));
+        peer->setScript(parseRuntimeScript(tree));
         QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
         peer->start();
         if (!handshake.wait(5000))
@@ -171,7 +189,7 @@ public:
             [&] {
                 for (CFEAui *candidate : CFEAui::frontEnds())
                     if (candidate->procId() == procId && candidate->view() &&
-                        candidate->view()->nodeById(11))
+                        candidate->view()->nodeById(awaited))
                         fe = candidate;
                 return !fe.isNull();
             },
@@ -269,6 +287,7 @@ private slots:
     void goneTargetsAreReported();
     void viewClosedMidScript();
     void checkBoxWords();
+    void foldersSplittersAndMenus();
     void nativeWheelWithoutWindowSystem();
 
 private:
@@ -759,6 +778,74 @@ void TestQAPlayer::checkBoxWords()
     QTRY_COMPARE(filter.mouse, 2);
     QTRY_VERIFY(playerIdle());
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+}
+
+void TestQAPlayer::foldersSplittersAndMenus()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("containers"), containerTree, 66);
+    View *view = app.view();
+    QVERIFY(view);
+    QTabWidget *tabs = nullptr;
+    QSplitter *splitter = nullptr;
+    QTRY_VERIFY(view->nodeById(40)->widget() && view->nodeById(60)->widget());
+    tabs = qobject_cast<QTabWidget *>(view->nodeById(40)->widget());
+    if (!tabs)
+        tabs = view->nodeById(40)->widget()->findChild<QTabWidget *>();
+    splitter = qobject_cast<QSplitter *>(view->nodeById(60)->widget());
+    QVERIFY(tabs && splitter);
+    QWidget *second = view->nodeById(43)->widget();
+    QVERIFY(second);
+    QTRY_VERIFY(tabs->isVisible() && splitter->isVisible());
+    QAEventPlayer *player = QAEventPlayer::instance();
+
+    // The folder shows its second page, then a click on the first tab.
+    QVERIFY(player->addEvent(new QASendFolderEvent(view, 0, 40, second)));
+    QTRY_COMPARE(tabs->currentIndex(), 1);
+    QVERIFY(player->addEvent(new QATabWidgetEvent(view, 0, tabs, 0)));
+    QTRY_COMPARE(tabs->currentIndex(), 0);
+
+    // The splitter's handle moves.
+    const QList<int> before = splitter->sizes();
+    QVERIFY(player->addEvent(new QAResizeSplitterEvent(view, 0, splitter, before.at(0) + 30, 1)));
+    // As far as the other side's least size lets it.
+    QTRY_VERIFY(splitter->sizes().at(0) > before.at(0));
+    QVERIFY(splitter->sizes().at(0) <= before.at(0) + 30);
+
+    // The menu group pops up; its entry is chosen by its text without "&",
+    // and the Return queued with it runs the command's action.
+    QVERIFY(player->addEvent(new QAPopupGroupEvent(view, 0, 51)));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(player->addContextMenuItem(view, 0, QStringLiteral("Open"), QString(), QString()), 2);
+    QString all;
+    QTRY_VERIFY2((all += app.events(), all.contains(QLatin1String("ActionEvent"))),
+                 qPrintable(all + player->errorText() + QString::number(player->queue().size())));
+    QVERIFY2(all.contains(QLatin1String("{ActionEvent 0{{idRef \"21\"}}}")), qPrintable(all));
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+
+    // An entry that no menu holds: the Return queued with it goes too, but
+    // not the record behind it, here another application's.
+    QAApp other(m_listener->serverPort(), QStringLiteral("other"));
+    View *otherView = other.view();
+    QVERIFY(otherView);
+    // Its window is up before the menu opens: a window shown later closes it.
+    auto *otherEdit = widgetOf<QLineEdit>(otherView, 4);
+    QVERIFY(otherEdit);
+    QTRY_VERIFY(otherEdit->isVisible() && otherEdit->hasFocus());
+    QVERIFY(player->addEvent(new QAPopupGroupEvent(view, 0, 51)));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(player->addContextMenuItem(view, 0, QStringLiteral("Nothing"), QStringLiteral("Else"),
+                                        QString()),
+             2);
+    QCOMPARE(player->addEventList(QStringLiteral("x"), otherView, 60000, 0,
+                                  otherView->userInterfaceNode()->widget()),
+             1);
+    QTRY_COMPARE(player->errorText(),
+                 QStringLiteral("could not find item \"Nothing\", \"Else\" in the popup menu"));
+    QTRY_VERIFY(player->queue().size() == 1);
+    QCOMPARE(player->queue().first()->view, otherView);
+    QCOMPARE(player->queue().first()->text, QStringLiteral("x"));
+    QVERIFY(!app.events().contains(QLatin1String("ActionEvent")));
 }
 
 void TestQAPlayer::nativeWheelWithoutWindowSystem()
