@@ -37,10 +37,15 @@ void BM_PlayerScript(benchmark::State &state)
         "{{name \"w\"}} {{Form 2 {} {{FormField 3 {{active \"1\"}{dialogType \"Input\"}} "
         "{{Edit 4 {} {}}}}}}}}}}}\n");
     View *view = session.frontEnd->view();
-    QWidget *edit = view->nodeById(4) ? view->nodeById(4)->widget() : nullptr;
-    auto *line = edit ? (qobject_cast<QLineEdit *>(edit) ? qobject_cast<QLineEdit *>(edit)
-                                                         : edit->findChild<QLineEdit *>())
-                      : nullptr;
+    QLineEdit *line = nullptr;
+    (void)QTest::qWaitFor(
+        [&line] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if ((line = top->findChild<QLineEdit *>()))
+                    return true;
+            return false;
+        },
+        5000);
     if (!line) {
         state.SkipWithError("no line edit");
         return;

@@ -287,6 +287,7 @@ private slots:
     void goneTargetsAreReported();
     void viewClosedMidScript();
     void checkBoxWords();
+    void commandWords();
     void foldersSplittersAndMenus();
     void nativeWheelWithoutWindowSystem();
 
@@ -778,6 +779,30 @@ void TestQAPlayer::checkBoxWords()
     QTRY_COMPARE(filter.mouse, 2);
     QTRY_VERIFY(playerIdle());
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+}
+
+void TestQAPlayer::commandWords()
+{
+    QAApp app(m_listener->serverPort(), QStringLiteral("commands"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    auto *second = widgetOf<QLineEdit>(view, 6);
+    QVERIFY(first && second);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QWidget *ui = view->userInterfaceNode()->widget();
+    // An input method's commit string; a root found once among the windows;
+    // the focus given to a widget found by its name.
+    QCOMPARE(player->addEventList(QStringLiteral("<IME:xy:pre><ROOT:w_FormField_b>"
+                                                 "<FOCUS:w_FormField_b>"),
+                                  view, 0, 0, ui),
+             3);
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+    QCOMPARE(first->text(), QStringLiteral("xy"));
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(second->window()->property("qaProcIdContext").toString(), view->procId());
 }
 
 void TestQAPlayer::foldersSplittersAndMenus()
