@@ -78,6 +78,7 @@ private slots:
     void cleanup();
     void cellDraggedBetweenTables();
     void columnResizedAndMoved();
+    void cellsClickedAndRowsFound();
     void simulatorMissing();
     void simulatorNeverEnds();
 
@@ -219,6 +220,25 @@ void TestQADragX11::columnResizedAndMoved()
     QTRY_VERIFY_WITH_TIMEOUT(player->queue().isEmpty(), 20000);
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
     QTRY_COMPARE(header->visualIndex(0), 2);
+}
+
+void TestQADragX11::cellsClickedAndRowsFound()
+{
+    QVERIFY(start(QStringLiteral("cells")));
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QCOMPARE(player->addTableCellClick(m_view, 0, m_source->strategy(), QStringLiteral("1"), 2, 1),
+             1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"2\"}")), 10000);
+    QTRY_VERIFY(player->queue().isEmpty());
+    // The row found by its text in a column found by its title.
+    auto *view = qobject_cast<QAbstractItemView *>(m_source->widget());
+    QVERIFY(player->addEvent(
+        new QASelectItemViewRow(m_view, 0, view, QStringLiteral("C1"), QStringLiteral("v113"))));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"3\"}")), 10000);
+    QTRY_VERIFY(player->queue().isEmpty());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
 }
 
 void TestQADragX11::simulatorMissing()
