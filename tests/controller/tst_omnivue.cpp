@@ -4,6 +4,7 @@
 #include "../common/isolatedhome.h"
 #include "../view/standinsession.h"
 #include "controller/cfeovaui.h"
+#include "controller/controllerui.h"
 #include "exe-monitor/startup.h"
 #include "view/widget/ovjscriptreceiver.h"
 #include "view/widget/ovwebengineview.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebSocket>
 
 #include <memory>
 
@@ -106,6 +108,26 @@ private:
     static bool waitFor(const RuntimePeer &peer, const QByteArray &start, qsizetype from = 0)
     {
         return QTest::qWaitFor([&] { return indexOf(peer, start, from) >= 0; }, 30000);
+    }
+
+    // Starts an application and waits until its web client is ready.
+    CFEOVAui *startApp(RuntimePeer &peer, const QByteArray &script = tree)
+    {
+        peer.setScript(parseRuntimeScript(script));
+        peer.start();
+        const QString procId = peer.hello().contains("procId \"")
+                                   ? QString::fromUtf8(peer.hello())
+                                         .section(QStringLiteral("{procId \""), 1)
+                                         .section(QLatin1Char('"'), 0, 0)
+                                   : QString();
+        if (!waitReady(procId))
+            return nullptr;
+        CFEOVAui *fe = frontEnd(procId);
+        // The tree of the script is there before a test sends more.
+        if (script == tree &&
+            !QTest::qWaitFor([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
+            return nullptr;
+        return fe;
     }
 
 private slots:
@@ -238,6 +260,381 @@ private slots:
         QCOMPARE(got.last().data, QByteArray());
         QCOMPARE(countRecords(session.host()->records, QStringLiteral("Emit wantToClose()")), 0);
         QVERIFY(StandInSession::stop(peer));
+    }
+
+    // Calls of the page as the bridge unpacks them.
+    void bridgeCalls_data()
+    {
+        QTest::addColumn<QVariant>("data");
+        QTest::addColumn<QString>("procId");
+        QTest::addColumn<QString>("log");
+
+        const auto map = [](std::initializer_list<std::pair<QString, QVariant>> items) {
+            QVariantMap m;
+            for (const auto &item : items)
+                m.insert(item.first, item.second);
+            return QVariant(m);
+        };
+        QTest::newRow("empty object: the default application")
+            << map({}) << "A"
+            << "Receiving OVJScriptReceiver::close({}{})";
+        QTest::newRow("not an object") << QVariant(42) << "A"
+                                       << "Receiving OVJScriptReceiver::close({}{})";
+        QTest::newRow("null") << QVariant() << "A"
+                              << "Receiving OVJScriptReceiver::close({}{})";
+        QTest::newRow("named application")
+            << map({{"procId", "B"}, {"content", 1}}) << "B"
+            << "Receiving OVJScriptReceiver::close({\"content\":1,\"procId\":\"B\"}{})";
+        QTest::newRow("empty procId") << map({{"procId", ""}}) << "A"
+                                      << "Receiving OVJScriptReceiver::close({\"procId\":\"\"}{})";
+        QTest::newRow("page log line")
+            << map({{"procId", "__LOG__"}, {"message", "page says hi"}}) << "__LOG__"
+            << "page says hi";
+    }
+    void bridgeCalls()
+    {
+        QFETCH(QVariant, data);
+        QFETCH(QString, procId);
+        QFETCH(QString, log);
+        OVJScriptReceiver bridge(QStringLiteral("A"));
+        QSignalSpy closes(&bridge, &OVJScriptReceiver::closeSignal);
+        QSignalSpy logs(&bridge, &OVJScriptReceiver::writeLog);
+        bridge.close(data);
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(closes.at(0).at(0).toString(), procId);
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs.at(0).at(0).toString(), procId);
+        QCOMPARE(logs.at(0).at(1).value<LogMessage::MessageType>(), LogMessage::Omnivue);
+        QCOMPARE(logs.at(0).at(2).value<LogMessage::MessageLevel>(), LogMessage::Highest);
+        QCOMPARE(logs.at(0).at(3).toString(), log);
+
+        // Without a default application a call names nobody: nothing at all.
+        OVJScriptReceiver orphan{QString()};
+        QSignalSpy orphanCloses(&orphan, &OVJScriptReceiver::closeSignal);
+        QSignalSpy orphanLogs(&orphan, &OVJScriptReceiver::writeLog);
+        orphan.close(QVariant(42));
+        orphan.frontcall(QVariant(42));
+        QCOMPARE(orphanCloses.size() + orphanLogs.size(), 0);
+    }
+
+    // The page's log lines go to the log as the web client's; calls for an
+    // application no front end has are taken by nobody.
+    void pageLogAndStrangers()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        session.host()->records.clear();
+        js(window,
+           QStringLiteral("ovClient.call('close', {procId: '__LOG__', message: 'from the page'});"
+                          "ovClient.call('close', {procId: 'NOBODY'});"
+                          "ovClient.call('nativeCall', {procId: 'NOBODY', content: {name: "
+                          "'windowTitle', args: ['x']}});"
+                          "ovClient.call('logProcessed', {procId: '__LOG__', message: 'done'});"));
+        QTRY_VERIFY_WITH_TIMEOUT(countRecords(session.host()->records, QStringLiteral("done")) == 1,
+                                 10000);
+        int fromPage = 0;
+        for (const LogMessage &r : session.host()->records) {
+            if (r.text == QLatin1String("from the page")) {
+                ++fromPage;
+                QCOMPARE(r.id, QStringLiteral("OV"));
+                QCOMPARE(r.type, LogMessage::Omnivue);
+            }
+        }
+        QCOMPARE(fromPage, 1);
+        QCOMPARE(countRecords(session.host()->records, QStringLiteral("NOBODY")), 0);
+        QVERIFY(window->windowTitle() != QLatin1String("x"));
+        QVERIFY(!fe->isEnded());
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // The native calls a page makes, handled by the application's front end.
+    void nativeCalls_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("multiWindow");
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("title from a list") << R"({"name":"windowTitle","args":["T1"]})"
+                                           << "T1"
+                                           << "ocean" << false << "";
+        QTest::newRow("title from an object") << R"({"name":"windowTitle","args":{"title":"T2"}})"
+                                              << "T2"
+                                              << "ocean" << false << "";
+        QTest::newRow("title by number") << R"({"name":0,"args":["T3"]})"
+                                         << "T3"
+                                         << "ocean" << false << "";
+        QTest::newRow("title without arguments") << R"({"name":"windowTitle"})"
+                                                 << "Orders"
+                                                 << "ocean" << false << "";
+        QTest::newRow("unknown name is no title")
+            << R"({"name":"paint","args":["T4"]})"
+            << "Orders"
+            << "ocean" << false << "Unknown native call 'paint' ignored";
+        QTest::newRow("number outside the kinds")
+            << R"({"name":42,"args":["T5"]})"
+            << "Orders"
+            << "ocean" << false << "Unknown native call '42' ignored";
+        QTest::newRow("no name") << R"({"args":["T6"]})"
+                                 << "Orders"
+                                 << "ocean" << false << "";
+        QTest::newRow("not an object") << R"(["windowTitle","T7"])"
+                                       << "Orders"
+                                       << "ocean" << false << "";
+        QTest::newRow("theme by number") << R"({"name":6,"args":{"name":"dusk"}})"
+                                         << "Orders"
+                                         << "dusk" << false << "";
+        QTest::newRow("theme without a name") << R"({"name":"themeChanged","args":{}})"
+                                              << "Orders"
+                                              << "ocean" << false << "";
+        QTest::newRow("multi window") << R"({"name":"desktopMultiWindow"})"
+                                      << "Orders"
+                                      << "ocean" << true << "";
+        QTest::newRow("F11 in capitals") << R"({"name":"keyEvent","args":{"key":"F11"}})"
+                                         << "Orders"
+                                         << "ocean" << false << "";
+        QTest::newRow("icon without type")
+            << R"({"name":"applicationIcon","args":{"icon":"a.png"}})"
+            << "Orders"
+            << "ocean" << false << "";
+        QTest::newRow("error") << R"({"name":"error","args":["T8"]})"
+                               << "Orders"
+                               << "ocean" << false << "";
+    }
+    void nativeCalls()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, title);
+        QFETCH(QString, theme);
+        QFETCH(bool, multiWindow);
+        QFETCH(QString, logged);
+        writeConfig({{QStringLiteral("theme"), QStringLiteral("ocean")}});
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Orders"), 10000);
+        session.host()->records.clear();
+        const Qt::WindowStates states = window->windowState();
+        fe->handleNativeCall(QJsonDocument::fromJson(call.toUtf8()).toVariant());
+        QCOMPARE(window->windowTitle(), title);
+        QCOMPARE(fe->view()->webClientTheme(), theme);
+        QCOMPARE(window->isDesktopMultiWindow(), multiWindow);
+        QCOMPARE(window->windowState(), states);
+        if (!logged.isEmpty())
+            QCOMPARE(countRecords(session.host()->records, logged), 1);
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // F11 toggles the window's full screen; a QA key reaches the page through
+    // the window's key target, and the page's QA hook is reset.
+    void keysAndFullScreen()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        fe->handleNativeCall(QVariantMap{
+            {QStringLiteral("name"), QStringLiteral("keyEvent")},
+            {QStringLiteral("args"), QVariantMap{{QStringLiteral("key"), QStringLiteral("f11")}}}});
+        QVERIFY(window->windowState() & Qt::WindowFullScreen);
+
+        window->activateWindow();
+        window->webEngineView()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(window->qaKeyTarget()->window() == window, 10000);
+        fe->handleNativeCall(QVariantMap{{QStringLiteral("name"), QStringLiteral("qaEvent")},
+                                         {QStringLiteral("type"), QStringLiteral("KEY")},
+                                         {QStringLiteral("value"), QStringLiteral("a")}});
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.qaResets")).toInt(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.keys.join(',')")).toString(),
+                                  QStringLiteral("a"), 10000);
+        // A key that does not parse is not played, and the hook is not reset.
+        fe->handleNativeCall(QVariantMap{{QStringLiteral("name"), QStringLiteral("qaEvent")},
+                                         {QStringLiteral("type"), QStringLiteral("KEY")},
+                                         {QStringLiteral("value"), QString()}});
+        QCOMPARE(js(window, QStringLiteral("ovState.qaResets")).toInt(), 1);
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // Two theme schedules within 400 ms read the theme once, into the zoom box.
+    void themeRead()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        // The read that follows the ready report.
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.themeReads || 0")).toInt(), 4,
+                                  10000);
+        fe->view()->scheduleOVThemeRead();
+        fe->view()->scheduleOVThemeRead();
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.themeReads")).toInt(), 8,
+                                  10000);
+        QTest::qWait(600);
+        QCOMPARE(js(window, QStringLiteral("ovState.themeReads")).toInt(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(window->zoomBox()
+                                      ->findChild<QWidget *>(QStringLiteral("m_ZoomPlusButton"))
+                                      ->property("hoverColor")
+                                      .toString(),
+                                  QStringLiteral("#1e88e5"), 10000);
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // A front call asked by the page runs on the desktop; its outcome goes to
+    // the page, which sends it on.
+    void frontCall()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        const qsizetype before = peer.received().size();
+        peer.send("om 2 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"feinfo\"}"
+                  "{paramCount \"1\"}{returnCount \"1\"}} {{FunctionCallParameter 21 "
+                  "{{dataType \"STRING\"}{value \"fename\"}} {}}}}}\n");
+        QVERIFY(waitFor(peer, "event _om", before));
+        QCOMPARE(peer.received().at(indexOf(peer, "event _om", before)).data,
+                 QByteArray("event _om 0{}{{FunctionCallEvent 0{{result \"0\"}{value \"Ostrand "
+                            "Desktop Client\"}}}}\n"));
+        const QVariantMap result =
+            js(window, QStringLiteral("ovState.frontCallResults[0]")).toMap();
+        QCOMPARE(result.value(QStringLiteral("procId")).toString(), QStringLiteral("APP1"));
+        const QVariantMap content = result.value(QStringLiteral("content")).toMap();
+        QCOMPARE(content.value(QStringLiteral("status")).toInt(), 0);
+        QCOMPARE(content.value(QStringLiteral("result")).toString(),
+                 QStringLiteral("Ostrand Desktop Client"));
+        QVERIFY(!content.contains(QStringLiteral("result2")));
+        QCOMPARE(content.value(QStringLiteral("errorMessage")).toString(), QString());
+
+        // A destroy event of the application goes to the page, not the runtime.
+        const qsizetype sent = peer.received().size();
+        fe->view()->controllerUI()->sendDestroyEvent(-3, QStringLiteral("no model"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            js(window, QStringLiteral("ovState.destroyEvents.length")).toInt(), 1, 10000);
+        QCOMPARE(js(window, QStringLiteral("ovState.destroyEvents[0].content.message")).toString(),
+                 QStringLiteral("no model"));
+        QCOMPARE(peer.received().size(), sent);
+        // The debugger's selection reaches the page.
+        fe->debugNode(4);
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.debugNodes[0]")).toInt(), 4,
+                                  10000);
+        // After the runtime's Stop the page gets no "end".
+        session.host()->records.clear();
+        QVERIFY(StandInSession::stop(peer));
+        QCOMPARE(countRecords(session.host()->records, QStringLiteral("Emit end(")), 0);
+        QCOMPARE(countRecords(session.host()->records, QStringLiteral("end of connection")), 1);
+    }
+
+    // A page that never reports ready: closing the window ends the
+    // connection with the error, and the log names the URL.
+    void neverReady()
+    {
+        writeConfig({{QStringLiteral("noReady"), true}});
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        peer.setScript(parseRuntimeScript(tree));
+        QSignalSpy finished(&peer, &RuntimePeer::finished);
+        peer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frontEnd(QStringLiteral("APP1")) && frontEnd(QStringLiteral("APP1"))->window() &&
+                frontEnd(QStringLiteral("APP1"))->window()->isPageSocketReady(),
+            30000);
+        CFEOVAui *fe = frontEnd(QStringLiteral("APP1"));
+        OVWebEngineView *window = fe->window();
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.order.length")).toInt(), 1,
+                                  10000);
+        window->close();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(indexOf(peer, "meta Client") < 0);
+        QVERIFY(session.host()->warnings.contains(
+            QStringLiteral("Ostrand Desktop Client: Cannot load WPK, please check your application "
+                           "settings.")));
+        bool logged = false;
+        for (const LogMessage &r : session.host()->records) {
+            if (r.type == LogMessage::Error &&
+                r.text.startsWith(QStringLiteral("Cannot load WPK, please check your application "
+                                                 "settings.\nFailed to load url: '"))) {
+                logged = r.text.endsWith(QStringLiteral("__wpk__/index.html'"));
+            }
+        }
+        QVERIFY(logged);
+    }
+
+    // A web client without its main page ends the connection the same way.
+    void missingMainPage()
+    {
+        QVERIFY(QFile::remove(wpk->filePath(QStringLiteral("index.html"))));
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        QSignalSpy finished(&peer, &RuntimePeer::finished);
+        peer.start();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(indexOf(peer, "meta Client") < 0);
+        QVERIFY(countRecords(session.host()->records, QStringLiteral("Failed to load url:")) == 1);
+    }
+
+    // A child started waiting shares its parent's window with a payload of
+    // its own; one started without waiting from a multi-window client gets
+    // a window of its own. A second socket on a window's channel is closed.
+    void sharing()
+    {
+        RuntimePeer parent(options(QStringLiteral("P1")));
+        CFEOVAui *parentFe = startApp(parent);
+        QVERIFY(parentFe);
+        OVWebEngineView *window = parentFe->window();
+
+        RuntimePeer::Options childOptions = options(QStringLiteral("C1"));
+        childOptions.procIdParent = QStringLiteral("P1");
+        childOptions.procIdWaiting = QStringLiteral("P1");
+        RuntimePeer child(childOptions);
+        CFEOVAui *childFe = startApp(child);
+        QVERIFY(childFe);
+        QCOMPARE(childFe->window(), window);
+        QVERIFY(!childFe->view()->ownsWebView());
+        QCOMPARE(window->useCount(), 2);
+        QCOMPARE(OVWebEngineView::windows().size(), 1);
+        QCOMPARE(js(window, QStringLiteral("ovState.order.join(',')")).toString(),
+                 QStringLiteral("P1,C1"));
+        const QVariantMap payload =
+            js(window, QStringLiteral("ovState.apps['C1'].payload")).toMap();
+        QCOMPARE(payload.value(QStringLiteral("nativeResourcePrefix")).toString(),
+                 QStringLiteral("___/%1").arg(childFe->auiConnection()->connectionNumber()));
+        QVERIFY(payload.value(QStringLiteral("meta"))
+                    .toString()
+                    .contains(QStringLiteral("{procId \"C1\"}")));
+        QCOMPARE(payload.value(QStringLiteral("debugMode")).toBool(), false);
+        QCOMPARE(payload.value(QStringLiteral("logLevel")).toInt(), 0);
+        QCOMPARE(payload.value(QStringLiteral("isLogReplay")).toBool(), false);
+        QVERIFY(!payload.contains(QStringLiteral("headers")));
+        // Events name their application.
+        const qsizetype before = child.received().size();
+        js(window, QStringLiteral("ovClient.send('C1', '{ActionEvent 0{{idRef \"1\"}}}')"));
+        QVERIFY(waitFor(child, "event _om 0", before));
+        QCOMPARE(indexOf(parent, "event _om"), -1);
+
+        parentFe->handleNativeCall(
+            QVariantMap{{QStringLiteral("name"), QStringLiteral("desktopMultiWindow")}});
+        RuntimePeer::Options otherOptions = options(QStringLiteral("C2"));
+        otherOptions.procIdParent = QStringLiteral("P1");
+        RuntimePeer other(otherOptions);
+        CFEOVAui *otherFe = startApp(other);
+        QVERIFY(otherFe);
+        QVERIFY(otherFe->window() != window);
+        QVERIFY(otherFe->view()->ownsWebView());
+        QVERIFY(otherFe->view()->procIdParent().isEmpty());
+
+        session.host()->records.clear();
+        QWebSocket intruder;
+        QSignalSpy gone(&intruder, &QWebSocket::disconnected);
+        intruder.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(window->socketPort())));
+        QVERIFY(gone.wait(10000));
+        QCOMPARE(countRecords(session.host()->records, QStringLiteral("a second page socket")), 1);
+
+        QVERIFY(StandInSession::stop(other));
+        QVERIFY(StandInSession::stop(child));
+        QTRY_COMPARE_WITH_TIMEOUT(window->useCount(), 1, 10000);
+        QVERIFY(StandInSession::stop(parent));
     }
 };
 

@@ -97,7 +97,7 @@
                 nativeCall(message.procId, { name: "windowTitle", args: [app.title] });
             }
         }
-        var calls = /FunctionCall (\d+)\{/g;
+        var calls = /FunctionCall (\d+) \{/g;
         var call;
         while ((call = calls.exec(text)) !== null) {
             state.pendingCalls = state.pendingCalls || [];
