@@ -3,6 +3,7 @@
 // engine, the window, its page bridge and the native calls.
 #include "../common/isolatedhome.h"
 #include "../view/standinsession.h"
+#include "config/settingsmanager.h"
 #include "controller/cfeovaui.h"
 #include "controller/controllerui.h"
 #include "exe-monitor/startup.h"
@@ -635,6 +636,49 @@ private slots:
         QVERIFY(StandInSession::stop(child));
         QTRY_COMPARE_WITH_TIMEOUT(window->useCount(), 1, 10000);
         QVERIFY(StandInSession::stop(parent));
+    }
+
+    // An older web client: its window shows 400 ms after the ready report,
+    // and a child gets a window of its own.
+    void legacyWebClient()
+    {
+        writeConfig({{QStringLiteral("UCVersion"), QStringLiteral("3.50.01")}});
+        RuntimePeer peer(options(QStringLiteral("P1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        QVERIFY(window->isLegacyWebClient());
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowOpacity(), 1.0, 10000);
+
+        RuntimePeer::Options childOptions = options(QStringLiteral("C1"));
+        childOptions.procIdParent = QStringLiteral("P1");
+        childOptions.procIdWaiting = QStringLiteral("P1");
+        RuntimePeer child(childOptions);
+        CFEOVAui *childFe = startApp(child);
+        QVERIFY(childFe);
+        QVERIFY(childFe->window() != window);
+        QVERIFY(StandInSession::stop(child));
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // The test-runner window: 1600 x 900, closes without asking the page and
+    // stores nothing.
+    void testRunnerWindow()
+    {
+        auto *window = new OVWebEngineView(true);
+        QCOMPARE(OVWebEngineView::testRunnerWindow(), window);
+        QVERIFY(window->closesWithoutAsking());
+        window->initWindow(QStringLiteral("Application/runner/"));
+        QCOMPARE(window->size(), QSize(1600, 900));
+        window->setUpChannel(999, QStringLiteral("R1"));
+        QSignalSpy asked(window->bridge(), &OVJScriptReceiver::wantToClose);
+        QSignalSpy closed(window, &OVWebEngineView::closed);
+        window->close();
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(asked.size(), 0);
+        QVERIFY(!OVWebEngineView::testRunnerWindow());
+        QVERIFY(!SettingsManager::instance().contains(
+            QStringLiteral("Application/runner/windowSettings")));
     }
 };
 
