@@ -287,7 +287,10 @@ QJsonObject CFEOVAui::readyPayload() const
             const CBEHttpV2ThreadPrivate *p = http->httpPrivate();
             headers.insert(HttpNames::headerPrefix + QStringLiteral("Timeout"),
                            p ? p->pingPeriod() : 0);
-            headers.insert(HttpNames::headerPrefix, http->sessionId());
+            // Set with the server's first reply, before the hello came here.
+            const QString session =
+                http->sessionId().isEmpty() && p ? p->sessionId() : http->sessionId();
+            headers.insert(HttpNames::headerPrefix, session);
         }
         payload.insert(QStringLiteral("headers"), headers);
     }

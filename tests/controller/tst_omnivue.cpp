@@ -3,6 +3,8 @@
 // engine, the window, its page bridge and the native calls.
 #include "../common/isolatedhome.h"
 #include "../view/standinsession.h"
+#include "appserver.h"
+#include "config/httpshortcut.h"
 #include "config/settingsmanager.h"
 #include "controller/cfeovaui.h"
 #include "controller/controllerui.h"
@@ -679,6 +681,56 @@ private slots:
         QVERIFY(!OVWebEngineView::testRunnerWindow());
         QVERIFY(!SettingsManager::instance().contains(
             QStringLiteral("Application/runner/windowSettings")));
+    }
+
+    // Through the application server: the page comes from the base URL the
+    // server names, with "/index.html", and the payload carries "headers".
+    void httpRoad()
+    {
+        AppServer server;
+        server.options().runtime = options(QStringLiteral("H1"));
+        server.options().runtime.fileTransfer = false;
+        server.options().script = parseRuntimeScript(tree);
+        server.options().staticRoot = wpk->path();
+        server.options().webComponent = "http://127.0.0.1/wc/";
+        QVERIFY(server.listen());
+        server.options().wpk =
+            QStringLiteral("http://127.0.0.1:%1/ua/w/client").arg(server.port()).toUtf8();
+        QDir(wpk->path()).mkpath(QStringLiteral("ua/w/client"));
+        const QDir source(QStringLiteral(MOX_WEBCLIENT_DIR));
+        for (const QString &name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(wpk->filePath(name),
+                                wpk->filePath(QStringLiteral("ua/w/client/") + name)));
+        HTTPShortcut shortcut;
+        shortcut.setUrl(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/orders").arg(server.port())));
+        QVERIFY(shortcut.start());
+        // The server names the application after its session.
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().size() == 1, 10000);
+        const QString procId = CFEAui::frontEnds().first()->procId();
+        QVERIFY(waitReady(procId));
+        CFEOVAui *fe = frontEnd(procId);
+        OVWebEngineView *window = fe->window();
+        QCOMPARE(window->webEngineView()->url(),
+                 QUrl(QStringLiteral("http://127.0.0.1:%1/ua/w/client/index.html?OV_PLATFORM_TYPE="
+                                     "native&OV_PLATFORM_NAME=MOX&OV_PROTOCOL_TYPE=direct&"
+                                     "OV_PROTOCOL_VERSION=2")
+                          .arg(server.port())));
+        QVERIFY(!window->webServer());
+        const QVariantMap headers =
+            js(window, QStringLiteral("ovState.apps['S1'].payload.headers")).toMap();
+        QCOMPARE(headers.value(QStringLiteral("X-Kelmar-WebComponent")).toString(),
+                 QStringLiteral("http://127.0.0.1/wc/"));
+        QVERIFY(headers.contains(QStringLiteral("X-Kelmar-Timeout")));
+        QCOMPARE(headers.value(QStringLiteral("X-Kelmar-")).toString(), procId);
+        RuntimePeer *peer = server.runtimes().last();
+        QTRY_VERIFY_WITH_TIMEOUT(indexOf(*peer, "meta Client") >= 0, 10000);
+        const QByteArray client = peer->received().at(indexOf(*peer, "meta Client")).data;
+        QVERIFY2(client.contains("cx-mode   =hvn"), client.constData());
+        QVERIFY(client.contains("{encoding \"UTF-8\"}"));
+        QVERIFY(client.contains("{UCVersion \"4.01.00\"}"));
+        window->forceClose();
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
     }
 };
 
