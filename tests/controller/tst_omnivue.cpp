@@ -732,6 +732,42 @@ private slots:
         window->forceClose();
         QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
     }
+
+    // A replayed log: the page comes from the web-client folder, recorded
+    // messages wait for the page's ready report, and no "meta Client" goes.
+    void logReplay()
+    {
+        const QString hello = QStringLiteral(
+            "meta Connection{{protocolVersion \"102\"}{interfaceVersion \"110\"}{runtimeVersion "
+            "\"4.00.02\"}{encoding \"UTF-8\"}{procId \"L1\"}}\n");
+        Connection *connection = Connection::createLogReplay(hello);
+        QVERIFY(connection);
+        connection->setBaseUrl(QUrl::fromLocalFile(wpk->filePath(QStringLiteral("index.html"))));
+        auto *fe = qobject_cast<CFEOVAui *>(connection->frontEnd());
+        QVERIFY(fe);
+        QSignalSpy steps(fe, &CFEAui::proceedNextLoggingStep);
+        const int number = connection->number();
+        CFEAui::replayLogMessage(number, hello);
+        OVWebEngineView *window = fe->window();
+        QVERIFY(window);
+        QVERIFY(!window->webServer());
+        CFEAui::replayLogMessage(number, QString::fromLatin1(tree));
+        QCOMPARE(fe->pendingMessages().size(), 1);
+        QVERIFY(!fe->view()->nodeById(7));
+        QVERIFY(waitReady(QStringLiteral("L1")));
+        QTRY_VERIFY_WITH_TIMEOUT(fe->view() && fe->view()->nodeById(7), 10000);
+        QVERIFY(fe->pendingMessages().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.received.length")).toInt(), 1,
+                                  10000);
+        QCOMPARE(js(window, QStringLiteral("ovState.apps['L1'].payload.isLogReplay")).toBool(),
+                 true);
+        // Ready, then the page's report that it took the message.
+        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 10000);
+        QCOMPARE(countRecords(session.host()->records, QStringLiteral("meta Client")), 0);
+        // A close of a replay ends it at once.
+        fe->tryTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    }
 };
 
 int main(int argc, char **argv)

@@ -105,6 +105,10 @@
             state.api.frontcall({ procId: message.procId, content: Number(call[1]) });
         }
         log("receive " + message.procId + ": " + text.trim().substring(0, 200));
+        // A replayed log goes on once the page has taken each message.
+        var replayed = state.apps[message.procId];
+        if (replayed && replayed.payload && replayed.payload.isLogReplay)
+            state.api.logProcessed({ procId: message.procId });
     }
 
     function escapeValue(text) {
