@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -767,6 +768,44 @@ private slots:
         // A close of a replay ends it at once.
         fe->tryTerminate();
         QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    }
+
+    // A runtime that never confirms the file transfer: no window shows, and
+    // when it goes everything goes with it.
+    void runtimeNeverConfirms()
+    {
+        QTcpSocket runtime;
+        runtime.connectToHost(QHostAddress::LocalHost, session.port());
+        QVERIFY(runtime.waitForConnected(5000));
+        runtime.write(RuntimePeer(options(QStringLiteral("N1"))).hello());
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.bytesAvailable() > 0 || runtime.waitForReadyRead(100),
+                                 10000);
+        QCOMPARE(runtime.readAll(), QByteArray("filetransfer\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(OVWebEngineView::windows().size(), 1, 10000);
+        OVWebEngineView *window = *OVWebEngineView::windows().begin();
+        QVERIFY(!window->isVisible());
+        runtime.close();
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(OVWebEngineView::windows().isEmpty(), 10000);
+    }
+
+    // A runtime that goes while the page loads its files.
+    void runtimeGoesWhileLoading()
+    {
+        RuntimePeer peer(options(QStringLiteral("G1")));
+        connect(&peer, &RuntimePeer::messageReceived, &peer, [&peer](int type, const QByteArray &) {
+            if (type == 5)
+                peer.close();
+        });
+        QSignalSpy finished(&peer, &RuntimePeer::finished);
+        peer.start();
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(OVWebEngineView::windows().isEmpty(), 10000);
+        // The listener still serves the next application.
+        RuntimePeer next(options(QStringLiteral("G2")));
+        QVERIFY(startApp(next));
+        QVERIFY(StandInSession::stop(next));
     }
 };
 
