@@ -128,6 +128,13 @@ void ConnectionHost::setApplicationName(int, const QString &) {}
 
 void ConnectionHost::setApplicationWindows(int, const QStringList &) {}
 
+void ConnectionHost::setApplicationWebClient(int, const QString &, const QString &) {}
+
+ConnectionHost::WebClientOptions ConnectionHost::webClientOptions() const
+{
+    return WebClientOptions();
+}
+
 QIcon ConnectionHost::applicationIcon() const
 {
     return QIcon();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QMessageBox>
@@ -84,6 +85,23 @@ public:
                                 const QString &webClientTheme);
     virtual void setApplicationName(int connectionNumber, const QString &name);
     virtual void setApplicationWindows(int connectionNumber, const QStringList &windows);
+    // The web client's version and theme in the application's row.
+    virtual void setApplicationWebClient(int connectionNumber, const QString &version,
+                                         const QString &theme);
+    // What the web client of an application is told of the client's options.
+    struct WebClientOptions
+    {
+        bool darkMode = false;
+        // The console's minimum level: 0, 10, 20 or 100.
+        int consoleLevel = 0;
+        bool useSystemLanguage = false;
+        // The web client keeps its own font.
+        bool ignoreFont = false;
+        // The client's own font, when one is set.
+        bool hasFont = false;
+        QFont font;
+    };
+    virtual WebClientOptions webClientOptions() const;
     // The program's icon, the picture of an application that names none.
     virtual QIcon applicationIcon() const;
     // A trace line of the host's debugging output.

@@ -29,6 +29,7 @@
 #include <QHostInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -103,6 +104,17 @@ void CFEAui::install()
 CFEAui *CFEAui::frontEnd(int connectionNumber)
 {
     return frontEndRegistry().value(connectionNumber);
+}
+
+CFEAui *CFEAui::findByProcId(const QString &procId)
+{
+    if (procId.isEmpty())
+        return nullptr;
+    for (CFEAui *fe : std::as_const(frontEndRegistry())) {
+        if (fe->procId() == procId)
+            return fe;
+    }
+    return nullptr;
 }
 
 QList<CFEAui *> CFEAui::frontEnds()
@@ -533,8 +545,19 @@ void CFEAui::sendClientMeta(int msgType, const QVariant &extra)
         text += field(QStringLiteral("filetransfer"),
                       fileTransfer ? QStringLiteral("1") : QStringLiteral("0"));
     const QVariantMap map = extra.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        text += field(it.key(), it.value().toString());
+    // The web client's own entries: values are protocol strings, and a key
+    // that is no plain word would break the message.
+    static const QRegularExpression word(QStringLiteral("^\\w+$"));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!word.match(it.key()).hasMatch()) {
+            connection()->writeLog(LogMessage::Error, LogMessage::Lowest,
+                                   QStringLiteral("meta Client: entry '%1' left out, its key is "
+                                                  "not a word")
+                                       .arg(it.key()));
+            continue;
+        }
+        text += field(it.key(), auiEscape(it.value().toString()));
+    }
     if (!m_compressionName.isEmpty())
         text += field(QStringLiteral("compression"), m_compressionName);
     text += QLatin1String("}\n");

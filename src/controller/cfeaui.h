@@ -36,6 +36,8 @@ public:
     static void install();
     // The front end registered under a connection number, or null.
     static CFEAui *frontEnd(int connectionNumber);
+    // The live front end whose procId (of "meta Connection") is procId.
+    static CFEAui *findByProcId(const QString &procId);
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();
@@ -66,7 +68,8 @@ public:
 
     // --- the handshake's answers ---
     virtual void sendClientMeta(int msgType, const QVariant &extra = QVariant());
-    // Called when an Omnivue connection is accepted.
+    // Called when a direct Omnivue connection is accepted, in place of the
+    // "meta Client" answer.
     virtual void afterHandshake();
     void sendClientLine();
     void sendError(int number, const QString &text);
@@ -118,6 +121,21 @@ public:
     // Receives the front-call outcome in place of the event queue while the
     // application renders through the web client.
     virtual void sendFrontCallResult() {}
+    // The application is drawn by the web client, not by widgets.
+    virtual bool rendersThroughWebClient() const { return false; }
+    // The hooks of the web client's rendering; nothing natively.
+    virtual void clearStoredSettings() {}
+    virtual void debugNode(uint nodeId) { Q_UNUSED(nodeId) }
+    virtual void handleNativeCall(const QVariant &content) { Q_UNUSED(content) }
+    virtual void setDarkMode(bool enable) { Q_UNUSED(enable) }
+    virtual void setStoredSettings(bool enable) { Q_UNUSED(enable) }
+    // A destroy event that goes to the web client instead of the runtime;
+    // false when it was not taken.
+    virtual bool relayDestroyEvent(const QString &message)
+    {
+        Q_UNUSED(message)
+        return false;
+    }
     FCDispatcher *dispatcher() const { return m_dispatcher; }
     // The QA module that drives the current QA session, process-wide; null
     // when none. Events of other connections are held back meanwhile.

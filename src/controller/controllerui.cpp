@@ -3,6 +3,7 @@
 #include "common/timermanager.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
+#include "controller/cfeaui.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
@@ -296,8 +297,13 @@ void ControllerUI::removeNodeEvents(const NodePointer &node)
 void ControllerUI::sendDestroyEvent(int status, const QString &message)
 {
     AUIConnection *connection = m_view ? m_view->connection() : nullptr;
-    if (!connection || connection->isOmnivue())
+    if (!connection)
         return;
+    if (connection->isOmnivue()) {
+        if (CFEAui *frontEnd = connection->frontEnd())
+            frontEnd->relayDestroyEvent(message);
+        return;
+    }
     m_view->setFailed(true);
     connection->sendCommand(QStringLiteral("{DestroyEvent 0{{status \"%1\"}{message \"%2\"}}}")
                                 .arg(status)

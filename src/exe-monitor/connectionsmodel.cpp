@@ -132,3 +132,11 @@ void ConnectionsModel::setWindows(int number, const QStringList &windows)
 {
     changeRow(number, [&windows](Row &row) { row.windows = windows; });
 }
+
+void ConnectionsModel::setWebClient(int number, const QString &version, const QString &theme)
+{
+    changeRow(number, [&version, &theme](Row &row) {
+        row.wpkVersion = version;
+        row.wpkTheme = theme;
+    });
+}

@@ -38,6 +38,7 @@ public:
     int rowOf(int number) const;
     void setName(int number, const QString &name);
     void setWindows(int number, const QStringList &windows);
+    void setWebClient(int number, const QString &version, const QString &theme);
 
 private:
     template<typename Change>

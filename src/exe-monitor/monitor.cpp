@@ -18,6 +18,7 @@
 #include "connection/networkauthentication.h"
 #include "connection/plvmanager.h"
 #include "controller/cfeaui.h"
+#include "controller/cfeovaui.h"
 #include "controller/pingmanager.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitorhost.h"
@@ -261,6 +262,7 @@ void Monitor::init(const StartupValues &values)
         m_StateFlags |= endWhenIdle;
 
     CFEAui::install();
+    CFEOVAui::install();
     CFEScr::install();
     if (!startListening(values.port, false, values.strictPort)) {
         qWarning("%s", qPrintable(tr("No port to listen on from %1 on.").arg(values.port)));

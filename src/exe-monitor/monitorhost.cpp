@@ -233,6 +233,25 @@ void MonitorConnectionHost::setApplicationWindows(int connectionNumber, const QS
     Monitor::instance().connections().setWindows(connectionNumber, windows);
 }
 
+void MonitorConnectionHost::setApplicationWebClient(int connectionNumber, const QString &version,
+                                                    const QString &theme)
+{
+    Monitor::instance().connections().setWebClient(connectionNumber, version, theme);
+}
+
+ConnectionHost::WebClientOptions MonitorConnectionHost::webClientOptions() const
+{
+    const Monitor &monitor = Monitor::instance();
+    WebClientOptions options;
+    options.darkMode = monitor.modeFlags() & Monitor::useDarkMode;
+    options.consoleLevel = monitor.consoleMinimumLevel();
+    options.useSystemLanguage = monitor.modeFlags() & Monitor::useSystemLanguage;
+    options.ignoreFont = monitor.stateFlags() & Monitor::ignoreFontOmnivue;
+    options.hasFont = monitor.stateFlags() & Monitor::overrideDefaultFont;
+    options.font = monitor.font();
+    return options;
+}
+
 QIcon MonitorConnectionHost::applicationIcon() const
 {
     return Monitor::instance().icon();

@@ -39,6 +39,9 @@ public:
                         const QString &webClientTheme) override;
     void setApplicationName(int connectionNumber, const QString &name) override;
     void setApplicationWindows(int connectionNumber, const QStringList &windows) override;
+    void setApplicationWebClient(int connectionNumber, const QString &version,
+                                 const QString &theme) override;
+    WebClientOptions webClientOptions() const override;
     QIcon applicationIcon() const override;
     QNetworkAccessManager *networkAccessManager() override;
     void watchNetworkManager(QNetworkAccessManager *manager) override;

@@ -459,7 +459,7 @@ void Monitor::openTestcafePage(const QUrl &url)
     QA::setQAModeActive(true);
     auto *view = qobject_cast<OVWebEngineView *>(m_OmnivueView.data());
     if (!view) {
-        view = new OVWebEngineView(nullptr, true);
+        view = new OVWebEngineView(true);
         m_OmnivueView = view;
         WWebEngineView *inner = view->webEngineView();
         // A child of the inner view: it leaves the profile when the view goes.

@@ -5,6 +5,7 @@
 #include "common/datafolders.h"
 #include "common/textutils.h"
 #include "config/settingsmanager.h"
+#include "view/widget/ovwebengineview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,4 +81,7 @@ void Monitor::setUseSystemLanguage(bool on)
 void Monitor::setUseDarkMode(bool on)
 {
     m_ModeFlags = on ? quint8(m_ModeFlags | useDarkMode) : quint8(m_ModeFlags & ~useDarkMode);
+    // The web clients that render applications follow at once.
+    for (OVWebEngineView *window : OVWebEngineView::windows())
+        window->setDarkModeForAll(on);
 }

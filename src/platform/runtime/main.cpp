@@ -39,11 +39,16 @@ int main(int argc, char *argv[])
         QStringLiteral("files"),
         QStringLiteral("Offer file transfer and answer the client's file asks from this folder."),
         QStringLiteral("dir"));
+    const QCommandLineOption wpkOption(
+        QStringLiteral("wpk"),
+        QStringLiteral("Answer the client's asks for the web client's files (\"wpk://\" names) "
+                       "from this folder; offers file transfer."),
+        QStringLiteral("dir"));
     commandLine.addOptions(QStringLiteral("Script of orders to send."),
                            QStringLiteral("Do not offer framing."),
                            QStringLiteral("Do not offer zlib compression."),
                            {hostOption, portOption, recordOption, feIdOption, versionOption,
-                            renderingOption, procIdOption, filesOption});
+                            renderingOption, procIdOption, filesOption, wpkOption});
     parser.process(app);
 
     RuntimePeer::Options options = RuntimePeer::Options::fromEnvironment();
@@ -68,6 +73,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(filesOption)) {
         options.fileTransfer = true;
         options.filesDir = parser.value(filesOption);
+    }
+
+    if (parser.isSet(wpkOption)) {
+        options.fileTransfer = true;
+        options.wpkDir = parser.value(wpkOption);
     }
 
     RuntimePeer peer(options);

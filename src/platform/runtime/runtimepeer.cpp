@@ -114,6 +114,10 @@ QByteArray RuntimePeer::hello() const
         text += option("frontEndID", m_options.frontEndId);
     if (!m_options.procId.isEmpty())
         text += option("procId", m_options.procId);
+    if (!m_options.procIdParent.isEmpty())
+        text += option("procIdParent", m_options.procIdParent);
+    if (!m_options.procIdWaiting.isEmpty())
+        text += option("procIdWaiting", m_options.procIdWaiting);
     text += option("programName", m_options.programName);
     text += "}\n";
     return text;
@@ -178,6 +182,21 @@ void RuntimePeer::onReadyRead()
 void RuntimePeer::handleAnswer(const QByteArray &line)
 {
     receive(0, line);
+    if (line == "filetransfer\n") {
+        // The web client's rendering: confirm as a raw line; from then on
+        // both sides frame when framing was offered, never compressed, and
+        // nothing goes out before the client speaks again.
+        m_webClientMode = true;
+        m_framing = m_options.encapsulation;
+        m_compressed = false;
+        m_socket.write("filetransfer\n");
+        if (m_framing)
+            m_framer = std::make_unique<RuntimeFramer>(false);
+        m_awaitingClientMeta = true;
+        m_state = State::Running;
+        emit handshakeDone(true);
+        return;
+    }
     if (line.startsWith("meta Client")) {
         m_framing = line.contains("{encapsulation \"1\"}");
         m_compressed = m_framing && line.contains("{compression \"zlib\"}");
@@ -205,6 +224,13 @@ void RuntimePeer::receive(int type, const QByteArray &data)
         handleFileFrame(data);
         return;
     }
+    if (m_awaitingClientMeta) {
+        if (!data.startsWith("meta Client"))
+            return;
+        m_awaitingClientMeta = false;
+        runScript();
+        return;
+    }
     // Pings keep the connection alive; they are not answers.
     if (m_waiting && type != 2 && m_state == State::Running) {
         m_waiting = false;
@@ -221,7 +247,7 @@ void RuntimePeer::addSteps(const QList<RuntimeStep> &steps)
 
 void RuntimePeer::runScript()
 {
-    while (!m_waiting && !m_fileStep && m_nextStep < m_steps.size()) {
+    while (!m_awaitingClientMeta && !m_waiting && !m_fileStep && m_nextStep < m_steps.size()) {
         const RuntimeStep &step = m_steps.at(m_nextStep++);
         switch (step.kind) {
         case RuntimeStep::Send:
@@ -441,9 +467,16 @@ void RuntimePeer::serveAsk(qint32 id, const QByteArray &name)
     // A runtime file reference names the file after its prefix.
     if (path.startsWith("__VM__/"))
         path = path.mid(7);
-    QFile file(m_options.filesDir.isEmpty()
-                   ? QString()
-                   : QDir(m_options.filesDir).filePath(QString::fromUtf8(path)));
+    QString folder = m_options.filesDir;
+    QString relative = QString::fromUtf8(path);
+    if (path.startsWith("wpk://")) {
+        // The web client's names are URL paths; they stay inside its folder.
+        folder = m_options.wpkDir;
+        relative = QDir::cleanPath(QString::fromUtf8(QByteArray::fromPercentEncoding(path.mid(6))));
+        if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+            folder.clear();
+    }
+    QFile file(folder.isEmpty() ? QString() : QDir(folder).filePath(relative));
     const QFileInfo info(file.fileName());
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         sendFileFrame(Status, id, bigEndian(statusSourceError));

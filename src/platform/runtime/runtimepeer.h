@@ -28,12 +28,18 @@ public:
         QString encoding = QStringLiteral("UTF-8");
         QString frontEndId;
         QString procId;
+        // A child program's parent and the program waiting for it.
+        QString procIdParent;
+        QString procIdWaiting;
         QString programName = QStringLiteral("mox-runtime");
         // Offers file transfer (version 2) in the hello.
         bool fileTransfer = false;
         // Folder whose files answer the client's file asks; relative names
         // of putfile and getfile steps are taken inside it.
         QString filesDir;
+        // Folder of the web client's files, asked for as "wpk://" names by a
+        // client that renders through it (offers file transfer too).
+        QString wpkDir;
         // Defaults taken from the environment a client gives the runtimes it
         // starts: TRLSERVER ("host:n", port 6400 + n) and _TRLFEID.
         static Options fromEnvironment();
@@ -63,6 +69,9 @@ public:
     State state() const { return m_state; }
     bool framing() const { return m_framing; }
     bool compressed() const { return m_compressed; }
+    // The client answered the hello with the file-transfer exchange of the
+    // web client's rendering.
+    bool webClientMode() const { return m_webClientMode; }
     const QList<Message> &received() const { return m_received; }
     QString errorText() const { return m_error; }
     // Every received message as text: "[type] " and the message; a
@@ -144,4 +153,7 @@ private:
     QList<Message> m_received;
     QString m_error;
     bool m_finishedEmitted = false;
+    bool m_webClientMode = false;
+    // In that mode the script waits for the client's "meta Client".
+    bool m_awaitingClientMeta = false;
 };

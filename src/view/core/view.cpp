@@ -91,6 +91,10 @@ View::View(AUIConnection *connection, QObject *parent)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                 &View::clipboardDataChanged);
+    const CFEAui *fe = m_Connection->frontEnd();
+    if (fe && fe->rendersThroughWebClient() &&
+        qobject_cast<QApplication *>(QCoreApplication::instance()))
+        chooseOVWebView();
 }
 
 View::~View()
@@ -107,6 +111,7 @@ View::~View()
     TimerManager::stopTimer(timers, m_WindowStateTimer);
     TimerManager::stopTimer(timers, m_ThemeTimer);
     TimerManager::stopTimer(timers, m_QaRemoteTimer);
+    releaseOVWebView();
     --s_liveViews;
     // The scheduler goes before the rest: its destructor reaches the View.
     m_Scheduler.reset();
@@ -187,6 +192,7 @@ void View::dispose()
         root->invalidateWindowLayout();
         root->removeFromTree();
     }
+    releaseOVWebView();
     deleteLater();
 }
 

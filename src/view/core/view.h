@@ -238,6 +238,21 @@ public:
     // The Omnivue web view that renders the application, or null.
     QWidget *ovWebView() const { return m_OVWebView.data(); }
     void setOVWebView(QWidget *view) { m_OVWebView = view; }
+    // --- the web client's rendering ---
+    // Loads the web client into the web view, and shows a web view this
+    // View made.
+    void loadOVPage(const QUrl &url, bool logReplay);
+    // Reveals a web view this View made in the state the web client asks.
+    void applyOVWindowState(const QString &state);
+    // Reads the web client's theme colours into the zoom box 400 ms later.
+    void scheduleOVThemeRead();
+    void readOVThemeColors();
+    // Shows an older web client's window after msec.
+    void restartWindowStateTimer(int msec);
+    // Names the objects of a web view this View made after the UserInterface.
+    void nameOVWebView(const QString &name);
+    void setWebClientVersion(const QString &version) { m_WebClientVersion = version; }
+    void setWebClientTheme(const QString &theme) { m_WebClientTheme = theme; }
     // Written by the front call "_kbmap" of older runtimes.
     const QString &keyboardMap() const { return m_KeyboardMap; }
     void setKeyboardMap(const QString &map) { m_KeyboardMap = map; }
@@ -369,6 +384,9 @@ private:
     };
 
     void removeAllNodes();
+    // The web view choice of an Omnivue connection: the parent's, else a new one.
+    void chooseOVWebView();
+    void releaseOVWebView();
     // The status bar's "OVR" stands lit while the user types over and the
     // application waits for input.
     void updateInsertLabel();

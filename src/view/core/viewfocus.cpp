@@ -357,6 +357,11 @@ void View::clearWaiting()
 
 bool View::toggleFullScreen()
 {
+    if (QWidget *web = m_OVWebView.data()) {
+        web->setWindowState(web->windowState() ^ Qt::WindowFullScreen);
+        web->show();
+        return true;
+    }
     auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
     const NodePointer window = root ? root->currentWindow() : NodePointer();
     auto *w = dynamic_cast<NWindow *>(window.get());

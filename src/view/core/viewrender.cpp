@@ -30,6 +30,7 @@
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/ovwebengineview.h"
 #include "view/widget/wtabledrag.h"
 
 #include <QApplication>
@@ -592,6 +593,11 @@ void View::setUserInterface(const NodePointer &userInterface)
     userInterface->getAttribute(type, aui::attr::type);
     const Connection *owner = m_Connection ? m_Connection->connection() : nullptr;
     const bool omnivue = owner && owner->isOmnivue();
+    if (omnivue && m_OVWebView) {
+        QString name;
+        userInterface->getAttribute(name, aui::attr::name);
+        nameOVWebView(name);
+    }
     if (!omnivue && type == QLatin1String("container")) {
         m_MdiMode = MdiContainer;
         if (userInterface->isAttributeSet(aui::attr::name)) {
@@ -720,8 +726,31 @@ void View::timerEvent(QTimerEvent *event)
     }
     if (id != 0 && id == m_QaRemoteTimer) {
         TimerManager::stopTimer(timerManager(), m_QaRemoteTimer);
-        if (View *remote = qaRemoteView())
-            emit remote->notifyQA(m_ProcId);
+        const auto *root = dynamic_cast<NUserInterface *>(m_UserInterface.get());
+        const NodePointer window = root ? root->currentWindow() : NodePointer();
+        const auto *w = dynamic_cast<NWindow *>(window.get());
+        if (!m_Waiting && !remoteControllerName().isNull() &&
+            !m_ControllerUI->isFunctionCallPending() && w && !window->flags().removed &&
+            w->hasActiveDialog()) {
+            if (View *remote = qaRemoteView())
+                emit remote->notifyQA(m_ProcId);
+            return;
+        }
+        // Polled until the application waits in a dialog.
+        if (!remoteControllerName().isNull())
+            m_QaRemoteTimer =
+                TimerManager::startTimer(timerManager(), this, 1000, __FILE__, __LINE__);
+        return;
+    }
+    if (id != 0 && id == m_WindowStateTimer) {
+        TimerManager::stopTimer(timerManager(), m_WindowStateTimer);
+        if (auto *web = qobject_cast<OVWebEngineView *>(m_OVWebView.data()))
+            web->restoreWindowState(QString());
+        return;
+    }
+    if (id != 0 && id == m_ThemeTimer) {
+        TimerManager::stopTimer(timerManager(), m_ThemeTimer);
+        readOVThemeColors();
         return;
     }
     if (m_CurrentNode)

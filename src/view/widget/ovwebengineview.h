@@ -1,58 +1,145 @@
-// The web view that renders a whole application through the web client (the
-// Omnivue mode). Scripts run on its page carry an id chosen from its call
-// counter; their values come back as javaScriptResult while the view exists.
+// The window in which the platform's web client renders one or more
+// applications (the Omnivue mode): a browser view, the web socket and web
+// channel through which the page reaches the desktop, and for direct
+// connections a local web server that hands the page its files.
 #pragma once
 
+#include "common/logmessage.h"
+#include "view/web/fwebserver.h"
+#include "view/widget/wprintablewindow.h"
+
+#include <QPointer>
+#include <QSet>
 #include <QVariant>
-#include <QWebEngineView>
 
 #include <memory>
 
+class FWebServer;
+class OVJScriptReceiver;
+class QWebChannel;
+class QWebEnginePage;
+class QWebSocketServer;
+class WCommonWebView;
 class WWebEngineView;
+class WebChannelTransport;
+class ZoomBox;
 
-class OVWebEngineView : public QWebEngineView
+class OVWebEngineView : public WPrintableWindow, public FWebServerDelegate
 {
     Q_OBJECT
 
 public:
-    explicit OVWebEngineView(QWidget *parent = nullptr);
-    // A test-cafe window: the page runs in an inner view on the shared
-    // profile, which reports the pages it loads.
-    OVWebEngineView(QWidget *parent, bool testcafe);
+    explicit OVWebEngineView(bool testRunner = false);
     ~OVWebEngineView() override;
 
-    bool isTestcafe() const { return m_inner != nullptr; }
-    // The inner view of a test-cafe window; null otherwise.
-    WWebEngineView *webEngineView() const { return m_inner; }
-    // Names the window (the settings key prefix) and shows it the first time.
-    void initWindow(const QString &name);
-    // Opacity and window state from a state text ("opacity;state"); an empty
-    // text leaves the window as it is.
-    void restoreWindowState(const QString &state);
-    // Closes the window without asking the page.
-    Q_INVOKABLE void forceClose();
+    // Every Omnivue window of the process, and the test-runner window (the
+    // preset window new top-level applications use) when there is one.
+    static const QSet<OVWebEngineView *> &windows();
+    static OVWebEngineView *testRunnerWindow();
 
+    void setUpChannel(int connectionNumber, const QString &procId);
+    void loadWebClient(const QUrl &url, bool logReplay);
+    void initWindow(const QString &settingsPrefix);
+    void restoreWindowState(const QString &state);
+    bool isNameInUse(const QString &procId) const;
+    void endAllConnections();
+    void setDarkModeForAll(bool enable);
+    void setStoredSettingsForAll(bool enable);
+
+    // The QA player's key target: keys are delivered to the widget that has
+    // the focus inside this window, else to the browser view.
+    QWidget *qaKeyTarget() const;
+    // One press and release of the key on the QA key target.
+    void qaKeyClick(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+
+    bool isTestcafe() const { return m_testRunner; }
+    WWebEngineView *webEngineView() const;
+    QWebEnginePage *page() const;
+    OVJScriptReceiver *bridge() const { return m_bridge; }
+    ZoomBox *zoomBox() const { return m_zoomBox; }
+    quint16 socketPort() const { return m_socketPort; }
+    const QString &channelId() const { return m_channelId; }
+    FWebServer *webServer() const { return m_webServer; }
+    const QString &mainPageName() const { return m_mainPageName; }
+    bool isMainPageMissing() const { return m_mainPageMissing; }
+    bool isPageSocketReady() const { return m_pageSocketReady; }
+    bool isDesktopMultiWindow() const { return m_desktopMultiWindow; }
+    void setDesktopMultiWindow(bool on) { m_desktopMultiWindow = on; }
+    bool isLegacyWebClient() const { return m_legacyWebClient; }
+    void setLegacyWebClient(bool on) { m_legacyWebClient = on; }
+    bool closesWithoutAsking() const { return m_closeWithoutAsking; }
+    int ownerConnection() const { return m_ownerConnection; }
+    int connectionMode() const { return m_connectionMode; }
+    int useCount() const { return m_useCount; }
+    void setUseCount(int count) { m_useCount = count; }
+    const QSet<int> &connections() const { return m_connections; }
+    void insertConnectionId(int connectionNumber) { m_connections.insert(connectionNumber); }
+    const QString &settingsPrefix() const { return m_settingsPrefix; }
+
+    // Scripts run for front calls carry an id from this counter; their
+    // values come back as javaScriptResult while the window exists.
     int callCounter() const { return m_callCounter; }
     void setCallCounter(int counter) { m_callCounter = counter; }
-
-    // Runs the script on the page; its value arrives as javaScriptResult with
-    // the id.
     void runJavaScript(const QString &script, int id);
 
+    // --- FWebServerDelegate ---
+    void handleRequest(ServerRequest *request) override;
+    bool handleMissingFile(ServerRequest *request, FileTransferRequest *transfer) override;
+    void serveUrl(FWebServerConnection *connection, const QUrl &url) override;
+
+    // The file a page path asks the runtime for, and the connection asked;
+    // empty when the path names no application of this window.
+    QString fileNameForPath(const QUrl &url, int *connectionNumber) const;
+
 signals:
+    void socketReady();
     void javaScriptResult(const QVariant &result, int id);
     // The window closed.
     void closed();
+    void zoomFactorChanged(qreal factor);
+
+public slots:
+    void handleNewConnection();
+    void on_LoadFinished(bool ok);
+    void on_socketReady();
+    void on_writeLog(const QString &procId, LogMessage::MessageType messageType,
+                     LogMessage::MessageLevel messageLevel, const QString &message);
+    void forceClose();
+    // The zoom box's buttons: the browser view's zoom in steps of a tenth.
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void setZoom(qreal factor);
+
+    int m_connectionMode = 0;
+    int m_ownerConnection = -1;
+    int m_useCount = 0;
+    QString m_channelId;
+    FWebServer *m_webServer = nullptr;
+    WCommonWebView *m_webView = nullptr;
+    quint16 m_socketPort = 0;
+    bool m_closeWithoutAsking = false;
+    QString m_mainPageName;
+    bool m_mainPageMissing = false;
+    bool m_pageSocketReady = false;
+    bool m_desktopMultiWindow = false;
+    bool m_legacyWebClient = false;
+    bool m_testRunner = false;
+    QString m_settingsPrefix;
+    QSet<int> m_connections;
+    QWebSocketServer *m_socketServer = nullptr;
+    QWebChannel *m_channel = nullptr;
+    WebChannelTransport *m_transport = nullptr;
+    OVJScriptReceiver *m_bridge = nullptr;
+    ZoomBox *m_zoomBox = nullptr;
     int m_callCounter = 0;
-    // A child: it goes with this view.
-    WWebEngineView *m_inner = nullptr;
     // Cleared first thing in the destructor: the page answers the scripts
-    // still running while the view is destroyed, and then the view must not
-    // emit.
+    // still running while the window is destroyed, and then it must not emit.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
