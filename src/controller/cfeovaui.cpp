@@ -10,6 +10,7 @@
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "controller/filetransferrequest.h"
+#include "controller/qaeventplayer.h"
 #include "view/core/view.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/widget/ovjscriptreceiver.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QPixmap>
@@ -56,7 +56,7 @@ int webClientLogLevel(bool debug, int consoleLevel)
 }
 
 // One key of the QA notation: a single character, "\n", or a key name with
-// "+"-joined modifiers as QKeySequence reads them.
+// "+"-joined modifiers.
 bool parseQAKey(const QString &value, int *key, Qt::KeyboardModifiers *modifiers, QString *text)
 {
     *modifiers = Qt::NoModifier;
@@ -71,13 +71,13 @@ bool parseQAKey(const QString &value, int *key, Qt::KeyboardModifiers *modifiers
         *text = value;
         return true;
     }
-    const QKeySequence sequence = QKeySequence::fromString(value, QKeySequence::PortableText);
-    if (sequence.isEmpty())
-        return false;
-    const QKeyCombination combination = sequence[0];
-    *key = int(combination.key());
-    *modifiers = combination.keyboardModifiers();
-    *text = *key >= 0x20 && *key < 0x7f ? QString(QChar(*key)).toLower() : QString();
+    // Named keys read as the event player reads them.
+    int combination = 0;
+    int latin1 = 0;
+    QString names;
+    QAEventPlayer::parseKeySequence(value, *modifiers, combination, *key, latin1, *text, names);
+    if (text->isEmpty() && *key >= 0x20 && *key < 0x7f)
+        *text = QString(QChar(*key)).toLower();
     return *key != 0;
 }
 

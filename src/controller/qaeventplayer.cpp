@@ -8,6 +8,7 @@
 #include "view/core/view.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/tables/tableprivate.h"
+#include "view/widget/ovwebengineview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -615,9 +616,13 @@ QWidget *QAEventPlayer::targetWidget(View *view)
 {
     if (!view)
         return nullptr;
-    // In the Omnivue mode the web client's window takes every key.
-    if (QWidget *omnivue = view->ovWebView())
+    // In the Omnivue mode the web client's window takes every key; inside it
+    // they go to its focus widget.
+    if (QWidget *omnivue = view->ovWebView()) {
+        if (auto *window = qobject_cast<OVWebEngineView *>(omnivue))
+            return window->qaKeyTarget();
         return omnivue;
+    }
     NodePointer node = view->focusNode();
     if (!node || node->flags().removed)
         node = view->userInterfaceNode();
