@@ -394,3 +394,28 @@ QUrl MonitorConnectionHost::proxyUrl() const
 {
     return Monitor::instance().proxyUrl();
 }
+
+bool MonitorConnectionHost::webPermission(int feature) const
+{
+    return Monitor::instance().permission(feature);
+}
+
+QMap<QString, QString> MonitorConnectionHost::spellCheckLanguages() const
+{
+    return Monitor::instance().spellLanguages();
+}
+
+bool MonitorConnectionHost::allSpellCheckLanguages() const
+{
+    return Monitor::instance().allSpellLanguages();
+}
+
+void MonitorConnectionHost::setAllSpellCheckLanguages(bool all)
+{
+    Monitor::instance().setAllSpellLanguages(all);
+}
+
+bool MonitorConnectionHost::isTestRunnerMode() const
+{
+    return Monitor::instance().testcafeView() != nullptr;
+}
