@@ -159,7 +159,10 @@ WWebEngineView::WWebEngineView(QWidget *parent, bool restricted, bool devToolsAl
 
     // The engine tells the end of a print job only through these; the wait
     // of the print slot ends on them, or when the page's process is gone.
-    connect(this, &QWebEngineView::printRequested, this, &WWebEngineView::on_printRequested);
+    // Queued: the request comes from inside the engine, whose page must not
+    // go while the print slot's wait runs in its call.
+    connect(this, &QWebEngineView::printRequested, this, &WWebEngineView::on_printRequested,
+            Qt::QueuedConnection);
     connect(this, &QWebEngineView::printFinished, this,
             qOverload<bool>(&WWebEngineView::on_pdfPrintingFinished));
     connect(this, &QWebEngineView::pdfPrintingFinished, this,
@@ -177,10 +180,19 @@ WWebEngineView::WWebEngineView(QWidget *parent, bool restricted, bool devToolsAl
 
 WWebEngineView::~WWebEngineView()
 {
-    if (m_printLoop) {
-        if (m_printer->isValid())
-            m_printer->abort();
-        endPrintWait();
+    if (!m_printLoop)
+        return;
+    if (m_printer->isValid())
+        m_printer->abort();
+    endPrintWait();
+    // The engine stops at once if a page goes while it prints: the page
+    // stays until its job ends.
+    QWebEnginePage *printing = page();
+    if (m_printingToFile && printing && printing->parent() == this) {
+        printing->setParent(nullptr);
+        connect(printing, &QWebEnginePage::pdfPrintingFinished, printing, &QObject::deleteLater);
+        connect(printing, &QWebEnginePage::renderProcessTerminated, printing,
+                &QObject::deleteLater);
     }
 }
 
@@ -457,7 +469,9 @@ void WWebEngineView::on_printRequested()
         return;
     QEventLoop loop;
     m_printLoop = &loop;
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+    m_printingToFile =
+        m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+    if (m_printingToFile)
         printToPdf(m_printer->outputFileName(), m_printer->pageLayout(), m_printer->pageRanges());
     else
         print(m_printer.get());

@@ -131,6 +131,7 @@ private:
     // The loop of a running print job lives on the stack of the print slot:
     // a view destroyed meanwhile ends it and goes without it.
     QEventLoop *m_printLoop = nullptr;
+    bool m_printingToFile = false;
     std::unique_ptr<QPrinter> m_printer;
 };
 
