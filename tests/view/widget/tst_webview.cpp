@@ -210,6 +210,22 @@ QMenu *openMenu()
     return nullptr;
 }
 
+// Right-clicks until the engine's menu shows: a click that comes before the
+// page is laid out gets none.
+QMenu *rightClickMenu(QWebEngineView &view, const QPoint &at)
+{
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        QTest::mouseClick(renderWidget(view), Qt::RightButton, {}, at);
+        QDeadlineTimer click(1000);
+        while (!openMenu() && !click.hasExpired())
+            QTest::qWait(10);
+        if (QMenu *menu = openMenu())
+            return menu;
+    }
+    return nullptr;
+}
+
 // Text and state of each entry of a menu: "Text", "-Text" when disabled,
 // "+Text" when checked, "|" for a separator, "Text>" for a submenu.
 QStringList entries(const QMenu *menu)
@@ -752,9 +768,8 @@ void TstWebView::contextMenus()
         tools->setAttribute(Qt::WA_DeleteOnClose, false);
         view->page()->setDevToolsPage(tools->view()->page());
     }
-    QTest::mouseClick(renderWidget(*view), Qt::RightButton, {}, QPoint(100, 100));
-    QTRY_VERIFY_WITH_TIMEOUT(openMenu(), 20000);
-    QPointer<QMenu> menu = openMenu();
+    QPointer<QMenu> menu = rightClickMenu(*view, QPoint(100, 100));
+    QVERIFY(menu);
     const QStringList seen = entries(menu);
     for (const QString &entry : present)
         QVERIFY2(seen.contains(entry), qPrintable(seen.join(QLatin1Char(','))));
@@ -781,12 +796,8 @@ void TstWebView::spellCheckEntries()
     auto view = shownView();
     QVERIFY(view);
     QVERIFY(loadPage(*view, QUrl(m_server.url("/text"))));
-    const auto menuOnText = [&]() -> QMenu * {
-        QTest::mouseClick(renderWidget(*view), Qt::RightButton, {}, QPoint(100, 100));
-        QDeadlineTimer deadline(20000);
-        while (!openMenu() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return openMenu();
+    const auto menuOnText = [&] {
+        return rightClickMenu(*view, QPoint(100, 100));
     };
     const auto action = [](QMenu *menu, const QString &text) -> QAction * {
         for (QAction *a : menu->actions())
@@ -797,6 +808,7 @@ void TstWebView::spellCheckEntries()
 
     // Spelling off: the switch alone.
     QPointer<QMenu> menu = menuOnText();
+    QVERIFY(menu);
     QStringList seen = entries(menu);
     QVERIFY2(seen.contains(QStringLiteral("Check Spelling")), qPrintable(seen.join(',')));
     QVERIFY(!seen.contains(QStringLiteral("Select Language>")));
@@ -808,8 +820,10 @@ void TstWebView::spellCheckEntries()
     // On: the languages, the one in use checked.
     profile->setSpellCheckLanguages({QStringLiteral("fr-FR")});
     menu = menuOnText();
+    QVERIFY(menu);
     seen = entries(menu);
     QVERIFY(seen.contains(QStringLiteral("+Check Spelling")));
+    QVERIFY(action(menu, QStringLiteral("Select Language")));
     QMenu *select = action(menu, QStringLiteral("Select Language"))->menu();
     QVERIFY(select);
     QCOMPARE(entries(select), (QStringList{"All your languages", "English", "+French"}));
@@ -824,6 +838,8 @@ void TstWebView::spellCheckEntries()
 
     // With all languages on, no single one is checked; leaving it clears it.
     menu = menuOnText();
+    QVERIFY(menu);
+    QVERIFY(action(menu, QStringLiteral("Select Language")));
     select = action(menu, QStringLiteral("Select Language"))->menu();
     QCOMPARE(entries(select), (QStringList{"+All your languages", "English", "French"}));
     action(select, QStringLiteral("French"))->trigger();
