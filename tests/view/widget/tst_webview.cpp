@@ -286,6 +286,8 @@ private slots:
     void printingFails();
     void destroyedWhilePrinting();
     void browserWindow();
+    void certificateMessage_data();
+    void certificateMessage();
 
 private:
     std::unique_ptr<WCommonWebView> shownView(bool restricted = false, bool devTools = false);
@@ -1044,6 +1046,34 @@ void TstWebView::browserWindow()
     WBrowserWindow untitled{QString()};
     untitled.handleWebViewTitleChanged(QStringLiteral("Elements"));
     QCOMPARE(untitled.windowTitle(), QString());
+}
+
+void TstWebView::certificateMessage_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no port: 443")
+        << "https://srv.example/app"
+        << "10.1.2.3"
+        << "<p>Could not confirm the identity of the host \"srv.example - (10.1.2.3:443)\".</p>"
+           "<p>Would you like to authorize it anyway ?</p><p>Error:</p><p></p>Bad date";
+    QTest::newRow("own port, no address")
+        << "https://nothere.invalid:8443/"
+        << ""
+        << "<p>Could not confirm the identity of the host \"nothere.invalid - (:8443)\".</p>"
+           "<p>Would you like to authorize it anyway ?</p><p>Error:</p><p></p>Bad date";
+}
+
+void TstWebView::certificateMessage()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, address);
+    QFETCH(QString, expected);
+    const QUrl u(url);
+    QCOMPARE(WWebEngineView::certificateMessage(u.host(), address, u.port(443),
+                                                QStringLiteral("Bad date")),
+             expected);
 }
 
 int main(int argc, char **argv)
