@@ -185,8 +185,8 @@ WWebEngineView::~WWebEngineView()
     if (m_printer->isValid())
         m_printer->abort();
     endPrintWait();
-    // The engine stops at once if a page goes while it prints: the page
-    // stays until its job ends.
+    // The engine aborts the whole program when a page goes while it prints
+    // to a file: the page stays until its job ends.
     QWebEnginePage *printing = page();
     if (m_printingToFile && printing && printing->parent() == this) {
         printing->setParent(nullptr);
