@@ -231,6 +231,8 @@ public:
     QFont reportFont() const { return m_ReportFont; }
     int consoleMinimumLevel() const { return m_ConsoleMinimumLevel; }
     bool allSpellLanguages() const { return m_AllSpellLanguages; }
+    // Set from a web view's spell-check menu; stored when the program ends.
+    void setAllSpellLanguages(bool all) { m_AllSpellLanguages = all; }
     // The family that stands for one of the default families of the generic
     // font names ("Courier New", "times new roman", ...), as resolved at start.
     QString resolvedFamily(const QString &family) const;

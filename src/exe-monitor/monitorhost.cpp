@@ -420,3 +420,28 @@ void MonitorConnectionHost::registerQAEventPair(QObject *receiver, QEvent *event
     if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
         app->addQAEventPair(receiver, event);
 }
+
+bool MonitorConnectionHost::webPermission(int feature) const
+{
+    return Monitor::instance().permission(feature);
+}
+
+QMap<QString, QString> MonitorConnectionHost::spellCheckLanguages() const
+{
+    return Monitor::instance().spellLanguages();
+}
+
+bool MonitorConnectionHost::allSpellCheckLanguages() const
+{
+    return Monitor::instance().allSpellLanguages();
+}
+
+void MonitorConnectionHost::setAllSpellCheckLanguages(bool all)
+{
+    Monitor::instance().setAllSpellLanguages(all);
+}
+
+bool MonitorConnectionHost::isTestRunnerMode() const
+{
+    return Monitor::instance().testcafeView() != nullptr;
+}

@@ -68,6 +68,11 @@ public:
     void answerAuthentication(const QUrl &url, QAuthenticator *authenticator) override;
     void forgetStoredPassword(const QUrl &url) override;
     QUrl proxyUrl() const override;
+    bool webPermission(int feature) const override;
+    QMap<QString, QString> spellCheckLanguages() const override;
+    bool allSpellCheckLanguages() const override;
+    void setAllSpellCheckLanguages(bool all) override;
+    bool isTestRunnerMode() const override;
 
     // --- FrontCallHost ---
     int runningApplicationCount() const override;

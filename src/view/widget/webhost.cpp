@@ -49,3 +49,25 @@ QUrl WebHost::proxyUrl() const
 {
     return QUrl();
 }
+
+bool WebHost::webPermission(int) const
+{
+    return false;
+}
+
+QMap<QString, QString> WebHost::spellCheckLanguages() const
+{
+    return {};
+}
+
+bool WebHost::allSpellCheckLanguages() const
+{
+    return false;
+}
+
+void WebHost::setAllSpellCheckLanguages(bool) {}
+
+bool WebHost::isTestRunnerMode() const
+{
+    return false;
+}

@@ -1,9 +1,11 @@
 // What the browser views need of the client around them: its language, the
-// parent of the shared profile, the developer tools and the answers to the
-// engine's credential questions. The shell installs its own; the default
+// parent of the shared profile, the developer tools, the answers to the
+// engine's credential questions, and the web options (permissions, spell
+// checking). The shell installs its own; the default
 // serves tests and tools.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QUrl>
 
@@ -36,4 +38,14 @@ public:
     virtual void forgetStoredPassword(const QUrl &url);
     // The client's configured proxy, with its credentials; empty when none.
     virtual QUrl proxyUrl() const;
+    // The option for a browser feature (QWebEnginePage::Feature, 0 to 7); a
+    // feature without one is denied.
+    virtual bool webPermission(int feature) const;
+    // The spell-check languages, label to dictionary code.
+    virtual QMap<QString, QString> spellCheckLanguages() const;
+    // Spell checking uses every language of that table.
+    virtual bool allSpellCheckLanguages() const;
+    virtual void setAllSpellCheckLanguages(bool all);
+    // The test runner's window is open: page alerts go to the QA sessions.
+    virtual bool isTestRunnerMode() const;
 };
