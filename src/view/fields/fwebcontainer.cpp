@@ -482,6 +482,10 @@ void FWebContainer::on_ICHostReadyCalled()
     const QPointer<FWebContainer> guard(this);
     m_flags.pageReady = true;
     sendPendingToPage();
+    // What the channel sends leaves before the scripts, which take the
+    // engine's own road into the page.
+    if (WebChannelTransport *pageTransport = transport(); pageTransport && pageTransport->socket())
+        pageTransport->socket()->flush();
     if (WWebContainer *container = webContainer())
         container->flushPendingScripts();
     if (guard && m_receiver)

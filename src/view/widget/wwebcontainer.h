@@ -47,7 +47,7 @@ public:
     int runJavaScript(const QString &script);
     void flushPendingScripts();
     int callCounter() const { return m_callCounter; }
-    int pendingScriptCount() const { return int(m_pendingScripts.size()); }
+    const QList<QPair<QString, int>> &pendingScripts() const { return m_pendingScripts; }
     const QString &errorText() const { return m_errorText; }
     QString title() const;
 
