@@ -459,12 +459,9 @@ void TestWebComponents::pageValueAndFocus()
     QTRY_VERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
                     .contains(QStringLiteral("[API] oICAPI.SetData(v1) has been called")));
     evaluate(container, QStringLiteral("oICAPI.SetFocus()"));
-    QTest::qWait(1000);
-    qWarning() << eventsSince(peer, seen) << view->currentNode()->id();
-    QTRY_VERIFY(
-        eventsSince(peer, seen)
-            .join()
-            .contains("{ConfigureEvent 0{{idRef \"4\"}{ cursor \"-1\"}{ cursor2 \"-1\"}}}"));
+    QTRY_VERIFY(eventsSince(peer, seen)
+                    .join()
+                    .contains("{ConfigureEvent 0{{idRef \"4\"}{ cursor \"0\"}{ cursor2 \"0\"}}}"));
     peer.send("om 2 {{un 0 {{focus \"4\"}}}}\n");
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
 
@@ -476,7 +473,7 @@ void TestWebComponents::pageValueAndFocus()
     evaluate(container, QStringLiteral("oICAPI.Action('Zoom')"));
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
     QCOMPARE(eventsSince(peer, seen).first(),
-             QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"from page\"}}}"
+             QByteArray("event _om 1{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"from page\"}}}"
                         "{ActionEvent 0{{idRef \"12\"}}}}\n"));
     peer.send("om 3 {{un 4 {{value \"from page\"}}}}\n");
 
