@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -177,6 +179,7 @@ private slots:
     void bigSetData();
     void secondSocket();
     void unloadWarning();
+    void nodePage();
 
 private:
     View *startLocal(RuntimePeer &peer, const QByteArray &orders);
@@ -1066,6 +1069,84 @@ void TestWebComponents::unloadWarning()
     QVERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
                 .contains(QStringLiteral("[Internal] Warning: Unloading main page is disabled in "
                                          "oICAPI web component.")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Node with Qt's own channel client and the ws module as the page, without
+// the engine: the bridge script's handshake and the client's queue rules.
+void TestWebComponents::nodePage()
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    QVERIFY(!node.isEmpty());
+    QTemporaryDir dir;
+    QFile resource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    QFile channelScript(dir.filePath(QStringLiteral("qwebchannel.js")));
+    QVERIFY(channelScript.open(QIODevice::WriteOnly));
+    channelScript.write(resource.readAll());
+    channelScript.close();
+
+    // The engine's page never connects: node's socket is the page's.
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-node")));
+    QPointer<View> view =
+        startLocal(peer, tree("{componentType \"noready\"}",
+                              "{PropertyDict 6 {} {{Property 7 {{name \"a\"}{value \"1\"}} {}}}}"));
+    QVERIFY(view);
+    FWebContainer *controller = controllerOf(view);
+    QVERIFY(controller && controller->socketPort() > 0);
+    QTRY_VERIFY(controller->receiver()->pendingCount() > 0);
+
+    static const char page[] = R"(
+        const fs = require('fs');
+        global.WebSocket = require('ws');
+        global.QWebChannel = require(process.argv[1]).QWebChannel;
+        global.oICAPI = { __KELMAR_WC_ID__: process.argv[2], __KELMAR_PORT__: process.argv[3] };
+        const log = (text) => console.log(text);
+        global.onICHostReady = function (version) {
+            log('ready ' + version);
+            oICAPI.onData = function (value) {
+                log('data ' + value);
+                if (value === 'bye') { setTimeout(() => process.exit(0), 50); return; }
+                if (value === 'v1') oICAPI.SetData('from node');
+            };
+            oICAPI.onProperty = (json) => log('property ' + json);
+            oICAPI.onFocus = (focus) => log('focus ' + focus);
+            oICAPI.onStateChanged = (state) => log('state ' + state);
+            oICAPI.onFlushData = () => { log('flush'); oICAPI.SetData('flushed'); };
+        };
+        eval(fs.readFileSync(process.argv[4], 'utf8'));
+        setTimeout(() => process.exit(3), 60000);
+    )";
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NODE_PATH"), QStringLiteral("/usr/share/nodejs:/usr/lib/nodejs"));
+    client.setProcessEnvironment(env);
+    client.start(node,
+                 {QStringLiteral("-e"), QString::fromUtf8(page), channelScript.fileName(),
+                  controller->componentId(), QString::number(controller->socketPort()),
+                  QCoreApplication::applicationDirPath() + QStringLiteral("/webchannelbridge.js")});
+    QVERIFY(client.waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(controller->isPageReady(), 30000);
+    QTRY_COMPARE(controller->value(), QStringLiteral("from node"));
+
+    // Before an action the page hands over its value.
+    const qsizetype seen = peer.received().size();
+    auto *action = dynamic_cast<ActionNode *>(view->nodeById(12).get());
+    QVERIFY(action && action->perform());
+    QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
+    QCOMPARE(eventsSince(peer, seen).first(),
+             QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"flushed\"}}}"
+                        "{ActionEvent 0{{idRef \"12\"}}}}\n"));
+    peer.send("om 2 {{un 4 {{value \"bye\"}}}}\n");
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(client.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(client.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, 3), (QStringList{"ready 1.0", "property {\"a\":\"1\"}", "data v1"}));
+    // Then what waited, in its order, then the flush and the last value.
+    QVERIFY2(lines.contains(QStringLiteral("focus true")), qPrintable(lines.join('|')));
+    QVERIFY(lines.indexOf(QStringLiteral("flush")) > 2);
+    QCOMPARE(lines.last(), QStringLiteral("data bye"));
     QVERIFY(StandInSession::stop(peer));
 }
 
