@@ -5,7 +5,9 @@
 // misbehave.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "appserver.h"
 #include "common/datafolders.h"
+#include "config/httpshortcut.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/startup.h"
 #include "view/actions/actionnode.h"
@@ -180,6 +182,7 @@ private slots:
     void secondSocket();
     void unloadWarning();
     void nodePage();
+    void throughApplicationServer();
 
 private:
     View *startLocal(RuntimePeer &peer, const QByteArray &orders);
@@ -1148,6 +1151,37 @@ void TestWebComponents::nodePage()
     QVERIFY(lines.indexOf(QStringLiteral("flush")) > 2);
     QCOMPARE(lines.last(), QStringLiteral("data bye"));
     QVERIFY(StandInSession::stop(peer));
+}
+
+// Through an application server the page comes from the URL its
+// "X-Kelmar-WebComponent" header names.
+void TestWebComponents::throughApplicationServer()
+{
+    QTemporaryDir root;
+    QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents"), root.filePath("wc")));
+    AppServer server;
+    server.options().runtime.frontEndId = frontEndId();
+    server.options().staticRoot = root.path();
+    server.options().script = parseRuntimeScript(tree("{componentType \"chart\"}"));
+    QVERIFY(server.listen());
+    server.options().webComponent =
+        "http://127.0.0.1:" + QByteArray::number(server.port()) + "/wc/";
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/wc").arg(server.port())));
+    QVERIFY(shortcut.start());
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().size() == 1, 20000);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY_WITH_TIMEOUT(!view || controllerOf(view), 20000);
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controllerOf(view)->webContainer();
+    QCOMPARE(container->view()->url().toString(),
+             QStringLiteral("http://127.0.0.1:%1/wc//chart/chart.html").arg(server.port()));
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    QVERIFY(server.requests().size() > 1);
+    // The client ends the session.
+    CFEAui::frontEnds().first()->endConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 20000);
 }
 
 int main(int argc, char **argv)
