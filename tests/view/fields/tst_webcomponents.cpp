@@ -183,6 +183,8 @@ private slots:
     void unloadWarning();
     void nodePage();
     void throughApplicationServer();
+    void movedComponentFolder();
+    void keysToAccelerators();
 
 private:
     View *startLocal(RuntimePeer &peer, const QByteArray &orders);
@@ -1182,6 +1184,51 @@ void TestWebComponents::throughApplicationServer()
     // The client ends the session.
     CFEAui::frontEnds().first()->endConnection();
     QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 20000);
+}
+
+// "setwebcomponentpath" moves the folder later components are looked for in.
+void TestWebComponents::movedComponentFolder()
+{
+    QTemporaryDir moved;
+    QVERIFY(QFile::copy(fixtures() + "/webcomponents/chart/chart.html",
+                        moved.filePath(QStringLiteral("moved.html"))));
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-moved")));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
+                .contains(QStringLiteral("[Internal] main web component file found in %1")
+                              .arg(m_components + QStringLiteral("/chart/chart.html"))));
+    peer.send("om 2 {{an 0 FunctionCall 40 {{moduleName \"standard\"}"
+              "{name \"setwebcomponentpath\"}} {{FunctionCallParameter 41 {{dataType \"STRING\"}"
+              "{value \"" +
+              moved.path().toUtf8() + "\"}} {}}}}}\n");
+    QTRY_VERIFY(peer.record().contains("FunctionCallEvent"));
+    peer.send("om 3 {{an 3 FormField 30 {{name \"moved\"}{active \"1\"}{dialogType \"Input\"}"
+              "{value \"v2\"}} {{WebComponent 31 {{componentType \"moved\"}{posY \"11\"}"
+              "{gridWidth \"20\"}{gridHeight \"5\"}} {}}}}}\n");
+    const QString found = QStringLiteral("[Internal] main web component file found in %1")
+                              .arg(moved.filePath(QStringLiteral("moved.html")));
+    QTRY_VERIFY(logTexts(m_session.host(), LogMessage::WebContainer).contains(found));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A key press that reaches the frame goes to the accelerators.
+void TestWebComponents::keysToAccelerators()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-keys")));
+    QPointer<View> view =
+        startLocal(peer, tree("{componentType \"chart\"}", {}, "{value \"v1\"}",
+                              "{Action 13 {{name \"cancel\"}{acceleratorName \"ESCAPE\"}"
+                              "{active \"1\"}} {}}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controllerOf(view)->webContainer();
+    const qsizetype seen = peer.received().size();
+    QTest::keyClick(container, Qt::Key_Escape);
+    QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
+    QVERIFY2(eventsSince(peer, seen).first().contains("{ActionEvent 0{{idRef \"13\"}"),
+             eventsSince(peer, seen).first().constData());
+    QVERIFY(StandInSession::stop(peer));
 }
 
 int main(int argc, char **argv)
