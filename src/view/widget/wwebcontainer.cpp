@@ -1,5 +1,6 @@
 #include "view/widget/wwebcontainer.h"
 
+#include "common/livepointer.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fwebcontainer.h"
@@ -115,10 +116,12 @@ void WWebContainer::flushPendingScripts()
 
 void WWebContainer::runInView(const QString &script, int id)
 {
-    const QPointer<WCommonWebView> view(m_view);
+    // The page answers what is still running while it is destroyed, inside
+    // the view's destructor: only a view that is still one is told.
+    const LivePointer<WCommonWebView> view(m_view);
     m_view->page()->runJavaScript(script, [view, id](const QVariant &result) {
-        if (view && id != -1)
-            emit view->javaScriptResult(result, id);
+        if (WCommonWebView *alive = view.data(); alive && id != -1)
+            emit alive->javaScriptResult(result, id);
     });
 }
 
