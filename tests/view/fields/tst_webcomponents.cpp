@@ -840,8 +840,9 @@ void TestWebComponents::pageFromTheRuntime()
     QVERIFY(css.open(QIODevice::WriteOnly));
     css.write("p { color: red; }");
     css.close();
-    // Dots and slashes in a type must not reach these.
-    QFile::copy(fixtures() + "/webcomponents/chart/chart.html", m_components + "/x.html");
+    // Dots and slashes in a type must not reach this.
+    const QString outside = QDir::cleanPath(m_components + "/../x.html");
+    QFile::copy(fixtures() + "/webcomponents/chart/chart.html", outside);
 
     RuntimePeer::Options options = m_session.options(QStringLiteral("wc-served"));
     options.fileTransfer = true;
@@ -855,6 +856,14 @@ void TestWebComponents::pageFromTheRuntime()
     QVERIFY(!logTexts(m_session.host(), LogMessage::WebContainer)
                  .join('\n')
                  .contains(QStringLiteral("Search main web component file")));
+    // Nor when asked for a local search.
+    QVERIFY(controller->findLocalMainFile(QUrl::fromLocalFile(m_components + "/")).isEmpty() ||
+            !controller->componentTypeName().contains(QLatin1Char('/')));
+    if (controller->componentTypeName().contains(QLatin1Char('/'))) {
+        QVERIFY(!logTexts(m_session.host(), LogMessage::WebContainer)
+                     .join('\n')
+                     .contains(QStringLiteral("Search main web component file")));
+    }
     if (!request.isEmpty()) {
         QVERIFY(pageReady(view));
         WWebContainer *container = controller->webContainer();
@@ -874,7 +883,7 @@ void TestWebComponents::pageFromTheRuntime()
     QTRY_COMPARE(fileAsks(peer).filter(QRegularExpression(QStringLiteral("^(?!favicon.ico$)"))),
                  asks);
     QVERIFY(StandInSession::stop(peer));
-    QFile::remove(m_components + "/x.html");
+    QFile::remove(outside);
 }
 
 // The component goes while the runtime still owes its page: the late answer
