@@ -126,8 +126,9 @@ bool ControllerUI::addEvent(EventOrder event, bool urgent)
             }
         }
     }
-    // Only web-component fields hold events back; there are none yet.
-    event.delayed = false;
+    // Events queued while a web component's page still owes its value wait
+    // behind it.
+    event.delayed = m_view && m_view->currentFieldMustUnsetPalette();
     if (event.node)
         event.node->flags().pendingEvents = true;
     if (urgent) {
@@ -170,7 +171,8 @@ bool ControllerUI::addConfigureEvent(const NodePointer &node, const char *name,
                 if (pair.first == name)
                     pair.second = escaped;
         }
-        if (urgent && !m_EventsOrder.isEmpty())
+        if (urgent && !m_EventsOrder.isEmpty() &&
+            !(m_view && m_view->currentFieldMustUnsetPalette()))
             scheduleFlush();
         return false;
     }
@@ -249,6 +251,7 @@ void ControllerUI::addQAEvent(const QString &text)
     EventOrder event;
     event.type = QAEvent;
     event.text = text;
+    event.delayed = m_view && m_view->currentFieldMustUnsetPalette();
     m_EventsOrder.append(std::move(event));
     scheduleFlush();
 }
@@ -374,6 +377,8 @@ void ControllerUI::flush()
     if (callWaits && m_functionCallReturns.isEmpty())
         return;
     if (!isInteractive())
+        return;
+    if (m_view->currentFieldMustUnsetPalette())
         return;
 
     if (!m_functionCallReturns.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "view/core/view.h"
 #include "view/tables/ntable.h"
 #include "view/widget/wwebcontainer.h"
+#include "view/widget/wwebengineview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -415,13 +416,13 @@ void TestFcModules::webComponent()
         remote(QStringLiteral("fcm:web"), "{FormField 3 {{name \"w\"}} {{WebComponent 4 {} {}}}}");
     QVERIFY(app->ready());
     const NodePointer field = app->view()->nodeById(3);
-    auto *container = new WWebContainer(app->view()->nodeById(2)->widget());
-    field->setWidget(container);
+    QTRY_VERIFY(qobject_cast<WWebContainer *>(field->widget()));
+    auto *container = qobject_cast<WWebContainer *>(field->widget());
     // Asked before the page is there: the script waits for it.
     QCOMPARE(app->call({"webcomponent", "FrontCallApiVersion", {str("ignored")}}),
              stringReply("2.0"));
     const int waiting = app->send({"webcomponent", "getvariable", {str("w"), str("answer")}});
-    container->webView()->setHtml(QStringLiteral(
+    container->view()->setHtml(QStringLiteral(
         "<html><head><title>Page One</title></head><body><script>"
         "var answer = 42; var pi = 3.14159265; var list = [1,2]; var obj = {a: \"x\"};"
         "function echo(a, b, c) { return a + '|' + b + '|' + c; }"

@@ -72,6 +72,7 @@ View::View(AUIConnection *connection, QObject *parent)
     m_Flags.clipboardHasText = clipboardHoldsText();
     QDir().mkpath(webComponentsPath());
     m_BaseUrl = QUrl::fromUserInput(webComponentsPath() + QLatin1Char('/'));
+    m_WebComponentUrl = m_BaseUrl;
     ++s_liveViews;
     if (!m_Connection)
         return;

@@ -19,6 +19,7 @@
 #include "view/core/pastebuffer.h"
 #include "view/core/showscheduler.h"
 #include "view/core/widgetfocus.h"
+#include "view/fields/fwebcontainer.h"
 #include "view/nodes/mdimanager.h"
 #include "view/nodes/nform.h"
 #include "view/nodes/nmessage.h"
@@ -357,8 +358,15 @@ void View::render()
         if (auto *table = dynamic_cast<NTable *>(deferred.get()))
             table->deferredUpdate();
     }
-    m_ReadyWebContainers.clear();
     const QPointer<View> guard(this);
+    // Each controller leaves the list as it sends; one that goes while
+    // another sends has left it already.
+    while (!m_ReadyWebContainers.isEmpty()) {
+        FWebContainer *listed = m_ReadyWebContainers.takeFirst();
+        listed->sendPendingToPage();
+        if (!guard)
+            return;
+    }
     if (N->flags().contextMenuPending) {
         m_Flags.contextMenuReplay = true;
         N->replayPendingContextMenu();

@@ -3,6 +3,7 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/fwebcontainer.h"
 
 NWebComponent::NWebComponent(View *view, const NodePointer &parent, int id)
     : AuiWebComponent(view, parent, id)
@@ -15,7 +16,31 @@ NWebComponent::NWebComponent(View *view, const NodePointer &parent, int id)
                 -3, QStringLiteral("Cannot initialize table including web component"));
         return;
     }
+    flags().stretchable = true;
     setAttributeWithoutCheck(aui::attr::scrollBars, aui::val::both, false);
     setAttributeWithoutCheck(aui::attr::stretch, aui::val::both, false);
     announceToParent();
+}
+
+NWebComponent::~NWebComponent() = default;
+
+void NWebComponent::childCreated(const NodePointer &child)
+{
+    if (child && child->tag() == aui::tag::PropertyDict)
+        m_properties = child;
+}
+
+void NWebComponent::stretchFactors(int &horizontal, int &vertical)
+{
+    QString stretch;
+    getAttribute(stretch, aui::attr::stretch);
+    stretchKinds(stretch, horizontal, vertical);
+}
+
+FWidget *NWebComponent::createFieldController(const Shared<FormElement> &formElement,
+                                              QWidget *parent)
+{
+    const int kind = isAttributeSet(aui::attr::componentType) ? FWebContainer::ScriptComponent
+                                                              : FWebContainer::UrlComponent;
+    return new FWebContainer(view(), formElement, Shared<Decoration>(this), parent, kind);
 }

@@ -1,4 +1,5 @@
-// View class of the "WebComponent" element.
+// View class of the "WebComponent" element: a field shown by a web page. It
+// keeps the component's property tree and makes the field's controller.
 #pragma once
 
 #include "view/aui/auiwebcomponent.h"
@@ -7,4 +8,16 @@ class NWebComponent : public AuiWebComponent
 {
 public:
     NWebComponent(View *view, const NodePointer &parent, int id);
+    ~NWebComponent() override;
+
+    // The root PropertyDict; null until one comes.
+    const NodePointer &properties() const { return m_properties; }
+
+    void childCreated(const NodePointer &child) override;
+    void stretchFactors(int &horizontal, int &vertical) override;
+    FWidget *createFieldController(const Shared<FormElement> &formElement,
+                                   QWidget *parent) override;
+
+private:
+    NodePointer m_properties;
 };

@@ -1,4 +1,5 @@
-// View class of the "Property" element.
+// View class of the "Property" element: a part of a web component's property
+// tree; every change tells the component's controller.
 #pragma once
 
 #include "view/aui/auiproperty.h"
@@ -9,4 +10,8 @@ public:
     NProperty(View *view, const NodePointer &parent, int id)
         : AuiProperty(view, parent, id)
     {}
+
+    void setDefaultAttributes() override;
+    void attributeChanged(const char *name, const QString &value) override;
+    void removing() override;
 };

@@ -1,52 +1,98 @@
-// The widget of a web-component field: a web view whose page runs the
-// application's scripts. Scripts carry an id from the container's counter;
-// those asked for before the page is ready wait for it, and every value comes
-// back as javaScriptResult with its id.
+// The widget of a web-component field: a frame around one browser view. It
+// loads the page its controller asks for, sets up the page object of a page
+// that talks to the client, and runs the controller's and the front calls'
+// scripts. Scripts carry ids from the widget's counter; those asked for
+// before the page is ready wait for it, and each result comes back as
+// javaScriptResult with its id.
 #pragma once
 
+#include "view/widget/sizefixable.h"
+
+#include <QFrame>
 #include <QList>
+#include <QMessageBox>
 #include <QPair>
+#include <QString>
+#include <QUrl>
 #include <QVariant>
-#include <QWidget>
 
-#include <memory>
-
-class QWebEngineView;
+class FWebContainer;
+class QNetworkReply;
+class WCommonWebView;
 
 // The text as the inside of a double-quoted script string: backslash, carriage
 // return, line feed and double quote escaped with a backslash.
 QString escapeJavaScriptString(const QString &text);
 
-class WWebContainer : public QWidget
+class WWebContainer : public QFrame, public SizeFixable
 {
     Q_OBJECT
+    Q_PROPERTY(QString QAData READ qaData)
+    Q_PROPERTY(bool QAHScrollBarVisible READ qaHScrollBarVisible)
+    Q_PROPERTY(bool QAVScrollBarVisible READ qaVScrollBarVisible)
 
 public:
-    explicit WWebContainer(QWidget *parent = nullptr);
+    WWebContainer(FWebContainer *controller, QWidget *parent, const QString &objectName);
     ~WWebContainer() override;
 
-    QWebEngineView *webView() const { return m_webView; }
-    // Runs the script (now, or when the page is ready); the id of its
+    WCommonWebView *view() const { return m_view; }
+    FWebContainer *controller() const { return m_controller; }
+    // The controller goes before its widget: from then on the widget only
+    // shows what it has.
+    void detachController() { m_controller = nullptr; }
+
+    void loadUrl(const QUrl &url);
+    // Runs the script (now, or once the page is ready); the id of its
     // result. An empty script is counted but not run.
     int runJavaScript(const QString &script);
-    QString title() const;
-    bool isPageReady() const { return m_pageReady; }
+    void flushPendingScripts();
     int callCounter() const { return m_callCounter; }
+    const QList<QPair<QString, int>> &pendingScripts() const { return m_pendingScripts; }
+    const QString &errorText() const { return m_errorText; }
+    QString title() const;
+
+    QString qaData() const;
+    bool qaHScrollBarVisible() const { return false; }
+    bool qaVScrollBarVisible() const { return false; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
-    void javaScriptResult(const QVariant &result, int id);
+    void javaScriptResult(const QVariant &result, int callId);
+
+public slots:
+    void throwUnloadWarning();
+
+protected slots:
+    void loadStarted();
+    void loadFinished(bool ok);
+    void on_replyFinished(QNetworkReply *reply);
+    void on_linkClicked(const QUrl &url);
+    void showError();
+    void showBlankPage();
 
 private slots:
-    void pageLoaded(bool ok);
+    void on_javaScriptResult(const QVariant &result, int callId);
+    void on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void runNow(const QString &script, int id);
+    bool pageReady() const;
+    void runInView(const QString &script, int id);
+    void setOwnContent(const QString &html);
+    void forwardMouse(QMouseEvent *event);
 
-    QWebEngineView *m_webView = nullptr;
+    WCommonWebView *m_view = nullptr;
+    FWebContainer *m_controller;
+    QString m_errorText;
+    QList<QPair<QString, int>> m_pendingScripts;
     int m_callCounter = 0;
-    bool m_pageReady = false;
-    QList<QPair<QString, int>> m_queued;
-    // Cleared when the container goes: the page may answer scripts still
-    // running while it is destroyed.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The blank and the error page are the client's own: they get no page
+    // object, so no bridge reports a missing onICHostReady for them.
+    bool m_ownContent = false;
 };
