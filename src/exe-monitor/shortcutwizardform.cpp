@@ -151,10 +151,9 @@ void Ui_ShortcutWizard::setupUi(QDialog *dialog)
     gridLayout_5->setSpacing(0);
     gridLayout_5->setContentsMargins(0, 0, 0, 0);
     gridLayout_4->addWidget(m_TrlttyConfigPageGroupBox, 0, 0, 1, 1);
-    for (QWidget *page :
-         {m_StartPage, m_HostPage, m_TerminalPage, m_ForwardingPage, m_AuthenticationPage,
-          m_TerminalStringsPage, m_HTTPPage, m_ClientCertificatePage, m_LocalPage,
-          m_TrlttyConfigPage})
+    for (QWidget *page : {m_StartPage, m_HostPage, m_TerminalPage, m_ForwardingPage,
+                          m_AuthenticationPage, m_TerminalStringsPage, m_HTTPPage,
+                          m_ClientCertificatePage, m_LocalPage, m_TrlttyConfigPage})
         m_MainStackedWidget->addWidget(page);
     gridLayout_3->addWidget(m_MainStackedWidget, 0, 2, 1, 1);
 
@@ -162,8 +161,8 @@ void Ui_ShortcutWizard::setupUi(QDialog *dialog)
     m_ButtonsGroupBoxLayout = layoutOn<QHBoxLayout>(m_ButtonsGroupBox, "m_ButtonsGroupBoxLayout");
     m_ButtonsGroupBoxLayout->setContentsMargins(0, 0, 0, 0);
     m_ButtonsGroupBoxLayout->addItem(hStretch(24));
-    m_PreviousPushButton = iconButton(m_ButtonsGroupBox, "m_PreviousPushButton",
-                                      icon("previous.svg"));
+    m_PreviousPushButton =
+        iconButton(m_ButtonsGroupBox, "m_PreviousPushButton", icon("previous.svg"));
     m_ButtonsGroupBoxLayout->addWidget(m_PreviousPushButton);
     m_NextPushButton = iconButton(m_ButtonsGroupBox, "m_NextPushButton", icon("next.svg"));
     m_ButtonsGroupBoxLayout->addWidget(m_NextPushButton);
@@ -172,8 +171,8 @@ void Ui_ShortcutWizard::setupUi(QDialog *dialog)
     m_ButtonsGroupBoxLayout->addWidget(m_FinishPushButton);
     m_CancelPushButton = iconButton(m_ButtonsGroupBox, "m_CancelPushButton", cancelIcon);
     m_ButtonsGroupBoxLayout->addWidget(m_CancelPushButton);
-    m_ButtonsGroupBoxLayout->addItem(new QSpacerItem(24, 20, QSizePolicy::Fixed,
-                                                     QSizePolicy::Minimum));
+    m_ButtonsGroupBoxLayout->addItem(
+        new QSpacerItem(24, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     gridLayout_3->addWidget(m_ButtonsGroupBox, 1, 1, 1, 2);
 
     m_Line = make<QFrame>(dialog, "m_Line");
@@ -239,8 +238,8 @@ void Ui_ShortcutWizard::setupStartPage(const QIcon &openIcon)
     m_IconPushButton = iconButton(m_IdentificationGroupBox, "m_IconPushButton", openIcon);
     gridLayout->addWidget(m_IconPushButton, 1, 2, 1, 1);
     horizontalLayout_4 = layout<QHBoxLayout>("horizontalLayout_4");
-    m_StoreInSettingsCheckBox = make<QCheckBox>(m_IdentificationGroupBox,
-                                                "m_StoreInSettingsCheckBox");
+    m_StoreInSettingsCheckBox =
+        make<QCheckBox>(m_IdentificationGroupBox, "m_StoreInSettingsCheckBox");
     horizontalLayout_4->addWidget(m_StoreInSettingsCheckBox);
     m_SettingsWarning = make<QLabel>(m_IdentificationGroupBox, "m_SettingsWarning");
     m_SettingsWarning->setFrameShape(QFrame::Box);
@@ -286,8 +285,8 @@ void Ui_ShortcutWizard::setupHostPage()
     m_HostCommandLayout->addWidget(m_HostCommandLabel);
     m_HostCommandLayout->addItem(vStretch());
     gridLayout2->addLayout(m_HostCommandLayout, 2, 0, 1, 1);
-    gridLayout2->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 1,
-                         1, 1, 1);
+    gridLayout2->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 1, 1,
+                         1, 1);
     m_HostPageLayout->addWidget(m_HostGroupbox);
 }
 
@@ -306,8 +305,8 @@ void Ui_ShortcutWizard::setupTerminalPage()
     verticalLayout_2->addWidget(m_TerminalProtocolGroupBox);
 
     m_TerminalOptionsGroupBox = flatGroup(m_TerminalPage, "m_TerminalOptionsGroupBox");
-    m_TerminalOptionsLayout = layoutOn<QGridLayout>(m_TerminalOptionsGroupBox,
-                                                    "m_TerminalOptionsLayout");
+    m_TerminalOptionsLayout =
+        layoutOn<QGridLayout>(m_TerminalOptionsGroupBox, "m_TerminalOptionsLayout");
     QWidget *box = m_TerminalOptionsGroupBox;
     m_EmulationTypeLabel = make<QLabel>(box, "m_EmulationTypeLabel");
     m_TerminalOptionsLayout->addWidget(m_EmulationTypeLabel, 0, 0, 1, 1);
@@ -342,17 +341,17 @@ void Ui_ShortcutWizard::setupForwardingPage()
     m_ForwardingPortRadioButton = make<QRadioButton>(box, "m_ForwardingPortRadioButton");
     m_ForwardingCommandRadioButton = make<QRadioButton>(box, "m_ForwardingCommandRadioButton");
     m_ForwardingURLRadioButton = make<QRadioButton>(box, "m_ForwardingURLRadioButton");
-    for (QWidget *button : {m_ForwardingDisabledRadioButton, m_ForwardingAutoRadioButton,
-                            m_ForwardingPortRadioButton, m_ForwardingCommandRadioButton,
-                            m_ForwardingURLRadioButton})
+    for (QWidget *button :
+         {m_ForwardingDisabledRadioButton, m_ForwardingAutoRadioButton, m_ForwardingPortRadioButton,
+          m_ForwardingCommandRadioButton, m_ForwardingURLRadioButton})
         verticalLayout->addWidget(button);
     m_ForwardingPageLayout->addWidget(m_ForwardingGroupBox);
 
     m_ForwardingDetailsGroupBox = make<QGroupBox>(m_ForwardingPage, "m_ForwardingDetailsGroupBox");
     setPolicy(m_ForwardingDetailsGroupBox, QSizePolicy::Preferred, QSizePolicy::Fixed);
     hboxLayout = layoutOn<QHBoxLayout>(m_ForwardingDetailsGroupBox, "hboxLayout");
-    m_ForwardingStackedWidget = make<QStackedWidget>(m_ForwardingDetailsGroupBox,
-                                                     "m_ForwardingStackedWidget");
+    m_ForwardingStackedWidget =
+        make<QStackedWidget>(m_ForwardingDetailsGroupBox, "m_ForwardingStackedWidget");
 
     m_ForwardingAutoPage = make<QWidget>(nullptr, "m_ForwardingAutoPage");
     gridLayout_6 = layoutOn<QGridLayout>(m_ForwardingAutoPage, "gridLayout_6");
@@ -388,8 +387,8 @@ void Ui_ShortcutWizard::setupForwardingPage()
     gridLayout4 = layoutOn<QGridLayout>(m_ForwardingCommandPage, "gridLayout4");
     m_ForwardingCommandLabel = make<QLabel>(m_ForwardingCommandPage, "m_ForwardingCommandLabel");
     gridLayout4->addWidget(m_ForwardingCommandLabel, 0, 0, 1, 1);
-    m_ForwardingCommandLineEdit = make<QLineEdit>(m_ForwardingCommandPage,
-                                                  "m_ForwardingCommandLineEdit");
+    m_ForwardingCommandLineEdit =
+        make<QLineEdit>(m_ForwardingCommandPage, "m_ForwardingCommandLineEdit");
     gridLayout4->addWidget(m_ForwardingCommandLineEdit, 0, 1, 1, 1);
     gridLayout4->addItem(vStretch(), 1, 0, 1, 1);
     m_ForwardingStackedWidget->addWidget(m_ForwardingCommandPage);
@@ -415,8 +414,8 @@ void Ui_ShortcutWizard::setupAuthenticationPage(const QIcon &openIcon)
     m_AuthenticationPage = make<QWidget>(nullptr, "m_AuthenticationPage");
     m_AuthenticationLayout = layoutOn<QVBoxLayout>(m_AuthenticationPage, "m_AuthenticationLayout");
 
-    m_CustomAuthenticationFormGroupBox = flatGroup(m_AuthenticationPage,
-                                                   "m_CustomAuthenticationFormGroupBox");
+    m_CustomAuthenticationFormGroupBox =
+        flatGroup(m_AuthenticationPage, "m_CustomAuthenticationFormGroupBox");
     m_LoginLayout = layoutOn<QGridLayout>(m_CustomAuthenticationFormGroupBox, "m_LoginLayout");
     QWidget *login = m_CustomAuthenticationFormGroupBox;
     m_CustomLoginLabel = make<QLabel>(login, "m_CustomLoginLabel");
@@ -430,25 +429,25 @@ void Ui_ShortcutWizard::setupAuthenticationPage(const QIcon &openIcon)
     m_AuthenticationLayout->addWidget(m_CustomAuthenticationFormGroupBox);
 
     m_AuthenticationGroupBox = flatGroup(m_AuthenticationPage, "m_AuthenticationGroupBox");
-    m_AuthenticationGroupBoxLayout = layoutOn<QVBoxLayout>(m_AuthenticationGroupBox,
-                                                           "m_AuthenticationGroupBoxLayout");
-    m_AuthenticationStandardRadioButton = make<QRadioButton>(m_AuthenticationGroupBox,
-                                                             "m_AuthenticationStandardRadioButton");
+    m_AuthenticationGroupBoxLayout =
+        layoutOn<QVBoxLayout>(m_AuthenticationGroupBox, "m_AuthenticationGroupBoxLayout");
+    m_AuthenticationStandardRadioButton =
+        make<QRadioButton>(m_AuthenticationGroupBox, "m_AuthenticationStandardRadioButton");
     m_AuthenticationGroupBoxLayout->addWidget(m_AuthenticationStandardRadioButton);
-    m_AuthenticationKerberosRadioButton = make<QRadioButton>(m_AuthenticationGroupBox,
-                                                             "m_AuthenticationKerberosRadioButton");
+    m_AuthenticationKerberosRadioButton =
+        make<QRadioButton>(m_AuthenticationGroupBox, "m_AuthenticationKerberosRadioButton");
     m_AuthenticationGroupBoxLayout->addWidget(m_AuthenticationKerberosRadioButton);
     m_AuthenticationLayout->addWidget(m_AuthenticationGroupBox);
 
-    m_AuthenticationDetailsGroupBox = make<QGroupBox>(m_AuthenticationPage,
-                                                      "m_AuthenticationDetailsGroupBox");
+    m_AuthenticationDetailsGroupBox =
+        make<QGroupBox>(m_AuthenticationPage, "m_AuthenticationDetailsGroupBox");
     hboxLayout1 = layoutOn<QHBoxLayout>(m_AuthenticationDetailsGroupBox, "hboxLayout1");
-    m_AuthenticationStackedWidget = make<QStackedWidget>(m_AuthenticationDetailsGroupBox,
-                                                         "m_AuthenticationStackedWidget");
+    m_AuthenticationStackedWidget =
+        make<QStackedWidget>(m_AuthenticationDetailsGroupBox, "m_AuthenticationStackedWidget");
 
     m_AuthenticationKerberosPage = make<QWidget>(nullptr, "m_AuthenticationKerberosPage");
-    m_AuthenticationKerberosPageLayout = layoutOn<QGridLayout>(
-        m_AuthenticationKerberosPage, "m_AuthenticationKerberosPageLayout");
+    m_AuthenticationKerberosPageLayout =
+        layoutOn<QGridLayout>(m_AuthenticationKerberosPage, "m_AuthenticationKerberosPageLayout");
     m_KerberosLabel = make<QLabel>(m_AuthenticationKerberosPage, "m_KerberosLabel");
     m_AuthenticationKerberosPageLayout->addWidget(m_KerberosLabel, 0, 0, 1, 1);
     m_KerberosLineEdit = make<QLineEdit>(m_AuthenticationKerberosPage, "m_KerberosLineEdit");
@@ -459,8 +458,8 @@ void Ui_ShortcutWizard::setupAuthenticationPage(const QIcon &openIcon)
     m_AuthenticationStackedWidget->addWidget(m_AuthenticationKerberosPage);
 
     m_AuthenticationStandardPage = make<QWidget>(nullptr, "m_AuthenticationStandardPage");
-    m_AuthenticationStandardPageLayout = layoutOn<QGridLayout>(
-        m_AuthenticationStandardPage, "m_AuthenticationStandardPageLayout");
+    m_AuthenticationStandardPageLayout =
+        layoutOn<QGridLayout>(m_AuthenticationStandardPage, "m_AuthenticationStandardPageLayout");
     QWidget *standard = m_AuthenticationStandardPage;
     m_KeyFilePushButton = iconButton(standard, "m_KeyFilePushButton", openIcon);
     m_AuthenticationStandardPageLayout->addWidget(m_KeyFilePushButton, 3, 4, 1, 1);
@@ -485,52 +484,51 @@ void Ui_ShortcutWizard::setupTerminalStringsPage(const QIcon &newIcon, const QIc
                                                  const QIcon &upIcon, const QIcon &downIcon)
 {
     m_TerminalStringsPage = make<QWidget>(nullptr, "m_TerminalStringsPage");
-    m_TerminalStringsPageLayout = layoutOn<QHBoxLayout>(m_TerminalStringsPage,
-                                                        "m_TerminalStringsPageLayout");
+    m_TerminalStringsPageLayout =
+        layoutOn<QHBoxLayout>(m_TerminalStringsPage, "m_TerminalStringsPageLayout");
     m_TerminalStringsPageLayout->setSpacing(24);
     m_TerminalStringsGroupBox = flatGroup(m_TerminalStringsPage, "m_TerminalStringsGroupBox");
-    m_TerminalEncodingLayout = layoutOn<QGridLayout>(m_TerminalStringsGroupBox,
-                                                     "m_TerminalEncodingLayout");
+    m_TerminalEncodingLayout =
+        layoutOn<QGridLayout>(m_TerminalStringsGroupBox, "m_TerminalEncodingLayout");
     QWidget *group = m_TerminalStringsGroupBox;
 
     horizontalLayout_2 = layout<QHBoxLayout>("horizontalLayout_2");
     m_TerminalStringsTableView = make<QTableView>(group, "m_TerminalStringsTableView");
-    m_TerminalStringsTableView->setEditTriggers(QAbstractItemView::DoubleClicked
-                                                | QAbstractItemView::SelectedClicked
-                                                | QAbstractItemView::EditKeyPressed);
+    m_TerminalStringsTableView->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                                QAbstractItemView::SelectedClicked |
+                                                QAbstractItemView::EditKeyPressed);
     m_TerminalStringsTableView->setAlternatingRowColors(true);
     m_TerminalStringsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     horizontalLayout_2->addWidget(m_TerminalStringsTableView);
     m_TerminalStringsLayout = layout<QVBoxLayout>("m_TerminalStringsLayout");
     m_TerminalStringsNewPushButton = iconButton(group, "m_TerminalStringsNewPushButton", newIcon);
     m_TerminalStringsLayout->addWidget(m_TerminalStringsNewPushButton);
-    m_TerminalStringsDeletePushButton = iconButton(group, "m_TerminalStringsDeletePushButton",
-                                                   deleteIcon);
+    m_TerminalStringsDeletePushButton =
+        iconButton(group, "m_TerminalStringsDeletePushButton", deleteIcon);
     m_TerminalStringsLayout->addWidget(m_TerminalStringsDeletePushButton);
     m_TerminalStringsLayout->addItem(vStretch());
     m_TerminalStringsUpPushButton = iconButton(group, "m_TerminalStringsUpPushButton", upIcon);
     m_TerminalStringsLayout->addWidget(m_TerminalStringsUpPushButton);
-    m_TerminalStringsDownPushButton = iconButton(group, "m_TerminalStringsDownPushButton",
-                                                 downIcon);
+    m_TerminalStringsDownPushButton =
+        iconButton(group, "m_TerminalStringsDownPushButton", downIcon);
     m_TerminalStringsLayout->addWidget(m_TerminalStringsDownPushButton);
     m_TerminalStringsLayout->addItem(vStretch());
     horizontalLayout_2->addLayout(m_TerminalStringsLayout);
     m_TerminalEncodingLayout->addLayout(horizontalLayout_2, 0, 0, 1, 2);
 
     m_TerminalStringsPageGroupBox = make<QGroupBox>(group, "m_TerminalStringsPageGroupBox");
-    m_TerminalStringsPageGroupBoxLayout = layoutOn<QGridLayout>(
-        m_TerminalStringsPageGroupBox, "m_TerminalStringsPageGroupBoxLayout");
+    m_TerminalStringsPageGroupBoxLayout =
+        layoutOn<QGridLayout>(m_TerminalStringsPageGroupBox, "m_TerminalStringsPageGroupBoxLayout");
     QWidget *editor = m_TerminalStringsPageGroupBox;
-    m_TerminalStringsPageGroupBoxLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum,
-                                                                 QSizePolicy::Fixed),
-                                                 1, 0, 1, 1);
+    m_TerminalStringsPageGroupBoxLayout->addItem(
+        new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0, 1, 1);
 
     m_TerminalStringsStackedWidget = make<QStackedWidget>(editor, "m_TerminalStringsStackedWidget");
     setPolicy(m_TerminalStringsStackedWidget, QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_TerminalStringsDialogPage = make<QWidget>(nullptr, "m_TerminalStringsDialogPage");
-    m_TerminalStringsDialogPage_Layout = layoutOn<QGridLayout>(
-        m_TerminalStringsDialogPage, "m_TerminalStringsDialogPage_Layout");
+    m_TerminalStringsDialogPage_Layout =
+        layoutOn<QGridLayout>(m_TerminalStringsDialogPage, "m_TerminalStringsDialogPage_Layout");
     QWidget *dialogPage = m_TerminalStringsDialogPage;
     QGridLayout *dialogGrid = m_TerminalStringsDialogPage_Layout;
     m_TerminalStringsTitleLabel = make<QLabel>(dialogPage, "m_TerminalStringsTitleLabel");
@@ -539,40 +537,39 @@ void Ui_ShortcutWizard::setupTerminalStringsPage(const QIcon &newIcon, const QIc
     dialogGrid->addWidget(m_TerminalStringsTitleLineEdit, 0, 1, 1, 2);
     m_TerminalStringsMessageLabel = make<QLabel>(dialogPage, "m_TerminalStringsMessageLabel");
     dialogGrid->addWidget(m_TerminalStringsMessageLabel, 1, 0, 1, 1);
-    m_TerminalStringsStaticMessageComboBox = make<QComboBox>(
-        dialogPage, "m_TerminalStringsStaticMessageComboBox");
+    m_TerminalStringsStaticMessageComboBox =
+        make<QComboBox>(dialogPage, "m_TerminalStringsStaticMessageComboBox");
     m_TerminalStringsStaticMessageComboBox->addItem(QString());
     m_TerminalStringsStaticMessageComboBox->addItem(QString());
     dialogGrid->addWidget(m_TerminalStringsStaticMessageComboBox, 1, 1, 1, 1);
-    m_TerminalStringsMessageStackedWidget = make<QStackedWidget>(
-        dialogPage, "m_TerminalStringsMessageStackedWidget");
-    m_TerminalStringsStaticMessagePage = make<QWidget>(nullptr,
-                                                       "m_TerminalStringsStaticMessagePage");
-    horizontalLayout = layoutOn<QHBoxLayout>(m_TerminalStringsStaticMessagePage,
-                                             "horizontalLayout");
+    m_TerminalStringsMessageStackedWidget =
+        make<QStackedWidget>(dialogPage, "m_TerminalStringsMessageStackedWidget");
+    m_TerminalStringsStaticMessagePage =
+        make<QWidget>(nullptr, "m_TerminalStringsStaticMessagePage");
+    horizontalLayout =
+        layoutOn<QHBoxLayout>(m_TerminalStringsStaticMessagePage, "horizontalLayout");
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    m_TerminalStringsMessageLineEdit = make<QLineEdit>(m_TerminalStringsStaticMessagePage,
-                                                       "m_TerminalStringsMessageLineEdit");
+    m_TerminalStringsMessageLineEdit =
+        make<QLineEdit>(m_TerminalStringsStaticMessagePage, "m_TerminalStringsMessageLineEdit");
     horizontalLayout->addWidget(m_TerminalStringsMessageLineEdit);
     m_TerminalStringsMessageStackedWidget->addWidget(m_TerminalStringsStaticMessagePage);
     m_TerminalStringsMessagePage = make<QWidget>(nullptr, "m_TerminalStringsMessagePage");
-    horizontalLayout_3 = layoutOn<QHBoxLayout>(m_TerminalStringsMessagePage,
-                                               "horizontalLayout_3");
+    horizontalLayout_3 = layoutOn<QHBoxLayout>(m_TerminalStringsMessagePage, "horizontalLayout_3");
     horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
-    m_TerminalStringsMessageSpinBox = make<QSpinBox>(m_TerminalStringsMessagePage,
-                                                     "m_TerminalStringsMessageSpinBox");
+    m_TerminalStringsMessageSpinBox =
+        make<QSpinBox>(m_TerminalStringsMessagePage, "m_TerminalStringsMessageSpinBox");
     m_TerminalStringsMessageSpinBox->setMinimum(1);
     horizontalLayout_3->addWidget(m_TerminalStringsMessageSpinBox);
-    m_TerminalStringsMessageLinesLabel = make<QLabel>(m_TerminalStringsMessagePage,
-                                                      "m_TerminalStringsMessageLinesLabel");
+    m_TerminalStringsMessageLinesLabel =
+        make<QLabel>(m_TerminalStringsMessagePage, "m_TerminalStringsMessageLinesLabel");
     horizontalLayout_3->addWidget(m_TerminalStringsMessageLinesLabel);
     m_TerminalStringsMessageStackedWidget->addWidget(m_TerminalStringsMessagePage);
     dialogGrid->addWidget(m_TerminalStringsMessageStackedWidget, 1, 2, 1, 1);
-    m_TerminalStringsDefaultValueLabel = make<QLabel>(dialogPage,
-                                                      "m_TerminalStringsDefaultValueLabel");
+    m_TerminalStringsDefaultValueLabel =
+        make<QLabel>(dialogPage, "m_TerminalStringsDefaultValueLabel");
     dialogGrid->addWidget(m_TerminalStringsDefaultValueLabel, 2, 0, 1, 1);
-    m_TerminalStringsDefaultValueLineEdit = make<QLineEdit>(
-        dialogPage, "m_TerminalStringsDefaultValueLineEdit");
+    m_TerminalStringsDefaultValueLineEdit =
+        make<QLineEdit>(dialogPage, "m_TerminalStringsDefaultValueLineEdit");
     dialogGrid->addWidget(m_TerminalStringsDefaultValueLineEdit, 2, 1, 1, 2);
     dialogGrid->addItem(vStretch(), 3, 1, 1, 1);
     m_TerminalStringsStackedWidget->addWidget(m_TerminalStringsDialogPage);
@@ -580,18 +577,18 @@ void Ui_ShortcutWizard::setupTerminalStringsPage(const QIcon &newIcon, const QIc
     m_TerminalStringsCommandPage = make<QWidget>(nullptr, "m_TerminalStringsCommandPage");
     gridLayout6 = layoutOn<QGridLayout>(m_TerminalStringsCommandPage, "gridLayout6");
     QWidget *commandPage = m_TerminalStringsCommandPage;
-    m_TerminalStringsSendResultCheckBox = make<QCheckBox>(commandPage,
-                                                          "m_TerminalStringsSendResultCheckBox");
+    m_TerminalStringsSendResultCheckBox =
+        make<QCheckBox>(commandPage, "m_TerminalStringsSendResultCheckBox");
     gridLayout6->addWidget(m_TerminalStringsSendResultCheckBox, 2, 1, 1, 3);
-    m_TerminalStringsCommandLineEdit = make<QLineEdit>(commandPage,
-                                                       "m_TerminalStringsCommandLineEdit");
+    m_TerminalStringsCommandLineEdit =
+        make<QLineEdit>(commandPage, "m_TerminalStringsCommandLineEdit");
     gridLayout6->addWidget(m_TerminalStringsCommandLineEdit, 0, 1, 1, 3);
     gridLayout6->addItem(hStretch(), 1, 3, 1, 1);
-    m_TerminalStringsTimeoutSpinBox = make<QSpinBox>(commandPage,
-                                                     "m_TerminalStringsTimeoutSpinBox");
+    m_TerminalStringsTimeoutSpinBox =
+        make<QSpinBox>(commandPage, "m_TerminalStringsTimeoutSpinBox");
     gridLayout6->addWidget(m_TerminalStringsTimeoutSpinBox, 1, 2, 1, 1);
-    m_TerminalStringsTimeoutCheckBox = make<QCheckBox>(commandPage,
-                                                       "m_TerminalStringsTimeoutCheckBox");
+    m_TerminalStringsTimeoutCheckBox =
+        make<QCheckBox>(commandPage, "m_TerminalStringsTimeoutCheckBox");
     setPolicy(m_TerminalStringsTimeoutCheckBox, QSizePolicy::Maximum, QSizePolicy::Fixed);
     gridLayout6->addWidget(m_TerminalStringsTimeoutCheckBox, 1, 1, 1, 1);
     m_TerminalStringsCommandLabel = make<QLabel>(commandPage, "m_TerminalStringsCommandLabel");
@@ -599,14 +596,13 @@ void Ui_ShortcutWizard::setupTerminalStringsPage(const QIcon &newIcon, const QIc
     gridLayout6->addItem(vStretch(), 3, 1, 1, 1);
     m_TerminalStringsStackedWidget->addWidget(m_TerminalStringsCommandPage);
 
-    m_TerminalStringsStringToSendPage = make<QWidget>(nullptr,
-                                                      "m_TerminalStringsStringToSendPage");
+    m_TerminalStringsStringToSendPage = make<QWidget>(nullptr, "m_TerminalStringsStringToSendPage");
     gridLayout7 = layoutOn<QGridLayout>(m_TerminalStringsStringToSendPage, "gridLayout7");
-    m_TerminalStringsStringToSendLineEdit = make<QLineEdit>(
-        m_TerminalStringsStringToSendPage, "m_TerminalStringsStringToSendLineEdit");
+    m_TerminalStringsStringToSendLineEdit =
+        make<QLineEdit>(m_TerminalStringsStringToSendPage, "m_TerminalStringsStringToSendLineEdit");
     gridLayout7->addWidget(m_TerminalStringsStringToSendLineEdit, 0, 1, 1, 1);
-    m_TerminalStringsStringToSendLabel = make<QLabel>(m_TerminalStringsStringToSendPage,
-                                                      "m_TerminalStringsStringToSendLabel");
+    m_TerminalStringsStringToSendLabel =
+        make<QLabel>(m_TerminalStringsStringToSendPage, "m_TerminalStringsStringToSendLabel");
     gridLayout7->addWidget(m_TerminalStringsStringToSendLabel, 0, 0, 1, 1);
     gridLayout7->addItem(vStretch(), 1, 1, 1, 1);
     m_TerminalStringsStackedWidget->addWidget(m_TerminalStringsStringToSendPage);
@@ -615,30 +611,30 @@ void Ui_ShortcutWizard::setupTerminalStringsPage(const QIcon &newIcon, const QIc
     m_TerminalStringsStackedWidget->addWidget(m_TerminalStringsEmptyPage);
     m_TerminalStringsPageGroupBoxLayout->addWidget(m_TerminalStringsStackedWidget, 3, 0, 1, 1);
 
-    m_TerminalStringsCheckboxStackedWidget = make<QStackedWidget>(
-        editor, "m_TerminalStringsCheckboxStackedWidget");
+    m_TerminalStringsCheckboxStackedWidget =
+        make<QStackedWidget>(editor, "m_TerminalStringsCheckboxStackedWidget");
     setPolicy(m_TerminalStringsCheckboxStackedWidget, QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_TerminalStringsOncePage = make<QWidget>(nullptr, "m_TerminalStringsOncePage");
     horizontalLayout_5 = layoutOn<QHBoxLayout>(m_TerminalStringsOncePage, "horizontalLayout_5");
-    m_TerminalStringsOnceCheckBox = make<QCheckBox>(m_TerminalStringsOncePage,
-                                                    "m_TerminalStringsOnceCheckBox");
+    m_TerminalStringsOnceCheckBox =
+        make<QCheckBox>(m_TerminalStringsOncePage, "m_TerminalStringsOnceCheckBox");
     horizontalLayout_5->addWidget(m_TerminalStringsOnceCheckBox);
-    m_TerminalStringsIgnoreCheckBox = make<QCheckBox>(m_TerminalStringsOncePage,
-                                                      "m_TerminalStringsIgnoreCheckBox");
+    m_TerminalStringsIgnoreCheckBox =
+        make<QCheckBox>(m_TerminalStringsOncePage, "m_TerminalStringsIgnoreCheckBox");
     horizontalLayout_5->addWidget(m_TerminalStringsIgnoreCheckBox);
-    m_TerminalStringsClearPasswordCheckBox_2 = make<QCheckBox>(
-        m_TerminalStringsOncePage, "m_TerminalStringsClearPasswordCheckBox_2");
+    m_TerminalStringsClearPasswordCheckBox_2 =
+        make<QCheckBox>(m_TerminalStringsOncePage, "m_TerminalStringsClearPasswordCheckBox_2");
     horizontalLayout_5->addWidget(m_TerminalStringsClearPasswordCheckBox_2);
     horizontalLayout_5->addItem(hStretch());
     m_TerminalStringsCheckboxStackedWidget->addWidget(m_TerminalStringsOncePage);
     m_TerminalStringsEndTerminalPage = make<QWidget>(nullptr, "m_TerminalStringsEndTerminalPage");
     m_TerminalStringsEndTerminalPageLayout = layoutOn<QHBoxLayout>(
         m_TerminalStringsEndTerminalPage, "m_TerminalStringsEndTerminalPageLayout");
-    m_TerminalStringsRestartCheckBox = make<QCheckBox>(m_TerminalStringsEndTerminalPage,
-                                                       "m_TerminalStringsRestartCheckBox");
+    m_TerminalStringsRestartCheckBox =
+        make<QCheckBox>(m_TerminalStringsEndTerminalPage, "m_TerminalStringsRestartCheckBox");
     m_TerminalStringsEndTerminalPageLayout->addWidget(m_TerminalStringsRestartCheckBox);
-    m_TerminalStringsClearPasswordCheckBox = make<QCheckBox>(
-        m_TerminalStringsEndTerminalPage, "m_TerminalStringsClearPasswordCheckBox");
+    m_TerminalStringsClearPasswordCheckBox =
+        make<QCheckBox>(m_TerminalStringsEndTerminalPage, "m_TerminalStringsClearPasswordCheckBox");
     m_TerminalStringsEndTerminalPageLayout->addWidget(m_TerminalStringsClearPasswordCheckBox);
     m_TerminalStringsEndTerminalPageLayout->addItem(hStretch());
     m_TerminalStringsCheckboxStackedWidget->addWidget(m_TerminalStringsEndTerminalPage);
@@ -667,26 +663,26 @@ void Ui_ShortcutWizard::setupHTTPPage()
 void Ui_ShortcutWizard::setupClientCertificatePage(const QIcon &openIcon)
 {
     m_ClientCertificatePage = make<QWidget>(nullptr, "m_ClientCertificatePage");
-    m_ClientCertificatePageLayout = layoutOn<QVBoxLayout>(m_ClientCertificatePage,
-                                                          "m_ClientCertificatePageLayout");
+    m_ClientCertificatePageLayout =
+        layoutOn<QVBoxLayout>(m_ClientCertificatePage, "m_ClientCertificatePageLayout");
     m_ClientCertificatePageLayout->setSpacing(24);
-    m_ClientCertificateModeGroupBox = flatGroup(m_ClientCertificatePage,
-                                                "m_ClientCertificateModeGroupBox");
+    m_ClientCertificateModeGroupBox =
+        flatGroup(m_ClientCertificatePage, "m_ClientCertificateModeGroupBox");
     vboxLayout2 = layoutOn<QVBoxLayout>(m_ClientCertificateModeGroupBox, "vboxLayout2");
     QWidget *mode = m_ClientCertificateModeGroupBox;
-    m_ClientCertificateDisabledRadioButton = make<QRadioButton>(
-        mode, "m_ClientCertificateDisabledRadioButton");
+    m_ClientCertificateDisabledRadioButton =
+        make<QRadioButton>(mode, "m_ClientCertificateDisabledRadioButton");
     vboxLayout2->addWidget(m_ClientCertificateDisabledRadioButton);
-    m_ClientCertificateFileRadioButton = make<QRadioButton>(mode,
-                                                            "m_ClientCertificateFileRadioButton");
+    m_ClientCertificateFileRadioButton =
+        make<QRadioButton>(mode, "m_ClientCertificateFileRadioButton");
     vboxLayout2->addWidget(m_ClientCertificateFileRadioButton);
-    m_ClientCertificateCryptoAPIRadioButton = make<QRadioButton>(
-        mode, "m_ClientCertificateCryptoAPIRadioButton");
+    m_ClientCertificateCryptoAPIRadioButton =
+        make<QRadioButton>(mode, "m_ClientCertificateCryptoAPIRadioButton");
     vboxLayout2->addWidget(m_ClientCertificateCryptoAPIRadioButton);
     m_ClientCertificatePageLayout->addWidget(m_ClientCertificateModeGroupBox);
 
-    m_ClientCertificateDetailsGroupBox = make<QGroupBox>(m_ClientCertificatePage,
-                                                         "m_ClientCertificateDetailsGroupBox");
+    m_ClientCertificateDetailsGroupBox =
+        make<QGroupBox>(m_ClientCertificatePage, "m_ClientCertificateDetailsGroupBox");
     setPolicy(m_ClientCertificateDetailsGroupBox, QSizePolicy::Preferred, QSizePolicy::Fixed);
     hboxLayout3 = layoutOn<QHBoxLayout>(m_ClientCertificateDetailsGroupBox, "hboxLayout3");
     m_ClientCertificateStackedWidget = make<QStackedWidget>(m_ClientCertificateDetailsGroupBox,
@@ -698,16 +694,16 @@ void Ui_ShortcutWizard::setupClientCertificatePage(const QIcon &openIcon)
     m_CertificatePageLayout->addWidget(m_CertificateFileLabel, 0, 0, 1, 1);
     m_CertificateFileLineEdit = make<QLineEdit>(m_CertificatePage, "m_CertificateFileLineEdit");
     m_CertificatePageLayout->addWidget(m_CertificateFileLineEdit, 0, 1, 1, 1);
-    m_CertificateFilePushButton = iconButton(m_CertificatePage, "m_CertificateFilePushButton",
-                                             openIcon);
+    m_CertificateFilePushButton =
+        iconButton(m_CertificatePage, "m_CertificateFilePushButton", openIcon);
     m_CertificatePageLayout->addWidget(m_CertificateFilePushButton, 0, 2, 1, 1);
     m_CertificateKeyFileLabel = make<QLabel>(m_CertificatePage, "m_CertificateKeyFileLabel");
     m_CertificatePageLayout->addWidget(m_CertificateKeyFileLabel, 1, 0, 1, 1);
-    m_CertificateKeyFileLineEdit = make<QLineEdit>(m_CertificatePage,
-                                                   "m_CertificateKeyFileLineEdit");
+    m_CertificateKeyFileLineEdit =
+        make<QLineEdit>(m_CertificatePage, "m_CertificateKeyFileLineEdit");
     m_CertificatePageLayout->addWidget(m_CertificateKeyFileLineEdit, 1, 1, 1, 1);
-    m_CertificateKeyFilePushButton = iconButton(m_CertificatePage,
-                                                "m_CertificateKeyFilePushButton", openIcon);
+    m_CertificateKeyFilePushButton =
+        iconButton(m_CertificatePage, "m_CertificateKeyFilePushButton", openIcon);
     m_CertificatePageLayout->addWidget(m_CertificateKeyFilePushButton, 1, 2, 1, 1);
     m_CertificatePageLayout->addItem(vStretch(), 2, 0, 1, 1);
     m_ClientCertificateStackedWidget->addWidget(m_CertificatePage);
@@ -728,10 +724,9 @@ void Ui_ShortcutWizard::setupClientCertificatePage(const QIcon &openIcon)
         m_CryptoAPIStackedWidget->addWidget(page);
         return page;
     };
-    m_SubjectPage = searchPage("m_SubjectPage", "hboxLayout4", "m_SubjectLineEdit",
-                               &m_SubjectLineEdit);
-    m_IssuerPage = searchPage("m_IssuerPage", "hboxLayout5", "m_IssuerLineEdit",
-                              &m_IssuerLineEdit);
+    m_SubjectPage =
+        searchPage("m_SubjectPage", "hboxLayout4", "m_SubjectLineEdit", &m_SubjectLineEdit);
+    m_IssuerPage = searchPage("m_IssuerPage", "hboxLayout5", "m_IssuerLineEdit", &m_IssuerLineEdit);
     m_HashPage = searchPage("m_HashPage", "hboxLayout6", "m_HashLineEdit", &m_HashLineEdit);
     m_CryptoAPIPageLayout->addWidget(m_CryptoAPIStackedWidget, 0, 2, 1, 1);
     m_CryptoAPIPageLayout->addItem(vStretch(), 1, 0, 1, 1);
@@ -760,8 +755,8 @@ void Ui_ShortcutWizard::setupLocalPage(const QIcon &openIcon)
     gridLayout8->addWidget(m_LocalExecutablePushButton, 0, 2, 1, 1);
     m_LocalWorkingDirectoryLineEdit = make<QLineEdit>(box, "m_LocalWorkingDirectoryLineEdit");
     gridLayout8->addWidget(m_LocalWorkingDirectoryLineEdit, 1, 1, 1, 1);
-    m_LocalWorkingDirectoryPushButton = iconButton(box, "m_LocalWorkingDirectoryPushButton",
-                                                   openIcon);
+    m_LocalWorkingDirectoryPushButton =
+        iconButton(box, "m_LocalWorkingDirectoryPushButton", openIcon);
     gridLayout8->addWidget(m_LocalWorkingDirectoryPushButton, 1, 2, 1, 1);
     m_LocalParametersLineEdit = make<QLineEdit>(box, "m_LocalParametersLineEdit");
     gridLayout8->addWidget(m_LocalParametersLineEdit, 3, 1, 1, 2);
@@ -807,7 +802,8 @@ void Ui_ShortcutWizard::retranslateUi(QDialog *)
              "The shortcut will be stored in settings instead of the config.xml file", "Store");
     m_SettingsWarning->setText(tr("Config file is read-only ! Shortcut must be in settings !"));
     describeGroup(m_ConnectionTypeGroupBox, "Connection type", "Connection type");
-    m_DirectRadioButton->setText(tr("Direct, connection is established through terminal emulation"));
+    m_DirectRadioButton->setText(
+        tr("Direct, connection is established through terminal emulation"));
     describe(m_DirectRadioButton,
              "The shortcut will launch a terminal emulation software (TRLTTY) and connect to a "
              "remote host.",
@@ -822,8 +818,8 @@ void Ui_ShortcutWizard::retranslateUi(QDialog *)
     // Host page.
     describeGroup(m_HostGroupbox, "Host information", "Host information");
     m_HostNameLabel->setText(tr("Name:"));
-    describe(m_HostNameLineEdit,
-             "Specify the name of the host to connect to. Can be an IP address", "Host name");
+    describe(m_HostNameLineEdit, "Specify the name of the host to connect to. Can be an IP address",
+             "Host name");
     describe(m_HostCommandTextEdit, "Specify the command to execute on the connected remote host",
              "Host command");
     m_HostCommandLabel->setText(tr("Command:"));
