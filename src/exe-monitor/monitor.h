@@ -106,6 +106,8 @@ public:
     bool httpRetries() const;
     void setHttpRetries(bool on);
     void setHttpRetriesScheme(const QString &scheme);
+    // The retry scheme as stored, read under the option mutex.
+    QString httpRetriesScheme() const;
     // Seconds to wait before each retry; empty when retries are off.
     QList<int> httpRetryDelays() const;
     QString language() const;
@@ -225,6 +227,7 @@ public:
     void setSecurityLevel(int level) { m_SecurityLevel = level; }
     bool trayMessages() const { return m_TrayMessages; }
     bool permission(int feature) const { return m_Permissions.value(feature, false); }
+    void setPermission(int feature, bool on) { m_Permissions[feature] = on; }
     int reportPrinterBehavior() const { return m_ReportPrinterBehavior; }
     QString reportPrinter() const { return m_ReportPrinter; }
     int reportFontBehavior() const { return m_ReportFontBehavior; }

@@ -307,19 +307,6 @@ MOX::~MOX()
     }
 }
 
-void MOX::loadOptions()
-{
-    Monitor &monitor = Monitor::instance();
-    setWindowIcon(monitor.icon());
-    updateWindowTitle();
-    bool ok = false;
-    const int style = SettingsManager::instance()
-                          .value(QStringLiteral("Monitor/monitorButtonsStyle"), 2, nullptr, true)
-                          .toInt(&ok);
-    m_MonitorButtonsStyle = ok && style >= 0 && style <= 2 ? style : 2;
-    applyButtonsStyle();
-}
-
 void MOX::setButtonsStyle(int style)
 {
     m_MonitorButtonsStyle = style;

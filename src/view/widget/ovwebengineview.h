@@ -35,6 +35,11 @@ public:
     int callCounter() const { return m_callCounter; }
     void setCallCounter(int counter) { m_callCounter = counter; }
 
+    // Whether the applications of this window may use their stored
+    // settings; the options tell every window when they are applied.
+    void setStoredSettingsForAll(bool enable) { m_storedSettings = enable; }
+    bool storedSettingsEnabled() const { return m_storedSettings; }
+
     // Runs the script on the page; its value arrives as javaScriptResult with
     // the id.
     void runJavaScript(const QString &script, int id);
@@ -49,6 +54,7 @@ protected:
 
 private:
     int m_callCounter = 0;
+    bool m_storedSettings = true;
     // A child: it goes with this view.
     WWebEngineView *m_inner = nullptr;
     // Cleared first thing in the destructor: the page answers the scripts
