@@ -54,10 +54,15 @@ void setFontKey(const QString &name, const QVariant &value)
 // slash, anything else with its blanks trimmed.
 QString normalisedProxy(const QString &text)
 {
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!text.isEmpty() && url.isValid())
-        return url.toString(QUrl::StripTrailingSlash);
-    return text.trimmed();
+    const QString trimmed = text.trimmed();
+    const QUrl url(trimmed, QUrl::TolerantMode);
+    if (trimmed.isEmpty() || !url.isValid())
+        return trimmed;
+    // Qt keeps the slash of a root path; the stored form never has one.
+    QString result = url.toString();
+    if (result.endsWith(QLatin1Char('/')))
+        result.chop(1);
+    return result;
 }
 
 void setRed(QWidget *widget, bool red, std::initializer_list<QPalette::ColorRole> roles)
