@@ -183,6 +183,14 @@ public:
     // The debug console (any widget with a slot
     // appendLog(LogMessage::MessageType, QString, QString)); not owned.
     void setDebugConsole(QWidget *console);
+    QWidget *debugConsole() const { return m_DebugConsole; }
+    // The console options of the Debug page, each switched on or off.
+    void setOptionSwitch(quint8 optionFlag, bool on);
+    void setConsoleSwitch(quint8 consoleFlag, bool on);
+    void setConsoleMinimumLevel(int level) { m_ConsoleMinimumLevel = level; }
+    // Holds a running replay, or resumes it after its pending delay (1000 ms
+    // when none is pending).
+    void pauseLogReplay(bool paused);
     // Starts recording the session log to the file, or stops it (empty name).
     void setRecordingFile(const QString &fileName);
 

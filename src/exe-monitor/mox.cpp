@@ -261,7 +261,9 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
     connect(m_OptionsTabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { onOptionsPageShown(m_OptionsTabWidget->widget(index)); });
 
+    setupDebugPage();
     loadOptions();
+    on_m_LoggingLineEdit_textChanged(m_LoggingLineEdit->text());
 
     onShortcutsTableViewSelectionChanged();
     updateConnectionsButtons();

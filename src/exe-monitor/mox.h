@@ -254,6 +254,32 @@ public slots:
     void on_m_ReportFontUseRadioButton_toggled(bool checked);
     void on_m_ReportFontChoosePushButton_clicked();
 
+    // Debug page.
+    void on_m_LoggingLineEdit_textChanged(const QString &text);
+    void on_m_LoggingNewPushButton_clicked();
+    void on_m_LoggingOpenPushButton_clicked();
+    void on_m_WPKLoggingOpenPushButton_clicked();
+    void on_m_WPKLoggingLineEdit_textChanged(const QString &text);
+    void on_m_LoggingPlayPushButton_toggled(bool checked);
+    void on_m_LoggingPausePushButton_toggled(bool checked);
+    void on_m_LoggingRecordPushButton_toggled(bool checked);
+    void on_m_LoggingStopPushButton_clicked();
+    void loggingRecord(const QString &file);
+    void loggingTooltipAdd(const QString &text);
+    void loggingTooltipRemove();
+    void on_m_ConsoleShowPushButton_clicked();
+    void on_m_ConsoleErrorsCheckBox_stateChanged(int state);
+    void on_m_ConsolePLVCheckBox_stateChanged(int state);
+    void on_m_ConsoleHTTPCheckBox_stateChanged(int state);
+    void on_m_ConsoleShortcutsCheckBox_stateChanged(int state);
+    void on_m_ConsoleWebContainerCheckBox_stateChanged(int state);
+    void on_m_ConsoleFileTransferCheckBox_stateChanged(int state);
+    void on_m_ConsoleAccessibilityCheckBox_stateChanged(int state);
+    void on_m_ConsoleOmnivueCheckBox_stateChanged(int state);
+    void on_m_StartingWebDebuggingSwitch_toggled(bool checked);
+    void on_m_VerbositySwitch_toggled(bool checked);
+    void on_m_ConsoleLevelSlider_valueChanged(int position);
+
 signals:
     void configurationAndSettingsChanged();
 
@@ -272,6 +298,10 @@ private:
     void updateRetriesBit();
     void updatePermissionBits();
     void updateReportBits();
+    void setupDebugPage();
+    void loadConsoleOptions();
+    void setLoggingRunning(bool running);
+    void consoleBoxChanged();
     void equalizeWidths();
     void saveWindowState();
     void restoreWindowState();
@@ -318,6 +348,7 @@ private:
     QString m_EditedReportPrinter;
     QFont m_EditedReportFont;
     bool m_RestoringPasswordSwitch = false;
+    bool m_LoadingConsoleOptions = false;
     int m_OptionsTimer = 0;
     QPointer<QProgressBar> m_OptionsProgressBar;
 

@@ -150,6 +150,7 @@ void MOX::loadOptions()
     m_WPKLoggingLineEdit->setText(SettingsManager::instance()
                                       .value("Monitor/wpkPathLogging", QString(), nullptr, true)
                                       .toString());
+    loadConsoleOptions();
     m_ManagePasswordsPushButton->setEnabled(
         !SettingsManager::instance().storedPasswordKeys().isEmpty());
     m_ManageKnownHostsPushButton->setEnabled(
