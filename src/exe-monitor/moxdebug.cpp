@@ -217,10 +217,10 @@ void MOX::on_m_LoggingStopPushButton_clicked()
     m_LoggingNewPushButton->setEnabled(true);
     m_LoggingOpenPushButton->setEnabled(true);
     for (QPushButton *button :
-         {m_LoggingPlayPushButton, m_LoggingPausePushButton, m_LoggingRecordPushButton}) {
-        const QSignalBlocker blocker(button);
+         {m_LoggingPlayPushButton, m_LoggingPausePushButton, m_LoggingRecordPushButton})
+        // With their signals: a recording or replay still running ends
+        // through the buttons' slots.
         button->setChecked(false);
-    }
     Monitor::instance().stopLogReplay();
     on_m_LoggingLineEdit_textChanged(m_LoggingLineEdit->text());
 }
