@@ -223,6 +223,7 @@ public slots:
     void on_m_IgnoreFontOVCheckBox_stateChanged(int state);
     void on_m_SettingsDisableCheckBox_stateChanged(int state);
     void on_m_SettingsReadOnlyCheckBox_stateChanged(int state);
+    void on_m_SettingsClearPushButton_clicked();
     void on_m_MonitorButtonsComboBox_currentIndexChanged(int index);
     void on_m_DialogsButtonsComboBox_currentIndexChanged(int index);
     void on_m_PingCheckBox_stateChanged(int state);

@@ -8,11 +8,13 @@
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
+#include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wswitch.h"
+#include "view/widget/wwebengineprofile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -706,4 +708,34 @@ void MOX::on_m_ReportFontChoosePushButton_clicked()
         showFont(m_ReportFontUseLineEdit, font);
     }
     updateReportBits();
+}
+
+void MOX::on_m_SettingsClearPushButton_clicked()
+{
+    const QMessageBox::StandardButton answer = MessageBoxManager::instance()->exec(
+        DataNames::productName + tr(" - Clear settings"),
+        tr("Are you sure to delete all stored settings and local storage ?\nNote that WPK stored "
+           "settings will be cleaned for application currently running.\nIf no applications are "
+           "running, local storage will be wiped, but may require a MOX restart to be "
+           "effective."),
+        this, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    restartOptionsTimer();
+    SettingsManager &settings = SettingsManager::instance();
+    settings.remove(QStringLiteral("Application"));
+    settings.remove(QStringLiteral("Forms"));
+    Monitor &monitor = Monitor::instance();
+    emit monitor.settingsCleared();
+    const QList<ConnectionsModel::Row> &rows = monitor.connections().m_Rows;
+    // The running web views keep the profile's storage open: it is wiped
+    // only while no application runs.
+    if (rows.isEmpty()) {
+        if (WWebEngineProfile *profile = WWebEngineProfile::existingProfile())
+            removeDirectoryRecursively(profile->persistentStoragePath());
+    }
+    for (const ConnectionsModel::Row &row : rows) {
+        if (CFEAui *frontEnd = CFEAui::frontEnd(row.id))
+            frontEnd->clearStoredSettings();
+    }
 }

@@ -13,6 +13,7 @@
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "view/widget/wswitch.h"
+#include "view/widget/wwebengineprofile.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QWebEnginePage>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +58,7 @@ class TestOptionsPage : public QObject
     MonitorConfigurationHost m_Host;
     MonitorConnectionHost m_ConnectionHost;
     QList<MessageBoxManager::Request> m_Boxes;
+    QMessageBox::StandardButton m_Answer = QMessageBox::Ok;
     std::unique_ptr<MOX> m_Window;
 
     bool applyEnabled() const
@@ -88,16 +91,19 @@ private slots:
     void combinedPermission();
     void settingsDisableLocksReadOnly();
     void unsavedConfigurationIsTold();
+    void clearSettings_data();
+    void clearSettings();
 };
 
 void TestOptionsPage::initTestCase()
 {
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &request) {
         m_Boxes.append(request);
-        return QMessageBox::Ok;
+        return m_Answer;
     });
     ConfigurationManager::setAdminMode(true);
     Monitor::instance().setAdmin(true);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 void TestOptionsPage::init()
@@ -112,6 +118,7 @@ void TestOptionsPage::init()
     Monitor::instance().setSecurityLevel(-1);
     Monitor::instance().loadOptions();
     m_Boxes.clear();
+    m_Answer = QMessageBox::Ok;
     m_Window = std::make_unique<MOX>();
 }
 
@@ -413,6 +420,61 @@ void TestOptionsPage::unsavedConfigurationIsTold()
     QCOMPARE(readFile(config().fileName()), before);
     // In force until the end all the same.
     QCOMPARE(Monitor::instance().securityLevel(), 0);
+}
+
+void TestOptionsPage::clearSettings_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("no") << false << false;
+    QTest::newRow("yes, nothing running") << true << false;
+    QTest::newRow("yes, an application running") << true << true;
+}
+
+void TestOptionsPage::clearSettings()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, running);
+    Monitor &monitor = Monitor::instance();
+    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile(nullptr);
+    const QString storage = profile->persistentStoragePath();
+    QVERIFY(QDir().mkpath(storage + "/Local Storage"));
+    writeFile(storage + "/Local Storage/leveldb.log", "stored");
+    SettingsManager &settings = SettingsManager::instance();
+    settings.setValue("Application/demo/width", 10);
+    settings.setValue("Forms/demo/x", 5);
+    settings.setValue("Monitor/keep", 1);
+    if (running) {
+        ConnectionsModel::Row row;
+        row.id = 77;
+        row.name = "Customer";
+        row.type = "direct";
+        row.rendering = "omnivue";
+        monitor.connections().addApplication(row);
+    }
+    QSignalSpy cleared(&monitor, &Monitor::settingsCleared);
+    m_Answer = yes ? QMessageBox::Yes : QMessageBox::No;
+    m_Window->m_SettingsClearPushButton->click();
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().title, QStringLiteral("Ostrand Desktop Client - Clear settings"));
+    QVERIFY(m_Boxes.first().text.startsWith(
+        "Are you sure to delete all stored settings and local storage ?\nNote that WPK"));
+    QCOMPARE(m_Boxes.first().defaultButton, QMessageBox::No);
+    QCOMPARE(m_Boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(cleared.size(), yes ? 1 : 0);
+    QCOMPARE(settings.value("Application/demo/width").isValid(), !yes);
+    QCOMPARE(settings.value("Forms/demo/x").isValid(), !yes);
+    QCOMPARE(settings.value("Monitor/keep").toInt(), 1);
+    QCOMPARE(QFileInfo::exists(storage + "/Local Storage/leveldb.log"), !yes || running);
+    if (running)
+        monitor.connections().removeRows(0, monitor.connections().rowCount());
+
+    // The engine goes on after its storage was wiped: a new page loads.
+    QWebEnginePage page(profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml("<html><body>after</body></html>");
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(loaded.first().first().toBool(), true);
 }
 
 MOX_TEST_MAIN(TestOptionsPage)
