@@ -224,6 +224,11 @@ public slots:
     void on_m_SettingsDisableCheckBox_stateChanged(int state);
     void on_m_SettingsReadOnlyCheckBox_stateChanged(int state);
     void on_m_SettingsClearPushButton_clicked();
+    void on_m_IconBrowsePushButton_clicked();
+    void on_m_CacheClearPushButton_clicked();
+    void on_m_DictionaryRefreshPushButton_clicked();
+    void on_m_ManagePasswordsPushButton_clicked();
+    void on_m_ManageKnownHostsPushButton_clicked();
     void on_m_MonitorButtonsComboBox_currentIndexChanged(int index);
     void on_m_DialogsButtonsComboBox_currentIndexChanged(int index);
     void on_m_PingCheckBox_stateChanged(int state);

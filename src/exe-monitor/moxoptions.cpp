@@ -3,8 +3,11 @@
 // Apply writing them back to config.xml and the settings store.
 #include "common/datafolders.h"
 #include "common/dialogrunner.h"
+#include "common/filecachemanager.h"
 #include "common/printertexts.h"
 #include "config/configurationmanager.h"
+#include "config/manageknownhosts.h"
+#include "config/managepasswords.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
@@ -16,6 +19,7 @@
 #include "view/widget/wswitch.h"
 #include "view/widget/wwebengineprofile.h"
 
+#include <QAbstractNetworkCache>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -738,4 +743,63 @@ void MOX::on_m_SettingsClearPushButton_clicked()
         if (CFEAui *frontEnd = CFEAui::frontEnd(row.id))
             frontEnd->clearStoredSettings();
     }
+}
+
+void MOX::on_m_IconBrowsePushButton_clicked()
+{
+    const QString current = m_IconLineEdit->text();
+    const QFileInfo info(current);
+    DialogRunner::FileRequest request;
+    request.parent = this;
+    request.title = tr("Choose an icon");
+    request.filter = tr("Icons (*.png *.xpm *.jpg *.tiff *.bmp *.gif *.ico *.svg)");
+    request.directory = !current.isEmpty() && info.isFile() ? info.absolutePath()
+                        : !current.isEmpty() && info.exists()
+                            ? info.absoluteFilePath()
+                            : QCoreApplication::applicationDirPath();
+    const QStringList chosen = DialogRunner::runFileDialog(request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    m_IconLineEdit->setText(nativeFilePath(chosen.first()));
+    m_IconLineEdit->setCursorPosition(0);
+}
+
+void MOX::on_m_CacheClearPushButton_clicked()
+{
+    restartOptionsTimer();
+    FileCacheManager::instance()->clear();
+    if (WWebEngineProfile *profile = WWebEngineProfile::existingProfile()) {
+        profile->clearAllVisitedLinks();
+        if (Monitor::instance().connections().m_Rows.isEmpty())
+            profile->clearHttpCache();
+    }
+    if (QAbstractNetworkCache *cache = Monitor::instance().network()->cache())
+        cache->clear();
+}
+
+void MOX::on_m_DictionaryRefreshPushButton_clicked()
+{
+    restartOptionsTimer();
+    Monitor &monitor = Monitor::instance();
+    monitor.scanSpellCheckDictionaries();
+    monitor.applySpellCheckSettings();
+}
+
+void MOX::on_m_ManagePasswordsPushButton_clicked()
+{
+    const QStringList keys = SettingsManager::instance().storedPasswordKeys();
+    if (!keys.isEmpty()) {
+        ManagePasswords dialog(keys, this);
+        dialog.exec();
+    }
+    m_ManagePasswordsPushButton->setEnabled(
+        !SettingsManager::instance().storedPasswordKeys().isEmpty());
+}
+
+void MOX::on_m_ManageKnownHostsPushButton_clicked()
+{
+    ManageKnownHosts dialog(AuthorizedHostsManager::instance()->hosts(), this);
+    dialog.exec();
+    m_ManageKnownHostsPushButton->setEnabled(
+        !AuthorizedHostsManager::instance()->hosts().isEmpty());
 }

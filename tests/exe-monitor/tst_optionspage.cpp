@@ -5,6 +5,7 @@
 // at once, the combined permission and a config.xml that cannot be saved.
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
+#include "common/dialogrunner.h"
 #include "config/configurationmanager.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
@@ -21,6 +22,7 @@
 #include <QDomDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -91,6 +93,8 @@ private slots:
     void combinedPermission();
     void settingsDisableLocksReadOnly();
     void unsavedConfigurationIsTold();
+    void iconBrowse();
+    void immediateActionsShowTheBar();
     void clearSettings_data();
     void clearSettings();
 };
@@ -420,6 +424,43 @@ void TestOptionsPage::unsavedConfigurationIsTold()
     QCOMPARE(readFile(config().fileName()), before);
     // In force until the end all the same.
     QCOMPARE(Monitor::instance().securityLevel(), 0);
+}
+
+void TestOptionsPage::iconBrowse()
+{
+    QTemporaryDir dir;
+    const QString icon = dir.filePath("app.png");
+    writeFile(icon, "png");
+    QList<DialogRunner::FileRequest> requests;
+    DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &request) {
+        requests.append(request);
+        return QStringList{icon};
+    });
+    MOX &w = *m_Window;
+    w.m_IconLineEdit->setText(icon);
+    w.m_IconBrowsePushButton->click();
+    DialogRunner::setFileAnswerer({});
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().title, QStringLiteral("Choose an icon"));
+    QCOMPARE(requests.first().filter,
+             QStringLiteral("Icons (*.png *.xpm *.jpg *.tiff *.bmp *.gif *.ico *.svg)"));
+    QCOMPARE(requests.first().directory, dir.path());
+    QCOMPARE(w.m_IconLineEdit->text(), QDir::toNativeSeparators(icon));
+    QVERIFY(!isRed(w.m_IconLabel, QPalette::WindowText));
+    w.m_IconLineEdit->setText(dir.filePath("none.png"));
+    QVERIFY(isRed(w.m_IconLabel, QPalette::WindowText));
+}
+
+void TestOptionsPage::immediateActionsShowTheBar()
+{
+    MOX &w = *m_Window;
+    for (QPushButton *button : {w.m_CacheClearPushButton, w.m_DictionaryRefreshPushButton}) {
+        button->click();
+        QTRY_VERIFY(w.findChild<QProgressBar *>("m_AdvancedProgressBar"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.findChild<QProgressBar *>("m_AdvancedProgressBar"), 5000);
+        // Immediate: nothing waits for Apply.
+        QVERIFY(applyDisabled());
+    }
 }
 
 void TestOptionsPage::clearSettings_data()
