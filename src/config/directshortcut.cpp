@@ -148,6 +148,13 @@ Shortcut *DirectShortcut::clone() const
     return new DirectShortcut(*this);
 }
 
+void DirectShortcut::detachTerminalConfig()
+{
+    TerminalConfig own;
+    own.loadWithDifferences(m_TerminalConfig.differencesFromDefaults());
+    m_TerminalConfig = own;
+}
+
 int DirectShortcut::effectivePort() const
 {
     return m_IsTerminalPortUsed ? m_TerminalPort : defaultPortForProtocol(m_Protocol);

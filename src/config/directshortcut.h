@@ -64,6 +64,9 @@ public:
     void setHostCommand(const QString &command) { m_HostCommand = command; }
     // Shared by every copy of the shortcut.
     TerminalConfig terminalConfig() const { return m_TerminalConfig; }
+    // Gives this copy a settings tree of its own with the same values, so
+    // that edits through it leave the other copies alone.
+    void detachTerminalConfig();
 
     static TerminalStringList defaultTerminalStrings();
 

@@ -1,16 +1,22 @@
 #include "exe-monitor/aboutbox.h"
 
 #include "common/clientidentity.h"
+#include "config/configurationmanager.h"
+#include "connection/authorizedhostsmanager.h"
 #include "connection/plvmanager.h"
 #include "exe-monitor/monitor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +56,26 @@ QMargins frameAllowance(const QWidget *box)
     return QMargins(10, 40, 10, 10);
 }
 
+const QString passwordMask = QStringLiteral("********");
+
+// A section's start or end line: 90 characters.
+QString marker(const QString &title)
+{
+    QString line = QLatin1String("## ") + title + QLatin1Char(' ');
+    if (line.size() < 90)
+        line += QString(90 - line.size(), QLatin1Char('#'));
+    return line;
+}
+
+// The password of every URL of the configuration text (a proxy URL with
+// its login, say) masked.
+QString maskedConfiguration(QString text)
+{
+    static const QRegularExpression login(QStringLiteral("(\\w+://[^/\\s\"':@]*:)([^@\\s\"/]*)@"));
+    text.replace(login, QLatin1String("\\1") + passwordMask + QLatin1Char('@'));
+    return text;
+}
+
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent, Qt::WindowFlags flags)
@@ -78,6 +104,13 @@ AboutBox::AboutBox(QWidget *parent, Qt::WindowFlags flags)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *support = buttons->addButton(tr("&Copy to clipboard"), QDialogButtonBox::ActionRole);
+    support->setObjectName(QStringLiteral("m_SupportPushButton"));
+    support->setToolTip(tr("Copy support information to clipboard"));
+    support->setStatusTip(tr("Copy support information to clipboard"));
+    connect(support, &QPushButton::clicked, this, &AboutBox::on_m_SupportPushButton_clicked);
+    // The viewer's version is shown as text: whatever it holds is no markup.
+    m_ViewerVersion->setTextFormat(Qt::PlainText);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_TextArea, 1);
     layout->addWidget(buttons);
@@ -90,6 +123,81 @@ AboutBox::AboutBox(QWidget *parent, Qt::WindowFlags flags)
 QString AboutBox::text() const
 {
     return m_Text->text() + QLatin1Char('\n') + m_ViewerVersion->text();
+}
+
+QStringList AboutBox::maskedArguments(const QStringList &arguments)
+{
+    QStringList result;
+    bool maskNext = false;
+    for (const QString &argument : arguments) {
+        if (maskNext) {
+            result.append(passwordMask);
+            maskNext = false;
+            continue;
+        }
+        if (argument == QLatin1String("--Password")) {
+            result.append(argument);
+            maskNext = true;
+        } else if (argument.startsWith(QLatin1String("--Password="))) {
+            result.append(QLatin1String("--Password=") + passwordMask);
+        } else if (argument.startsWith(QLatin1Char('-')) &&
+                   !argument.startsWith(QLatin1String("--")) &&
+                   argument.contains(QLatin1Char('P'))) {
+            // Short options together: what follows the P is its value, or
+            // the next argument when nothing does.
+            const qsizetype at = argument.indexOf(QLatin1Char('P'));
+            result.append(argument.left(at + 1) +
+                          (at + 1 < argument.size() ? passwordMask : QString()));
+            maskNext = at + 1 == argument.size();
+        } else {
+            result.append(argument);
+        }
+    }
+    return result;
+}
+
+QString AboutBox::supportText() const
+{
+    const Monitor &monitor = Monitor::instance();
+    QString text =
+        QLatin1String("\n") + marker(QStringLiteral("VERSION START")) + QLatin1String("\n\n");
+    text += m_Text->text() + QLatin1String("\n\n");
+    text += m_ViewerVersion->text() + QLatin1String("\n\n");
+    text += QStringLiteral("Protocol version:%1\n").arg(102);
+    text += QStringLiteral("Interface version:%1\n").arg(110);
+    text += QStringLiteral("Config version:%1\n").arg(2);
+    text += QLatin1String("\n\n") + marker(QStringLiteral("VERSION END")) + QLatin1String("\n\n");
+    text += marker(QStringLiteral("COMMAND LINE START")) + QLatin1Char('\n');
+    text += QLatin1String("Application file path = \"") + QCoreApplication::applicationFilePath() +
+            QLatin1String("\"\n");
+    text += QLatin1String("Arguments = \"") +
+            maskedArguments(QCoreApplication::arguments()).join(QLatin1Char(' ')) +
+            QLatin1String("\"\n");
+    text += marker(QStringLiteral("COMMAND LINE END")) + QLatin1String("\n\n");
+    text += marker(QStringLiteral("OS INFORMATION START")) + QLatin1Char('\n');
+    text += monitor.systemInformation();
+    text += marker(QStringLiteral("OS INFORMATION END")) + QLatin1String("\n\n");
+    if (monitor.isAdmin() && monitor.isDebug()) {
+        const QString configuration = ConfigurationManager::instance().toText();
+        if (!configuration.isEmpty()) {
+            text += marker(QStringLiteral("CONFIG.XML START")) + QLatin1Char('\n');
+            text += maskedConfiguration(configuration);
+            text += marker(QStringLiteral("CONFIG.XML END")) + QLatin1String("\n\n");
+        }
+        const QString hosts =
+            AuthorizedHostsManager::instance()->hostsElement().ownerDocument().toString(2);
+        if (!hosts.isEmpty()) {
+            text += marker(QStringLiteral("HOSTS.XML START")) + QLatin1Char('\n');
+            text += hosts;
+            text += marker(QStringLiteral("HOSTS.XML END")) + QLatin1String("\n\n");
+        }
+    }
+    return text;
+}
+
+void AboutBox::on_m_SupportPushButton_clicked()
+{
+    QGuiApplication::clipboard()->setText(supportText(), QClipboard::Clipboard);
 }
 
 void AboutBox::setVisible(bool visible)

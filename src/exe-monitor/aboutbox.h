@@ -14,10 +14,16 @@ public:
     explicit AboutBox(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     QString text() const;
+    // Versions, command line, system and, in admin and debug mode, the
+    // configuration files, as the support button copies them.
+    QString supportText() const;
+    // The command line with the password option's value masked.
+    static QStringList maskedArguments(const QStringList &arguments);
     void setVisible(bool visible) override;
 
 private slots:
     void viewerVersionChanged(const QString &version);
+    void on_m_SupportPushButton_clicked();
 
 private:
     void fitToScreen();

@@ -543,6 +543,12 @@ void Monitor::setHttpRetriesScheme(const QString &scheme)
     m_HttpRetriesScheme = scheme;
 }
 
+QString Monitor::httpRetriesScheme() const
+{
+    QMutexLocker lock(&m_OptionMutex);
+    return m_HttpRetriesScheme;
+}
+
 QList<int> Monitor::httpRetryDelays() const
 {
     QMutexLocker lock(&m_OptionMutex);

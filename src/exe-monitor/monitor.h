@@ -106,6 +106,8 @@ public:
     bool httpRetries() const;
     void setHttpRetries(bool on);
     void setHttpRetriesScheme(const QString &scheme);
+    // The retry scheme as stored, read under the option mutex.
+    QString httpRetriesScheme() const;
     // Seconds to wait before each retry; empty when retries are off.
     QList<int> httpRetryDelays() const;
     QString language() const;
@@ -181,6 +183,14 @@ public:
     // The debug console (any widget with a slot
     // appendLog(LogMessage::MessageType, QString, QString)); not owned.
     void setDebugConsole(QWidget *console);
+    QWidget *debugConsole() const { return m_DebugConsole; }
+    // The console options of the Debug page, each switched on or off.
+    void setOptionSwitch(quint8 optionFlag, bool on);
+    void setConsoleSwitch(quint8 consoleFlag, bool on);
+    void setConsoleMinimumLevel(int level) { m_ConsoleMinimumLevel = level; }
+    // Holds a running replay, or resumes it after its pending delay (1000 ms
+    // when none is pending).
+    void pauseLogReplay(bool paused);
     // Starts recording the session log to the file, or stops it (empty name).
     void setRecordingFile(const QString &fileName);
 
@@ -225,6 +235,7 @@ public:
     void setSecurityLevel(int level) { m_SecurityLevel = level; }
     bool trayMessages() const { return m_TrayMessages; }
     bool permission(int feature) const { return m_Permissions.value(feature, false); }
+    void setPermission(int feature, bool on) { m_Permissions[feature] = on; }
     int reportPrinterBehavior() const { return m_ReportPrinterBehavior; }
     QString reportPrinter() const { return m_ReportPrinter; }
     int reportFontBehavior() const { return m_ReportFontBehavior; }

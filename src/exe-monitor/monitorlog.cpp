@@ -49,6 +49,22 @@ void Monitor::setDebugConsole(QWidget *console)
     m_DebugConsole = console;
 }
 
+void Monitor::setOptionSwitch(quint8 optionFlag, bool on)
+{
+    if (on)
+        m_OptionFlags |= optionFlag;
+    else
+        m_OptionFlags &= quint8(~optionFlag);
+}
+
+void Monitor::setConsoleSwitch(quint8 consoleFlag, bool on)
+{
+    if (on)
+        m_ConsoleFlags |= consoleFlag;
+    else
+        m_ConsoleFlags &= quint8(~consoleFlag);
+}
+
 void Monitor::setRecordingFile(const QString &fileName)
 {
     if (fileName.isEmpty()) {

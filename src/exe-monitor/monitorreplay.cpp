@@ -350,6 +350,19 @@ void Monitor::replayStep()
     CFEAui::replayLogMessage(step.connection, step.text);
 }
 
+void Monitor::pauseLogReplay(bool paused)
+{
+    if (m_ReplayTimer) {
+        killTimer(m_ReplayTimer);
+        m_ReplayTimer = 0;
+    }
+    if (paused || !(m_OptionFlags & replaying))
+        return;
+    const int delay =
+        m_ReplayIndex < m_ReplaySteps.size() ? m_ReplaySteps.at(m_ReplayIndex).delay : 0;
+    startCoarseTimer(m_ReplayTimer, delay > 0 ? delay : 1000);
+}
+
 void Monitor::startLoggingTimer()
 {
     // A front end of a stopped replay has nothing left to pace.

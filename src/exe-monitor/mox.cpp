@@ -261,7 +261,9 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
     connect(m_OptionsTabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { onOptionsPageShown(m_OptionsTabWidget->widget(index)); });
 
+    setupDebugPage();
     loadOptions();
+    on_m_LoggingLineEdit_textChanged(m_LoggingLineEdit->text());
 
     onShortcutsTableViewSelectionChanged();
     updateConnectionsButtons();
@@ -305,19 +307,6 @@ MOX::~MOX()
             QMetaObject::invokeMethod(&monitor, "endMonitor", Qt::QueuedConnection);
         monitor.unregisterWindow(this);
     }
-}
-
-void MOX::loadOptions()
-{
-    Monitor &monitor = Monitor::instance();
-    setWindowIcon(monitor.icon());
-    updateWindowTitle();
-    bool ok = false;
-    const int style = SettingsManager::instance()
-                          .value(QStringLiteral("Monitor/monitorButtonsStyle"), 2, nullptr, true)
-                          .toInt(&ok);
-    m_MonitorButtonsStyle = ok && style >= 0 && style <= 2 ? style : 2;
-    applyButtonsStyle();
 }
 
 void MOX::setButtonsStyle(int style)

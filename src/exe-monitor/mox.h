@@ -8,6 +8,7 @@
 #include "platform/automationbindable.h"
 
 #include <QButtonGroup>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
@@ -20,6 +21,7 @@
 class QAbstractItemModel;
 class QCompleter;
 class QLayoutItem;
+class QLineEdit;
 class QProgressBar;
 class Shortcut;
 
@@ -62,6 +64,10 @@ class TerminalsProxyModel : public ConnectionsProxyModel
 public:
     using ConnectionsProxyModel::ConnectionsProxyModel;
 };
+
+// The digit runs of the text joined with ";", or the default retry scheme
+// when it has none.
+QString parseRetryDelays(const QString &text);
 
 class MOX : public QMainWindow, public AutomationBindable, public Ui::MOX
 {
@@ -204,6 +210,82 @@ public slots:
     void on_m_UseDarkModeCheckBox_stateChanged(int state);
     void onOptionsPageShown(QWidget *page);
 
+    // Options page.
+    void on_m_OptionsApplyPushButton_clicked();
+    void on_m_OptionsRestorePushButton_clicked();
+    void on_m_IconLineEdit_textChanged(const QString &text);
+    void on_m_DefaultFontCheckBox_stateChanged(int state);
+    void on_m_DefaultFontChoosePushButton_clicked();
+    void on_m_DefaultFontRestorePushButton_clicked();
+    void on_m_MonospaceFontCheckBox_stateChanged(int state);
+    void on_m_MonospaceFontChoosePushButton_clicked();
+    void on_m_MonospaceFontRestorePushButton_clicked();
+    void on_m_IgnoreFontOVCheckBox_stateChanged(int state);
+    void on_m_SettingsDisableCheckBox_stateChanged(int state);
+    void on_m_SettingsReadOnlyCheckBox_stateChanged(int state);
+    void on_m_SettingsClearPushButton_clicked();
+    void on_m_IconBrowsePushButton_clicked();
+    void on_m_CacheClearPushButton_clicked();
+    void on_m_DictionaryRefreshPushButton_clicked();
+    void on_m_ManagePasswordsPushButton_clicked();
+    void on_m_ManageKnownHostsPushButton_clicked();
+    void on_m_MonitorButtonsComboBox_currentIndexChanged(int index);
+    void on_m_DialogsButtonsComboBox_currentIndexChanged(int index);
+    void on_m_PingCheckBox_stateChanged(int state);
+    void on_m_PingSpinBox_valueChanged(int value);
+    void on_m_ProxyDirectRadioButton_toggled(bool checked);
+    void on_m_ProxySystemRadioButton_toggled(bool checked);
+    void on_m_ProxyURLRadioButton_toggled(bool checked);
+    void on_m_ProxyURLLineEdit_textChanged(const QString &text);
+    void on_m_ProxyBypassCheckBox_toggled(bool checked);
+    void on_m_HTTPRetriesCheckBox_stateChanged(int state);
+    void on_m_HTTPRetriesLineEdit_textChanged(const QString &text);
+    void on_m_DisplayTrayNotificationsCheckBox_stateChanged(int state);
+    void on_m_SecuritySlider_valueChanged(int value);
+    void on_m_PasswordsDisableCheckBox_stateChanged(int state);
+    void on_m_WebviewPermissionNotificationsSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionGeolocationSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionMediaAudioCaptureSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionMediaVideoCaptureSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionMouseLockSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionDesktopVideoCaptureSwitch_toggled(bool checked);
+    void on_m_WebviewPermissionDesktopAudioVideoCaptureSwitch_toggled(bool checked);
+    void on_m_ReportPrinterOnceRadioButton_toggled(bool checked);
+    void on_m_ReportPrinterAlwaysRadioButton_toggled(bool checked);
+    void on_m_ReportPrinterDefaultRadioButton_toggled(bool checked);
+    void on_m_ReportPrinterUseRadioButton_toggled(bool checked);
+    void on_m_ReportFontOnceRadioButton_toggled(bool checked);
+    void on_m_ReportFontAlwaysRadioButton_toggled(bool checked);
+    void on_m_ReportFontDefaultRadioButton_toggled(bool checked);
+    void on_m_ReportFontUseRadioButton_toggled(bool checked);
+    void on_m_ReportFontChoosePushButton_clicked();
+
+    // Debug page.
+    void on_m_LoggingLineEdit_textChanged(const QString &text);
+    void on_m_LoggingNewPushButton_clicked();
+    void on_m_LoggingOpenPushButton_clicked();
+    void on_m_WPKLoggingOpenPushButton_clicked();
+    void on_m_WPKLoggingLineEdit_textChanged(const QString &text);
+    void on_m_LoggingPlayPushButton_toggled(bool checked);
+    void on_m_LoggingPausePushButton_toggled(bool checked);
+    void on_m_LoggingRecordPushButton_toggled(bool checked);
+    void on_m_LoggingStopPushButton_clicked();
+    void loggingRecord(const QString &file);
+    void loggingTooltipAdd(const QString &text);
+    void loggingTooltipRemove();
+    void on_m_ConsoleShowPushButton_clicked();
+    void on_m_ConsoleErrorsCheckBox_stateChanged(int state);
+    void on_m_ConsolePLVCheckBox_stateChanged(int state);
+    void on_m_ConsoleHTTPCheckBox_stateChanged(int state);
+    void on_m_ConsoleShortcutsCheckBox_stateChanged(int state);
+    void on_m_ConsoleWebContainerCheckBox_stateChanged(int state);
+    void on_m_ConsoleFileTransferCheckBox_stateChanged(int state);
+    void on_m_ConsoleAccessibilityCheckBox_stateChanged(int state);
+    void on_m_ConsoleOmnivueCheckBox_stateChanged(int state);
+    void on_m_StartingWebDebuggingSwitch_toggled(bool checked);
+    void on_m_VerbositySwitch_toggled(bool checked);
+    void on_m_ConsoleLevelSlider_valueChanged(int position);
+
 signals:
     void configurationAndSettingsChanged();
 
@@ -214,6 +296,18 @@ protected:
 
 private:
     void applyButtonsStyle();
+    void setChangeBit(int bit, bool differs);
+    void showFont(QLineEdit *edit, const QFont &font);
+    void updateDefaultFontButtons();
+    void updateMonospaceFontButtons();
+    void updateFontBits();
+    void updateRetriesBit();
+    void updatePermissionBits();
+    void updateReportBits();
+    void setupDebugPage();
+    void loadConsoleOptions();
+    void setLoggingRunning(bool running);
+    void consoleBoxChanged();
     void equalizeWidths();
     void saveWindowState();
     void restoreWindowState();
@@ -246,6 +340,21 @@ private:
     QLayoutItem *m_ShortcutCommandLayout = nullptr;
     int m_MonitorButtonsStyle = 2;
     quint32 m_ChangeMask = 0;
+    // The options in force that the window keeps, and the edited fonts and
+    // printer the controls show.
+    QString m_StoredIconPath;
+    int m_StoredDefaultFontOverride = 0;
+    QFont m_StoredDefaultFont;
+    QFont m_EditedDefaultFont;
+    bool m_WindowFollowsOverride = false;
+    int m_StoredMonospaceOverride = 0;
+    QFont m_StoredMonospaceFont;
+    QFont m_EditedMonospaceFont;
+    int m_StoredIgnoreFontOV = 0;
+    QString m_EditedReportPrinter;
+    QFont m_EditedReportFont;
+    bool m_RestoringPasswordSwitch = false;
+    bool m_LoadingConsoleOptions = false;
     int m_OptionsTimer = 0;
     QPointer<QProgressBar> m_OptionsProgressBar;
 

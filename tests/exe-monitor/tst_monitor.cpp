@@ -22,8 +22,10 @@ class TestMonitor : public QObject
 
 private slots:
     void construction();
-    void parentOfDialogs();
+    // Before any window: a window reads its options from config.xml, which
+    // fixes the configuration file the start would choose.
     void unusableAlternativeConfiguration();
+    void parentOfDialogs();
 };
 
 void TestMonitor::construction()

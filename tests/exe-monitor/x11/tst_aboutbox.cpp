@@ -3,11 +3,13 @@
 // also when the report viewer's version comes after it is shown, and its
 // button takes a real mouse click.
 #include "../../common/isolatedhome.h"
+#include "config/configurationmanager.h"
 #include "connection/plvmanager.h"
 #include "exe-monitor/aboutbox.h"
 #include "exe-monitor/monitor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProcess>
@@ -26,6 +28,11 @@ class TestAboutBox : public QObject
 private slots:
     void fitsTheScreen_data();
     void fitsTheScreen();
+    void maskedArguments_data();
+    void maskedArguments();
+    void supportText_data();
+    void supportText();
+    void viewerVersionIsText();
 
 private:
     QTemporaryDir m_Dir;
@@ -132,6 +139,98 @@ void TestAboutBox::fitsTheScreen()
              0);
     QTRY_VERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
+}
+
+void TestAboutBox::maskedArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("masked");
+    QTest::newRow("separate") << QStringList{"mox", "-P", "secret", "-n"}
+                              << QStringList{"mox", "-P", "********", "-n"};
+    QTest::newRow("joined") << QStringList{"mox", "-Psecret"} << QStringList{"mox", "-P********"};
+    QTest::newRow("grouped") << QStringList{"mox", "-nP", "secret"}
+                             << QStringList{"mox", "-nP", "********"};
+    QTest::newRow("long") << QStringList{"mox", "--Password", "secret", "-p", "6400"}
+                          << QStringList{"mox", "--Password", "********", "-p", "6400"};
+    QTest::newRow("long joined") << QStringList{"mox", "--Password=secret"}
+                                 << QStringList{"mox", "--Password=********"};
+    QTest::newRow("port only") << QStringList{"mox", "-p", "6400"}
+                               << QStringList{"mox", "-p", "6400"};
+}
+
+void TestAboutBox::maskedArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, masked);
+    QCOMPARE(AboutBox::maskedArguments(arguments), masked);
+}
+
+void TestAboutBox::supportText_data()
+{
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("debug");
+    QTest::newRow("user") << false << false;
+    QTest::newRow("admin") << true << false;
+    QTest::newRow("debug") << false << true;
+    QTest::newRow("admin and debug") << true << true;
+}
+
+// Read back from the X server's clipboard.
+void TestAboutBox::supportText()
+{
+    QFETCH(bool, admin);
+    QFETCH(bool, debug);
+    Monitor &monitor = Monitor::instance();
+    monitor.setAdmin(admin);
+    monitor.setDebug(debug);
+    ConfigurationManager::instance().setMonitorValue("proxyURL", "http://joe:secret@proxy:3128");
+    AboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *support = box.findChild<QPushButton *>("m_SupportPushButton");
+    QVERIFY(support);
+    QCOMPARE(support->text(), QStringLiteral("&Copy to clipboard"));
+    QGuiApplication::clipboard()->clear();
+    support->click();
+    QString text;
+    QTRY_VERIFY(!(text = QGuiApplication::clipboard()->text()).isEmpty());
+    QStringList markers;
+    for (const QString &line : text.split('\n')) {
+        if (line.startsWith("## ")) {
+            QCOMPARE(line.size(), 90);
+            QVERIFY(line.endsWith('#'));
+            markers.append(line.mid(3).section(" #", 0, 0));
+        }
+    }
+    QStringList expected{"VERSION START",    "VERSION END",          "COMMAND LINE START",
+                         "COMMAND LINE END", "OS INFORMATION START", "OS INFORMATION END"};
+    if (admin && debug)
+        expected += {"CONFIG.XML START", "CONFIG.XML END", "HOSTS.XML START", "HOSTS.XML END"};
+    QCOMPARE(markers, expected);
+    QVERIFY(text.startsWith("\n## VERSION START "));
+    QVERIFY(text.contains("Protocol version:102\nInterface version:110\nConfig version:2\n"));
+    QVERIFY(text.contains("Application file path = \"" + QCoreApplication::applicationFilePath()));
+    QVERIFY(!text.contains("secret"));
+    if (admin && debug)
+        QVERIFY(text.contains("http://joe:********@proxy:3128"));
+    monitor.setAdmin(false);
+    monitor.setDebug(false);
+}
+
+void TestAboutBox::viewerVersionIsText()
+{
+    AboutBox box;
+    QMetaObject::invokeMethod(&box, "viewerVersionChanged",
+                              Q_ARG(QString, "<b>3.0</b>\n   <i>x</i>"));
+    QLabel *viewer = nullptr;
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text().contains("3.0"))
+            viewer = label;
+    }
+    QVERIFY(viewer);
+    QCOMPARE(viewer->textFormat(), Qt::PlainText);
+    QVERIFY(viewer->text().contains("<b>3.0</b>"));
+    QVERIFY(box.text().contains("<i>x</i>"));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestAboutBox, QApplication)

@@ -678,7 +678,9 @@ void TestMonitorWindow::formTextsAndClasses()
         if (name != "m_ConsoleVerbosityLabel" && name != "m_WPKVerbosityLabel" &&
             name != "m_TerminalsHidePushButton")
             QCOMPARE(text, expected(row.text));
-        if (name != "m_TerminalsHidePushButton")
+        // The font fields show their font's description as tool tip too.
+        if (name != "m_TerminalsHidePushButton" && name != "m_DefaultFontLineEdit" &&
+            name != "m_MonospaceFontLineEdit" && name != "m_ReportFontUseLineEdit")
             QCOMPARE(widget->toolTip(), expected(row.toolTip));
         QCOMPARE(widget->statusTip(), expected(row.statusTip));
         QCOMPARE(widget->accessibleName(), expected(row.accessibleName));
