@@ -749,16 +749,21 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutput()
         m_State = OutputSeen;
     if (m_TerminalProcess.bytesAvailable() == 0)
         return;
+    readTerminalOutput(readOutput());
+}
+
+void MOXTerminal::readTerminalOutput(const QString &text)
+{
     switch (m_Reading) {
     case Reading::LineBuffer:
-        on_m_TerminalProcess_readyReadStandardOutputForLineBuffer();
+        collectLines(text);
         return;
     case Reading::PortText:
-        m_PortText += readOutput();
+        m_PortText += text;
         on_m_TerminalProcess_readyReadStandardOutputForPortForwarding();
         return;
     case Reading::Normal:
-        processTerminalOutput(readOutput());
+        processTerminalOutput(text);
         return;
     }
 }

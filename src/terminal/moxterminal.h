@@ -108,6 +108,9 @@ public:
     bool writeToTerminal(const QByteArray &bytes);
     // The property answers and the scan for the terminal strings.
     void processTerminalOutput(const QString &text);
+    // Decoded output as the program wrote it, after its handle line: to the
+    // line collector, the port parser or the scan, as the runner awaits.
+    void readTerminalOutput(const QString &text);
     // False only for the end-terminal action: the scan of the output stops.
     bool runTerminalStringAction(const TerminalString &string, const QString &text);
     void sendHostCommand();

@@ -56,7 +56,10 @@ TrlttyStandIn::TrlttyStandIn(const QStringList &arguments)
 {
     const QByteArray recordFile = qgetenv("TRLTTY_STANDIN_RECORD");
     if (!recordFile.isEmpty()) {
-        m_Record.setFileName(QFile::decodeName(recordFile));
+        // "%p" is the process id: programs started together keep apart.
+        QString name = QFile::decodeName(recordFile);
+        name.replace(QLatin1String("%p"), QString::number(::getpid()));
+        m_Record.setFileName(name);
         m_Record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     }
     const QByteArray script = qgetenv("TRLTTY_STANDIN_SCRIPT");
@@ -245,6 +248,11 @@ void TrlttyStandIn::runSteps()
             return;
         } else if (step.word == "noprops") {
             m_Props = false;
+        } else if (step.word == "wrongid") {
+            m_WrongId = true;
+        } else if (step.word == "wait") {
+            QTimer::singleShot(step.text.toInt(), this, &TrlttyStandIn::runSteps);
+            return;
         } else if (step.word == "exit") {
             finish(step.text.toInt());
             return;
@@ -300,7 +308,9 @@ void TrlttyStandIn::handleData(const QByteArray &bytes)
         if (m_Props && words.size() == 4 && words.at(1) == "getProp") {
             bool found = false;
             const QByteArray value = property(words.at(2), words.at(3), &found);
-            out('\n' + words.at(0) + (found ? " ok: " + value : " error: no such property") + '\n');
+            const QByteArray number =
+                m_WrongId ? QByteArray::number(words.at(0).toInt() + 1) : words.at(0);
+            out('\n' + number + (found ? " ok: " + value : " error: no such property") + '\n');
         }
     } else {
         m_Received += bytes;

@@ -59,4 +59,5 @@ private:
     bool m_Relaying = false;
     bool m_Visible = true;
     bool m_Props = true;
+    bool m_WrongId = false;
 };
