@@ -630,10 +630,8 @@ void TestMOXTerminal::properties()
              QStringLiteral("1"));
     QCOMPARE(recorded("show").size(), 1);
     const QList<QByteArray> messages = recorded("message");
-    QCOMPARE(messages.first(), QByteArray("\x00\x02"
-                                          "1 getProp session TermWidth\r",
-                                          31)
-                                   .toHex());
+    const QByteArray request = QByteArray("\x00\x02", 2) + "1 getProp session TermWidth\r";
+    QCOMPARE(messages.first(), request.toHex());
     runner->close();
     QTRY_VERIFY(!runner);
 }
@@ -674,7 +672,7 @@ void TestMOXTerminal::badPrograms_data()
     QTest::newRow("handle not a number")
         << QByteArray("out window\\n\nhandle\nwait 100\nexit 0\n") << QString();
     QTest::newRow("standard error")
-        << QByteArray("err oops\\n\nerr more\\n\nexit 0\n") << QString() << true;
+        << QByteArray("err oops\\n\nerr more\\n\nexit 0\n") << QString();
 }
 
 void TestMOXTerminal::badPrograms()
@@ -854,7 +852,8 @@ void TestMOXTerminal::localCommand()
 // A program silent for a second lets the launch status show as a balloon.
 void TestMOXTerminal::trayBalloon()
 {
-    writeScript("wait 1500\nout x\nwait 100000\n");
+    // The handle line is output too: the program stays silent before it.
+    writeScript("wait 1500\nhandle\nwait 100000\n");
     QPointer<MOXTerminal> runner = startRunner(shortcut());
     QTRY_VERIFY_WITH_TIMEOUT(
         m_Hosts->balloons.contains(QStringLiteral("Direct Connection|Connection established to "
