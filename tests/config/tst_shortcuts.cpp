@@ -635,7 +635,11 @@ void TestShortcuts::noStringsStayNone()
     config().removeAllShortcuts();
     s.save();
     QCOMPARE(config().terminalStringCount("N"), 0);
-    QVERIFY(config().shortcutElement("N").firstChildElement("TrlttyConfigDiff").isNull());
+    // The settings the terminal program's default file lacks are kept.
+    const QDomElement differences =
+        config().shortcutElement("N").firstChildElement("TrlttyConfigDiff");
+    QCOMPARE(differences.elementsByTagName("Entry").size(),
+             int(DirectShortcut().terminalConfig().differencesFromDefaults().size()));
 }
 
 void TestShortcuts::rloginSavedAsSsh()
