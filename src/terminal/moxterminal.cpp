@@ -816,21 +816,27 @@ void MOXTerminal::processTerminalOutput(const QString &input)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!self || m_State == Destroyed || (m_Flags & Closing))
             return;
-        const QChar c = text.at(i).toLower();
+        const char16_t code = text.at(i).unicode();
+        // Most output is ASCII: lowered without the Unicode tables.
+        const QChar c = code < 0x80 ? QChar(code >= 'A' && code <= 'Z' ? code + 32 : code)
+                                    : text.at(i).toLower();
         qsizetype matched = -1;
+        ActiveTerminalString *entries = m_Active.data();
         for (qsizetype k = m_Active.size() - 1; k >= 0; --k) {
-            ActiveTerminalString &entry = m_Active[k];
+            ActiveTerminalString &entry = entries[k];
             const qsizetype n = entry.lowered.size();
             if (n == 0) {
                 entry.position = 0;
                 continue;
             }
+            const QChar *lowered = entry.lowered.constData();
+            const int *fallback = entry.fallback.constData();
             int p = entry.position >= n ? 0 : entry.position;
             // A mismatch goes back to the longest part matched so far that
             // the expected text also begins with: "aab" is found in "aaab".
-            while (p > 0 && entry.lowered.at(p) != c)
-                p = entry.fallback.at(p - 1);
-            if (entry.lowered.at(p) == c)
+            while (p > 0 && lowered[p] != c)
+                p = fallback[p - 1];
+            if (lowered[p] == c)
                 ++p;
             entry.position = p;
             if (p == n) {
