@@ -164,6 +164,7 @@ private slots:
     void loginEndToEnd();
     void sessionValuesLoaded();
     void hungWindowRecovers();
+    void characterSplitBetweenReads();
     void properties();
     void propertyAnswersAmiss();
     void badPrograms_data();
@@ -209,7 +210,9 @@ void TestMOXTerminal::init()
     // A box no case expects fails it instead of waiting for a user.
     LoginBox::setAnswerer([](LoginBox *box) {
         qWarning("unexpected login box: %s", qPrintable(box->windowTitle()));
-        [] { QFAIL("a login box was shown"); }();
+        [] {
+            QFAIL("a login box was shown");
+        }();
         return int(QDialog::Rejected);
     });
 }
@@ -603,6 +606,21 @@ void TestMOXTerminal::hungWindowRecovers()
     QPointer<MOXTerminal> runner = startRunner(s);
     QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
     QCOMPARE(recorded("message"), (QList<QByteArray>{hex("one\r"), hex("two\r"), hex("three\r")}));
+}
+
+// One decoder for the whole run: a character whose bytes come in two reads
+// still matches.
+void TestMOXTerminal::characterSplitBetweenReads()
+{
+    writeScript("out caf\\xc3\nwait 300\nout \\xa9:\nexpect yes\nexit 0\n");
+    DirectShortcut s = shortcut();
+    TerminalString cafe =
+        makeString(QString::fromUtf8("CAF\u00c9:"), TerminalString::StringToReturn);
+    cafe.stringToReturn = QStringLiteral("yes");
+    s.setTerminalStrings({cafe});
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
+    QCOMPARE(recorded("message"), QList<QByteArray>{hex("yes\r")});
 }
 
 void TestMOXTerminal::properties()
