@@ -383,8 +383,10 @@ void MOXTerminal::releaseSession()
 
 void MOXTerminal::launch(int port)
 {
-    if (m_State == Destroyed || (m_Flags & Closing))
+    if (m_State == Destroyed || (m_Flags & Closing)) {
+        releaseSession();
         return;
+    }
     if (sessionHolder() && sessionHolder() != this) {
         m_WaitingLaunchPort = port;
         if (!sessionWaiters().contains(this))
@@ -392,8 +394,10 @@ void MOXTerminal::launch(int port)
         log(10, QStringLiteral("Waiting for the terminal started before to read its settings."));
         return;
     }
-    sessionHolder() = this;
     m_ForwardingPortFound = port;
+    // The session is kept across the stop: a waiting runner must not write
+    // it while this one is about to.
+    sessionHolder() = nullptr;
     stopProcesses();
     sessionHolder() = this;
 
