@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 
 namespace {
@@ -25,6 +26,12 @@ DialogRunner::FontAnswerer &fontAnswerer()
 QStringList nonEmpty(const QString &path)
 {
     return path.isEmpty() ? QStringList() : QStringList(path);
+}
+
+DialogRunner::TextAnswerer &textAnswerer()
+{
+    static DialogRunner::TextAnswerer answerer;
+    return answerer;
 }
 
 } // namespace
@@ -69,6 +76,19 @@ bool DialogRunner::runFontDialog(QFont *font, QWidget *parent)
     if (ok)
         *font = chosen;
     return ok;
+}
+
+QString DialogRunner::runTextInput(QWidget *parent, const QString &title, const QString &label,
+                                   Qt::WindowFlags flags, bool *ok)
+{
+    if (const TextAnswerer answerer = textAnswerer())
+        return answerer(TextRequest{parent, title, label, flags}, ok);
+    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), ok, flags);
+}
+
+void DialogRunner::setTextAnswerer(TextAnswerer answerer)
+{
+    textAnswerer() = std::move(answerer);
 }
 
 void DialogRunner::setFileAnswerer(FileAnswerer answerer)

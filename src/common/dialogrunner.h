@@ -36,9 +36,21 @@ public:
     static QStringList runFileDialog(const FileRequest &request);
     static bool runPrintDialog(QPrinter *printer, QWidget *parent);
     static bool runFontDialog(QFont *font, QWidget *parent);
+    // A one-line text from the user; *ok tells whether it was accepted.
+    struct TextRequest
+    {
+        QWidget *parent = nullptr;
+        QString title;
+        QString label;
+        Qt::WindowFlags flags;
+    };
+    using TextAnswerer = std::function<QString(const TextRequest &request, bool *ok)>;
+    static QString runTextInput(QWidget *parent, const QString &title, const QString &label,
+                                Qt::WindowFlags flags, bool *ok);
 
     // Empty functions go back to the system's dialogs.
     static void setFileAnswerer(FileAnswerer answerer);
     static void setPrintAnswerer(PrintAnswerer answerer);
     static void setFontAnswerer(FontAnswerer answerer);
+    static void setTextAnswerer(TextAnswerer answerer);
 };

@@ -81,3 +81,10 @@ bool ConfigurationHost::terminalClosing(MOXTerminal *)
 }
 
 void ConfigurationHost::checkIdle() {}
+
+void ConfigurationHost::showTrayMessage(const QString &, const QString &) {}
+
+bool ConfigurationHost::alwaysAcceptHostKey() const
+{
+    return false;
+}

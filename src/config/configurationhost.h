@@ -54,4 +54,10 @@ public:
     // Nothing may be left running: the shell may end. The default does
     // nothing.
     virtual void checkIdle();
+    // A balloon of the tray icon, when the shell has one and its tray
+    // messages are on. The default does nothing.
+    virtual void showTrayMessage(const QString &title, const QString &text);
+    // Terminal sessions accept unknown host keys without asking. The
+    // default: false.
+    virtual bool alwaysAcceptHostKey() const;
 };

@@ -61,3 +61,21 @@ int TerminalString::actionFromName(const QString &name)
     }
     return 0;
 }
+
+QString TerminalString::toDebugText() const
+{
+    const auto piece = [](const char *label, const QString &value) {
+        return QStringLiteral("{%1 \"%2\"}").arg(QLatin1String(label), value);
+    };
+    const auto flag = [](bool on) {
+        return on ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    return piece("Expected string", expectedString) + piece("Action", actionText(action)) +
+           piece("DoItOnce", flag(once)) + piece("IgnoreRemainingStrings", flag(ignoreRemaining)) +
+           piece("SendResult", flag(sendResult)) + piece("Restart", flag(restart)) +
+           piece("ClearPassword", flag(clearPassword)) + piece("UseMessage", flag(useMessage)) +
+           piece("Message", message) + piece("Title", title) + piece("DefaultValue", defaultValue) +
+           piece("Command", command) + piece("TimeOut", QString::number(timeout)) +
+           piece("StringToReturn", stringToReturn) +
+           piece("MessageLineCount", QString::number(messageLineCount));
+}

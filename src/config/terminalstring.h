@@ -45,6 +45,8 @@ struct TerminalString
     static QString actionText(int action);
     // The first action whose label the text contains (any case); 0 when none.
     static int actionFromText(const QString &label);
+    // Every field as "{Label "value"}", for the log.
+    QString toDebugText() const;
     // The stored name; "inputBox" outside 1 to 12.
     static QString actionName(int action);
     // The first action whose stored name the text contains (any case); 0

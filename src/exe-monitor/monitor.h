@@ -166,9 +166,11 @@ public:
     ConnectionsModel &connections() { return m_Connections; }
     ShortcutsModel &shortcuts() { return m_Shortcuts; }
     TerminalsModel &terminals() { return m_Terminals; }
-    // A terminal program has started: its session is listed and the idle
-    // end waits.
+    // A terminal program has started: its session is listed, the idle end
+    // waits and the automatic listener stays where it is.
     void addTerminal(MOXTerminal *terminal);
+    // Terminal sessions accept unknown host keys without asking.
+    bool alwaysAcceptHostKey() const { return m_StateFlags & hostKeyAutoAccept; }
     // A new running application, at the end of the model.
     void addApplication(const ConnectionsModel::Row &row);
     // An application's connection ended: its row goes and the idle check

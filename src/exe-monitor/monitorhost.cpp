@@ -334,6 +334,16 @@ void MonitorConfigurationHost::checkIdle()
     Monitor::instance().checkIdle();
 }
 
+void MonitorConfigurationHost::showTrayMessage(const QString &title, const QString &text)
+{
+    Monitor::instance().displayTrayMessage(title, text);
+}
+
+bool MonitorConfigurationHost::alwaysAcceptHostKey() const
+{
+    return Monitor::instance().alwaysAcceptHostKey();
+}
+
 namespace {
 
 // The HTTP shortcut behind a back end's handle.

@@ -107,4 +107,6 @@ public:
     void terminalStarted(MOXTerminal *terminal) override;
     bool terminalClosing(MOXTerminal *terminal) override;
     void checkIdle() override;
+    void showTrayMessage(const QString &title, const QString &text) override;
+    bool alwaysAcceptHostKey() const override;
 };

@@ -92,6 +92,10 @@ void Monitor::addTerminal(MOXTerminal *terminal)
         killTimer(m_IdleTimer);
         m_IdleTimer = 0;
     }
+    if (m_ListenTimer) {
+        killTimer(m_ListenTimer);
+        m_ListenTimer = 0;
+    }
     m_Terminals.addTerminal(terminal);
 }
 

@@ -14,6 +14,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/mox.h"
 #include "exe-monitor/startupvalues.h"
+#include "terminal/settingsstore.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wwebengineprofile.h"
 #include "view/widget/wwebengineview.h"
@@ -93,7 +94,11 @@ bool runsLocalProgram(const Shortcut *shortcut)
         if (string.action == TerminalString::ExecuteCommand)
             return true;
     }
-    return false;
+    // The terminal program itself runs a local proxy command or an
+    // authentication plug-in.
+    settings_store *settings = direct->terminalConfig().store();
+    const char *plugin = store_get_str(settings, AuthPlugin);
+    return store_get_int(settings, ProxyMethod) == 5 || (plugin && *plugin);
 }
 
 } // namespace

@@ -75,17 +75,19 @@ void write_font_setting(settings_writer *writer, const char *name, const font_se
     }
 }
 
-void close_writer(settings_writer *writer)
+bool close_writer(settings_writer *writer)
 {
     if (writer->owns_stream)
         delete writer->stream;
     else
         writer->stream->close();
+    bool stored = true;
     if (writer->key) {
-        writer->key->close();
+        stored = writer->key->close();
         delete writer->key;
     }
     std::free(writer);
+    return stored;
 }
 
 int compare_key_texts(void *a, void *b)

@@ -33,8 +33,9 @@ settings_writer *open_writer_on_registry_key(RegistryKey *key);
 void write_text_setting(settings_writer *writer, const char *name, const char *text);
 void write_number_setting(settings_writer *writer, const char *name, int value);
 void write_font_setting(settings_writer *writer, const char *name, const font_setting *font);
-// Closes the device, or discards the own text, and closes the key.
-void close_writer(settings_writer *writer);
+// Closes the device, or discards the own text, and closes the key; false when
+// the key could not store its values.
+bool close_writer(settings_writer *writer);
 
 int compare_key_texts(void *a, void *b);
 // The key=value lines of the device, the first of each key; absent device: empty.

@@ -156,7 +156,7 @@ Shortcut *customDirect()
     second.action = TerminalString::EndTerminal;
     s->setTerminalStrings({first, second});
     s->terminalConfig().setValue("Font", "Courier New, 10");
-    s->terminalConfig().setValue("Rows", "40");
+    s->terminalConfig().setValue("TermHeight", "40");
     s->setPassword("secret-password");
     return s;
 }
@@ -373,7 +373,9 @@ void TestShortcuts::missingKeys()
     QVERIFY(!direct.mustSendControlH() && !direct.isTerminalPortUsed() && !direct.showTerminal() &&
             !direct.mustStartShell() && !direct.forwardingPasswordShared());
     QVERIFY(direct.terminalStrings().isEmpty());
-    QVERIFY(direct.terminalConfig().differencesFromDefaults().isEmpty());
+    // No stored differences: the defaults, as a new shortcut has them.
+    QCOMPARE(direct.terminalConfig().differencesFromDefaults(),
+             DirectShortcut().terminalConfig().differencesFromDefaults());
     QCOMPARE(direct.authenticationMode(), int(AuthenticatedShortcut::Standard));
     QVERIFY(!direct.passwordRequired());
     // A new shortcut has it set; one loaded without the key has not.
@@ -633,7 +635,11 @@ void TestShortcuts::noStringsStayNone()
     config().removeAllShortcuts();
     s.save();
     QCOMPARE(config().terminalStringCount("N"), 0);
-    QVERIFY(config().shortcutElement("N").firstChildElement("TrlttyConfigDiff").isNull());
+    // The settings the terminal program's default file lacks are kept.
+    const QDomElement differences =
+        config().shortcutElement("N").firstChildElement("TrlttyConfigDiff");
+    QCOMPARE(differences.elementsByTagName("Entry").size(),
+             int(DirectShortcut().terminalConfig().differencesFromDefaults().size()));
 }
 
 void TestShortcuts::rloginSavedAsSsh()
@@ -650,11 +656,12 @@ void TestShortcuts::sharedTerminalConfig()
     DirectShortcut original;
     const DirectShortcut copy(original);
     const std::unique_ptr<Shortcut> clone(original.clone());
-    copy.terminalConfig().setValue(QStringLiteral("Columns"), QStringLiteral("132"));
-    QCOMPARE(original.terminalConfig().value(QStringLiteral("Columns")), QStringLiteral("132"));
-    QCOMPARE(static_cast<DirectShortcut *>(clone.get())->terminalConfig().value("Columns"),
+    copy.terminalConfig().setValue(QStringLiteral("TermWidth"), QStringLiteral("132"));
+    QCOMPARE(original.terminalConfig().value(QStringLiteral("TermWidth")), QStringLiteral("132"));
+    QCOMPARE(static_cast<DirectShortcut *>(clone.get())->terminalConfig().value("TermWidth"),
              QStringLiteral("132"));
-    QCOMPARE(DirectShortcut().terminalConfig().value(QStringLiteral("Columns")), QString());
+    QCOMPARE(DirectShortcut().terminalConfig().value(QStringLiteral("TermWidth")),
+             QStringLiteral("80"));
 }
 
 void TestShortcuts::applicationUrl_data()
@@ -967,6 +974,9 @@ void TestShortcuts::runnerProbes()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     DirectShortcut s;
     s.setName(QStringLiteral("T"));
+    // Known credentials: no login box; the program ends at once, silently.
+    s.setPasswordRequired(false);
+    s.setUserName(QStringLiteral("ann"));
     s.setHostName(QStringLiteral("127.0.0.@SRVNUM"));
     s.setTerminalPortUsed(true);
     s.setTerminalPort(server.serverPort());

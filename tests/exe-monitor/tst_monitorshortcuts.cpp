@@ -162,6 +162,8 @@ void TestMonitorShortcuts::directStartInAutoMode()
     // A TELNET session: the runtime on the host calls back over the network.
     DirectShortcut shortcut;
     shortcut.setName(QStringLiteral("Term"));
+    shortcut.setPasswordRequired(false);
+    shortcut.setUserName(QStringLiteral("ann"));
     shortcut.setProtocol(DirectShortcut::TELNET);
     shortcut.setHostName(QStringLiteral("127.0.0.1"));
     shortcut.setTerminalPortUsed(true);

@@ -213,7 +213,7 @@ void TestShortcutsModel::differencesSurviveDisabledSettings()
     DirectShortcut s;
     s.setName(QStringLiteral("T"));
     s.setInSettings(true);
-    s.terminalConfig().setValue(QStringLiteral("Rows"), QStringLiteral("40"));
+    s.terminalConfig().setValue(QStringLiteral("TermHeight"), QStringLiteral("40"));
     s.save();
     settings().setSettingsDisabled(true);
     ShortcutsModel model;
@@ -222,8 +222,10 @@ void TestShortcutsModel::differencesSurviveDisabledSettings()
     model.reload();
     const auto *loaded = dynamic_cast<const DirectShortcut *>(model.findByName("T"));
     QVERIFY(loaded);
-    QCOMPARE(loaded->terminalConfig().differencesFromDefaults(),
-             (TerminalConfigDifferences{{"Rows", "40"}}));
+    const TerminalConfigDifferences differences =
+        loaded->terminalConfig().differencesFromDefaults();
+    QCOMPARE(differences, s.terminalConfig().differencesFromDefaults());
+    QVERIFY(differences.contains(qMakePair(QStringLiteral("TermHeight"), QStringLiteral("40"))));
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestShortcutsModel)

@@ -351,6 +351,11 @@ void TestStartRequests::downloadedShortcutFile_data()
         << "/files/app.mox" << int(QMessageBox::Yes) << "remote|" << question;
     QTest::newRow("200, refused") << "/files/app.mox" << int(QMessageBox::No) << QString()
                                   << question;
+    // The terminal program would run a local proxy command, or a plug-in.
+    QTest::newRow("direct, proxy command, refused")
+        << "/files/proxy.mox" << int(QMessageBox::No) << QString() << question;
+    QTest::newRow("direct, plug-in, refused")
+        << "/files/plugin.mox" << int(QMessageBox::No) << QString() << question;
     QTest::newRow("404") << "/files/none.mox" << int(QMessageBox::Ok) << QString() << warning;
     QTest::newRow("HTML page") << "/files/page.html" << int(QMessageBox::Ok) << QString()
                                << warning;
@@ -366,6 +371,13 @@ void TestStartRequests::downloadedShortcutFile()
     QDir(root.path()).mkpath("files");
     QFile::copy(shortcutFile(QStringLiteral("remote.mox"), QStringLiteral("remote")),
                 root.filePath("files/app.mox"));
+    for (const auto &[file, entry] :
+         {std::pair{"files/proxy.mox", "key=\"ProxyMethod\" value=\"5\""},
+          std::pair{"files/plugin.mox", "key=\"AuthPlugin\" value=\"helper --token\""}})
+        writeFile(root.filePath(QLatin1String(file)),
+                  QByteArray("<kmv configVersion=\"2\"><Shortcuts><Shortcut name=\"Last\" "
+                             "type=\"direct\" hostName=\"127.0.0.1\"><TrlttyConfigDiff><Entry ") +
+                      entry + "/></TrlttyConfigDiff></Shortcut></Shortcuts></kmv>");
     writeFile(root.filePath("files/page.html"),
               "<!DOCTYPE html><html><body>Login required</body></html>");
     AppServer server;

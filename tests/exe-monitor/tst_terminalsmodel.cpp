@@ -19,6 +19,7 @@ class TestTerminalsModel : public QObject
 
     // The shell's side of the terminal runners.
     MonitorConfigurationHost m_Host;
+    QTemporaryDir m_Dir;
 
 private slots:
     void cells();
@@ -122,8 +123,19 @@ void TestTerminalsModel::sessionCloseLeavesTheList()
 void TestTerminalsModel::startedProgramJoinsTheList()
 {
     TerminalsModel &model = Monitor::instance().terminals();
-    auto *terminal = new MOXTerminal(DirectShortcut(), nullptr);
-    terminal->process().start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    const QString program = m_Dir.filePath(QStringLiteral("trltty"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MOXTerminal::setTerminalProgramPath(program);
+    DirectShortcut shortcut;
+    shortcut.setPasswordRequired(false);
+    shortcut.setUserName(QStringLiteral("ann"));
+    shortcut.setHostName(QStringLiteral("127.0.0.1"));
+    auto *terminal = new MOXTerminal(shortcut, nullptr);
+    terminal->launch(-1);
     QTRY_COMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 1).data().toLongLong(), terminal->processId());
     QVERIFY(terminal->processId() > 0);

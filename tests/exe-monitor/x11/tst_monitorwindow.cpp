@@ -1478,6 +1478,8 @@ void TestMonitorWindow::terminalFaces()
     TerminalsModel &terminals = Monitor::instance().terminals();
     DirectShortcut zed;
     zed.setName("zed");
+    // A session's window starts as its shortcut asks.
+    zed.setShowTerminal(true);
     DirectShortcut amy;
     amy.setName("amy");
     auto *first = new MOXTerminal(zed, nullptr);
