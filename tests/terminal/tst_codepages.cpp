@@ -389,8 +389,7 @@ private slots:
             if (::access(".", R_OK) == 0)
                 QSKIP("this user reads every folder");
             QCOMPARE(sessionNames(), QStringList{"Default Settings"});
-            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner |
-                                                     QFileDevice::WriteOwner |
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner);
         }
         QDir::setCurrent(previous);

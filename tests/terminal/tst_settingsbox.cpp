@@ -80,8 +80,7 @@ private slots:
         QTest::addColumn<QString>("added");
         QTest::addColumn<int>("position");
         const QStringList three{"Window", "Window/Appearance", "Connection"};
-        QTest::newRow("a sibling after the deepest related path")
-            << three << "Window/Colours" << 2;
+        QTest::newRow("a sibling after the deepest related path") << three << "Window/Colours" << 2;
         QTest::newRow("an unrelated path at the end") << three << "Terminal" << 3;
         QTest::newRow("an existing path at its first group") << three << "Connection" << 2;
         QTest::newRow("a sub-path after its parent's sub-paths")
@@ -148,9 +147,9 @@ private slots:
         QCOMPARE(text->column, 0);
         QCOMPARE(QByteArray(text->helpctx), QByteArray("config-text"));
 
-        panel_control *edit = add_edit_box(group, "Name", 'n', 40, "config-name",
-                                           conf_textfield_handler, I(key),
-                                           P(const_cast<edit_field_format *>(&edit_format_integer)));
+        panel_control *edit =
+            add_edit_box(group, "Name", 'n', 40, "config-name", conf_textfield_handler, I(key),
+                         P(const_cast<edit_field_format *>(&edit_format_integer)));
         QCOMPARE(edit->kind, int(CTRL_EDITBOX));
         QCOMPARE(edit->editbox.shortcut, 'n');
         QCOMPARE(edit->editbox.percentwidth, 40);
@@ -162,8 +161,8 @@ private slots:
         QVERIFY(!edit->delay_taborder);
         QVERIFY(!edit->align_next_to);
 
-        panel_control *check = add_check_box(group, "Tick", 't', nullptr,
-                                             conf_checkmark_handler, I(key | CHECKBOX_INVERT));
+        panel_control *check = add_check_box(group, "Tick", 't', nullptr, conf_checkmark_handler,
+                                             I(key | CHECKBOX_INVERT));
         QCOMPARE(check->checkbox.shortcut, 't');
         QCOMPARE(check->context.i, intptr_t(key | CHECKBOX_INVERT));
         QCOMPARE(check->context2.p, nullptr);
@@ -202,8 +201,8 @@ private slots:
         QCOMPARE(QByteArray(file->fileselect.title), QByteArray("Select file"));
         QVERIFY(!file->fileselect.just_button);
 
-        panel_control *font = add_font_selector(group, "Font", 'o', nullptr,
-                                                conf_fontfield_handler, I(key));
+        panel_control *font =
+            add_font_selector(group, "Font", 'o', nullptr, conf_fontfield_handler, I(key));
         QCOMPARE(font->fontselect.shortcut, 'o');
         panel_control *delay = add_tab_delay(group, edit);
         QCOMPARE(delay->tabdelay.target, edit);
@@ -246,7 +245,8 @@ private slots:
         // Each button with its own shortcut: three entries a button.
         panel_control *own = add_radio_buttons(
             group, "Close window on exit:", 0, 4, "config-closeonexit", conf_radiobutton_handler,
-            I(4), {"Always", 'a', I(0), "Never", 'n', I(1), "Only on clean exit", 'o', I(2), nullptr});
+            I(4),
+            {"Always", 'a', I(0), "Never", 'n', I(1), "Only on clean exit", 'o', I(2), nullptr});
         QCOMPARE(own->radio.nbuttons, 3);
         QVERIFY(own->radio.shortcuts);
         QCOMPARE(own->radio.shortcuts[0], 'a');
@@ -256,10 +256,9 @@ private slots:
         QCOMPARE(own->radio.ncolumns, 4);
 
         // A group shortcut: two entries a button, no shortcut array.
-        panel_control *shared = add_radio_buttons(group, "Local echo:", 'l', 3, nullptr,
-                                                  conf_radiobutton_handler, I(5),
-                                                  {"Auto", I(2), "Force on", I(0), "Force off", I(1),
-                                                   nullptr, "never read", I(9)});
+        panel_control *shared = add_radio_buttons(
+            group, "Local echo:", 'l', 3, nullptr, conf_radiobutton_handler, I(5),
+            {"Auto", I(2), "Force on", I(0), "Force off", I(1), nullptr, "never read", I(9)});
         QCOMPARE(shared->radio.nbuttons, 3);
         QVERIFY(!shared->radio.shortcuts);
         QCOMPARE(shared->radio.shortcut, 'l');
@@ -295,8 +294,8 @@ private slots:
         settings_box *box = new_settings_box();
         for (int g = 0; g < 300; ++g) {
             const QByteArray path = "Panel/" + QByteArray::number(g % 7);
-            control_group *group = get_group(box, path.constData(),
-                                             QByteArray::number(g).constData(), nullptr);
+            control_group *group =
+                get_group(box, path.constData(), QByteArray::number(g).constData(), nullptr);
             for (int c = 0; c < 40; ++c)
                 add_check_box(group, "box", 'b', nullptr, conf_checkmark_handler, I(c));
             allocate_owned(box, 8, nullptr);
