@@ -355,13 +355,17 @@ void ConfigWidget::addRadioButtons(panel_control *ctrl, TrlttyGridLayout *layout
     QHBoxLayout *row = nullptr;
     bool first = true;
     for (int i = 0; i < radio.nbuttons; ++i) {
-        if (i % perRow == 0) {
-            row = new QHBoxLayout;
-            column->addLayout(row);
-        }
+        // Hidden buttons still count for the rows, but a row of nothing but
+        // hidden ones is not made: an empty row would narrow the whole radio.
+        if (i % perRow == 0)
+            row = nullptr;
         const QString text = local(radio.buttons[i]);
         if (m_Hidden.contains(controlPath + QLatin1String("->") + text))
             continue;
+        if (!row) {
+            row = new QHBoxLayout;
+            column->addLayout(row);
+        }
         auto *button =
             new QRadioButton(radio.shortcut ? text : withMnemonic(text, radio.shortcuts[i]));
         row->addWidget(button);
