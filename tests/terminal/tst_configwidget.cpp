@@ -770,12 +770,27 @@ private slots:
                                       << "";
         QTest::newRow("a proportional font") << "DejaVu Sans"
                                              << "Font Selection";
+        QTest::newRow("a fixed font without box drawing") << ""
+                                                          << "Unicode Box Drawing";
     }
 
     void fontChooser()
     {
         QFETCH(QString, chosen);
         QFETCH(QString, title);
+        if (chosen.isEmpty()) {
+            // Any installed fixed font whose box lines are not its own width.
+            for (const QString &family : QFontDatabase::families()) {
+                const QFontMetrics metrics{QFont(family, 11)};
+                if (QFontDatabase::isFixedPitch(family) &&
+                    metrics.horizontalAdvance(QChar(0x2500)) != metrics.averageCharWidth()) {
+                    chosen = family;
+                    break;
+                }
+            }
+            if (chosen.isEmpty())
+                QSKIP("every fixed font draws box lines in its own width");
+        }
         if (!QFontDatabase::families().contains(chosen))
             QSKIP("the font is not installed");
         KindsBox kinds;
@@ -809,9 +824,12 @@ private slots:
         } else {
             QCOMPARE(m_Boxes.size(), 1);
             QCOMPARE(m_Boxes.first().title, title);
-            QCOMPARE(
-                m_Boxes.first().text,
-                QStringLiteral("The selected font isn't a fixed font.\nWill switch to poormode."));
+            QCOMPARE(m_Boxes.first().text,
+                     title == QLatin1String("Font Selection")
+                         ? QStringLiteral("The selected font isn't a fixed font.\nWill switch to "
+                                          "poormode.")
+                         : QStringLiteral("The selected font can't draw unicode line draw "
+                                          "characters correct.\nWill switch to poormode."));
             QCOMPARE(m_Boxes.first().icon, QMessageBox::Warning);
             QCOMPARE(m_Boxes.first().parent.data(), &widget);
         }
