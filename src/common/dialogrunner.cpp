@@ -1,5 +1,6 @@
 #include "common/dialogrunner.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -20,6 +21,12 @@ DialogRunner::PrintAnswerer &printAnswerer()
 DialogRunner::FontAnswerer &fontAnswerer()
 {
     static DialogRunner::FontAnswerer answerer;
+    return answerer;
+}
+
+DialogRunner::ColorAnswerer &colorAnswerer()
+{
+    static DialogRunner::ColorAnswerer answerer;
     return answerer;
 }
 
@@ -55,6 +62,14 @@ QStringList DialogRunner::runFileDialog(const FileRequest &request)
     case FileKind::OpenDirectory:
         return nonEmpty(QFileDialog::getExistingDirectory(
             request.parent, request.title, request.directory, QFileDialog::ShowDirsOnly));
+    case FileKind::AnyFile: {
+        QFileDialog dialog(request.parent, request.title, request.directory, request.filter);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        const QStringList files = dialog.selectedFiles();
+        return files.isEmpty() ? files : QStringList(files.first());
+    }
     }
     return QStringList();
 }
@@ -91,6 +106,17 @@ void DialogRunner::setTextAnswerer(TextAnswerer answerer)
     textAnswerer() = std::move(answerer);
 }
 
+bool DialogRunner::runColorDialog(QColor *colour, QWidget *parent)
+{
+    if (const ColorAnswerer answerer = colorAnswerer())
+        return answerer(colour, parent);
+    const QColor chosen = QColorDialog::getColor(*colour, parent);
+    if (!chosen.isValid())
+        return false;
+    *colour = chosen;
+    return true;
+}
+
 void DialogRunner::setFileAnswerer(FileAnswerer answerer)
 {
     fileAnswerer() = std::move(answerer);
@@ -104,4 +130,9 @@ void DialogRunner::setPrintAnswerer(PrintAnswerer answerer)
 void DialogRunner::setFontAnswerer(FontAnswerer answerer)
 {
     fontAnswerer() = std::move(answerer);
+}
+
+void DialogRunner::setColorAnswerer(ColorAnswerer answerer)
+{
+    colorAnswerer() = std::move(answerer);
 }

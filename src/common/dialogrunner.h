@@ -1,8 +1,9 @@
-// Runs the system's file, font and print dialogs for the front calls and the
-// hard copies. Each runs a nested event loop; tests install answerers that
-// stand in for the user instead.
+// Runs the system's file, font, colour and print dialogs for the front calls,
+// the hard copies and the terminal settings. Each runs a nested event loop; tests install answerers
+// that stand in for the user instead.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,8 @@ class QWidget;
 class DialogRunner
 {
 public:
-    enum class FileKind { OpenFile, OpenFiles, SaveFile, OpenDirectory };
+    // AnyFile: an open dialog that takes a name of a file not there yet.
+    enum class FileKind { OpenFile, OpenFiles, SaveFile, OpenDirectory, AnyFile };
     struct FileRequest
     {
         FileKind kind = FileKind::OpenFile;
@@ -32,6 +34,8 @@ public:
     using PrintAnswerer = std::function<bool(QPrinter *printer, QWidget *parent)>;
     // True when accepted, with the chosen font in *font.
     using FontAnswerer = std::function<bool(QFont *font, QWidget *parent)>;
+    // True when accepted, with the chosen colour in *colour.
+    using ColorAnswerer = std::function<bool(QColor *colour, QWidget *parent)>;
 
     static QStringList runFileDialog(const FileRequest &request);
     static bool runPrintDialog(QPrinter *printer, QWidget *parent);
@@ -47,10 +51,12 @@ public:
     using TextAnswerer = std::function<QString(const TextRequest &request, bool *ok)>;
     static QString runTextInput(QWidget *parent, const QString &title, const QString &label,
                                 Qt::WindowFlags flags, bool *ok);
+    static bool runColorDialog(QColor *colour, QWidget *parent);
 
     // Empty functions go back to the system's dialogs.
     static void setFileAnswerer(FileAnswerer answerer);
     static void setPrintAnswerer(PrintAnswerer answerer);
     static void setFontAnswerer(FontAnswerer answerer);
     static void setTextAnswerer(TextAnswerer answerer);
+    static void setColorAnswerer(ColorAnswerer answerer);
 };

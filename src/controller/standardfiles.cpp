@@ -68,6 +68,7 @@ void Standard::runFileDialog(int kindValue)
         switch (kind) {
         case DialogRunner::FileKind::OpenFile:
         case DialogRunner::FileKind::OpenFiles:
+        case DialogRunner::FileKind::AnyFile:
             request.title = QObject::tr("Open...");
             break;
         case DialogRunner::FileKind::SaveFile:
