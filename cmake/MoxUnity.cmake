@@ -14,7 +14,7 @@
 # file builds as it is; dealing the list again takes it in. A listed file
 # that gains Q_OBJECT, a moc include or "MOX_COMPILE_ALONE" (in a comment
 # saying why) compiles on its own too.
-set(MOX_BATCHES ON CACHE BOOL "Compile the sources of moxcore in batches")
+set(MOX_BATCHES ON CACHE BOOL "Compile the libraries that have a batch list in batches")
 
 # mox_batch_sources(<target> <root> <list file>): compiles <target>'s .cpp
 # files in the batches <list file> names by their paths below <root>.

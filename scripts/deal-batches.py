@@ -2,7 +2,8 @@
 """Deals a library's sources into the batches it is compiled in (see
 cmake/MoxUnity.cmake) and writes them to the batch list, one batch a line.
 
-Usage: deal-batches.py SOURCE_ROOT FOLDER... > cmake/moxcore-batches.txt
+Usage: deal-batches.py SOURCE_ROOT FOLDER... > cmake/LIBRARY-batches.txt
+(FOLDER/* for the folder's own files without its sub-folders)
 
 Files of one folder are dealt in name order into batches of at most SIZE;
 two files that define the same name at file scope (helpers in anonymous
@@ -64,8 +65,8 @@ def main():
         if ALONE.search(text) or f.name == 'main.cpp':
             continue
         by_dir.setdefault(f.parent, []).append((f, file_scope_names(text)))
-    print('# The batches moxcore is compiled in (cmake/MoxUnity.cmake), dealt by')
-    print('# python3 scripts/deal-batches.py src ' + ' '.join(folders) + ' > THIS_FILE')
+    print('# The batches the library in ' + sys.argv[1] + ' is compiled in (cmake/MoxUnity.cmake),')
+    print('# dealt by python3 scripts/deal-batches.py ' + ' '.join(sys.argv[1:]) + ' > THIS_FILE')
     for d in sorted(by_dir):
         batches = []
         for f, names in by_dir[d]:
