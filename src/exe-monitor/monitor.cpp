@@ -136,7 +136,9 @@ Monitor &Monitor::instance()
 
 Monitor::Monitor()
     : m_Server(this)
-    , m_Network(new QNetworkAccessManager(this))
+    , m_Network(new QNetworkAccessManager(QCoreApplication::instance()
+                                              ? QCoreApplication::instance()
+                                              : static_cast<QObject *>(this)))
     , m_Icon(appIcon())
     , m_SystemFont(QApplication::font("QLineEdit"))
 {
@@ -168,6 +170,11 @@ Monitor::Monitor()
     const QMetaEnum features = QMetaEnum::fromType<QWebEnginePage::Feature>();
     for (int i = 0; i < features.keyCount(); ++i)
         m_Permissions.insert(features.value(i), false);
+}
+
+QNetworkAccessManager *Monitor::network() const
+{
+    return m_Network;
 }
 
 Monitor::~Monitor()

@@ -265,7 +265,7 @@ public:
     int logTimeout() const { return m_LogTimeout; }
     QStringList arguments() const { return m_Arguments; }
 
-    QNetworkAccessManager *network() const { return m_Network; }
+    QNetworkAccessManager *network() const;
 
     // Fills the authenticator from the password store or the login box, or
     // leaves it untouched when the user cancels.
@@ -475,7 +475,10 @@ private:
     TerminalsModel m_Terminals;
     std::unique_ptr<MonitorConnectionHost> m_ConnectionHost;
     std::unique_ptr<MonitorConfigurationHost> m_ConfigurationHost;
-    QNetworkAccessManager *m_Network = nullptr;
+    // A child of the application: its connections live in Qt's network
+    // thread, which nothing cleans up once the application object is gone,
+    // and this object outlives it.
+    QPointer<QNetworkAccessManager> m_Network;
     QMutex m_PlaceholderMutex;
     mutable QMutex m_OptionMutex;
     QMutex m_FileInfoMutex;

@@ -33,6 +33,21 @@ struct App
         receive("om " + QByteArray::number(++orders) +
                 " {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
     }
+    // The table measures its rows a moment after the tree arrived and then
+    // tells the runtime its page size. A test that counts what is sent over
+    // more than that moment lets it happen and answers it first.
+    bool settleTable()
+    {
+        const bool sent = QTest::qWaitFor([this] {
+            return sentTexts().join(QString()).contains(QLatin1String("{idRef \"9\"}{ pageSize"));
+        });
+        if (!sent)
+            return false;
+        answer();
+        session.sent.clear();
+        session.types.clear();
+        return true;
+    }
     QStringList sentTexts() const
     {
         QStringList texts;

@@ -114,6 +114,8 @@ void TestKeys::hardCopy()
 void TestKeys::busyKeysAreReplayedOnePerFlush()
 {
     App app;
+    // Otherwise its page size goes out among the replayed keys on a slow run.
+    QVERIFY(app.settleTable());
     auto *edit = new QLineEdit;
     app.node(3)->setWidget(edit);
     app.view()->setCurrentNode(app.node(3));
