@@ -77,9 +77,6 @@ public:
     virtual void processMessage(const QString &text);
     virtual void tryTerminate();
     virtual void wantToClose();
-    // All stored settings were cleared in the connection-manager window;
-    // nothing to do for ordinary applications.
-    virtual void clearStoredSettings() {}
     bool parseMessage(const QString &text);
 
     // Sends one event order, or holds it for the QA player of another
