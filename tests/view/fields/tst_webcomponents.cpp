@@ -734,11 +734,13 @@ void TestWebComponents::widgetScripts()
     peer.send("om 2 {{un 5 {{comment \"Other\"}}}}\n");
     QTRY_COMPARE(container->view()->toolTip(), QStringLiteral("Other"));
 
-    QSignalSpy loaded(container->view(), &QWebEngineView::loadFinished);
+    // Once a component page has loaded it keeps its place: even the blank
+    // page is refused.
+    QSignalSpy warned(container->view(), &WWebEngineView::throwUnloadWarning);
     container->loadUrl(QUrl());
-    QVERIFY(loaded.wait(20000));
-    QCOMPARE(evaluate(container, QStringLiteral("document.documentElement.outerHTML")).toString(),
-             QStringLiteral("<html><head></head><body></body></html>"));
+    QTRY_VERIFY(!warned.isEmpty());
+    QCOMPARE(evaluate(container, QStringLiteral("document.title")).toString(),
+             QStringLiteral("chart"));
     QVERIFY(container->errorText().isEmpty());
     QVERIFY(StandInSession::stop(peer));
 }
