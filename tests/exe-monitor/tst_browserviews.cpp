@@ -5,6 +5,7 @@
 // here) on loopback addresses, and the test program itself run again as a
 // second run of the client.
 #include "../common/isolatedhome.h"
+#include "authpeer.h"
 #include "config/configurationmanager.h"
 #include "config/loginbox.h"
 #include "config/passwordstore.h"
@@ -33,46 +34,6 @@ namespace {
 // A name the engine reaches (its resolver maps it to the loopback) and the
 // client's own lookup does not.
 const QString unresolvable = QStringLiteral("nothere.invalid");
-
-class Peer
-{
-public:
-    ~Peer() { stop(); }
-    void stop()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.closeWriteChannel();
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    QProcess process;
-    int port = 0;
-};
-
-bool startServer(Peer &peer, const QStringList &arguments)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    const QString script =
-        qEnvironmentVariable("MOX_TEST_FIXTURES") + QStringLiteral("/authserver.py");
-    if (python.isEmpty() || !QFileInfo::exists(script))
-        return false;
-    peer.process.start(python, QStringList{script} + arguments);
-    QByteArray line;
-    QDeadlineTimer deadline(20000);
-    while (!line.endsWith('\n') && !deadline.hasExpired()) {
-        if (peer.process.state() == QProcess::NotRunning)
-            return false;
-        peer.process.waitForReadyRead(200);
-        line += peer.process.readAllStandardOutput();
-    }
-    if (!line.startsWith("PORT "))
-        return false;
-    peer.port = line.mid(5).trimmed().toInt();
-    return peer.port > 0;
-}
 
 bool makeCertificate(const QString &folder, const QString &name, QString *certificate, QString *key)
 {
@@ -496,9 +457,8 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("MOX_NEXT_RUN_URL"))
         home.emplace();
     // The engine reaches the unresolvable name at the loopback address.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            QByteArrayLiteral("\"--host-resolver-rules=MAP ") + unresolvable.toLatin1() +
-                " 127.0.0.1\"");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArrayLiteral("\"--host-resolver-rules=MAP ") +
+                                              unresolvable.toLatin1() + " 127.0.0.1\"");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("MoxTest"));

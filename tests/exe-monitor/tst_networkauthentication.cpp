@@ -4,6 +4,7 @@
 // Basic, and HTTPS with a certificate openssl makes here), tinyproxy with BasicAuth and microsocks
 // with a user and password.
 #include "../common/isolatedhome.h"
+#include "authpeer.h"
 #include "config/configurationmanager.h"
 #include "config/loginbox.h"
 #include "config/passwordstore.h"
@@ -33,48 +34,6 @@
 #include <QtTest>
 
 namespace {
-
-// A server or proxy process of the test, ended with it.
-class Peer
-{
-public:
-    ~Peer() { stop(); }
-    void stop()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.closeWriteChannel();
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    QProcess process;
-    int port = 0;
-};
-
-// The Python server prints "PORT n" once it listens.
-bool startServer(Peer &peer, const QStringList &arguments)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    const QString script =
-        qEnvironmentVariable("MOX_TEST_FIXTURES") + QStringLiteral("/authserver.py");
-    if (python.isEmpty() || !QFileInfo::exists(script))
-        return false;
-    peer.process.start(python, QStringList{script} + arguments);
-    QByteArray line;
-    QDeadlineTimer deadline(20000);
-    while (!line.endsWith('\n') && !deadline.hasExpired()) {
-        if (peer.process.state() == QProcess::NotRunning)
-            return false;
-        peer.process.waitForReadyRead(200);
-        line += peer.process.readAllStandardOutput();
-    }
-    if (!line.startsWith("PORT "))
-        return false;
-    peer.port = line.mid(5).trimmed().toInt();
-    return peer.port > 0;
-}
 
 int freePort()
 {
