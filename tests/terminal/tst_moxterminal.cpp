@@ -553,7 +553,9 @@ void TestMOXTerminal::loginEndToEnd()
     s.setTerminalStrings(strings);
     QPointer<MOXTerminal> runner = startRunner(s);
     QVERIFY(runner);
-    QTRY_COMPARE(m_Hosts->listed.size(), 1);
+    // Listed once its program started; a loaded machine may start it late,
+    // and a short login may end before a poll sees the row.
+    QTRY_COMPARE_WITH_TIMEOUT(m_Hosts->starts, 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
     QVERIFY(m_Hosts->listed.isEmpty());
     server.kill();
