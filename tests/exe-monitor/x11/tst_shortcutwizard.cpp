@@ -681,7 +681,9 @@ void TestShortcutWizard::autoForwardingString()
                             "order or change the port forwarding type."));
     QCOMPARE(m_Boxes.first().icon, QMessageBox::Warning);
 
-    // Changing its text in the table brings the marker back.
+    // Changing its text in the table brings the marker back; the edited
+    // cell is the current one, as when the user types in it.
+    wizard->m_TerminalStringsTableView->setCurrentIndex(model.index(0, 0));
     model.setData(model.index(0, 0), "other");
     QCOMPARE(model.list().at(0).expectedString, QStringLiteral("<TRLAUTOPORT>="));
     QTRY_COMPARE(m_Boxes.size(), 2);
