@@ -1708,7 +1708,9 @@ void ShortcutWizard::buildTerminalSettingsPage()
 {
     DirectShortcut *working = buildDirectShortcut();
     auto *widget = new TrlttyConfigWidget;
-    widget->setConfiguration(working->terminalConfig(), nullptr, 0, 0);
+    // The working copy's own store: the page edits it in place, and Cancel
+    // leaves the shortcut's untouched.
+    widget->setup(working->terminalConfig().store(), nullptr, false, 0);
     widget->setParent(m_TrlttyConfigPageGroupBox);
     m_TrlttyConfigWidget = widget;
     m_GssapiCheckBox = widget->findChild<QCheckBox *>(QLatin1String(gssapiName));

@@ -8,9 +8,12 @@ struct protocol_entry
     const char *display_name;
     int number;
     int default_port;
-    // Bit 0: the remote side may not resize the terminal.
+    // PROTOCOL_FLAG_NO_RESIZE and others the settings pages do not read.
     int flags;
 };
+
+// The terminal may not be resized while a session of the protocol runs.
+constexpr int PROTOCOL_FLAG_NO_RESIZE = 1;
 
 constexpr int PROTOCOL_COUNT = 5;
 extern const protocol_entry protocol_table[PROTOCOL_COUNT];

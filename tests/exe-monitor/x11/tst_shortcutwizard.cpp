@@ -14,6 +14,7 @@
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/shortcutsmodel.h"
 #include "exe-monitor/shortcutwizard.h"
+#include "terminal/settingsstore.h"
 #include "terminal/trlttyconfigwidget.h"
 
 #include <QApplication>
@@ -903,9 +904,9 @@ void TestShortcutWizard::cancelAfterTerminalSettings()
     auto wizard = shown(listed);
     wizard->m_Stage7PushButton->setChecked(true);
     QTRY_VERIFY(wizard->terminalSettingsWidget());
-    TerminalConfig edited = wizard->terminalSettingsWidget()->configuration();
-    QCOMPARE(edited.value("TerminalType"), QStringLiteral("vt100"));
-    edited.setValue("TerminalType", "xterm");
+    settings_store *edited = wizard->terminalSettingsWidget()->configuration();
+    QCOMPARE(QByteArray(store_get_str(edited, TerminalType)), QByteArray("vt100"));
+    store_set_str(edited, TerminalType, "xterm");
     wizard->m_CancelPushButton->click();
     QCOMPARE(wizard->result(), int(QDialog::Rejected));
     QCOMPARE(wizard->resultShortcut(), listed);
@@ -923,7 +924,7 @@ void TestShortcutWizard::finishHandsTerminalSettingsOver()
     wizard->m_ShortcutNameLineEdit->setText("Term 2");
     wizard->m_Stage7PushButton->setChecked(true);
     QTRY_VERIFY(wizard->terminalSettingsWidget());
-    wizard->terminalSettingsWidget()->configuration().setValue("TerminalType", "xterm");
+    store_set_str(wizard->terminalSettingsWidget()->configuration(), TerminalType, "xterm");
     wizard->m_FinishPushButton->click();
     std::unique_ptr<Shortcut> result(wizard->resultShortcut());
     QVERIFY(result.get() != &input);
