@@ -1710,7 +1710,8 @@ void ShortcutWizard::buildTerminalSettingsPage()
     auto *widget = new TrlttyConfigWidget;
     // The working copy's own store: the page edits it in place, and Cancel
     // leaves the shortcut's untouched.
-    widget->setup(working->terminalConfig().store(), nullptr, false, 0);
+    m_TrlttyConfig = working->terminalConfig();
+    widget->setup(m_TrlttyConfig.store(), nullptr, false, 0);
     widget->setParent(m_TrlttyConfigPageGroupBox);
     m_TrlttyConfigWidget = widget;
     m_GssapiCheckBox = widget->findChild<QCheckBox *>(QLatin1String(gssapiName));

@@ -5,6 +5,7 @@
 
 #include "config/terminalstring.h"
 #include "exe-monitor/shortcutwizardform.h"
+#include "terminal/terminalconfig.h"
 #include "terminal/trlttyconfigwidget.h"
 
 #include <QAbstractTableModel>
@@ -235,6 +236,9 @@ private:
     TerminalStringsLineEditDelegate m_LineEditDelegate;
     TerminalStringsComboBoxDelegate m_ComboBoxDelegate;
     QPointer<TrlttyConfigWidget> m_TrlttyConfigWidget;
+    // The settings the page edits, kept for as long as the page: the working
+    // shortcut that shares them may go first.
+    TerminalConfig m_TrlttyConfig;
     QPointer<QCheckBox> m_GssapiCheckBox;
     bool m_FillingEditors = false;
 };

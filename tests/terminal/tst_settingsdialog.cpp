@@ -22,10 +22,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -483,6 +485,43 @@ private slots:
                 QCOMPARE(combo->currentIndex(), -1);
             }
         }
+    }
+
+    void buttonsThatDoNothing()
+    {
+        Store store(loadedStore());
+        Dialog dialog(store.get());
+        dialog.owner.show();
+        const auto before = record(store.get());
+        QStringList roles;
+        QPushButton *about = nullptr, *open = nullptr;
+        for (QAbstractButton *button : dialog.widget->buttonBox()->buttons()) {
+            roles << button->text() + QLatin1Char(':') +
+                         QString::number(dialog.widget->buttonBox()->buttonRole(button));
+            if (button->text() == QLatin1String("&About"))
+                about = qobject_cast<QPushButton *>(button);
+            if (button->text() == QLatin1String("&Open"))
+                open = qobject_cast<QPushButton *>(button);
+        }
+        QCOMPARE(roles.size(), 3);
+        QVERIFY(roles.contains(QStringLiteral("&Cancel:%1").arg(QDialogButtonBox::RejectRole)));
+        QVERIFY(roles.contains(QStringLiteral("&About:%1").arg(QDialogButtonBox::HelpRole)));
+        QVERIFY(roles.contains(QStringLiteral("&Open:%1").arg(QDialogButtonBox::AcceptRole)));
+        QVERIFY(open->isDefault());
+        about->click();
+        QPushButton *authorities = nullptr;
+        for (QPushButton *button : dialog.widget->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Configure host CAs"))
+                authorities = button;
+        }
+        QVERIFY(authorities);
+        authorities->click();
+        QVERIFY(dialog.owner.isVisible());
+        QCOMPARE(changed(before, record(store.get())), QSet<QByteArray>());
+        // The default button does end it, with a host to connect to.
+        open->click();
+        QVERIFY(!dialog.owner.isVisible());
+        QCOMPARE(dialog.owner.result(), int(QDialog::Accepted));
     }
 
     void telnetMidSession()
