@@ -828,7 +828,7 @@ void buildSshPanels(settings_box *b, bool midsession, int protocolInfo)
 {
     control_group *s;
 
-    // Reduced: the session's protocol offers only part of SSH.
+    // A reduced block: only what the session can still change of SSH.
     const bool reduced = protocolInfo == 1 || protocolInfo == -1;
     add_panel_title(b, "Connection/SSH", "Options controlling SSH connections");
     if (midsession && reduced) {
