@@ -6,6 +6,8 @@
 #include "terminal/settingsmemory.h"
 #include "terminal/valuehandlers.h"
 
+#include "faultchild.h"
+
 #include "../common/isolatedhome.h"
 
 #include <QProcess>
@@ -63,16 +65,7 @@ class TestSettingsBox : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        const QByteArray fault = qgetenv(FaultVariable);
-        if (!fault.isEmpty()) {
-            runFaultCase(fault);
-            std::fputs("the case returned\n", stderr);
-            std::fflush(stderr);
-            std::_Exit(0);
-        }
-    }
+    void initTestCase() { FaultChild::runIfAsked(FaultVariable, runFaultCase); }
 
     void groupOrder_data()
     {
@@ -331,19 +324,7 @@ private slots:
     {
         QFETCH(QByteArray, faultCase);
         QFETCH(QByteArray, message);
-        QTemporaryDir scratch;
-        QVERIFY(scratch.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(FaultVariable), QString::fromLatin1(faultCase));
-        environment.insert(QStringLiteral("TMPDIR"), scratch.path());
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.readAllStandardError(), "FATAL ERROR: " + message + '\n');
-        QCOMPARE(child.exitCode(), 1);
+        FaultChild::expectFatal(FaultVariable, faultCase, message);
     }
 };
 

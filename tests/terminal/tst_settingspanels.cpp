@@ -8,6 +8,8 @@
 #include "terminal/protocoltable.h"
 #include "terminal/settingsmemory.h"
 
+#include "faultchild.h"
+
 #include "../common/isolatedhome.h"
 
 #include <QDir>
@@ -110,13 +112,7 @@ class TestSettingsPanels : public QObject
 private slots:
     void initTestCase()
     {
-        const QByteArray fault = qgetenv(FaultVariable);
-        if (!fault.isEmpty()) {
-            runFaultCase(fault);
-            std::fputs("the case returned\n", stderr);
-            std::fflush(stderr);
-            std::_Exit(0);
-        }
+        FaultChild::runIfAsked(FaultVariable, runFaultCase);
         // The session list reads the working folder: an empty one.
         QVERIFY(m_Folder.isValid());
         QVERIFY(QDir::setCurrent(m_Folder.path()));
@@ -363,20 +359,8 @@ private slots:
     void builderFaults()
     {
         QFETCH(QByteArray, faultCase);
-        QTemporaryDir scratch;
-        QVERIFY(scratch.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(FaultVariable), QString::fromLatin1(faultCase));
-        environment.insert(QStringLiteral("TMPDIR"), scratch.path());
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.readAllStandardError(),
-                 QByteArray("FATAL ERROR: c->handler == conf_radiobutton_handler\n"));
-        QCOMPARE(child.exitCode(), 1);
+        FaultChild::expectFatal(FaultVariable, faultCase,
+                                QByteArray("c->handler == conf_radiobutton_handler"));
     }
 
 private:
