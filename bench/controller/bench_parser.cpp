@@ -105,13 +105,16 @@ void BM_ParseFormMessage(benchmark::State &state)
         auto view = std::make_unique<View>(&connection);
         AuiMessageParser parser(&connection, view.get());
         const bool root = parser.parse(rootMessage);
+        // The root and what the client adds under it by itself (its
+        // "interrupt" local action).
+        const int before = view->nodeCount();
         state.ResumeTiming();
         const bool form = root && parser.parse(text);
         state.PauseTiming();
-        const int count = view->nodeCount();
+        const int count = view->nodeCount() - before;
         view.reset();
         state.ResumeTiming();
-        if (!form || count != NodeCount + 1) {
+        if (!form || count != NodeCount) {
             state.SkipWithError(form ? "wrong node count" : "the message was refused");
             break;
         }

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <algorithm>
 
 #include <utility>
 
@@ -39,6 +40,24 @@ QHash<QString, QPointer<View>> &registry()
 {
     static QHash<QString, QPointer<View>> views;
     return views;
+}
+
+// The registry's Views in its order, for View::ofWidget, which every idle
+// action asks on every input event: walking the hash costs its buckets, not
+// its few entries. Rebuilt when the registry may have changed.
+int s_registryRevision = 0;
+
+const QList<QPointer<View>> &registryOrder()
+{
+    static QList<QPointer<View>> order;
+    static int revision = -1;
+    if (revision != s_registryRevision) {
+        order.clear();
+        for (const QPointer<View> &view : std::as_const(registry()))
+            order.append(view);
+        revision = s_registryRevision;
+    }
+    return order;
 }
 
 int s_liveViews = 0;
@@ -183,6 +202,7 @@ void View::dispose()
         auto it = registry().find(m_ProcId);
         if (it != registry().end() && it.value() == this) {
             registry().erase(it);
+            ++s_registryRevision;
             if (s_remoteControllerName == m_ProcId)
                 s_remoteControllerName = QString();
         }
@@ -212,15 +232,19 @@ void View::setProcId(const QString &procId)
             ++it;
     }
     views.insert(procId, this);
+    ++s_registryRevision;
 }
 
 bool View::removeProcId(const QString &procId)
 {
+    ++s_registryRevision;
     return registry().remove(procId) > 0;
 }
 
 QPointer<View> &View::procIdEntry(const QString &procId)
 {
+    // The caller may store a View in the entry.
+    ++s_registryRevision;
     return registry()[procId];
 }
 
@@ -231,17 +255,27 @@ QStringList View::procIds()
 
 View *View::ofWidget(QWidget *widget)
 {
-    QHash<QString, QPointer<View>> &views = registry();
-    for (auto it = views.begin(); it != views.end();) {
-        if (it.value().isNull())
-            it = views.erase(it);
-        else
-            ++it;
+    const QList<QPointer<View>> *live = &registryOrder();
+    // A View is gone (its pointer in the registry became null): drop it.
+    const auto gone = [](const QPointer<View> &view) {
+        return view.isNull();
+    };
+    if (std::any_of(live->cbegin(), live->cend(), gone)) {
+        QHash<QString, QPointer<View>> &views = registry();
+        for (auto it = views.begin(); it != views.end();) {
+            if (it.value().isNull())
+                it = views.erase(it);
+            else
+                ++it;
+        }
+        ++s_registryRevision;
+        live = &registryOrder();
     }
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        for (const QPointer<View> &view : std::as_const(views)) {
-            if (view && view->nodeIdOfWidget(w) != -1)
-                return view.data();
+    for (QWidget *w = widget; w && !live->isEmpty(); w = w->parentWidget()) {
+        for (const QPointer<View> &view : *live) {
+            const auto it = view->m_WidgetNodes.constFind(w);
+            if (it != view->m_WidgetNodes.cend() && it.value() && it.value()->id() != -1)
+                return view;
         }
     }
     return nullptr;
@@ -403,10 +437,8 @@ void View::removeQWidget(QObject *object)
 
 int View::nodeIdOfWidget(QObject *object) const
 {
-    if (m_WidgetNodes.isEmpty())
-        return -1;
-    const NodePointer node = m_WidgetNodes.value(object);
-    return node ? node->id() : -1;
+    const auto it = m_WidgetNodes.constFind(object);
+    return it != m_WidgetNodes.cend() && it.value() ? it.value()->id() : -1;
 }
 
 void View::wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line)

@@ -2,9 +2,55 @@
 
 namespace {
 
-bool isSkippedElement(const QString &tag)
+// The few tag names that matter, by their lower-case form; names of plain
+// ASCII are lowered in place, others as a whole.
+enum class TagName { Other, Br, P, Li, Script, Style };
+
+TagName classifyLowered(QStringView lower)
 {
-    return tag == QLatin1String("script") || tag == QLatin1String("style");
+    if (lower == u"br")
+        return TagName::Br;
+    if (lower == u"p")
+        return TagName::P;
+    if (lower == u"li")
+        return TagName::Li;
+    if (lower == u"script")
+        return TagName::Script;
+    if (lower == u"style")
+        return TagName::Style;
+    return TagName::Other;
+}
+
+TagName classify(QStringView name)
+{
+    constexpr qsizetype Longest = 6;
+    if (name.isEmpty() || name.size() > Longest) {
+        for (const QChar c : name) {
+            if (c.unicode() >= 0x80)
+                return classifyLowered(name.toString().toLower());
+        }
+        return TagName::Other;
+    }
+    char16_t lower[Longest];
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return classifyLowered(name.toString().toLower());
+        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return classifyLowered(QStringView(lower, name.size()));
+}
+
+// Qt's mark of an empty paragraph inside the tag's attributes.
+bool marksEmptyParagraph(QStringView text)
+{
+    constexpr QStringView mark = u"-qt-paragraph-type:empty";
+    for (qsizetype at = text.indexOf(u'-'); at >= 0 && at + mark.size() <= text.size();
+         at = text.indexOf(u'-', at + 1)) {
+        if (text.mid(at, mark.size()) == mark)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -76,51 +122,92 @@ bool HtmlTextWalker::walkTo(int targetA, int targetB, int &resultA, int &resultB
     }
 }
 
+bool HtmlTextWalker::skipTo(int stop, bool producing)
+{
+    // The steps from m_read to stop, each reading one character: the counter
+    // and the other side move by one a step or stay.
+    const qint64 first = m_read;
+    const qint64 count = qint64(stop) - first;
+    if (count <= 0)
+        return true;
+    const bool sourceCounts = m_direction == SourceToPlain;
+    const qint64 produced = m_produced.size();
+    const qint64 counterStart = sourceCounts ? first : produced;
+    const qint64 otherStart = sourceCounts ? produced : first;
+    const qint64 counterSlope = sourceCounts || producing ? 1 : 0;
+    const qint64 otherSlope = sourceCounts ? (producing ? 1 : 0) : 1;
+    // The step that finishes: the first whose counter passes both targets.
+    const qint64 both = qMax(m_targetA, m_targetB);
+    qint64 last = count - 1;
+    bool finished = false;
+    if (counterStart >= both) {
+        last = 0;
+        finished = true;
+    } else if (counterSlope == 1 && both - counterStart <= last) {
+        last = both - counterStart;
+        finished = true;
+    }
+    // A target met on the way takes the other side at its (last) step.
+    const auto meet = [&](qint64 target, int *result) {
+        if (counterSlope == 0) {
+            if (counterStart == target)
+                *result = int(otherStart + otherSlope * last);
+        } else if (target >= counterStart && target - counterStart <= last) {
+            *result = int(otherStart + otherSlope * (target - counterStart));
+        }
+    };
+    meet(m_targetA, m_resultA);
+    meet(m_targetB, m_resultB);
+    if (finished) {
+        m_read = int(first + last);
+        m_finished = true;
+        return false;
+    }
+    m_read = stop;
+    return true;
+}
+
 bool HtmlTextWalker::readTag()
 {
-    QString text;
-    for (;;) {
-        if (step() != Read)
-            return false;
-        if (m_current == QLatin1Char('>'))
-            break;
-        text.append(m_current);
-    }
+    const int start = m_read;
+    qsizetype close = m_source.indexOf(QLatin1Char('>'), start);
+    if (close < 0)
+        close = m_source.size();
+    // Up to the ">", then the ">" itself (or the end of the source).
+    if (!skipTo(int(close), false) || step() != Read)
+        return false;
+    const QStringView text = QStringView(m_source).mid(start, close - start);
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    const QString name = (blank < 0 ? text : text.left(blank)).toLower();
-    if (name == QLatin1String("br")) {
+    const TagName name = classify(blank < 0 ? text : text.left(blank));
+    if (name == TagName::Br) {
         // Qt writes an empty paragraph as a paragraph holding one br: the
         // paragraph already gave the line feed.
         if (!m_emptyParagraph)
             produce(QLatin1Char('\n'));
         m_emptyParagraph = false;
-    } else if (name == QLatin1String("p") || name == QLatin1String("li")) {
+    } else if (name == TagName::P || name == TagName::Li) {
         // An empty paragraph that opens the document produced nothing but
         // still ends a line.
         if (!m_produced.isEmpty() || m_blockSeen)
             produce(QLatin1Char('\n'));
         m_blockSeen = true;
-        m_emptyParagraph =
-            name == QLatin1String("p") && text.contains(QLatin1String("-qt-paragraph-type:empty"));
+        m_emptyParagraph = name == TagName::P && marksEmptyParagraph(text);
     } else {
         m_emptyParagraph = false;
     }
-    m_currentTag = name;
+    m_skippedElement = name == TagName::Script || name == TagName::Style;
     return true;
 }
 
 bool HtmlTextWalker::readEntity()
 {
     m_emptyParagraph = false;
-    for (;;) {
-        if (m_read >= m_source.size())
-            break;
-        const StepResult result = step();
-        if (result != Read)
-            return false;
-        if (m_current == QLatin1Char(';'))
-            break;
-    }
+    const qsizetype semicolon = m_source.indexOf(QLatin1Char(';'), m_read);
+    if (!skipTo(int(semicolon < 0 ? m_source.size() : semicolon), false))
+        return false;
+    // The ";" itself; an entity cut by the end of the source ends there.
+    if (semicolon >= 0 && step() != Read)
+        return false;
     produce(QLatin1Char('$'));
     return true;
 }
@@ -128,16 +215,20 @@ bool HtmlTextWalker::readEntity()
 bool HtmlTextWalker::readText()
 {
     m_emptyParagraph = false;
-    const bool skipped = isSkippedElement(m_currentTag);
-    for (;;) {
-        if (!skipped)
-            produce(m_current);
-        if (m_read >= m_source.size())
-            return true;
-        const QChar next = m_source.at(m_read);
-        if (next == QLatin1Char('<') || next == QLatin1Char('&'))
-            return true;
-        if (step() != Read)
-            return false;
-    }
+    const bool producing = !m_skippedElement;
+    if (producing)
+        produce(m_current);
+    // The run of text up to the next tag or entity, line feeds included.
+    const QChar *data = m_source.constData();
+    const int size = int(m_source.size());
+    const int start = m_read;
+    int end = start;
+    while (end < size && data[end] != QLatin1Char('<') && data[end] != QLatin1Char('&'))
+        ++end;
+    const bool more = skipTo(end, producing);
+    if (producing)
+        m_produced.append(data + start, m_read - start);
+    if (end > start)
+        m_current = data[m_read - 1];
+    return more;
 }

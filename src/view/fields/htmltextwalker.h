@@ -39,12 +39,18 @@ private:
     bool readEntity();
     bool readText();
     void produce(QChar c);
+    // Does what step() would do for each character from m_read up to stop,
+    // none of them producing anything but, when `producing`, itself: the
+    // targets are set as the single steps would set them. False when a target
+    // ends the walk on the way (m_read then stands there).
+    bool skipTo(int stop, bool producing);
 
     Direction m_direction = PlainToSource;
     const QString m_source;
     int m_read = 0;
     QChar m_current;
-    QString m_currentTag;
+    // Inside script or style: their text is not shown.
+    bool m_skippedElement = false;
     QString m_produced;
     bool m_emptyParagraph = false;
     bool m_blockSeen = false;

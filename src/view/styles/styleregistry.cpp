@@ -5,7 +5,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -178,14 +180,6 @@ namespace {
 
 const QByteArray nullKey = QByteArrayLiteral("__NULL__");
 
-// Without the temporary that QByteArray::number makes.
-void appendNumber(QByteArray &text, int number)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.append(digits, end - digits);
-}
-
 bool contains(int mask, int state)
 {
     return (mask & state) == mask;
@@ -333,22 +327,33 @@ QString StyleRegistry::lookup(int attribute, const char *tag, const char *styleN
     if (!m_cache)
         m_cache = std::make_unique<QHash<QByteArray, CacheEntry>>();
 
-    // Built by appending, whatever the lengths of the tag and the names.
-    QByteArray &key = m_keyBuffer;
-    key.resize(0);
-    appendNumber(key, attribute);
-    key.append('|');
-    key.append(tag ? tag : "NULL");
-    key.append('|');
-    key.append(styleNames ? styleNames : "NULL");
-    key.append('|');
-    appendNumber(key, state);
+    // "attribute|tag|names|state": made on the stack when it fits, else in
+    // the reused buffer; only a new entry copies it.
+    const char *tagText = tag ? tag : "NULL";
+    const char *namesText = styleNames ? styleNames : "NULL";
+    const size_t tagLength = std::strlen(tagText);
+    const size_t namesLength = std::strlen(namesText);
+    char stack[128];
+    char *buffer = stack;
+    const size_t needed = tagLength + namesLength + 3 + 2 * 12;
+    if (needed > sizeof stack) {
+        m_keyBuffer.resize(qsizetype(needed));
+        buffer = m_keyBuffer.data();
+    }
+    char *out = std::to_chars(buffer, buffer + 12, attribute).ptr;
+    *out++ = '|';
+    out = std::copy_n(tagText, tagLength, out);
+    *out++ = '|';
+    out = std::copy_n(namesText, namesLength, out);
+    *out++ = '|';
+    out = std::to_chars(out, out + 12, state).ptr;
+    const QByteArray key = QByteArray::fromRawData(buffer, qsizetype(out - buffer));
 
     auto it = m_cache->constFind(key);
     if (it == m_cache->constEnd()) {
         CacheEntry entry;
         entry.value = lookupUncached(attribute, tag, styleNames, state, &entry.matchedState);
-        // A deep copy: the buffer is reused for the next key.
+        // A deep copy: the bytes are reused for the next key.
         it = m_cache->insert(QByteArray(key.constData(), key.size()), entry);
     }
     *matchedState = it->matchedState;

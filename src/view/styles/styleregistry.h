@@ -241,8 +241,8 @@ private:
     mutable int m_quickDropCount = 0;
     mutable bool m_cachingEnabled = true;
     std::array<int, AttributeCount> m_definitionCounts{};
-    // Reused for every cache key, so that building one allocates nothing
-    // once it has grown.
+    // Reused for the cache keys too long for the stack, so that building one
+    // allocates nothing once it has grown.
     mutable QByteArray m_keyBuffer;
     Clock m_clock;
 };

@@ -63,6 +63,7 @@ private slots:
     void procIdRegistry();
     void deadViewStaysRegisteredUntilPurged();
     void innermostRegisteredWidgetDecides();
+    void widgetLookupFollowsTheRegistry();
     void widgetRegisteredTwice();
     void menuRefreshOrder_data();
     void menuRefreshOrder();
@@ -130,6 +131,38 @@ void TestView::innermostRegisteredWidgetDecides()
     QCOMPARE(View::ofWidget(&outer), &a);
     QWidget stranger;
     QCOMPARE(View::ofWidget(&stranger), nullptr);
+}
+
+// The lookup keeps the registry's Views in order between calls: every change
+// of the registry shows in the next answer.
+void TestView::widgetLookupFollowsTheRegistry()
+{
+    QWidget widget;
+    auto *view = new View(nullptr);
+    NodePointer node(new RecordingNode(view, nullptr, 1, tag::Window));
+    view->addQWidget(&widget, node);
+    QCOMPARE(View::ofWidget(&widget), nullptr);
+    view->setProcId(QStringLiteral("lookup"));
+    QCOMPARE(View::ofWidget(&widget), view);
+    QVERIFY(View::removeProcId(QStringLiteral("lookup")));
+    QCOMPARE(View::ofWidget(&widget), nullptr);
+    View::procIdEntry(QStringLiteral("entry")) = view;
+    QCOMPARE(View::ofWidget(&widget), view);
+    node->removeFromTree();
+    node.reset();
+    delete view;
+    QCOMPARE(View::ofWidget(&widget), nullptr);
+    QVERIFY(!viewExists(QStringLiteral("entry")));
+    auto *second = new View(nullptr);
+    NodePointer other(new RecordingNode(second, nullptr, 2, tag::Window));
+    second->addQWidget(&widget, other);
+    second->setProcId(QStringLiteral("lookup"));
+    QCOMPARE(View::ofWidget(&widget), second);
+    second->dispose();
+    QCOMPARE(View::ofWidget(&widget), nullptr);
+    other->removeFromTree();
+    other.reset();
+    delete second;
 }
 
 void TestView::widgetRegisteredTwice()

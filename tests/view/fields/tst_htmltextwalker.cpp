@@ -23,7 +23,127 @@ private slots:
     void cursorAfterBlankLineLandsOnTheRightCharacter();
     void brokenSourceEndsTheWalkKeepingTargets_data();
     void brokenSourceEndsTheWalkKeepingTargets();
+    void runsMatchTheCharacterWalk_data();
+    void runsMatchTheCharacterWalk();
 };
+
+namespace {
+
+// The walk one character a step, as the walker was first written: the
+// walker skips whole runs of tags, entities and text and must land where
+// this lands, for every pair of targets.
+struct CharacterWalk
+{
+    bool sourceCounts = false;
+    QString source;
+    int read = 0;
+    QChar current;
+    QString tag;
+    QString produced;
+    bool emptyParagraph = false;
+    bool blockSeen = false;
+    bool finished = false;
+    int targetA = 0;
+    int targetB = 0;
+    int *resultA = nullptr;
+    int *resultB = nullptr;
+
+    enum Step { Finished, Read, End };
+    Step step()
+    {
+        const int counter = sourceCounts ? read : int(produced.size());
+        const int other = sourceCounts ? int(produced.size()) : read;
+        if (counter == targetA)
+            *resultA = other;
+        if (counter == targetB)
+            *resultB = other;
+        if (counter >= targetA && counter >= targetB) {
+            finished = true;
+            return Finished;
+        }
+        if (read >= source.size())
+            return End;
+        current = source.at(read++);
+        return Read;
+    }
+    bool readTag()
+    {
+        QString text;
+        for (;;) {
+            if (step() != Read)
+                return false;
+            if (current == u'>')
+                break;
+            text.append(current);
+        }
+        const qsizetype blank = text.indexOf(u' ');
+        const QString name = (blank < 0 ? text : text.left(blank)).toLower();
+        if (name == u"br") {
+            if (!emptyParagraph)
+                produced.append(u'\n');
+            emptyParagraph = false;
+        } else if (name == u"p" || name == u"li") {
+            if (!produced.isEmpty() || blockSeen)
+                produced.append(u'\n');
+            blockSeen = true;
+            emptyParagraph = name == u"p" && text.contains(u"-qt-paragraph-type:empty");
+        } else {
+            emptyParagraph = false;
+        }
+        tag = name;
+        return true;
+    }
+    bool readEntity()
+    {
+        emptyParagraph = false;
+        while (read < source.size()) {
+            if (step() != Read)
+                return false;
+            if (current == u';')
+                break;
+        }
+        produced.append(u'$');
+        return true;
+    }
+    bool readText()
+    {
+        emptyParagraph = false;
+        const bool skipped = tag == u"script" || tag == u"style";
+        for (;;) {
+            if (!skipped)
+                produced.append(current);
+            if (read >= source.size())
+                return true;
+            const QChar next = source.at(read);
+            if (next == u'<' || next == u'&')
+                return true;
+            if (step() != Read)
+                return false;
+        }
+    }
+    bool walkTo(int a, int b, int &outA, int &outB)
+    {
+        targetA = a;
+        targetB = b;
+        resultA = &outA;
+        resultB = &outB;
+        for (;;) {
+            if (step() != Read)
+                return finished;
+            bool more = true;
+            if (current == u'<')
+                more = readTag();
+            else if (current == u'&')
+                more = readEntity();
+            else if (current != u'\n')
+                more = readText();
+            if (!more)
+                return finished;
+        }
+    }
+};
+
+} // namespace
 
 void TestHtmlTextWalker::mapsBothWays_data()
 {
@@ -143,6 +263,56 @@ void TestHtmlTextWalker::brokenSourceEndsTheWalkKeepingTargets()
         QCOMPARE(a, 50);
         QCOMPARE(b, 60);
         QVERIFY(walker.readCount() <= source.size());
+    }
+}
+
+void TestHtmlTextWalker::runsMatchTheCharacterWalk_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("hand-written") << QStringLiteral(
+        "<p>ab &amp; c\nd</p><p style=\"-qt-paragraph-type:empty;\"><br "
+        "/></p><P>e<BR>f</P><ul><li>g</li></ul>");
+    QTest::newRow("style and script")
+        << QStringLiteral("<style>p { x: 1; }</style>a<script>b<c</script>&lt;d");
+    QTest::newRow("non-ASCII names") << QStringLiteral("<\u0130>x<scr\u0130pt>y</p>z\u00e9");
+    QTest::newRow("cut entity") << QStringLiteral("a&b c&");
+    QTest::newRow("cut tag") << QStringLiteral("a\n\nb<p class=\"x");
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("one & two\n\nthree <four>\n"));
+    QTest::newRow("the editor's own") << edit.toHtml();
+}
+
+void TestHtmlTextWalker::runsMatchTheCharacterWalk()
+{
+    QFETCH(QString, source);
+    const int size = int(source.size());
+    for (const bool sourceCounts : {false, true}) {
+        for (int a = -1; a <= size + 1; ++a) {
+            for (const int b : {-1, 0, a, a + 3, size / 2, size + 1}) {
+                CharacterWalk reference;
+                reference.sourceCounts = sourceCounts;
+                reference.source = source;
+                int expectedA = 1000 + a;
+                int expectedB = 2000 + b;
+                const bool expectedDone = reference.walkTo(a, b, expectedA, expectedB);
+                HtmlTextWalker walker(QString(), source);
+                walker.setDirection(sourceCounts ? HtmlTextWalker::SourceToPlain
+                                                 : HtmlTextWalker::PlainToSource);
+                int resultA = 1000 + a;
+                int resultB = 2000 + b;
+                const bool done = walker.walkTo(a, b, resultA, resultB);
+                const QByteArray where = QStringLiteral("sourceCounts %1, targets %2 and %3")
+                                             .arg(sourceCounts)
+                                             .arg(a)
+                                             .arg(b)
+                                             .toLatin1();
+                QVERIFY2(done == expectedDone, where);
+                QVERIFY2(resultA == expectedA, where);
+                QVERIFY2(resultB == expectedB, where);
+                QVERIFY2(walker.readCount() == reference.read, where);
+                QVERIFY2(walker.produced() == reference.produced, where);
+            }
+        }
     }
 }
 

@@ -50,6 +50,7 @@ private slots:
     void lookupMatchesStylesAndStates_data();
     void lookupMatchesStylesAndStates();
     void cachedAnswersEqualComputedOnes();
+    void longKeysAreCachedApart();
     void cacheIsDroppedWholeAndSwitchedOffWhenItThrashes();
     void removedStyleLeavesItsLists();
     void classKeyOfAnyLengthFindsItsStyle();
@@ -281,6 +282,31 @@ void TestStyles::cachedAnswersEqualComputedOnes()
             QCOMPARE(answer(cached, cachedMatch), answer(computed, computedMatch));
         }
     }
+}
+
+// Keys of any length: class lists far longer than a short key, differing only
+// in their last class, keep their own answers.
+void TestStyles::longKeysAreCachedApart()
+{
+    Styles fixture;
+    fixture.addAll(QStringLiteral("Edit.x fontSize=11; Edit.y fontSize=12"));
+    const int id = StyleAttribute::idOf(QStringLiteral("fontSize"));
+    const QByteArray filler = QByteArray("filler ").repeated(40);
+    for (int round = 0; round < 2; ++round) {
+        for (const char *last : {"x", "y", "z"}) {
+            const QByteArray names = filler + last;
+            int cachedMatch = -2;
+            const QString cached =
+                fixture.registry()->lookup(id, "Edit", names.constData(), 0, &cachedMatch);
+            int computedMatch = -2;
+            const QString computed = fixture.registry()->lookupUncached(
+                id, "Edit", names.constData(), 0, &computedMatch);
+            QCOMPARE(answer(cached, cachedMatch), answer(computed, computedMatch));
+        }
+    }
+    int matched = -2;
+    QCOMPARE(fixture.registry()->lookup(id, "Edit", (filler + "y").constData(), 0, &matched),
+             QStringLiteral("12"));
 }
 
 void TestStyles::cacheIsDroppedWholeAndSwitchedOffWhenItThrashes()
