@@ -205,7 +205,9 @@ void TestAboutBox::onScreen()
     AboutBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTRY_VERIFY(box.frameGeometry() != box.geometry());
+    // The frame is known once the window manager has taken the window,
+    // which takes a while on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(box.frameGeometry() != box.geometry(), 30000);
     if (!versionStart.isEmpty())
         QTRY_VERIFY2(box.m_PLVVersion->toPlainText().startsWith(versionStart),
                      qPrintable(box.m_PLVVersion->toPlainText().left(200)));
