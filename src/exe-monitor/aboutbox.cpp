@@ -1,6 +1,7 @@
 #include "exe-monitor/aboutbox.h"
 
 #include "common/clientidentity.h"
+#include "common/datafolders.h"
 #include "config/configurationmanager.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/plvmanager.h"
@@ -8,53 +9,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
-#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QUrl>
-#include <QVBoxLayout>
+#include <QTextBrowser>
 
 namespace {
-
-QLabel *textLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// The window manager's frame around a box: known once a window is framed,
-// otherwise (and while the window system reports nonsense) the allowance
-// that QDialog itself places a box with, which is larger than real frames.
-QMargins frameAllowance(const QWidget *box)
-{
-    const auto margins = [](const QWidget *window) {
-        const QRect frame = window->frameGeometry();
-        const QRect inner = window->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    };
-    const auto plausible = [](const QMargins &m) {
-        return m.left() >= 0 && m.right() >= 0 && m.top() >= 0 && m.bottom() >= 0 &&
-               m.left() + m.right() > 0 && m.top() + m.bottom() > 0 && m.left() < 40 &&
-               m.right() < 40 && m.top() < 80 && m.bottom() < 40;
-    };
-    QList<const QWidget *> windows{box};
-    for (const QWidget *window : QApplication::topLevelWidgets())
-        windows.append(window);
-    for (const QWidget *window : windows) {
-        if (window->isVisible() && plausible(margins(window)))
-            return margins(window);
-    }
-    return QMargins(10, 40, 10, 10);
-}
 
 const QString passwordMask = QStringLiteral("********");
 
@@ -76,53 +37,91 @@ QString maskedConfiguration(QString text)
     return text;
 }
 
+// Built at the first box of the process and kept: later boxes show the
+// usage in the language of that moment.
+struct SharedTexts
+{
+    QString versionHtml;
+    QString usageHtml;
+    QPixmap logo;
+};
+
+const SharedTexts &sharedTexts()
+{
+    static const SharedTexts texts{
+        AboutBox::versionHtml(AboutBox::clientVersionText()),
+        QCoreApplication::translate(
+            "AboutBox",
+            "<code>Usage: MOX [options]<br><br>-p, --port {port number}<br>Specifies the "
+            "port.<br><br>-S, --Start {shortcut name}<br>Starts Ostrand Desktop Client and the "
+            "specified shortcut.<br><br>-U, --User {user name}<br>Specify the user name used in "
+            "a shorcut.<br>Works with --Start option only.<br><br>-n, --new<br>Starts a new "
+            "instance of Ostrand Desktop Client.<br>Without this option only one instance can "
+            "be started at once.<br><br>-M, --Minimized<br>Starts Ostrand Desktop Client "
+            "minimized.<br><br>Please refer to the documentation for more details.<br></code>"),
+        // The image reader finds the file by its suffix.
+        QPixmap(QStringLiteral(":/MOX/ostrand_logo")),
+    };
+    return texts;
+}
+
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_TextArea(new QScrollArea(this))
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(tr("About %1").arg(productName()));
-    auto *content = new QWidget(m_TextArea);
-    m_Text = textLabel(content);
-    m_Text->setText(productName() + QLatin1Char('\n') + tr("Version %1").arg(versionString()) +
-                    QLatin1Char('\n') + Monitor::instance().systemInformation());
-    m_ViewerVersion = textLabel(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(m_Text);
-    contentLayout->addWidget(m_ViewerVersion);
-    contentLayout->addStretch();
-    // Whatever the texts, the box fits its screen: they wrap, and what
-    // still does not fit scrolls while the button stays in view.
-    m_TextArea->setFrameShape(QFrame::NoFrame);
-    m_TextArea->setWidgetResizable(true);
-    m_TextArea->setWidget(content);
-    m_TextArea->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    auto *support = buttons->addButton(tr("&Copy to clipboard"), QDialogButtonBox::ActionRole);
-    support->setObjectName(QStringLiteral("m_SupportPushButton"));
-    support->setToolTip(tr("Copy support information to clipboard"));
-    support->setStatusTip(tr("Copy support information to clipboard"));
-    connect(support, &QPushButton::clicked, this, &AboutBox::on_m_SupportPushButton_clicked);
-    // The viewer's version is shown as text: whatever it holds is no markup.
-    m_ViewerVersion->setTextFormat(Qt::PlainText);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_TextArea, 1);
-    layout->addWidget(buttons);
+    setupUi(this);
+    setWindowTitle(DataNames::productName + tr(" - About"));
 
     PLVManager *viewer = PLVManager::instance();
-    connect(viewer, &PLVManager::versionChanged, this, &AboutBox::viewerVersionChanged);
+    connect(viewer, &PLVManager::versionChanged, this, &AboutBox::setPLVVersion);
     viewer->queryVersion();
+
+    const SharedTexts &texts = sharedTexts();
+    m_Logo->setPixmap(texts.logo);
+    m_MOXVersion->setHtml(texts.versionHtml);
+    textBrowser->setHtml(texts.usageHtml);
+
+    const int style = Monitor::instance().dialogsButtonsStyle();
+    if (style != 2) {
+        for (QPushButton *button : {m_SupportPushButton, m_OKPushButton}) {
+            button->setFlat(false);
+            if (style == 1)
+                button->setIconSize(QSize(20, 20));
+            else
+                button->setIcon(QIcon());
+        }
+    }
 }
 
-QString AboutBox::text() const
+QString AboutBox::clientVersionText()
 {
-    return m_Text->text() + QLatin1Char('\n') + m_ViewerVersion->text();
+    return DataNames::productName + QLatin1Char('\n') + QLatin1String("Version ") +
+           DataNames::version + QLatin1String(" build-") + DataNames::buildNumber +
+           QLatin1Char('\n') + QLatin1String("Target ") + compilerTarget() + QLatin1Char('\n') +
+           QLatin1String("Qt Version ") + QLatin1String(QT_VERSION_STR) + QLatin1Char('\n') +
+           QLatin1Char('\n');
+}
+
+QString AboutBox::versionHtml(const QString &text)
+{
+    // Escaped first: a viewer that prints markup is shown as it printed it.
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1String("\n"), QLatin1String("<br>"));
+    html.replace(QLatin1String("<br> "), QLatin1String("<br>&nbsp;"));
+    while (html.contains(QLatin1String("&nbsp; ")))
+        html.replace(QLatin1String("&nbsp; "), QLatin1String("&nbsp;&nbsp;"));
+    return QLatin1String("<code>") + html + QLatin1String("</code>");
+}
+
+void AboutBox::setPLVVersion(const QString &version)
+{
+    m_PLVVersion->setHtml(versionHtml(version));
+}
+
+void AboutBox::on_m_OKPushButton_clicked()
+{
+    accept();
 }
 
 QStringList AboutBox::maskedArguments(const QStringList &arguments)
@@ -161,8 +160,8 @@ QString AboutBox::supportText() const
     const Monitor &monitor = Monitor::instance();
     QString text =
         QLatin1String("\n") + marker(QStringLiteral("VERSION START")) + QLatin1String("\n\n");
-    text += m_Text->text() + QLatin1String("\n\n");
-    text += m_ViewerVersion->text() + QLatin1String("\n\n");
+    text += m_MOXVersion->toPlainText() + QLatin1String("\n\n");
+    text += m_PLVVersion->toPlainText() + QLatin1String("\n\n");
     text += QStringLiteral("Protocol version:%1\n").arg(102);
     text += QStringLiteral("Interface version:%1\n").arg(110);
     text += QStringLiteral("Config version:%1\n").arg(2);
@@ -198,78 +197,4 @@ QString AboutBox::supportText() const
 void AboutBox::on_m_SupportPushButton_clicked()
 {
     QGuiApplication::clipboard()->setText(supportText(), QClipboard::Clipboard);
-}
-
-void AboutBox::setVisible(bool visible)
-{
-    // Sized before QDialog places it, so that it is placed inside the screen.
-    if (visible)
-        fitToScreen();
-    QDialog::setVisible(visible);
-}
-
-void AboutBox::viewerVersionChanged(const QString &version)
-{
-    m_ViewerVersion->setText(tr("Report viewer: %1").arg(version.trimmed()));
-    if (isVisible())
-        fitToScreen();
-}
-
-void AboutBox::fitToScreen()
-{
-    QScreen *target = nullptr;
-    if (isVisible())
-        target = screen();
-    else if (parentWidget())
-        target = parentWidget()->window()->screen();
-    else
-        target = QGuiApplication::screenAt(QCursor::pos());
-    if (!target)
-        target = QGuiApplication::primaryScreen();
-    if (!target)
-        return;
-
-    ensurePolished();
-    const QRect area = target->availableGeometry();
-    const QMargins frame = frameAllowance(this);
-    const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
-    setMaximumSize(room);
-
-    // Lines of up to 80 characters read well; a shorter text keeps its
-    // width. The height follows the text wrapped at that width.
-    const auto *buttons = findChild<QDialogButtonBox *>();
-    const QMargins margins = layout()->contentsMargins();
-    const int chromeWidth = margins.left() + margins.right();
-    const int chromeHeight = margins.top() + margins.bottom() + layout()->spacing() +
-                             (buttons ? buttons->sizeHint().height() : 0);
-    int natural = 0;
-    for (const QLabel *label : {m_Text, m_ViewerVersion})
-        natural =
-            qMax(natural, label->fontMetrics().size(Qt::TextExpandTabs, label->text()).width());
-    int textWidth = qMin(natural, fontMetrics().averageCharWidth() * 80);
-    textWidth = qMin(textWidth, room.width() - chromeWidth);
-    int textHeight = m_TextArea->widget()->heightForWidth(textWidth);
-    if (textHeight < 0)
-        textHeight = m_TextArea->widget()->sizeHint().height();
-    // What is taller than the screen scrolls: room for the scroll bar.
-    if (chromeHeight + textHeight > room.height())
-        textWidth += m_TextArea->verticalScrollBar()->sizeHint().width();
-    const int buttonsWidth = buttons ? buttons->sizeHint().width() : 0;
-    const int width = qMin(chromeWidth + qMax(textWidth, buttonsWidth), room.width());
-    const int height = qMin(chromeHeight + textHeight, room.height());
-    if (!isVisible()) {
-        resize(width, height);
-        return;
-    }
-    // Already shown: the grown box stays inside the screen, frame and all,
-    // in one request to the window system. The place is given for the box
-    // itself, so that an allowance larger than the real frame errs inside.
-    QRect outer = QRect(geometry().topLeft(), QSize(width, height)).marginsAdded(frame);
-    outer.moveRight(qMin(outer.right(), area.right()));
-    outer.moveBottom(qMin(outer.bottom(), area.bottom()));
-    outer.moveLeft(qMax(outer.left(), area.left()));
-    outer.moveTop(qMax(outer.top(), area.top()));
-    const QRect inner = outer.marginsRemoved(frame);
-    if (inner != geometry())
-        setGeometry(inner);
 }

@@ -229,6 +229,8 @@ public:
     QString dataPath() const { return m_DataPath; }
     QIcon icon() const { return m_Icon; }
     QFont font() const { return m_Font; }
+    // The application font the program started with.
+    QFont systemFont() const { return m_SystemFont; }
     int pingTimeout() const { return m_PingTimeout; }
     int proxyType() const { return m_ProxyType; }
     QUrl proxyUrl() const { return m_ProxyUrl; }
@@ -333,6 +335,8 @@ public:
     int replayIndex() const { return m_ReplayIndex; }
     bool replayTimerActive() const { return m_ReplayTimer != 0; }
     bool isRecording() const { return m_OptionFlags & recording; }
+    // The session log being recorded; empty when none is.
+    QString recordingFile() const;
     bool isReplaying() const { return m_OptionFlags & replaying; }
 
     // --- Start requests ---

@@ -78,6 +78,13 @@ void Monitor::setRecordingFile(const QString &fileName)
     m_OptionFlags |= recording;
 }
 
+QString Monitor::recordingFile() const
+{
+    if (!isRecording() || !m_LogRecorder || !m_LogRecorder->writer)
+        return QString();
+    return m_LogRecorder->writer->fileName();
+}
+
 void Monitor::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
                        const QString &message, const QString &sourceIdent)
 {

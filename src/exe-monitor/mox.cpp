@@ -88,6 +88,12 @@ bool lessWithTie(const QSortFilterProxyModel &proxy, const QModelIndex &left,
     return base(rightTie, leftTie);
 }
 
+int sourceRow(const QSortFilterProxyModel &proxy, int row)
+{
+    const QModelIndex source = proxy.mapToSource(proxy.index(row, 0));
+    return source.isValid() ? source.row() : -1;
+}
+
 } // namespace
 
 bool ShortcutsProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
@@ -264,6 +270,9 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
     setupDebugPage();
     loadOptions();
     on_m_LoggingLineEdit_textChanged(m_LoggingLineEdit->text());
+    // A window opened while a session is recorded shows that recording.
+    if (monitor.isRecording())
+        loggingRecord(monitor.recordingFile());
 
     onShortcutsTableViewSelectionChanged();
     updateConnectionsButtons();
@@ -607,6 +616,8 @@ void MOX::on_m_TerminalsPushButton_toggled(bool checked)
 
 void MOX::on_m_OptionsPushButton_toggled(bool checked)
 {
+    if (checked)
+        fillDefaultReportPrinter();
     showPage(m_OptionsPushButton, m_OptionsPage, checked);
     if (checked)
         onOptionsPageShown(m_OptionsTabWidget->currentWidget());
@@ -997,27 +1008,15 @@ void MOX::on_m_ShortcutsTableView_customContextMenuRequested(const QPoint &posit
 
 void MOX::on_m_ShortcutsTableView_activated(const QModelIndex &index)
 {
-    Shortcut *shortcut = shortcutAtViewRow(index.row());
-    if (!shortcut)
-        return;
-    Shortcut *started = shortcut->clone();
-    Monitor::instance().applyConnectionOverrides(started);
-    started->run();
-    started->release();
+    if (index.isValid())
+        Monitor::instance().startShortcutAt(sourceRow(m_ShortcutsProxy, index.row()));
 }
 
 void MOX::on_m_StartPushButton_clicked()
 {
     const QList<int> rows = selectedRows(m_ShortcutsTableView);
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-        Shortcut *shortcut = shortcutAtViewRow(rows.at(i));
-        if (!shortcut)
-            return;
-        Shortcut *started = shortcut->clone();
-        Monitor::instance().applyConnectionOverrides(started);
-        const bool ok = started->run();
-        started->release();
-        if (!ok)
+        if (!Monitor::instance().startShortcutAt(sourceRow(m_ShortcutsProxy, rows.at(i))))
             return;
     }
 }
@@ -1243,12 +1242,6 @@ void MOX::exportShortcuts()
 // --- connections, cookies and terminals ---
 
 namespace {
-
-int sourceRow(const QSortFilterProxyModel &proxy, int row)
-{
-    const QModelIndex source = proxy.mapToSource(proxy.index(row, 0));
-    return source.isValid() ? source.row() : -1;
-}
 
 QAction *menuEntry(QMenu *menu, QPushButton *button, QObject *receiver, std::function<void()> slot)
 {

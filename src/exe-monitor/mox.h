@@ -259,6 +259,7 @@ public slots:
     void on_m_ReportFontDefaultRadioButton_toggled(bool checked);
     void on_m_ReportFontUseRadioButton_toggled(bool checked);
     void on_m_ReportFontChoosePushButton_clicked();
+    void on_m_ReportPrinterChoosePushButton_clicked();
 
     // Debug page.
     void on_m_LoggingLineEdit_textChanged(const QString &text);
@@ -297,7 +298,13 @@ protected:
 private:
     void applyButtonsStyle();
     void setChangeBit(int bit, bool differs);
-    void showFont(QLineEdit *edit, const QFont &font);
+    // The font in the line edit, at the edit's own point size unless asked
+    // to keep the font's.
+    void showFont(QLineEdit *edit, const QFont &font, bool keepSize = false);
+    void showReportPrinter();
+    // The first show of the Options page in a run offers the default
+    // printer when none is chosen.
+    void fillDefaultReportPrinter();
     void updateDefaultFontButtons();
     void updateMonospaceFontButtons();
     void updateFontBits();

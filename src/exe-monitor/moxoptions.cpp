@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -50,6 +52,14 @@ QVariant fontKey(const QString &name, const QVariant &defaultValue)
 {
     return SettingsManager::instance().value(QLatin1String("Monitor/Fonts/") + name, defaultValue,
                                              nullptr, true);
+}
+
+// The font as it is, none of its properties taken from the application's
+// font: the start-up font shown while an override is in force stays itself.
+QFont wholeFont(QFont font)
+{
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
 }
 
 void setFontKey(const QString &name, const QVariant &value)
@@ -139,8 +149,17 @@ void MOX::loadOptions()
             m_StoredDefaultFont = font;
         m_WindowFollowsOverride = m_StoredDefaultFontOverride == Qt::Checked;
     } else {
-        m_StoredDefaultFont = QApplication::font(m_DefaultFontLineEdit);
+        m_StoredDefaultFont = monitor.stateFlags() & Monitor::overrideDefaultFont
+                                  ? monitor.font()
+                                  : QApplication::font(m_DefaultFontLineEdit);
     }
+    // Without an override of its own the window keeps the font it started
+    // with, whatever the applications are given.
+    if (m_WindowFollowsOverride)
+        setFont(monitor.stateFlags() & Monitor::overrideDefaultFont ? monitor.font()
+                                                                    : QApplication::font(this));
+    else
+        setFont(wholeFont(monitor.systemFont()));
     m_StoredMonospaceOverride = fontKey("overrideMonospaceFont", 0).toInt();
     m_StoredMonospaceFont = QFont(monitor.resolvedFamily(courierNew));
     QFont monospace;
@@ -176,11 +195,12 @@ void MOX::setChangeBit(int bit, bool differs)
     m_OptionsRestorePushButton->setEnabled(m_ChangeMask != 0);
 }
 
-void MOX::showFont(QLineEdit *edit, const QFont &font)
+void MOX::showFont(QLineEdit *edit, const QFont &font, bool keepSize)
 {
     QFont shown = font;
-    shown.setPointSizeF(QApplication::font(edit).pointSizeF());
-    edit->setFont(shown);
+    if (!keepSize)
+        shown.setPointSizeF(QApplication::font(edit).pointSizeF());
+    edit->setFont(wholeFont(shown));
     edit->setText(fontDescription(font));
     edit->setToolTip(edit->text());
     edit->setCursorPosition(0);
@@ -253,11 +273,8 @@ void MOX::on_m_OptionsRestorePushButton_clicked()
     if (printerBehavior >= 0 && printerBehavior <= 3)
         printer[printerBehavior]->setChecked(true);
     m_EditedReportPrinter = monitor.reportPrinter();
-    if (!m_EditedReportPrinter.isEmpty()) {
-        m_ReportPrinterUseLineEdit->setText(printerDescription(m_EditedReportPrinter));
-        m_ReportPrinterUseLineEdit->setToolTip(m_ReportPrinterUseLineEdit->text());
-        m_ReportPrinterUseLineEdit->setCursorPosition(0);
-    }
+    if (!m_EditedReportPrinter.isEmpty())
+        showReportPrinter();
     QRadioButton *font[] = {m_ReportFontOnceRadioButton, m_ReportFontAlwaysRadioButton,
                             m_ReportFontDefaultRadioButton, m_ReportFontUseRadioButton};
     const int fontBehavior = monitor.reportFontBehavior();
@@ -312,6 +329,8 @@ void MOX::on_m_OptionsApplyPushButton_clicked()
     configuration.setMonitorValue("monitorButtonsStyle", m_MonitorButtonsStyle);
     configuration.setMonitorValue("dialogsButtonsStyle", m_DialogsButtonsComboBox->currentIndex());
     const int ping = m_PingCheckBox->isChecked() ? m_PingSpinBox->value() : -1;
+    // Set here, it is kept by the reload below.
+    monitor.setFixedPingTimeout(ping);
     configuration.setMonitorValue("pingTimeout", ping);
     const int proxyType = m_ProxyDirectRadioButton->isChecked()   ? 0
                           : m_ProxyURLRadioButton->isChecked()    ? 1
@@ -392,7 +411,8 @@ void MOX::updateDefaultFontButtons()
     const bool on = m_DefaultFontCheckBox->isChecked();
     m_DefaultFontLineEdit->setEnabled(on);
     m_DefaultFontChoosePushButton->setEnabled(on);
-    m_DefaultFontRestorePushButton->setEnabled(on && m_EditedDefaultFont != QApplication::font());
+    m_DefaultFontRestorePushButton->setEnabled(on && m_EditedDefaultFont !=
+                                                         Monitor::instance().systemFont());
 }
 
 void MOX::updateMonospaceFontButtons()
@@ -426,8 +446,8 @@ void MOX::on_m_DefaultFontChoosePushButton_clicked()
 
 void MOX::on_m_DefaultFontRestorePushButton_clicked()
 {
-    m_EditedDefaultFont = QApplication::font();
-    showFont(m_DefaultFontLineEdit, m_EditedDefaultFont);
+    m_EditedDefaultFont = Monitor::instance().systemFont();
+    showFont(m_DefaultFontLineEdit, m_EditedDefaultFont, true);
     updateFontBits();
 }
 
@@ -713,6 +733,45 @@ void MOX::on_m_ReportFontChoosePushButton_clicked()
         showFont(m_ReportFontUseLineEdit, font);
     }
     updateReportBits();
+}
+
+void MOX::showReportPrinter()
+{
+    m_ReportPrinterUseLineEdit->setText(printerDescription(m_EditedReportPrinter));
+    m_ReportPrinterUseLineEdit->setToolTip(m_ReportPrinterUseLineEdit->text());
+    m_ReportPrinterUseLineEdit->setCursorPosition(0);
+}
+
+void MOX::on_m_ReportPrinterChoosePushButton_clicked()
+{
+    QPrinter printer;
+    if (!m_EditedReportPrinter.isEmpty())
+        applyPrinterSettingsString(m_EditedReportPrinter, &printer);
+    if (!DialogRunner::runPrintDialog(&printer, this))
+        return;
+    const QString settings = printerSettingsString(printer);
+    if (settings == m_EditedReportPrinter)
+        return;
+    m_EditedReportPrinter = settings;
+    showReportPrinter();
+    setChangeBit(17, m_EditedReportPrinter != Monitor::instance().reportPrinter());
+}
+
+void MOX::fillDefaultReportPrinter()
+{
+    // Once per run, for every window.
+    static bool pending = true;
+    if (!pending || !m_EditedReportPrinter.isEmpty() ||
+        !m_ReportPrinterUseLineEdit->text().isEmpty())
+        return;
+    // Without a printer there is nothing to offer; a later show tries again.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return;
+    const QPrinter printer(info);
+    m_EditedReportPrinter = printerSettingsString(printer);
+    showReportPrinter();
+    pending = false;
 }
 
 void MOX::on_m_SettingsClearPushButton_clicked()

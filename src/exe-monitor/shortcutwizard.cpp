@@ -1378,8 +1378,9 @@ void ShortcutWizard::on_m_LocalWorkingDirectoryPushButton_clicked()
     request.parent = this;
     request.title = tr("Choose a working directory");
     const QString current = m_LocalWorkingDirectoryLineEdit->text();
-    request.directory = !current.isEmpty() && QFileInfo(current).isDir()
-                            ? current
+    const QFileInfo info(current);
+    request.directory = !current.isEmpty() && info.exists()
+                            ? info.absoluteFilePath()
                             : QCoreApplication::applicationDirPath();
     const QStringList chosen = DialogRunner::runFileDialog(request);
     const QString path = chosen.isEmpty() ? QString() : nativeFilePath(chosen.first());

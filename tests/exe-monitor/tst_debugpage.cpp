@@ -87,6 +87,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void recordAndReplayInTwoWindows();
+    void windowOpenedWhileRecording_data();
+    void windowOpenedWhileRecording();
     void extension_data();
     void extension();
     void emptyNameRecordsNothing();
@@ -171,6 +173,45 @@ void TestDebugPage::recordAndReplayInTwoWindows()
     QCOMPARE(loggingState(first), QStringLiteral("idle"));
     QVERIFY(second.m_LoggingProgressBar->toolTip().isEmpty());
     QVERIFY(!second.m_LoggingProgressBar->isEnabled());
+}
+
+void TestDebugPage::windowOpenedWhileRecording_data()
+{
+    QTest::addColumn<bool>("fromCommandLine");
+    QTest::newRow("from another window") << false;
+    QTest::newRow("from the command line") << true;
+}
+
+// A window made while a session is recorded starts in the recording state
+// with the file being recorded, and goes idle when the recording stops.
+void TestDebugPage::windowOpenedWhileRecording()
+{
+    QFETCH(bool, fromCommandLine);
+    Monitor &monitor = Monitor::instance();
+    const QString log = QDir::toNativeSeparators(m_Dir.filePath("opened-later.log"));
+    QFile::remove(log);
+    if (fromCommandLine)
+        monitor.setRecordingFile(log);
+    else
+        monitor.startLogRecording(log, true);
+    QVERIFY(monitor.isRecording());
+    QCOMPARE(monitor.recordingFile(), log);
+
+    MOX window;
+    QCOMPARE(loggingState(window), QStringLiteral("recording"));
+    QCOMPARE(window.m_LoggingLineEdit->text(), log);
+    QVERIFY(window.m_LoggingRecordPushButton->isEnabled());
+    QVERIFY(window.m_LoggingPausePushButton->isEnabled());
+    QVERIFY(window.m_LoggingProgressBar->isEnabled());
+    QVERIFY(!window.m_LoggingNewPushButton->isEnabled());
+    QVERIFY(!window.m_LoggingOpenPushButton->isEnabled());
+
+    window.m_LoggingStopPushButton->click();
+    QVERIFY(!monitor.isRecording());
+    QVERIFY(monitor.recordingFile().isEmpty());
+    QCOMPARE(loggingState(window), QStringLiteral("idle"));
+    MOX later;
+    QCOMPARE(loggingState(later), QStringLiteral("idle"));
 }
 
 void TestDebugPage::extension_data()

@@ -63,6 +63,7 @@ private slots:
     void cleanup();
     void closeAsksOnceAndClosesEach();
     void closeAllClosesEvery();
+    void switchRaisesTheApplication_data();
     void switchRaisesTheApplication();
 };
 
@@ -134,8 +135,16 @@ void TestMonitorConnections::closeAllClosesEvery()
     QTRY_COMPARE_WITH_TIMEOUT(window->m_ConnectionsTableView->model()->rowCount(), 0, 10000);
 }
 
+void TestMonitorConnections::switchRaisesTheApplication_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("Switch") << false;
+    QTest::newRow("a double click on the row") << true;
+}
+
 void TestMonitorConnections::switchRaisesTheApplication()
 {
+    QFETCH(bool, doubleClick);
     auto *window = new MOX;
     window->show();
     connectApplication("orders");
@@ -145,8 +154,20 @@ void TestMonitorConnections::switchRaisesTheApplication()
     QTRY_VERIFY(frontEnd->view() && frontEnd->view()->userInterfaceNode());
     window->activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == window);
-    selectAll(view);
-    window->m_ConnectionsSwitchPushButton->click();
+    if (doubleClick) {
+        window->m_ConnectionsPushButton->click();
+        QWidget *rows = view->viewport();
+        QTRY_VERIFY(rows->rect().contains(view->visualRect(view->model()->index(0, 0))));
+        const QRect cell = view->visualRect(view->model()->index(0, 0));
+        QSignalSpy doubleClicked(view, &QAbstractItemView::doubleClicked);
+        // The first click of the pair, then the second as a double click.
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(doubleClicked.size(), 1);
+    } else {
+        selectAll(view);
+        window->m_ConnectionsSwitchPushButton->click();
+    }
     QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != window);
     QVERIFY(m_Boxes.isEmpty());
 }

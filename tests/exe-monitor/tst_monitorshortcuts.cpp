@@ -9,11 +9,15 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "exe-monitor/mox.h"
+#include "exe-monitor/shortcutview.h"
 #include "exe-monitor/startupvalues.h"
 #include "terminal/moxterminal.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -46,6 +50,8 @@ private slots:
     void alternativeFileIsTheMainFile();
     void trayListsStoredShortcuts();
     void trayStartsAClone();
+    void windowStartsTheRowShown_data();
+    void windowStartsTheRowShown();
     void placeholders();
     void directStartInAutoMode();
 
@@ -126,6 +132,47 @@ void TestMonitorShortcuts::trayStartsAClone()
     monitor.on_m_SystemTrayMenu_triggered(entry);
     QApplication::processEvents();
     QCOMPARE(m_Boxes.size(), 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void TestMonitorShortcuts::windowStartsTheRowShown_data()
+{
+    QTest::addColumn<bool>("startButton");
+    QTest::newRow("Return on the row") << false;
+    QTest::newRow("Start") << true;
+}
+
+// The window starts the shortcut of the row it shows, whatever order its
+// list is sorted in.
+void TestMonitorShortcuts::windowStartsTheRowShown()
+{
+    QFETCH(bool, startButton);
+    Monitor &monitor = Monitor::instance();
+    MOX window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView *view = static_cast<QTableView *>(window.m_ShortcutsTableView);
+    view->sortByColumn(0, Qt::DescendingOrder);
+    int row = -1;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        if (view->model()->index(r, 0).data().toString() == QLatin1String("Web"))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    QVERIFY(monitor.shortcuts().indexByName(QStringLiteral("Web")).row() != row);
+    view->setFocus();
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+    m_Boxes.clear();
+    if (startButton)
+        window.m_StartPushButton->click();
+    else
+        QTest::keyClick(view, Qt::Key_Return);
+    // The HTTP shortcut without a URL says so: it was the one started.
+    QTRY_COMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text,
+             QStringLiteral("Some information needed are missing. Please check Web's settings."));
     QApplication::restoreOverrideCursor();
 }
 

@@ -6,6 +6,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
 #include "common/dialogrunner.h"
+#include "common/printertexts.h"
 #include "config/configurationmanager.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
@@ -20,8 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +101,11 @@ private slots:
     void immediateActionsShowTheBar();
     void clearSettings_data();
     void clearSettings();
+    void windowFollowsTheOverride();
+    void restoreDefaultFont();
+    void pingKeptAfterApply();
+    void reportPrinterChoose();
+    void defaultPrinterOnFirstShow();
 };
 
 void TestOptionsPage::initTestCase()
@@ -120,6 +129,9 @@ void TestOptionsPage::init()
     SettingsManager::instance().setSettingsDisabled(false);
     SettingsManager::instance().remove(QStringLiteral("Monitor"));
     Monitor::instance().setSecurityLevel(-1);
+    // An Apply keeps its ping time-out over later reloads: each test starts
+    // from the stored 60.
+    Monitor::instance().setFixedPingTimeout(60);
     Monitor::instance().loadOptions();
     m_Boxes.clear();
     m_Answer = QMessageBox::Ok;
@@ -129,6 +141,8 @@ void TestOptionsPage::init()
 void TestOptionsPage::cleanup()
 {
     m_Window.reset();
+    DialogRunner::setFontAnswerer({});
+    DialogRunner::setPrintAnswerer({});
 }
 
 void TestOptionsPage::parseRetryDelays_data()
@@ -516,6 +530,168 @@ void TestOptionsPage::clearSettings()
     page.setHtml("<html><body>after</body></html>");
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.first().first().toBool(), true);
+}
+
+// With the default font overridden and a font stored, the window takes the
+// applications' font; without the override it keeps the font it started
+// with, also when a font is stored. A window opened later does the same.
+void TestOptionsPage::windowFollowsTheOverride()
+{
+    Monitor &monitor = Monitor::instance();
+    const QFont startFont = monitor.systemFont();
+    QString family;
+    for (const QString &candidate : QFontDatabase::families()) {
+        if (candidate != startFont.family()) {
+            family = candidate;
+            break;
+        }
+    }
+    if (family.isEmpty())
+        QSKIP("only one font family is installed");
+    DialogRunner::setFontAnswerer([&](QFont *font, QWidget *) {
+        font->setFamily(family);
+        font->setPointSize(startFont.pointSize() + 5);
+        return true;
+    });
+    MOX &w = *m_Window;
+    QCOMPARE(w.font(), startFont);
+    w.m_DefaultFontCheckBox->setChecked(true);
+    w.m_DefaultFontChoosePushButton->click();
+    QCOMPARE(w.m_DefaultFontLineEdit->font().family(), family);
+    // Shown at the line edit's own size.
+    QCOMPARE(w.m_DefaultFontLineEdit->font().pointSizeF(),
+             QApplication::font(w.m_DefaultFontLineEdit).pointSizeF());
+    w.m_OptionsApplyPushButton->click();
+    QVERIFY(monitor.stateFlags() & Monitor::overrideDefaultFont);
+    QCOMPARE(monitor.font().family(), family);
+    QCOMPARE(w.font().family(), family);
+    QCOMPARE(w.font().pointSize(), startFont.pointSize() + 5);
+    {
+        MOX later;
+        QCOMPARE(later.font().family(), family);
+    }
+
+    w.m_DefaultFontCheckBox->setChecked(false);
+    w.m_OptionsApplyPushButton->click();
+    QVERIFY(!(monitor.stateFlags() & Monitor::overrideDefaultFont));
+    QVERIFY(!SettingsManager::instance().value("Monitor/Fonts/default").toString().isEmpty());
+    QCOMPARE(w.font(), startFont);
+    MOX later;
+    QCOMPARE(later.font(), startFont);
+    // The stored font stays the edited one, ready for the next override.
+    QCOMPARE(w.m_DefaultFontLineEdit->font().family(), family);
+}
+
+// Restore-font offers the font the program started with, and puts it in
+// as it is.
+void TestOptionsPage::restoreDefaultFont()
+{
+    Monitor &monitor = Monitor::instance();
+    MOX &w = *m_Window;
+    w.m_DefaultFontCheckBox->setChecked(true);
+    QVERIFY(!w.m_DefaultFontRestorePushButton->isEnabled());
+    DialogRunner::setFontAnswerer([](QFont *font, QWidget *) {
+        font->setPointSize(font->pointSize() + 7);
+        font->setBold(true);
+        return true;
+    });
+    w.m_DefaultFontChoosePushButton->click();
+    QVERIFY(w.m_DefaultFontLineEdit->text().contains("Bold"));
+    QVERIFY(w.m_DefaultFontRestorePushButton->isEnabled());
+    // In force, the chosen font is the applications' font, and still not
+    // the one the program started with.
+    w.m_OptionsApplyPushButton->click();
+    QVERIFY(QApplication::font().bold());
+    QVERIFY(w.m_DefaultFontLineEdit->text().contains("Bold"));
+    QVERIFY(w.m_DefaultFontRestorePushButton->isEnabled());
+    w.m_DefaultFontRestorePushButton->click();
+    QCOMPARE(w.m_DefaultFontLineEdit->font(), monitor.systemFont());
+    QCOMPARE(w.m_DefaultFontLineEdit->text(), fontDescription(monitor.systemFont()));
+    QCOMPARE(w.m_DefaultFontLineEdit->toolTip(), w.m_DefaultFontLineEdit->text());
+    QVERIFY(!w.m_DefaultFontRestorePushButton->isEnabled());
+    QVERIFY(applyEnabled());
+}
+
+// The ping time-out Apply set is in force from then on: a reload of the
+// options does not take it back from config.xml.
+void TestOptionsPage::pingKeptAfterApply()
+{
+    Monitor &monitor = Monitor::instance();
+    MOX &w = *m_Window;
+    w.m_PingSpinBox->setValue(90);
+    w.m_OptionsApplyPushButton->click();
+    QCOMPARE(attribute("pingTimeout"), QStringLiteral("90"));
+    QCOMPARE(monitor.pingTimeout(), 90);
+    config().setMonitorValue("pingTimeout", 30);
+    QVERIFY(config().save());
+    monitor.loadOptions();
+    QCOMPARE(monitor.pingTimeout(), 90);
+    QCOMPARE(w.m_PingSpinBox->value(), 90);
+    QVERIFY(applyDisabled());
+}
+
+// Choose sets the print dialog up from the chosen printer and takes back
+// what it answers; a cancelled or unchanged answer changes nothing.
+void TestOptionsPage::reportPrinterChoose()
+{
+    MOX &w = *m_Window;
+    w.m_ReportPrinterUseRadioButton->setChecked(true);
+    QVERIFY(w.m_ReportPrinterChoosePushButton->isEnabled());
+    w.m_ReportPrinterUseLineEdit->clear();
+    const QString before = w.m_ReportPrinterUseLineEdit->text();
+    QList<int> copiesSeen;
+    bool accept = false;
+    DialogRunner::setPrintAnswerer([&](QPrinter *printer, QWidget *parent) {
+        copiesSeen.append(printer->copyCount());
+        if (parent != &w)
+            return false;
+        printer->setCopyCount(3);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return accept;
+    });
+    w.m_ReportPrinterChoosePushButton->click();
+    QCOMPARE(copiesSeen.size(), 1);
+    QCOMPARE(w.m_ReportPrinterUseLineEdit->text(), before);
+
+    accept = true;
+    w.m_ReportPrinterChoosePushButton->click();
+    QPrinter expected;
+    expected.setCopyCount(3);
+    expected.setPageOrientation(QPageLayout::Landscape);
+    const QString settings = printerSettingsString(expected);
+    QCOMPARE(w.m_ReportPrinterUseLineEdit->text(), printerDescription(settings));
+    QVERIFY(w.m_ReportPrinterUseLineEdit->text().contains("Landscape"));
+    QCOMPARE(w.m_ReportPrinterUseLineEdit->toolTip(), w.m_ReportPrinterUseLineEdit->text());
+    QCOMPARE(w.m_ReportPrinterUseLineEdit->cursorPosition(), 0);
+    QVERIFY(applyEnabled());
+
+    // The next dialog starts from the printer chosen.
+    w.m_ReportPrinterChoosePushButton->click();
+    QCOMPARE(copiesSeen.last(), 3);
+    w.m_OptionsApplyPushButton->click();
+    QCOMPARE(attribute("reportPrinter"), settings);
+    QCOMPARE(attribute("reportPrinterBehavior"), QStringLiteral("3"));
+    QCOMPARE(Monitor::instance().reportPrinter(), settings);
+    QCOMPARE(w.m_ReportPrinterUseLineEdit->text(), printerDescription(settings));
+    QVERIFY(applyDisabled());
+}
+
+// The first show of the Options page offers the default printer when none
+// is chosen; with no printer on the system the field stays empty.
+void TestOptionsPage::defaultPrinterOnFirstShow()
+{
+    MOX &w = *m_Window;
+    QVERIFY(w.m_ReportPrinterUseLineEdit->text().isEmpty());
+    w.m_OptionsPushButton->click();
+    QCOMPARE(w.m_PageStackedWidget->currentWidget(), w.m_OptionsPage);
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        QVERIFY(w.m_ReportPrinterUseLineEdit->text().isEmpty());
+    else
+        QCOMPARE(w.m_ReportPrinterUseLineEdit->text(),
+                 printerDescription(printerSettingsString(QPrinter(printer))));
+    // Nothing the user changed: Apply stays off.
+    QVERIFY(applyDisabled());
 }
 
 MOX_TEST_MAIN(TestOptionsPage)

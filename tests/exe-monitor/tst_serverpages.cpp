@@ -10,6 +10,9 @@
 #include "view/widget/wwebengineview.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -46,6 +49,7 @@ private slots:
     void namesAndSizes();
     void promptOncePerSession();
     void closePromptDialog();
+    void loginShowsThePage();
     void endPageOncePerSession();
     void signOnEndsAtTheApplication();
     void signOnRejected();
@@ -127,6 +131,35 @@ void tst_ServerPages::closePromptDialog()
     QCOMPARE(closing.size(), 1);
     QVERIFY(monitor.promptSessions().isEmpty());
     QTRY_VERIFY(openDialogs<PromptDialog>().isEmpty());
+}
+
+// Login swaps the message and the buttons for the server's page, which
+// fills the box; any other button leaves the box as it is.
+void tst_ServerPages::loginShowsThePage()
+{
+    const QUrl url(QStringLiteral("http://127.0.0.1:1/login"));
+    PromptDialog prompt(shortcut(), url, QStringLiteral("S1"));
+    auto *label = prompt.findChild<QLabel *>();
+    auto *buttons = prompt.findChild<QDialogButtonBox *>();
+    QVERIFY(label && buttons);
+    const QMargins margins = prompt.layout()->contentsMargins();
+
+    prompt.loadUrl(prompt.quitButton());
+    QVERIFY(!label->isHidden());
+    QVERIFY(!buttons->isHidden());
+    QVERIFY(prompt.webView()->isHidden());
+    QCOMPARE(prompt.layout()->indexOf(prompt.webView()), -1);
+    QCOMPARE(prompt.layout()->contentsMargins(), margins);
+
+    prompt.loginButton()->click();
+    QVERIFY(label->isHidden());
+    QVERIFY(buttons->isHidden());
+    QVERIFY(!prompt.webView()->isHidden());
+    QVERIFY(prompt.layout()->indexOf(prompt.webView()) >= 0);
+    QCOMPARE(prompt.layout()->contentsMargins(), QMargins());
+    // The shortcut's user goes with the request.
+    QTRY_COMPARE(prompt.webView()->page()->requestedUrl().path(), url.path());
+    QCOMPARE(prompt.webView()->page()->requestedUrl().userName(), QStringLiteral("ada"));
 }
 
 void tst_ServerPages::endPageOncePerSession()

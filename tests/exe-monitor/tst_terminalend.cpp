@@ -8,11 +8,13 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "exe-monitor/mox.h"
 #include "exe-monitor/terminalsmodel.h"
 #include "terminal/moxterminal.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,20 +25,69 @@ class TestTerminalEnd : public QObject
 
 private slots:
     void initTestCase();
+    void windowClosesAllTerminals();
     void terminalsHoldTheEnd();
 
 private:
     MonitorConfigurationHost m_Host;
     QTemporaryDir m_Dir;
     QList<MessageBoxManager::Request> m_Boxes;
+    QMessageBox::StandardButton m_Answer = QMessageBox::No;
 };
 
 void TestTerminalEnd::initTestCase()
 {
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
         m_Boxes.append(r);
-        return QMessageBox::No;
+        return m_Answer;
     });
+}
+
+// The window's Close All asks first; No keeps the terminal, Yes ends it.
+void TestTerminalEnd::windowClosesAllTerminals()
+{
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost));
+    const QString script = m_Dir.filePath(QStringLiteral("close-all.txt"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("wait 100000\n");
+    file.close();
+    qputenv("TRLTTY_STANDIN_SCRIPT", QFile::encodeName(script));
+    MOXTerminal::setTerminalProgramPath(QStringLiteral(MOX_TRLTTY_STANDIN));
+    DirectShortcut shortcut;
+    shortcut.setName(QStringLiteral("Term"));
+    shortcut.setPasswordRequired(false);
+    shortcut.setUserName(QStringLiteral("ann"));
+    shortcut.setHostName(QStringLiteral("127.0.0.1"));
+    shortcut.setTerminalPortUsed(true);
+    shortcut.setTerminalPort(host.serverPort());
+    QVERIFY(shortcut.start());
+    TerminalsModel &terminals = Monitor::instance().terminals();
+    QTRY_COMPARE(terminals.rowCount(), 1);
+    QPointer<MOXTerminal> runner = terminals.terminalAt(0);
+
+    MOX window;
+    QTRY_VERIFY(window.m_TerminalsCloseAllPushButton->isEnabled());
+    m_Answer = QMessageBox::No;
+    window.m_TerminalsCloseAllPushButton->click();
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.at(0).title, QStringLiteral("Ostrand Desktop Client - Close all terminals"));
+    QCOMPARE(
+        m_Boxes.at(0).text,
+        QStringLiteral("The terminals are still running. Are you sure to close all terminals ?"));
+    QCOMPARE(m_Boxes.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(m_Boxes.at(0).defaultButton, QMessageBox::No);
+    QCOMPARE(terminals.rowCount(), 1);
+
+    m_Answer = QMessageBox::Yes;
+    window.m_TerminalsCloseAllPushButton->click();
+    QCOMPARE(m_Boxes.size(), 2);
+    QCOMPARE(terminals.rowCount(), 0);
+    QTRY_VERIFY(!runner);
+    QVERIFY(!window.m_TerminalsCloseAllPushButton->isEnabled());
+    m_Answer = QMessageBox::No;
+    m_Boxes.clear();
 }
 
 void TestTerminalEnd::terminalsHoldTheEnd()

@@ -253,7 +253,7 @@ void TestTermination::signalEndsInOrder()
 
     if (scene == Scene::AboutBox) {
         QVERIFY(startMox(arguments));
-        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("About Ostrand Desktop Client")),
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Ostrand Desktop Client - About")),
                                  60000);
     } else {
         QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),

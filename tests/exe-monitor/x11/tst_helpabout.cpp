@@ -86,7 +86,7 @@ void TestHelpAbout::aboutBoxThenEnd_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("key");
     QTest::newRow("help, closed with Escape") << QStringList{"-h"} << "Escape";
-    QTest::newRow("version, OK pressed") << QStringList{"--version"} << "Return";
+    QTest::newRow("version, OK by its shortcut") << QStringList{"--version"} << "alt+o";
     QTest::newRow("unknown option") << QStringList{"--nosuch"} << "Escape";
     QTest::newRow("port out of range") << QStringList{"-p", "65536"} << "Escape";
 }
@@ -103,7 +103,7 @@ void TestHelpAbout::aboutBoxThenEnd()
     // Its own instance: the box must come from this start, not another's.
     mox.start(QStringLiteral(MOX_PROGRAM), arguments + QStringList{QStringLiteral("-n")});
     QVERIFY(mox.waitForStarted(30000));
-    const QString title = QStringLiteral("About Ostrand Desktop Client");
+    const QString title = QStringLiteral("Ostrand Desktop Client - About");
     QStringList boxes;
     QVERIFY(QTest::qWaitFor(
         [&] {

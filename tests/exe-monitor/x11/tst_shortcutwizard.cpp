@@ -5,6 +5,8 @@
 // values, custom login forms, and screenshots of the pages.
 #include "../../common/isolatedhome.h"
 #include "../../common/testfiles.h"
+#include "common/datafolders.h"
+#include "common/dialogrunner.h"
 #include "config/configurationmanager.h"
 #include "config/directshortcut.h"
 #include "config/httpshortcut.h"
@@ -167,6 +169,9 @@ private slots:
     void customLoginForms();
     void httpRegistryHoldsTheWholeShortcut();
     void buttonStyles();
+    void autoPortRange();
+    void workingDirectoryBrowse_data();
+    void workingDirectoryBrowse();
     void screenshots();
 };
 
@@ -1104,6 +1109,71 @@ void TestShortcutWizard::buttonStyles()
     // Every stage button is a square as wide as the "Optional:" caption.
     const int side = wizard.m_OptionalLabel->sizeHint().width();
     QCOMPARE(wizard.m_Stage1PushButton->minimumSize(), QSize(side, side));
+}
+
+// The two ends of the automatic port range push each other, inside the
+// spin boxes' range.
+void TestShortcutWizard::autoPortRange()
+{
+    ShortcutWizard wizard;
+    QSpinBox *low = wizard.m_ForwardingAutoMinSpinBox;
+    QSpinBox *high = wizard.m_ForwardingAutoMaxSpinBox;
+    low->setValue(2000);
+    QCOMPARE(high->value(), 65535);
+    high->setValue(3000);
+    QCOMPARE(low->value(), 2000);
+    low->setValue(4000);
+    QCOMPARE(high->value(), 4000);
+    high->setValue(1500);
+    QCOMPARE(low->value(), 1500);
+    high->setValue(10);
+    QCOMPARE(high->value(), 1025);
+    QCOMPARE(low->value(), 1025);
+    low->setValue(70000);
+    QCOMPARE(low->value(), 65535);
+    QCOMPARE(high->value(), 65535);
+}
+
+void TestShortcutWizard::workingDirectoryBrowse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    const QString folder = QFileInfo(m_Dir.path()).absoluteFilePath();
+    const QString program = QCoreApplication::applicationDirPath();
+    QTest::newRow("empty") << QString() << program;
+    QTest::newRow("a folder") << folder << folder;
+    QTest::newRow("a file") << file("tool.sh") << m_Dir.filePath("tool.sh");
+    QTest::newRow("missing") << m_Dir.filePath("gone/away") << program;
+}
+
+// The folder chooser starts where the field points when that exists, and
+// its answer comes back native with the cursor at the start; a cancelled
+// chooser leaves the field alone.
+void TestShortcutWizard::workingDirectoryBrowse()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    ShortcutWizard wizard;
+    wizard.m_LocalWorkingDirectoryLineEdit->setText(text);
+    DialogRunner::FileRequest seen;
+    QStringList answer;
+    DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &request) {
+        seen = request;
+        return answer;
+    });
+    wizard.m_LocalWorkingDirectoryPushButton->click();
+    QCOMPARE(seen.kind, DialogRunner::FileKind::OpenDirectory);
+    QCOMPARE(seen.title, QStringLiteral("Choose a working directory"));
+    QCOMPARE(seen.directory, start);
+    QCOMPARE(wizard.m_LocalWorkingDirectoryLineEdit->text(), text);
+
+    answer = {m_Dir.path()};
+    wizard.m_LocalWorkingDirectoryLineEdit->setCursorPosition(1);
+    wizard.m_LocalWorkingDirectoryPushButton->click();
+    DialogRunner::setFileAnswerer({});
+    QCOMPARE(wizard.m_LocalWorkingDirectoryLineEdit->text(), nativeFilePath(m_Dir.path()));
+    QCOMPARE(wizard.m_LocalWorkingDirectoryLineEdit->cursorPosition(), 0);
+    QVERIFY(!wizard.isMarked(wizard.m_LocalWorkingDirectoryLabel));
 }
 
 void TestShortcutWizard::screenshots()
