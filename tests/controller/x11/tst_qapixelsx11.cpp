@@ -11,8 +11,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
+
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -80,6 +83,11 @@ void TestQAPixelsX11::activeWindowHighlight()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
+    // Fusion shades a selected row from the highlight colour downwards; the
+    // check wants the highlight itself, as the flat Windows style paints it.
+    std::unique_ptr<QStyle> flat(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(flat);
+    items->setStyle(flat.get());
     QPalette palette = items->palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 120, 215));
     palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(120, 30, 30));
@@ -99,6 +107,7 @@ void TestQAPixelsX11::activeWindowHighlight()
                                     QItemSelectionModel::ClearAndSelect);
     items->viewport()->repaint();
     QCOMPARE(app.qa("checktableishighlighted", {str("t"), num(20), num(2)}), flag(0));
+    items->setStyle(nullptr);
 }
 
 MOX_TEST_MAIN(TestQAPixelsX11)
