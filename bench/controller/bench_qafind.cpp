@@ -48,10 +48,12 @@ struct Tree
     QA *qa = nullptr;
 };
 
+// Made in main, so that it goes before the application object.
+Tree *made = nullptr;
+
 Tree &tree()
 {
-    static Tree made;
-    return made;
+    return *made;
 }
 
 void BM_FindObject(benchmark::State &state)
@@ -94,5 +96,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Tree tree;
+    made = &tree;
     return runBenchmarks(argc, argv);
 }

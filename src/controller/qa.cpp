@@ -53,6 +53,21 @@ QList<QObject *> descendantsNamed(QObject *root, const QString &name)
     return root->findChildren<QObject *>(name, Qt::FindChildrenRecursively);
 }
 
+// The descendants named name in findChildren's order, leaving out the
+// subtrees of roots searched before: roots often lie inside each other (the
+// interface widget in its window), and each object is counted once.
+void collectNamed(const QObject *parent, const QString &name, const QSet<const QObject *> &searched,
+                  QList<QObject *> &found)
+{
+    for (QObject *child : parent->children()) {
+        if (searched.contains(child))
+            continue;
+        if (name.isNull() || child->objectName() == name)
+            found.append(child);
+        collectNamed(child, name, searched, found);
+    }
+}
+
 bool inheritsClass(QObject *object, const char *className)
 {
     return className && *className && object->inherits(className);
@@ -356,12 +371,21 @@ QObject *QA::findObject(const QString &name, const char *className, bool unique,
     }
 
     QObject *result = nullptr;
+    QSet<const QObject *> searched;
     for (QWidget *searchRoot : std::as_const(roots)) {
         if (!name.isNull() && searchRoot->objectName() == name) {
             count = 1;
             return searchRoot;
         }
-        const QList<QObject *> children = descendantsNamed(searchRoot, name);
+        // A root inside one searched before has nothing new.
+        bool inside = false;
+        for (const QObject *above = searchRoot->parent(); above && !inside; above = above->parent())
+            inside = searched.contains(above);
+        if (inside)
+            continue;
+        QList<QObject *> children;
+        collectNamed(searchRoot, name, searched, children);
+        searched.insert(searchRoot);
         if (!children.isEmpty() && !(className && *className) && children.first() != result) {
             count += int(children.size());
             return children.first();

@@ -579,6 +579,14 @@ void TestQAModule::errorsAndSmallCalls()
     const QByteArray typeCount = app->qa("getclientobjtypecount", {str("QPushButton")});
     QVERIFY2(typeCount.contains("{value \"" + QByteArray::number(buttons) + "\"}"),
              typeCount.constData());
+    // A root inside a window that is searched too: each button counts once.
+    QWidget *grid = formWidget(*app);
+    QVERIFY(grid);
+    grid->setObjectName(QStringLiteral("qaGridRoot"));
+    QCOMPARE(app->qa("setrootwidget", {str(grid->objectName())}),
+             reply({{s(1, grid->objectName().toUtf8())}}));
+    QCOMPARE(app->qa("getclientobjtypecount", {str("QPushButton")}), typeCount);
+    app->qa("setrootwidget", {str(uiWidget(*app)->objectName())});
 
     QCOMPARE(app->qa("testassert", {str("x")}), statusReply(0));
     QCOMPARE(app->qa("noderef", {str("addRef"), num(3)}), statusReply(0));
