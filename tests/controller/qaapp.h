@@ -46,9 +46,14 @@ public:
     // One "qa" call and the client's answer to it.
     QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
     {
+        return call(Call{"qa", function, params, 1});
+    }
+    // One call of any module and the client's answer to it.
+    QByteArray call(const Call &call)
+    {
         const int id = m_nextId;
         m_nextId += 100;
-        peer->send(callOrder(++m_order, id, Call{"qa", function, params, 1}));
+        peer->send(callOrder(++m_order, id, call));
         const qsizetype seen = m_seen;
         if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
             return QByteArray();

@@ -390,8 +390,9 @@ void TestQAModule::dispatch()
     } else {
         QCOMPARE(answer, expected);
     }
-    // A module of another name in capitals is not this one.
-    QCOMPARE(app->peer ? app->qa("getpid").contains("INTEGER") : false, true);
+    // The module's name is compared as it is: "QA" is another module.
+    const QByteArray other = app->call(Call{"QA", "getpid", {}, 1});
+    QVERIFY2(!other.isEmpty() && !other.contains("INTEGER"), other.constData());
 }
 
 void TestQAModule::closedOrDeletedViewAnswersMinusOne()
@@ -651,6 +652,19 @@ void TestQAModule::attributes()
     QCOMPARE(app->qa("setattribute", {str("id"), str("11"), str("qaNote"), str("changed")}),
              reply({{s(1, "")}, {i(2, -3)}}));
     QCOMPARE(app->qa("geterrors"), reply({{s(1, "1.found more than 1 object for twice:2")}}));
+    // A name that 500 widgets carry.
+    for (int k = 0; k < 500; ++k)
+        (new QWidget(formWidget(*app)))->setObjectName(QStringLiteral("many"));
+    QCOMPARE(app->qa("getattribute", {str("objectName"), str("many"), str("enabled")}),
+             reply({{s(1, "")}, {i(2, -3)}}));
+    QCOMPARE(app->qa("geterrors"), reply({{s(1, "1.found more than 1 object for many:500")}}));
+    // A node the runtime removed between two calls.
+    QCOMPARE(app->qa("getattribute", {str("id"), str("46"), str("text")}),
+             reply({{s(1, "M")}, {i(2, 0)}}));
+    app->order("{rn 46}");
+    QTRY_VERIFY(!app->view()->nodeById(46));
+    QCOMPARE(app->qa("getattribute", {str("id"), str("46"), str("text")}),
+             reply({{s(1, "")}, {i(2, -1)}}));
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("qaNote")}),
              reply({{s(1, "noted")}, {i(2, 0)}}));
 }
