@@ -1119,9 +1119,8 @@ void TestQAModule::menusAndFolders()
         app->qa("gettopmenuinfo", {str("getItemAttribute"), num(82), str("text")});
     const QByteArray key =
         QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText).toUtf8();
-    QVERIFY2(command.contains("Save\t" + key) || command.contains("&Save\t" + key),
-             command.constData());
-    QVERIFY2(command.contains(i(1, 1)), command.constData());
+    // The entry's text as the menu shows it, with the mnemonic its group gave.
+    QCOMPARE(command, reply({{s(0, "&Save\t" + key)}, {i(1, 1)}}));
     const QByteArray group =
         app->qa("gettopmenuinfo", {str("getItemAttribute"), num(81), str("text")});
     QVERIFY2(group.contains("File\"") && !group.contains("\t"), group.constData());
