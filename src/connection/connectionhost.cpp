@@ -46,12 +46,29 @@ bool ConnectionHost::isQAMode() const
     return false;
 }
 
-bool ConnectionHost::isQAModeActive() const
+namespace {
+
+bool (*qaActiveHook)() = nullptr;
+void (*qaNotifyHook)(const QString &) = nullptr;
+
+} // namespace
+
+void ConnectionHost::installQAState(bool (*isActive)(), void (*notify)(const QString &))
 {
-    return false;
+    qaActiveHook = isActive;
+    qaNotifyHook = notify;
 }
 
-void ConnectionHost::notifyQAConnections(const QString &) {}
+bool ConnectionHost::isQAModeActive() const
+{
+    return qaActiveHook && qaActiveHook();
+}
+
+void ConnectionHost::notifyQAConnections(const QString &text)
+{
+    if (qaNotifyHook)
+        qaNotifyHook(text);
+}
 
 void ConnectionHost::showWarning(const QString &title, const QString &text)
 {

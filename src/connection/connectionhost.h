@@ -39,6 +39,9 @@ public:
     virtual bool isQAModeActive() const;
     // A notification to the connections that run a QA session.
     virtual void notifyQAConnections(const QString &text);
+    // The QA module above this layer installs what the two defaults above
+    // answer with; until then no QA session runs.
+    static void installQAState(bool (*isActive)(), void (*notify)(const QString &text));
     // A queued, non-modal warning box.
     virtual void showWarning(const QString &title, const QString &text);
     // A queued box; its answer reaches the receiver's slot

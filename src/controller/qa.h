@@ -1,30 +1,188 @@
-// Module "qa", the front calls of test automation. Served so far: startqa,
-// which switches the process and the calling application into test mode,
-// and playeventlist, which hands a script to the event player. Every other
-// call is answered -1.
+// Module "qa", the front calls through which test programs in the runtime
+// inspect and drive the client: object lookup by name or node id, widget
+// attributes, tables, pixels, menus and folders, the QA error list, and the
+// process-wide QA mode that startqa switches on.
 #pragma once
 
 #include "controller/fcextension.h"
+#include "view/core/node.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QWidget;
+class TablePrivate;
+class WTableItem;
 
 class QA : public FCExtension
 {
     Q_OBJECT
 
 public:
-    using FCExtension::FCExtension;
+    QA(FCDispatcher *dispatcher, AUIConnection *connection);
+    ~QA() override;
 
+    // True when the function table holds exactly that (lower-case) name.
     bool hasFunction(const QString &name) const override;
+    // The View the calls work on: the one of the target procId, else the
+    // connection's own.
+    View *view() const override;
+    // Runs the dispatcher's current call; the handler answers.
     void callFunction(FCDispatcher *dispatcher);
 
-    // The procId that this module remote-controls; empty when none.
-    const QString &remoteControlTarget() const { return m_remoteControlTarget; }
-    // True once test automation was started in this process.
+    // The procId the calls work on; null for the connection's own View.
+    const QString &remoteControlTarget() const { return m_targetProcId; }
+
+    // The names the module serves, sorted.
+    static QStringList functionNames();
+
+    // True once test automation was started in this process; read under
+    // a lock of its own, from any thread.
     static bool isQAModeActive();
     static void setQAModeActive(bool active);
 
-private:
-    void startQA(FCDispatcher *dispatcher);
-    void playEventList(FCDispatcher *dispatcher);
+    // --- lookups (on the target View) ---
+    // The object search: by object name (null matches all) below the
+    // search roots, filtered by class; with unique, more than one match is
+    // a QA error. count gets the number counted.
+    QObject *findObject(const QString &name, const char *className, bool unique, int &count);
+    QWidget *findWidget(const QString &name);
+    // The lookups that answer the call with an error text when they fail.
+    // quiet: the caller answers instead.
+    NodePointer findTable(const QString &tabName, int tabId, bool quiet = false);
+    NodePointer findTableColumn(const QString &tabName, int columnId, bool quiet = false);
+    NodePointer findMatrix(int id, bool quiet = false);
 
-    QString m_remoteControlTarget;
+    // --- QA errors ---
+    void addError(View *view, const QString &text);
+    const QString &collectedErrors() const { return m_collectedErrors; }
+    // Every connection that runs a QA session (or remote-controls one)
+    // gets the text as QA error.
+    static void notifyAllConnections(const QString &text);
+
+    // --- check lines of the debug tree ---
+    // The test-library lines that check the attribute of the node to have
+    // that value; empty when the node gives none.
+    static QStringList checkLinesForNode(const NodePointer &node, const QString &attribute,
+                                         const QString &value);
+    static bool appendNodeCheckLine(const NodePointer &node, const char *keyAttribute,
+                                    QStringList &lines, const QString &attribute,
+                                    const QString &value);
+
+    // --- texts shared with the view layer ---
+    static QString actionAttribute(QAction *action, const QString &attribute);
+    static QString tableItemAttribute(WTableItem *item, const QString &attribute);
+
+    // --- image routines ---
+    // The visible row of the view as painted, in RGB32.
+    static QImage grabCellImage(TablePrivate *strategy, int row, int column);
+    // At least a third of the pixels within 3 of the palette's highlight.
+    static bool isMostlyColor(const QImage &image, QWidget *widget, bool inactive);
+    // Mean colour's name; empty for an image without pixels.
+    static QString averageColorName(const QImage &image);
+    // The image without its uniform border; empty when all border.
+    static QImage cropToContent(const QImage &image);
+    // The role the widget's visible background is painted with.
+    static int realBackgroundRole(QWidget *widget);
+
+signals:
+    void getFTCount();
+    void getFTImageListCount();
+    void getFTSnapshot();
+    void slowDownFT(int factor);
+
+public slots:
+    void onReturnFTCount(int count);
+    void onReturnFTSnapshot(const QString &snapshot);
+    void loggingStopped();
+    void sendLogFileReady();
+    void notifyQA(const QString &procId);
+    void qaLogSentCommand2VM(const QString &procId, const QString &command, int number);
+    void connectionRemoved(int id);
+    void viewDeleted(const View *view);
+    void raiseError(const QString &err);
+
+private:
+    using Handler = void (QA::*)();
+
+    static const QHash<QString, Handler> &functionTable();
+    int count() const { return paramCount(); }
+    int intParam(int i) const { return paramValue(i).toInt(); }
+    bool wrongCount(bool wrong);
+    int delay() const { return m_eventDelay < 0 ? 1000 : m_eventDelay; }
+    View *targetView() const { return view(); }
+    NodePointer nodeOf(int id) const;
+
+    // Functions another part of the module serves later: answered -1.
+    void notServedYet();
+
+    // core, lookups and errors
+    void startQA();
+    void playEventList();
+    void getErrors();
+    void testAssert();
+    void testRaiseError();
+    void setRootWidget();
+    void closeWidget();
+    void getWinId();
+    void getClientObjTypeCount();
+    void nodeRef();
+    void getPid();
+
+    // attributes
+    void accessAttribute(bool set);
+    void getAttribute() { accessAttribute(false); }
+    void setAttribute() { accessAttribute(true); }
+    void getToolTip();
+    void getFocusedWidgetName();
+    void getClientObjCount();
+    void getFontProperty();
+    void callWidgetMethod();
+    QObject *selectObject(const QString &kind, const QString &value);
+
+    // tables
+    void getTableAttributeById();
+    void getTableColumnInfo();
+    void getTableWidgetColumnAttribute();
+    void getTableFocusColumnRow();
+    void getTableCurrentRowData();
+    void getMatrixInfo();
+
+    // pixels
+    void checkTableIsHighlighted();
+    void checkMatrixIsHighlighted();
+    void grabTableCell();
+    void checkWidgetBackground();
+    void getWidgetBackground();
+    void getSystemColor();
+
+    // menus, folders, windows
+    void getStartMenuInfo();
+    void getTopMenuInfo();
+    void getFolderInfo();
+    void isNodeVisibleMdi();
+    void getPopupMenuInfo();
+    void updateActionFrameWidgetNames();
+    void isQActionIconNull();
+
+    QPointer<View> m_ownView;
+    QString m_targetProcId;
+    QString m_collectedErrors;
+    quint8 m_callFlags = 0;
+    int m_fileTransferSlowDown = 0;
+    QPointer<QWidget> m_rootWidget;
+    int m_eventDelay = -1;
+    NodePointer m_heldNode;
 };
+
+// The switch of get/setattribute "useQtFontDialog" (true at start).
+bool qaUseQtFontDialog();
+// A text as a double-quoted string of a check line.
+QString escapeCheckLineValue(const QString &text);
+// Writes the QA error file and ends the process with status 1; outside QA
+// mode the user sees the text first.
+[[noreturn]] void qaFatalError(const QString &text);

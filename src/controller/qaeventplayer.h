@@ -90,6 +90,8 @@ public:
     // The View's player error: it takes no more records, for the rest of
     // its life.
     static bool hasQAError(const View *view);
+    // Gives the View that mark (a QA error was reported on it).
+    void markQAError(View *view);
 
     // --- the script language ---
     // The tokens of a script, as the records carry them.
@@ -191,8 +193,6 @@ private:
     bool startSimulator(QADragDropEvent *event, const QPoint &start, const QPoint &end);
     void simulatorTimedOut(QADragDropEvent *event);
     QAExternalEvent *firstExternal() const;
-
-    void markQAError(View *view);
 
     int m_retryCount = 0;
     View *m_currentView = nullptr;

@@ -1,5 +1,6 @@
 #include "exe-monitor/qtsingleapplication.h"
 
+#include "controller/qa.h"
 #include "exe-monitor/monitor.h"
 #include "platform/localpeer.h"
 
@@ -38,7 +39,8 @@ bool QtSingleApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
 
     // Pairs are registered only by the test-automation player, in QA mode.
-    for (qsizetype i = 0; i < m_QAEventPairs.size(); ++i) {
+    const bool qaMode = !m_QAEventPairs.isEmpty() && QA::isQAModeActive();
+    for (qsizetype i = 0; qaMode && i < m_QAEventPairs.size(); ++i) {
         QAEventPair *pair = m_QAEventPairs.at(i);
         if (pair->receiver != receiver || pair->event != event)
             continue;

@@ -6,7 +6,7 @@
 #include "controller/frontcallhost.h"
 #include "controller/qaeventplayer.h"
 #include "exe-monitor/qtsingleapplication.h"
-#include "fcremote.h"
+#include "qaapp.h"
 #include "view/core/view.h"
 
 #include <QCheckBox>
@@ -170,88 +170,13 @@ T *widgetOf(View *view, int id)
 }
 
 // The stand-in's application of formTree, past its handshake.
-class QAApp
+class FormApp : public QAApp
 {
 public:
-    QAApp(quint16 port, const QString &procId, const QByteArray &tree = formTree, int awaited = 11)
-    {
-        RuntimePeer::Options options;
-        options.port = port;
-        options.frontEndId = frontEndId();
-        options.procId = procId;
-        peer = std::make_unique<RuntimePeer>(options);
-        peer->setScript(parseRuntimeScript(tree));
-        QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
-        peer->start();
-        if (!handshake.wait(5000))
-            return;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (CFEAui *candidate : CFEAui::frontEnds())
-                    if (candidate->procId() == procId && candidate->view() &&
-                        candidate->view()->nodeById(awaited))
-                        fe = candidate;
-                return !fe.isNull();
-            },
-            5000);
-    }
-    ~QAApp()
-    {
-        if (peer && peer->state() != RuntimePeer::State::Finished) {
-            QSignalSpy finished(peer.get(), &RuntimePeer::finished);
-            peer->send("meta Stop\n");
-            finished.wait(5000);
-        }
-    }
-
-    View *view() const { return fe ? fe->view() : nullptr; }
-
-    // One "qa" call and the client's answer to it.
-    QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
-    {
-        const int id = m_nextId;
-        m_nextId += 100;
-        peer->send(callOrder(++m_order, id, Call{"qa", function, params, 1}));
-        const qsizetype seen = m_seen;
-        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
-            return QByteArray();
-        const QByteArray answer = inner(peer->received().at(m_seen++).data);
-        peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
-                   "}}\n");
-        return answer;
-    }
-    QByteArray play(const QString &script, int delay = 0, int step = 0)
-    {
-        return qa("playeventlist", {str(script), num(delay), num(step)});
-    }
-    // An order of the runtime: the body inside "om N {...}".
-    void order(const QByteArray &body)
-    {
-        peer->send("om " + QByteArray::number(++m_order) + " {" + body + "}\n");
-    }
-    // Every event message the client sent since the last call, answered
-    // with an order that makes the application interactive again.
-    QString events()
-    {
-        QString all;
-        while (m_seen < peer->received().size()) {
-            const QByteArray data = peer->received().at(m_seen++).data;
-            if (!data.startsWith("event _om"))
-                continue;
-            all += normalizedEvents(data);
-            peer->send("om " + QByteArray::number(++m_order) +
-                       " {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
-        }
-        return all;
-    }
-
-    std::unique_ptr<RuntimePeer> peer;
-    QPointer<CFEAui> fe;
-
-private:
-    int m_order = 1;
-    int m_nextId = 1000;
-    qsizetype m_seen = 1;
+    FormApp(quint16 port, const QString &procId, const QByteArray &tree = formTree,
+            int awaited = 11)
+        : QAApp(port, procId, tree, awaited)
+    {}
 };
 
 bool playerIdle()
@@ -434,7 +359,7 @@ void TestQAPlayer::keySequence()
 
 void TestQAPlayer::scriptsTypeAndClick()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("typing"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("typing"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -487,7 +412,7 @@ void TestQAPlayer::timingFollowsTheRegistry()
     QFETCH(int, step);
     QFETCH(bool, firstIsTimer);
     QFETCH(bool, stepIsTimer);
-    QAApp app(m_listener->serverPort(), QStringLiteral("timing"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("timing"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -508,7 +433,7 @@ void TestQAPlayer::timingFollowsTheRegistry()
 
 void TestQAPlayer::errorDropsTheViewsRecords()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("failing"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("failing"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -599,7 +524,7 @@ void TestQAPlayer::badInput()
     QFETCH(QString, script);
     QFETCH(QString, error);
     QFETCH(QString, typed);
-    QAApp app(m_listener->serverPort(), QStringLiteral("bad"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("bad"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -618,7 +543,7 @@ void TestQAPlayer::badInput()
 
 void TestQAPlayer::waitTimesOut()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("waiting"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("waiting"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -655,7 +580,7 @@ void TestQAPlayer::waitTimesOut()
 
 void TestQAPlayer::sleepCarriesIntoTheNextScript()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("sleeping"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("sleeping"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -693,7 +618,7 @@ void TestQAPlayer::goneTargetsAreReported_data()
 void TestQAPlayer::goneTargetsAreReported()
 {
     QFETCH(QString, kind);
-    QAApp app(m_listener->serverPort(), QStringLiteral("gone"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("gone"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -737,7 +662,7 @@ void TestQAPlayer::goneTargetsAreReported()
 
 void TestQAPlayer::viewClosedMidScript()
 {
-    auto app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("closing"));
+    auto app = std::make_unique<FormApp>(m_listener->serverPort(), QStringLiteral("closing"));
     View *view = app->view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -754,7 +679,7 @@ void TestQAPlayer::viewClosedMidScript()
 
 void TestQAPlayer::checkBoxWords()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("boxes"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("boxes"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -783,7 +708,7 @@ void TestQAPlayer::checkBoxWords()
 
 void TestQAPlayer::commandWords()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("commands"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("commands"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);
@@ -807,7 +732,7 @@ void TestQAPlayer::commandWords()
 
 void TestQAPlayer::foldersSplittersAndMenus()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("containers"), containerTree, 66);
+    FormApp app(m_listener->serverPort(), QStringLiteral("containers"), containerTree, 66);
     View *view = app.view();
     QVERIFY(view);
     QTabWidget *tabs = nullptr;
@@ -850,7 +775,7 @@ void TestQAPlayer::foldersSplittersAndMenus()
 
     // An entry that no menu holds: the Return queued with it goes too, but
     // not the record behind it, here another application's.
-    QAApp other(m_listener->serverPort(), QStringLiteral("other"));
+    FormApp other(m_listener->serverPort(), QStringLiteral("other"));
     View *otherView = other.view();
     QVERIFY(otherView);
     // Its window is up before the menu opens: a window shown later closes it.
@@ -875,7 +800,7 @@ void TestQAPlayer::foldersSplittersAndMenus()
 
 void TestQAPlayer::nativeWheelWithoutWindowSystem()
 {
-    QAApp app(m_listener->serverPort(), QStringLiteral("wheel"));
+    FormApp app(m_listener->serverPort(), QStringLiteral("wheel"));
     View *view = app.view();
     QVERIFY(view);
     auto *first = widgetOf<QLineEdit>(view, 4);

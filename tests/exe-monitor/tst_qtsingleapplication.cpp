@@ -1,6 +1,8 @@
 // Event delivery of the client's application object: events registered by
-// the test-automation player arrive marked as coming from the window system.
+// the test-automation player arrive marked as coming from the window system,
+// once QA mode is on.
 #include "../common/isolatedhome.h"
+#include "controller/qa.h"
 #include "exe-monitor/qtsingleapplication.h"
 
 #include <QtTest>
@@ -39,6 +41,14 @@ void TestQtSingleApplication::registeredEventsAreSpontaneous()
 {
     auto *app = qobject_cast<QtSingleApplication *>(qApp);
     Receiver receiver;
+    // Outside QA mode a pair marks nothing.
+    QEvent early(QEvent::User);
+    app->addQAEventPair(&receiver, &early);
+    QCoreApplication::sendEvent(&receiver, &early);
+    QCOMPARE(receiver.spontaneous, QList<bool>{false});
+    receiver.spontaneous.clear();
+
+    QA::setQAModeActive(true);
     QEvent plain(QEvent::User);
     QCoreApplication::sendEvent(&receiver, &plain);
 

@@ -1,0 +1,97 @@
+// One application of the runtime stand-in past its handshake, for the
+// tests of the "qa" module: its calls and answers, the runtime's orders and
+// the events the client sends.
+#pragma once
+
+#include "../view/eventtext.h"
+#include "fcremote.h"
+
+class QAApp
+{
+public:
+    // tree: the runtime's first order; awaited: a node id that it makes.
+    QAApp(quint16 port, const QString &procId, const QByteArray &tree, int awaited)
+    {
+        RuntimePeer::Options options;
+        options.port = port;
+        options.frontEndId = frontEndId();
+        options.procId = procId;
+        peer = std::make_unique<RuntimePeer>(options);
+        peer->setScript(parseRuntimeScript(tree));
+        QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
+        peer->start();
+        if (!handshake.wait(5000))
+            return;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (CFEAui *candidate : CFEAui::frontEnds())
+                    if (candidate->procId() == procId && candidate->view() &&
+                        candidate->view()->nodeById(awaited))
+                        fe = candidate;
+                return !fe.isNull();
+            },
+            5000);
+    }
+    ~QAApp()
+    {
+        if (peer && peer->state() != RuntimePeer::State::Finished) {
+            QSignalSpy finished(peer.get(), &RuntimePeer::finished);
+            peer->send("meta Stop\n");
+            finished.wait(5000);
+        }
+    }
+
+    View *view() const { return fe ? fe->view() : nullptr; }
+
+    // One "qa" call and the client's answer to it.
+    QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
+    {
+        return call(Call{"qa", function, params, 1});
+    }
+    // One call of any module and the client's answer to it.
+    QByteArray call(const Call &call)
+    {
+        const int id = m_nextId;
+        m_nextId += 100;
+        peer->send(callOrder(++m_order, id, call));
+        const qsizetype seen = m_seen;
+        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
+            return QByteArray();
+        const QByteArray answer = inner(peer->received().at(m_seen++).data);
+        peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
+                   "}}\n");
+        return answer;
+    }
+    QByteArray play(const QString &script, int delay = 0, int step = 0)
+    {
+        return qa("playeventlist", {str(script), num(delay), num(step)});
+    }
+    // An order of the runtime: the body inside "om N {...}".
+    void order(const QByteArray &body)
+    {
+        peer->send("om " + QByteArray::number(++m_order) + " {" + body + "}\n");
+    }
+    // Every event message the client sent since the last call, answered
+    // with an order that makes the application interactive again.
+    QString events()
+    {
+        QString all;
+        while (m_seen < peer->received().size()) {
+            const QByteArray data = peer->received().at(m_seen++).data;
+            if (!data.startsWith("event _om"))
+                continue;
+            all += normalizedEvents(data);
+            peer->send("om " + QByteArray::number(++m_order) +
+                       " {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
+        }
+        return all;
+    }
+
+    std::unique_ptr<RuntimePeer> peer;
+    QPointer<CFEAui> fe;
+
+private:
+    int m_order = 1;
+    int m_nextId = 1000;
+    qsizetype m_seen = 1;
+};
