@@ -2,6 +2,7 @@
 
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
+#include "controller/qa.h"
 #include "exe-monitor/debugflags.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/proxystylesupport.h"
@@ -145,7 +146,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &t
     }
     switch (type) {
     case QtDebugMsg:
-        if (MoxDebug::any()) {
+        // Test runs read the client's debug lines in QA mode.
+        if (MoxDebug::any() || QA::isQAModeActive()) {
             std::fprintf(stdout, "%s\n", local.constData());
             std::fflush(stdout);
         }

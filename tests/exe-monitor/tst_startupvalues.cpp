@@ -1,6 +1,7 @@
 #include "../common/isolatedhome.h"
 #include "common/datafolders.h"
 #include "config/terminalprotocol.h"
+#include "controller/qa.h"
 #include "exe-monitor/debugflags.h"
 #include "exe-monitor/optionparser.h"
 #include "exe-monitor/startup.h"
@@ -350,6 +351,8 @@ void TestStartupValues::messageHandlerOutput_data()
                            << false;
     QTest::newRow("debug") << "debug" << QByteArray("d1\n")
                            << QByteArray("Warning: w1\nCritical: c1\n") << false;
+    QTest::newRow("QA mode") << "qa" << QByteArray("d1\n")
+                             << QByteArray("Warning: w1\nCritical: c1\n") << false;
     QTest::newRow("fatal") << "fatal" << QByteArray() << QByteArray("Fatal: f1\n") << true;
 }
 
@@ -359,6 +362,7 @@ void TestStartupValues::messageHandlerOutput()
     if (!childMode.isEmpty()) {
         qInstallMessageHandler(messageHandler);
         MoxDebug::tree = childMode == QLatin1String("debug");
+        QA::setQAModeActive(childMode == QLatin1String("qa"));
         if (childMode == QLatin1String("fatal"))
             qFatal("f1");
         qDebug("d1");
