@@ -1,6 +1,7 @@
 #include "exe-monitor/debugconsole.h"
 
 #include "common/defaultvalues.h"
+#include "config/configurationhost.h"
 #include "exe-monitor/monitor.h"
 
 #include <QApplication>
@@ -191,7 +192,7 @@ DebugConsole::DebugConsole(QWidget *parent, Qt::WindowFlags flags)
         closeButton->setEnabled(false);
     setWindowTitle(QStringLiteral("Ostrand Desktop Client") + tr(" - Debug Console"));
 
-    const int style = Monitor::instance().dialogsButtonsStyle();
+    const int style = ConfigurationHost::instance()->dialogsButtonsStyle();
     if (style != 2) {
         for (QPushButton *button : {m_ClearPushButton, m_ClosePushButton}) {
             button->setFlat(false);

@@ -231,9 +231,9 @@ NodeSelection::Highlight *NodeSelection::addHighlight(QWidget *w, const NodePoin
                     record->savedReverse = QStringLiteral("0");
                 }
                 record->reverseWasOn = record->savedReverse == QLatin1String("1");
-                node->Node::attributeChanged(aui::attr::reverse, record->reverseWasOn
-                                                                     ? QStringLiteral("0")
-                                                                     : QStringLiteral("1"));
+                node->attributeChanged(aui::attr::reverse, record->reverseWasOn
+                                                               ? QStringLiteral("0")
+                                                               : QStringLiteral("1"));
                 if (node->isAttributeSet(aui::attr::color))
                     node->getAttribute(record->savedColor, aui::attr::color);
                 node->afterUpdateDone();
@@ -290,11 +290,11 @@ void NodeSelection::applyCellHighlight(Highlight *record, bool on)
 {
     const NodePointer &v = record->cellNode;
     if (on) {
-        v->Node::attributeChanged(aui::attr::reverse,
-                                  record->reverseWasOn ? QStringLiteral("0") : QStringLiteral("1"));
+        v->attributeChanged(aui::attr::reverse,
+                            record->reverseWasOn ? QStringLiteral("0") : QStringLiteral("1"));
     } else {
-        v->Node::attributeChanged(aui::attr::reverse, record->savedReverse);
-        v->Node::attributeChanged(aui::attr::color, record->savedColor);
+        v->attributeChanged(aui::attr::reverse, record->savedReverse);
+        v->attributeChanged(aui::attr::color, record->savedColor);
     }
     v->afterUpdateDone();
 }

@@ -316,7 +316,8 @@ QVariant ModelTreeViewer::NodeListModel::headerData(int section, Qt::Orientation
 
 Qt::ItemFlags ModelTreeViewer::NodeListModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
+    // The root has no flags: Qt's model tester asks for none or drops.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 // --- the attribute list ---
@@ -445,7 +446,8 @@ QVariant ModelTreeViewer::AttributeListModel::headerData(int section, Qt::Orient
 
 Qt::ItemFlags ModelTreeViewer::AttributeListModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
+    // The root has no flags: Qt's model tester asks for none or drops.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 // --- the viewer ---
@@ -760,33 +762,39 @@ bool ModelTreeViewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_Tree && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        void (ModelTreeViewer::*action)() = nullptr;
         if (key->modifiers() & Qt::ControlModifier) {
             switch (key->key()) {
             case Qt::Key_C:
-                copyNodeToClipboard();
+                action = &ModelTreeViewer::copyNodeToClipboard;
                 break;
             case Qt::Key_F:
-                findNode();
+                action = &ModelTreeViewer::findNode;
                 break;
             case Qt::Key_I:
-                create42f();
+                action = &ModelTreeViewer::create42f;
                 break;
             case Qt::Key_L:
-                toggleLabelDebug();
+                action = &ModelTreeViewer::toggleLabelDebug;
                 break;
             case Qt::Key_V:
-                toggleVisible();
+                action = &ModelTreeViewer::toggleVisible;
                 break;
             case Qt::Key_Z:
-                toggleZ();
+                action = &ModelTreeViewer::toggleZ;
                 break;
             default:
                 break;
             }
         } else if ((key->modifiers() & Qt::AltModifier) && key->key() == Qt::Key_X) {
-            copyXPathBase();
+            action = &ModelTreeViewer::copyXPathBase;
         }
-        return false;
+        if (!action)
+            return false;
+        (this->*action)();
+        // Consumed: the tree's own Ctrl+C would put the row's text on the
+        // clipboard over the node string.
+        return true;
     }
     if (watched == m_Tree && event->type() == QEvent::ContextMenu) {
         const auto *context = static_cast<QContextMenuEvent *>(event);

@@ -206,7 +206,8 @@ QVariant WidgetTreeView::ObjectListModel::headerData(int section, Qt::Orientatio
 
 Qt::ItemFlags WidgetTreeView::ObjectListModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
+    // The root has no flags: Qt's model tester asks for none or drops.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 // --- the attribute model ---
@@ -342,7 +343,8 @@ QVariant WidgetTreeView::AttributeListModel::headerData(int section, Qt::Orienta
 
 Qt::ItemFlags WidgetTreeView::AttributeListModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
+    // The root has no flags: Qt's model tester asks for none or drops.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 // --- the inspector ---
