@@ -90,7 +90,15 @@ void BM_DebugTreeExpand(benchmark::State &state)
     const QModelIndex root = model.index(0, 0, QModelIndex());
     tree.expand(root);
     QApplication::processEvents();
-    const QModelIndex list = model.index(0, 0, root);
+    // The front end puts nodes of its own beside it: found by its id.
+    QModelIndex list;
+    for (int row = 0; row < model.rowCount(root); ++row)
+        if (model.index(row, 0, root).internalId() == 1)
+            list = model.index(row, 0, root);
+    if (model.rowCount(list) != Values) {
+        state.SkipWithError("no value list");
+        return;
+    }
     for (auto _ : state) {
         expandAndSize(tree, list);
         state.PauseTiming();
