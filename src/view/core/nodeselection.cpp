@@ -10,12 +10,19 @@
 #include "view/fields/nvalue.h"
 #include "view/nodes/boxcontainer.h"
 #include "view/nodes/ngroup.h"
+#include "view/tables/ntable.h"
+#include "view/tables/ntablecolumn.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wboxlayout.h"
 #include "view/widget/wgroupbox.h"
+#include "view/widget/wtablemodel.h"
 
 #include <QTimerEvent>
 #include <QWidget>
+
+#include <QWidget>
+#include <limits>
 
 namespace {
 
@@ -237,6 +244,12 @@ NodeSelection::Highlight *NodeSelection::addHighlight(QWidget *w, const NodePoin
                 if (node->isAttributeSet(aui::attr::color))
                     node->getAttribute(record->savedColor, aui::attr::color);
                 node->afterUpdateDone();
+                if (WTableItem *item = cellItem(node)) {
+                    record->tableItem = item;
+                    item->setFlag(WTableItem::debugHighlight, true);
+                    item->setFlag(WTableItem::changed, true);
+                    item->commit();
+                }
             }
         } else {
             record->fieldWidget = w;
@@ -297,6 +310,37 @@ void NodeSelection::applyCellHighlight(Highlight *record, bool on)
         v->attributeChanged(aui::attr::color, record->savedColor);
     }
     v->afterUpdateDone();
+    if (record->tableItem) {
+        // The cell's item may have been refilled meanwhile: looked up again.
+        if (WTableItem *item = cellItem(v)) {
+            item->setFlag(WTableItem::debugHighlight, on);
+            item->setFlag(WTableItem::changed, true);
+            if (!item->testFlag(WTableItem::locked))
+                item->commit();
+        }
+    }
+}
+
+WTableItem *NodeSelection::cellItem(const NodePointer &v)
+{
+    auto *value = dynamic_cast<NValue *>(v.get());
+    if (!value || !value->isArrayCell() || value->cellEditor())
+        return nullptr;
+    const Node *decoration = value->decoration();
+    if (decoration && qstrcmp(decoration->tag(), aui::tag::Image) == 0)
+        return nullptr;
+    const NodePointer list = v->parentNode();
+    const NodePointer column = list ? list->parentNode() : NodePointer();
+    auto *tableColumn = dynamic_cast<NTableColumn *>(column.get());
+    auto *table = dynamic_cast<NTable *>(column ? column->parentNode().get() : nullptr);
+    TablePrivate *strategy = table ? table->strategy() : nullptr;
+    WTableModel *model = strategy ? strategy->model() : nullptr;
+    if (!tableColumn || !model)
+        return nullptr;
+    const qint64 row = qint64(table->getOffset()) + v->indexInParent();
+    if (row > std::numeric_limits<int>::max())
+        return nullptr;
+    return model->item(int(row), tableColumn->columnIndex());
 }
 
 void NodeSelection::dropHighlights(const NodePointer &selected, const NodePointer &node)

@@ -14,6 +14,7 @@
 
 class View;
 class QWidget;
+class WTableItem;
 
 class NodeSelection : public QObject
 {
@@ -52,6 +53,7 @@ public:
         NodePointer selectedNode;
         NodePointer highlightedNode;
         NodePointer cellNode;
+        QPointer<WTableItem> tableItem;
         bool savedAutoFill = false;
         QPalette savedPalette;
         bool savedEnabled = true;
@@ -76,6 +78,9 @@ private:
     void applyHighlight(Highlight *record, bool on);
     void applyCellHighlight(Highlight *record, bool on);
     void dropHighlights(const NodePointer &selected, const NodePointer &node);
+    // The item that shows a cell in its table's view, while no editor of its
+    // own shows it; null otherwise.
+    static WTableItem *cellItem(const NodePointer &value);
     void restartBlinking();
     bool hosted() const;
 

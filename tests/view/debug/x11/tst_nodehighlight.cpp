@@ -11,6 +11,7 @@
 #include "view/nodes/boxcontainer.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wboxlayout.h"
+#include "view/widget/wtablemodel.h"
 
 #include <QApplication>
 #include <QTimerEvent>
@@ -212,8 +213,20 @@ void TestNodeHighlight::tableCellsReversed()
         }
     }
     QCOMPARE(reversed, 1);
-    for (int i = 0; i < 9; ++i)
+    // The cells' items carry the debug mark, red in the view, at the odd
+    // steps; at the end none.
+    const QList<NodeSelection::Highlight *> records = selection.highlights();
+    for (const NodeSelection::Highlight *record : records)
+        QVERIFY(record->tableItem);
+    WTableItem *item = records.first()->tableItem;
+    QVERIFY(item->testFlag(WTableItem::debugHighlight));
+    QCOMPARE(item->backgroundColor(), QColor(Qt::red));
+    for (int i = 0; i < 9; ++i) {
         step(selection);
+        for (const NodeSelection::Highlight *record : records)
+            QCOMPARE(record->tableItem->testFlag(WTableItem::debugHighlight), i % 2 == 1);
+    }
+    QVERIFY(item->backgroundColor() != QColor(Qt::red));
     QCOMPARE(selection.blinkTimerId(), 0);
     QString reverse;
     view->nodeById(45)->getAttribute(reverse, aui::attr::reverse);
