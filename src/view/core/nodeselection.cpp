@@ -21,7 +21,6 @@
 #include <QTimerEvent>
 #include <QWidget>
 
-#include <QWidget>
 #include <limits>
 
 namespace {
