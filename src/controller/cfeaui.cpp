@@ -21,6 +21,7 @@
 #include "controller/pingmanager.h"
 #include "platform/systemidentity.h"
 #include "view/core/auivocabulary.h"
+#include "view/core/debugtools.h"
 #include "view/core/view.h"
 
 #include <QApplication>
@@ -436,6 +437,7 @@ bool CFEAui::parseMessage(const QString &text)
 {
     // The orders may open a window beside the field that has the focus now.
     m_view->setPreviousField(m_view->currentFocusWidget());
+    const quint64 registeredBefore = m_view->registeredNodeCount();
     if (!m_parser->parse(text))
         return false;
     if (m_view->isFailed()) {
@@ -455,6 +457,8 @@ bool CFEAui::parseMessage(const QString &text)
     const NodePointer &root = m_view->userInterfaceNode();
     if (m_view->isStopped() || m_view->isEnded() || !root || root->flags().removed)
         return false;
+    if (DebugTools *tools = DebugTools::instance())
+        tools->refreshViews(m_view, m_view->registeredNodeCount() != registeredBefore);
     runPendingFunctionCall();
     return true;
 }

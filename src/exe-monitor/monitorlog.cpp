@@ -3,10 +3,9 @@
 #include "exe-monitor/monitor.h"
 
 #include "common/logwriter.h"
+#include "exe-monitor/debugconsole.h"
 
 #include <QWidget>
-
-#include <utility>
 
 namespace {
 
@@ -91,16 +90,10 @@ void Monitor::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel le
     const ConsoleSwitch sw = consoleSwitch(type);
     const quint8 flags = sw.byte == 0 ? m_OptionFlags : m_ConsoleFlags;
     const bool switchedOn = sw.byte == -1 || (flags & sw.bit);
-    if (switchedOn && int(level) <= m_ConsoleMinimumLevel && m_DebugConsole &&
-        m_DebugConsole->isVisible()) {
-        // The console is found by its slot's name; a console without it is
-        // said once, not silently skipped.
-        static bool missingReported = false;
-        if (!QMetaObject::invokeMethod(m_DebugConsole.data(), "appendLog", Qt::DirectConnection,
-                                       Q_ARG(LogMessage::MessageType, type),
-                                       Q_ARG(QString, message), Q_ARG(QString, sourceIdent)) &&
-            !std::exchange(missingReported, true))
-            qWarning("The debug console has no slot appendLog: its log is not shown.");
+    if (switchedOn && int(level) <= m_ConsoleMinimumLevel) {
+        auto *console = qobject_cast<DebugConsole *>(m_DebugConsole.data());
+        if (console && console->isVisible())
+            console->appendLog(type, message, sourceIdent);
     }
 
     if ((m_OptionFlags & recording) && m_LogRecorder)

@@ -4,12 +4,14 @@
 #include "common/datafolders.h"
 #include "controller/qa.h"
 #include "exe-monitor/debugflags.h"
+#include "exe-monitor/globaleventfilter.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/proxystylesupport.h"
 #include "exe-monitor/qtsingleapplication.h"
 #include "exe-monitor/startupvalues.h"
 #include "exe-monitor/terminationsignal.h"
 #include "platform/automationfrontend.h"
+#include "view/debug/debugwindows.h"
 #include "view/fields/fwidget.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wdatetimeedit.h"
@@ -58,8 +60,8 @@ void readDebugSwitches()
         MoxDebug::interfaceDebug = true;
     if (isSet("MOX_QADEBUG"))
         MoxDebug::qa = true;
-    // MOX_EVENTDEBUG names event types for the global event filter of the
-    // debugging tools, which installs itself from that list.
+    // MOX_EVENTDEBUG is read by the input event logger once the
+    // application exists.
 }
 
 } // namespace
@@ -222,6 +224,15 @@ int moxMain(int argc, char **argv)
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::requested, &monitor, &Monitor::terminate);
     monitor.init(values);
+    GlobalEventFilter::installFromEnvironment();
+    // The debugging windows answer the debug clicks only in debug mode:
+    // otherwise those clicks stay ordinary right clicks.
+    static DebugWindows debugWindows;
+    const auto installDebugWindows = [](bool on) {
+        DebugTools::install(on ? &debugWindows : nullptr);
+    };
+    installDebugWindows(monitor.isDebug());
+    QObject::connect(&monitor, &Monitor::debugChanged, &monitor, installDebugWindows);
     if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
         monitor.checkBeforeEnd();
         s_stage = Stage::Ended;

@@ -4,25 +4,43 @@
 #include "../common/isolatedhome.h"
 #include "common/logmessage.h"
 #include "config/settingsmanager.h"
+#include "exe-monitor/debugconsole.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QThread>
 #include <QtTest>
 
-class Console : public QWidget
+// The console's Global view read back: "colour|text|log" per line.
+class Console : public DebugConsole
 {
-    Q_OBJECT
-public slots:
-    void appendLog(LogMessage::MessageType type, const QString &text, const QString &source)
-    {
-        lines.append(QStringLiteral("%1|%2|%3").arg(int(type)).arg(text, source));
-    }
-
 public:
-    QStringList lines;
+    QStringList lines() const
+    {
+        QStringList found;
+        const QTextDocument *document = m_GlobalTextEdit->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            const qsizetype named = text.lastIndexOf(QLatin1String(" : "));
+            if (text.isEmpty() || named < 0)
+                continue;
+            const qsizetype stamp = text.lastIndexOf(QLatin1Char(':'), named - 1);
+            const QColor colour = block.begin().fragment().charFormat().foreground().color();
+            found << QStringLiteral("%1|%2|%3")
+                         .arg(colour.name(), text.mid(named + 3),
+                              text.mid(stamp + 1, named - stamp - 1));
+        }
+        return found;
+    }
 };
+
+QString colourOf(int type)
+{
+    return DebugConsole::colorOfKind(LogMessage::MessageType(type)).name();
+}
 
 class TestLogRouting : public QObject
 {
@@ -70,14 +88,14 @@ void TestLogRouting::console()
     console.show();
     monitor.writeLog(LogMessage::MessageType(type), LogMessage::MessageLevel(level),
                      QStringLiteral("text"), QStringLiteral("4"));
-    QCOMPARE(console.lines,
-             shown ? QStringList{QStringLiteral("%1|text|4").arg(type)} : QStringList());
+    QCOMPARE(console.lines(),
+             shown ? QStringList{QStringLiteral("%1|text|4").arg(colourOf(type))} : QStringList());
 
     // A hidden console is not written to.
     console.hide();
     monitor.writeLog(LogMessage::Comment, LogMessage::Lowest, QStringLiteral("x"),
                      QStringLiteral("4"));
-    QCOMPARE(console.lines.size(), shown ? 1 : 0);
+    QCOMPARE(console.lines().size(), shown ? 1 : 0);
 }
 
 void TestLogRouting::sessionLog()
@@ -97,7 +115,7 @@ void TestLogRouting::sessionLog()
     monitor.setRecordingFile(QString());
     monitor.writeLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("after"),
                      QStringLiteral("3"));
-    QVERIFY(console.lines.isEmpty());
+    QVERIFY(console.lines().isEmpty());
 
     QFile log(file);
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -128,8 +146,8 @@ void TestLogRouting::recordsFromWorkerThreads()
     QVERIFY(worker->wait(5000));
     delete worker;
     // Queued to the GUI thread.
-    QVERIFY(console.lines.isEmpty());
-    QTRY_COMPARE(console.lines, QStringList{"4|om|9"});
+    QVERIFY(console.lines().isEmpty());
+    QTRY_COMPARE(console.lines(), QStringList{colourOf(4) + "|om|9"});
 }
 
 void TestLogRouting::traceOutsideQaMode()
@@ -142,7 +160,7 @@ void TestLogRouting::traceOutsideQaMode()
     monitor.setRecordingFile(dir.filePath(QStringLiteral("t.log")));
     monitor.trace(QStringLiteral("hello"), "func", "a/b/c.cpp", 12);
     monitor.setRecordingFile(QString());
-    QVERIFY(console.lines.isEmpty());
+    QVERIFY(console.lines().isEmpty());
     QFile log(dir.filePath(QStringLiteral("t.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("LOGVERSION=2\n"));

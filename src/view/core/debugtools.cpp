@@ -21,3 +21,5 @@ void DebugTools::install(DebugTools *tools)
 {
     s_installed = tools;
 }
+
+void DebugTools::refreshViews(View *, bool) {}

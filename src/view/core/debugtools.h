@@ -18,4 +18,7 @@ public:
 
     virtual void showModelTreeViewer(View *view, int nodeId) = 0;
     virtual void showWidgetTreeView(View *view, QWidget *widget) = 0;
+    // After a runtime message: the visible windows of the View follow its
+    // tree; nodesAdded tells that the message added nodes.
+    virtual void refreshViews(View *view, bool nodesAdded);
 };

@@ -1,18 +1,67 @@
 #include "view/core/nodeselection.h"
 
+#include "common/timermanager.h"
+#include "common/widgetutils.h"
+#include "controller/auiconnection.h"
+#include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
+#include "view/nodes/boxcontainer.h"
+#include "view/nodes/ngroup.h"
+#include "view/tables/ntable.h"
+#include "view/tables/ntablecolumn.h"
+#include "view/tables/tableprivate.h"
+#include "view/widget/wbasegrid.h"
+#include "view/widget/wboxlayout.h"
+#include "view/widget/wgroupbox.h"
+#include "view/widget/wtablemodel.h"
 
-#include <QFrame>
 #include <QTimerEvent>
+#include <QWidget>
+
+#include <limits>
 
 namespace {
 
-constexpr int blinkInterval = 500;
+constexpr int blinkInterval = 200;
+constexpr int lastBlinkStep = 8;
+
+bool hasTag(const NodePointer &node, const char *tag)
+{
+    return node && qstrcmp(node->tag(), tag) == 0;
+}
+
+NodePointer valueListOf(const NodePointer &node)
+{
+    for (const NodePointer &child : node->childNodes())
+        if (hasTag(child, aui::tag::ValueList))
+            return child;
+    return NodePointer();
+}
+
+FWidget *controllerOf(const NodePointer &node)
+{
+    auto *element = dynamic_cast<FormElement *>(node.get());
+    return element ? element->controller() : nullptr;
+}
+
+// The part of a field that takes the input: the editor inside a composite
+// field, else the field's widget itself.
+QWidget *editWidgetOf(const FWidget *controller)
+{
+    if (!controller)
+        return nullptr;
+    if (QWidget *focus = controller->focusWidget())
+        return focus;
+    return controller->widget();
+}
 
 } // namespace
 
 NodeSelection::NodeSelection(View *view)
-    : QObject(view)
+    : m_view(view)
 {
     if (view)
         connect(view, &View::nodeDeleted, this, &NodeSelection::removeNode);
@@ -21,6 +70,7 @@ NodeSelection::NodeSelection(View *view)
 NodeSelection::~NodeSelection()
 {
     clear();
+    TimerManager::stopTimer(m_view ? m_view->timerManager() : nullptr, m_blinkTimerId);
 }
 
 NodeSelection *NodeSelection::of(View *view)
@@ -30,7 +80,24 @@ NodeSelection *NodeSelection::of(View *view)
     // A child of the View, which keeps it until it goes.
     if (auto *existing = view->findChild<NodeSelection *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new NodeSelection(view);
+    auto *made = new NodeSelection(view);
+    made->setParent(view);
+    return made;
+}
+
+bool NodeSelection::hosted() const
+{
+    const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
+    return connection && connection->rendersInHostWidget();
+}
+
+void NodeSelection::addNode(const NodePointer &node)
+{
+    if (!node || m_nodes.contains(node))
+        return;
+    m_nodes.append(node);
+    if (!hosted())
+        highlight(node);
 }
 
 void NodeSelection::append(const NodePointer &node)
@@ -44,70 +111,293 @@ void NodeSelection::select(const NodePointer &node)
     if (!node)
         return;
     append(node);
-    Entry entry{node, nullptr};
-    placeFrame(entry);
-    if (entry.frame)
-        m_frames.append(entry);
-    if (!m_frames.isEmpty() && !m_blinkTimer)
-        m_blinkTimer = startTimer(blinkInterval);
+    if (!hosted())
+        highlight(node);
 }
 
-void NodeSelection::placeFrame(Entry &entry)
+void NodeSelection::highlight(const NodePointer &n)
 {
-    QWidget *widget = entry.node->widget();
-    QWidget *host = widget ? widget->parentWidget() : nullptr;
-    if (!host)
+    QWidget *w = n->widget();
+    const NodePointer parent = n->parentNode();
+    if (!w && hasTag(parent, aui::tag::FormField))
+        w = parent->widget();
+
+    NodePointer kind = n;
+    if (hasTag(n, aui::tag::Matrix) || hasTag(n, aui::tag::ValueList) ||
+        hasTag(n, aui::tag::TableColumn) || hasTag(parent, aui::tag::Matrix) ||
+        hasTag(parent, aui::tag::TableColumn)) {
+        NodePointer c =
+            hasTag(n, aui::tag::Matrix) || hasTag(n, aui::tag::TableColumn) ? n : parent;
+        if (hasTag(c, aui::tag::Matrix) || hasTag(c, aui::tag::TableColumn))
+            if (const NodePointer list = valueListOf(c))
+                c = list;
+        if (hasTag(c, aui::tag::ValueList)) {
+            selectValues(c, n);
+            if (!m_highlights.isEmpty())
+                restartBlinking();
+            return;
+        }
+        kind = c;
+    } else if (hasTag(n, aui::tag::Table)) {
+        for (const NodePointer &child : n->childNodes()) {
+            if (!hasTag(child, aui::tag::TableColumn))
+                break;
+            if (const NodePointer list = valueListOf(child))
+                selectValues(list, n);
+        }
+        if (!m_highlights.isEmpty())
+            restartBlinking();
         return;
-    auto *frame = new QFrame(host);
-    frame->setObjectName(QStringLiteral("NodeSelectionFrame"));
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->setFrameShape(QFrame::Box);
-    frame->setLineWidth(2);
-    frame->setStyleSheet(QStringLiteral("QFrame { color: red; background: transparent; }"));
-    frame->setGeometry(widget->geometry().adjusted(-2, -2, 2, 2));
-    frame->show();
-    frame->raise();
-    entry.frame = frame;
+    } else if (hasTag(n, aui::tag::Value)) {
+        selectValue(n, n);
+        if (!m_highlights.isEmpty())
+            restartBlinking();
+        return;
+    }
+
+    if (!w) {
+        if (!m_highlights.isEmpty())
+            restartBlinking();
+        return;
+    }
+    if (hasTag(kind, aui::tag::Group)) {
+        if (auto *group = dynamic_cast<NGroup *>(kind.get()))
+            if (WGroupBox *box = group->groupBox())
+                w = box;
+    }
+    if (hasTag(kind, aui::tag::Grid) || hasTag(kind, aui::tag::ScrollGrid) ||
+        hasTag(kind, aui::tag::Group)) {
+        auto *grid = qobject_cast<WBaseGrid *>(kind->layoutWidget());
+        if (grid)
+            grid->doDebugOn();
+        Highlight *record = addHighlight(w, kind, n);
+        record->grid = grid;
+    } else if (hasTag(kind, aui::tag::HBox) || hasTag(kind, aui::tag::VBox)) {
+        auto *box = dynamic_cast<BoxContainer *>(kind.get());
+        WBoxLayout *layout = box ? box->boxLayout() : nullptr;
+        if (layout)
+            layout->doDebugOn();
+        Highlight *record = addHighlight(w, kind, n);
+        record->boxLayout = layout;
+    } else {
+        addHighlight(w, kind, n);
+    }
+    restartBlinking();
 }
 
-void NodeSelection::clear()
+void NodeSelection::selectValues(const NodePointer &valueList, const NodePointer &selected)
 {
-    for (Entry &entry : m_frames)
-        delete entry.frame.data();
-    m_frames.clear();
-    m_nodes.clear();
-    if (m_blinkTimer) {
-        killTimer(m_blinkTimer);
-        m_blinkTimer = 0;
+    for (const NodePointer &child : valueList->childNodes())
+        if (hasTag(child, aui::tag::Value))
+            selectValue(child, selected);
+}
+
+void NodeSelection::selectValue(const NodePointer &v, const NodePointer &selected)
+{
+    const NodePointer list = v->parentNode();
+    const NodePointer container = list ? list->parentNode() : NodePointer();
+    auto *value = dynamic_cast<NValue *>(v.get());
+    // A Matrix that gives each cell a widget of its own shows no item view.
+    const bool inTableView = value && value->isArrayCell();
+    const bool perWidget = hasTag(container, aui::tag::Matrix) && !inTableView;
+    FWidget *controller = nullptr;
+    if (perWidget)
+        controller = controllerOf(v);
+    else
+        controller = value && value->cellEditor() ? value->cellEditor() : controllerOf(v);
+    QWidget *cellWidget = nullptr;
+    if (controller)
+        cellWidget = perWidget ? controller->widget() : editWidgetOf(controller);
+    if (inTableView) {
+        // Only an open cell editor is the cell's own widget; a cell without
+        // one blinks in reverse video.
+        addHighlight(value->cellEditor() ? cellWidget : nullptr, v, selected);
+        return;
+    }
+    if (controller && cellWidget)
+        addHighlight(cellWidget, v, selected);
+}
+
+NodeSelection::Highlight *NodeSelection::addHighlight(QWidget *w, const NodePointer &node,
+                                                      const NodePointer &selected)
+{
+    dropHighlights(selected, node);
+    auto *record = new Highlight;
+    record->selectedNode = selected;
+    record->highlightedNode = node;
+    if (hasTag(node, aui::tag::FormField) || hasTag(node, aui::tag::Value)) {
+        if (!w) {
+            if (hasTag(node, aui::tag::Value)) {
+                record->cellNode = node;
+                if (node->isAttributeSet(aui::attr::reverse)) {
+                    QString reverse;
+                    node->getAttribute(reverse, aui::attr::reverse);
+                    record->savedReverse = QString::number(reverse.toInt() != 0 ? 1 : 0);
+                } else {
+                    record->savedReverse = QStringLiteral("0");
+                }
+                record->reverseWasOn = record->savedReverse == QLatin1String("1");
+                node->attributeChanged(aui::attr::reverse, record->reverseWasOn
+                                                               ? QStringLiteral("0")
+                                                               : QStringLiteral("1"));
+                if (node->isAttributeSet(aui::attr::color))
+                    node->getAttribute(record->savedColor, aui::attr::color);
+                node->afterUpdateDone();
+                if (WTableItem *item = cellItem(node)) {
+                    record->tableItem = item;
+                    item->setFlag(WTableItem::debugHighlight, true);
+                    item->setFlag(WTableItem::changed, true);
+                    item->commit();
+                }
+            }
+        } else {
+            record->fieldWidget = w;
+            record->savedFieldWidgetEnabled = w->isEnabled();
+            w->setEnabled(true);
+            w = editWidgetOf(controllerOf(node));
+        }
+    }
+    if (w) {
+        record->widget = w;
+        record->savedPalette = w->palette();
+        record->savedAutoFill = w->autoFillBackground();
+        record->savedEnabled = w->isEnabled();
+        w->setEnabled(true);
+    }
+    m_highlights.prepend(record);
+    m_blinkCount = 0;
+    return record;
+}
+
+void NodeSelection::applyHighlight(Highlight *record, bool on)
+{
+    if (QWidget *w = record->widget.data()) {
+        if (on) {
+            const QPalette palette = w->palette();
+            setBackgroundColor(w, Qt::red, &palette);
+        } else {
+            w->setPalette(record->savedPalette);
+            w->setAutoFillBackground(record->savedAutoFill);
+            w->setEnabled(record->savedEnabled);
+            if (QWidget *field = record->fieldWidget.data())
+                field->setEnabled(record->savedFieldWidgetEnabled);
+        }
+    }
+    if (record->cellNode)
+        applyCellHighlight(record, on);
+    if (auto *grid = qobject_cast<WBaseGrid *>(record->grid.data())) {
+        if (on)
+            grid->doDebugOn();
+        else
+            grid->doDebugOff();
+    } else if (auto *box = qobject_cast<WBoxLayout *>(record->boxLayout.data())) {
+        if (on)
+            box->doDebugOn();
+        else
+            box->doDebugOff();
     }
 }
 
-int NodeSelection::frameCount() const
+void NodeSelection::applyCellHighlight(Highlight *record, bool on)
 {
-    int count = 0;
-    for (const Entry &entry : m_frames)
-        count += entry.frame ? 1 : 0;
-    return count;
-}
-
-void NodeSelection::removeNode(const NodePointer &node)
-{
-    m_nodes.removeAll(node);
-    for (qsizetype i = m_frames.size() - 1; i >= 0; --i) {
-        if (m_frames.at(i).node == node) {
-            delete m_frames.at(i).frame.data();
-            m_frames.removeAt(i);
+    const NodePointer &v = record->cellNode;
+    if (on) {
+        v->attributeChanged(aui::attr::reverse,
+                            record->reverseWasOn ? QStringLiteral("0") : QStringLiteral("1"));
+    } else {
+        v->attributeChanged(aui::attr::reverse, record->savedReverse);
+        v->attributeChanged(aui::attr::color, record->savedColor);
+    }
+    v->afterUpdateDone();
+    if (record->tableItem) {
+        // The cell's item may have been refilled meanwhile: looked up again.
+        if (WTableItem *item = cellItem(v)) {
+            item->setFlag(WTableItem::debugHighlight, on);
+            item->setFlag(WTableItem::changed, true);
+            if (!item->testFlag(WTableItem::locked))
+                item->commit();
         }
     }
 }
 
+WTableItem *NodeSelection::cellItem(const NodePointer &v)
+{
+    auto *value = dynamic_cast<NValue *>(v.get());
+    if (!value || !value->isArrayCell() || value->cellEditor())
+        return nullptr;
+    const Node *decoration = value->decoration();
+    if (decoration && qstrcmp(decoration->tag(), aui::tag::Image) == 0)
+        return nullptr;
+    const NodePointer list = v->parentNode();
+    const NodePointer column = list ? list->parentNode() : NodePointer();
+    auto *tableColumn = dynamic_cast<NTableColumn *>(column.get());
+    auto *table = dynamic_cast<NTable *>(column ? column->parentNode().get() : nullptr);
+    TablePrivate *strategy = table ? table->strategy() : nullptr;
+    WTableModel *model = strategy ? strategy->model() : nullptr;
+    if (!tableColumn || !model)
+        return nullptr;
+    const qint64 row = qint64(table->getOffset()) + v->indexInParent();
+    if (row > std::numeric_limits<int>::max())
+        return nullptr;
+    return model->item(int(row), tableColumn->columnIndex());
+}
+
+void NodeSelection::dropHighlights(const NodePointer &selected, const NodePointer &node)
+{
+    for (qsizetype i = m_highlights.size() - 1; i >= 0; --i) {
+        Highlight *record = m_highlights.at(i);
+        if (node) {
+            if (record->selectedNode != selected || record->highlightedNode != node)
+                continue;
+            applyHighlight(record, false);
+        } else if (record->selectedNode != selected && record->highlightedNode != selected &&
+                   record->cellNode != selected) {
+            continue;
+        }
+        m_highlights.removeAt(i);
+        delete record;
+    }
+}
+
+void NodeSelection::clear()
+{
+    if (!m_highlights.isEmpty()) {
+        const QList<Highlight *> records = std::exchange(m_highlights, {});
+        for (Highlight *record : records) {
+            applyHighlight(record, false);
+            delete record;
+        }
+        m_blinkCount = 0;
+    }
+    m_nodes.clear();
+}
+
+void NodeSelection::removeNode(const NodePointer &node)
+{
+    dropHighlights(node, NodePointer());
+    m_nodes.removeAll(node);
+}
+
+void NodeSelection::restartBlinking()
+{
+    TimerManager *timers = m_view ? m_view->timerManager() : nullptr;
+    TimerManager::stopTimer(timers, m_blinkTimerId);
+    m_blinkTimerId = TimerManager::startTimer(timers, this, blinkInterval, __FILE__, __LINE__);
+}
+
 void NodeSelection::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_blinkTimer) {
-        QObject::timerEvent(event);
-        return;
+    if (m_blinkTimerId && event->timerId() == m_blinkTimerId) {
+        const bool on = m_blinkCount % 2 == 1;
+        for (Highlight *record : std::as_const(m_highlights))
+            applyHighlight(record, on);
+        TimerManager *timers = m_view ? m_view->timerManager() : nullptr;
+        TimerManager::stopTimer(timers, m_blinkTimerId);
+        if (m_blinkCount < lastBlinkStep) {
+            ++m_blinkCount;
+            m_blinkTimerId =
+                TimerManager::startTimer(timers, this, blinkInterval, __FILE__, __LINE__);
+        }
     }
-    for (Entry &entry : m_frames)
-        if (entry.frame)
-            entry.frame->setVisible(!entry.frame->isVisible());
+    QObject::timerEvent(event);
 }

@@ -389,6 +389,7 @@ void View::registerNode(Node *node)
     // Nothing made while the table is walked for teardown may enter it.
     if (m_Flags.tearingDown)
         return;
+    ++m_RegisteredNodeCount;
     NodePointer &entry = m_NodesById[node->id()];
     // A parentless node whose identifier a newer node takes is in no tree and
     // out of the runtime's reach: it is removed after the message (or with

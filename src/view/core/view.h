@@ -75,6 +75,8 @@ public:
     // front end makes for itself stay out of the table.
     void restoreNodeId(int id, const NodePointer &previous);
     int nodeCount() const { return int(m_NodesById.size()); }
+    // Nodes registered since the View was made: grows with every new node.
+    quint64 registeredNodeCount() const { return m_RegisteredNodeCount; }
     void addQWidget(QWidget *widget, const NodePointer &node);
     int nodeIdOfWidget(QObject *object) const;
     NodePointer nodeOfWidget(QObject *object) const { return m_WidgetNodes.value(object); }
@@ -157,6 +159,12 @@ public:
     void showCommandComment(const NodePointer &node, const QString &text);
     void showWidgetTreeView(QWidget *widget);
     void showModelTreeViewer(int nodeId);
+    // The debugging windows of this View (made by the debugging tools),
+    // deleted with it.
+    QWidget *modelTreeViewer() const { return m_ModelTreeViewer.data(); }
+    void setModelTreeViewer(QWidget *viewer) { m_ModelTreeViewer = viewer; }
+    QWidget *widgetTreeView() const { return m_WidgetTreeView.data(); }
+    void setWidgetTreeView(QWidget *inspector) { m_WidgetTreeView = inspector; }
     // Popup menus running now in the whole process.
     static int openPopupDepth();
     // The AUI id of the current drag source, -1 when none.
@@ -398,6 +406,7 @@ private:
     static void clearFocusGivenMark(QWidget *widget);
 
     int m_MenuRefresh = 0;
+    quint64 m_RegisteredNodeCount = 0;
     NodePointer m_PressedNode;
     int m_PressedRow = 0;
     NodePointer m_ButtonPressedNode;
