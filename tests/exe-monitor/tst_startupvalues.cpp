@@ -351,8 +351,8 @@ void TestStartupValues::messageHandlerOutput_data()
                            << false;
     QTest::newRow("debug") << "debug" << QByteArray("d1\n")
                            << QByteArray("Warning: w1\nCritical: c1\n") << false;
-    QTest::newRow("QA mode") << "qa" << QByteArray("d1\n")
-                             << QByteArray("Warning: w1\nCritical: c1\n") << false;
+    QTest::newRow("qa") << "qa" << QByteArray("d1\n") << QByteArray("Warning: w1\nCritical: c1\n")
+                        << false;
     QTest::newRow("fatal") << "fatal" << QByteArray() << QByteArray("Fatal: f1\n") << true;
 }
 
