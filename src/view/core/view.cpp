@@ -33,6 +33,7 @@
 #include <algorithm>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,7 +88,6 @@ View::View(AUIConnection *connection, QObject *parent)
     , m_WebClientVersion(QStringLiteral("-"))
     , m_WebClientTheme(QStringLiteral("-"))
 {
-    connect(this, &View::nodeDeleted, m_LocalActionManager.get(), &LocalActionManager::removeNode);
     m_Flags.clipboardHasText = clipboardHoldsText();
     QDir().mkpath(webComponentsPath());
     m_BaseUrl = QUrl::fromUserInput(webComponentsPath() + QLatin1Char('/'));
@@ -153,17 +153,25 @@ void View::removeAllNodes()
         NodePointer(m_UserInterface)->removeFromTree();
     // Roots created without a parent, and trees the root did not reach; each
     // entry's reference goes as soon as its node is out of the tree.
-    QHash<int, NodePointer> table = std::exchange(m_NodesById, {});
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        if (!it.value()->flags().removed) {
-            NodePointer top = it.value();
+    // Walked in identifier order, which is mostly the order the nodes were
+    // made in: freeing them in the hash's order costs a cache miss a node.
+    std::vector<std::pair<int, NodePointer>> table;
+    table.reserve(size_t(m_NodesById.size()));
+    for (auto it = m_NodesById.begin(); it != m_NodesById.end(); ++it)
+        table.emplace_back(it.key(), std::move(it.value()));
+    m_NodesById = {};
+    std::sort(table.begin(), table.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[id, node] : table) {
+        if (!node->flags().removed) {
+            NodePointer top = node;
             while (top->parentNode() && !top->parentNode()->flags().removed)
                 top = top->parentNode();
             top->removeFromTree();
         }
         // A node someone still holds must not reach back into this View.
-        it.value()->m_view = nullptr;
-        it.value() = nullptr;
+        node->m_view = nullptr;
+        node = nullptr;
     }
     m_UserInterface = nullptr;
     m_CurrentNode = nullptr;
@@ -451,6 +459,18 @@ void View::wrongNodeFlag(const char *list, const NodePointer &node, const char *
                    .arg(line));
 }
 
+namespace {
+
+// Every removed node passes these lists, nearly always empty: removeAll would
+// copy the reference each time before finding nothing.
+void removeFromList(QList<NodePointer> &list, const NodePointer &node)
+{
+    if (!list.isEmpty())
+        list.removeAll(node);
+}
+
+} // namespace
+
 void View::detachNode(const NodePointer &node)
 {
     if (!node)
@@ -472,15 +492,13 @@ void View::detachNode(const NodePointer &node)
     }
     if (m_FocusNode == keep)
         m_FocusNode = nullptr;
-    if (m_LocalActionManager)
-        m_LocalActionManager->removeNode(keep);
     if (m_PressedNode == keep)
         m_PressedNode = nullptr;
     if (m_ButtonPressedNode == keep)
         m_ButtonPressedNode = nullptr;
     if (m_CursorNode == keep)
         m_CursorNode = nullptr;
-    m_StretchChangedNodes.removeAll(keep);
+    removeFromList(m_StretchChangedNodes, keep);
     m_ControllerUI->removeNodeEvents(keep);
     if (keep->flags().imagePending && m_PixMapFactory)
         m_PixMapFactory->forgetNode(keep);
@@ -491,16 +509,11 @@ void View::detachNode(const NodePointer &node)
     TableDrag::forgetNode(this, keep);
     if (m_DeferredNode == keep)
         m_DeferredNode = nullptr;
-    m_Windows.removeAll(keep);
     // Menus, tool bars and windows leave every registration list.
-    m_TopMenus.removeAll(keep);
-    m_TopMenuWindows.removeAll(keep);
-    m_WindowTopMenuQueue.removeAll(keep);
-    m_MenuInstallQueue.removeAll(keep);
-    m_UserInterfaceToolBars.removeAll(keep);
-    m_WindowToolBars.removeAll(keep);
-    m_ErrorMessages.removeAll(keep);
-    m_Messages.removeAll(keep);
+    for (QList<NodePointer> *list :
+         {&m_Windows, &m_TopMenus, &m_TopMenuWindows, &m_WindowTopMenuQueue, &m_MenuInstallQueue,
+          &m_UserInterfaceToolBars, &m_WindowToolBars, &m_ErrorMessages, &m_Messages})
+        removeFromList(*list, keep);
     if (m_Flags.tearingDown)
         return;
     // A newer node may have taken the identifier since: leave its entry alone.
