@@ -111,6 +111,40 @@ inline QByteArray statusReply(int code)
     return "{ FunctionCallEvent 0 { { result \"" + QByteArray::number(code) + "\"} } }";
 }
 
+// Starts one application of the stand-in and waits for its front end to
+// show node awaited; fe stays null when it does not come.
+inline std::unique_ptr<RuntimePeer> startStandInApp(const RuntimePeer::Options &options,
+                                                    const QByteArray &script, int awaited,
+                                                    QPointer<CFEAui> &fe)
+{
+    auto peer = std::make_unique<RuntimePeer>(options);
+    peer->setScript(parseRuntimeScript(script));
+    QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
+    peer->start();
+    if (!handshake.wait(5000))
+        return peer;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (CFEAui *candidate : CFEAui::frontEnds())
+                if (candidate->procId() == options.procId && candidate->view() &&
+                    candidate->view()->nodeById(awaited))
+                    fe = candidate;
+            return !fe.isNull();
+        },
+        5000);
+    return peer;
+}
+
+// Ends an application the test left running, as the runtime would.
+inline void stopStandInApp(RuntimePeer *peer)
+{
+    if (peer && peer->state() != RuntimePeer::State::Finished) {
+        QSignalSpy finished(peer, &RuntimePeer::finished);
+        peer->send("meta Stop\n");
+        finished.wait(5000);
+    }
+}
+
 // One application of the runtime stand-in, past its handshake, with a window,
 // a form and a field on screen.
 class Remote
@@ -126,33 +160,14 @@ public:
         options.frontEndId = frontEndId();
         options.procId = procId;
         options.runtimeVersion = version;
-        peer = std::make_unique<RuntimePeer>(options);
-        peer->setScript(parseRuntimeScript(
-            "om 1 {{an 0 UserInterface 0 {{name \"" + name +
-            "\"}{runtimeStatus \"interactive\"}} {{Window 1 {{name \"main\"}} {{Form 2 {} {" +
-            form + "}}}}}}}\n"));
-        QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
-        peer->start();
-        if (!handshake.wait(5000))
-            return;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (CFEAui *candidate : CFEAui::frontEnds())
-                    if (candidate->procId() == procId && candidate->view() &&
-                        candidate->view()->nodeById(4))
-                        fe = candidate;
-                return !fe.isNull();
-            },
-            5000);
+        peer = startStandInApp(options,
+                               "om 1 {{an 0 UserInterface 0 {{name \"" + name +
+                                   "\"}{runtimeStatus \"interactive\"}} {{Window 1 {{name "
+                                   "\"main\"}} {{Form 2 {} {" +
+                                   form + "}}}}}}}\n",
+                               4, fe);
     }
-    ~Remote()
-    {
-        if (peer && peer->state() != RuntimePeer::State::Finished) {
-            QSignalSpy finished(peer.get(), &RuntimePeer::finished);
-            peer->send("meta Stop\n");
-            finished.wait(5000);
-        }
-    }
+    ~Remote() { stopStandInApp(peer.get()); }
 
     bool ready() const { return !fe.isNull(); }
     View *view() const { return fe ? fe->view() : nullptr; }

@@ -16,30 +16,9 @@ public:
         options.port = port;
         options.frontEndId = frontEndId();
         options.procId = procId;
-        peer = std::make_unique<RuntimePeer>(options);
-        peer->setScript(parseRuntimeScript(tree));
-        QSignalSpy handshake(peer.get(), &RuntimePeer::handshakeDone);
-        peer->start();
-        if (!handshake.wait(5000))
-            return;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (CFEAui *candidate : CFEAui::frontEnds())
-                    if (candidate->procId() == procId && candidate->view() &&
-                        candidate->view()->nodeById(awaited))
-                        fe = candidate;
-                return !fe.isNull();
-            },
-            5000);
+        peer = startStandInApp(options, tree, awaited, fe);
     }
-    ~QAApp()
-    {
-        if (peer && peer->state() != RuntimePeer::State::Finished) {
-            QSignalSpy finished(peer.get(), &RuntimePeer::finished);
-            peer->send("meta Stop\n");
-            finished.wait(5000);
-        }
-    }
+    ~QAApp() { stopStandInApp(peer.get()); }
 
     View *view() const { return fe ? fe->view() : nullptr; }
 
