@@ -29,6 +29,9 @@ private slots:
     void terminalsHoldTheEnd();
 
 private:
+    // Starts a direct shortcut whose terminal program waits until ended.
+    void startWaitingTerminal(QTcpServer &host, DirectShortcut &shortcut);
+
     MonitorConfigurationHost m_Host;
     QTemporaryDir m_Dir;
     QList<MessageBoxManager::Request> m_Boxes;
@@ -43,19 +46,16 @@ void TestTerminalEnd::initTestCase()
     });
 }
 
-// The window's Close All asks first; No keeps the terminal, Yes ends it.
-void TestTerminalEnd::windowClosesAllTerminals()
+void TestTerminalEnd::startWaitingTerminal(QTcpServer &host, DirectShortcut &shortcut)
 {
-    QTcpServer host;
     QVERIFY(host.listen(QHostAddress::LocalHost));
-    const QString script = m_Dir.filePath(QStringLiteral("close-all.txt"));
+    const QString script = m_Dir.filePath(QStringLiteral("wait.txt"));
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("wait 100000\n");
     file.close();
     qputenv("TRLTTY_STANDIN_SCRIPT", QFile::encodeName(script));
     MOXTerminal::setTerminalProgramPath(QStringLiteral(MOX_TRLTTY_STANDIN));
-    DirectShortcut shortcut;
     shortcut.setName(QStringLiteral("Term"));
     shortcut.setPasswordRequired(false);
     shortcut.setUserName(QStringLiteral("ann"));
@@ -63,6 +63,16 @@ void TestTerminalEnd::windowClosesAllTerminals()
     shortcut.setTerminalPortUsed(true);
     shortcut.setTerminalPort(host.serverPort());
     QVERIFY(shortcut.start());
+}
+
+// The window's Close All asks first; No keeps the terminal, Yes ends it.
+void TestTerminalEnd::windowClosesAllTerminals()
+{
+    QTcpServer host;
+    DirectShortcut shortcut;
+    startWaitingTerminal(host, shortcut);
+    if (QTest::currentTestFailed())
+        return;
     TerminalsModel &terminals = Monitor::instance().terminals();
     QTRY_COMPARE(terminals.rowCount(), 1);
     QPointer<MOXTerminal> runner = terminals.terminalAt(0);
@@ -92,27 +102,14 @@ void TestTerminalEnd::windowClosesAllTerminals()
 
 void TestTerminalEnd::terminalsHoldTheEnd()
 {
-    QTcpServer host;
-    QVERIFY(host.listen(QHostAddress::LocalHost));
-    const QString script = m_Dir.filePath(QStringLiteral("script.txt"));
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("wait 100000\n");
-    file.close();
-    qputenv("TRLTTY_STANDIN_SCRIPT", QFile::encodeName(script));
-    MOXTerminal::setTerminalProgramPath(QStringLiteral(MOX_TRLTTY_STANDIN));
-
     Monitor &monitor = Monitor::instance();
     QSignalSpy aboutToQuit(&monitor, &Monitor::aboutToQuit);
     monitor.setEndWhenIdle(true);
+    QTcpServer host;
     DirectShortcut shortcut;
-    shortcut.setName(QStringLiteral("Term"));
-    shortcut.setPasswordRequired(false);
-    shortcut.setUserName(QStringLiteral("ann"));
-    shortcut.setHostName(QStringLiteral("127.0.0.1"));
-    shortcut.setTerminalPortUsed(true);
-    shortcut.setTerminalPort(host.serverPort());
-    QVERIFY(shortcut.start());
+    startWaitingTerminal(host, shortcut);
+    if (QTest::currentTestFailed())
+        return;
     TerminalsModel &terminals = monitor.terminals();
     QTRY_COMPARE(terminals.rowCount(), 1);
     QPointer<MOXTerminal> runner = terminals.terminalAt(0);
