@@ -1,6 +1,7 @@
 // The about box's widget tree, built in code with the object names its slots
 // are connected by.
 #include "exe-monitor/aboutboxform.h"
+#include "exe-monitor/formparts.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,19 +19,13 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+using namespace FormParts;
+
 namespace {
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("AboutBox", text, nullptr);
-}
-
-template<typename W>
-W *make(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QGridLayout *tightGrid(QWidget *widget, const char *name)

@@ -1,4 +1,5 @@
 #include "exe-monitor/moxform.h"
+#include "exe-monitor/formparts.h"
 
 #include "exe-monitor/shortcutview.h"
 #include "view/widget/wswitch.h"
@@ -26,6 +27,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace FormParts;
+
 namespace {
 
 QIcon icon(const char *name)
@@ -34,14 +37,6 @@ QIcon icon(const char *name)
     result.addFile(QLatin1String(":/MOX/") + QLatin1String(name), QSize(), QIcon::Normal,
                    QIcon::Off);
     return result;
-}
-
-template<typename W>
-W *make(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QPushButton *commandButton(QWidget *parent, const char *name, const char *iconName)
@@ -53,13 +48,6 @@ QPushButton *commandButton(QWidget *parent, const char *name, const char *iconNa
     return button;
 }
 
-QGroupBox *flatGroup(QWidget *parent, const char *name)
-{
-    auto *group = make<QGroupBox>(parent, name);
-    group->setFlat(true);
-    return group;
-}
-
 void setUpList(QTableView *view)
 {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -69,16 +57,6 @@ void setUpList(QTableView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setShowGrid(false);
     view->setSortingEnabled(true);
-}
-
-QSpacerItem *vStretch()
-{
-    return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
-
-QSpacerItem *hStretch()
-{
-    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 QSpacerItem *hGap(int width)

@@ -1,6 +1,7 @@
 // The shortcut wizard's widget tree, built in code with the object names the
 // wizard's slots are connected by.
 #include "exe-monitor/shortcutwizardform.h"
+#include "exe-monitor/formparts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,19 +24,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+using namespace FormParts;
+
 namespace {
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ShortcutWizard", text, nullptr);
-}
-
-template<typename W>
-W *make(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 template<typename L>
@@ -52,23 +47,6 @@ L *layout(const char *name)
     auto *result = new L;
     result->setObjectName(QLatin1String(name));
     return result;
-}
-
-QGroupBox *flatGroup(QWidget *parent, const char *name)
-{
-    auto *group = make<QGroupBox>(parent, name);
-    group->setFlat(true);
-    return group;
-}
-
-QSpacerItem *vStretch()
-{
-    return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
-
-QSpacerItem *hStretch(int width = 40)
-{
-    return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 QSpacerItem *vGap(int height)
