@@ -105,7 +105,11 @@ private:
     // Starts the runtime stand-in with the script; returns once mox answered
     // its handshake.
     bool startRuntime(const QByteArray &script);
-    // Whether a window of that exact title shows on the display.
+    // Whether a window of that exact title shows on the display, or showed
+    // since init(). The search reads every window on the display, so one
+    // that goes meanwhile can fail a search that found the window before;
+    // a window once seen stays seen, as QTRY_* asks its condition again
+    // after it held.
     bool windowShows(const QString &title);
     bool runtimeEnded();
     QString settingsFile() const;
@@ -116,6 +120,7 @@ private:
     QProcess m_runtime;
     int m_port = -1;
     QString m_record;
+    QStringList m_seenWindows;
     bool m_haveXdotool = false;
 };
 
@@ -134,6 +139,7 @@ void TestTermination::init()
     m_port = freeLoopbackPort();
     QVERIFY(m_port > 0);
     m_record = m_dir->filePath(QStringLiteral("record.txt"));
+    m_seenWindows.clear();
 }
 
 void TestTermination::cleanup()
@@ -197,6 +203,8 @@ bool TestTermination::startRuntime(const QByteArray &script)
 
 bool TestTermination::windowShows(const QString &title)
 {
+    if (m_seenWindows.contains(title))
+        return true;
     QProcess search;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display.name());
@@ -205,7 +213,10 @@ bool TestTermination::windowShows(const QString &title)
                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                   QStringLiteral("--name"),
                   QLatin1Char('^') + extendedRegexFor(title) + QLatin1Char('$')});
-    return search.waitForFinished(10000) && !search.readAllStandardOutput().trimmed().isEmpty();
+    if (!search.waitForFinished(10000) || search.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    m_seenWindows.append(title);
+    return true;
 }
 
 bool TestTermination::runtimeEnded()
