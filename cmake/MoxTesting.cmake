@@ -107,13 +107,18 @@ function(mox_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # The program the test runs, and the arguments that pick it there: the
+  # test's own, unless it is built into a shared program (mox_test_batches).
+  set_target_properties(${name} PROPERTIES MOX_TEST_PROGRAM ${name} MOX_TEST_SELECT "")
+  set(program "$<TARGET_FILE:$<TARGET_PROPERTY:${name},MOX_TEST_PROGRAM>>"
+              "$<TARGET_PROPERTY:${name},MOX_TEST_SELECT>")
   if(T_X11)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-with-wm.sh
-                                  $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-with-wm.sh ${program}
+             COMMAND_EXPAND_LISTS)
     set(platform xcb)
     list(APPEND T_LABELS x11)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${program} COMMAND_EXPAND_LISTS)
     set(platform offscreen)
   endif()
   set(sanitizer_env ${MOX_TEST_SANITIZER_ENV})
@@ -129,6 +134,7 @@ function(mox_add_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  mox_test_batch_candidate(${name} "${T_SOURCES}")
 endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one test that links LIBS;
@@ -143,5 +149,176 @@ function(mox_add_test_folder)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     mox_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} ENV ${T_ENV} ${x11})
+  endforeach()
+endfunction()
+
+# Test programs built together. A test program of its own is one compile,
+# most of it spent on the Qt templates that every file instantiates anew,
+# and one link. So the test programs of one folder
+# are built a few at a time into one program (one compile, one link), whose
+# first argument names the test to run (tests/common/testbatch.h). Each test
+# keeps its CTest entry, environment and isolated home, and its own target,
+# which still builds the program alone (not built by default then).
+#
+# The batches are dealt each time CMake configures (scripts/deal-batches.py
+# --tests): files that define the same name at file scope never share one,
+# and a file that cannot share (it starts itself, registers something when
+# the program loads, defines a macro before an include, ...) is left alone.
+# A test whose target gains anything after mox_add_test (definitions,
+# libraries, dependencies, options, sources) is left alone as well, so a
+# folder's CMakeLists.txt needs nothing for it. -DMOX_TEST_BATCHES=OFF builds
+# every test program on its own.
+set(MOX_TEST_BATCHES ON CACHE BOOL "Build the test programs of a folder a few at a time as one program")
+set(MOX_TEST_BATCH_SIZE 8 CACHE STRING "Test programs per shared program")
+find_program(MOX_PYTHON3 python3)
+
+# What a test's target holds, to see at the folder's end whether it changed.
+function(mox_test_target_state name variable)
+  set(state)
+  foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES COMPILE_DEFINITIONS
+                   COMPILE_OPTIONS COMPILE_FEATURES INCLUDE_DIRECTORIES LINK_OPTIONS
+                   MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS
+                   PRECOMPILE_HEADERS_REUSE_FROM AUTOMOC AUTOUIC AUTORCC
+                   LINK_DEPENDS_NO_SHARED POSITION_INDEPENDENT_CODE CXX_STANDARD
+                   RUNTIME_OUTPUT_DIRECTORY OUTPUT_NAME)
+    get_target_property(value ${name} ${property})
+    list(APPEND state "${property}=${value}")
+  endforeach()
+  set(${variable} "${state}" PARENT_SCOPE)
+endfunction()
+
+function(mox_test_batch_candidate name sources)
+  list(LENGTH sources count)
+  if(NOT MOX_TEST_BATCHES OR NOT MOX_PYTHON3 OR NOT count EQUAL 1)
+    return()
+  endif()
+  get_filename_component(source ${sources} ABSOLUTE)
+  get_filename_component(stem ${source} NAME_WE)
+  if(NOT stem STREQUAL name OR NOT source MATCHES "\\.cpp$")
+    return()
+  endif()
+  mox_test_target_state(${name} state)
+  set_target_properties(${name} PROPERTIES MOX_TEST_STATE "${state}" MOX_TEST_SOURCE ${source})
+  get_property(candidates DIRECTORY PROPERTY MOX_TEST_BATCH_CANDIDATES)
+  if(NOT candidates)
+    cmake_language(DEFER CALL mox_test_batches)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY MOX_TEST_BATCH_CANDIDATES ${name})
+endfunction()
+
+# Runs once the folder's CMakeLists.txt has been read.
+function(mox_test_batches)
+  get_property(candidates DIRECTORY PROPERTY MOX_TEST_BATCH_CANDIDATES)
+  # Tests whose targets are unchanged, by what they were made with.
+  set(groups)
+  set(files)
+  foreach(name IN LISTS candidates)
+    get_target_property(before ${name} MOX_TEST_STATE)
+    mox_test_target_state(${name} now)
+    if(NOT before STREQUAL now)
+      continue()
+    endif()
+    # Tests made alike share a program: the same libraries and options.
+    list(FILTER now EXCLUDE REGEX "^SOURCES=")
+    string(MD5 group "${now}")
+    list(APPEND groups ${group})
+    set(group_${group} ${group_${group}} ${name})
+    get_target_property(source ${name} MOX_TEST_SOURCE)
+    list(APPEND files ${source})
+    set(test_of_${source} ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES groups)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/test_batches)
+  set(written)
+  foreach(group IN LISTS groups)
+    set(sources)
+    foreach(name IN LISTS group_${group})
+      get_target_property(source ${name} MOX_TEST_SOURCE)
+      list(APPEND sources ${source})
+    endforeach()
+    list(LENGTH sources count)
+    if(count LESS 2)
+      continue()
+    endif()
+    execute_process(COMMAND ${MOX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py --tests
+                            ${MOX_TEST_BATCH_SIZE} ${sources}
+                    OUTPUT_VARIABLE dealt RESULT_VARIABLE failed)
+    if(failed)
+      message(WARNING "The tests of ${CMAKE_CURRENT_SOURCE_DIR} could not be dealt into batches")
+      continue()
+    endif()
+    string(REPLACE "\n" ";" batches "${dealt}")
+    foreach(batch IN LISTS batches)
+      string(REPLACE " " ";" members "${batch}")
+      list(LENGTH members size)
+      if(size LESS 2)
+        continue()
+      endif()
+      list(GET members 0 first)
+      set(program mox_tests_${test_of_${first}})
+      set(file ${batch_dir}/${program}.cpp)
+      string(CONCAT content "// Generated (cmake/MoxTesting.cmake): these test programs as one; the first\n"
+                            "// argument names the test to run.\n")
+      set(names)
+      foreach(member IN LISTS members)
+        set(name ${test_of_${member}})
+        list(APPEND names ${name})
+        file(RELATIVE_PATH path ${batch_dir} ${member})
+        file(RELATIVE_PATH mocs ${batch_dir}
+             ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp)
+        # The moc step's file declares one placeholder when it has nothing
+        # to compile: each member's gets a name of its own.
+        string(APPEND content "#define MOX_TEST_BATCH_MEMBER ${name}\n#include \"${path}\"\n"
+                              "#define some_compilers some_compilers_${name}\n"
+                              "#define need_more_than_nothing need_more_than_nothing_${name}\n"
+                              "#include \"${mocs}\"\n#undef need_more_than_nothing\n"
+                              "#undef some_compilers\n#undef MOX_TEST_BATCH_MEMBER\n")
+      endforeach()
+      string(APPEND content "\nint main(int argc, char *argv[])\n{\n"
+                            "    return MoxBatchedTest::run(argc, argv);\n}\n")
+      # Written only when it changed, so an unchanged batch is not rebuilt.
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+      list(APPEND written ${file})
+      mox_test_batch_program(${program} ${file} ${names})
+    endforeach()
+  endforeach()
+  # Batches of an earlier configuration that are gone.
+  file(GLOB stale ${batch_dir}/*.cpp)
+  foreach(file IN LISTS stale)
+    if(NOT file IN_LIST written)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endfunction()
+
+# mox_test_batch_program(<program> <source> <tests...>): the program made
+# as the first test's target is, running the tests.
+function(mox_test_batch_program program source)
+  set(names ${ARGN})
+  list(GET names 0 model)
+  add_executable(${program} ${source})
+  set_target_properties(${program} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  get_target_property(libs ${model} LINK_LIBRARIES)
+  target_link_libraries(${program} PRIVATE ${libs})
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS
+                   LINK_DEPENDS_NO_SHARED)
+    get_target_property(value ${model} ${property})
+    if(value)
+      set_property(TARGET ${program} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  # GCC warns of a class that holds a type of an anonymous namespace unless
+  # both are in the file compiled, as each test's are in its own program.
+  target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  get_target_property(reuse ${model} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(reuse)
+    target_precompile_headers(${program} REUSE_FROM ${reuse})
+  endif()
+  foreach(name IN LISTS names)
+    # Each test's moc output, from its own target's step.
+    target_include_directories(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
+    add_dependencies(${program} ${name}_autogen)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON MOX_TEST_PROGRAM ${program}
+                                             MOX_TEST_SELECT ${name})
   endforeach()
 endfunction()

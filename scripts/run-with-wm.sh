@@ -55,17 +55,6 @@ fail() {
   exit 1
 }
 
-# The server writes the display number it found free to the descriptor
-# given with -displayfd once it accepts connections.
-exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 "$screen_size" -nolisten tcp \
-  2>"$work/xvfb.log")
-xvfb_pid=$!
-display=""
-read -r -t "$deadline" -u "$display_fd" display
-exec {display_fd}<&-
-[[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$display"
-
 cat >"$work/rc.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -73,9 +62,6 @@ cat >"$work/rc.xml" <<'EOF'
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
 </openbox_config>
 EOF
-XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
-  openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
 
 # The first 32-bit word of a window's property in hex; empty when it is not
 # set. usage: property NAME -root | property NAME -id WINDOW
@@ -97,11 +83,50 @@ wm_ready() {
     [ -n "$(property _NET_WORKAREA -root)" ]
 }
 
-end=$((SECONDS + deadline))
-until wm_ready; do
-  kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended before it ran"
-  [ "$SECONDS" -lt "$end" ] || fail "openbox did not come up within ${deadline}s"
-  sleep 0.05
+# Starts the server and the window manager; false when the display number
+# was taken or the window manager ended before it ran.
+start_display() {
+  # A display number of its own at random: tests that start at once would
+  # all take the lowest free one, each soon after another server left it.
+  # The server writes the number to the descriptor given with -displayfd
+  # once it accepts connections, and ends at once when the number is taken.
+  local number=$(((RANDOM * 32768 + RANDOM) % 60000 + 100))
+  exec {display_fd}< <(exec Xvfb ":$number" -displayfd 1 -screen 0 "$screen_size" \
+    -nolisten tcp 2>"$work/xvfb.log")
+  xvfb_pid=$!
+  display=""
+  local start=$SECONDS
+  read -r -t "$deadline" -u "$display_fd" display
+  exec {display_fd}<&-
+  export DISPLAY=":$number"
+  if [ "$display" != "$number" ]; then
+    [ $((SECONDS - start)) -lt "$deadline" ] || fail "Xvfb gave no display number"
+    return 1
+  fi
+
+  XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
+    openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+
+  local end=$((SECONDS + deadline))
+  until wm_ready; do
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$end" ] || fail "openbox did not come up within ${deadline}s"
+    sleep 0.05
+  done
+}
+
+attempt=1
+until start_display; do
+  [ "$attempt" -lt 5 ] || fail "no display of its own after $attempt tries (last: $DISPLAY)"
+  echo "run-with-wm: display $DISPLAY could not be had; another" >&2
+  for pid in $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  wm_pid=""
+  xvfb_pid=""
+  attempt=$((attempt + 1))
 done
 
 export QT_QPA_PLATFORM=xcb

@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString successMarker = QStringLiteral("^SUCCESS");
@@ -111,38 +113,94 @@ bool UpdateBox::startShellWithElevation(const QString &executable, const QString
     return ElevationService::instance()->startElevated(executable, joinedParameters(args));
 }
 
-bool UpdateBox::isFromUpdater(const QTcpSocket &socket) const
+UpdateBox::Origin UpdateBox::originOf(const QTcpSocket &socket) const
 {
     const SocketOwner::Peer peer = SocketOwner::loopbackPeer(socket);
     // The shell gives no process id; an updater with administrator rights
     // runs as root, which no other user's process can pass for.
     if (m_Elevate)
-        return (peer.found || peer.orphaned) && peer.uid == 0;
+        return (peer.found || peer.orphaned) && peer.uid == 0 ? Origin::Updater : Origin::Stranger;
     if (SocketOwner::isHeldByProcess(peer, m_UpdaterPid))
-        return true;
+        return Origin::LiveUpdater;
+    // The kernel's table is read in pieces while it changes: a row can be
+    // missed, and is looked for again.
+    if (!peer.found && !peer.orphaned)
+        return Origin::Undecided;
+    if (!peer.orphaned || peer.uid != SocketOwner::currentUser())
+        return Origin::Stranger;
     // A failing updater may report and end before its connection is looked
-    // at: its end then belongs to no process, but still to this user, and
-    // the updater is gone.
-    return peer.orphaned && peer.uid == SocketOwner::currentUser() &&
-           SocketOwner::hasEnded(m_UpdaterPid);
+    // at: its end then belongs to no process, but still to this user. The
+    // system closes a process's sockets a moment before the process counts
+    // as ended, so until then it may as well be a stranger that came and
+    // went.
+    if (SocketOwner::hasEnded(m_UpdaterPid))
+        return Origin::Updater;
+    return m_HeardLiveUpdater ? Origin::Stranger : Origin::Undecided;
 }
 
 void UpdateBox::on_newConnection()
 {
-    while (QTcpSocket *socket = m_Server->nextPendingConnection()) {
-        // Any local process can connect to the port: only the updater that
-        // this dialog started may report the update's outcome.
-        if (!isFromUpdater(*socket)) {
-            qWarning("Update: a connection from port %u is not the updater's: it is closed.",
-                     uint(socket->peerPort()));
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    // Any local process can connect to the port: only the updater that this
+    // dialog started may report the update's outcome.
+    while (QTcpSocket *socket = m_Server->nextPendingConnection())
+        m_Waiting.insert(socket, 0);
+    decideWaiting();
+}
+
+void UpdateBox::decideWaiting()
+{
+    const QHash<QTcpSocket *, int> waiting = std::exchange(m_Waiting, {});
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        QTcpSocket *socket = it.key();
+        switch (originOf(*socket)) {
+        case Origin::LiveUpdater:
+            m_HeardLiveUpdater = true;
+            hear(socket);
+            break;
+        case Origin::Updater:
+            hear(socket);
+            break;
+        case Origin::Stranger:
+            refuse(socket);
+            break;
+        case Origin::Undecided:
+            // About five seconds: far longer than an ending process takes.
+            if (it.value() >= 100)
+                refuse(socket);
+            else
+                m_Waiting.insert(socket, it.value() + 1);
+            break;
         }
-        m_Pending.insert(socket, QString());
-        connect(socket, &QTcpSocket::readyRead, this, &UpdateBox::on_readyRead);
-        connect(socket, &QTcpSocket::disconnected, this, &UpdateBox::on_disconnected);
     }
+    if (m_Waiting.isEmpty())
+        return;
+    if (!m_WaitingCheck) {
+        m_WaitingCheck = new QTimer(this);
+        m_WaitingCheck->setSingleShot(true);
+        m_WaitingCheck->setInterval(50);
+        connect(m_WaitingCheck, &QTimer::timeout, this, &UpdateBox::decideWaiting);
+    }
+    m_WaitingCheck->start();
+}
+
+void UpdateBox::refuse(QTcpSocket *socket)
+{
+    qWarning("Update: a connection from port %u is not the updater's: it is closed.",
+             uint(socket->peerPort()));
+    socket->abort();
+    socket->deleteLater();
+}
+
+void UpdateBox::hear(QTcpSocket *socket)
+{
+    m_Pending.insert(socket, QString());
+    connect(socket, &QTcpSocket::readyRead, this, &UpdateBox::on_readyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &UpdateBox::on_disconnected);
+    // One that waited may have sent its report and closed meanwhile.
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(socket, &QTcpSocket::readyRead, Qt::QueuedConnection);
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        QMetaObject::invokeMethod(socket, &QTcpSocket::disconnected, Qt::QueuedConnection);
 }
 
 void UpdateBox::on_readyRead()

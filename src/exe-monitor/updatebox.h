@@ -13,6 +13,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 class UpdateBox : public QDialog, public Ui::UpdateBox
 {
@@ -55,9 +56,13 @@ private slots:
     void on_disconnected();
 
 private:
+    enum class Origin { LiveUpdater, Updater, Stranger, Undecided };
     // Whether the process at the other end is the updater this dialog
-    // started.
-    bool isFromUpdater(const QTcpSocket &socket) const;
+    // started; undecided while that cannot be told yet.
+    Origin originOf(const QTcpSocket &socket) const;
+    void hear(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket);
+    void decideWaiting();
 
     QString m_PatchFile;
     QString m_Updater;
@@ -72,6 +77,13 @@ private:
     QHash<QTcpSocket *, QString> m_Pending;
     bool m_Finished = false;
     qint64 m_UpdaterPid = 0;
+    // Connections not yet told apart, with the times they were looked at:
+    // one whose peer closed its end while the updater still runs is the
+    // updater's once it has ended, a stranger's if the updater's live
+    // connection comes first.
+    QHash<QTcpSocket *, int> m_Waiting;
+    bool m_HeardLiveUpdater = false;
+    QTimer *m_WaitingCheck = nullptr;
 };
 
 class UpdateResult : public QDialog, public Ui::UpdateResult

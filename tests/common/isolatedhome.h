@@ -28,10 +28,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The test program's main; in a program built of several tests (tests/common/
+// testbatch.h) the entry registered under the test's name.
+#ifdef MOX_TEST_BATCH_MEMBER
+#include "testbatch.h"
+#define MOX_TEST_ENTRY_POINT MOX_BATCHED_TEST_ENTRY(MOX_TEST_BATCH_MEMBER)
+#else
+#define MOX_TEST_ENTRY_POINT int main(int argc, char *argv[])
+#endif
+
 // QTEST_MAIN-like entry with an isolated home set up before the application
 // object (QCoreApplication, QGuiApplication or QApplication) exists.
 #define MOX_ISOLATED_TEST_MAIN(TestObject, Application)                                            \
-    int main(int argc, char *argv[])                                                               \
+    MOX_TEST_ENTRY_POINT                                                                           \
     {                                                                                              \
         IsolatedHome home;                                                                         \
         Application app(argc, argv);                                                               \
@@ -47,8 +56,17 @@ private:
 // QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN as Qt writes them
 // (same application object and attributes), each with an isolated home set
 // up before the application object exists. The test includes QtTest.
+#define MOX_TEST_MAIN_WRAPPER(TestObject, ...)                                                     \
+    MOX_TEST_ENTRY_POINT                                                                           \
+    {                                                                                              \
+        QTest::Internal::callInitMain<TestObject>();                                               \
+        __VA_ARGS__                                                                                \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
 #define MOX_TEST_MAIN(TestObject)                                                                  \
-    QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_MAIN_SETUP())
+    MOX_TEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_MAIN_SETUP())
 #define MOX_TEST_GUILESS_MAIN(TestObject)                                                          \
-    QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_QAPP_SETUP(QCoreApplication))
-#define MOX_TEST_APPLESS_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, IsolatedHome home;)
+    MOX_TEST_MAIN_WRAPPER(TestObject, IsolatedHome home; QTEST_QAPP_SETUP(QCoreApplication))
+#define MOX_TEST_APPLESS_MAIN(TestObject) MOX_TEST_MAIN_WRAPPER(TestObject, IsolatedHome home;)

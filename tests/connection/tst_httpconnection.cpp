@@ -495,14 +495,15 @@ void tst_HttpConnection::sessionHeaderOrder()
     AppServer::Rule r = passing("POST", "/ua/sua/", headers);
     m_server->addRule(r);
     QPointer<Connection> connection = start();
-    TestFrontEnd *fe = frontEnd();
-    QVERIFY(fe);
-    // The connection deletes its front end soon after the end: the end is
-    // counted as it comes, the front end asked only while it lives.
-    const QPointer<TestFrontEnd> living(fe);
-    QSignalSpy ended(fe, &TestFrontEnd::ended);
-    QTRY_VERIFY(!ended.isEmpty() || (living && living->isEnded()));
-    QTRY_VERIFY(connection.isNull());
+    // The session ends on its first post, and the connection deletes its
+    // front end soon after the end: on a loaded machine both can be over
+    // before the wait for the front end looks, so the front end is asked
+    // only while it lives (it goes only after its end).
+    QVERIFY(
+        QTest::qWaitFor([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000));
+    const QPointer<TestFrontEnd> living = TestFrontEnd::made().at(m_frontEndsSeen++);
+    QTRY_VERIFY_WITH_TIMEOUT(living.isNull() || living->isEnded(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
     QStringList seen;
     for (const QString &t : m_host->traces()) {
         const QString body = t.section(QLatin1Char('\n'), 3);

@@ -6,6 +6,7 @@
 #include "../common/loopbackports.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -28,36 +29,25 @@ QString extendedRegexFor(const QString &text)
     return pattern;
 }
 
-// An X server of the test's own, on the display number it finds free.
+// An X server of the test's own.
 class VirtualDisplay
 {
 public:
     ~VirtualDisplay() { stop(); }
 
+    // A display number of its own at random: tests that start at once would
+    // all take the lowest free one, each soon after another server left it.
+    // A taken number ends the server at once; it is tried again elsewhere.
     bool start()
     {
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(10000))
-            return false;
-        // The server writes its display number once it accepts clients.
-        QByteArray number;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                number += m_server.readAllStandardOutput();
-                return number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            30000);
-        number = number.trimmed();
-        bool ok = false;
-        number.toInt(&ok);
-        if (!ready || !ok)
-            return false;
-        m_name = QLatin1Char(':') + QString::fromLatin1(number);
-        return true;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int number = QRandomGenerator::global()->bounded(100, 60100);
+            if (startServer(number) && reachable())
+                return true;
+            qWarning("Display :%d could not be had: another", number);
+            kill();
+        }
+        return false;
     }
     // The server goes as when the session ends: at once, by a signal.
     void kill()
@@ -76,6 +66,38 @@ public:
     QString name() const { return m_name; }
 
 private:
+    bool startServer(int display)
+    {
+        m_name = QLatin1Char(':') + QString::number(display);
+        m_server.start(QStringLiteral("Xvfb"),
+                       {m_name, QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(10000))
+            return false;
+        // The server writes its display number once it accepts clients.
+        QByteArray number;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                number += m_server.readAllStandardOutput();
+                return number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            30000);
+        return ready && number.trimmed() == QByteArray::number(display);
+    }
+    // Whether a client can open the display (without xprop: taken as yes).
+    bool reachable() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            return true;
+        QProcess probe;
+        probe.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-display"), m_name, QStringLiteral("-root")});
+        return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }
+
     QProcess m_server;
     QString m_name;
 };
@@ -105,7 +127,11 @@ private:
     // Starts the runtime stand-in with the script; returns once mox answered
     // its handshake.
     bool startRuntime(const QByteArray &script);
-    // Whether a window of that exact title shows on the display.
+    // Whether a window of that exact title shows on the display, seen in two
+    // searches in a row since init(); once so seen it stays seen. A window
+    // can go and come back while the program sets up (a box that moves to
+    // another parent) and a search can miss it then, and QTRY_* asks its
+    // condition again after it held.
     bool windowShows(const QString &title);
     bool runtimeEnded();
     QString settingsFile() const;
@@ -116,6 +142,8 @@ private:
     QProcess m_runtime;
     int m_port = -1;
     QString m_record;
+    QStringList m_seenWindows;
+    QStringList m_lastFound;
     bool m_haveXdotool = false;
 };
 
@@ -134,6 +162,8 @@ void TestTermination::init()
     m_port = freeLoopbackPort();
     QVERIFY(m_port > 0);
     m_record = m_dir->filePath(QStringLiteral("record.txt"));
+    m_seenWindows.clear();
+    m_lastFound.clear();
 }
 
 void TestTermination::cleanup()
@@ -197,6 +227,8 @@ bool TestTermination::startRuntime(const QByteArray &script)
 
 bool TestTermination::windowShows(const QString &title)
 {
+    if (m_seenWindows.contains(title))
+        return true;
     QProcess search;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display.name());
@@ -205,7 +237,18 @@ bool TestTermination::windowShows(const QString &title)
                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                   QStringLiteral("--name"),
                   QLatin1Char('^') + extendedRegexFor(title) + QLatin1Char('$')});
-    return search.waitForFinished(10000) && !search.readAllStandardOutput().trimmed().isEmpty();
+    const bool found =
+        search.waitForFinished(10000) && !search.readAllStandardOutput().trimmed().isEmpty();
+    const bool before = m_lastFound.contains(title);
+    m_lastFound.removeAll(title);
+    if (!found)
+        return false;
+    if (!before) {
+        m_lastFound.append(title);
+        return false;
+    }
+    m_seenWindows.append(title);
+    return true;
 }
 
 bool TestTermination::runtimeEnded()
@@ -253,8 +296,10 @@ void TestTermination::signalEndsInOrder()
 
     if (scene == Scene::AboutBox) {
         QVERIFY(startMox(arguments));
-        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Ostrand Desktop Client - About")),
+        const QString title = QStringLiteral("Ostrand Desktop Client - About");
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(title) || m_mox.state() == QProcess::NotRunning,
                                  60000);
+        QVERIFY2(windowShows(title), "mox ended before its box showed");
     } else {
         QVERIFY(startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
                           QString::number(m_port), QStringLiteral("-q")}));

@@ -241,15 +241,20 @@ void TestTableDragX11::cellEditorOutlivesItsDrag()
     QVERIFY(view);
     qsizetype seen = 0;
     int order = 1;
-    // Every event message is answered; the page stays five rows.
+    bool tableRemoved = false;
+    // Every event message is answered; the page stays five rows. A table's
+    // measure can still be on its way when the runtime removes the table:
+    // the runtime then updates no table (the client would take an update
+    // of a node it does not know for a broken runtime and end the session).
     QTimer answering;
     connect(&answering, &QTimer::timeout, this, [&] {
         while (seen < peer.received().size()) {
             const QByteArray data = peer.received().at(seen++).data;
             if (!data.startsWith("event _om"))
                 continue;
-            const QByteArray reply =
-                data.contains("pageSize") ? "{un 20 {{pageSize \"5\"}{bufferSize \"5\"}}}" : "";
+            const QByteArray reply = data.contains("pageSize") && !tableRemoved
+                                         ? "{un 20 {{pageSize \"5\"}{bufferSize \"5\"}}}"
+                                         : "";
             peer.send("om " + QByteArray::number(++order) + " {" + reply + "}\n");
         }
     });
@@ -290,6 +295,7 @@ void TestTableDragX11::cellEditorOutlivesItsDrag()
             if (!editor || !editor->findChild<QDrag *>())
                 return;
             dragRan = true;
+            tableRemoved = orders.startsWith("{rn 20}");
             peer.send("om 90 {" + orders + "}\n");
             ++step;
             return;
