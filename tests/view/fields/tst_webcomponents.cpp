@@ -188,6 +188,7 @@ private slots:
     void throughApplicationServer();
     void movedComponentFolder();
     void keysToAccelerators();
+    void pageNavigatesItself_data();
     void pageNavigatesItself();
     void mouseForwarding();
     void editPaste();
@@ -1274,15 +1275,33 @@ void TestWebComponents::keysToAccelerators()
 
 // A locked page that moves itself stays where it is: the status bar warns,
 // no box is shown and the page keeps talking to the client.
+void TestWebComponents::pageNavigatesItself_data()
+{
+    QTest::addColumn<QByteArray>("componentType");
+    QTest::newRow("found on disk") << QByteArray("chart");
+    QTest::newRow("served by the runtime") << QByteArray("served");
+}
+
 void TestWebComponents::pageNavigatesItself()
 {
+    QFETCH(QByteArray, componentType);
     QList<MessageBoxManager::Request> boxes;
     MessageBoxManager::instance()->setAnswerer([&](const MessageBoxManager::Request &request) {
         boxes << request;
         return QMessageBox::Ok;
     });
-    RuntimePeer peer(m_session.options(QStringLiteral("wc-away")));
-    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-away"));
+    QTemporaryDir files;
+    if (componentType == "served") {
+        QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents/chart"),
+                         files.filePath(QStringLiteral("webcomponents/served"))));
+        QVERIFY(QFile::rename(files.filePath(QStringLiteral("webcomponents/served/chart.html")),
+                              files.filePath(QStringLiteral("webcomponents/served/served.html"))));
+        options.fileTransfer = true;
+        options.filesDir = files.path();
+    }
+    RuntimePeer peer(options);
+    QPointer<View> view = startLocal(peer, tree("{componentType \"" + componentType + "\"}"));
     QVERIFY(view);
     QVERIFY(pageReady(view));
     FWebContainer *controller = controllerOf(view);
@@ -1305,6 +1324,14 @@ void TestWebComponents::pageNavigatesItself()
     QTRY_VERIFY(shown());
     evaluate(container, QStringLiteral("window.location.assign('other.html'); true"));
     QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 2);
+    evaluate(container, QStringLiteral("location.reload(); true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 3);
+    evaluate(container, QStringLiteral("location.href = location.href; true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 4);
+    evaluate(container,
+             QStringLiteral("var f = document.createElement('form'); f.action = 'x.html';"
+                            " document.body.appendChild(f); f.submit(); true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 5);
     // Still the component's page, still joined to the client.
     peer.send("om 2 {{un 4 {{value \"v2\"}}}}\n");
     QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v2")));
