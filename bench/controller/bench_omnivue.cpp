@@ -22,9 +22,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebSocket>
@@ -41,7 +44,7 @@ const QByteArray tree = "om 1 {{an 0 UserInterface 0 {{name \"bench\"}{text \"Be
                         "{runtimeStatus \"interactive\"}{currentWindow \"1\"}} {"
                         "{Window 1 {{name \"bench\"}} {{Form 2 {} {{Grid 3 {} {"
                         "{FormField 4 {{name \"b.code\"}{active \"1\"}{value \"\"}} "
-                        "{{Edit 5 {{width \"10\"}} {}}}}}}}}}}}}}}\n";
+                        "{{Edit 5 {{width \"10\"}} {}}}}}}}}}}}}}\n";
 
 class Listener : public QTcpServer
 {
@@ -59,11 +62,18 @@ public:
     void writeLog(const LogMessage &) override {}
 };
 
+// Runs the event loop until done, waiting for events rather than spinning:
+// the engine shares the core.
 template<typename Condition>
-bool spin(Condition done)
+bool spin(Condition done, qint64 msec = 60000)
 {
-    for (int i = 0; i < 600000 && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < msec) {
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return done();
 }
 
@@ -244,6 +254,10 @@ void BM_OrdersToReceive(benchmark::State &state)
     }
     QWebEnginePage *page = fe->window()->page();
     spin([page] { return evaluate(page, QStringLiteral("ovState.received.length")).toInt() >= 1; });
+    // The stand-in web client writes every message into its page; the real
+    // one renders it. Neither is the relay's work: the log goes.
+    evaluate(page,
+             QStringLiteral("var l = document.getElementById('log'); if (l) l.remove(); true"));
     int next = 2;
     int expected = 1;
     for (auto _ : state) {
