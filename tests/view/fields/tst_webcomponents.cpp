@@ -193,6 +193,7 @@ private slots:
     void mouseForwarding();
     void editPaste();
     void browserImage();
+    void runtimeFileReference();
 
 private:
     View *startLocal(RuntimePeer &peer, const QByteArray &orders);
@@ -1442,6 +1443,45 @@ void TestWebComponents::browserImage()
     const QByteArray other = QUrl::fromLocalFile(fixtures() + "/pages/other.html").toEncoded();
     QVERIFY2(eventsSince(peer, seen).first().contains("{ value \"" + other + "\"}"),
              eventsSince(peer, seen).first().constData());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// At file-transfer version 2 the runtime names the page by a file
+// reference with its cache query: the page comes through the controller's
+// server under that name, and talks to the client.
+void TestWebComponents::runtimeFileReference()
+{
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-vm"));
+    QTemporaryDir files;
+    QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents/chart"),
+                     files.filePath(QStringLiteral("webcomponents/served"))));
+    QVERIFY(QFile::rename(files.filePath(QStringLiteral("webcomponents/served/chart.html")),
+                          files.filePath(QStringLiteral("webcomponents/served/served.html"))));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = startLocal(
+        peer, tree("{componentType \"served\"}"
+                   "{componentFile \"__VM__/webcomponents/served/served.html?s=1&t=2\"}"));
+    QVERIFY(view);
+    FWebContainer *controller = controllerOf(view);
+    QVERIFY(controller && controller->hasFileReferences());
+    QCOMPARE(controller->mainFile(), QStringLiteral("__VM__/webcomponents/served/served.html"));
+    QCOMPARE(controller->pathPrefix(), QStringLiteral("__VM__/webcomponents/served/"));
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controller->webContainer();
+    QCOMPARE(container->view()->url().path(),
+             QStringLiteral("/__VM__/webcomponents/served/served.html"));
+    QCOMPARE(container->view()->url().query(), QStringLiteral("s=1&t=2"));
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    // The page's style sheet came by the same road.
+    QTRY_COMPARE(
+        evaluate(container, QStringLiteral("getComputedStyle(document.querySelector('h3')).color"))
+            .toString(),
+        QStringLiteral("rgb(32, 48, 96)"));
+    const QStringList asks = fileAsks(peer);
+    QVERIFY2(asks.contains(QStringLiteral("__VM__/webcomponents/served/served.html")),
+             qPrintable(asks.join('|')));
     QVERIFY(StandInSession::stop(peer));
 }
 
