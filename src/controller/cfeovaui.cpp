@@ -161,6 +161,7 @@ void CFEOVAui::processHello(const QString &hello)
             connect(web, &WWebEngineView::showModelTreeView, this, &CFEOVAui::showModelTreeView);
             connect(web, &WWebEngineView::updateFont, this, &CFEOVAui::on_updateFont);
         }
+        connect(w, &OVWebEngineView::fontOptionsChanged, this, &CFEOVAui::on_updateFont);
         if (indirect)
             view()->loadOVPage(connection()->baseUrl(), isLogReplay());
     } else if (indirect) {

@@ -28,6 +28,7 @@
 #include "exe-monitor/startupvalues.h"
 #include "platform/automationfrontend.h"
 #include "platform/errormode.h"
+#include "view/widget/ovwebengineview.h"
 #include "view/widget/spellcheck.h"
 
 #include <QApplication>
@@ -145,6 +146,11 @@ Monitor::Monitor()
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
     connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
+    // The web clients that render applications take the new font at once.
+    connect(this, &Monitor::updateFont, this, [] {
+        for (OVWebEngineView *window : OVWebEngineView::windows())
+            window->notifyFontOptionsChanged();
+    });
     connect(m_Network, &QNetworkAccessManager::authenticationRequired, this,
             qOverload<QNetworkReply *, QAuthenticator *>(&Monitor::on_authenticationRequired));
     connect(m_Network, &QNetworkAccessManager::proxyAuthenticationRequired, this,

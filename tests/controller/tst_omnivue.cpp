@@ -152,6 +152,7 @@ private slots:
     }
     void cleanup()
     {
+        View::setRemoteControllerName(QString());
         for (OVWebEngineView *w : OVWebEngineView::windows())
             w->forceClose();
         QVERIFY(session.close());
@@ -532,6 +533,43 @@ private slots:
         QCOMPARE(countRecords(session.host()->records, QStringLiteral("end of connection")), 1);
     }
 
+    // A web component in a table, as the runtime sends it: the refusal goes
+    // to the page, not the runtime, and the order that cannot be built ends
+    // the application, which the page hears of last.
+    void destroyEventFromTable()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        const QPointer<OVWebEngineView> window(fe->window());
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.received.length")).toInt(), 1,
+                                  10000);
+        session.host()->records.clear();
+        const qsizetype sent = peer.received().size();
+        QSignalSpy finished(&peer, &RuntimePeer::finished);
+        peer.send("om 2 {{an 2 Table 30 {{tabName \"t\"}{pageSize \"2\"}{size \"0\"}} {"
+                  "{TableColumn 31 {{name \"c\"}{colName \"c\"}} {"
+                  "{WebComponent 32 {{componentType \"chart\"}} {}}"
+                  "{ValueList 33 {} {}}}}}}}}\n");
+        QVERIFY(finished.wait(10000));
+        QStringList emitted;
+        for (const LogMessage &r : std::as_const(session.host()->records))
+            if (r.type == LogMessage::Omnivue && r.text.startsWith(QStringLiteral("Emit ")) &&
+                !r.text.startsWith(QStringLiteral("Emit receive(")))
+                emitted << r.text;
+        QCOMPARE(emitted,
+                 (QStringList{"Emit destroyEvent({\"content\":{\"message\":\"Cannot initialize "
+                              "table including web component\"},\"procId\":\"APP1\"})",
+                              "Emit end({\"content\":{\"message\":\"End of "
+                              "connection\"},\"procId\":\"APP1\"})"}));
+        // Nothing of it went to the runtime.
+        for (qsizetype i = sent; i < peer.received().size(); ++i)
+            QVERIFY2(!peer.received().at(i).data.contains("DestroyEvent"),
+                     peer.received().at(i).data.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+    }
+
     // A page that never reports ready: closing the window ends the
     // connection with the error, and the log names the URL.
     void neverReady()
@@ -639,6 +677,54 @@ private slots:
         QVERIFY(StandInSession::stop(child));
         QTRY_COMPARE_WITH_TIMEOUT(window->useCount(), 1, 10000);
         QVERIFY(StandInSession::stop(parent));
+    }
+
+    // The test automation's remote controller (here an application of the
+    // web client) hears of an application once it waits in a dialog: until
+    // then the check polls; without a remote controller nothing polls.
+    void remoteControlCheck()
+    {
+        RuntimePeer controller(options(QStringLiteral("CTRL")));
+        CFEOVAui *controllerFe = startApp(controller);
+        QVERIFY(controllerFe);
+        QSignalSpy notified(controllerFe->view(), &View::notifyQA);
+        View::setRemoteControllerName(QStringLiteral("CTRL"));
+
+        const QByteArray noDialog = "om 1 {{an 0 UserInterface 0 {{name \"stock\"}{text \"Stock\"}"
+                                    "{runtimeStatus \"interactive\"}{currentWindow \"1\"}} {"
+                                    "{Window 1 {{name \"stock\"}} {}}}}}\n";
+        // The application checked renders natively: the check follows its
+        // render passes.
+        RuntimePeer app(session.options(QStringLiteral("APP2")));
+        app.setScript(parseRuntimeScript(noDialog));
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(CFEAui::findByProcId(QStringLiteral("APP2")) &&
+                                     CFEAui::findByProcId(QStringLiteral("APP2"))->view(),
+                                 10000);
+        CFEAui *appFe = CFEAui::findByProcId(QStringLiteral("APP2"));
+        const QPointer<View> view(appFe->view());
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->nodeById(1), 10000);
+        // Polled: the check runs again and again while there is no dialog.
+        QTRY_VERIFY_WITH_TIMEOUT(view->qaRemoteCheck() != 0, 10000);
+        QVERIFY(notified.isEmpty());
+
+        app.send("om 2 {{an 1 Dialog 2 {{active \"1\"}} {}}}\n");
+        QTRY_COMPARE_WITH_TIMEOUT(notified.size(), 1, 10000);
+        QCOMPARE(notified.first().first().toString(), QStringLiteral("APP2"));
+        // Notified once: the check has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(view->qaRemoteCheck(), 0, 10000);
+        QCOMPARE(notified.size(), 1);
+        // The controller itself is never checked.
+        QCOMPARE(controllerFe->view()->qaRemoteCheck(), 0);
+
+        // Without a remote controller the next pass starts no check.
+        View::setRemoteControllerName(QString());
+        app.send("om 3 {{un 2 {{active \"0\"}}}}\n");
+        QTRY_VERIFY_WITH_TIMEOUT(!view->nodeById(2)->getActive(), 10000);
+        QCOMPARE(view->qaRemoteCheck(), 0);
+        QCOMPARE(notified.size(), 1);
+        QVERIFY(StandInSession::stop(app));
+        QVERIFY(StandInSession::stop(controller));
     }
 
     // An older web client: its window shows 400 ms after the ready report,

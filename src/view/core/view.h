@@ -342,6 +342,9 @@ public:
     void setProgramName(const QString &name) { m_ProgramName = name; }
     const QString &webClientVersion() const { return m_WebClientVersion; }
     const QString &webClientTheme() const { return m_WebClientTheme; }
+    // The remote-control check that waits for this application's dialog
+    // (a timer or queued call id), 0 when none runs.
+    int qaRemoteCheck() const { return m_QaRemoteTimer; }
 
 signals:
     void nodeDeleted(const NodePointer &node);

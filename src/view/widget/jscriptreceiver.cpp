@@ -57,7 +57,7 @@ QString JScriptReceiver::stateText(const QString &active, const QString &dialogT
 
 bool JScriptReceiver::pageReady() const
 {
-    return controller && controller->isPageReady();
+    return controller && controller->isPageReady() && !holding;
 }
 
 void JScriptReceiver::log(const QString &text) const
@@ -114,7 +114,9 @@ void JScriptReceiver::emitOnStateChanged(const QString &active, const QString &d
 
 void JScriptReceiver::emitOnFlushData()
 {
-    if (!pageReady() || flushPending)
+    // A flush is no part of the handshake's order: it is asked for while
+    // calls are held, so the action it precedes does not go without it.
+    if (!controller || !controller->isPageReady() || flushPending)
         return;
     flushPending = true;
     TimerManager *timers = viewGuard ? viewGuard->timerManager() : nullptr;
@@ -127,6 +129,7 @@ void JScriptReceiver::emitOnFlushData()
 
 void JScriptReceiver::replayPending()
 {
+    holding = false;
     const QList<QPair<QByteArray, QVariantList>> queued = std::exchange(pendingEmits, {});
     const QPointer<JScriptReceiver> guard(this);
     for (const auto &[slot, args] : queued) {

@@ -45,6 +45,8 @@ public:
     void endAllConnections();
     void setDarkModeForAll(bool enable);
     void setStoredSettingsForAll(bool enable);
+    // The client's font options changed: the owner's web client follows.
+    void notifyFontOptionsChanged() { emit fontOptionsChanged(); }
 
     // The QA player's key target: keys are delivered to the widget that has
     // the focus inside this window, else to the browser view.
@@ -97,6 +99,7 @@ signals:
     // The window closed.
     void closed();
     void zoomFactorChanged(qreal factor);
+    void fontOptionsChanged();
 
 public slots:
     void handleNewConnection();

@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
+
 class FWebContainer;
 class QNetworkReply;
 class WCommonWebView;
@@ -45,7 +47,14 @@ public:
     // Runs the script (now, or once the page is ready); the id of its
     // result. An empty script is counted but not run.
     int runJavaScript(const QString &script);
-    void flushPendingScripts();
+    // Scripts queue as before the page was ready, until flushPendingScripts.
+    void holdScripts() { m_holdingScripts = true; }
+    // Runs the queue; afterwards, when given, is called once the page ran
+    // every script of it.
+    void flushPendingScripts(std::function<void()> afterwards = {});
+    // Runs a script of the client's own, outside the ids and the queue; done
+    // hears its value while the view lives.
+    void evaluate(const QString &script, std::function<void(const QVariant &)> done);
     int callCounter() const { return m_callCounter; }
     const QList<QPair<QString, int>> &pendingScripts() const { return m_pendingScripts; }
     const QString &errorText() const { return m_errorText; }
@@ -95,4 +104,5 @@ private:
     // The blank and the error page are the client's own: they get no page
     // object, so no bridge reports a missing onICHostReady for them.
     bool m_ownContent = false;
+    bool m_holdingScripts = false;
 };

@@ -22,10 +22,12 @@
 #include "view/widget/wwebengineview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -154,6 +156,7 @@ private slots:
 
     void localSearchOrder_data();
     void localSearchOrder();
+    void handshakeOrder_data();
     void handshakeOrder();
     void propertyJson_data();
     void propertyJson();
@@ -185,6 +188,12 @@ private slots:
     void throughApplicationServer();
     void movedComponentFolder();
     void keysToAccelerators();
+    void pageNavigatesItself_data();
+    void pageNavigatesItself();
+    void mouseForwarding();
+    void editPaste();
+    void browserImage();
+    void runtimeFileReference();
 
 private:
     View *startLocal(RuntimePeer &peer, const QByteArray &orders);
@@ -307,8 +316,32 @@ void TestWebComponents::localSearchOrder()
 // field's focus and two state changes wait. After OnICHostReadyCalled they
 // reach the page as properties, value, scripts, then the queued calls in
 // their order.
+void TestWebComponents::handshakeOrder_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<QString>("json");
+    QTest::newRow("one property")
+        << QByteArray("{PropertyDict 6 {} {{Property 7 {{name \"a\"}{value \"1\"}} {}}}}")
+        << QStringLiteral("{\"a\":\"1\"}");
+    // Long on the socket, while the script is short on the engine's road.
+    QByteArray many = "{PropertyDict 6 {} {";
+    QJsonObject object;
+    const QByteArray filler(200, 'x');
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = "p" + QByteArray::number(i);
+        many += "{Property " + QByteArray::number(100 + i) + " {{name \"" + name + "\"}{value \"" +
+                filler + "\"}} {}}";
+        object.insert(QString::fromLatin1(name), QString::fromLatin1(filler));
+    }
+    many += "}}";
+    QTest::newRow("3,000 long properties")
+        << many << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 void TestWebComponents::handshakeOrder()
 {
+    QFETCH(QByteArray, properties);
+    QFETCH(QString, json);
     RuntimePeer::Options options = m_session.options(QStringLiteral("wc-order"));
     options.fileTransfer = true;
     QTemporaryDir files;
@@ -317,9 +350,7 @@ void TestWebComponents::handshakeOrder()
     RuntimePeer peer(options);
     // The page comes from the runtime, whose answers wait.
     peer.setHolding(true);
-    QPointer<View> view =
-        startLocal(peer, tree("{componentType \"chart\"}",
-                              "{PropertyDict 6 {} {{Property 7 {{name \"a\"}{value \"1\"}} {}}}}"));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}", properties));
     QVERIFY(view);
     FWebContainer *controller = controllerOf(view);
     QVERIFY(controller);
@@ -343,11 +374,12 @@ void TestWebComponents::handshakeOrder()
     const QString state = QStringLiteral("state { \"active\":%1,\"dialogType\":\"%2\" }");
     QStringList calls;
     QTRY_VERIFY((calls = pageCalls(container)).contains(state.arg(1).arg("Construct")));
-    // The script runs in the page through the engine, the rest comes over
-    // the page's socket: only the channel's own order is fixed.
-    QVERIFY(calls.removeOne(QStringLiteral("script")));
-    QCOMPARE(calls.mid(0, 3), (QStringList{"ready 1.0", "property {\"a\":\"1\"}", "data v1"}));
-    const QStringList replayed = calls.mid(3);
+    // The script takes the engine's road into the page, the rest comes over
+    // the page's socket: still the script follows the value and comes before
+    // what waited.
+    QCOMPARE(calls.mid(0, 4), (QStringList{"ready 1.0", "property " + json, "data v1", "script"}));
+    QCOMPARE(calls.count(QStringLiteral("script")), 1);
+    const QStringList replayed = calls.mid(4);
     // The focus the field got, and the states in their order.
     QVERIFY2(replayed.contains(QStringLiteral("focus true")), qPrintable(calls.join('|')));
     const qsizetype inactive = replayed.indexOf(state.arg(0).arg("Input"));
@@ -362,7 +394,7 @@ void TestWebComponents::handshakeOrder()
                        "webchannelbridge.js file content"));
     const qsizetype hostReady = log.indexOf(QStringLiteral("[API] Call oICAPI.onICHostReady(1.0)"));
     const qsizetype property =
-        log.indexOf(QStringLiteral("[API] Call oICAPI.onProperty({\"a\":\"1\"})"));
+        log.indexOf(QStringLiteral("[API] Call oICAPI.onProperty(%1)").arg(json));
     const qsizetype data = log.indexOf(QStringLiteral("[API] Call oICAPI.onData(v1)"));
     QVERIFY2(bootstrap >= 0 && hostReady > bootstrap && property > hostReady && data > property,
              qPrintable(log.join('\n')));
@@ -1239,6 +1271,217 @@ void TestWebComponents::keysToAccelerators()
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
     QVERIFY2(eventsSince(peer, seen).first().contains("{ActionEvent 0{{idRef \"13\"}"),
              eventsSince(peer, seen).first().constData());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A locked page that moves itself stays where it is: the status bar warns,
+// no box is shown and the page keeps talking to the client.
+void TestWebComponents::pageNavigatesItself_data()
+{
+    QTest::addColumn<QByteArray>("componentType");
+    QTest::newRow("found on disk") << QByteArray("chart");
+    QTest::newRow("served by the runtime") << QByteArray("served");
+}
+
+void TestWebComponents::pageNavigatesItself()
+{
+    QFETCH(QByteArray, componentType);
+    QList<MessageBoxManager::Request> boxes;
+    MessageBoxManager::instance()->setAnswerer([&](const MessageBoxManager::Request &request) {
+        boxes << request;
+        return QMessageBox::Ok;
+    });
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-away"));
+    QTemporaryDir files;
+    if (componentType == "served") {
+        QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents/chart"),
+                         files.filePath(QStringLiteral("webcomponents/served"))));
+        QVERIFY(QFile::rename(files.filePath(QStringLiteral("webcomponents/served/chart.html")),
+                              files.filePath(QStringLiteral("webcomponents/served/served.html"))));
+        options.fileTransfer = true;
+        options.filesDir = files.path();
+    }
+    RuntimePeer peer(options);
+    QPointer<View> view = startLocal(peer, tree("{componentType \"" + componentType + "\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    FWebContainer *controller = controllerOf(view);
+    WWebContainer *container = controller->webContainer();
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    const QString warning = QStringLiteral(
+        "[Internal] Warning: Unloading main page is disabled in oICAPI web component.");
+    QCOMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 0);
+
+    evaluate(container, QStringLiteral("location.href = '../nohost.html'; true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 1);
+    // The status bar of the window shows it.
+    const auto shown = [container] {
+        for (const QLabel *label : container->window()->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("Warning: Unloading main page is disabled in "
+                                                "oICAPI web component."))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(shown());
+    evaluate(container, QStringLiteral("window.location.assign('other.html'); true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 2);
+    evaluate(container, QStringLiteral("location.reload(); true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 3);
+    evaluate(container, QStringLiteral("location.href = location.href; true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 4);
+    evaluate(container,
+             QStringLiteral("var f = document.createElement('form'); f.action = 'x.html';"
+                            " document.body.appendChild(f); f.submit(); true"));
+    QTRY_COMPARE(logTexts(m_session.host(), LogMessage::WebContainer).count(warning), 5);
+    // Still the component's page, still joined to the client.
+    peer.send("om 2 {{un 4 {{value \"v2\"}}}}\n");
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v2")));
+    QCOMPARE(container->title(), QStringLiteral("chart"));
+    QVERIFY(view && !view->isEnded());
+    for (const MessageBoxManager::Request &box : std::as_const(boxes))
+        qWarning() << box.title << box.text;
+    QVERIFY(boxes.isEmpty());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Mouse presses and releases that reach the frame go on to the page, once,
+// and the release gives the browser view the keyboard focus.
+void TestWebComponents::mouseForwarding()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-mouse")));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controllerOf(view)->webContainer();
+    QTRY_VERIFY(container->isVisible() && container->width() > 40 && container->height() > 40);
+    QCOMPARE(evaluate(container,
+                      QStringLiteral("window.mouse = []; ['mousedown', 'mouseup'].forEach("
+                                     "function (t) { document.addEventListener(t, function (e) {"
+                                     " mouse.push(t + ' ' + e.clientX + ',' + e.clientY); }); });"
+                                     " true")),
+             QVariant(true));
+    container->view()->clearFocus();
+    QTRY_VERIFY(!container->view()->hasFocus());
+
+    const QPoint at(30, 20);
+    const QPointF global = container->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(container, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(container, &release);
+    QTRY_COMPARE(evaluate(container, QStringLiteral("mouse.join('|')")).toString(),
+                 QStringLiteral("mousedown 30,20|mouseup 30,20"));
+    QTRY_VERIFY(container->view()->hasFocus());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The field's paste pastes into the page.
+void TestWebComponents::editPaste()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-paste")));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    FWebContainer *controller = controllerOf(view);
+    WWebContainer *container = controller->webContainer();
+    container->window()->activateWindow();
+    container->view()->setFocus();
+    QTRY_VERIFY(container->view()->hasFocus());
+    QCOMPARE(evaluate(container,
+                      QStringLiteral("var i = document.createElement('input'); i.id = 'paste';"
+                                     " document.body.appendChild(i); i.focus();"
+                                     " document.activeElement === i")),
+             QVariant(true));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted \"42\""));
+    controller->editPaste();
+    QTRY_COMPARE(evaluate(container, QStringLiteral("document.getElementById('paste').value")),
+                 QVariant(QStringLiteral("pasted \"42\"")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// An Image whose style asks for a browser is a URL component: its value
+// loads, and the page the user moved to goes back before an action.
+void TestWebComponents::browserImage()
+{
+    const QUrl plain = QUrl::fromLocalFile(fixtures() + "/pages/plain.html");
+    const QByteArray orders =
+        "om 1 {{an 0 UserInterface 0 {{name \"img\"}{runtimeStatus \"interactive\"}"
+        "{currentWindow \"1\"}{focus \"4\"}} {"
+        "{StyleList 20 {} {{Style 21 {{name \"Image.web\"}} {{StyleAttribute 22 "
+        "{{name \"imageContainerType\"}{value \"browser\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {"
+        "{Action 12 {{name \"accept\"}{active \"1\"}} {}}}}"
+        "{Form 2 {{name \"f\"}} {{Grid 3 {{width \"60\"}{height \"20\"}} {"
+        "{FormField 4 {{name \"formonly.pic\"}{colName \"pic\"}{active \"1\"}"
+        "{dialogType \"Input\"}{value \"" +
+        plain.toEncoded() +
+        "\"}} {{Image 5 {{posX \"0\"}{posY \"0\"}{gridWidth \"40\"}{gridHeight \"10\"}"
+        "{style \"web\"}{sizePolicy \"fixed\"}{width \"300px\"}{height \"200px\"}} {}}}}"
+        "}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-image")));
+    QPointer<View> view = startLocal(peer, orders);
+    QVERIFY(view);
+    FWebContainer *controller = controllerOf(view);
+    QVERIFY(controller);
+    QCOMPARE(controller->kind(), int(FWebContainer::UrlComponent));
+    QVERIFY(!controller->receiver());
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controller->webContainer();
+    QTRY_COMPARE(container->title(), QStringLiteral("plain page"));
+    QCOMPARE(container->sizeHint(), QSize(300, 200));
+    // Not a web component: no test-automation data.
+    QCOMPARE(container->property("QAData").toString(), QString());
+
+    const qsizetype seen = peer.received().size();
+    evaluate(container, QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE(container->title(), QStringLiteral("other page"));
+    auto *action = dynamic_cast<ActionNode *>(view->nodeById(12).get());
+    QVERIFY(action && action->perform());
+    QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
+    const QByteArray other = QUrl::fromLocalFile(fixtures() + "/pages/other.html").toEncoded();
+    QVERIFY2(eventsSince(peer, seen).first().contains("{ value \"" + other + "\"}"),
+             eventsSince(peer, seen).first().constData());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// At file-transfer version 2 the runtime names the page by a file
+// reference with its cache query: the page comes through the controller's
+// server under that name, and talks to the client.
+void TestWebComponents::runtimeFileReference()
+{
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-vm"));
+    QTemporaryDir files;
+    QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents/chart"),
+                     files.filePath(QStringLiteral("webcomponents/served"))));
+    QVERIFY(QFile::rename(files.filePath(QStringLiteral("webcomponents/served/chart.html")),
+                          files.filePath(QStringLiteral("webcomponents/served/served.html"))));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = startLocal(
+        peer, tree("{componentType \"served\"}"
+                   "{componentFile \"__VM__/webcomponents/served/served.html?s=1&t=2\"}"));
+    QVERIFY(view);
+    FWebContainer *controller = controllerOf(view);
+    QVERIFY(controller && controller->hasFileReferences());
+    QCOMPARE(controller->mainFile(), QStringLiteral("__VM__/webcomponents/served/served.html"));
+    QCOMPARE(controller->pathPrefix(), QStringLiteral("__VM__/webcomponents/served/"));
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controller->webContainer();
+    QCOMPARE(container->view()->url().path(),
+             QStringLiteral("/__VM__/webcomponents/served/served.html"));
+    QCOMPARE(container->view()->url().query(), QStringLiteral("s=1&t=2"));
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    // The page's style sheet came by the same road.
+    QTRY_COMPARE(
+        evaluate(container, QStringLiteral("getComputedStyle(document.querySelector('h3')).color"))
+            .toString(),
+        QStringLiteral("rgb(32, 48, 96)"));
+    const QStringList asks = fileAsks(peer);
+    QVERIFY2(asks.contains(QStringLiteral("__VM__/webcomponents/served/served.html")),
+             qPrintable(asks.join('|')));
     QVERIFY(StandInSession::stop(peer));
 }
 
