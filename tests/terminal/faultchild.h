@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,9 +38,15 @@ inline void expectFatal(const char *variable, const QByteArray &faultCase,
     environment.insert(QString::fromLatin1(variable), QString::fromLatin1(faultCase));
     environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // Built into a program of several tests, this one is picked by name.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString self = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    QStringList arguments;
+    if (self != QFileInfo(program).fileName())
+        arguments << self;
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(program, arguments);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.readAllStandardError(), "FATAL ERROR: " + message + '\n');
