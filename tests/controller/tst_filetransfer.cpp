@@ -160,7 +160,10 @@ private:
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<RuntimePeer> m_peer;
     QPointer<CFEAui> m_frontEnd;
-    QTemporaryDir m_runtime;
+    // The runtime's folder lies inside the test's own: names that climb out
+    // of it ("../up.png") stay private to this run.
+    QTemporaryDir m_scratch;
+    QDir m_runtime;
     QTemporaryDir m_client;
     Requester m_requester;
 };
@@ -168,7 +171,9 @@ private:
 void TestFileTransfer::initTestCase()
 {
     CFEAui::install();
-    QVERIFY(m_runtime.isValid() && m_client.isValid());
+    QVERIFY(m_scratch.isValid() && m_client.isValid());
+    QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("runtime")));
+    m_runtime.setPath(m_scratch.filePath(QStringLiteral("runtime")));
 }
 
 void TestFileTransfer::init()
