@@ -125,8 +125,10 @@ function(mox_add_test name)
   if(T_X11 AND MOX_SANITIZE)
     # No X11 test draws with GL, but the browser engine makes a GLX context
     # at start, and Mesa keeps state from it that the leak check sees once
-    # the driver is unloaded, where no frame names it.
-    list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none)
+    # the driver is unloaded, where no frame names it. Without GL, Qt Quick
+    # (the browser engine's view) must draw in software, or the window's
+    # backing store flushes through a graphics context it could not make.
+    list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none QT_QUICK_BACKEND=software)
   endif()
   set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${sanitizer_env} ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")

@@ -161,8 +161,16 @@ void PLVManager::processError(QProcess::ProcessError error)
     log(0, QStringLiteral("Quillet Process returned error (%1) %2 ")
                .arg(int(error))
                .arg(m_Process.errorString()));
-    if (m_Mode == Listening && error == QProcess::FailedToStart)
+    if (error != QProcess::FailedToStart)
+        return;
+    if (m_Mode == Listening) {
         reportFailure(m_Process.errorString());
+        return;
+    }
+    // A query that cannot start never finishes: a viewer asked for meanwhile
+    // starts once QProcess is done with the failed start.
+    if (m_Mode == VersionQuery && std::exchange(m_StartAfterQuery, false))
+        QMetaObject::invokeMethod(this, &PLVManager::startPLV, Qt::QueuedConnection);
 }
 
 void PLVManager::processFinished(int exitCode, QProcess::ExitStatus exitStatus)

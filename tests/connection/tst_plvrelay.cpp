@@ -90,6 +90,8 @@ private slots:
     void variableNamesTheViewer();
     void viewerCannotStart_data();
     void viewerCannotStart();
+    void startAskedDuringFailingQuery_data();
+    void startAskedDuringFailingQuery();
     void viewerAlwaysBusy();
     void readyLineReadByLines_data();
     void readyLineReadByLines();
@@ -264,6 +266,35 @@ void TestPLVRelay::viewerCannotStart()
     QTRY_COMPARE_WITH_TIMEOUT(runtime->state(), QAbstractSocket::UnconnectedState, 10000);
     QVERIFY(m_Host.logs.contains(QStringLiteral("Viewer failed to start, abort...")));
     QCOMPARE(m_Host.boxes.size(), 1);
+}
+
+void TestPLVRelay::startAskedDuringFailingQuery_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("missing") << QStringLiteral("no-such-viewer");
+    QTest::newRow("not executable") << QStringLiteral("viewer.txt");
+}
+
+// A report comes while the version query at start-up is still starting; that
+// query cannot start either, and the report still ends with the box.
+void TestPLVRelay::startAskedDuringFailingQuery()
+{
+    QFETCH(QString, program);
+    QFile text(m_Dir.filePath(QStringLiteral("viewer.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("#!/bin/sh\necho 'INFO: listening'\n");
+    text.close();
+    qputenv("KMV_PLV_PATH", QFile::encodeName(m_Dir.filePath(program)));
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy failed(manager, &PLVManager::PLVFailsToStart);
+    manager->queryVersion();
+    manager->startPLV();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(m_Host.boxes.size(), 1);
+    QVERIFY(m_Host.boxes.first().startsWith(
+        QStringLiteral("A report has been initiated but the report viewer application is not "
+                       "available.\nError returned by the system:\n")));
+    QTRY_COMPARE(manager->processState(), QProcess::NotRunning);
 }
 
 void TestPLVRelay::viewerAlwaysBusy()

@@ -104,6 +104,15 @@ private:
 
 enum class Scene { Application, MessageBox, AboutBox };
 
+// The program gives its applications 3 s to close. Under AddressSanitizer its
+// end also takes the leak check over the whole heap, more than a second alone
+// and several on a loaded machine.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int endLimit = 20000;
+#else
+constexpr int endLimit = 5000;
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -222,7 +231,7 @@ bool TestTermination::startRuntime(const QByteArray &script)
             return record.open(QIODevice::ReadOnly) &&
                    record.readAll().contains("meta Client{{name \"MOX\"}");
         },
-        30000);
+        60000);
 }
 
 bool TestTermination::windowShows(const QString &title)
@@ -313,7 +322,8 @@ void TestTermination::signalEndsInOrder()
     }
 
     QVERIFY(::kill(pid_t(m_mox.processId()), signal) == 0);
-    QVERIFY2(m_mox.waitForFinished(5000), "mox did not end within 5 s");
+    QVERIFY2(m_mox.waitForFinished(endLimit),
+             qPrintable(QStringLiteral("mox did not end within %1 ms").arg(endLimit)));
     QCOMPARE(m_mox.exitStatus(), QProcess::NormalExit);
     if (scene == Scene::AboutBox) {
         // Nothing listened: the program ends with -1, as when the box is closed.

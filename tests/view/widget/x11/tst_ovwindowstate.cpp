@@ -64,7 +64,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowOpacity(), 0.0);
         const QSize available = window->screen()->availableSize();
-        QCOMPARE(window->size(), QSize(available.width() * 2 / 3, available.height() * 2 / 3));
+        // The window manager may show the window before it applies the size.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->size(), QSize(available.width() * 2 / 3, available.height() * 2 / 3), 5000);
 
         window->restoreWindowState(state);
         QCOMPARE(window->windowOpacity(), 1.0);
