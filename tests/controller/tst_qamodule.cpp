@@ -240,6 +240,8 @@ private slots:
     void grabTableCell();
 
     void menusAndFolders();
+    void startMenu_data();
+    void startMenu();
     void popupMenusAndActions();
 
 private:
@@ -1154,6 +1156,76 @@ void TestQAModule::menusAndFolders()
     QCOMPARE(app->qa("isnodevisiblemdi", {num(11)}), reply({{i(0, 0)}, {i(1, -2)}}));
     QCOMPARE(app->qa("isnodevisiblemdi", {num(999)}), reply({{i(0, 0)}, {i(1, -1)}}));
     QCOMPARE(app->qa("updateactionframewidgetnames"), noValues());
+}
+
+namespace {
+
+// A start menu in the form the window's style gives it.
+QByteArray startMenuTree(const QByteArray &position)
+{
+    const QByteArray styles =
+        position.isEmpty() ? QByteArray()
+                           : "{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 "
+                             "{{name \"startMenuPosition\"}{value \"" +
+                                 position + "\"}} {}}}}}}";
+    return "om 1 {{an 0 UserInterface 0 {{name \"sm\"}{runtimeStatus \"interactive\"}} {" + styles +
+           "{StartMenu 100 {{text \"Programs\"}} {{StartMenuGroup 101 {{name \"g\"}"
+           "{text \"File\"}} {{StartMenuCommand 102 {{name \"c\"}{text \"Open\"}"
+           "{exec \"open\"}} {}}}}}}"
+           "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {{Label 4 "
+           "{{text \"L\"}} {}}}}}}}}}}}\n";
+}
+
+} // namespace
+
+void TestQAModule::startMenu_data()
+{
+    QTest::addColumn<QByteArray>("position");
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("commandText");
+    QTest::addColumn<QByteArray>("groupText");
+
+    // The dock's and the pop-up window's title is the start menu's text; a
+    // menu entry has its mnemonic, the tree items have none.
+    QTest::newRow("tree") << QByteArray("tree") << QByteArray("tree") << QByteArray("Programs")
+                          << QByteArray("Open") << QByteArray("File");
+    QTest::newRow("menu") << QByteArray("menu") << QByteArray("menu") << QByteArray()
+                          << QByteArray("&Open") << QByteArray("&File");
+    QTest::newRow("poptree") << QByteArray("poptree") << QByteArray("poptree")
+                             << QByteArray("Programs") << QByteArray("Open") << QByteArray("File");
+    QTest::newRow("no style") << QByteArray() << QByteArray() << QByteArray() << QByteArray("Open")
+                              << QByteArray("File");
+}
+
+void TestQAModule::startMenu()
+{
+    QFETCH(QByteArray, position);
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, commandText);
+    QFETCH(QByteArray, groupText);
+    m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("start"),
+                                    startMenuTree(position), 4);
+    QAApp *app = m_app.get();
+    QVERIFY(app->fe);
+    QVERIFY(app->view()->startMenu());
+
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getStyle")}), reply({{s(0, style)}, {i(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getTitle")}), reply({{s(0, title)}, {i(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102), str("text")}),
+             reply({{s(0, commandText)}, {i(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102), str("hidden")}),
+             reply({{s(0, "0")}, {i(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(101), str("text")}),
+             reply({{s(0, groupText)}, {i(1, 1)}}));
+    // Other nodes, no node, other sub-commands and a wrong count.
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(100), str("text")}),
+             reply({{s(0, "")}, {i(1, 0)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(999), str("text")}),
+             reply({{s(0, "")}, {i(1, 0)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getSize")}), reply({{s(0, "")}, {i(1, 0)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102)}), statusReply(-3));
 }
 
 void TestQAModule::popupMenusAndActions()
