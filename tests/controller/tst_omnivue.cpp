@@ -533,6 +533,56 @@ private slots:
         QCOMPARE(countRecords(session.host()->records, QStringLiteral("end of connection")), 1);
     }
 
+    // The "qa" module on a connection the web client draws: the pixel checks
+    // refuse it, and a QA error goes to the page's test hooks.
+    void qaModule()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        QCOMPARE(js(window, QStringLiteral("window.wpkqa = {errors: [], addQAError: function (t) "
+                                           "{ this.errors.push(t); }}; 1"))
+                     .toInt(),
+                 1);
+        int order = 1;
+        const auto call = [&](int id, const QByteArray &name, const QByteArray &params, int count) {
+            const qsizetype before = peer.received().size();
+            peer.send("om " + QByteArray::number(++order) + " {{an 0 FunctionCall " +
+                      QByteArray::number(id) + " {{moduleName \"qa\"}{name \"" + name +
+                      "\"}{paramCount \"" + QByteArray::number(count) +
+                      "\"}{returnCount \"1\"}} {" + params + "}}}\n");
+            if (!waitFor(peer, "event _om", before))
+                return QByteArray();
+            // The event's own number counts the page's events; the call's answer follows it.
+            QByteArray answer = peer.received().at(indexOf(peer, "event _om", before)).data;
+            answer = answer.mid(answer.indexOf("{}"));
+            peer.send("om " + QByteArray::number(++order) + " {{rn " + QByteArray::number(id) +
+                      "}}\n");
+            return answer;
+        };
+        const auto param = [](int id, const char *type, const QByteArray &value) {
+            return "{FunctionCallParameter " + QByteArray::number(id) + " {{dataType \"" + type +
+                   "\"}{value \"" + value + "\"}} {}}";
+        };
+        QCOMPARE(call(30, "startqa", QByteArray(), 0),
+                 QByteArray("{}{{FunctionCallEvent 0{{result \"0\"}{value \"\"}}}}\n"));
+        QCOMPARE(
+            call(40, "checktableishighlighted",
+                 param(41, "STRING", "t") + param(42, "INTEGER", "0") + param(43, "INTEGER", "0"),
+                 3),
+            QByteArray("{}{{FunctionCallEvent 0{{result \"-4\"}{errorMessage "
+                       "\"connection is not native\"}}}}\n"));
+
+        // The error text reaches the page unchanged, quotes and all.
+        const QString text = QStringLiteral("say \"hi\" \\ 'now'");
+        QCOMPARE(call(50, "testraiseerror", param(51, "STRING", "say \\\"hi\\\" \\\\ 'now'"), 1),
+                 QByteArray("{}{{FunctionCallEvent 0{{result \"0\"}{value \"\"}}}}\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("wpkqa.errors.length")).toInt(), 1,
+                                  10000);
+        QCOMPARE(js(window, QStringLiteral("wpkqa.errors[0]")).toString(), text);
+    }
+
     // A web component in a table, as the runtime sends it: the refusal goes
     // to the page, not the runtime, and the order that cannot be built ends
     // the application, which the page hears of last.
