@@ -223,6 +223,7 @@ private slots:
     void findObject_data();
     void findObject();
     void errorsAndSmallCalls();
+    void qaErrorAction();
 
     void attributes();
     void computedAttributesAndFonts();
@@ -608,6 +609,27 @@ void TestQAModule::errorsAndSmallCalls()
     QCOMPARE(app->qa("geterrors"), reply({{s(1, "raised")}}));
     // A QA error stops the player on that View.
     QVERIFY(QAEventPlayer::hasQAError(app->view()));
+}
+
+void TestQAModule::qaErrorAction()
+{
+    QAApp *app = startApp(QStringLiteral("qaerror"));
+    QVERIFY(app);
+    app->order("{an 9 Action 14 {{name \"qa_error\"}{active \"1\"}} {}}");
+    QTRY_VERIFY(app->view()->nodeById(14));
+    QCOMPARE(app->qa("startqa"), statusReply(0));
+    // On a native connection a QA error performs the window's "qa_error"
+    // action, which the runtime hears of.
+    const qsizetype before = app->peer->received().size();
+    app->qa("testraiseerror", {str("raised")});
+    const auto actionSent = [&] {
+        const auto &received = app->peer->received();
+        for (qsizetype k = before; k < received.size(); ++k)
+            if (received.at(k).data.contains("{ActionEvent 0{{idRef \"14\"}}}"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(actionSent());
 }
 
 void TestQAModule::attributes()
