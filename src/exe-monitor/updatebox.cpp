@@ -126,8 +126,14 @@ UpdateBox::Origin UpdateBox::originOf(const QTcpSocket &socket) const
     // missed, and is looked for again.
     if (!peer.found && !peer.orphaned)
         return Origin::Undecided;
-    if (!peer.orphaned || peer.uid != SocketOwner::currentUser())
+    if (peer.uid != SocketOwner::currentUser())
         return Origin::Stranger;
+    // An ended updater's end can still show as held for a while as the
+    // system releases it (seen in the sanitizer build); it is looked at
+    // again until it belongs to no process.
+    if (!peer.orphaned)
+        return SocketOwner::hasEnded(m_UpdaterPid) && !m_HeardLiveUpdater ? Origin::Undecided
+                                                                          : Origin::Stranger;
     // A failing updater may report and end before its connection is looked
     // at: its end then belongs to no process, but still to this user. The
     // system closes a process's sockets a moment before the process counts
