@@ -90,9 +90,10 @@ start_display() {
   # all take the lowest free one, each soon after another server left it.
   # The server writes the number to the descriptor given with -displayfd
   # once it accepts connections, and ends at once when the number is taken.
+  # -noreset: a probe that leaves would otherwise reset it under the next.
   local number=$(((RANDOM * 32768 + RANDOM) % 60000 + 100))
   exec {display_fd}< <(exec Xvfb ":$number" -displayfd 1 -screen 0 "$screen_size" \
-    -nolisten tcp 2>"$work/xvfb.log")
+    -nolisten tcp -noreset 2>"$work/xvfb.log")
   xvfb_pid=$!
   display=""
   local start=$SECONDS

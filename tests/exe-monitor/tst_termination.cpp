@@ -69,11 +69,13 @@ private:
     bool startServer(int display)
     {
         m_name = QLatin1Char(':') + QString::number(display);
+        // Without -noreset the server resets when its last client leaves:
+        // the probe's leaving, and mox connecting meanwhile is refused.
         m_server.start(QStringLiteral("Xvfb"),
                        {m_name, QStringLiteral("-displayfd"), QStringLiteral("1"),
                         QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_server.waitForStarted(10000))
             return false;
         // The server writes its display number once it accepts clients.
