@@ -2,6 +2,7 @@
 // runtime stand-in over loopback, the stand-in web client in the real browser
 // engine, the window, its page bridge and the native calls.
 #include "../common/isolatedhome.h"
+#include "../view/pagescript.h"
 #include "../view/standinsession.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
@@ -43,14 +44,7 @@ const QByteArray tree =
 // Runs a script in the page and returns its value; invalid after 10 s.
 QVariant js(OVWebEngineView *window, const QString &script)
 {
-    auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    window->page()->runJavaScript(script, [result](const QVariant &value) {
-        result->first = true;
-        result->second = value;
-    });
-    if (!QTest::qWaitFor([result] { return result->first; }, 10000))
-        return QVariant();
-    return result->second;
+    return runPageScript(window->page(), script);
 }
 
 int countRecords(const QList<LogMessage> &records, const QString &text)

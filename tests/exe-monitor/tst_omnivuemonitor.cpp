@@ -4,6 +4,7 @@
 // The runtime stand-in connects to the Monitor's own listener; the stand-in
 // web client runs in the real browser engine.
 #include "../common/isolatedhome.h"
+#include "../view/pagescript.h"
 #include "config/settingsmanager.h"
 #include "connection/connection.h"
 #include "connection/frontendid.h"
@@ -38,14 +39,7 @@ const QByteArray tree = "om 1 {{an 0 UserInterface 0 {{name \"stock\"}{text \"St
 
 QVariant js(OVWebEngineView *window, const QString &script)
 {
-    auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    window->page()->runJavaScript(script, [result](const QVariant &value) {
-        result->first = true;
-        result->second = value;
-    });
-    if (!QTest::qWaitFor([result] { return result->first; }, 10000))
-        return QVariant();
-    return result->second;
+    return runPageScript(window->page(), script);
 }
 
 } // namespace
