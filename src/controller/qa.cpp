@@ -1,5 +1,6 @@
 #include "controller/qa.h"
 
+#include "common/timermanager.h"
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QSet>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -586,6 +588,27 @@ void QA::sendLogFileReady() {}
 void QA::notifyQA(const QString &) {}
 void QA::qaLogSentCommand2VM(const QString &, const QString &, int) {}
 void QA::connectionRemoved(int) {}
+
+void QA::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (m_logReadyTimer != 0 && id == m_logReadyTimer) {
+        TimerManager::stopTimer(m_ownView ? m_ownView->timerManager() : nullptr, m_logReadyTimer);
+        sendLogFileReady();
+        return;
+    }
+    const auto it = m_timerActions.constFind(id);
+    if (it == m_timerActions.constEnd()) {
+        raiseError(QStringLiteral("QA::timerEvent: can't find timer action for timer:%1").arg(id));
+        return;
+    }
+    const QString action = it.value();
+    // A queued call fires once.
+    if (id < 0)
+        m_timerActions.remove(id);
+    if (View *target = targetView())
+        target->actionManager()->performActionByName(action);
+}
 
 // --- the small calls of lookups and errors ---
 

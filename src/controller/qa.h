@@ -14,9 +14,27 @@
 #include <QStringList>
 
 class QAction;
+class QTimerEvent;
 class QWidget;
 class TablePrivate;
 class WTableItem;
+
+// A notification waiting for the remote-control application; kind is also
+// the name of the action that application offers to hear it.
+struct QANotification
+{
+    QString text;
+    QString kind;
+};
+
+// An order another application sent to its runtime, kept for the remote
+// control to fetch.
+struct QASentCommand
+{
+    QString procId;
+    QString command;
+    int number = 0;
+};
 
 class QA : public FCExtension
 {
@@ -106,6 +124,10 @@ public slots:
     void viewDeleted(const View *view);
     void raiseError(const QString &err);
 
+protected:
+    // The log-ready timer and the timers of the "timer" call.
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     using Handler = void (QA::*)();
 
@@ -177,6 +199,17 @@ private:
     QPointer<QWidget> m_rootWidget;
     int m_eventDelay = -1;
     NodePointer m_heldNode;
+
+    // remote control and recording
+    QList<QANotification> m_notificationQueue;
+    QString m_currentNotificationText;
+    QString m_currentNotificationKind;
+    QList<QASentCommand> m_sentCommands;
+    QStringList m_recordFields;
+    int m_logReadyTimer = 0;
+
+    // the "timer" call: id to action name; negative ids are queued calls
+    QHash<int, QString> m_timerActions;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).
