@@ -252,6 +252,16 @@ bool DLL::hasFunction(const QString &) const
     return false;
 }
 
+QString DLL::extensionVariable(const QString &name)
+{
+    return variables().value(name);
+}
+
+void DLL::clearExtensionVariables()
+{
+    variables().clear();
+}
+
 bool DLL::isPathLike(const QString &moduleName)
 {
     return moduleName.isEmpty() || moduleName.contains(QLatin1Char('/')) ||

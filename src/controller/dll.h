@@ -27,4 +27,9 @@ public:
     // A module name that reads as a path: it would load a file of the
     // runtime's choosing, so it is never loaded.
     static bool isPathLike(const QString &moduleName);
+
+    // The texts the libraries stored through their callback table: one
+    // value (empty when none), and dropping them all.
+    static QString extensionVariable(const QString &name);
+    static void clearExtensionVariables();
 };

@@ -68,6 +68,40 @@ void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) 
 
 void FrontCallHost::registerQAEventPair(QObject *, QEvent *) {}
 
+// Without a client there is no jar and no option to set.
+void FrontCallHost::saveCookies() {}
+
+void FrontCallHost::reloadStoredCookies() {}
+
+QList<QNetworkCookie> FrontCallHost::allCookies() const
+{
+    return {};
+}
+
+void FrontCallHost::replaceCookies(const QList<QNetworkCookie> &) {}
+
+void FrontCallHost::clearCookies() {}
+
+bool FrontCallHost::setWebPermission(int, bool)
+{
+    return false;
+}
+
+namespace {
+// The switches of a program without the shell's own.
+bool ownSwitches[4] = {};
+} // namespace
+
+bool FrontCallHost::debugSwitch(DebugSwitch which) const
+{
+    return ownSwitches[int(which)];
+}
+
+void FrontCallHost::setDebugSwitch(DebugSwitch which, bool on)
+{
+    ownSwitches[int(which)] = on;
+}
+
 UpdateNotifier *UpdateNotifier::instance()
 {
     static UpdateNotifier notifier;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QNetworkCookie>
 #include <QObject>
 #include <QString>
 
@@ -54,4 +56,20 @@ public:
     // application object delivers it as coming from the window system. The
     // default does nothing (the event arrives as an ordinary posted one).
     virtual void registerQAEventPair(QObject *receiver, QEvent *event);
+
+    // --- qa "files": the cookie jar, the web permissions, the debug switches ---
+    // The jar's persistent cookies go to the settings store.
+    virtual void saveCookies();
+    // The jar takes the persistent, unexpired cookies of the settings store.
+    virtual void reloadStoredCookies();
+    // Every cookie of the jar; a list replaces them (an empty one clears).
+    virtual QList<QNetworkCookie> allCookies() const;
+    virtual void replaceCookies(const QList<QNetworkCookie> &cookies);
+    virtual void clearCookies();
+    // Sets the option of a browser feature (QWebEnginePage::Feature); the
+    // former one. Without a client nothing is stored.
+    virtual bool setWebPermission(int feature, bool granted);
+    enum class DebugSwitch { Tree, DragAndDrop, Interface, QA };
+    virtual bool debugSwitch(DebugSwitch which) const;
+    virtual void setDebugSwitch(DebugSwitch which, bool on);
 };

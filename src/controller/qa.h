@@ -107,6 +107,15 @@ public:
     // The role the widget's visible background is painted with.
     static int realBackgroundRole(QWidget *widget);
 
+    // --- files: image comparison and dictionary names ---
+    // The pixels that differ over the area both images cover; each one is
+    // set in difference (when given) to the second image's pixel.
+    static qint64 countDifferentPixels(const QImage &first, const QImage &second,
+                                       QImage *difference);
+    // A dictionary language names a file in the dictionaries folder and
+    // nothing outside it.
+    static bool isPlainDictionaryName(const QString &language);
+
 signals:
     void getFTCount();
     void getFTImageListCount();
@@ -190,6 +199,31 @@ private:
     void getPopupMenuInfo();
     void updateActionFrameWidgetNames();
     void isQActionIconNull();
+
+    // files, images, dictionaries and glyphs; caches, cookies and debug switches
+    void grabWidgetToFile();
+    void pixmapCompare();
+    void checkMd5();
+    void listDirectory();
+    void deleteCustomDicFiles();
+    void getCustomDicFileContent();
+    void setCustomDicFileContent();
+    void clearDictionaryCache();
+    void ttf2Svg();
+    void setClipboardHtml();
+    void clearWebCache();
+    void clearFileCache();
+    void enablePixmapCache();
+    void serializeCookies();
+    void unserializeCookies();
+    void setAllCookies();
+    void getAllCookies();
+    void clearCookies();
+    void getExtensionData();
+    void clearExtensionData();
+    void getOrSetLoggingVariable();
+    void setWebViewPermission();
+    void setIgnoreHvnComponentUrl();
 
     QPointer<View> m_ownView;
     QString m_targetProcId;

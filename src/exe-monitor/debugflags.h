@@ -1,5 +1,5 @@
-// Debug switches of the process, written once by start-up from the
-// environment and only read afterwards.
+// Debug switches of the process, written by start-up from the environment
+// and by the test scripts' "getorsetloggingvariable" (GUI thread).
 #pragma once
 
 namespace MoxDebug {

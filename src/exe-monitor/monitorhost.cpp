@@ -4,8 +4,11 @@
 #include "config/httpshortcut.h"
 #include "config/passwordscrambler.h"
 #include "config/passwordstore.h"
+#include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/httpshortcuthandle.h"
+#include "exe-monitor/cookiesmanager.h"
+#include "exe-monitor/debugflags.h"
 #include "exe-monitor/ftcpserver.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
@@ -429,6 +432,72 @@ void MonitorConnectionHost::registerQAEventPair(QObject *receiver, QEvent *event
 {
     if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
         app->addQAEventPair(receiver, event);
+}
+
+// --- qa "files" ---
+
+void MonitorConnectionHost::saveCookies()
+{
+    CookiesManager::instance()->saveCookies();
+}
+
+void MonitorConnectionHost::reloadStoredCookies()
+{
+    CookiesManager::instance()->setCookies(
+        CookiesManager::persistentCookies(SettingsManager::instance().loadStoredCookies()));
+}
+
+QList<QNetworkCookie> MonitorConnectionHost::allCookies() const
+{
+    return CookiesManager::instance()->cookies();
+}
+
+void MonitorConnectionHost::replaceCookies(const QList<QNetworkCookie> &cookies)
+{
+    if (cookies.isEmpty())
+        CookiesManager::instance()->clearCookies();
+    else
+        CookiesManager::instance()->setCookies(cookies);
+}
+
+void MonitorConnectionHost::clearCookies()
+{
+    CookiesManager::instance()->clearCookies();
+}
+
+bool MonitorConnectionHost::setWebPermission(int feature, bool granted)
+{
+    Monitor &monitor = Monitor::instance();
+    const bool former = monitor.permission(feature);
+    monitor.setPermission(feature, granted);
+    return former;
+}
+
+namespace {
+bool &switchOf(FrontCallHost::DebugSwitch which)
+{
+    switch (which) {
+    case FrontCallHost::DebugSwitch::Tree:
+        return MoxDebug::tree;
+    case FrontCallHost::DebugSwitch::DragAndDrop:
+        return MoxDebug::dragAndDrop;
+    case FrontCallHost::DebugSwitch::Interface:
+        return MoxDebug::interfaceDebug;
+    case FrontCallHost::DebugSwitch::QA:
+        break;
+    }
+    return MoxDebug::qa;
+}
+} // namespace
+
+bool MonitorConnectionHost::debugSwitch(DebugSwitch which) const
+{
+    return switchOf(which);
+}
+
+void MonitorConnectionHost::setDebugSwitch(DebugSwitch which, bool on)
+{
+    switchOf(which) = on;
 }
 
 bool MonitorConnectionHost::webPermission(int feature) const

@@ -85,6 +85,16 @@ public:
     int reportPrinterBehavior() const override;
     QString reportPrinter() const override;
     void registerQAEventPair(QObject *receiver, QEvent *event) override;
+
+    // --- FrontCallHost, qa "files": the jar, the web permissions, the debug switches ---
+    void saveCookies() override;
+    void reloadStoredCookies() override;
+    QList<QNetworkCookie> allCookies() const override;
+    void replaceCookies(const QList<QNetworkCookie> &cookies) override;
+    void clearCookies() override;
+    bool setWebPermission(int feature, bool granted) override;
+    bool debugSwitch(DebugSwitch which) const override;
+    void setDebugSwitch(DebugSwitch which, bool on) override;
 };
 
 // What configuration files and shortcuts get from the running client: its
