@@ -21,8 +21,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <cstring>
-
 namespace {
 
 const QString cantRead = QStringLiteral("can't read:%1 ");
@@ -96,15 +94,22 @@ qint64 QA::countDifferentPixels(const QImage &first, const QImage &second, QImag
     for (int y = 0; y < height; ++y) {
         const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        // Most rows of a screenshot match: one block compare settles them.
-        if (sameLayout && std::memcmp(lineA, lineB, size_t(width) * sizeof(QRgb)) == 0)
+        // A plain counting loop the compiler vectorizes; the few rows with
+        // differences are walked again to mark them.
+        int inRow = 0;
+        if (sameLayout) {
+            for (int x = 0; x < width; ++x)
+                inRow += lineA[x] != lineB[x];
+        } else {
+            for (int x = 0; x < width; ++x)
+                inRow += argbOf(lineA[x], opaqueA) != argbOf(lineB[x], opaqueB);
+        }
+        differing += inRow;
+        if (!marking || inRow == 0)
             continue;
         for (int x = 0; x < width; ++x) {
             const QRgb pixelB = argbOf(lineB[x], opaqueB);
-            if (argbOf(lineA[x], opaqueA) == pixelB)
-                continue;
-            ++differing;
-            if (marking)
+            if (argbOf(lineA[x], opaqueA) != pixelB)
                 difference->setPixel(x, y, pixelB);
         }
     }
