@@ -454,6 +454,10 @@ void TestQAFiles::pixmapCompare_data()
         << spotted << lower << false << QByteArray("size differs:60x40 50x30 ")
         << spotted.copy(0, 0, 50, 30) << lower;
 
+    // Nothing differs where both have pixels: only the report tells.
+    QTest::newRow("cut off") << plain << plain.copy(0, 0, 50, 30) << false
+                             << QByteArray("size differs:60x40 50x30 ") << plain.copy(0, 0, 50, 30)
+                             << plain.copy(0, 0, 50, 30);
     // Letterbox: the same content in other borders is equal.
     const QImage boxed = picture({90, 70}, {25, 20, 30, 20}, white);
     QTest::newRow("letterbox, other border")
