@@ -191,6 +191,20 @@ private:
     void updateActionFrameWidgetNames();
     void isQActionIconNull();
 
+    // --- group "monitor": the Monitor, its shortcuts and terminals ---
+    void shortcut();
+    void cleanup();
+    void monitorMessageBox();
+    void getTerminalProperty();
+    void ensureMonitorVisible();
+    void setMonitorProxy();
+    void setHttpRetry();
+    void setHttpRetryScheme();
+    void setMonitorExitAfterLastConnectionClosed();
+    void setAlwaysAcceptHostKey();
+    void log2File();
+    void setLogWpkPath();
+
     QPointer<View> m_ownView;
     QString m_targetProcId;
     QString m_collectedErrors;
