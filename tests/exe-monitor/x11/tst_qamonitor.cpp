@@ -94,6 +94,7 @@ private slots:
     void importedConfiguration();
     void options();
     void messageBoxOfAnotherType();
+    void warningAnsweredFromATimer_data();
     void warningAnsweredFromATimer();
     void terminalProperty();
     void cleanupClosesInOrder();
@@ -375,8 +376,19 @@ void TestQAMonitor::messageBoxOfAnotherType()
     QCOMPARE(boxes.size(), 0);
 }
 
+void TestQAMonitor::warningAnsweredFromATimer_data()
+{
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("OK pressed") << true << QByteArray("ok");
+    // Closed through its window: no button was pressed.
+    QTest::newRow("closed") << false << QByteArray("nobutton");
+}
+
 void TestQAMonitor::warningAnsweredFromATimer()
 {
+    QFETCH(bool, press);
+    QFETCH(QByteArray, name);
     QVERIFY(m_App);
     MessageBoxManager *manager = MessageBoxManager::instance();
     QSignalSpy boxes(manager, &MessageBoxManager::requested);
@@ -399,9 +411,9 @@ void TestQAMonitor::warningAnsweredFromATimer()
         if (!box || !box->isVisible())
             return;
         // A picture of the box, when asked for, once it has been painted.
-        if (!shot.isEmpty() && ++ticks < 10)
+        if (!shot.isEmpty() && press && ++ticks < 10)
             return;
-        if (!shot.isEmpty())
+        if (!shot.isEmpty() && press)
             QProcess::execute(QStringLiteral("import"),
                               {QStringLiteral("-window"), QStringLiteral("root"), shot});
         answer.stop();
@@ -412,14 +424,17 @@ void TestQAMonitor::warningAnsweredFromATimer()
         shownIcon = box->icon();
         shownButtons = box->standardButtons();
         sentWhileOpen = m_App->peer->received().size();
-        box->button(QMessageBox::Ok)->click();
+        if (press)
+            box->button(QMessageBox::Ok)->click();
+        else
+            box->close();
     });
     answer.start();
 
     QCOMPARE(qa("monitormessagebox",
                 {str(QStringLiteral("warning")), str(QStringLiteral("Disk almost full")),
                  str(QStringLiteral("Storage")), str(QStringLiteral("x"))}),
-             reply({ret(1, "STRING", "ok")}));
+             reply({ret(1, "STRING", name)}));
     QVERIFY(sentWhileOpen >= 0);
     QVERIFY(visible);
     QCOMPARE(shownTitle, QStringLiteral("Storage"));
@@ -515,10 +530,11 @@ void TestQAMonitor::cleanupClosesInOrder()
     modal.setObjectName(QStringLiteral("modal"));
     modal.setModal(true);
     modal.show();
+    // Made first: the pop-up, should it stay its child, leaves it before.
+    QWidget holder;
     QMenu popup;
     popup.setObjectName(QStringLiteral("popup"));
     popup.addAction(QStringLiteral("One"));
-    QWidget holder;
     popup.setParent(&holder, popup.windowFlags());
     QTRY_VERIFY(plain.isVisible() && modal.isVisible());
     popup.popup(QPoint(100, 100));
