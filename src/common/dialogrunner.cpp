@@ -41,6 +41,12 @@ DialogRunner::TextAnswerer &textAnswerer()
     return answerer;
 }
 
+DialogRunner::IntAnswerer &intAnswerer()
+{
+    static DialogRunner::IntAnswerer answerer;
+    return answerer;
+}
+
 } // namespace
 
 QStringList DialogRunner::runFileDialog(const FileRequest &request)
@@ -104,6 +110,19 @@ QString DialogRunner::runTextInput(QWidget *parent, const QString &title, const 
 void DialogRunner::setTextAnswerer(TextAnswerer answerer)
 {
     textAnswerer() = std::move(answerer);
+}
+
+int DialogRunner::runIntInput(const IntRequest &request, bool *ok)
+{
+    if (const IntAnswerer answerer = intAnswerer())
+        return answerer(request, ok);
+    return QInputDialog::getInt(request.parent, request.title, request.label, request.value,
+                                request.minimum, request.maximum, request.step, ok);
+}
+
+void DialogRunner::setIntAnswerer(IntAnswerer answerer)
+{
+    intAnswerer() = std::move(answerer);
 }
 
 bool DialogRunner::runColorDialog(QColor *colour, QWidget *parent)

@@ -1,4 +1,4 @@
-// Runs the system's file, font, colour and print dialogs for the front calls,
+// Runs the system's file, font, colour, print and input dialogs for the front calls,
 // the hard copies and the terminal settings. Each runs a nested event loop; tests install answerers
 // that stand in for the user instead.
 #pragma once
@@ -52,6 +52,19 @@ public:
     static QString runTextInput(QWidget *parent, const QString &title, const QString &label,
                                 Qt::WindowFlags flags, bool *ok);
     static bool runColorDialog(QColor *colour, QWidget *parent);
+    // A whole number from the user; *ok tells whether it was accepted.
+    struct IntRequest
+    {
+        QWidget *parent = nullptr;
+        QString title;
+        QString label;
+        int value = 0;
+        int minimum = 0;
+        int maximum = 0;
+        int step = 1;
+    };
+    using IntAnswerer = std::function<int(const IntRequest &request, bool *ok)>;
+    static int runIntInput(const IntRequest &request, bool *ok);
 
     // Empty functions go back to the system's dialogs.
     static void setFileAnswerer(FileAnswerer answerer);
@@ -59,4 +72,5 @@ public:
     static void setFontAnswerer(FontAnswerer answerer);
     static void setTextAnswerer(TextAnswerer answerer);
     static void setColorAnswerer(ColorAnswerer answerer);
+    static void setIntAnswerer(IntAnswerer answerer);
 };

@@ -180,6 +180,22 @@ void ConfigurationManager::load(const QString &path)
     save();
 }
 
+bool ConfigurationManager::switchToFile(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (path.isEmpty() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    // Read once aside: a file that cannot be used leaves the current one.
+    const ConfigurationManager probe(info.absoluteFilePath(), true);
+    if (probe.isUnreadable())
+        return false;
+    m_FileName = info.absoluteFilePath();
+    load(m_FileName);
+    return !m_Unreadable;
+}
+
 bool ConfigurationManager::save()
 {
     bool ok = true;

@@ -49,6 +49,9 @@ public:
     bool isUnreadable() const { return m_Unreadable; }
 
     void load(const QString &path);
+    // Makes path the main file and reads it; false, with nothing changed,
+    // when it is no readable file or its content cannot be used.
+    bool switchToFile(const QString &path);
     // Writes the attached files and then this one; false when any of them
     // was not written (not in administrator mode, not writable, unreadable).
     bool save();

@@ -68,6 +68,70 @@ void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) 
 
 void FrontCallHost::registerQAEventPair(QObject *, QEvent *) {}
 
+// Without the Monitor there is nothing to list, run or set.
+
+QStringList FrontCallHost::shortcutNames() const
+{
+    return {};
+}
+
+bool FrontCallHost::removeShortcut(int)
+{
+    return false;
+}
+
+bool FrontCallHost::runShortcut(int)
+{
+    return false;
+}
+
+bool FrontCallHost::loadConfigurationFile(const QString &)
+{
+    return false;
+}
+
+QStringList FrontCallHost::terminalShortcutNames() const
+{
+    return {};
+}
+
+QString FrontCallHost::terminalProperty(int, const QString &, const QString &, QString *error)
+{
+    if (error)
+        *error = QStringLiteral("no terminal");
+    return QString();
+}
+
+void FrontCallHost::closeTerminal(int) {}
+
+void FrontCallHost::showMonitor() {}
+
+void FrontCallHost::setProxyOptions(int, bool) {}
+
+void FrontCallHost::setProxyUrl(const QUrl &) {}
+
+bool FrontCallHost::httpRetries() const
+{
+    return false;
+}
+
+void FrontCallHost::setHttpRetries(bool) {}
+
+void FrontCallHost::setHttpRetriesScheme(const QString &) {}
+
+void FrontCallHost::setExitAfterLastConnectionClosed(bool) {}
+
+void FrontCallHost::setAlwaysAcceptHostKey(bool) {}
+
+void FrontCallHost::startLogRecording(const QString &, bool) {}
+
+QString FrontCallHost::wpkLoggingPath() const
+{
+    return QString();
+}
+
+void FrontCallHost::setWpkLoggingPath(const QString &) {}
+
 // Without a client there is no jar and no option to set.
 void FrontCallHost::saveCookies() {}
 

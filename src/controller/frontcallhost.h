@@ -8,6 +8,8 @@
 #include <QNetworkCookie>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 class QEvent;
 class QWidget;
@@ -72,4 +74,38 @@ public:
     enum class DebugSwitch { Tree, DragAndDrop, Interface, QA };
     virtual bool debugSwitch(DebugSwitch which) const;
     virtual void setDebugSwitch(DebugSwitch which, bool on);
+
+    // --- QA Monitor control (group "monitor") ---
+    // The Monitor's shortcut list, by name in row order; the default has none.
+    virtual QStringList shortcutNames() const;
+    // Drops the shortcut of that row from the list; false when there is none.
+    virtual bool removeShortcut(int row);
+    // Runs a copy of the shortcut of that row with the command line's
+    // overrides; the run's result, false when there is none.
+    virtual bool runShortcut(int row);
+    // Makes the file the client's configuration file and lists its shortcuts.
+    virtual bool loadConfigurationFile(const QString &path);
+    // The shortcut names of the running terminal sessions, in row order.
+    virtual QStringList terminalShortcutNames() const;
+    // Asks the terminal session of that row for a property of one of its
+    // objects; error gets what went wrong (cleared on success).
+    virtual QString terminalProperty(int row, const QString &object, const QString &property,
+                                     QString *error);
+    // Ends the terminal session of that row.
+    virtual void closeTerminal(int row);
+    // Shows the connection-manager window, raised and active.
+    virtual void showMonitor();
+    // Proxy mode 0 none, 1 the URL, 2 the system's configuration.
+    virtual void setProxyOptions(int mode, bool bypassLocal);
+    virtual void setProxyUrl(const QUrl &url);
+    virtual bool httpRetries() const;
+    virtual void setHttpRetries(bool on);
+    virtual void setHttpRetriesScheme(const QString &scheme);
+    virtual void setExitAfterLastConnectionClosed(bool on);
+    virtual void setAlwaysAcceptHostKey(bool on);
+    // Starts or stops recording the session log to the file.
+    virtual void startLogRecording(const QString &file, bool on);
+    // The web client's folder used to replay Omnivue logs.
+    virtual QString wpkLoggingPath() const;
+    virtual void setWpkLoggingPath(const QString &path);
 };

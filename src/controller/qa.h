@@ -200,6 +200,20 @@ private:
     void updateActionFrameWidgetNames();
     void isQActionIconNull();
 
+    // --- group "monitor": the Monitor, its shortcuts and terminals ---
+    void shortcut();
+    void cleanup();
+    void monitorMessageBox();
+    void getTerminalProperty();
+    void ensureMonitorVisible();
+    void setMonitorProxy();
+    void setHttpRetry();
+    void setHttpRetryScheme();
+    void setMonitorExitAfterLastConnectionClosed();
+    void setAlwaysAcceptHostKey();
+    void log2File();
+    void setLogWpkPath();
+
     // files, images, dictionaries and glyphs; caches, cookies and debug switches
     void grabWidgetToFile();
     void pixmapCompare();

@@ -533,6 +533,34 @@ void Monitor::applyProxyOptions()
         new FNetworkProxyFactory(m_ProxyType, m_ProxyUrl, m_StateFlags & proxyBypass));
 }
 
+void Monitor::setProxyOptions(int mode, bool bypassLocal)
+{
+    QMutexLocker lock(&m_OptionMutex);
+    m_ProxyType = mode;
+    setBit(m_StateFlags, proxyBypass, bypassLocal);
+}
+
+void Monitor::setProxyUrl(const QUrl &url)
+{
+    QMutexLocker lock(&m_OptionMutex);
+    m_ProxyUrl = url;
+}
+
+void Monitor::setAlwaysAcceptHostKey(bool on)
+{
+    QMutexLocker lock(&m_OptionMutex);
+    setBit(m_StateFlags, hostKeyAutoAccept, on);
+}
+
+bool Monitor::loadConfigurationFile(const QString &path)
+{
+    if (!ConfigurationManager::instance().switchToFile(path))
+        return false;
+    m_Shortcuts.reload();
+    updateTrayMenu();
+    return true;
+}
+
 bool Monitor::settingsFlag(const QString &key, bool defaultValue) const
 {
     return monitorSetting(key, defaultValue).toBool();

@@ -171,6 +171,7 @@ public:
     void addTerminal(MOXTerminal *terminal);
     // Terminal sessions accept unknown host keys without asking.
     bool alwaysAcceptHostKey() const { return m_StateFlags & hostKeyAutoAccept; }
+    void setAlwaysAcceptHostKey(bool on);
     // A new running application, at the end of the model.
     void addApplication(const ConnectionsModel::Row &row);
     // An application's connection ended: its row goes and the idle check
@@ -234,6 +235,11 @@ public:
     int pingTimeout() const { return m_PingTimeout; }
     int proxyType() const { return m_ProxyType; }
     QUrl proxyUrl() const { return m_ProxyUrl; }
+    bool proxyBypassesLocal() const { return m_StateFlags & proxyBypass; }
+    // The stored proxy options (mode 0 none, 1 the URL, 2 the system's);
+    // they take effect when the options are applied.
+    void setProxyOptions(int mode, bool bypassLocal);
+    void setProxyUrl(const QUrl &url);
     int dialogsButtonsStyle() const { return m_DialogsButtonsStyle; }
     int securityLevel() const { return m_SecurityLevel; }
     void setSecurityLevel(int level) { m_SecurityLevel = level; }
@@ -345,6 +351,9 @@ public:
     bool startShortcutAt(int row);
     bool startShortcutByName(const QString &name, bool quiet);
     Shortcut *applyConnectionOverrides(Shortcut *shortcut);
+    // Makes the file the client's configuration file and lists its
+    // shortcuts; false when it cannot be read.
+    bool loadConfigurationFile(const QString &path);
     Shortcut *applyMessageOverrides(Shortcut *shortcut);
     void openTestcafePage(const QUrl &url);
     void showAboutBox();

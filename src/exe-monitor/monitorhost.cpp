@@ -5,6 +5,7 @@
 #include "config/passwordscrambler.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
+#include "config/shortcut.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/httpshortcuthandle.h"
 #include "exe-monitor/cookiesmanager.h"
@@ -13,6 +14,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/qtsingleapplication.h"
+#include "terminal/moxterminal.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -523,4 +525,122 @@ void MonitorConnectionHost::setAllSpellCheckLanguages(bool all)
 bool MonitorConnectionHost::isTestRunnerMode() const
 {
     return Monitor::instance().testcafeView() != nullptr;
+}
+
+// --- QA Monitor control ---
+
+QStringList MonitorConnectionHost::shortcutNames() const
+{
+    QStringList names;
+    for (const Shortcut *shortcut : Monitor::instance().shortcuts().shortcuts())
+        names.append(shortcut->name());
+    return names;
+}
+
+bool MonitorConnectionHost::removeShortcut(int row)
+{
+    ShortcutsModel &model = Monitor::instance().shortcuts();
+    Shortcut *shortcut = model.shortcutAt(row);
+    return shortcut && model.setShortcut(shortcut, nullptr);
+}
+
+bool MonitorConnectionHost::runShortcut(int row)
+{
+    Monitor &monitor = Monitor::instance();
+    const Shortcut *shortcut = monitor.shortcuts().shortcutAt(row);
+    if (!shortcut)
+        return false;
+    Shortcut *copy = shortcut->clone();
+    monitor.applyConnectionOverrides(copy);
+    const bool result = copy->run();
+    copy->release();
+    return result;
+}
+
+bool MonitorConnectionHost::loadConfigurationFile(const QString &path)
+{
+    return Monitor::instance().loadConfigurationFile(path);
+}
+
+QStringList MonitorConnectionHost::terminalShortcutNames() const
+{
+    const TerminalsModel &terminals = Monitor::instance().terminals();
+    QStringList names;
+    for (int row = 0; row < terminals.rowCount(); ++row) {
+        const MOXTerminal *terminal = terminals.terminalAt(row);
+        names.append(terminal ? terminal->shortcut().name() : QString());
+    }
+    return names;
+}
+
+QString MonitorConnectionHost::terminalProperty(int row, const QString &object,
+                                                const QString &property, QString *error)
+{
+    MOXTerminal *terminal = Monitor::instance().terminals().terminalAt(row);
+    if (!terminal) {
+        *error = QStringLiteral("no terminal in row %1").arg(row);
+        return QString();
+    }
+    return terminal->getProp(object, property, error);
+}
+
+void MonitorConnectionHost::closeTerminal(int row)
+{
+    if (MOXTerminal *terminal = Monitor::instance().terminals().terminalAt(row))
+        terminal->close();
+}
+
+void MonitorConnectionHost::showMonitor()
+{
+    Monitor::instance().showRegisteredMOX();
+}
+
+void MonitorConnectionHost::setProxyOptions(int mode, bool bypassLocal)
+{
+    Monitor::instance().setProxyOptions(mode, bypassLocal);
+}
+
+void MonitorConnectionHost::setProxyUrl(const QUrl &url)
+{
+    Monitor::instance().setProxyUrl(url);
+}
+
+bool MonitorConnectionHost::httpRetries() const
+{
+    return Monitor::instance().httpRetries();
+}
+
+void MonitorConnectionHost::setHttpRetries(bool on)
+{
+    Monitor::instance().setHttpRetries(on);
+}
+
+void MonitorConnectionHost::setHttpRetriesScheme(const QString &scheme)
+{
+    Monitor::instance().setHttpRetriesScheme(scheme);
+}
+
+void MonitorConnectionHost::setExitAfterLastConnectionClosed(bool on)
+{
+    Monitor::instance().setEndWhenIdle(on);
+}
+
+void MonitorConnectionHost::setAlwaysAcceptHostKey(bool on)
+{
+    Monitor::instance().setAlwaysAcceptHostKey(on);
+}
+
+void MonitorConnectionHost::startLogRecording(const QString &file, bool on)
+{
+    Monitor::instance().startLogRecording(file, on);
+}
+
+QString MonitorConnectionHost::wpkLoggingPath() const
+{
+    return Monitor::instance().wpkLoggingPath();
+}
+
+void MonitorConnectionHost::setWpkLoggingPath(const QString &path)
+{
+    Monitor::instance().setWpkLoggingPath(path);
 }

@@ -95,6 +95,27 @@ public:
     bool setWebPermission(int feature, bool granted) override;
     bool debugSwitch(DebugSwitch which) const override;
     void setDebugSwitch(DebugSwitch which, bool on) override;
+
+    // --- QA Monitor control (group "monitor") ---
+    QStringList shortcutNames() const override;
+    bool removeShortcut(int row) override;
+    bool runShortcut(int row) override;
+    bool loadConfigurationFile(const QString &path) override;
+    QStringList terminalShortcutNames() const override;
+    QString terminalProperty(int row, const QString &object, const QString &property,
+                             QString *error) override;
+    void closeTerminal(int row) override;
+    void showMonitor() override;
+    void setProxyOptions(int mode, bool bypassLocal) override;
+    void setProxyUrl(const QUrl &url) override;
+    bool httpRetries() const override;
+    void setHttpRetries(bool on) override;
+    void setHttpRetriesScheme(const QString &scheme) override;
+    void setExitAfterLastConnectionClosed(bool on) override;
+    void setAlwaysAcceptHostKey(bool on) override;
+    void startLogRecording(const QString &file, bool on) override;
+    QString wpkLoggingPath() const override;
+    void setWpkLoggingPath(const QString &path) override;
 };
 
 // What configuration files and shortcuts get from the running client: its

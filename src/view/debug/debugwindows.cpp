@@ -1,6 +1,8 @@
 #include "view/debug/debugwindows.h"
 
 #include "connection/connectionhost.h"
+#include "view/actions/nmenu.h"
+#include "view/actions/nmenuaction.h"
 #include "view/core/view.h"
 #include "view/debug/modeltreeviewer.h"
 #include "view/debug/widgettreeview.h"
@@ -22,6 +24,27 @@ bool insideDialog(const QWidget *widget)
     return widget && widget->window() && widget->window()->inherits("QDialog");
 }
 
+// A menu shown as a small window holds the application the way a dialog
+// does.
+bool isChoiceOfMenuWindow(const NodePointer &node)
+{
+    const auto *choice = dynamic_cast<const NMenuAction *>(node.get());
+    const NMenu *menu = choice ? choice->menu() : nullptr;
+    return menu && menu->presentation() == NMenu::MenuWindow;
+}
+
+// The node nearest above the widget, the widget itself first.
+NodePointer nodeAbove(const View *view, QWidget *widget)
+{
+    for (QObject *object = widget; object; object = object->parent()) {
+        if (NodePointer node = view->nodeOfWidget(object))
+            return node;
+        if (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow())
+            break;
+    }
+    return NodePointer();
+}
+
 } // namespace
 
 ModelTreeViewer *DebugWindows::viewerOf(const View *view)
@@ -39,7 +62,7 @@ void DebugWindows::showModelTreeViewer(View *view, int nodeId)
     if (!view || !debugMode())
         return;
     const NodePointer node = view->nodeById(nodeId);
-    const bool modal = insideDialog(node ? node->widget() : nullptr);
+    const bool modal = insideDialog(node ? node->widget() : nullptr) || isChoiceOfMenuWindow(node);
     ModelTreeViewer *viewer = viewerOf(view);
     if (viewer && viewer->isModal() != modal) {
         delete viewer;
@@ -59,7 +82,7 @@ void DebugWindows::showWidgetTreeView(View *view, QWidget *widget)
 {
     if (!view || !debugMode())
         return;
-    const bool modal = insideDialog(widget);
+    const bool modal = insideDialog(widget) || isChoiceOfMenuWindow(nodeAbove(view, widget));
     WidgetTreeView *inspector = inspectorOf(view);
     if (inspector && inspector->isModal() != modal) {
         delete inspector;

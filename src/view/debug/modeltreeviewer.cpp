@@ -24,7 +24,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -710,9 +709,14 @@ void ModelTreeViewer::copyNodeToClipboard()
 
 void ModelTreeViewer::findNode()
 {
+    DialogRunner::IntRequest request;
+    request.parent = this;
+    request.title = tr("Find Node");
+    request.label = tr("Enter Node number:");
+    request.minimum = -2147483647;
+    request.maximum = 2147483647;
     bool ok = false;
-    const int id = QInputDialog::getInt(this, tr("Find Node"), tr("Enter Node number:"), 0,
-                                        -2147483647, 2147483647, 1, &ok);
+    const int id = DialogRunner::runIntInput(request, &ok);
     if (ok)
         showAndSelect(this, id);
 }
