@@ -68,6 +68,11 @@ void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) 
 
 void FrontCallHost::registerQAEventPair(QObject *, QEvent *) {}
 
+QStringList FrontCallHost::terminalNames() const
+{
+    return {};
+}
+
 UpdateNotifier *UpdateNotifier::instance()
 {
     static UpdateNotifier notifier;

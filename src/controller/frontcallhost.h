@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QEvent;
 class QWidget;
@@ -54,4 +55,9 @@ public:
     // application object delivers it as coming from the window system. The
     // default does nothing (the event arrives as an ordinary posted one).
     virtual void registerQAEventPair(QObject *receiver, QEvent *event);
+
+    // --- the qa module's settings group ---
+    // The shortcut names of the running terminal sessions, in the list's
+    // order. The default has none.
+    virtual QStringList terminalNames() const;
 };

@@ -10,6 +10,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/qtsingleapplication.h"
+#include "terminal/moxterminal.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -429,6 +430,15 @@ void MonitorConnectionHost::registerQAEventPair(QObject *receiver, QEvent *event
 {
     if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
         app->addQAEventPair(receiver, event);
+}
+
+QStringList MonitorConnectionHost::terminalNames() const
+{
+    QStringList names;
+    const QList<MOXTerminal *> terminals = Monitor::instance().terminals().terminals();
+    for (const MOXTerminal *terminal : terminals)
+        names.append(terminal->shortcut().name());
+    return names;
 }
 
 bool MonitorConnectionHost::webPermission(int feature) const

@@ -85,6 +85,8 @@ public:
     int reportPrinterBehavior() const override;
     QString reportPrinter() const override;
     void registerQAEventPair(QObject *receiver, QEvent *event) override;
+    // the qa module's settings group
+    QStringList terminalNames() const override;
 };
 
 // What configuration files and shortcuts get from the running client: its
