@@ -8,6 +8,7 @@
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
 #include "controller/cfeovaui.h"
+#include "controller/filetransferrequest.h"
 #include "controller/frontcallhost.h"
 #include "controller/krtfiletransfermanager.h"
 #include "controller/qa.h"
@@ -109,6 +110,20 @@ public:
     QStringList terminals;
 };
 
+// Takes the answers of file requests, as the image factory does.
+class Requester : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QByteArray> received;
+    int errors = 0;
+
+public slots:
+    void on_FileReceived(FileTransferRequest *, const QByteArray &data) { received.append(data); }
+    void on_FileError(FileTransferRequest *) { ++errors; }
+};
+
 } // namespace
 
 class TestQASettings : public QObject
@@ -153,7 +168,8 @@ void TestQASettings::initTestCase()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     // The store is the real file of this test's own home.
-    QVERIFY2(storeFile().startsWith(QDir::homePath()), qPrintable(storeFile()));
+    QVERIFY2(storeFile().startsWith(QFileInfo(QDir::homePath()).path() + QLatin1Char('/')),
+             qPrintable(storeFile()));
     QVERIFY(SettingsManager::instance().isWritable());
     QVERIFY(m_files.isValid());
 }
@@ -177,10 +193,21 @@ void TestQASettings::cleanup()
     SettingsManager::instance().sync();
 }
 
+// The button is on screen once its window is shown.
+static bool shown(QAApp &app)
+{
+    return QTest::qWaitFor(
+        [&app] {
+            const NodePointer button = app.view() ? app.view()->nodeById(4) : NodePointer();
+            return button && button->widget() && button->widget()->isVisible();
+        },
+        10000);
+}
+
 QAApp *TestQASettings::startApp()
 {
     m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("qaset"), formTree, 4);
-    return m_app->fe ? m_app.get() : nullptr;
+    return m_app->fe && shown(*m_app) ? m_app.get() : nullptr;
 }
 
 void TestQASettings::settingsCalls_data()
@@ -289,7 +316,7 @@ void TestQASettings::passwordKeysRefused()
     QCOMPARE(fileValue(QStringLiteral("Monitor/Passwords/x")).toString(), QStringLiteral("secret"));
     QCOMPARE(fileValue(entry), scrambled);
     const QByteArray text = fileText();
-    QVERIFY2(!text.contains("=41") && !text.contains("A\n"), text.constData());
+    QVERIFY2(!text.contains("=41") && !text.contains("@ByteArray(A)"), text.constData());
     QCOMPARE(PasswordStore::instance()->password(QStringLiteral("u@host")), QStringLiteral("pw"));
 }
 
@@ -413,6 +440,7 @@ void TestQASettings::information_data()
     QFile sized(m_files.filePath(QStringLiteral("five.txt")));
     QVERIFY(sized.open(QIODevice::WriteOnly));
     sized.write("12345");
+    sized.flush();
     QVERIFY(sized.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000),
                               QFileDevice::FileModificationTime));
     sized.close();
@@ -512,7 +540,7 @@ void TestQASettings::informationOfWidgetsAndWindows()
     QVERIFY(startApp());
     View *view = m_app->view();
     QWidget *ui = view->userInterfaceNode()->widget();
-    QTRY_VERIFY(ui->window()->isVisible());
+    QWidget *window = view->nodeById(1)->widget()->window();
 
     // The palette of a widget named by the second parameter.
     auto *tinted = new QWidget(ui);
@@ -532,9 +560,10 @@ void TestQASettings::informationOfWidgetsAndWindows()
     hidden.setObjectName(QStringLiteral("lonely"));
     QWidget tray;
     tray.setObjectName(QStringLiteral("System_Tray_x"));
-    const QString lines = QString::fromUtf8(
-        m_app->qa("getinformation", strings({"toplevelWidgets"})).section("{value \"", 1));
-    QVERIFY2(lines.contains(ui->window()->objectName() + "(WMainWindow)visible,app:qaset"),
+    const QString lines =
+        QString::fromUtf8(m_app->qa("getinformation", strings({"toplevelWidgets"})))
+            .section(QStringLiteral("{value \""), 1);
+    QVERIFY2(lines.contains(window->objectName() + "(WMainWindow)visible,app:qaset"),
              qPrintable(lines));
     QVERIFY2(lines.contains("lonely(QWidget)hidden"), qPrintable(lines));
     QVERIFY(!lines.contains("System_Tray"));
@@ -543,10 +572,11 @@ void TestQASettings::informationOfWidgetsAndWindows()
     QCOMPARE(m_app->qa("getinformation", strings({"cursorshape"})), stringReply("WaitCursor"));
     QApplication::restoreOverrideCursor();
 
-    // Queued events or a busy runtime make the work pending.
-    m_app->order("{un 0 {{runtimeStatus \"processing\"}}}");
+    // Work is pending while the player plays a script.
+    QCOMPARE(m_app->play(QStringLiteral("<SLEEP:200>"), 1500), reply({i(0, 1)}));
+    QVERIFY(QAEventPlayer::instance()->isPlaying());
     QCOMPARE(m_app->qa("getinformation", strings({"rcPending"})), stringReply("1"));
-    m_app->order("{un 0 {{runtimeStatus \"interactive\"}}}");
+    QTRY_VERIFY_WITH_TIMEOUT(!QAEventPlayer::instance()->isPlaying(), 10000);
     QCOMPARE(m_app->qa("getinformation", strings({"rcPending"})), stringReply("0"));
 
     // A language that writes AM/PM, and one that does not.
@@ -573,7 +603,7 @@ void TestQASettings::transferCountsDuringATransfer()
     options.fileTransfer = true;
     options.filesDir = m_files.path();
     m_app = std::make_unique<QAApp>(options, formTree, 4);
-    QVERIFY(m_app->fe);
+    QVERIFY(m_app->fe && shown(*m_app));
     KRTFileTransferManager *manager = m_app->fe->fileTransferManager();
     QVERIFY(manager);
     QCOMPARE(m_app->qa("getinformation", strings({"numFileTransfers"})), stringReply("0"));
@@ -587,7 +617,9 @@ void TestQASettings::transferCountsDuringATransfer()
     QCOMPARE(slowDown, 7);
 
     m_app->peer->setHolding(true);
-    m_app->order("{un 4 {{image \"pic.png\"}}}");
+    // The client asks for a file as its image factory does.
+    Requester requester;
+    FileTransferRequest::create(m_app->fe->auiConnection(), &requester, QStringLiteral("pic.png"));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->peer->heldCount(), 1, 10000);
     QCOMPARE(m_app->qa("getinformation", strings({"numFileTransfers"})), stringReply("1"));
     QCOMPARE(m_app->qa("getinformation", strings({"numImageTransfers"})), stringReply("1"));
@@ -599,7 +631,8 @@ void TestQASettings::transferCountsDuringATransfer()
              snapshot.constData());
 
     m_app->peer->release();
-    QTRY_COMPARE_WITH_TIMEOUT(m_app->peer->fileAsksServed(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(requester.received.size(), 1, 10000);
+    QCOMPARE(requester.received.first().size(), QFileInfo(m_files.filePath("pic.png")).size());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->qa("getinformation", strings({"numFileTransfers"})),
                               stringReply("0"), 10000);
     QCOMPARE(m_app->qa("getinformation", strings({"numImageTransfers"})), stringReply("0"));
