@@ -670,7 +670,8 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
     QWebEnginePage *page = fe->window()->page();
     QCOMPARE(
         runPageScript(page, QStringLiteral("window.wpkqa = {colorValue: function () { this.args = "
-                                           "Array.from(arguments); return 'teal'; }}; 1"))
+                                           "Array.from(arguments); return 'teal'; }, "
+                                           "browserVersion: () => '108.0'}; 1"))
             .toInt(),
         1);
 
@@ -706,6 +707,22 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
              QStringLiteral("undefined"));
 
     peer.send("om 3 {{rn 70}}\n");
+
+    // The browser's version comes from the page too.
+    const qsizetype later = peer.received().size();
+    peer.send(
+        "om 4 {{an 0 FunctionCall 80 {{moduleName \"qa\"}{name \"getinformation\"}"
+        "{paramCount \"1\"}{returnCount \"1\"}} {"
+        "{FunctionCallParameter 81 {{dataType \"STRING\"}{value \"browserVersion\"}} {}}}}}\n");
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (qsizetype k = later; k < peer.received().size(); ++k)
+                if (peer.received().at(k).data.contains("FunctionCallEvent"))
+                    return peer.received().at(k).data.contains("{value \"108.0\"}");
+            return false;
+        },
+        30000));
+    peer.send("om 5 {{rn 80}}\n");
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");
     QVERIFY(finished.wait(10000));
