@@ -16,6 +16,7 @@
 #include "exe-monitor/startup.h"
 #include "qaapp.h"
 #include "view/widget/ovwebengineview.h"
+#include "view/widget/wwebengineprofile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -708,21 +709,43 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
 
     peer.send("om 3 {{rn 70}}\n");
 
-    // The browser's version comes from the page too.
-    const qsizetype later = peer.received().size();
-    peer.send(
-        "om 4 {{an 0 FunctionCall 80 {{moduleName \"qa\"}{name \"getinformation\"}"
-        "{paramCount \"1\"}{returnCount \"1\"}} {"
-        "{FunctionCallParameter 81 {{dataType \"STRING\"}{value \"browserVersion\"}} {}}}}}\n");
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            for (qsizetype k = later; k < peer.received().size(); ++k)
-                if (peer.received().at(k).data.contains("FunctionCallEvent"))
-                    return peer.received().at(k).data.contains("{value \"108.0\"}");
-            return false;
-        },
-        30000));
-    peer.send("om 5 {{rn 80}}\n");
+    // One getinformation key and its answer, as the web client's rendering
+    // sends it.
+    int orders = 3;
+    int id = 80;
+    const auto information = [&](const QByteArray &key) {
+        const qsizetype from = peer.received().size();
+        peer.send("om " + QByteArray::number(++orders) + " {{an 0 FunctionCall " +
+                  QByteArray::number(id) +
+                  " {{moduleName \"qa\"}{name \"getinformation\"}{paramCount \"1\"}"
+                  "{returnCount \"1\"}} {{FunctionCallParameter " +
+                  QByteArray::number(id + 1) + " {{dataType \"STRING\"}{value \"" + key +
+                  "\"}} {}}}}}\n");
+        QByteArray got;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (qsizetype k = from; k < peer.received().size(); ++k)
+                    if (peer.received().at(k).data.contains("FunctionCallEvent"))
+                        got = peer.received().at(k).data;
+                return !got.isEmpty();
+            },
+            30000);
+        peer.send("om " + QByteArray::number(++orders) + " {{rn " + QByteArray::number(id) +
+                  "}}\n");
+        id += 10;
+        return got.mid(got.indexOf("{result"));
+    };
+    // The browser's version comes from the page too; the other keys do not.
+    QCOMPARE(information("browserVersion"), QByteArray("{result \"0\"}{value \"108.0\"}}}}\n"));
+    QCOMPARE(information("omnivue"), QByteArray("{result \"0\"}{value \"1\"}}}}\n"));
+    QCOMPARE(information("omnivueClient"), QByteArray("{result \"0\"}{value \"1\"}}}}\n"));
+    QCOMPARE(information("OVwindowName"), "{result \"0\"}{value \"" +
+                                              fe->window()->window()->objectName().toUtf8() +
+                                              "\"}}}}\n");
+    const QWebEngineProfile *profile = WWebEngineProfile::existingProfile();
+    QVERIFY(profile);
+    QCOMPARE(information("webviewCachePath"),
+             "{result \"0\"}{value \"" + escaped(profile->cachePath()) + "\"}}}}\n");
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");
     QVERIFY(finished.wait(10000));
