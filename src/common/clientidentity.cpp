@@ -55,6 +55,11 @@ QString versionString()
     return QStringLiteral("%1-%2").arg(DataNames::version, DataNames::buildNumber);
 }
 
+QString gitVersionString()
+{
+    return versionString() + QStringLiteral("-0-g28c39cadb");
+}
+
 QString compilerTarget()
 {
     QString target = DataNames::compilerTarget;

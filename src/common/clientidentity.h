@@ -17,6 +17,9 @@ QString frontEndIdForIdentity();
 QString productName();
 // "<version>-<build number>".
 QString versionString();
+// The full build identifier: version, build date, commit count and source
+// revision joined by "-".
+QString gitVersionString();
 // The build-target text without its leading underscores.
 QString compilerTarget();
 // "<name> <major>.<minor>.<micro>" of the operating system.

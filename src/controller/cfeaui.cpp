@@ -54,7 +54,6 @@ constexpr int notRespondingMsec = 1500;
 constexpr int terminationMsec = 3000;
 
 const QString clientName = QStringLiteral("MOX");
-const QString gitVersion = QStringLiteral("5.01.01-202504081202-0-g28c39cadb");
 
 // {key "value"}
 QString field(const QString &key, const QString &value)
@@ -216,16 +215,17 @@ void CFEAui::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
     connect(&SandBoxManager::instance(), &SandBoxManager::returnAccess, files,
             &KRTFileTransferManager::FTAccess);
     connect(files, &KRTFileTransferManager::writeLog, connection(), &Connection::writeLogFT);
-    // The QA module's queries travel by name: a module without them (the
-    // least one) is left alone.
-    QObject *qa = qaModule();
-    if (qa && qa->metaObject()->indexOfSignal("getFTSnapshot()") >= 0) {
-        connect(qa, SIGNAL(slowDownFT(int)), files, SLOT(onSlowDownFT(int)));
-        connect(qa, SIGNAL(getFTCount()), files, SLOT(onGetFTCount()));
-        connect(qa, SIGNAL(getFTImageListCount()), files, SLOT(onGetFTImageListCount()));
-        connect(qa, SIGNAL(getFTSnapshot()), files, SLOT(onGetFTSnapshot()));
-        connect(files, SIGNAL(returnFTCount(int)), qa, SLOT(onReturnFTCount(int)));
-        connect(files, SIGNAL(returnFTSnapshot(QString)), qa, SLOT(onReturnFTSnapshot(QString)));
+    // The QA module's transfer questions cross to this thread and their
+    // answers back, queued both ways.
+    if (m_dispatcher) {
+        QA *qa = &m_dispatcher->qa;
+        connect(qa, &QA::slowDownFT, files, &KRTFileTransferManager::onSlowDownFT);
+        connect(qa, &QA::getFTCount, files, &KRTFileTransferManager::onGetFTCount);
+        connect(qa, &QA::getFTImageListCount, files,
+                &KRTFileTransferManager::onGetFTImageListCount);
+        connect(qa, &QA::getFTSnapshot, files, &KRTFileTransferManager::onGetFTSnapshot);
+        connect(files, &KRTFileTransferManager::returnFTCount, qa, &QA::onReturnFTCount);
+        connect(files, &KRTFileTransferManager::returnFTSnapshot, qa, &QA::onReturnFTSnapshot);
     }
     delete m_fileTransferManager.exchange(files);
 }
@@ -538,7 +538,7 @@ void CFEAui::sendClientMeta(int msgType, const QVariant &extra)
     text += field(QStringLiteral("encapsulation"),
                   isEncapsulated() ? QStringLiteral("1") : QStringLiteral("0"));
     text += field(QStringLiteral("clientInfo"), clientInfo);
-    text += field(QStringLiteral("gitVersion"), auiEscape(gitVersion));
+    text += field(QStringLiteral("gitVersion"), auiEscape(gitVersionString()));
     if (connection()->isOmnivue())
         text += field(QStringLiteral("encoding"), m_auiConnection->encodingName());
     const bool fileTransfer = isFileTransferEnabled();

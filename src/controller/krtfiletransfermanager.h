@@ -80,6 +80,8 @@ public:
 
     int managerId() const { return m_managerId; }
     int pendingCount() const { return m_pendingCount; }
+    // The delay before each ask (setslowdownft); read in the manager's thread.
+    int slowDown() const { return m_slowDown; }
     // The text of the QA snapshot.
     QString snapshot() const;
 

@@ -117,11 +117,11 @@ const QHash<QString, QA::Handler> &QA::functionTable()
             {"getfolderinfo", &QA::getFolderInfo},
             {"isnodevisiblemdi", &QA::isNodeVisibleMdi},
             {"startqa", &QA::startQA},
-            {"getinformation", &QA::notServedYet},
-            {"setignoresettings", &QA::notServedYet},
-            {"removestoredsettings", &QA::notServedYet},
-            {"removeallpasswordsandusers", &QA::notServedYet},
-            {"settings", &QA::notServedYet},
+            {"getinformation", &QA::getInformation},
+            {"setignoresettings", &QA::setIgnoreSettings},
+            {"removestoredsettings", &QA::removeStoredSettings},
+            {"removeallpasswordsandusers", &QA::removeAllPasswordsAndUsers},
+            {"settings", &QA::settings},
             {"playeventlist", &QA::playEventList},
             {"callwidgetmethod", &QA::callWidgetMethod},
             {"checktableishighlighted", &QA::checkTableIsHighlighted},
@@ -189,7 +189,7 @@ const QHash<QString, QA::Handler> &QA::functionTable()
             {"getcustomdicfilecontent", &QA::getCustomDicFileContent},
             {"setcustomdicfilecontent", &QA::setCustomDicFileContent},
             {"cleardictionarycache", &QA::clearDictionaryCache},
-            {"setslowdownft", &QA::notServedYet},
+            {"setslowdownft", &QA::setSlowDownFT},
             {"monitormessagebox", &QA::monitorMessageBox},
             {"getterminalproperty", &QA::getTerminalProperty},
             {"ensuremonitorvisible", &QA::ensureMonitorVisible},
@@ -582,8 +582,6 @@ void QA::viewDeleted(const View *deleted)
     connection = nullptr;
 }
 
-void QA::onReturnFTCount(int) {}
-void QA::onReturnFTSnapshot(const QString &) {}
 void QA::loggingStopped() {}
 void QA::sendLogFileReady() {}
 void QA::notifyQA(const QString &) {}

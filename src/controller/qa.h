@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -238,6 +239,24 @@ private:
     void getOrSetLoggingVariable();
     void setWebViewPermission();
     void setIgnoreHvnComponentUrl();
+    // settings store, stored passwords, client information (settings group)
+    void setIgnoreSettings();
+    void removeStoredSettings();
+    void removeAllPasswordsAndUsers();
+    void settings();
+    void setSlowDownFT();
+    void getInformation();
+    // The key's answer; false when the call was answered already or will
+    // be answered later.
+    bool informationText(const QString &key, QString &text);
+    bool desktopInformation(const QString &key, QString &text);
+    QPalette paletteForQuery();
+    int colorGroupForQuery() const;
+    // The web client page answers the colour keys of an Omnivue connection.
+    void wpkColorValue();
+    bool isRcPending();
+    // A transfer question to the back-end thread; its answer comes later.
+    void askFileTransferManager(void (QA::*question)());
 
     QPointer<View> m_ownView;
     QString m_targetProcId;
@@ -258,6 +277,10 @@ private:
 
     // the "timer" call: id to action name; negative ids are queued calls
     QHash<int, QString> m_timerActions;
+
+    // settings group: the getinformation call waiting for the transfer
+    // manager's answer (0 when none)
+    quint64 m_fileTransferCall = 0;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).

@@ -18,6 +18,11 @@ public:
         options.procId = procId;
         peer = startStandInApp(options, tree, awaited, fe);
     }
+    // With options of its own (file transfer, a files folder, ...).
+    QAApp(const RuntimePeer::Options &options, const QByteArray &tree, int awaited)
+    {
+        peer = startStandInApp(options, tree, awaited, fe);
+    }
     ~QAApp() { stopStandInApp(peer.get()); }
 
     View *view() const { return fe ? fe->view() : nullptr; }
@@ -33,8 +38,13 @@ public:
         const int id = m_nextId;
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
-        const qsizetype seen = m_seen;
-        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
+        // File-transfer frames of the client's own asks are no answers.
+        const auto skipFrames = [this] {
+            while (m_seen < peer->received().size() && peer->received().at(m_seen).type == 5)
+                ++m_seen;
+            return m_seen < peer->received().size();
+        };
+        if (!QTest::qWaitFor(skipFrames, 10000))
             return QByteArray();
         const QByteArray answer = inner(peer->received().at(m_seen++).data);
         peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +

@@ -316,8 +316,6 @@ void TestQAModule::dispatch_data()
     QTest::newRow("another case") << QByteArray("GetFocusedWidgetName") << QList<Param>{}
                                   << QByteArray("");
     QTest::newRow("unknown name") << QByteArray("nosuchcall") << QList<Param>{} << statusReply(-1);
-    QTest::newRow("a later issue's call")
-        << QByteArray("getinformation") << QList<Param>{} << statusReply(-1);
     // Wrong counts, one a function.
     const QList<std::pair<QByteArray, int>> wrong = {
         {"getattribute", 2},

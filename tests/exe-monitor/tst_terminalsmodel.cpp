@@ -28,6 +28,7 @@ private slots:
     void insertAndRemove();
     void sessionCloseLeavesTheList();
     void startedProgramJoinsTheList();
+    void hostNamesTheListedSessions();
 };
 
 void TestTerminalsModel::cells()
@@ -140,6 +141,27 @@ void TestTerminalsModel::startedProgramJoinsTheList()
     QCOMPARE(model.index(0, 1).data().toLongLong(), terminal->processId());
     QVERIFY(terminal->processId() > 0);
     Monitor::instance().closeAllTerminals();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+// What the qa call getinformation "terminal" "list" reads through the host.
+void TestTerminalsModel::hostNamesTheListedSessions()
+{
+    MonitorConnectionHost host;
+    TerminalsModel &model = Monitor::instance().terminals();
+    QCOMPARE(host.terminalShortcutNames(), QStringList());
+    DirectShortcut one;
+    one.setName(QStringLiteral("one"));
+    DirectShortcut two;
+    two.setName(QStringLiteral("two|b"));
+    auto *first = new MOXTerminal(one, nullptr);
+    auto *second = new MOXTerminal(two, nullptr);
+    model.addTerminal(first);
+    model.addTerminal(second);
+    QCOMPARE(host.terminalShortcutNames(), (QStringList{"one", "two|b"}));
+    first->close();
+    QCOMPARE(host.terminalShortcutNames(), QStringList{"two|b"});
+    second->close();
     QCOMPARE(model.rowCount(), 0);
 }
 
