@@ -14,9 +14,11 @@
 #include <QStringList>
 
 class QAction;
+class QAEvent;
 class QTimerEvent;
 class QWidget;
 class TablePrivate;
+class TimerManager;
 class WTableItem;
 
 // A notification waiting for the remote-control application; kind is also
@@ -191,6 +193,30 @@ private:
     void updateActionFrameWidgetNames();
     void isQActionIconNull();
 
+    // interact: played interactions, widget moves and timers
+    void feedVMEvent();
+    void clickOnSpinWidget();
+    void resizeTableColumn();
+    void moveTableColumn();
+    void clickTableCell();
+    void dragTableCell();
+    void clickMatrixCell();
+    void selectTableRow();
+    void selectTabWidgetPage();
+    void chooseContextMenuItem();
+    void popupGroup();
+    void moveSplitter();
+    void moveToolBar();
+    void moveDockWidget();
+    void setEventDelay();
+    void setDragReleaseDelay();
+    void setNativeEvents();
+    void timer();
+    void queueColumnDrag(bool resize);
+    // Queues the record when the player takes the View; deleted otherwise.
+    void queueRecord(View *target, QAEvent *event);
+    void moveDockable(bool toolBar);
+
     QPointer<View> m_ownView;
     QString m_targetProcId;
     QString m_collectedErrors;
@@ -210,6 +236,10 @@ private:
 
     // the "timer" call: id to action name; negative ids are queued calls
     QHash<int, QString> m_timerActions;
+
+    // interact: the registry each "timer" id was made in, so that restart
+    // and kill reach that one even after the target changed
+    QHash<int, QPointer<TimerManager>> m_timerRegistries;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).
