@@ -246,14 +246,8 @@ QAApp *TestQAInteract::startApp(const QString &procId)
         return matrix->strategy() && matrix->strategy()->widget() && table->strategy() &&
                table->strategy()->widget();
     };
-    if (!QTest::qWaitFor(built, 5000)) {
-        for (int id : {3, 40, 60, 20, 90}) {
-            const NodePointer node = view->nodeById(id);
-            qWarning("node %d: %d %d", id, node && node->widget(),
-                     node && node->widget() && node->widget()->isVisible());
-        }
+    if (!QTest::qWaitFor(built, 5000))
         return nullptr;
-    }
     // The page sizes the tables tell the runtime come before any answer.
     (void)QTest::qWaitFor(
         [this] {
