@@ -15,9 +15,11 @@
 #include <QStringList>
 
 class QAction;
+class QAEvent;
 class QTimerEvent;
 class QWidget;
 class TablePrivate;
+class TimerManager;
 class WTableItem;
 
 // A notification waiting for the remote-control application; kind is also
@@ -257,6 +259,29 @@ private:
     bool isRcPending();
     // A transfer question to the back-end thread; its answer comes later.
     void askFileTransferManager(void (QA::*question)());
+    // interact: played interactions, widget moves and timers
+    void feedVMEvent();
+    void clickOnSpinWidget();
+    void resizeTableColumn();
+    void moveTableColumn();
+    void clickTableCell();
+    void dragTableCell();
+    void clickMatrixCell();
+    void selectTableRow();
+    void selectTabWidgetPage();
+    void chooseContextMenuItem();
+    void popupGroup();
+    void moveSplitter();
+    void moveToolBar();
+    void moveDockWidget();
+    void setEventDelay();
+    void setDragReleaseDelay();
+    void setNativeEvents();
+    void timer();
+    void queueColumnDrag(bool resize);
+    // Queues the record when the player takes the View; deleted otherwise.
+    void queueRecord(View *target, QAEvent *event);
+    void moveDockable(bool toolBar);
 
     QPointer<View> m_ownView;
     QString m_targetProcId;
@@ -281,6 +306,9 @@ private:
     // settings group: the getinformation call waiting for the transfer
     // manager's answer (0 when none)
     quint64 m_fileTransferCall = 0;
+    // interact: the registry each "timer" id was made in, so that restart
+    // and kill reach that one even after the target changed
+    QHash<int, QPointer<TimerManager>> m_timerRegistries;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).

@@ -51,6 +51,33 @@ public:
                    "}}\n");
         return answer;
     }
+    // One "qa" call while the client may send other events meanwhile (from
+    // timers or played records): those wait for events(), not taken as the
+    // answer.
+    QByteArray qaAmidEvents(const QByteArray &function, const QList<Param> &params = {})
+    {
+        const int id = m_nextId;
+        m_nextId += 100;
+        peer->send(callOrder(++m_order, id, Call{"qa", function, params, 1}));
+        QByteArray answer;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                while (m_seen < peer->received().size()) {
+                    const QByteArray data = peer->received().at(m_seen++).data;
+                    if (data.contains("FunctionCallEvent")) {
+                        answer = inner(data);
+                        return true;
+                    }
+                    m_heard.append(data);
+                }
+                return false;
+            },
+            10000);
+        if (answered)
+            peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
+                       "}}\n");
+        return answer;
+    }
     QByteArray play(const QString &script, int delay = 0, int step = 0)
     {
         return qa("playeventlist", {str(script), num(delay), num(step)});
@@ -65,8 +92,9 @@ public:
     QString events()
     {
         QString all;
-        while (m_seen < peer->received().size()) {
-            const QByteArray data = peer->received().at(m_seen++).data;
+        while (!m_heard.isEmpty() || m_seen < peer->received().size()) {
+            const QByteArray data =
+                m_heard.isEmpty() ? peer->received().at(m_seen++).data : m_heard.takeFirst();
             if (!data.startsWith("event _om"))
                 continue;
             all += normalizedEvents(data);
@@ -83,4 +111,5 @@ private:
     int m_order = 1;
     int m_nextId = 1000;
     qsizetype m_seen = 1;
+    QList<QByteArray> m_heard;
 };
