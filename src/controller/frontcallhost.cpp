@@ -68,6 +68,21 @@ void FrontCallHost::handOverUpdate(const QString &, const QString &, bool, int) 
 
 void FrontCallHost::registerQAEventPair(QObject *, QEvent *) {}
 
+QMetaObject::Connection FrontCallHost::connectConnectionRemoved(QObject *, std::function<void(int)>)
+{
+    return QMetaObject::Connection();
+}
+
+QMetaObject::Connection FrontCallHost::connectLoggingStopped(QObject *, std::function<void()>)
+{
+    return QMetaObject::Connection();
+}
+
+bool FrontCallHost::startQALogReplay(const QString &)
+{
+    return false;
+}
+
 UpdateNotifier *UpdateNotifier::instance()
 {
     static UpdateNotifier notifier;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QEvent;
 class QWidget;
 
@@ -54,4 +56,16 @@ public:
     // application object delivers it as coming from the window system. The
     // default does nothing (the event arrives as an ordinary posted one).
     virtual void registerQAEventPair(QObject *receiver, QEvent *event);
+
+    // --- remote control (qa) ---
+    // The Monitor's news that an application's row went (its connection
+    // number) and that a session-log replay ended, delivered to slot while
+    // receiver lives. Without a Monitor nothing is connected.
+    virtual QMetaObject::Connection connectConnectionRemoved(QObject *receiver,
+                                                             std::function<void(int)> slot);
+    virtual QMetaObject::Connection connectLoggingStopped(QObject *receiver,
+                                                          std::function<void()> slot);
+    // Replays the session log with 1 ms between its messages; false when
+    // the replay was refused or there is nobody to replay it.
+    virtual bool startQALogReplay(const QString &file);
 };

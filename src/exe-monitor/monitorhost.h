@@ -85,6 +85,12 @@ public:
     int reportPrinterBehavior() const override;
     QString reportPrinter() const override;
     void registerQAEventPair(QObject *receiver, QEvent *event) override;
+    // remote control (qa)
+    QMetaObject::Connection connectConnectionRemoved(QObject *receiver,
+                                                     std::function<void(int)> slot) override;
+    QMetaObject::Connection connectLoggingStopped(QObject *receiver,
+                                                  std::function<void()> slot) override;
+    bool startQALogReplay(const QString &file) override;
 };
 
 // What configuration files and shortcuts get from the running client: its

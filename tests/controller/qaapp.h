@@ -33,9 +33,20 @@ public:
         const int id = m_nextId;
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
-        const qsizetype seen = m_seen;
-        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
+        const auto isAnswer = [this](qsizetype i) {
+            return !answersAmidEvents || peer->received().at(i).data.contains("FunctionCallEvent");
+        };
+        qsizetype at = -1;
+        const auto answered = [&] {
+            for (qsizetype i = m_seen; i < peer->received().size() && at < 0; ++i)
+                if (isAnswer(i))
+                    at = i;
+            return at >= 0;
+        };
+        if (!QTest::qWaitFor(answered, 10000))
             return QByteArray();
+        for (; m_seen < at; ++m_seen)
+            m_skipped.append(peer->received().at(m_seen).data);
         const QByteArray answer = inner(peer->received().at(m_seen++).data);
         peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
                    "}}\n");
@@ -55,8 +66,9 @@ public:
     QString events()
     {
         QString all;
-        while (m_seen < peer->received().size()) {
-            const QByteArray data = peer->received().at(m_seen++).data;
+        while (!m_skipped.isEmpty() || m_seen < peer->received().size()) {
+            const QByteArray data =
+                !m_skipped.isEmpty() ? m_skipped.takeFirst() : peer->received().at(m_seen++).data;
             if (!data.startsWith("event _om"))
                 continue;
             all += normalizedEvents(data);
@@ -68,9 +80,14 @@ public:
 
     std::unique_ptr<RuntimePeer> peer;
     QPointer<CFEAui> fe;
+    // Set when the client sends events of its own meanwhile (a remote
+    // control hearing notifications): a call's answer is then the next
+    // front-call answer, and the events before it wait for events().
+    bool answersAmidEvents = false;
 
 private:
     int m_order = 1;
     int m_nextId = 1000;
     qsizetype m_seen = 1;
+    QList<QByteArray> m_skipped;
 };

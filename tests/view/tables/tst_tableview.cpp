@@ -6,6 +6,7 @@
 #include "../../common/isolatedhome.h"
 #include "../fields/fieldapp.h"
 #include "../modeltester.h"
+#include "common/qarecordingflag.h"
 #include "config/settingsmanager.h"
 #include "view/core/auivocabulary.h"
 #include "view/fields/nvalue.h"
@@ -147,6 +148,7 @@ private slots:
 
 void TestTableView::cleanup()
 {
+    setQARecordingFlag(false);
     WItemDelegate::openEditorIndex = QPersistentModelIndex();
     // Each case starts from the program's columns, not from the widths and
     // order an earlier case left in the settings store.
@@ -615,6 +617,8 @@ void TestTableView::cornerButtonCoversTheRest()
 
 void TestTableView::delegatePaintsOnlyTheBuffer()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     FieldApp app(table(rowModel(100, 10, 3), 10, 3));
     TablePrivateTableView *strategy = strategyOf(app);
     QVERIFY(strategy);
@@ -661,6 +665,8 @@ void TestTableView::imageAndTextOffsets_data()
 
 void TestTableView::imageAndTextOffsets()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     QFETCH(bool, grid);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3));
     TablePrivateTableView *strategy = strategyOf(app);
@@ -696,6 +702,8 @@ void TestTableView::imageAndTextOffsets()
 // unchecked and neither each leave their own mark in the cell.
 void TestTableView::checkBoxCellsShowTheirMark()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3,
                        "{CheckBox 32 {{valueChecked \"b2\"}{valueUnchecked \"b1\"}} {}}"));
     TablePrivateTableView *strategy = strategyOf(app);
@@ -732,6 +740,8 @@ void TestTableView::checkBoxCellsShowTheirMark()
 // A combo-box column paints the text of the item its Value names.
 void TestTableView::comboCellsShowTheItemText()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3,
                        "{ComboBox 32 {{width \"6\"}} {{Item 34 {{name \"b1\"}{text \"One\"}} "
                        "{}}{Item 35 {{name \"b2\"}{text \"Two\"}} {}}}}"));
