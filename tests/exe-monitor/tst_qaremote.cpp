@@ -121,6 +121,13 @@ bool heard(QAApp &remote, int actionId, qsizetype from)
                     from);
 }
 
+// The runtime of the remote control enters its menu again, as after each
+// action: the next notification may come.
+void menuAgain(QAApp &remote)
+{
+    remote.order("{un 20 {{active \"0\"}}}{un 20 {{active \"1\"}}}");
+}
+
 // The order number the application's last event went out with ("event _om N").
 int lastOrderNumber(QAApp &app)
 {
@@ -329,7 +336,7 @@ void TestQARemote::procIdsChooseTheView()
     QVERIFY(remote && aut);
     const QByteArray onTarget = reply({s(1, "a"), i(2, 0)});
     const QByteArray onOwn = reply({s(1, ""), i(2, -1)});
-    const QList<Param> editText{str("id"), str("4"), str("text")};
+    const QList<Param> editText{str("id"), str("3"), str("text")};
     QCOMPARE(remote->qa("getattribute", editText), onOwn);
     QCOMPARE(remote->qa("setprocid", {str("aut1")}), reply({i(1, 1)}));
     QCOMPARE(remote->qa("getattribute", editText), onTarget);
@@ -363,7 +370,7 @@ void TestQARemote::notificationsOneAtATime()
     // waiting in its dialog, which the remote control hears of.
     auto *button = nodeWidget<QPushButton>(*aut, 11);
     QVERIFY(button);
-    const QByteArray save = "{ActionEvent 0{{idRef \"10\"}}}";
+    const QByteArray save = "{ActionEvent 0{{idRef \"11\"}}}";
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(received(*aut, save));
     const int first = lastOrderNumber(*aut) + 1;
@@ -380,7 +387,7 @@ void TestQARemote::notificationsOneAtATime()
              notification("aut1", "qa_remote_notify", escaped(QString::fromLatin1(save)), first));
     // The next one waits for the menu to be active again.
     const qsizetype again = remote->peer->received().size();
-    remote->order("{un 20 {{active \"0\"}}}{un 20 {{active \"1\"}}}");
+    menuAgain(*remote);
     QTRY_VERIFY(heard(*remote, 21, again));
     remote->events();
     QCOMPARE(remote->qa("rc_getnotifyprocid"),
@@ -403,17 +410,23 @@ void TestQARemote::applicationEndAndTerminate()
     QCOMPARE(remote->qa("rc_notifyremote"), statusReply(0));
     QCOMPARE(remote->qa("terminateprocid", {str("remote")}), reply({i(1, 0)}));
     QCOMPARE(remote->qa("terminateprocid", {str("ghost")}), reply({i(1, 0)}));
-    QVERIFY(!received(*remote, "close"));
+    QVERIFY(std::none_of(remote->peer->received().cbegin(), remote->peer->received().cend(),
+                         [](const RuntimePeer::Message &m) { return m.type == 4; }));
     QCOMPARE(remote->qa("setprocid", {str("aut2")}), reply({i(1, 1)}));
 
     // A command of aut2 waits for the remote control when aut2 ends.
     QTest::mouseClick(nodeWidget<QPushButton>(*aut2, 11), Qt::LeftButton);
-    QTRY_VERIFY(received(*aut2, "{ActionEvent 0{{idRef \"10\"}}}"));
+    QTRY_VERIFY(received(*aut2, "{ActionEvent 0{{idRef \"11\"}}}"));
     const qsizetype before = remote->peer->received().size();
     QCOMPARE(remote->qa("terminateprocid", {str("aut2")}), reply({i(1, 1)}));
     QCOMPARE(qaOf(*remote)->remoteControlTarget(), QString());
-    QTRY_VERIFY(received(*aut2, "close"));
+    // Told to close (an encapsulated message of kind 4), the runtime goes.
+    QTRY_VERIFY(std::any_of(aut2->peer->received().cbegin(), aut2->peer->received().cend(),
+                            [](const RuntimePeer::Message &m) { return m.type == 4; }));
+    QSignalSpy removed(&Monitor::instance(), &Monitor::connectionRemoved);
     aut2->peer->close();
+    QVERIFY(removed.wait(10000));
+    menuAgain(*remote);
     QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 24, before), 10000);
     remote->events();
     QCOMPARE(remote->qa("rc_getnotifyprocid"), notification("aut2", "qa_remote_exit"));
@@ -464,7 +477,13 @@ void TestQARemote::logFileReadyAfterReplay()
     QTRY_VERIFY_WITH_TIMEOUT(!stopped.isEmpty(), 10000);
     QElapsedTimer sinceStop;
     sinceStop.start();
-    QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 23, before), 10000);
+    // The replayed application ended first: its exit comes first.
+    QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 24, before), 10000);
+    remote->events();
+    QVERIFY(remote->qa("rc_getnotifyprocid").contains("qa_remote_exit"));
+    const qsizetype again = remote->peer->received().size();
+    menuAgain(*remote);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 23, again), 10000);
     QVERIFY(sinceStop.elapsed() >= 590);
     remote->events();
     QCOMPARE(remote->qa("rc_getnotifyprocid"),
@@ -485,10 +504,12 @@ void TestQARemote::recordingHoldsOrdersBack()
     QCOMPARE(QA::currentRecorder(), qaOf(*remote));
     QVERIFY(qaRecordingFlag());
 
-    const QByteArray save = "{ActionEvent 0{{idRef \"10\"}}}";
+    const QByteArray save = "{ActionEvent 0{{idRef \"11\"}}}";
     const qsizetype autSeen = aut->peer->received().size();
     qsizetype before = remote->peer->received().size();
     QTest::mouseClick(nodeWidget<QPushButton>(*aut, 11), Qt::LeftButton);
+    QTRY_VERIFY(!aut->fe->heldQAOrder().isNull());
+    menuAgain(*remote);
     QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 22, before), 10000);
     QVERIFY(!received(*aut, save, autSeen));
     QCOMPARE(aut->fe->heldQAOrder(), QString::fromLatin1(save));
@@ -500,7 +521,7 @@ void TestQARemote::recordingHoldsOrdersBack()
              fetched.constData());
 
     // Another text drops the held order with a QA error.
-    const QString other = QStringLiteral("{ActionEvent 0{{idRef \"11\"}}}");
+    const QString other = QStringLiteral("{ActionEvent 0{{idRef \"10\"}}}");
     QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(other)}), reply({i(1, 0)}));
     QTRY_VERIFY(!qaOf(*remote)->collectedErrors().isEmpty());
     QCOMPARE(
@@ -565,8 +586,8 @@ void TestQARemote::recordKinds()
     QAApp *aut = start(m_aut1, QStringLiteral("aut1"), autTree, 11);
     QVERIFY(remote && aut);
     QCOMPARE(remote->qa("rc_record", {num(1)}), statusReply(0));
-    auto *edit = nodeWidget<QLineEdit>(*aut, 4);
-    auto *password = nodeWidget<QLineEdit>(*aut, 13);
+    auto *edit = nodeWidget<QLineEdit>(*aut, 3);
+    auto *password = nodeWidget<QLineEdit>(*aut, 12);
     QVERIFY(edit && password);
     edit->window()->activateWindow();
     edit->setFocus();
@@ -639,7 +660,7 @@ void TestQARemote::recorderGoesWithItsModule()
     QA::recordKey(aut->view(), QStringLiteral("k"));
     const qsizetype seen = aut->peer->received().size();
     QTest::mouseClick(nodeWidget<QPushButton>(*aut, 11), Qt::LeftButton);
-    QTRY_VERIFY(received(*aut, "{ActionEvent 0{{idRef \"10\"}}}", seen));
+    QTRY_VERIFY(received(*aut, "{ActionEvent 0{{idRef \"11\"}}}", seen));
 }
 
 // The debug tree's attribute menu offers check lines only while a
@@ -700,6 +721,7 @@ void TestQARemote::checkLineMenuOnlyWhileRecording()
     QVERIFY(!openMenu());
     QCOMPARE(menus, 1);
     QCOMPARE(entries, QStringList{line});
+    menuAgain(*remote);
     QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 22, before), 10000);
     remote->events();
     QCOMPARE(readRecording(*remote), QStringList({"SCRIPTITEM", "2", "aut1", line}));
