@@ -842,11 +842,6 @@ void ControllerUI::recordKey(const QKeyEvent *event)
     for (const QChar c : text)
         if (!c.isPrint())
             return;
-    // Several filters may see one key on its way.
-    if (event == m_LastRecordedKey && event->timestamp() == m_LastRecordedTime)
-        return;
-    m_LastRecordedKey = event;
-    m_LastRecordedTime = event->timestamp();
     const NodePointer node = focusNode();
     const auto *edit = qobject_cast<const QLineEdit *>(QApplication::focusWidget());
     const bool password =

@@ -200,6 +200,4 @@ private:
     QList<RecordedEvent> m_RecordedActions;
     // A password field's typing goes to the recorder as one mask per flush.
     bool m_MaskRecorded = false;
-    const QKeyEvent *m_LastRecordedKey = nullptr;
-    quint64 m_LastRecordedTime = 0;
 };
