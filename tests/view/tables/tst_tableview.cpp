@@ -617,8 +617,6 @@ void TestTableView::cornerButtonCoversTheRest()
 
 void TestTableView::delegatePaintsOnlyTheBuffer()
 {
-    // What was painted is kept while a QA recording runs.
-    setQARecordingFlag(true);
     FieldApp app(table(rowModel(100, 10, 3), 10, 3));
     TablePrivateTableView *strategy = strategyOf(app);
     QVERIFY(strategy);
@@ -627,10 +625,15 @@ void TestTableView::delegatePaintsOnlyTheBuffer()
     QTRY_COMPARE(
         strategy->model()->data(strategy->model()->index(12, 2), Qt::DisplayRole).toString(),
         QStringLiteral("c12"));
+    // What was painted is kept only while a QA recording runs.
+    setQARecordingFlag(false);
     view->viewport()->grab();
     WTableModel *model = strategy->model();
     const WTableItem *shown = model->item(10, 0);
     QVERIFY(shown && shown->paintCount > 0);
+    QVERIFY(shown->paintedText.isEmpty());
+    setQARecordingFlag(true);
+    view->viewport()->grab();
     QCOMPARE(shown->paintedText, QStringLiteral("a10"));
     // Selected cells of every row, painted into a clear picture: the rows
     // outside the buffer draw nothing at all, not even their background.
