@@ -648,15 +648,19 @@ bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType, cons
             emit qaError(QStringLiteral("CFEAui::sendCommand '%1':m_QAOrder is not null!!: '%2'")
                              .arg(eventText, m_QAOrder));
         m_QAOrder = eventText;
+        m_QAOrderLog = logText;
         m_QAOrderType = msgType;
-        // Taken: the QA player sends it through qaContinue().
+        // Taken: the QA player sends it through qaContinue(). The remote
+        // control hears of it now, under the number it will go out with.
+        emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter) + 1);
         return true;
     }
     writeOrder(eventText, msgType, logText);
     return true;
 }
 
-void CFEAui::writeOrder(const QString &eventText, int msgType, const QString &logText)
+void CFEAui::writeOrder(const QString &eventText, int msgType, const QString &logText,
+                        bool announce)
 {
     const QString order = QStringLiteral("event _om %1{}{%2}\n").arg(m_orderCounter);
     const QString text = order.arg(eventText);
@@ -664,7 +668,8 @@ void CFEAui::writeOrder(const QString &eventText, int msgType, const QString &lo
                            logText.isNull() ? text : order.arg(logText));
     ++m_orderCounter;
     emit sendData(m_auiConnection->fromUnicode(text), msgType);
-    emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter));
+    if (announce)
+        emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter));
 }
 
 void CFEAui::timerEvent(QTimerEvent *event)
@@ -735,13 +740,15 @@ bool CFEAui::qaContinue(const QString &command)
         return false;
     }
     bool sent = false;
-    if (m_QAOrder == command) {
-        writeOrder(m_QAOrder, m_QAOrderType);
+    // The remote control knows a held password value only masked.
+    if (m_QAOrder == command || (!m_QAOrderLog.isNull() && m_QAOrderLog == command)) {
+        writeOrder(m_QAOrder, m_QAOrderType, m_QAOrderLog, false);
         sent = true;
     } else {
         emit qaError(QStringLiteral("CFEAui::qaContinue: no such command:\"%1\"").arg(command));
     }
     m_QAOrder = QString();
+    m_QAOrderLog = QString();
     m_QAOrderType = 1;
     return sent;
 }

@@ -177,7 +177,10 @@ private:
     void stopConnection();
     void finish();
     // One "event _om" order with the next order number.
-    void writeOrder(const QString &eventText, int msgType, const QString &logText = QString());
+    // announce: tell the View of the sent order (a continued held order
+    // was told of when it was held).
+    void writeOrder(const QString &eventText, int msgType, const QString &logText = QString(),
+                    bool announce = true);
     void notResponding();
     void terminationTimedOut();
     void runPendingFunctionCall();
@@ -198,6 +201,9 @@ private:
     int m_notRespondingBoxId = 0;
     bool m_waiting = false;
     QString m_QAOrder;
+    // The held order as traced and as the remote control heard of it
+    // (password values masked); null when it is the order itself.
+    QString m_QAOrderLog;
     int m_QAOrderType = 1;
     QString m_procId;
     QString m_procIdParent;

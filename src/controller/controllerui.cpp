@@ -4,6 +4,7 @@
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
 #include "controller/cfeaui.h"
+#include "controller/qa.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
@@ -20,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 #include <QtDebug>
 
@@ -72,6 +74,23 @@ QString attribute(const NodePointer &node, const char *name)
     QString value;
     node->getAttribute(value, name);
     return value;
+}
+
+// The value as the user gave it, from its escaped form in the queue.
+QString plainValue(const QString &escaped)
+{
+    QString out;
+    out.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        QChar c = escaped.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < escaped.size()) {
+            c = escaped.at(++i);
+            if (c == QLatin1Char('n'))
+                c = QLatin1Char('\n');
+        }
+        out += c;
+    }
+    return out;
 }
 
 // The keypad's decimal key, whatever the system's separator.
@@ -400,6 +419,8 @@ void ControllerUI::flush()
         if (!payload.isEmpty()) {
             const int msgType = idleAction && connection->connectionMode() == 1 ? 6 : 1;
             if (!sendText(payload, logPayload, msgType)) {
+                m_RecordedConfigs.clear();
+                m_RecordedActions.clear();
                 m_EventsOrder = queued;
                 m_ConfigureValues = values;
                 for (const EventOrder &event : queued)
@@ -408,6 +429,7 @@ void ControllerUI::flush()
                 for (const auto &row : std::as_const(rows))
                     static_cast<ActionNode *>(row.first.get())->setPendingRow(row.second);
             } else {
+                recordSentBatch();
                 m_view->localActionManager()->updateAllLocalActions();
             }
         } else if (!m_KeyEvents.isEmpty()) {
@@ -449,6 +471,8 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             }
             eventPart += QStringLiteral("{ActionEvent 0{{idRef \"%1\"}").arg(event.node->id()) +
                          row + QLatin1String("}}");
+            if (QA::currentRecorder())
+                m_RecordedActions.append({event.node, event.trigger, event.text, {}});
             *idleAction = event.node->tag() == aui::tag::IdleAction;
             // The batch ends with its first action: what follows waits for the
             // runtime's answer.
@@ -467,6 +491,7 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             QString text = head;
             QString logText = head;
             bool included = false;
+            QStringList recorded;
             for (const auto &pair : std::as_const(entry->values)) {
                 const char *name = pair.first;
                 if (name == aui::attr::value && !event.node->isFocusNode())
@@ -476,9 +501,12 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
                 included = true;
                 const QString part = QStringLiteral("{ %1 \"%2\"}").arg(QLatin1String(name));
                 text += part.arg(pair.second);
-                logText +=
-                    part.arg(password && name == aui::attr::value ? maskedValue : pair.second);
+                const bool masked = password && name == aui::attr::value;
+                logText += part.arg(masked ? maskedValue : pair.second);
+                recorded << QLatin1String(name) << (masked ? maskedValue : plainValue(pair.second));
             }
+            if (included && QA::currentRecorder())
+                m_RecordedConfigs.append({event.node, NodePointer(), QString(), recorded});
             m_ConfigureValues.erase(entry);
             if (included) {
                 configurePart += text + QLatin1String("}}");
@@ -696,6 +724,7 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
     }
     if (accelerator && accelerator->isPerformable()) {
         const NodePointer keep(accelerator);
+        QA::recordAction(m_view, NodePointer(), NodePointer(), m_KeyName);
         accelerator->perform();
         return true;
     }
@@ -746,6 +775,9 @@ bool ControllerUI::performMenuMnemonic(QKeyEvent *event)
 
 bool ControllerUI::filterKeyPress(QKeyEvent *event)
 {
+    // A held key replayed after the flush was recorded when it was typed.
+    if (!isReplayedKey(event))
+        recordKey(event);
     if (handleKeyPress(event))
         return true;
     m_KeyName = QString();
@@ -796,4 +828,41 @@ void ControllerUI::replayKey()
     m_KeyEvents.removeOne(event);
     delete event;
     scheduleFlush();
+}
+
+// --- the QA recorder ---
+
+void ControllerUI::recordKey(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || !QA::currentRecorder() || !m_view)
+        return;
+    // Keys that are no text (Return, Tab, accelerators) reach the recorder
+    // as the actions and values they lead to.
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return;
+    const NodePointer node = focusNode();
+    const auto *edit = qobject_cast<const QLineEdit *>(QApplication::focusWidget());
+    const bool password =
+        (node && isPasswordNode(node)) || (edit && edit->echoMode() != QLineEdit::Normal);
+    if (!password) {
+        QA::recordKey(m_view, text);
+        return;
+    }
+    // As the sent order's trace shows the value: masked, its length too.
+    if (std::exchange(m_MaskRecorded, true))
+        return;
+    QA::recordKey(m_view, maskedValue);
+}
+
+void ControllerUI::recordSentBatch()
+{
+    m_MaskRecorded = false;
+    const QList<RecordedEvent> configs = std::exchange(m_RecordedConfigs, {});
+    const QList<RecordedEvent> actions = std::exchange(m_RecordedActions, {});
+    for (const RecordedEvent &config : configs)
+        QA::recordConfig(m_view, config.node, config.texts);
+    for (const RecordedEvent &action : actions)
+        QA::recordAction(m_view, action.node, action.second, action.text);
 }

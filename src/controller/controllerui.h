@@ -167,6 +167,18 @@ private:
     void buildBatch(QString *payload, QString *logPayload, bool *idleAction,
                     QList<QPair<NodePointer, int>> *rows);
     bool sendText(const QString &payload, const QString &logPayload, int msgType);
+    // The key's text for the QA recorder: a password field's as the mask.
+    void recordKey(const QKeyEvent *event);
+    // What a batch tells the QA recorder once it went out: its configure
+    // events (name/value texts, password values masked), then its actions.
+    struct RecordedEvent
+    {
+        NodePointer node;
+        NodePointer second;
+        QString text;
+        QStringList texts;
+    };
+    void recordSentBatch();
 
     View *m_view = nullptr;
     int m_FlushTimer = 0;
@@ -184,4 +196,8 @@ private:
     QList<QKeyEvent *> m_KeyEvents;
     QStringList m_functionCallReturns;
     QString m_DecimalSeparator;
+    QList<RecordedEvent> m_RecordedConfigs;
+    QList<RecordedEvent> m_RecordedActions;
+    // A password field's typing goes to the recorder as one mask per flush.
+    bool m_MaskRecorded = false;
 };

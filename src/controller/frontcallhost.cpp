@@ -166,6 +166,21 @@ void FrontCallHost::setDebugSwitch(DebugSwitch which, bool on)
     ownSwitches[int(which)] = on;
 }
 
+QMetaObject::Connection FrontCallHost::connectConnectionRemoved(QObject *, std::function<void(int)>)
+{
+    return QMetaObject::Connection();
+}
+
+QMetaObject::Connection FrontCallHost::connectLoggingStopped(QObject *, std::function<void()>)
+{
+    return QMetaObject::Connection();
+}
+
+bool FrontCallHost::startQALogReplay(const QString &)
+{
+    return false;
+}
+
 UpdateNotifier *UpdateNotifier::instance()
 {
     static UpdateNotifier notifier;

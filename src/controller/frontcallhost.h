@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QEvent;
 class QWidget;
 
@@ -108,4 +110,16 @@ public:
     // The web client's folder used to replay Omnivue logs.
     virtual QString wpkLoggingPath() const;
     virtual void setWpkLoggingPath(const QString &path);
+
+    // --- remote control (qa) ---
+    // The Monitor's news that an application's row went (its connection
+    // number) and that a session-log replay ended, delivered to slot while
+    // receiver lives. Without a Monitor nothing is connected.
+    virtual QMetaObject::Connection connectConnectionRemoved(QObject *receiver,
+                                                             std::function<void(int)> slot);
+    virtual QMetaObject::Connection connectLoggingStopped(QObject *receiver,
+                                                          std::function<void()> slot);
+    // Replays the session log with 1 ms between its messages; false when
+    // the replay was refused or there is nobody to replay it.
+    virtual bool startQALogReplay(const QString &file);
 };

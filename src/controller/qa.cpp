@@ -90,7 +90,11 @@ QA::QA(FCDispatcher *dispatcher, AUIConnection *connection)
     }
 }
 
-QA::~QA() = default;
+QA::~QA()
+{
+    if (currentRecorder() == this)
+        setRecorder(nullptr);
+}
 
 const QHash<QString, QA::Handler> &QA::functionTable()
 {
@@ -132,14 +136,14 @@ const QHash<QString, QA::Handler> &QA::functionTable()
             {"getsystemcolor", &QA::getSystemColor},
             {"feedvmevent", &QA::feedVMEvent},
             {"geterrors", &QA::getErrors},
-            {"getprocidlist", &QA::notServedYet},
-            {"rc_getinfo", &QA::notServedYet},
-            {"rc_notifyremote", &QA::notServedYet},
-            {"rc_getnotifyprocid", &QA::notServedYet},
-            {"setprocid", &QA::notServedYet},
-            {"raiseprocid", &QA::notServedYet},
-            {"playlogfile", &QA::notServedYet},
-            {"terminateprocid", &QA::notServedYet},
+            {"getprocidlist", &QA::getProcIdList},
+            {"rc_getinfo", &QA::rcGetInfo},
+            {"rc_notifyremote", &QA::rcNotifyRemote},
+            {"rc_getnotifyprocid", &QA::rcGetNotifyProcId},
+            {"setprocid", &QA::setProcId},
+            {"raiseprocid", &QA::raiseProcId},
+            {"playlogfile", &QA::playLogFile},
+            {"terminateprocid", &QA::terminateProcId},
             {"choosecontextmenuitem", &QA::chooseContextMenuItem},
             {"clicktablecell", &QA::clickTableCell},
             {"selecttablerow", &QA::selectTableRow},
@@ -158,11 +162,11 @@ const QHash<QString, QA::Handler> &QA::functionTable()
             {"clearcookies", &QA::clearCookies},
             {"enablepixmapcache", &QA::enablePixmapCache},
             {"ls", &QA::listDirectory},
-            {"rc_record", &QA::notServedYet},
-            {"rc_getrecorderinfo", &QA::notServedYet},
+            {"rc_record", &QA::rcRecord},
+            {"rc_getrecorderinfo", &QA::rcGetRecorderInfo},
             {"getpid", &QA::getPid},
             {"getpopupmenuinfo", &QA::getPopupMenuInfo},
-            {"rc_recordcontinueaut", &QA::notServedYet},
+            {"rc_recordcontinueaut", &QA::rcRecordContinueAut},
             {"popupgroup", &QA::popupGroup},
             {"setrootwidget", &QA::setRootWidget},
             {"shortcut", &QA::shortcut},
@@ -581,12 +585,6 @@ void QA::viewDeleted(const View *deleted)
     m_ownView = nullptr;
     connection = nullptr;
 }
-
-void QA::loggingStopped() {}
-void QA::sendLogFileReady() {}
-void QA::notifyQA(const QString &) {}
-void QA::qaLogSentCommand2VM(const QString &, const QString &, int) {}
-void QA::connectionRemoved(int) {}
 
 void QA::timerEvent(QTimerEvent *event)
 {

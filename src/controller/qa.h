@@ -98,6 +98,22 @@ public:
     static QString actionAttribute(QAction *action, const QString &attribute);
     static QString tableItemAttribute(WTableItem *item, const QString &attribute);
 
+    // --- remote control and recording ---
+    // Hands the head of the notification queue to the remote-control
+    // application as the action of its kind; at most one at a time.
+    void flushNotifications();
+    // The module that records, or null. Cleared when that module goes.
+    static QA *currentRecorder();
+    // The recorder's entry points: nothing happens without a recorder or
+    // for the recorder's own View. A null text is written as "NULL".
+    static void recordKey(View *view, const QString &text);
+    static void recordAction(View *view, const NodePointer &action, const NodePointer &second,
+                             const QString &text);
+    static void recordConfig(View *view, const NodePointer &node, const QStringList &texts);
+    // A script line; view null stands for the recorder's own View.
+    static void recordScriptItem(View *view, const QString &line);
+    static void appendRecordField(const QString &text);
+
     // --- image routines ---
     // The visible row of the view as painted, in RGB32.
     static QImage grabCellImage(TablePrivate *strategy, int row, int column);
@@ -282,6 +298,23 @@ private:
     // Queues the record when the player takes the View; deleted otherwise.
     void queueRecord(View *target, QAEvent *event);
     void moveDockable(bool toolBar);
+    // remote control and recording
+    void getProcIdList();
+    void rcGetInfo();
+    void rcNotifyRemote();
+    void rcGetNotifyProcId();
+    void setProcId();
+    void raiseProcId();
+    void playLogFile();
+    void terminateProcId();
+    void rcRecord();
+    void rcGetRecorderInfo();
+    void rcRecordContinueAut();
+    void connectConnectionRemoved();
+    static NodePointer findNodeInChildren(const NodePointer &node, const QString &tag,
+                                          const QString &attribute, const QString &value);
+    static bool recordsFor(View *view);
+    static void setRecorder(QA *module);
 
     QPointer<View> m_ownView;
     QString m_targetProcId;
@@ -309,6 +342,9 @@ private:
     // interact: the registry each "timer" id was made in, so that restart
     // and kill reach that one even after the target changed
     QHash<int, QPointer<TimerManager>> m_timerRegistries;
+    // remote control and recording: the Monitor's end-of-replay signal,
+    // connected while a playlogfile replay runs
+    QMetaObject::Connection m_loggingStopped;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).

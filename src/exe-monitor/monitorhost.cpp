@@ -644,3 +644,26 @@ void MonitorConnectionHost::setWpkLoggingPath(const QString &path)
 {
     Monitor::instance().setWpkLoggingPath(path);
 }
+
+// --- remote control (qa) ---
+
+QMetaObject::Connection
+MonitorConnectionHost::connectConnectionRemoved(QObject *receiver, std::function<void(int)> slot)
+{
+    return QObject::connect(&Monitor::instance(), &Monitor::connectionRemoved, receiver,
+                            std::move(slot));
+}
+
+QMetaObject::Connection MonitorConnectionHost::connectLoggingStopped(QObject *receiver,
+                                                                     std::function<void()> slot)
+{
+    return QObject::connect(&Monitor::instance(), &Monitor::loggingStopped, receiver,
+                            std::move(slot));
+}
+
+bool MonitorConnectionHost::startQALogReplay(const QString &file)
+{
+    Monitor &monitor = Monitor::instance();
+    monitor.setLogTimeout(1);
+    return monitor.startLogReplay(file, true);
+}

@@ -96,6 +96,13 @@ public:
     bool debugSwitch(DebugSwitch which) const override;
     void setDebugSwitch(DebugSwitch which, bool on) override;
 
+    // remote control (qa)
+    QMetaObject::Connection connectConnectionRemoved(QObject *receiver,
+                                                     std::function<void(int)> slot) override;
+    QMetaObject::Connection connectLoggingStopped(QObject *receiver,
+                                                  std::function<void()> slot) override;
+    bool startQALogReplay(const QString &file) override;
+
     // --- QA Monitor control (group "monitor") ---
     QStringList shortcutNames() const override;
     bool removeShortcut(int row) override;

@@ -35,6 +35,8 @@ public:
     // One call of any module and the client's answer to it.
     QByteArray call(const Call &call)
     {
+        if (answersAmidEvents)
+            return callAmidEvents(call);
         const int id = m_nextId;
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
@@ -56,9 +58,13 @@ public:
     // answer.
     QByteArray qaAmidEvents(const QByteArray &function, const QList<Param> &params = {})
     {
+        return callAmidEvents(Call{"qa", function, params, 1});
+    }
+    QByteArray callAmidEvents(const Call &call)
+    {
         const int id = m_nextId;
         m_nextId += 100;
-        peer->send(callOrder(++m_order, id, Call{"qa", function, params, 1}));
+        peer->send(callOrder(++m_order, id, call));
         QByteArray answer;
         const bool answered = QTest::qWaitFor(
             [&] {
@@ -106,6 +112,10 @@ public:
 
     std::unique_ptr<RuntimePeer> peer;
     QPointer<CFEAui> fe;
+    // Set when the client sends events of its own meanwhile (a remote
+    // control hearing notifications): every call is then answered as by
+    // qaAmidEvents.
+    bool answersAmidEvents = false;
 
 private:
     int m_order = 1;

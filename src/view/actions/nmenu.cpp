@@ -394,16 +394,23 @@ void NMenu::applyColors(const QColor &foreground, const QColor &background)
     setColors(target, foreground, background, QPalette::All);
 }
 
+void NMenu::startQaFlush()
+{
+    // The remote control's menu is where its notifications arrive.
+    View *own = view();
+    if (!own || own != qaRemoteView())
+        return;
+    TimerManager *timers = timersOf(own);
+    TimerManager::stopTimer(timers, m_QaFlushTimer);
+    m_QaFlushTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+}
+
 void NMenu::afterChildrenBuilt()
 {
     View *own = view();
     if (!own)
         return;
-    if (own == qaRemoteView()) {
-        TimerManager *timers = timersOf(own);
-        TimerManager::stopTimer(timers, m_QaFlushTimer);
-        m_QaFlushTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
-    }
+    startQaFlush();
     m_QaReady.start(this);
 }
 
@@ -624,6 +631,8 @@ void NMenu::attributeChanged(const char *name, const QString &value)
         afterChildrenBuilt();
         return;
     }
+    if (name == aui::attr::active && value == QLatin1String("1"))
+        startQaFlush();
     switch (m_Presentation) {
     case MenuWindow:
         if (!m_MenuWindow)

@@ -79,6 +79,9 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // On the remote control's View: a 0 ms timer, then its QA module
+    // delivers the next notification.
+    void startQaFlush();
     void buildMenuWindow();
     void preparePopup();
     void runPopup();

@@ -5,6 +5,7 @@
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
+#include "controller/qa.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodeselection.h"
 #include "view/core/nodeunknown.h"
@@ -820,9 +821,35 @@ bool ModelTreeViewer::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_Attr && event->type() == QEvent::ContextMenu) {
         // Check lines are offered only while a QA recording runs; without
         // a node or a recording the menu stays shut.
-        return true;
+        const NodePointer node = selectedNode();
+        if (!node)
+            return true;
+        const QModelIndex current = m_Attr->currentIndex();
+        const QString name =
+            m_attributeProxy->index(current.row(), 0, current.parent()).data().toString();
+        const QString value =
+            m_attributeProxy->index(current.row(), 2, current.parent()).data().toString();
+        if (!QA::currentRecorder())
+            return true;
+        const QStringList lines = QA::checkLinesForNode(node, name, value);
+        if (!lines.isEmpty()) {
+            const auto *context = static_cast<QContextMenuEvent *>(event);
+            QMenu menu;
+            for (const QString &line : lines) {
+                QAction *entry = menu.addAction(line);
+                connect(entry, &QAction::triggered, this, &ModelTreeViewer::insertQACheck);
+            }
+            menu.exec(context->globalPos());
+        }
+        return false;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ModelTreeViewer::insertQACheck()
+{
+    if (auto *entry = qobject_cast<QAction *>(sender()))
+        QA::recordScriptItem(m_view, entry->text());
 }
 
 // --- exports ---

@@ -115,6 +115,8 @@ public slots:
     void toggleVisible();
     void toggleZ();
     void toggleLabelDebug();
+    // Records the chosen check line as a script line of the QA recording.
+    void insertQACheck();
     void copyXPathBase();
     void exportCanvas();
     void styleExport();

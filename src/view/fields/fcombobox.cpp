@@ -6,6 +6,7 @@
 #include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
+#include "controller/qa.h"
 #include "view/actions/localactionmanager.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -575,6 +576,12 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     if (watched == box->view()) {
+        // What is typed in the open list goes to the QA recorder.
+        if (type == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (!text.isEmpty())
+                QA::recordKey(view(), text);
+        }
         if (type == QEvent::Show)
             m_popupShown = true;
         else if (type == QEvent::Close || type == QEvent::Hide)

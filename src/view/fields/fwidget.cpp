@@ -7,6 +7,7 @@
 #include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
+#include "controller/qa.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
@@ -906,6 +907,7 @@ bool FWidget::handleAcceleratorKey(QKeyEvent *event)
     if (queue->storeKeyEvent(event))
         return true;
     const NodePointer keep(action);
+    QA::recordAction(m_view, NodePointer(), NodePointer(), key);
     action->perform();
     return true;
 }

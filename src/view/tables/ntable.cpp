@@ -4,6 +4,7 @@
 #include "common/timermanager.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "controller/qa.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
@@ -1375,6 +1376,7 @@ bool NTable::performWindowAccelerator(QKeyEvent *event)
     if (events->storeKeyEvent(event))
         return true;
     const ActionNodePointer keep(action);
+    QA::recordAction(owner, NodePointer(), NodePointer(), ControllerUI::keyName(event));
     action->perform();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "view/widget/witemdelegate.h"
 
 #include "common/pixmaputils.h"
+#include "common/qarecordingflag.h"
 #include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "view/core/auivocabulary.h"
@@ -408,8 +409,10 @@ void WItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     cell->fontUsedInPaint = opt.font;
     if (dragLook)
         opt.state &= ~QStyle::State_Selected;
-    cell->paintedText = text;
-    cell->paintedTextRect = textRect;
+    if (qaRecordingFlag()) {
+        cell->paintedText = text;
+        cell->paintedTextRect = textRect;
+    }
     drawDisplay(painter, opt, textRect, text);
     painter->restore();
 }

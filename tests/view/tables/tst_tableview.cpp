@@ -6,6 +6,7 @@
 #include "../../common/isolatedhome.h"
 #include "../fields/fieldapp.h"
 #include "../modeltester.h"
+#include "common/qarecordingflag.h"
 #include "config/settingsmanager.h"
 #include "view/core/auivocabulary.h"
 #include "view/fields/nvalue.h"
@@ -147,6 +148,7 @@ private slots:
 
 void TestTableView::cleanup()
 {
+    setQARecordingFlag(false);
     WItemDelegate::openEditorIndex = QPersistentModelIndex();
     // Each case starts from the program's columns, not from the widths and
     // order an earlier case left in the settings store.
@@ -623,10 +625,15 @@ void TestTableView::delegatePaintsOnlyTheBuffer()
     QTRY_COMPARE(
         strategy->model()->data(strategy->model()->index(12, 2), Qt::DisplayRole).toString(),
         QStringLiteral("c12"));
+    // What was painted is kept only while a QA recording runs.
+    setQARecordingFlag(false);
     view->viewport()->grab();
     WTableModel *model = strategy->model();
     const WTableItem *shown = model->item(10, 0);
     QVERIFY(shown && shown->paintCount > 0);
+    QVERIFY(shown->paintedText.isEmpty());
+    setQARecordingFlag(true);
+    view->viewport()->grab();
     QCOMPARE(shown->paintedText, QStringLiteral("a10"));
     // Selected cells of every row, painted into a clear picture: the rows
     // outside the buffer draw nothing at all, not even their background.
@@ -661,6 +668,8 @@ void TestTableView::imageAndTextOffsets_data()
 
 void TestTableView::imageAndTextOffsets()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     QFETCH(bool, grid);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3));
     TablePrivateTableView *strategy = strategyOf(app);
@@ -696,6 +705,8 @@ void TestTableView::imageAndTextOffsets()
 // unchecked and neither each leave their own mark in the cell.
 void TestTableView::checkBoxCellsShowTheirMark()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3,
                        "{CheckBox 32 {{valueChecked \"b2\"}{valueUnchecked \"b1\"}} {}}"));
     TablePrivateTableView *strategy = strategyOf(app);
@@ -732,6 +743,8 @@ void TestTableView::checkBoxCellsShowTheirMark()
 // A combo-box column paints the text of the item its Value names.
 void TestTableView::comboCellsShowTheItemText()
 {
+    // What was painted is kept while a QA recording runs.
+    setQARecordingFlag(true);
     FieldApp app(table(rowModel(20, 0, 3), 0, 3,
                        "{ComboBox 32 {{width \"6\"}} {{Item 34 {{name \"b1\"}{text \"One\"}} "
                        "{}}{Item 35 {{name \"b2\"}{text \"Two\"}} {}}}}"));
