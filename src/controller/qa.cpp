@@ -99,9 +99,7 @@ QA::~QA()
 const QHash<QString, QA::Handler> &QA::functionTable()
 {
     static const QHash<QString, Handler> table = [] {
-        // Registration order; the ones of remote control, recording,
-        // settings, information, files, caches and the Monitor are served
-        // by notServedYet for now.
+        // Registration order.
         const std::pair<const char *, Handler> entries[] = {
             {"getattribute", &QA::getAttribute},
             {"setattribute", &QA::setAttribute},
@@ -279,11 +277,6 @@ NodePointer QA::nodeOf(int id) const
 {
     View *target = targetView();
     return target ? target->nodeById(id) : NodePointer();
-}
-
-void QA::notServedYet()
-{
-    returnStatus(FCStatus::NoFunction);
 }
 
 // --- QA mode ---

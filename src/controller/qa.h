@@ -167,9 +167,6 @@ private:
     View *targetView() const { return view(); }
     NodePointer nodeOf(int id) const;
 
-    // Functions another part of the module serves later: answered -1.
-    void notServedYet();
-
     // core, lookups and errors
     void startQA();
     void playEventList();
