@@ -22,9 +22,14 @@ ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
     // Unread bytes stay in the kernel, so a peer that outruns the client is
     // held back by TCP itself; a hello must fit whole.
     socket->setReadBufferSize(ConnectionLimits::MaxHelloBytes);
-    if (m_socketDescriptor != -1)
+    if (m_socketDescriptor != -1) {
         socket->setSocketDescriptor(m_socketDescriptor, QAbstractSocket::ConnectedState,
                                     QIODevice::ReadWrite);
+        // Each message is written whole and flushed, and the runtime answers
+        // it: held back by Nagle's algorithm, a second small message (a file
+        // transfer's status after its data) waits for the peer's delayed ACK.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
     p->setSocket(socket, m_socketDescriptor == -1);
 
     auto *be = static_cast<CBESocket *>(backEnd());

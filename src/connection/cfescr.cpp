@@ -100,6 +100,9 @@ void PLVConnection::connected()
                          QStringLiteral("Socket connected to the viewer, start transmitting..."));
     m_transmitting = true;
     disconnect(m_socket, &QTcpSocket::connected, this, &PLVConnection::connected);
+    // Every piece of the report is flushed as it comes: none waits for the
+    // viewer's delayed ACK of the one before.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto *plugin =
         m_threadPrivate ? dynamic_cast<CBEPLVPlugin *>(m_threadPrivate->plugin()) : nullptr;
     if (m_threadPrivate && plugin) {

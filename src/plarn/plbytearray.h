@@ -2,6 +2,8 @@
 
 #include "plbytesequence.h"
 
+#include <cstring>
+
 // A growable byte buffer that is cleared and refilled for every name of a
 // stream; its storage only grows.
 class PLARN_EXPORT PLByteArray : public PLByteSequence
@@ -19,6 +21,13 @@ public:
         if (m_size == m_capacity)
             grow();
         m_data[m_size++] = byte;
+    }
+    void append(const char *bytes, int count)
+    {
+        while (m_capacity - m_size < count)
+            grow();
+        std::memcpy(m_data + m_size, bytes, size_t(count));
+        m_size += count;
     }
     int capacity() const { return m_capacity; }
 

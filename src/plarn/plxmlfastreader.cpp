@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline bool isWhitespace(char c)
@@ -39,13 +43,56 @@ struct ByteClasses
 
 constexpr ByteClasses byteClasses;
 
-// Appends the run of name bytes at p to name; false when the buffer ended.
-inline bool appendNameRun(PLXmlName &name, quint8 stopClass, const char *&p, const char *end,
-                          qint64 &pos)
+#ifdef __SSE2__
+// Bit i set when byte i of the 16 at p is one of Stops.
+template<char... Stops>
+inline unsigned stopMask(const char *p)
 {
-    const char *q = p;
-    while (q < end && !(byteClasses.table[quint8(*q)] & stopClass))
-        name.append(*q++);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
+    return unsigned(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The first byte at or after p that is one of Stops, or end. Runs end at
+// unpredictable lengths: sixteen bytes are looked at in one go.
+template<quint8 StopClass, char... Stops>
+inline const char *findStop(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    while (end - p >= 16) {
+        if (const unsigned mask = stopMask<Stops...>(p))
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && !(byteClasses.table[quint8(*p)] & StopClass))
+        ++p;
+    return p;
+}
+
+// The first byte at or after p that is wanted, or null.
+inline const char *findByte(const char *p, const char *end, char wanted)
+{
+#ifdef __SSE2__
+    const __m128i needle = _mm_set1_epi8(wanted);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle))))
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    return static_cast<const char *>(std::memchr(p, wanted, size_t(end - p)));
+}
+
+// Appends the run of name bytes at p to name; false when the buffer ended.
+template<quint8 StopClass, char... Stops>
+inline bool appendNameRun(PLXmlName &name, const char *&p, const char *end, qint64 &pos)
+{
+    const char *q = findStop<StopClass, Stops...>(p, end);
+    name.append(p, int(q - p));
     pos += q - p;
     p = q;
     return p < end;
@@ -75,215 +122,246 @@ bool PLXmlFastReader::handlerFailed()
     return false;
 }
 
-// One byte, or a run of bytes that the current state ignores, per call. On
-// success p and the position move past what was consumed; on failure the
-// position names the offending byte.
-Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
+// Runs the state machine until the buffer ends or a token fails. Each
+// transition goes straight to the code of the next state: a jump through the
+// switch per byte cost more than the bytes' own work. On success p and the
+// position reach the end; on failure the position names the offending byte.
+bool PLXmlFastReader::step(const char *&p, const char *end)
 {
     // States that wait for a single byte skip to it in one go.
     auto skipTo = [&](char wanted) {
-        // Most runs (attribute values, short texts) are short: look at a few
-        // bytes before paying for a library call.
-        const char *near = p + qMin<qptrdiff>(16, end - p);
-        const char *hit = p;
-        while (hit < near && *hit != wanted)
-            ++hit;
-        if (hit == near)
-            hit = static_cast<const char *>(std::memchr(near, wanted, size_t(end - near)));
+        const char *hit = findByte(p, end, wanted);
         const char *stop = hit ? hit : end;
         m_pos += stop - p;
         p = stop;
         return hit != nullptr;
     };
+    // Moves past the current byte; false when the buffer is done.
+    auto advance = [&] {
+        ++p;
+        ++m_pos;
+        return p < end;
+    };
+
+// Enters `state` with the next byte, or leaves it set for the next buffer.
+#define PL_NEXT(state, label)                                                                      \
+    do {                                                                                           \
+        m_state = state;                                                                           \
+        if (!advance())                                                                            \
+            return true;                                                                           \
+        goto label;                                                                                \
+    } while (false)
 
     switch (m_state) {
     case BetweenTokens:
+    betweenTokens:
         m_fragment.setStartPos(m_pos);
-        m_state = *p == '<' ? AfterLt : Text;
-        break;
+        if (*p == '<')
+            PL_NEXT(AfterLt, afterLt);
+        PL_NEXT(Text, text);
     case Text:
-        if (!skipTo('<'))
+    text:
+        if (!skipTo('<')) {
+            m_state = Text;
             return true;
+        }
         m_fragment.setEndPos(m_pos - 1);
-        if (!m_handler.characters(m_fragment))
+        if (!m_handler.characters(m_fragment)) {
+            m_state = Text;
             return handlerFailed();
+        }
         m_fragment.setStartPos(m_pos);
-        m_state = AfterLt;
-        break;
+        PL_NEXT(AfterLt, afterLt);
     case AfterLt:
+    afterLt:
         switch (*p) {
         case '!':
-            m_state = AfterLtBang;
-            break;
+            PL_NEXT(AfterLtBang, afterLtBang);
         case '/':
             m_elementName.clear();
-            m_state = EndTagName;
-            break;
+            PL_NEXT(EndTagName, endTagName);
         case '?':
             m_elementName.clear();
-            m_state = PiTarget;
-            break;
+            PL_NEXT(PiTarget, piTarget);
         default:
             m_elementName.clear();
             m_elementName.append(*p);
-            m_state = ElementName;
-            break;
+            PL_NEXT(ElementName, elementName);
         }
-        break;
     case PiTarget:
-        if (!appendNameRun(m_elementName, EndsPiTarget, p, end, m_pos))
+    piTarget:
+        m_state = PiTarget;
+        if (!appendNameRun<EndsPiTarget, ' ', '\t', '\n', '\r', ':', '?'>(m_elementName, p, end,
+                                                                          m_pos))
             return true;
         if (isWhitespace(*p))
-            m_state = PiData;
-        else if (*p == ':')
+            PL_NEXT(PiData, piData);
+        if (*p == ':') {
             m_elementName.appendColon();
-        else // "?"
-            m_state = PiQuestion;
-        break;
+            PL_NEXT(PiTarget, piTarget);
+        }
+        PL_NEXT(PiQuestion, piQuestion); // "?"
     case PiData:
+    piData:
+        m_state = PiData;
         if (!skipTo('?'))
             return true;
-        m_state = PiQuestion;
-        break;
+        PL_NEXT(PiQuestion, piQuestion);
     case PiQuestion:
+    piQuestion:
         if (*p == '>') {
             m_fragment.setEndPos(m_pos);
             if (!m_handler.processingInstruction(m_elementName, m_fragment))
                 return handlerFailed();
-            m_state = BetweenTokens;
-        } else if (*p != '?') {
-            m_state = PiData;
+            PL_NEXT(BetweenTokens, betweenTokens);
         }
-        break;
+        if (*p != '?')
+            PL_NEXT(PiData, piData);
+        PL_NEXT(PiQuestion, piQuestion);
     case ElementName:
-        if (!appendNameRun(m_elementName, EndsElementName, p, end, m_pos))
+    elementName:
+        m_state = ElementName;
+        if (!appendNameRun<EndsElementName, ' ', '\t', '\n', '\r', '/', '>', ':'>(m_elementName, p,
+                                                                                  end, m_pos))
             return true;
         if (isWhitespace(*p)) {
             if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()))
                 return handlerFailed();
-            m_state = InStartTag;
-        } else if (*p == '/') {
+            PL_NEXT(InStartTag, inStartTag);
+        }
+        if (*p == '/') {
             if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()))
                 return handlerFailed();
             m_fragment.setStartPos(m_pos);
-            m_state = AfterSlash;
-        } else if (*p == '>') {
+            PL_NEXT(AfterSlash, afterSlash);
+        }
+        if (*p == '>') {
             if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()) ||
                 !m_handler.startElementEnd(m_pos, false))
                 return handlerFailed();
-            m_state = BetweenTokens;
-        } else { // ":"
-            m_elementName.appendColon();
+            PL_NEXT(BetweenTokens, betweenTokens);
         }
-        break;
+        m_elementName.appendColon(); // ":"
+        PL_NEXT(ElementName, elementName);
     case EndTagName:
-        if (!appendNameRun(m_elementName, EndsEndTagName, p, end, m_pos))
+    endTagName:
+        m_state = EndTagName;
+        if (!appendNameRun<EndsEndTagName, '>', ':'>(m_elementName, p, end, m_pos))
             return true;
         if (*p == '>') {
             m_fragment.setEndPos(m_pos);
             if (!m_handler.endElement(m_elementName, m_fragment))
                 return handlerFailed();
-            m_state = BetweenTokens;
-        } else { // ":"
-            m_elementName.appendColon();
+            PL_NEXT(BetweenTokens, betweenTokens);
         }
-        break;
+        m_elementName.appendColon(); // ":"
+        PL_NEXT(EndTagName, endTagName);
     case InStartTag:
+    inStartTag:
+        m_state = InStartTag;
         while (isWhitespace(*p)) {
-            ++m_pos;
-            if (++p == end)
+            if (!advance())
                 return true;
         }
         if (*p == '/') {
             m_fragment.setStartPos(m_pos);
-            m_state = AfterSlash;
-        } else if (*p == '>') {
+            PL_NEXT(AfterSlash, afterSlash);
+        }
+        if (*p == '>') {
             if (!m_handler.startElementEnd(m_pos, false))
                 return handlerFailed();
-            m_state = BetweenTokens;
-        } else {
-            m_fragment.setStartPos(m_pos);
-            m_attributeName.clear();
-            m_attributeName.append(*p);
-            m_state = AttributeName;
+            PL_NEXT(BetweenTokens, betweenTokens);
         }
-        break;
+        m_fragment.setStartPos(m_pos);
+        m_attributeName.clear();
+        m_attributeName.append(*p);
+        PL_NEXT(AttributeName, attributeName);
     case AttributeName:
-        if (!appendNameRun(m_attributeName, EndsAttributeName, p, end, m_pos))
+    attributeName:
+        m_state = AttributeName;
+        if (!appendNameRun<EndsAttributeName, ' ', '\t', '\n', '\r', ':', '='>(m_attributeName, p,
+                                                                               end, m_pos))
             return true;
         if (isWhitespace(*p))
-            m_state = AfterAttributeName;
-        else if (*p == ':')
+            PL_NEXT(AfterAttributeName, afterAttributeName);
+        if (*p == ':') {
             m_attributeName.appendColon();
-        else // "="
-            m_state = BeforeAttributeValue;
-        break;
+            PL_NEXT(AttributeName, attributeName);
+        }
+        PL_NEXT(BeforeAttributeValue, beforeAttributeValue); // "="
     case AfterAttributeName:
+    afterAttributeName:
         if (*p == '=')
-            m_state = BeforeAttributeValue;
-        else if (!isWhitespace(*p))
+            PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
+        if (!isWhitespace(*p))
             return fail(QT_TR_NOOP("expected whitespace or a the '=' character in an attribute "
                                    "list to delimit an attribute value but got '%1'"),
                         *p);
-        break;
+        PL_NEXT(AfterAttributeName, afterAttributeName);
     case BeforeAttributeValue:
+    beforeAttributeValue:
         if (*p == '"' || *p == '\'') {
             m_fragment.setStartPos(m_strip ? m_pos + 1 : m_pos);
             m_quote = *p;
-            m_state = AttributeValue;
-        } else if (!isWhitespace(*p)) {
+            PL_NEXT(AttributeValue, attributeValue);
+        }
+        if (!isWhitespace(*p))
             return fail(QT_TR_NOOP("expected whitespace or a quote character in an attribute list "
                                    "to start an attribute value but got '%1'"),
                         *p);
-        }
-        break;
+        PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
     case AttributeValue:
+    attributeValue:
+        m_state = AttributeValue;
         if (!skipTo(m_quote))
             return true;
         m_fragment.setEndPos(m_strip ? m_pos - 1 : m_pos);
         if (!m_handler.attribute(m_attributeName, m_fragment))
             return handlerFailed();
-        m_state = InStartTag;
-        break;
+        PL_NEXT(InStartTag, inStartTag);
     case AfterLtBang:
+    afterLtBang:
         if (*p == '-')
-            m_state = AfterLtBangDash;
-        else if (*p == 'D')
-            m_state = Doctype;
-        else
-            return fail(QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
-        break;
+            PL_NEXT(AfterLtBangDash, afterLtBangDash);
+        if (*p == 'D')
+            PL_NEXT(Doctype, doctype);
+        return fail(QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
     case AfterLtBangDash:
+    afterLtBangDash:
         if (*p != '-')
             return fail(QT_TR_NOOP("expected '-' to follow \"<!-\" but got '%1'"), *p);
-        m_state = Comment;
-        break;
+        PL_NEXT(Comment, comment);
     case Comment:
+    comment:
+        m_state = Comment;
         if (!skipTo('-'))
             return true;
-        m_state = CommentDash;
-        break;
+        PL_NEXT(CommentDash, commentDash);
     case CommentDash:
-        m_state = *p == '-' ? CommentDashDash : Comment;
-        break;
+    commentDash:
+        if (*p == '-')
+            PL_NEXT(CommentDashDash, commentDashDash);
+        PL_NEXT(Comment, comment);
     case CommentDashDash:
+    commentDashDash:
         if (*p != '>')
             return fail(
                 QT_TR_NOOP("expected '>' to follow \"--\" at end of a comment but got '%1'"), *p);
         m_fragment.setEndPos(m_pos);
         if (!m_handler.comment(m_fragment))
             return handlerFailed();
-        m_state = BetweenTokens;
-        break;
+        PL_NEXT(BetweenTokens, betweenTokens);
     case Doctype:
+    doctype:
+        m_state = Doctype;
         if (!skipTo('>'))
             return true;
         m_fragment.setEndPos(m_pos);
         if (!m_handler.doctypedecl(m_fragment))
             return handlerFailed();
-        m_state = BetweenTokens;
-        break;
+        PL_NEXT(BetweenTokens, betweenTokens);
     case AfterSlash:
+    afterSlash:
         if (*p != '>')
             return fail(QT_TR_NOOP("expected '>' to follow '/' at the end of element tag but got "
                                    "'%1'"),
@@ -293,11 +371,9 @@ Q_ALWAYS_INLINE bool PLXmlFastReader::step(const char *&p, const char *end)
         m_fragment.setEndPos(m_pos);
         if (!m_handler.endElement(m_elementName, m_fragment))
             return handlerFailed();
-        m_state = BetweenTokens;
-        break;
+        PL_NEXT(BetweenTokens, betweenTokens);
     }
-    ++p;
-    ++m_pos;
+#undef PL_NEXT
     return true;
 }
 

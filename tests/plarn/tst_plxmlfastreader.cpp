@@ -13,6 +13,8 @@ class TestPLXmlFastReader : public QObject
 private slots:
     void tokens_data();
     void tokens();
+    void runsAroundBlockWidths_data();
+    void runsAroundBlockWidths();
     void unstrippedAttributeValues();
     void errors_data();
     void errors();
@@ -105,6 +107,57 @@ void TestPLXmlFastReader::tokens()
     TokenRecorder recorder;
     PLXmlFastReader reader(recorder, true);
     QVERIFY(reader.parse(input.constData(), 0, int(input.size())));
+    QCOMPARE(reader.getCurrentPosition(), qint64(input.size()));
+    QCOMPARE(recorder.events, expected);
+}
+
+// Names, values and texts are scanned sixteen bytes at a time: their ends
+// fall just before, on and after a block's edge, and past a buffer's end.
+void TestPLXmlFastReader::runsAroundBlockWidths_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("chunk");
+    for (int length : {1, 15, 16, 17, 31, 32, 33}) {
+        for (int chunk : {-1, 15, 16, 17})
+            QTest::addRow("%d/%d", length, chunk) << length << chunk;
+    }
+}
+
+void TestPLXmlFastReader::runsAroundBlockWidths()
+{
+    QFETCH(int, length);
+    QFETCH(int, chunk);
+    const QByteArray name(length, 'n');
+    const QByteArray attribute(length, 'a');
+    const QByteArray value(length, 'v');
+    const QByteArray text(length, 't');
+    const QByteArray input =
+        "<" + name + " " + attribute + "=\"" + value + "\">" + text + "</" + name + ">";
+    const int valueStart = 1 + length + 1 + length + 2;
+    const int startEnd = valueStart + length + 1;
+    const int textStart = startEnd + 1;
+    const int endStart = textStart + length;
+    const QString n = QString::fromLatin1(name);
+    const QStringList expected{
+        QStringLiteral("SS %1 prefix= local=%1 @0").arg(n),
+        QStringLiteral("A %1 [%2,%3] %4")
+            .arg(QString::fromLatin1(attribute))
+            .arg(valueStart)
+            .arg(valueStart + length - 1)
+            .arg(QString::fromLatin1(value)),
+        QStringLiteral("SE @%1").arg(startEnd),
+        QStringLiteral("T [%1,%2] %3")
+            .arg(textStart)
+            .arg(endStart - 1)
+            .arg(QString::fromLatin1(text)),
+        QStringLiteral("E %1 [%2,%3] </%1>").arg(n).arg(endStart).arg(input.size() - 1)};
+
+    TokenRecorder recorder;
+    PLXmlFastReader reader(recorder, true);
+    if (chunk > 0)
+        QVERIFY(feedInChunks(reader, input, chunk));
+    else
+        QVERIFY(reader.parse(input.constData(), 0, int(input.size())));
     QCOMPARE(reader.getCurrentPosition(), qint64(input.size()));
     QCOMPARE(recorder.events, expected);
 }

@@ -132,6 +132,10 @@ void RuntimePeer::start()
 void RuntimePeer::onConnected()
 {
     m_state = State::Handshake;
+    // A runtime answers each of the client's small messages at once; held
+    // back for the client's delayed ACK, a file's body would wait behind its
+    // acknowledgement.
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket.write(hello());
 }
 
