@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString wpkScheme = QStringLiteral("wpk://");
@@ -186,30 +188,46 @@ int FileCacheManager::store(const QString &name, const QByteArray &data, qint64 
                      QFileDevice::FileModificationTime);
     file.close();
 
-    m_index.insert(now.toSecsSinceEpoch(), path);
+    indexInsert(now.toSecsSinceEpoch(), path);
     m_totalSize += data.size();
     return Stored;
 }
 
-void FileCacheManager::touch(const QString &path, qint64 when)
+void FileCacheManager::indexInsert(qint64 when, const QString &path)
 {
-    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+    m_index.insert(when, path);
+    m_accessTimes[path].append(when);
+}
+
+bool FileCacheManager::indexErase(const QString &path)
+{
+    const auto times = m_accessTimes.find(path);
+    if (times == m_accessTimes.end())
+        return false;
+    QList<qint64> &keys = times.value();
+    const auto earliest = std::min_element(keys.begin(), keys.end());
+    const qint64 when = *earliest;
+    keys.erase(earliest);
+    if (keys.isEmpty())
+        m_accessTimes.erase(times);
+    for (auto it = m_index.lowerBound(when); it != m_index.end() && it.key() == when; ++it) {
         if (it.value() == path) {
             m_index.erase(it);
-            break;
+            return true;
         }
     }
-    m_index.insert(when, path);
+    return false;
+}
+
+void FileCacheManager::touch(const QString &path, qint64 when)
+{
+    indexErase(path);
+    indexInsert(when, path);
 }
 
 bool FileCacheManager::removeFile(const QString &path)
 {
-    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
-        if (it.value() == path) {
-            m_index.erase(it);
-            break;
-        }
-    }
+    indexErase(path);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return false;
@@ -241,8 +259,8 @@ void FileCacheManager::scanFolder(const QString &path)
             scanFolder(it->absoluteFilePath());
     } else if (info.isFile()) {
         m_totalSize += info.size();
-        m_index.insert(info.fileTime(QFileDevice::FileAccessTime).toSecsSinceEpoch(),
-                       info.absoluteFilePath());
+        indexInsert(info.fileTime(QFileDevice::FileAccessTime).toSecsSinceEpoch(),
+                    info.absoluteFilePath());
     }
 }
 
@@ -253,6 +271,7 @@ void FileCacheManager::clear()
     for (auto it = entries.crbegin(); it != entries.crend(); ++it)
         removeDirectoryRecursively(it->absoluteFilePath());
     m_index.clear();
+    m_accessTimes.clear();
     m_totalSize = 0;
 }
 

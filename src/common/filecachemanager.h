@@ -72,6 +72,11 @@ private:
     void makeRoom(qint64 target);
     void scanFolder(const QString &path);
     void touch(const QString &path, qint64 when);
+    // m_index and m_accessTimes together.
+    void indexInsert(qint64 when, const QString &path);
+    // The path's entry of the earliest access, as a walk of m_index in order
+    // would find it first; false when the path has none.
+    bool indexErase(const QString &path);
 
     bool m_enabled = false;
     QString m_folder;
@@ -80,4 +85,7 @@ private:
     qint64 m_sizeLimit;
     qint64 m_totalSize = 0;
     QMultiMap<qint64, QString> m_index; // last access (s since epoch) -> path
+    // The keys of each path's entries in m_index: a look-up touches its file
+    // without walking the whole index.
+    QHash<QString, QList<qint64>> m_accessTimes;
 };
