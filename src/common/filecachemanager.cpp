@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
-
 namespace {
 
 const QString wpkScheme = QStringLiteral("wpk://");
@@ -195,28 +193,18 @@ int FileCacheManager::store(const QString &name, const QByteArray &data, qint64 
 
 void FileCacheManager::indexInsert(qint64 when, const QString &path)
 {
-    m_index.insert(when, path);
-    m_accessTimes[path].append(when);
+    indexErase(path);
+    m_entries.insert(path, m_index.emplace_hint(m_index.lower_bound(when), when, path));
 }
 
 bool FileCacheManager::indexErase(const QString &path)
 {
-    const auto times = m_accessTimes.find(path);
-    if (times == m_accessTimes.end())
+    const auto entry = m_entries.constFind(path);
+    if (entry == m_entries.cend())
         return false;
-    QList<qint64> &keys = times.value();
-    const auto earliest = std::min_element(keys.begin(), keys.end());
-    const qint64 when = *earliest;
-    keys.erase(earliest);
-    if (keys.isEmpty())
-        m_accessTimes.erase(times);
-    for (auto it = m_index.lowerBound(when); it != m_index.end() && it.key() == when; ++it) {
-        if (it.value() == path) {
-            m_index.erase(it);
-            return true;
-        }
-    }
-    return false;
+    m_index.erase(entry.value());
+    m_entries.erase(entry);
+    return true;
 }
 
 void FileCacheManager::touch(const QString &path, qint64 when)
@@ -239,11 +227,13 @@ bool FileCacheManager::removeFile(const QString &path)
 void FileCacheManager::makeRoom(qint64 target)
 {
     const qint64 threshold = nowSeconds() - EvictionGraceSeconds;
-    while (!m_index.isEmpty() && m_totalSize > target) {
+    while (!m_index.empty() && m_totalSize > target) {
         const auto oldest = m_index.begin();
-        if (oldest.key() >= threshold)
+        if (oldest->first >= threshold)
             break;
-        removeFile(oldest.value());
+        // A copy: the entry goes while the file is removed.
+        const QString path = oldest->second;
+        removeFile(path);
     }
 }
 
@@ -271,7 +261,7 @@ void FileCacheManager::clear()
     for (auto it = entries.crbegin(); it != entries.crend(); ++it)
         removeDirectoryRecursively(it->absoluteFilePath());
     m_index.clear();
-    m_accessTimes.clear();
+    m_entries.clear();
     m_totalSize = 0;
 }
 
