@@ -5,6 +5,7 @@
 #include "../../tests/view/panelapp.h"
 #include "../benchmain.h"
 #include "config/settingsmanager.h"
+#include "connection/connectionhost.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,8 +17,19 @@ namespace {
 
 constexpr int ActionCount = 40;
 
+// As in mox outside a console session: the accessibility record of each
+// button is dropped, not printed.
+class QuietHost : public ConnectionHost
+{
+public:
+    QuietHost() { ConnectionHost::install(this); }
+    ~QuietHost() override { ConnectionHost::install(nullptr); }
+    void writeLog(const LogMessage &) override {}
+};
+
 void BM_DialogTakesThePanel(benchmark::State &state)
 {
+    QuietHost host;
     SettingsManager::instance().setSettingsDisabled(true);
     PanelApp app;
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), {});

@@ -186,30 +186,36 @@ int FileCacheManager::store(const QString &name, const QByteArray &data, qint64 
                      QFileDevice::FileModificationTime);
     file.close();
 
-    m_index.insert(now.toSecsSinceEpoch(), path);
+    indexInsert(now.toSecsSinceEpoch(), path);
     m_totalSize += data.size();
     return Stored;
 }
 
+void FileCacheManager::indexInsert(qint64 when, const QString &path)
+{
+    indexErase(path);
+    m_entries.insert(path, m_index.emplace_hint(m_index.lower_bound(when), when, path));
+}
+
+bool FileCacheManager::indexErase(const QString &path)
+{
+    const auto entry = m_entries.constFind(path);
+    if (entry == m_entries.cend())
+        return false;
+    m_index.erase(entry.value());
+    m_entries.erase(entry);
+    return true;
+}
+
 void FileCacheManager::touch(const QString &path, qint64 when)
 {
-    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
-        if (it.value() == path) {
-            m_index.erase(it);
-            break;
-        }
-    }
-    m_index.insert(when, path);
+    indexErase(path);
+    indexInsert(when, path);
 }
 
 bool FileCacheManager::removeFile(const QString &path)
 {
-    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
-        if (it.value() == path) {
-            m_index.erase(it);
-            break;
-        }
-    }
+    indexErase(path);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return false;
@@ -221,11 +227,13 @@ bool FileCacheManager::removeFile(const QString &path)
 void FileCacheManager::makeRoom(qint64 target)
 {
     const qint64 threshold = nowSeconds() - EvictionGraceSeconds;
-    while (!m_index.isEmpty() && m_totalSize > target) {
+    while (!m_index.empty() && m_totalSize > target) {
         const auto oldest = m_index.begin();
-        if (oldest.key() >= threshold)
+        if (oldest->first >= threshold)
             break;
-        removeFile(oldest.value());
+        // A copy: the entry goes while the file is removed.
+        const QString path = oldest->second;
+        removeFile(path);
     }
 }
 
@@ -241,8 +249,8 @@ void FileCacheManager::scanFolder(const QString &path)
             scanFolder(it->absoluteFilePath());
     } else if (info.isFile()) {
         m_totalSize += info.size();
-        m_index.insert(info.fileTime(QFileDevice::FileAccessTime).toSecsSinceEpoch(),
-                       info.absoluteFilePath());
+        indexInsert(info.fileTime(QFileDevice::FileAccessTime).toSecsSinceEpoch(),
+                    info.absoluteFilePath());
     }
 }
 
@@ -253,6 +261,7 @@ void FileCacheManager::clear()
     for (auto it = entries.crbegin(); it != entries.crend(); ++it)
         removeDirectoryRecursively(it->absoluteFilePath());
     m_index.clear();
+    m_entries.clear();
     m_totalSize = 0;
 }
 

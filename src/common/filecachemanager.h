@@ -4,9 +4,10 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QMultiMap>
 #include <QObject>
 #include <QString>
+
+#include <map>
 
 class FileCacheManager : public QObject
 {
@@ -72,6 +73,10 @@ private:
     void makeRoom(qint64 target);
     void scanFolder(const QString &path);
     void touch(const QString &path, qint64 when);
+    // m_index and m_entries together; a path has one entry at most.
+    void indexInsert(qint64 when, const QString &path);
+    // False when the path has no entry.
+    bool indexErase(const QString &path);
 
     bool m_enabled = false;
     QString m_folder;
@@ -79,5 +84,10 @@ private:
     QHash<int, QHash<QString, ImageFontEntry>> m_imageFonts;
     qint64 m_sizeLimit;
     qint64 m_totalSize = 0;
-    QMultiMap<qint64, QString> m_index; // last access (s since epoch) -> path
+    // Last access (s since epoch) -> path; of equal times the newest first.
+    using AccessIndex = std::multimap<qint64, QString>;
+    AccessIndex m_index;
+    // Each path's entry in m_index: a look-up touches its file without
+    // walking the index (files used in one second share a key).
+    QHash<QString, AccessIndex::iterator> m_entries;
 };

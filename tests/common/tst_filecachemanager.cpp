@@ -40,6 +40,7 @@ private slots:
     void disabled();
     void startupScanAndGrace();
     void lookupRefreshesEntry();
+    void indexFollowsLookupsRemovalAndClear();
     void clearStaysInside();
     void imageFontLookups();
     void processInstance();
@@ -246,6 +247,45 @@ void TestFileCacheManager::lookupRefreshesEntry()
     // A file deleted behind the cache's back is dropped from the index.
     QVERIFY(QFile::remove(dir.filePath("c/a.bin")));
     QCOMPARE(cache.cachedFileInfo("a.bin").filePath(), QString());
+}
+
+void TestFileCacheManager::indexFollowsLookupsRemovalAndClear()
+{
+    QTemporaryDir dir;
+    const QByteArray kb(1000, 'x');
+    plantFile(dir.filePath("c/a.bin"), kb, 4000);
+    plantFile(dir.filePath("c/b.bin"), kb, 3000);
+    plantFile(dir.filePath("c/d.bin"), kb, 3500);
+    FileCacheManager cache(dir.filePath("c"), 3500);
+    QCOMPARE(cache.fileCount(), 3);
+
+    // Looked up again and again, a file keeps one entry, the newest.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!cache.cachedFileInfo("a.bin").filePath().isEmpty());
+    QVERIFY(!cache.cachedFileInfo("d.bin").filePath().isEmpty());
+    QCOMPARE(cache.fileCount(), 3);
+    // b, untouched, is the one that makes room.
+    QCOMPARE(cache.storeFile("e.bin", kb), int(FileCacheManager::Stored));
+    QVERIFY(!QFileInfo::exists(dir.filePath("c/b.bin")));
+    QVERIFY(QFileInfo::exists(dir.filePath("c/a.bin")));
+    QVERIFY(QFileInfo::exists(dir.filePath("c/d.bin")));
+    QCOMPARE(cache.fileCount(), 3);
+
+    // A removed file leaves the index; stored again, it has one entry.
+    QVERIFY(cache.removeFile(cache.cachePath("a.bin")));
+    QCOMPARE(cache.fileCount(), 2);
+    QVERIFY(!cache.removeFile(cache.cachePath("a.bin")));
+    QCOMPARE(cache.storeFile("a.bin", kb), int(FileCacheManager::Stored));
+    QVERIFY(!cache.cachedFileInfo("a.bin").filePath().isEmpty());
+    QCOMPARE(cache.fileCount(), 3);
+
+    // After a clear nothing old is found or counted.
+    cache.clear();
+    QCOMPARE(cache.fileCount(), 0);
+    QCOMPARE(cache.cachedFileInfo("d.bin").filePath(), QString());
+    QCOMPARE(cache.storeFile("d.bin", kb), int(FileCacheManager::Stored));
+    QVERIFY(!cache.cachedFileInfo("d.bin").filePath().isEmpty());
+    QCOMPARE(cache.fileCount(), 1);
 }
 
 void TestFileCacheManager::clearStaysInside()

@@ -155,13 +155,7 @@ void View::removeAllNodes()
     // entry's reference goes as soon as its node is out of the tree.
     // Walked in identifier order, which is mostly the order the nodes were
     // made in: freeing them in the hash's order costs a cache miss a node.
-    std::vector<std::pair<int, NodePointer>> table;
-    table.reserve(size_t(m_NodesById.size()));
-    for (auto it = m_NodesById.begin(); it != m_NodesById.end(); ++it)
-        table.emplace_back(it.key(), std::move(it.value()));
-    m_NodesById = {};
-    std::sort(table.begin(), table.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<int, NodePointer>> table = m_NodesById.takeAll();
     for (auto &[id, node] : table) {
         if (!node->flags().removed) {
             NodePointer top = node;
@@ -398,33 +392,25 @@ void View::registerNode(Node *node)
     if (m_Flags.tearingDown)
         return;
     ++m_RegisteredNodeCount;
-    NodePointer &entry = m_NodesById[node->id()];
+    const NodePointer &entry = m_NodesById.value(node->id());
     // A parentless node whose identifier a newer node takes is in no tree and
     // out of the runtime's reach: it is removed after the message (or with
     // the View), else nothing would ever break its cycles.
     if (entry && entry.get() != node && !entry->parentNode() && entry != m_UserInterface &&
         !entry->flags().removed)
         m_ReplacedRoots.append(entry);
-    entry = NodePointer(node);
+    m_NodesById.set(node->id(), NodePointer(node));
 }
 
 void View::restoreNodeId(int id, const NodePointer &previous)
 {
-    if (previous)
-        m_NodesById.insert(id, previous);
-    else
-        m_NodesById.remove(id);
+    m_NodesById.set(id, previous);
 }
 
 void View::removeReplacedRoots()
 {
     while (!m_ReplacedRoots.isEmpty())
         m_ReplacedRoots.takeFirst()->removeFromTree();
-}
-
-NodePointer View::nodeById(int id) const
-{
-    return m_NodesById.value(id);
 }
 
 void View::addQWidget(QWidget *widget, const NodePointer &node)
@@ -517,9 +503,8 @@ void View::detachNode(const NodePointer &node)
     if (m_Flags.tearingDown)
         return;
     // A newer node may have taken the identifier since: leave its entry alone.
-    const auto it = m_NodesById.constFind(keep->id());
-    if (it != m_NodesById.constEnd() && it.value() == keep)
-        m_NodesById.erase(it);
+    if (m_NodesById.value(keep->id()) == keep)
+        m_NodesById.remove(keep->id());
 }
 
 // --- registration ---

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "view/core/node.h"
+#include "view/core/nodeidtable.h"
 
 #include <QHash>
 #include <QList>
@@ -70,7 +71,9 @@ public:
     // A node registers itself when it is constructed; a newer node with the
     // same identifier takes the entry.
     void registerNode(Node *node);
-    NodePointer nodeById(int id) const;
+    NodePointer nodeById(int id) const { return m_NodesById.value(id); }
+    // The same without a counted reference, for look-ups on a hot path.
+    Node *rawNodeById(int id) const { return m_NodesById.value(id).get(); }
     // Gives the identifier back to previous (or to nobody): nodes that the
     // front end makes for itself stay out of the table.
     void restoreNodeId(int id, const NodePointer &previous);
@@ -426,7 +429,7 @@ private:
     QList<QPointer<View>> m_MdiChildViews;
     QList<NodePointer> m_ToBeRendered;
     QList<NodePointer> m_LayoutRequests;
-    QHash<int, NodePointer> m_NodesById;
+    NodeIdTable m_NodesById;
     std::unique_ptr<ActionManager> m_ActionManager;
     std::unique_ptr<LocalActionManager> m_LocalActionManager;
     std::unique_ptr<StyleRegistry> m_StyleRegistry;

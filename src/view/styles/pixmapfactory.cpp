@@ -66,6 +66,11 @@ bool isRemoved(const NodePointer &node)
 
 int imageCount(const QByteArray &data)
 {
+    // Qt reads a PNG as one frame: most icons are PNG, and a reader made
+    // only to count them costs as much as the decoding.
+    static constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
+    if (data.startsWith(QByteArrayView(pngSignature, sizeof pngSignature - 1)))
+        return 1;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

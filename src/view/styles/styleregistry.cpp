@@ -4,6 +4,7 @@
 #include "view/styles/nstyle.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -442,10 +443,14 @@ QString StyleRegistry::lookupByClass(int attribute, const char *tag, const QByte
     if (className.isEmpty())
         return QString();
     if (tag && *tag) {
-        QByteArray key;
-        key.reserve(qsizetype(qstrlen(tag)) + 1 + className.size());
-        key.append(tag).append('.').append(className);
-        const auto found = m_stylesByElementClass.constFind(key);
+        // "tag.class" on the stack: a look-up must not allocate.
+        const qsizetype tagLength = qsizetype(qstrlen(tag));
+        QVarLengthArray<char, 128> text(tagLength + 1 + className.size());
+        std::copy_n(tag, tagLength, text.data());
+        text[tagLength] = '.';
+        std::copy_n(className.constData(), className.size(), text.data() + tagLength + 1);
+        const auto found = m_stylesByElementClass.constFind(
+            QByteArray::fromRawData(text.constData(), text.size()));
         const QString value =
             walkClassList(found != m_stylesByElementClass.constEnd() ? &*found : nullptr, attribute,
                           state, best, candidate, matchedState, exact);

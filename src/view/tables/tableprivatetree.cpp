@@ -174,6 +174,21 @@ void TablePrivateTreeView::refreshView()
         own->runPendingRebuild();
 }
 
+namespace {
+
+// Any part of the row under its parent is in a range, whatever the flags.
+bool rowInSelection(const QItemSelection &ranges, const QModelIndex &index)
+{
+    for (const QItemSelectionRange &range : ranges) {
+        if (range.parent() == index.parent() && range.top() <= index.row() &&
+            index.row() <= range.bottom())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TablePrivateTreeView::setRowSelected(int row, bool selected)
 {
     WTreeModel *own = treeModel();
@@ -196,6 +211,10 @@ void TablePrivateTreeView::setRowSelected(int row, bool selected)
         }
         selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         flags |= QItemSelectionModel::Current;
+    } else if (!selected && !rowInSelection(selection->selection(), index)) {
+        // The rebuild deselects every unselected row of a display array: a
+        // row no range touches has nothing to lose.
+        return;
     }
     // The strategy selects; the view's own clicks never do.
     auto *blocked = qobject_cast<WBlockedItemSelectionModel *>(selection);

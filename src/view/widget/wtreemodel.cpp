@@ -110,7 +110,7 @@ Node *WTreeModel::nodeOf(quintptr id) const
     View *owner = m_tableNode ? m_tableNode->view() : nullptr;
     if (!owner)
         return nullptr;
-    Node *node = owner->nodeById(int(id)).get();
+    Node *node = owner->rawNodeById(int(id));
     return node && !node->flags().removed ? node : nullptr;
 }
 

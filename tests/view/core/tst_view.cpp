@@ -73,6 +73,8 @@ private slots:
     void settingsKeyPrefix();
     void disposeUnregistersAndRemovesTheTree();
     void detachForgetsTheNodeEverywhere();
+    void nodesByIdentifier_data();
+    void nodesByIdentifier();
     void buildViewBuildsTheSubtree();
     void functionCallIsParkedNotBuilt();
     void cloneTakesTheSourcesValues();
@@ -343,6 +345,66 @@ void TestView::detachForgetsTheNodeEverywhere()
     deleted.clear();
     field = nullptr;
     QCOMPARE(RecordingNode::s_live, 1);
+}
+
+void TestView::nodesByIdentifier_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("dense from 0") << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("far and negative") << QList<int>{0, 1 << 30, -1000, 7, -1, 2147483647};
+    // A far identifier first, then enough near ones that the vector reaches
+    // it and takes it over.
+    QList<int> overtaken{0, 9000};
+    for (int id = 1; id < 6000; ++id)
+        overtaken.append(id);
+    QTest::newRow("far one overtaken") << overtaken;
+    QList<int> descending;
+    for (int id = 5000; id >= 0; id -= 7)
+        descending.append(id);
+    QTest::newRow("descending") << descending;
+}
+
+void TestView::nodesByIdentifier()
+{
+    QFETCH(QList<int>, ids);
+    {
+        View view(nullptr);
+        NodePointer root(new RecordingNode(&view, nullptr, ids.first(), tag::UserInterface));
+        view.setUserInterface(root);
+        QList<NodePointer> nodes{root};
+        for (qsizetype i = 1; i < ids.size(); ++i)
+            nodes.append(NodePointer(new RecordingNode(&view, root, ids.at(i), tag::FormField)));
+        QCOMPARE(view.nodeCount(), ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QCOMPARE(view.nodeById(ids.at(i)), nodes.at(i));
+            QCOMPARE(view.rawNodeById(ids.at(i)), nodes.at(i).get());
+        }
+        QVERIFY(!view.nodeById(-5));
+        QVERIFY(!view.nodeById(123456789));
+
+        // The newest node with an identifier wins; its removal leaves the
+        // identifier empty, the older node's removal leaves it alone.
+        const int taken = ids.last();
+        NodePointer newer(new RecordingNode(&view, root, taken, tag::FormField));
+        QCOMPARE(view.nodeById(taken), newer);
+        QCOMPARE(view.nodeCount(), ids.size());
+        nodes.last()->removeFromTree();
+        QCOMPARE(view.nodeById(taken), newer);
+        newer->removeFromTree();
+        QVERIFY(!view.nodeById(taken));
+        QCOMPARE(view.nodeCount(), ids.size() - 1);
+        const int second = ids.at(1);
+        nodes.at(1)->removeFromTree();
+        QVERIFY(!view.nodeById(second));
+        QCOMPARE(view.nodeCount(), ids.size() - 2);
+        for (qsizetype i = 2; i + 1 < ids.size(); ++i)
+            QCOMPARE(view.nodeById(ids.at(i)), nodes.at(i));
+        nodes.clear();
+        newer = nullptr;
+        root = nullptr;
+    }
+    // The View's end frees every node it still held.
+    QCOMPARE(RecordingNode::s_live, 0);
 }
 
 void TestView::buildViewBuildsTheSubtree()

@@ -132,6 +132,7 @@ private slots:
     void summaryLineHasOneColumnLess();
     void treeInfoUnderAPlainTableEndsTheApplication();
     void removedOldTreeInfoLeavesTheNewOne();
+    void rowSelectionFollowsTheRowInfos();
 
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &items);
@@ -595,6 +596,47 @@ void TestTreeSession::removedOldTreeInfoLeavesTheNewOne()
     QVERIFY(model);
     QTRY_COMPARE(model->rowCount(), 0);
     QVERIFY(!model->treeItemForRow(0));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A display array's rows are selected as its RowInfos say, after each
+// change and after each rebuild of the rows.
+void TestTreeSession::rowSelectionFollowsTheRowInfos()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-selection")));
+    // The RowInfoList comes after the TreeInfo, as the table's last child.
+    const QByteArray rowInfos =
+        standardItems + "}}{RowInfoList 70 {} {{RowInfo 71 {{selected \"0\"}} {}}"
+                        "{RowInfo 72 {{selected \"1\"}} {}}{RowInfo 73 {{selected \"0\"}} {}}"
+                        "{RowInfo 74 {{selected \"1\"}} {}}";
+    QPointer<View> view = startTree(peer, displayArray + "{multiRowSelection \"1\"}", rowInfos);
+    QVERIFY(view);
+    WTreeModel *model = treeModelOf(view);
+    WTreeView *tree = treeViewOf(view);
+    QVERIFY(model && tree);
+    const auto selectedIds = [model, tree] {
+        QList<int> ids;
+        for (const QModelIndex &index : tree->selectionModel()->selectedRows()) {
+            if (const NodePointer item = model->treeItemNode(index))
+                ids.append(item->id());
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QTRY_COMPARE(selectedIds(), (QList<int>{62, 64}));
+    send(peer, "{un 72 {{selected \"0\"}}}");
+    QTRY_COMPARE(selectedIds(), (QList<int>{64}));
+    send(peer, "{un 71 {{selected \"1\"}}}");
+    QTRY_COMPARE(selectedIds(), (QList<int>{61, 64}));
+    // Rows remapped: the rebuild deselects the unselected rows and keeps the
+    // selected ones.
+    const int rebuilds = model->rebuildCount();
+    send(peer, "{un 62 {{row \"9\"}}}{un 62 {{row \"1\"}}}");
+    QTRY_VERIFY(model->rebuildCount() > rebuilds);
+    QTRY_VERIFY(!model->isRebuildPending());
+    QCOMPARE(selectedIds(), (QList<int>{61, 64}));
+    send(peer, "{un 74 {{selected \"0\"}}}{un 71 {{selected \"0\"}}}");
+    QTRY_COMPARE(selectedIds(), QList<int>());
     QVERIFY(StandInSession::stop(peer));
 }
 
