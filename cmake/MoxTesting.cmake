@@ -388,6 +388,7 @@ function(mox_test_batches)
       set(names)
       set(generated OFF)
       set(first_member ${first})
+      set(generated_headers)
       foreach(member IN LISTS members)
         set(wrapped OFF)
         if(member MATCHES "^ns:(.*)$")
@@ -412,6 +413,13 @@ function(mox_test_batches)
         if(wrapped)
           string(APPEND content "#include \"${name}.includes.h\"\nnamespace mox_batch_${name} {\n"
                                 "#include \"${path}\"\n}\n")
+          # Written again whenever the test's file changes.
+          add_custom_command(OUTPUT ${batch_dir}/${name}.includes.h
+                             COMMAND ${MOX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py
+                                     --includes ${batch_dir} ${member}
+                             DEPENDS ${member} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py
+                             VERBATIM)
+          list(APPEND generated_headers ${batch_dir}/${name}.includes.h)
         else()
           string(APPEND content "#include \"${path}\"\n")
         endif()
@@ -443,6 +451,7 @@ function(mox_test_batches)
       endif()
       list(APPEND written ${file})
       mox_test_batch_program(${program} ${file} ${names})
+      target_sources(${program} PRIVATE ${generated_headers})
       if(common_definitions)
         target_compile_definitions(${program} PRIVATE ${common_definitions})
       endif()

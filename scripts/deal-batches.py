@@ -8,7 +8,9 @@ Usage: deal-batches.py SOURCE_ROOT FOLDER... > cmake/LIBRARY-batches.txt
 (test programs of one folder, dealt each time CMake configures the tests; see
 mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given, each
 marked "ns:" when it is to be compiled in a namespace of its own; MACROs are
-defined for that file alone; DIR gets each such file's includes)
+defined for that file alone)
+       deal-batches.py --includes DIR FILE
+(writes DIR/STEM.includes.h: what such a file includes, at file scope)
 
 Files of one folder are dealt in name order into batches of at most SIZE;
 two files that define the same name at file scope (helpers in anonymous
@@ -147,9 +149,17 @@ def wrapped_includes(path, text, out_dir):
     return out
 
 
-def write_if_changed(path, content):
-    if not path.exists() or path.read_text(encoding='utf-8') != content:
-        path.write_text(content, encoding='utf-8')
+def write_includes(out_dir, path):
+    """Writes DIR/STEM.includes.h, what the wrapped file includes; at each
+    build where the file changed (see cmake/MoxTesting.cmake)."""
+    path = pathlib.Path(path)
+    includes = wrapped_includes(path, path.read_text(encoding='utf-8', errors='replace'), out_dir)
+    content = '// Generated (scripts/deal-batches.py): what %s includes.\n' % path.name
+    # Not to be wrapped any more: the batch's compile says so until CMake
+    # deals the batches again.
+    content += '\n'.join(includes or ['#error "%s can no longer share a program: run cmake"'
+                                       % path.name]) + '\n'
+    (out_dir / (path.stem + '.includes.h')).write_text(content, encoding='utf-8')
 
 
 def deal_tests(size, out_dir, args):
@@ -180,10 +190,6 @@ def deal_tests(size, out_dir, args):
         if extra and any(extra & set(WORD.findall(h.read_text(encoding='utf-8', errors='replace')))
                          for h in seen):
             continue
-        if includes is not None:
-            content = '// Generated (scripts/deal-batches.py): what %s includes.\n' % path
-            content += '\n'.join(includes) + '\n'
-            write_if_changed(out_dir / (pathlib.Path(path).stem + '.includes.h'), content)
         dealt.append({'path': path, 'own': own, 'macros': macros, 'headers': headers,
                       'words': set(WORD.findall(text)), 'wrapped': includes is not None})
 
@@ -223,6 +229,9 @@ def deal_tests(size, out_dir, args):
 
 
 def main():
+    if sys.argv[1] == '--includes':
+        write_includes(pathlib.Path(sys.argv[2]), sys.argv[3])
+        return
     if sys.argv[1] == '--tests':
         deal_tests(int(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4:])
         return
