@@ -219,7 +219,9 @@ void TestFileTransfer::startPeer(const QByteArray &script, const QString &runtim
 // arrive: it reports them from there, as for the QA module.
 QString TestFileTransfer::managerSnapshot()
 {
-    KRTFileTransferManager *manager = m_frontEnd->fileTransferManager();
+    KRTFileTransferManager *manager = m_frontEnd ? m_frontEnd->fileTransferManager() : nullptr;
+    if (!manager)
+        return QString();
     QSignalSpy snapshot(manager, &KRTFileTransferManager::returnFTSnapshot);
     if (!QMetaObject::invokeMethod(manager, "onGetFTSnapshot", Qt::QueuedConnection) ||
         !QTest::qWaitFor([&snapshot] { return !snapshot.isEmpty(); }, 5000))
