@@ -166,30 +166,47 @@ endfunction()
 # --tests): files that define the same name at file scope never share one,
 # and a file that cannot share (it starts itself, registers something when
 # the program loads, defines a macro before an include, ...) is left alone.
-# A test whose target gains anything after mox_add_test (definitions,
-# libraries, dependencies, options, sources) is left alone as well, so a
-# folder's CMakeLists.txt needs nothing for it. -DMOX_TEST_BATCHES=OFF builds
-# every test program on its own.
+# A file whose names would meet another's is compiled in a namespace of its
+# own, its headers included before at file scope. A test whose target gains
+# definitions, libraries or dependencies after mox_add_test shares a program
+# with tests made alike: its definitions are written into the program before
+# its file alone. One that gains anything else (options, sources, ...) is
+# left alone, so a folder's CMakeLists.txt needs nothing for it.
+# -DMOX_TEST_BATCHES=OFF builds every test program on its own.
 set(MOX_TEST_BATCHES ON CACHE BOOL "Build the test programs of a folder a few at a time as one program")
 set(MOX_TEST_BATCH_SIZE 8 CACHE STRING "Test programs per shared program")
 find_program(MOX_PYTHON3 python3)
 
-# What a test's target holds, to see at the folder's end whether it changed.
+# What a test's target holds, to see at the folder's end what changed.
+set(MOX_TEST_STATE_PROPERTIES
+    SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+    COMPILE_FEATURES INCLUDE_DIRECTORIES LINK_OPTIONS MANUALLY_ADDED_DEPENDENCIES
+    PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM AUTOMOC AUTOUIC AUTORCC
+    LINK_DEPENDS_NO_SHARED POSITION_INDEPENDENT_CODE CXX_STANDARD RUNTIME_OUTPUT_DIRECTORY
+    OUTPUT_NAME)
 function(mox_test_target_state name variable)
   set(state)
-  foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES COMPILE_DEFINITIONS
-                   COMPILE_OPTIONS COMPILE_FEATURES INCLUDE_DIRECTORIES LINK_OPTIONS
-                   MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS
-                   PRECOMPILE_HEADERS_REUSE_FROM AUTOMOC AUTOUIC AUTORCC
-                   LINK_DEPENDS_NO_SHARED POSITION_INDEPENDENT_CODE CXX_STANDARD
-                   RUNTIME_OUTPUT_DIRECTORY OUTPUT_NAME)
+  foreach(property IN LISTS MOX_TEST_STATE_PROPERTIES)
     get_target_property(value ${name} ${property})
+    string(REPLACE ";" "," value "${value}")
     list(APPEND state "${property}=${value}")
   endforeach()
   set(${variable} "${state}" PARENT_SCOPE)
 endfunction()
 
 function(mox_test_batch_candidate name sources)
+  # One file of its own, and maybe headers, whose moc output (from the
+  # test's own step) the program then holds once for all tests that list
+  # the same headers.
+  set(headers)
+  foreach(file IN LISTS sources)
+    if(file MATCHES "\\.h$")
+      get_filename_component(file ${file} ABSOLUTE)
+      list(APPEND headers ${file})
+    endif()
+  endforeach()
+  list(SORT headers)
+  list(FILTER sources EXCLUDE REGEX "\\.h$")
   list(LENGTH sources count)
   if(NOT MOX_TEST_BATCHES OR NOT MOX_PYTHON3 OR NOT count EQUAL 1)
     return()
@@ -200,7 +217,12 @@ function(mox_test_batch_candidate name sources)
     return()
   endif()
   mox_test_target_state(${name} state)
-  set_target_properties(${name} PROPERTIES MOX_TEST_STATE "${state}" MOX_TEST_SOURCE ${source})
+  get_target_property(definitions ${name} COMPILE_DEFINITIONS)
+  get_target_property(dependencies ${name} MANUALLY_ADDED_DEPENDENCIES)
+  set_target_properties(${name} PROPERTIES MOX_TEST_STATE "${state}" MOX_TEST_SOURCE ${source}
+                                           MOX_TEST_DEFINITIONS "${definitions}"
+                                           MOX_TEST_HEADERS "${headers}"
+                                           MOX_TEST_DEPENDENCIES "${dependencies}")
   get_property(candidates DIRECTORY PROPERTY MOX_TEST_BATCH_CANDIDATES)
   if(NOT candidates)
     cmake_language(DEFER CALL mox_test_batches)
@@ -217,12 +239,57 @@ function(mox_test_batches)
   foreach(name IN LISTS candidates)
     get_target_property(before ${name} MOX_TEST_STATE)
     mox_test_target_state(${name} now)
-    if(NOT before STREQUAL now)
+    # Definitions and dependencies added since go with the test into the
+    # program; added libraries only make it a program of its own kind.
+    set(kept)
+    set(changed)
+    foreach(b n IN ZIP_LISTS before now)
+      if(b MATCHES "^(COMPILE_DEFINITIONS|MANUALLY_ADDED_DEPENDENCIES)=")
+        list(APPEND kept "${b}")
+      elseif(NOT b MATCHES "^SOURCES=")
+        list(APPEND kept "${n}")
+      endif()
+      if(NOT b STREQUAL n AND NOT b MATCHES "^(COMPILE_DEFINITIONS|MANUALLY_ADDED_DEPENDENCIES|LINK_LIBRARIES)=")
+        list(APPEND changed ${b})
+      endif()
+    endforeach()
+    if(changed)
       continue()
     endif()
-    # Tests made alike share a program: the same libraries and options.
-    list(FILTER now EXCLUDE REGEX "^SOURCES=")
-    string(MD5 group "${now}")
+    # Definitions of the test's own: NAME or NAME=VALUE each, written as
+    # #define before its file.
+    get_target_property(initial ${name} MOX_TEST_DEFINITIONS)
+    get_target_property(definitions ${name} COMPILE_DEFINITIONS)
+    set(own)
+    set(macros)
+    if(definitions)
+      foreach(definition IN LISTS definitions)
+        if(initial AND definition IN_LIST initial)
+          continue()
+        endif()
+        if(NOT definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(=(.*))?$")
+          set(own FAILED)
+          break()
+        endif()
+        list(APPEND macros ${CMAKE_MATCH_1})
+        list(APPEND own "#define ${CMAKE_MATCH_1} ${CMAKE_MATCH_3}")
+      endforeach()
+    endif()
+    if(own STREQUAL "FAILED")
+      continue()
+    endif()
+    set_target_properties(${name} PROPERTIES MOX_TEST_OWN_DEFINITIONS "${own}"
+                                             MOX_TEST_OWN_MACROS "${macros}")
+    # Tests made alike share a program: the same libraries and options. A
+    # test with definitions of its own (often a path of this build folder)
+    # shares one only with such tests, so that the others' program is the
+    # same in every clone and found in the compiler cache.
+    if(own)
+      list(APPEND kept "OWN_DEFINITIONS")
+    endif()
+    get_target_property(headers ${name} MOX_TEST_HEADERS)
+    list(APPEND kept "HEADERS=${headers}")
+    string(MD5 group "${kept}")
     list(APPEND groups ${group})
     set(group_${group} ${group_${group}} ${name})
     get_target_property(source ${name} MOX_TEST_SOURCE)
@@ -233,17 +300,73 @@ function(mox_test_batches)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/test_batches)
   set(written)
   foreach(group IN LISTS groups)
+    # Definitions every test of the kind has are the program's; the others
+    # are written before the file of the test that has them.
+    set(common)
+    set(first_test ON)
+    foreach(name IN LISTS group_${group})
+      get_target_property(own ${name} MOX_TEST_OWN_DEFINITIONS)
+      if(first_test)
+        set(common ${own})
+        set(first_test OFF)
+      else()
+        set(still)
+        foreach(definition IN LISTS common)
+          if(definition IN_LIST own)
+            list(APPEND still "${definition}")
+          endif()
+        endforeach()
+        set(common ${still})
+      endif()
+    endforeach()
+    set(common_definitions)
+    foreach(name IN LISTS group_${group})
+      get_target_property(own ${name} MOX_TEST_OWN_DEFINITIONS)
+      get_target_property(macros ${name} MOX_TEST_OWN_MACROS)
+      set(left)
+      set(left_macros)
+      foreach(definition macro IN ZIP_LISTS own macros)
+        if(definition AND NOT definition IN_LIST common)
+          list(APPEND left "${definition}")
+          list(APPEND left_macros ${macro})
+        endif()
+      endforeach()
+      set_target_properties(${name} PROPERTIES MOX_TEST_OWN_DEFINITIONS "${left}"
+                                               MOX_TEST_OWN_MACROS "${left_macros}")
+    endforeach()
+    list(GET group_${group} 0 model)
+    get_target_property(definitions ${model} COMPILE_DEFINITIONS)
+    get_target_property(initial ${model} MOX_TEST_DEFINITIONS)
+    foreach(definition IN LISTS definitions)
+      if(NOT (initial AND definition IN_LIST initial))
+        string(REGEX REPLACE "^([A-Za-z_][A-Za-z0-9_]*).*$" "#define \\1" form "${definition}")
+        string(REGEX REPLACE "^[A-Za-z_][A-Za-z0-9_]*=(.*)$" " \\1" value "${definition}")
+        if(value STREQUAL definition)
+          set(value " ")
+        endif()
+        if("${form}${value}" IN_LIST common)
+          list(APPEND common_definitions "${definition}")
+        endif()
+      endif()
+    endforeach()
     set(sources)
     foreach(name IN LISTS group_${group})
       get_target_property(source ${name} MOX_TEST_SOURCE)
-      list(APPEND sources ${source})
+      get_target_property(macros ${name} MOX_TEST_OWN_MACROS)
+      if(macros)
+        string(REPLACE ";" "," macros "${macros}")
+        list(APPEND sources "${source}=${macros}")
+      else()
+        list(APPEND sources ${source})
+      endif()
     endforeach()
     list(LENGTH sources count)
     if(count LESS 2)
       continue()
     endif()
+    file(MAKE_DIRECTORY ${batch_dir})
     execute_process(COMMAND ${MOX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py --tests
-                            ${MOX_TEST_BATCH_SIZE} ${sources}
+                            ${MOX_TEST_BATCH_SIZE} ${batch_dir} ${sources}
                     OUTPUT_VARIABLE dealt RESULT_VARIABLE failed)
     if(failed)
       message(WARNING "The tests of ${CMAKE_CURRENT_SOURCE_DIR} could not be dealt into batches")
@@ -257,31 +380,81 @@ function(mox_test_batches)
         continue()
       endif()
       list(GET members 0 first)
+      string(REGEX REPLACE "^ns:" "" first "${first}")
       set(program mox_tests_${test_of_${first}})
       set(file ${batch_dir}/${program}.cpp)
       string(CONCAT content "// Generated (cmake/MoxTesting.cmake): these test programs as one; the first\n"
                             "// argument names the test to run.\n")
       set(names)
+      set(generated OFF)
+      set(first_member ${first})
+      set(generated_headers)
       foreach(member IN LISTS members)
+        set(wrapped OFF)
+        if(member MATCHES "^ns:(.*)$")
+          set(wrapped ON)
+          set(member ${CMAKE_MATCH_1})
+        endif()
         set(name ${test_of_${member}})
         list(APPEND names ${name})
         file(RELATIVE_PATH path ${batch_dir} ${member})
         file(RELATIVE_PATH mocs ${batch_dir}
              ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp)
+        string(APPEND content "#define MOX_TEST_BATCH_MEMBER ${name}\n")
+        get_target_property(own ${name} MOX_TEST_OWN_DEFINITIONS)
+        get_target_property(macros ${name} MOX_TEST_OWN_MACROS)
+        if(own)
+          string(REPLACE ";" "\n" own "${own}")
+          string(APPEND content "${own}\n")
+          if(own MATCHES "\\$<")
+            set(generated ON)
+          endif()
+        endif()
+        if(wrapped)
+          string(APPEND content "#include \"${name}.includes.h\"\nnamespace mox_batch_${name} {\n"
+                                "#include \"${path}\"\n}\n")
+          # Written again whenever the test's file changes.
+          add_custom_command(OUTPUT ${batch_dir}/${name}.includes.h
+                             COMMAND ${MOX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py
+                                     --includes ${batch_dir} ${member}
+                             DEPENDS ${member} ${PROJECT_SOURCE_DIR}/scripts/deal-batches.py
+                             VERBATIM)
+          list(APPEND generated_headers ${batch_dir}/${name}.includes.h)
+        else()
+          string(APPEND content "#include \"${path}\"\n")
+        endif()
+        if(macros)
+          foreach(macro IN LISTS macros)
+            string(APPEND content "#undef ${macro}\n")
+          endforeach()
+        endif()
         # The moc step's file declares one placeholder when it has nothing
-        # to compile: each member's gets a name of its own.
-        string(APPEND content "#define MOX_TEST_BATCH_MEMBER ${name}\n#include \"${path}\"\n"
-                              "#define some_compilers some_compilers_${name}\n"
-                              "#define need_more_than_nothing need_more_than_nothing_${name}\n"
-                              "#include \"${mocs}\"\n#undef need_more_than_nothing\n"
-                              "#undef some_compilers\n#undef MOX_TEST_BATCH_MEMBER\n")
+        # to compile: each member's gets a name of its own. The tests of one
+        # program list the same headers (see above): their moc output once.
+        get_target_property(headers ${name} MOX_TEST_HEADERS)
+        if(NOT headers OR member STREQUAL first_member)
+          string(APPEND content "#define some_compilers some_compilers_${name}\n"
+                                "#define need_more_than_nothing need_more_than_nothing_${name}\n"
+                                "#include \"${mocs}\"\n#undef need_more_than_nothing\n"
+                                "#undef some_compilers\n")
+        endif()
+        string(APPEND content "#undef MOX_TEST_BATCH_MEMBER\n")
       endforeach()
       string(APPEND content "\nint main(int argc, char *argv[])\n{\n"
                             "    return MoxBatchedTest::run(argc, argv);\n}\n")
-      # Written only when it changed, so an unchanged batch is not rebuilt.
-      file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+      # Written only when it changed, so an unchanged batch is not rebuilt;
+      # at generation where definitions name built files.
+      if(generated)
+        file(GENERATE OUTPUT ${file} CONTENT "${content}")
+      else()
+        file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+      endif()
       list(APPEND written ${file})
       mox_test_batch_program(${program} ${file} ${names})
+      target_sources(${program} PRIVATE ${generated_headers})
+      if(common_definitions)
+        target_compile_definitions(${program} PRIVATE ${common_definitions})
+      endif()
     endforeach()
   endforeach()
   # Batches of an earlier configuration that are gone.
@@ -302,13 +475,17 @@ function(mox_test_batch_program program source)
   set_target_properties(${program} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   get_target_property(libs ${model} LINK_LIBRARIES)
   target_link_libraries(${program} PRIVATE ${libs})
-  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS
-                   LINK_DEPENDS_NO_SHARED)
+  foreach(property COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS LINK_DEPENDS_NO_SHARED)
     get_target_property(value ${model} ${property})
     if(value)
       set_property(TARGET ${program} PROPERTY ${property} "${value}")
     endif()
   endforeach()
+  # The definitions the tests share; their own are in the program's file.
+  get_target_property(value ${model} MOX_TEST_DEFINITIONS)
+  if(value)
+    set_property(TARGET ${program} PROPERTY COMPILE_DEFINITIONS "${value}")
+  endif()
   # GCC warns of a class that holds a type of an anonymous namespace unless
   # both are in the file compiled, as each test's are in its own program.
   target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -320,6 +497,13 @@ function(mox_test_batch_program program source)
     # Each test's moc output, from its own target's step.
     target_include_directories(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
     add_dependencies(${program} ${name}_autogen)
+    get_target_property(dependencies ${name} MANUALLY_ADDED_DEPENDENCIES)
+    get_target_property(initial ${name} MOX_TEST_DEPENDENCIES)
+    foreach(dependency IN LISTS dependencies)
+      if(dependency AND NOT dependency IN_LIST initial)
+        add_dependencies(${program} ${dependency})
+      endif()
+    endforeach()
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON MOX_TEST_PROGRAM ${program}
                                              MOX_TEST_SELECT ${name})
   endforeach()

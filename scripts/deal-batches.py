@@ -4,9 +4,13 @@ cmake/MoxUnity.cmake) and writes them to the batch list, one batch a line.
 
 Usage: deal-batches.py SOURCE_ROOT FOLDER... > cmake/LIBRARY-batches.txt
 (FOLDER/* for the folder's own files without its sub-folders)
-       deal-batches.py --tests SIZE FILE...
+       deal-batches.py --tests SIZE DIR FILE[=MACRO,...]...
 (test programs of one folder, dealt each time CMake configures the tests; see
-mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given)
+mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given, each
+marked "ns:" when it is to be compiled in a namespace of its own; MACROs are
+defined for that file alone)
+       deal-batches.py --includes DIR FILE
+(writes DIR/STEM.includes.h: what such a file includes, at file scope)
 
 Files of one folder are dealt in name order into batches of at most SIZE;
 two files that define the same name at file scope (helpers in anonymous
@@ -15,6 +19,7 @@ never share a batch. The names are read with a coarse pattern that finds
 more than there are, never fewer: a file-scope definition starts in the
 first column. Files that must compile alone (see ALONE) are left out; so
 are files added after the list was dealt, until it is dealt again."""
+import os
 import pathlib
 import re
 import sys
@@ -55,11 +60,11 @@ def file_scope_names(text):
 # A test program that cannot share a program with others: it starts itself
 # again, registers something for the whole process while the program loads,
 # or reads its own name or build folder.
-TEST_ALONE = re.compile(r'MOX_COMPILE_ALONE|\busing\s+namespace\b|applicationFilePath|argv\[0\]'
+TEST_ALONE = re.compile(r'MOX_COMPILE_ALONE|applicationFilePath|argv\[0\]'
                         r'|Q_COREAPP_STARTUP_FUNCTION|Q_IMPORT_PLUGIN|Q_INIT_RESOURCE'
                         r'|QT_TESTCASE_|QFINDTESTDATA|__COUNTER__|^\s*#\s*undef\b', re.M)
-TEST_MAIN = re.compile(r'^MOX_(?:ISOLATED_TEST|ISOLATED_GUILESS|TEST|TEST_GUILESS|TEST_APPLESS)_MAIN\(',
-                       re.M)
+TEST_MAIN = re.compile(r'^MOX_(?:ISOLATED_TEST|ISOLATED_GUILESS|TEST|TEST_GUILESS|TEST_APPLESS)_MAIN\('
+                       r'|^MOX_TEST_ENTRY_POINT$', re.M)
 METATYPE = re.compile(r'Q_DECLARE_METATYPE\(([^)]*)\)')
 WORD = re.compile(r'[A-Za-z_]\w*')
 
@@ -102,44 +107,133 @@ def header_names(path, seen):
     return names
 
 
-def deal_tests(size, paths):
+# What a test file may not hold to be compiled in a namespace of its own: it
+# specialises or extends something of Qt's or the library's, names types by
+# their spelling at run time, or is befriended by the code it tests.
+NOT_WRAPPED = re.compile(r'Q_DECLARE_|qRegisterMetaType|Q_ARG|Q_RETURN_ARG|\bSIGNAL\(|\bSLOT\('
+                         r'|\bnamespace\s+(?:QTest|std|Qt|QtPrivate)\b|template\s*<\s*>|extern\s+"C"'
+                         r'|\bfriend\b|\btypeid\b|fromName|typeName|\bqHash\b'
+                         r'|\*\s*toString\s*\(|operator\s*(?:<<|new|delete)|\bQ_ENUM|\bQ_FLAG'
+                         r'|(?<![\w>:])::[A-Za-z_]|^[ \t]+using\s+namespace\b', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+CONDITIONAL = re.compile(r'^\s*#\s*if')
+GUARDED = re.compile(r'^\s*#\s*pragma\s+once|^\s*#\s*ifndef\s+\w+\s*\n\s*#\s*define', re.M)
+
+
+def wrapped_includes(path, text, out_dir):
+    """The includes a file compiled in a namespace of its own gets first, at
+    file scope (its own then find their headers included already), or None
+    when it cannot be wrapped."""
+    if NOT_WRAPPED.search(text):
+        return None
+    lines = text.splitlines()
+    includes = [(i, m) for i, m in ((i, INCLUDE.match(l)) for i, l in enumerate(lines)) if m]
+    includes = [(i, m) for i, m in includes
+                if not (m.group(1) == '"' and (m.group(2).endswith('.moc')
+                                               or pathlib.Path(m.group(2)).name.startswith('moc_')))]
+    last = max((i for i, _ in includes), default=-1)
+    if any(CONDITIONAL.match(l) for l in lines[:last]):
+        return None
+    out = []
+    for _, m in includes:
+        if m.group(1) == '<':
+            out.append('#include <%s>' % m.group(2))
+            continue
+        header = path.parent / m.group(2)
+        if header.is_file():
+            if not GUARDED.search(header.read_text(encoding='utf-8', errors='replace')):
+                return None
+            out.append('#include "%s"' % os.path.relpath(header.resolve(), out_dir))
+        else:
+            out.append('#include "%s"' % m.group(2))
+    return out
+
+
+def write_includes(out_dir, path):
+    """Writes DIR/STEM.includes.h, what the wrapped file includes; at each
+    build where the file changed (see cmake/MoxTesting.cmake)."""
+    path = pathlib.Path(path)
+    includes = wrapped_includes(path, path.read_text(encoding='utf-8', errors='replace'), out_dir)
+    content = '// Generated (scripts/deal-batches.py): what %s includes.\n' % path.name
+    # Not to be wrapped any more: the batch's compile says so until CMake
+    # deals the batches again.
+    content += '\n'.join(includes or ['#error "%s can no longer share a program: run cmake"'
+                                       % path.name]) + '\n'
+    (out_dir / (path.stem + '.includes.h')).write_text(content, encoding='utf-8')
+
+
+def deal_tests(size, out_dir, args):
     dealt = []
-    for path in paths:
+    for arg in args:
+        path, _, extra = arg.partition('=')
+        extra = set(filter(None, extra.split(',')))
         text = pathlib.Path(path).read_text(encoding='utf-8', errors='replace')
         names = test_names(pathlib.Path(path), text)
         if names is None:
             continue
-        macros = {m.group(1) for m in map(MACRO.match, text.splitlines()) if m}
-        own = names | macros
+        includes = wrapped_includes(pathlib.Path(path), text, out_dir)
         # Where each name a file sees is defined: the file itself or one of
         # its headers. Two files may share a header, not a name of two places.
-        defined = header_names(pathlib.Path(path).resolve(), set())
-        defined.update({name: path for name in own})
-        dealt.append((path, own, defined, set(WORD.findall(text))))
+        seen = set()
+        headers = header_names(pathlib.Path(path).resolve(), seen)
+        # A file that defines what its headers declare means their name.
+        if includes is not None and names & set(headers):
+            includes = None
+        # A namespace would not hold a using directive: unwrapped, it would
+        # reach the files after it.
+        if includes is None and re.search(r'\busing\s+namespace\b', text):
+            continue
+        macros = {m.group(1) for m in map(MACRO.match, text.splitlines()) if m}
+        own = names | macros
+        # The macros defined for this file alone must not change its headers,
+        # which an earlier file of the batch may have included without them.
+        if extra and any(extra & set(WORD.findall(h.read_text(encoding='utf-8', errors='replace')))
+                         for h in seen):
+            continue
+        dealt.append({'path': path, 'own': own, 'macros': macros, 'headers': headers,
+                      'words': set(WORD.findall(text)), 'wrapped': includes is not None})
+
+    def visible(f):
+        """The names a file puts at file scope, with where they come from."""
+        names = dict(f['headers'])
+        for name in (f['macros'] if f['wrapped'] else f['own']):
+            names[name] = f['path']
+        return names
+
+    def clash(a, b):
+        # A name put at file scope must not meet a word of another file,
+        # which may mean a name of its own headers by it.
+        if (set(visible(a)) - set(a['headers'])) & b['words']:
+            return True
+        if (set(visible(b)) - set(b['headers'])) & a['words']:
+            return True
+        va, vb = visible(a), visible(b)
+        if any(vb.get(name, origin) != origin for name, origin in va.items()):
+            return True
+        # A wrapped file's own names stay in its namespace, but must not meet
+        # the other's headers' names either, which lookup by argument finds.
+        return bool((a['wrapped'] and a['own'] & set(b['headers']))
+                    or (b['wrapped'] and b['own'] & set(a['headers'])))
+
     batches = []
-    for path, own, defined, words in dealt:
+    for f in dealt:
         for batch in batches:
-            # A name one file defines, or a macro, must not meet a word of
-            # another: that file may mean a name of its headers by it.
-            clash = (batch[1] & words) or (own & batch[3]) or any(
-                batch[2].get(name, origin) != origin for name, origin in defined.items())
-            if len(batch[0]) < size and not clash:
-                batch[0].append(path)
-                batch[1].update(own)
-                for name, origin in defined.items():
-                    batch[2].setdefault(name, origin)
-                batch[3].update(words)
+            if len(batch) < size and not any(clash(f, other) for other in batch):
+                batch.append(f)
                 break
         else:
-            batches.append([[path], set(own), dict(defined), set(words)])
+            batches.append([f])
     for batch in batches:
-        if len(batch[0]) > 1:
-            print(' '.join(batch[0]))
+        if len(batch) > 1:
+            print(' '.join(('ns:' if f['wrapped'] else '') + f['path'] for f in batch))
 
 
 def main():
+    if sys.argv[1] == '--includes':
+        write_includes(pathlib.Path(sys.argv[2]), sys.argv[3])
+        return
     if sys.argv[1] == '--tests':
-        deal_tests(int(sys.argv[2]), sys.argv[3:])
+        deal_tests(int(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4:])
         return
     root = pathlib.Path(sys.argv[1])
     folders = sys.argv[2:]

@@ -50,7 +50,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     qputenv("QT_SCALE_FACTOR", "2");

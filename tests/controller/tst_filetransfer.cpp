@@ -151,6 +151,7 @@ private:
     void startPeer(const QByteArray &script = QByteArray(),
                    const QString &runtimeVersion = QStringLiteral("3.20.05"));
     QStringList fileLines() const;
+    QString managerSnapshot();
     QString runtimeFile(const QString &name) const { return m_runtime.filePath(name); }
     QString clientFile(const QString &name) const { return m_client.filePath(name); }
     FileTransferRequest *ask(const QString &name, const QFileInfo &cacheFile = QFileInfo());
@@ -212,6 +213,20 @@ void TestFileTransfer::startPeer(const QByteArray &script, const QString &runtim
     m_frontEnd = CFEAui::frontEnds().first();
     QTRY_VERIFY(m_frontEnd->view() && m_frontEnd->view()->userInterfaceNode());
     QVERIFY(m_frontEnd->fileTransferManager());
+}
+
+// The manager's lists change on the connection's worker thread as frames
+// arrive: it reports them from there, as for the QA module.
+QString TestFileTransfer::managerSnapshot()
+{
+    KRTFileTransferManager *manager = m_frontEnd ? m_frontEnd->fileTransferManager() : nullptr;
+    if (!manager)
+        return QString();
+    QSignalSpy snapshot(manager, &KRTFileTransferManager::returnFTSnapshot);
+    if (!QMetaObject::invokeMethod(manager, "onGetFTSnapshot", Qt::QueuedConnection) ||
+        !QTest::qWaitFor([&snapshot] { return !snapshot.isEmpty(); }, 5000))
+        return QString();
+    return snapshot.first().first().toString();
 }
 
 QStringList TestFileTransfer::fileLines() const
@@ -295,8 +310,7 @@ void TestFileTransfer::getFile()
     QCOMPARE(fileLines(),
              QStringList(QStringLiteral("[5] ACK id=1 name=") + source) + bodyLines(1, size));
     // The runtime's status 0 closed the transfer: a later one gets id 2 alone.
-    QTRY_COMPARE(m_frontEnd->fileTransferManager()->snapshot(),
-                 QStringLiteral("{ \"imageList\" : [], \"fileList\" : []}"));
+    QTRY_COMPARE(managerSnapshot(), QStringLiteral("{ \"imageList\" : [], \"fileList\" : []}"));
 }
 
 // A file that cannot be read or written ends the step with the error status;

@@ -822,7 +822,7 @@ void TestQAPlayer::nativeWheelWithoutWindowSystem()
     ui->setProperty("QA_NATIVE_WHEEL", QVariant());
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     QtSingleApplication app(argc, argv, QStringLiteral("qa player test"));

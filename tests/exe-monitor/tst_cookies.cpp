@@ -468,7 +468,7 @@ void tst_Cookies::clearCookiesDialog()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

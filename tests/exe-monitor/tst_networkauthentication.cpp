@@ -593,7 +593,7 @@ void TestNetworkAuthentication::webViewProxyQuestions()
     Monitor::instance().loadOptions();
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     // The browser engine needs this before the application object exists.

@@ -169,7 +169,7 @@ private:
     QTemporaryDir m_Wpk;
 };
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     registerFileTransferScheme();

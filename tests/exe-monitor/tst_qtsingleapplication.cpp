@@ -85,7 +85,7 @@ void TestQtSingleApplication::firstInstanceHoldsTheLock()
     QVERIFY(!app->sendMessage(QStringLiteral("show"), 500)); // nobody else to tell
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     QtSingleApplication app(argc, argv, QStringLiteral("single application test"));

@@ -243,7 +243,7 @@ void tst_ServerPages::developerToolsFollowTheirView()
     QTRY_VERIFY(tools.isNull());
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

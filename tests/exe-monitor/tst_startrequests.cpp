@@ -479,7 +479,7 @@ void TestStartRequests::testcafeUrlOfTheWrongForm()
     QTRY_VERIFY(monitor.isQuitting());
 }
 
-int main(int argc, char *argv[])
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     // The browser engine needs this before the application object exists.

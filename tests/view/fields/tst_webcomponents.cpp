@@ -1485,7 +1485,7 @@ void TestWebComponents::runtimeFileReference()
     QVERIFY(StandInSession::stop(peer));
 }
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     registerFileTransferScheme();

@@ -328,7 +328,7 @@ void TstWebProfile::browserWindowTitle()
     delete window;
 }
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     // The profile keeps its storage under the user's data folders.
     IsolatedHome home;

@@ -1076,7 +1076,7 @@ void TstWebView::certificateMessage()
              expected);
 }
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

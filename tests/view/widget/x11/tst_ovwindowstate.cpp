@@ -100,7 +100,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+MOX_TEST_ENTRY_POINT
 {
     IsolatedHome home;
     registerFileTransferScheme();
