@@ -6,6 +6,27 @@
 #include "../view/eventtext.h"
 #include "fcremote.h"
 
+// Texts of the client's replies, as the front-call protocol writes them:
+// a status-0 reply with its returns, a STRING and an INTEGER return.
+inline QByteArray qaReply(const QList<QByteArray> &returns)
+{
+    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
+    for (const QByteArray &value : returns)
+        text += value;
+    return text + "}}";
+}
+inline QByteArray qaString(int position, const QByteArray &value)
+{
+    return "{FunctionCallReturn " + QByteArray::number(position) +
+           " {{dataType \"STRING\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
+}
+inline QByteArray qaInteger(int position, int value)
+{
+    return "{FunctionCallReturn " + QByteArray::number(position) +
+           " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
+           "\"}}{}}";
+}
+
 class QAApp
 {
 public:

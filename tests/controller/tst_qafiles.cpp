@@ -55,24 +55,6 @@ const QByteArray formTree =
     "{Button 11 {{name \"save\"}{text \"Save\"}{actionActive \"1\"}{posX \"0\"}{posY \"2\"}"
     "{gridWidth \"8\"}} {}}}}}}}}}}}\n";
 
-QByteArray reply(const QList<QByteArray> &returns)
-{
-    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
-    for (const QByteArray &value : returns)
-        text += value;
-    return text + "}}";
-}
-QByteArray s(int position, const QByteArray &value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"STRING\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
-}
-QByteArray i(int position, int value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
-           "\"}}{}}";
-}
 QByteArray noValues()
 {
     return "{FunctionCallEvent 0 {{result \"0\"}}{ }}";
@@ -508,7 +490,8 @@ void TestQAFiles::pixmapCompare()
     QList<Param> params{str(firstFile), str(secondFile)};
     if (letterbox)
         params << str(QString()) << str(QStringLiteral("letterbox"));
-    QCOMPARE(app->qa("pixmapcompare", params), reply({i(1, int(expected)), s(2, report)}));
+    QCOMPARE(app->qa("pixmapcompare", params),
+             qaReply({qaInteger(1, int(expected)), qaString(2, report)}));
 }
 
 void TestQAFiles::pixmapCompareDifferenceFile()
@@ -524,7 +507,7 @@ void TestQAFiles::pixmapCompareDifferenceFile()
     QVERIFY(spotted.save(secondFile));
     const QString differenceFile = path("difference.png");
     QCOMPARE(app->qa("pixmapcompare", {str(firstFile), str(secondFile), str(differenceFile)}),
-             reply({i(1, int(magickCount(firstFile, secondFile))), s(2, "")}));
+             qaReply({qaInteger(1, int(magickCount(firstFile, secondFile))), qaString(2, "")}));
     // The differing pixels carry the second image's; the others keep the
     // fill of the first image's format, black for an opaque one.
     const QImage difference(differenceFile);
@@ -546,7 +529,7 @@ void TestQAFiles::pixmapCompareDifferenceFile()
     const QString none = path("none.png");
     QCOMPARE(app->qa("pixmapcompare",
                      {str(firstFile), str(firstFile), str(none), str(QStringLiteral("letterbox"))}),
-             reply({i(1, 0), s(2, "")}));
+             qaReply({qaInteger(1, 0), qaString(2, "")}));
     QVERIFY(!QFile::exists(none));
 
     // Unreadable images: a note each, no count.
@@ -556,15 +539,15 @@ void TestQAFiles::pixmapCompareDifferenceFile()
     garbage.close();
     const QString missing = path("missing.png");
     QCOMPARE(app->qa("pixmapcompare", {str(missing), str(secondFile)}),
-             reply({i(1, 0), s(2, valueBytes("can't read:" + missing + " "))}));
+             qaReply({qaInteger(1, 0), qaString(2, valueBytes("can't read:" + missing + " "))}));
     QCOMPARE(app->qa("pixmapcompare", {str(garbage.fileName()), str(missing), str(path("d.png"))}),
-             reply({i(1, 0), s(2, valueBytes("can't read:" + garbage.fileName() +
-                                             " can't read:" + missing + " "))}));
+             qaReply({qaInteger(1, 0), qaString(2, valueBytes("can't read:" + garbage.fileName() +
+                                                              " can't read:" + missing + " "))}));
     QVERIFY(!QFile::exists(path("d.png")));
     QCOMPARE(app->qa("pixmapcompare", {str(firstFile), str(missing), str(QString()),
                                        str(QStringLiteral("letterbox"))}),
-             reply({i(1, 0),
-                    s(2, valueBytes("can't read:" + missing + " can't read:letterboxtrial2 "))}));
+             qaReply({qaInteger(1, 0), qaString(2, valueBytes("can't read:" + missing +
+                                                              " can't read:letterboxtrial2 "))}));
 }
 
 // --- files and folders ---
@@ -586,9 +569,9 @@ void TestQAFiles::checkMd5()
     for (const QString &name : {file.fileName(), empty.fileName()}) {
         const QByteArray sum = run(QStringLiteral("md5sum"), {name}).out.left(32);
         QCOMPARE(sum.size(), 32);
-        QCOMPARE(app->qa("checkmd5", {str(name)}), reply({s(1, sum)}));
+        QCOMPARE(app->qa("checkmd5", {str(name)}), qaReply({qaString(1, sum)}));
     }
-    QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), reply({s(1, "")}));
+    QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), qaReply({qaString(1, "")}));
 }
 
 void TestQAFiles::listDirectory()
@@ -602,10 +585,11 @@ void TestQAFiles::listDirectory()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QCOMPARE(app->qa("ls", {str(folder.path()), str(QStringLiteral("*"))}),
-             reply({s(1, ".\\n..\\nA.txt\\nb.txt\\nc.dat\\nSub")}));
+             qaReply({qaString(1, ".\\n..\\nA.txt\\nb.txt\\nc.dat\\nSub")}));
     QCOMPARE(app->qa("ls", {str(folder.path()), str(QStringLiteral("*.txt"))}),
-             reply({s(1, "A.txt\\nb.txt")}));
-    QCOMPARE(app->qa("ls", {str(path("nofolder")), str(QStringLiteral("*"))}), reply({s(1, "")}));
+             qaReply({qaString(1, "A.txt\\nb.txt")}));
+    QCOMPARE(app->qa("ls", {str(path("nofolder")), str(QStringLiteral("*"))}),
+             qaReply({qaString(1, "")}));
 }
 
 // --- custom dictionaries ---
@@ -623,14 +607,14 @@ void TestQAFiles::customDictionaries()
     QCOMPARE(written.readAll(), words.toLocal8Bit());
     written.close();
     QCOMPARE(app->qa("getcustomdicfilecontent", {str(QStringLiteral("en_US.dic"))}),
-             reply({s(1, "first\\nsecond\\n")}));
+             qaReply({qaString(1, "first\\nsecond\\n")}));
     // Written again: replaced.
     QCOMPARE(app->qa("setcustomdicfilecontent", {str(QStringLiteral("en_US.dic")), str("x")}),
              noValues());
     QCOMPARE(app->qa("getcustomdicfilecontent", {str(QStringLiteral("en_US.dic"))}),
-             reply({s(1, "x")}));
+             qaReply({qaString(1, "x")}));
     QCOMPARE(app->qa("getcustomdicfilecontent", {str(QStringLiteral("fr_FR.dic"))}),
-             reply({s(1, "")}));
+             qaReply({qaString(1, "")}));
 
     // Only the ".dic" files go.
     QFile affix(folder + QStringLiteral("/en_US.aff"));
@@ -670,7 +654,7 @@ void TestQAFiles::customDictionaryRefusesPaths()
     QVERIFY(planted.open(QIODevice::WriteOnly));
     planted.write("secret");
     planted.close();
-    QCOMPARE(app->qa("getcustomdicfilecontent", {str(language)}), reply({s(1, "")}));
+    QCOMPARE(app->qa("getcustomdicfilecontent", {str(language)}), qaReply({qaString(1, "")}));
     QFile::remove(file);
 }
 
@@ -706,7 +690,7 @@ void TestQAFiles::ttf2Svg()
     };
     for (const char *spec : {"icons.ttf:41", "icons.ttf:e9:red", "unregistered.ttf:263a"}) {
         const QByteArray answer = app->qa("ttf2svg", {str(QString::fromLatin1(spec))});
-        QVERIFY2(answer.startsWith(reply({}).chopped(2) + "{FunctionCallReturn 0 "),
+        QVERIFY2(answer.startsWith(qaReply({}).chopped(2) + "{FunctionCallReturn 0 "),
                  answer.constData());
         const QString svg = valueAt(answer, 0);
         QVERIFY2(svg.contains(QLatin1String("<svg")), qPrintable(svg));
@@ -767,9 +751,9 @@ void TestQAFiles::caches()
     QVERIFY(!QFile::exists(files->cachePath(QStringLiteral("pictures/p.png"))));
     QCOMPARE(app->qa("clearfilecache"), stringReply("0"));
 
-    QCOMPARE(app->qa("enablepixmapcache", {num(5)}), reply({i(0, 1)}));
-    QCOMPARE(app->qa("enablepixmapcache", {num(0)}), reply({i(0, 0)}));
-    QCOMPARE(app->qa("enablepixmapcache", {str("on")}), reply({i(0, 0)}));
+    QCOMPARE(app->qa("enablepixmapcache", {num(5)}), qaReply({qaInteger(0, 1)}));
+    QCOMPARE(app->qa("enablepixmapcache", {num(0)}), qaReply({qaInteger(0, 0)}));
+    QCOMPARE(app->qa("enablepixmapcache", {str("on")}), qaReply({qaInteger(0, 0)}));
 }
 
 // --- cookies ---
@@ -811,7 +795,7 @@ void TestQAFiles::cookies()
                 .QSettings::value(QStringLiteral("/Monitor/Cookies/"))
                 .isValid());
     QCOMPARE(app->qa("clearcookies"), stringReply("0"));
-    QCOMPARE(app->qa("getallcookies"), reply({s(1, "")}));
+    QCOMPARE(app->qa("getallcookies"), qaReply({qaString(1, "")}));
     QCOMPARE(app->qa("unserializecookies"), stringReply("0"));
     const QList<QNetworkCookie> back = jar->cookies();
     QCOMPARE(back.size(), 1);
@@ -823,8 +807,9 @@ void TestQAFiles::cookies()
              stringReply("0"));
     QCOMPARE(jar->cookies().size(), 1);
     QCOMPARE(jar->cookies().first().name(), QByteArray("other"));
-    QCOMPARE(app->qa("getallcookies"),
-             reply({s(1, valueBytes(QString::fromUtf8(jar->cookies().first().toRawForm())))}));
+    QCOMPARE(
+        app->qa("getallcookies"),
+        qaReply({qaString(1, valueBytes(QString::fromUtf8(jar->cookies().first().toRawForm())))}));
     QCOMPARE(app->qa("clearcookies"), stringReply("0"));
     QVERIFY(jar->cookies().isEmpty());
 }
@@ -858,11 +843,11 @@ void TestQAFiles::extensionData()
 {
     QAApp *app = startApp();
     QVERIFY(app);
-    QCOMPARE(app->call({"fctestext", "setVar", {str("colour"), str("blue")}, 0}), reply({}));
-    QCOMPARE(app->qa("getextensiondata", {str("colour")}), reply({s(1, "blue")}));
-    QCOMPARE(app->qa("getextensiondata", {str("shape")}), reply({s(1, "")}));
+    QCOMPARE(app->call({"fctestext", "setVar", {str("colour"), str("blue")}, 0}), qaReply({}));
+    QCOMPARE(app->qa("getextensiondata", {str("colour")}), qaReply({qaString(1, "blue")}));
+    QCOMPARE(app->qa("getextensiondata", {str("shape")}), qaReply({qaString(1, "")}));
     QCOMPARE(app->qa("clearextensiondata"), noValues());
-    QCOMPARE(app->qa("getextensiondata", {str("colour")}), reply({s(1, "")}));
+    QCOMPARE(app->qa("getextensiondata", {str("colour")}), qaReply({qaString(1, "")}));
     QCOMPARE(DLL::extensionVariable(QStringLiteral("colour")), QString());
     DLL::unloadLibrary(QStringLiteral("fctestext"));
 }
@@ -874,18 +859,18 @@ void TestQAFiles::debugSwitches()
     const auto flag = [app](const QList<Param> &params) {
         return app->qa("getorsetloggingvariable", params);
     };
-    QCOMPARE(flag({str("set"), str("g_QADebug"), str("yes")}), reply({i(0, 1)}));
+    QCOMPARE(flag({str("set"), str("g_QADebug"), str("yes")}), qaReply({qaInteger(0, 1)}));
     QVERIFY(MoxDebug::qa);
-    QCOMPARE(flag({str("get"), str("g_QADebug")}), reply({i(0, 1)}));
-    QCOMPARE(flag({str("anything"), str("g_QADebug"), str("0")}), reply({i(0, 1)}));
-    QCOMPARE(flag({str("set"), str("g_QADebug"), str("on")}), reply({i(0, 0)}));
+    QCOMPARE(flag({str("get"), str("g_QADebug")}), qaReply({qaInteger(0, 1)}));
+    QCOMPARE(flag({str("anything"), str("g_QADebug"), str("0")}), qaReply({qaInteger(0, 1)}));
+    QCOMPARE(flag({str("set"), str("g_QADebug"), str("on")}), qaReply({qaInteger(0, 0)}));
     QVERIFY(!MoxDebug::qa);
-    QCOMPARE(flag({str("set"), str("g_TreeDebug"), str("true")}), reply({i(0, 1)}));
+    QCOMPARE(flag({str("set"), str("g_TreeDebug"), str("true")}), qaReply({qaInteger(0, 1)}));
     QVERIFY(MoxDebug::tree);
-    QCOMPARE(flag({str("set"), str("g_InterfaceDebug"), str("1")}), reply({i(0, 1)}));
+    QCOMPARE(flag({str("set"), str("g_InterfaceDebug"), str("1")}), qaReply({qaInteger(0, 1)}));
     QVERIFY(MoxDebug::interfaceDebug);
-    QCOMPARE(flag({str("set"), str("g_InterfaceDebug"), str("TRUE")}), reply({i(0, 0)}));
-    QCOMPARE(flag({str("set"), str("g_NoSuch"), str("1")}), reply({i(0, 0)}));
+    QCOMPARE(flag({str("set"), str("g_InterfaceDebug"), str("TRUE")}), qaReply({qaInteger(0, 0)}));
+    QCOMPARE(flag({str("set"), str("g_NoSuch"), str("1")}), qaReply({qaInteger(0, 0)}));
 
     // The drag-and-drop switch tells its value on the standard output.
     QByteArray answer;
@@ -893,7 +878,7 @@ void TestQAFiles::debugSwitches()
                  answer = flag({str("set"), str("g_DndDebug"), str("1")});
              }),
              QByteArray("g_DndDebug:1\n"));
-    QCOMPARE(answer, reply({i(0, 1)}));
+    QCOMPARE(answer, qaReply({qaInteger(0, 1)}));
     QVERIFY(MoxDebug::dragAndDrop);
     QCOMPARE(capturedStdout([&] {
                  answer = flag({str("get"), str("g_DndDebug")});
@@ -903,7 +888,7 @@ void TestQAFiles::debugSwitches()
                  answer = flag({str("set"), str("g_DndDebug"), str("no")});
              }),
              QByteArray("g_DndDebug:0\n"));
-    QCOMPARE(answer, reply({i(0, 0)}));
+    QCOMPARE(answer, qaReply({qaInteger(0, 0)}));
     MoxDebug::tree = MoxDebug::interfaceDebug = false;
 }
 
@@ -913,10 +898,13 @@ void TestQAFiles::webPermissions()
     QVERIFY(app);
     const int geolocation = int(QWebEnginePage::Geolocation);
     Monitor::instance().setPermission(geolocation, false);
-    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(1)}), reply({i(0, 0)}));
+    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(1)}),
+             qaReply({qaInteger(0, 0)}));
     QVERIFY(Monitor::instance().permission(geolocation));
-    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(1)}), reply({i(0, 1)}));
-    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(2)}), reply({i(0, 1)}));
+    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(1)}),
+             qaReply({qaInteger(0, 1)}));
+    QCOMPARE(app->qa("setwebviewpermission", {str("Geolocation"), num(2)}),
+             qaReply({qaInteger(0, 1)}));
     QVERIFY(!Monitor::instance().permission(geolocation));
     QCOMPARE(app->qa("setwebviewpermission", {str("NoSuchFeature"), num(1)}),
              failed("QWebEnginePage::Feature 'NoSuchFeature' not known."));
@@ -924,9 +912,11 @@ void TestQAFiles::webPermissions()
              failed("QWebEnginePage::Feature 'geolocation' not known."));
 
     // The web views ask the Monitor's table.
-    QCOMPARE(app->qa("setwebviewpermission", {str("Notifications"), num(1)}), reply({i(0, 0)}));
+    QCOMPARE(app->qa("setwebviewpermission", {str("Notifications"), num(1)}),
+             qaReply({qaInteger(0, 0)}));
     QCOMPARE(notificationAnswer(), QStringLiteral("granted"));
-    QCOMPARE(app->qa("setwebviewpermission", {str("Notifications"), num(0)}), reply({i(0, 1)}));
+    QCOMPARE(app->qa("setwebviewpermission", {str("Notifications"), num(0)}),
+             qaReply({qaInteger(0, 1)}));
     QCOMPARE(notificationAnswer(), QStringLiteral("denied"));
 }
 

@@ -75,25 +75,6 @@ const QByteArray formTree =
     "{Value 64 {{value \"m1\"}} {}}}}}}}}"
     "}}}}}}}}}\n";
 
-// Texts of the client's replies, as the front-call protocol writes them.
-QByteArray reply(const QList<QByteArray> &returns)
-{
-    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
-    for (const QByteArray &value : returns)
-        text += value;
-    return text + "}}";
-}
-QByteArray s(int position, const QByteArray &value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"STRING\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
-}
-QByteArray i(int position, int value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
-           "\"}}{}}";
-}
 QByteArray errorReply(const QByteArray &message)
 {
     return "{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 0 {{dataType "
@@ -439,8 +420,8 @@ void TestQAModule::startQASwitchesEveryConnection()
     plain.notifyQAConnections(QStringLiteral("Connection::displayMessageBox:boom"));
     QCOMPARE(qaOf(*app)->collectedErrors(), QStringLiteral("Connection::displayMessageBox:boom"));
     QCOMPARE(qaOf(other)->collectedErrors(), QString());
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "Connection::displayMessageBox:boom")}}));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "")}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "Connection::displayMessageBox:boom")}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "")}}));
 }
 
 void TestQAModule::fatalErrors_data()
@@ -557,21 +538,24 @@ void TestQAModule::errorsAndSmallCalls()
     (new QWidget(form))->setObjectName(QStringLiteral("dup"));
     (new QWidget(form))->setObjectName(QStringLiteral("dup"));
     // Two errors, then both run together.
-    QCOMPARE(app->qa("closewidget", {str("dup")}), reply({{i(0, 1)}}));
-    QCOMPARE(app->qa("setrootwidget", {str("nosuchroot")}), reply({{s(1, "")}}));
+    QCOMPARE(app->qa("closewidget", {str("dup")}), qaReply({{qaInteger(0, 1)}}));
+    QCOMPARE(app->qa("setrootwidget", {str("nosuchroot")}), qaReply({{qaString(1, "")}}));
     QCOMPARE(app->qa("geterrors"),
-             reply({{s(1, "1.found more than 1 object for dup:2did not find widget for "
-                          "<ROOT:nosuchroot>")}}));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "")}}));
+             qaReply({{qaString(1, "1.found more than 1 object for dup:2did not find widget for "
+                                   "<ROOT:nosuchroot>")}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "")}}));
 
     // A root widget moves the search.
-    QCOMPARE(app->qa("setrootwidget", {str("w_Button_save")}), reply({{s(1, "w_Button_save")}}));
-    QCOMPARE(app->qa("getclientobjcount", {str("w_Button_save")}), reply({{i(0, 1)}}));
+    QCOMPARE(app->qa("setrootwidget", {str("w_Button_save")}),
+             qaReply({{qaString(1, "w_Button_save")}}));
+    QCOMPARE(app->qa("getclientobjcount", {str("w_Button_save")}), qaReply({{qaInteger(0, 1)}}));
     QCOMPARE(app->qa("setrootwidget", {str(uiWidget(*app)->objectName())}),
-             reply({{s(1, uiWidget(*app)->objectName().toUtf8())}}));
-    QCOMPARE(app->qa("getclientobjcount", {str("dup")}), reply({{i(0, 2)}}));
-    QCOMPARE(app->qa("getclientobjcount", {str("dup"), str("<all>")}), reply({{i(0, 2)}}));
-    QCOMPARE(app->qa("getclientobjcount", {str("dup"), str("<some>")}), reply({{i(0, 0)}}));
+             qaReply({{qaString(1, uiWidget(*app)->objectName().toUtf8())}}));
+    QCOMPARE(app->qa("getclientobjcount", {str("dup")}), qaReply({{qaInteger(0, 2)}}));
+    QCOMPARE(app->qa("getclientobjcount", {str("dup"), str("<all>")}),
+             qaReply({{qaInteger(0, 2)}}));
+    QCOMPARE(app->qa("getclientobjcount", {str("dup"), str("<some>")}),
+             qaReply({{qaInteger(0, 0)}}));
 
     int buttons = 0;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -586,7 +570,7 @@ void TestQAModule::errorsAndSmallCalls()
     QVERIFY(grid);
     grid->setObjectName(QStringLiteral("qaGridRoot"));
     QCOMPARE(app->qa("setrootwidget", {str(grid->objectName())}),
-             reply({{s(1, grid->objectName().toUtf8())}}));
+             qaReply({{qaString(1, grid->objectName().toUtf8())}}));
     QCOMPARE(app->qa("getclientobjtypecount", {str("QPushButton")}), typeCount);
     app->qa("setrootwidget", {str(uiWidget(*app)->objectName())});
 
@@ -594,17 +578,17 @@ void TestQAModule::errorsAndSmallCalls()
     QCOMPARE(app->qa("noderef", {str("addRef"), num(3)}), statusReply(0));
     QVERIFY(app->qa("noderef", {str("release"), num(3)})
                 .startsWith("{ FunctionCallEvent 0 { { result \"-4\"}"));
-    QCOMPARE(app->qa("getpid"), reply({{i(1, int(QCoreApplication::applicationPid()))}}));
+    QCOMPARE(app->qa("getpid"), qaReply({{qaInteger(1, int(QCoreApplication::applicationPid()))}}));
     QWidget *button = nodeWidget<QWidget>(*app, 11);
     QVERIFY(button);
     QCOMPARE(app->qa("getwinid", {str("w_Button_save")}),
-             reply({{s(0, QByteArray::number(quint64(button->winId())))}}));
+             qaReply({{qaString(0, QByteArray::number(quint64(button->winId())))}}));
     QCOMPARE(app->qa("getwinid", {str("nosuch")}), statusReply(-3));
 
     // testraiseerror reaches the sessions in QA mode only.
     QCOMPARE(app->qa("startqa"), statusReply(0));
     QCOMPARE(app->qa("testraiseerror", {str("raised")}), statusReply(0));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "raised")}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "raised")}}));
     // A QA error stops the player on that View.
     QVERIFY(QAEventPlayer::hasQAError(app->view()));
 }
@@ -639,56 +623,58 @@ void TestQAModule::attributes()
     button->setFixedSize(80, 24);
     QTRY_COMPARE(button->size(), QSize(80, 24));
     QCOMPARE(app->qa("getattribute", {str("objectName"), str("w_Button_save"), str("enabled")}),
-             reply({{s(1, "true")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "true")}, {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("setattribute",
                      {str("objectName"), str("w_Button_save"), str("enabled"), str("false")}),
-             reply({{s(1, "true")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "true")}, {qaInteger(2, 0)}}));
     QVERIFY(!button->isEnabled());
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("size")}),
-             reply({{s(1, "80:24")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "80:24")}, {qaInteger(2, 0)}}));
     // An enumeration answers its number.
     button->setFocusPolicy(Qt::StrongFocus);
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("focusPolicy")}),
-             reply({{s(1, QByteArray::number(int(Qt::StrongFocus)))}, {i(2, 0)}}));
+             qaReply({{qaString(1, QByteArray::number(int(Qt::StrongFocus)))}, {qaInteger(2, 0)}}));
     // A new dynamic property.
     QCOMPARE(app->qa("setattribute", {str("id"), str("11"), str("qaNote"), str("noted")}),
-             reply({{s(1, "")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("qaNote")}),
-             reply({{s(1, "noted")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "noted")}, {qaInteger(2, 0)}}));
     QCOMPARE(button->window()->property("qaProcIdContext").toString(),
              QStringLiteral("attributes"));
     QCOMPARE(app->qa("getattribute", {str("id"), str("999"), str("enabled")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     (new QAction(formWidget(*app)))->setObjectName(QStringLiteral("plainAction"));
     QCOMPARE(app->qa("getattribute", {str("objectName"), str("plainAction"), str("nothing")}),
-             reply({{s(1, "")}, {i(2, -2)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -2)}}));
     QCOMPARE(app->qa("getattribute", {str("other"), str("w_Button_save"), str("size")}),
-             reply({{s(1, "80:24")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "80:24")}, {qaInteger(2, 0)}}));
     // A name found twice: -3 from that call on, until geterrors.
     (new QWidget(formWidget(*app)))->setObjectName(QStringLiteral("twice"));
     (new QWidget(formWidget(*app)))->setObjectName(QStringLiteral("twice"));
     QCOMPARE(app->qa("getattribute", {str("objectName"), str("twice"), str("enabled")}),
-             reply({{s(1, "")}, {i(2, -3)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -3)}}));
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("enabled")}),
-             reply({{s(1, "")}, {i(2, -3)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -3)}}));
     QCOMPARE(app->qa("setattribute", {str("id"), str("11"), str("qaNote"), str("changed")}),
-             reply({{s(1, "")}, {i(2, -3)}}));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "1.found more than 1 object for twice:2")}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -3)}}));
+    QCOMPARE(app->qa("geterrors"),
+             qaReply({{qaString(1, "1.found more than 1 object for twice:2")}}));
     // A name that 500 widgets carry.
     for (int k = 0; k < 500; ++k)
         (new QWidget(formWidget(*app)))->setObjectName(QStringLiteral("many"));
     QCOMPARE(app->qa("getattribute", {str("objectName"), str("many"), str("enabled")}),
-             reply({{s(1, "")}, {i(2, -3)}}));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "1.found more than 1 object for many:500")}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -3)}}));
+    QCOMPARE(app->qa("geterrors"),
+             qaReply({{qaString(1, "1.found more than 1 object for many:500")}}));
     // A node the runtime removed between two calls.
     QCOMPARE(app->qa("getattribute", {str("id"), str("46"), str("text")}),
-             reply({{s(1, "M")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "M")}, {qaInteger(2, 0)}}));
     app->order("{rn 46}");
     QTRY_VERIFY(!app->view()->nodeById(46));
     QCOMPARE(app->qa("getattribute", {str("id"), str("46"), str("text")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("getattribute", {str("id"), str("11"), str("qaNote")}),
-             reply({{s(1, "noted")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "noted")}, {qaInteger(2, 0)}}));
 }
 
 void TestQAModule::computedAttributesAndFonts()
@@ -700,46 +686,53 @@ void TestQAModule::computedAttributesAndFonts()
     const auto get = [&](const char *attribute) {
         return app->qa("getattribute", {str("id"), str("11"), str(attribute)});
     };
-    QCOMPARE(get("className"), reply({{s(1, button->metaObject()->className())}, {i(2, 0)}}));
-    QCOMPARE(get("shown"), reply({{s(1, "true")}, {i(2, 0)}}));
-    QCOMPARE(get("hidden"), reply({{s(1, "false")}, {i(2, 0)}}));
-    QCOMPARE(get("parentWidget"),
-             reply({{s(1, button->parentWidget()->objectName().toUtf8())}, {i(2, 0)}}));
+    QCOMPARE(get("className"),
+             qaReply({{qaString(1, button->metaObject()->className())}, {qaInteger(2, 0)}}));
+    QCOMPARE(get("shown"), qaReply({{qaString(1, "true")}, {qaInteger(2, 0)}}));
+    QCOMPARE(get("hidden"), qaReply({{qaString(1, "false")}, {qaInteger(2, 0)}}));
+    QCOMPARE(
+        get("parentWidget"),
+        qaReply({{qaString(1, button->parentWidget()->objectName().toUtf8())}, {qaInteger(2, 0)}}));
     QCOMPARE(get("globalX"),
-             reply({{s(1, QByteArray::number(button->mapToGlobal(QPoint()).x()))}, {i(2, 0)}}));
-    QCOMPARE(get("paletteBackgroundColor"),
-             reply({{s(1, button->palette().color(button->backgroundRole()).name().toUtf8())},
-                    {i(2, 0)}}));
-    QCOMPARE(get("useQtFontDialog"), reply({{s(1, "1")}, {i(2, 0)}}));
+             qaReply({{qaString(1, QByteArray::number(button->mapToGlobal(QPoint()).x()))},
+                      {qaInteger(2, 0)}}));
+    QCOMPARE(
+        get("paletteBackgroundColor"),
+        qaReply({{qaString(1, button->palette().color(button->backgroundRole()).name().toUtf8())},
+                 {qaInteger(2, 0)}}));
+    QCOMPARE(get("useQtFontDialog"), qaReply({{qaString(1, "1")}, {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("setattribute", {str("id"), str("11"), str("useQtFontDialog"), str("0")}),
-             reply({{s(1, "0")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "0")}, {qaInteger(2, 0)}}));
     QVERIFY(!qaUseQtFontDialog());
     app->qa("setattribute", {str("id"), str("11"), str("useQtFontDialog"), str("1")});
 
     // The combo box's list: its rows.
-    QCOMPARE(app->qa("gettooltip", {str("nosuch")}), reply({{s(1, "")}, {i(2, 0)}}));
+    QCOMPARE(app->qa("gettooltip", {str("nosuch")}),
+             qaReply({{qaString(1, "")}, {qaInteger(2, 0)}}));
     button->setToolTip(QStringLiteral("Saves"));
-    QCOMPARE(app->qa("gettooltip", {str("w_Button_save")}), reply({{s(1, "Saves")}, {i(2, 1)}}));
+    QCOMPARE(app->qa("gettooltip", {str("w_Button_save")}),
+             qaReply({{qaString(1, "Saves")}, {qaInteger(2, 1)}}));
 
     const QFontMetrics metrics(button->font());
     QCOMPARE(app->qa("getfontproperty", {str("id"), str("11"), str("width"), str("Save")}),
-             reply({{i(1, metrics.horizontalAdvance(QStringLiteral("Save")))}, {i(2, 0)}}));
+             qaReply({{qaInteger(1, metrics.horizontalAdvance(QStringLiteral("Save")))},
+                      {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("getfontproperty", {str("id"), str("11"), str("height")}),
-             reply({{i(1, metrics.height())}, {i(2, 0)}}));
+             qaReply({{qaInteger(1, metrics.height())}, {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("getfontproperty", {str("id"), str("11"), str("weight")}),
-             reply({{i(1, -1)}, {i(2, -2)}}));
+             qaReply({{qaInteger(1, -1)}, {qaInteger(2, -2)}}));
     QCOMPARE(app->qa("getfontproperty", {str("objectName"), str("nosuch"), str("bold")}),
-             reply({{i(1, -1)}, {i(2, -1)}}));
+             qaReply({{qaInteger(1, -1)}, {qaInteger(2, -1)}}));
 
     // Focus: none, then the edit's.
     auto *edit = button->window()->findChild<QLineEdit *>();
     QVERIFY(edit);
     QTRY_VERIFY(QApplication::focusWidget());
     QCOMPARE(app->qa("getfocusedwidgetname", {str("ignored")}),
-             reply({{s(1, QApplication::focusWidget()->objectName().toUtf8())}}));
+             qaReply({{qaString(1, QApplication::focusWidget()->objectName().toUtf8())}}));
     QApplication::focusWidget()->clearFocus();
     if (!QApplication::focusWidget())
-        QCOMPARE(app->qa("getfocusedwidgetname"), reply({{s(1, "__NO__WIDGET__")}}));
+        QCOMPARE(app->qa("getfocusedwidgetname"), qaReply({{qaString(1, "__NO__WIDGET__")}}));
 }
 
 void TestQAModule::widgetMethods()
@@ -751,14 +744,16 @@ void TestQAModule::widgetMethods()
     QCOMPARE(app->qa("callwidgetmethod", {str("w_Button_save"), str("resize"), num(100)}),
              errorReply("must be two arguments for resize"));
     QCOMPARE(player->queue().size(), before);
-    QCOMPARE(app->qa("callwidgetmethod", {str("w_Button_save"), str("spin")}),
-             reply({{s(1, "wrong argument \\\"spin\\\", must be one of resize,move,showMaximized,"
+    QCOMPARE(
+        app->qa("callwidgetmethod", {str("w_Button_save"), str("spin")}),
+        qaReply(
+            {{qaString(1, "wrong argument \\\"spin\\\", must be one of resize,move,showMaximized,"
                           "showMinimized,showNormal,show,hide")},
-                    {i(2, -2)}}));
+             {qaInteger(2, -2)}}));
     QCOMPARE(app->qa("callwidgetmethod", {str("nosuch"), str("hide")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("callwidgetmethod", {str("w_Button_save"), str("hide")}),
-             reply({{s(1, "")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, 0)}}));
     QCOMPARE(player->queue().size(), before + 1);
     QCOMPARE(player->queue().last()->type, int(QAEvent::WidgetMethod));
     player->removeView(app->view());
@@ -838,9 +833,9 @@ void TestQAModule::tableQueries()
 
     // A cell without a live widget: the table item.
     QCOMPARE(app->qa("gettableattributebyid", {str("t"), num(27), num(33), str("text")}),
-             reply({{s(0, "b1")}}));
+             qaReply({{qaString(0, "b1")}}));
     QCOMPARE(app->qa("gettableattributebyid", {str("t"), num(27), num(33), str("colour")}),
-             reply({{s(0, "error")}}));
+             qaReply({{qaString(0, "error")}}));
     QCOMPARE(app->qa("gettableattributebyid", {str("t"), num(27), num(24), str("text")}),
              errorReply("valueId not belongs to TableColumn"));
     QCOMPARE(app->qa("gettableattributebyid", {str("u"), num(27), num(33), str("text")}),
@@ -853,11 +848,11 @@ void TestQAModule::tableQueries()
              errorReply("valueId no Value"));
 
     QCOMPARE(app->qa("gettablecolumninfo", {str("t"), num(20), num(27), str("text")}),
-             reply({{s(0, "Town")}}));
+             qaReply({{qaString(0, "Town")}}));
     QCOMPARE(app->qa("gettablecolumninfo", {str("t"), num(20), num(27), str("visible")}),
-             reply({{s(0, "1")}}));
+             qaReply({{qaString(0, "1")}}));
     QCOMPARE(app->qa("gettablecolumninfo", {str("t"), num(20), num(27), str("pixelWidth")}),
-             reply({{s(0, QByteArray::number(strategy->headerView()->sectionSize(1)))}}));
+             qaReply({{qaString(0, QByteArray::number(strategy->headerView()->sectionSize(1)))}}));
     QCOMPARE(app->qa("gettablecolumninfo", {str("t"), num(20), num(27), str("colour")}),
              errorReply("wrong attribute \\\"colour\\\", should be text, pixelWidth , resizable, "
                         "visible, x or alignment, "));
@@ -867,7 +862,7 @@ void TestQAModule::tableQueries()
              errorReply("table column not found"));
     QCOMPARE(app->qa("gettablewidgetcolumnattribute",
                      {str(items->objectName()), num(1), str("isVisible")}),
-             reply({{s(0, "1")}}));
+             qaReply({{qaString(0, "1")}}));
     QCOMPARE(
         app->qa("gettablewidgetcolumnattribute", {str(items->objectName()), num(1), str("width")}),
         errorReply("wrong attribute \\\"width\\\", should be 'visible'."));
@@ -879,16 +874,16 @@ void TestQAModule::tableQueries()
     const QModelIndex current = items->currentIndex();
     QCOMPARE(
         app->qa("gettablefocuscolumnrow", {str(items->objectName()), num(999)}),
-        reply({{s(0,
-                  items->model()->headerData(current.column(), Qt::Horizontal).toString().toUtf8() +
-                      "," + QByteArray::number(current.row()))}}));
+        qaReply({{qaString(
+            0, items->model()->headerData(current.column(), Qt::Horizontal).toString().toUtf8() +
+                   "," + QByteArray::number(current.row()))}}));
 
     // The current row's texts.
     const QByteArray row = QByteArray::number(current.row());
     QCOMPARE(app->qa("gettablecurrentrowdata", {str(items->objectName())}),
-             reply({{s(0, "a" + row + "|b" + row + "|c" + row)}}));
+             qaReply({{qaString(0, "a" + row + "|b" + row + "|c" + row)}}));
     QCOMPARE(app->qa("gettablecurrentrowdata", {str(items->objectName()), str("Town")}),
-             reply({{s(0, "b" + row)}}));
+             qaReply({{qaString(0, "b" + row)}}));
     QCOMPARE(app->qa("gettablecurrentrowdata", {str(items->objectName()), str("County")}),
              errorReply("colTitle 'County' not found"));
     QCOMPARE(app->qa("gettablecurrentrowdata", {str("nosuch")}), errorReply("table not found"));
@@ -910,11 +905,11 @@ void TestQAModule::editedTableCell()
     TablePrivate *strategy = table->strategy();
     QTRY_COMPARE(strategy->currentColumn(), 0);
     QCOMPARE(app->qa("gettableattributebyid", {str("t"), num(21), num(25), str("text")}),
-             reply({{s(0, "a1")}}));
+             qaReply({{qaString(0, "a1")}}));
     QCOMPARE(app->qa("gettableattributebyid", {str("t"), num(21), num(25), str("nosuch")}),
              errorReply("property not found"));
     QCOMPARE(app->qa("gettablefocuscolumnrow", {str("t"), num(20)}),
-             reply({{s(0, "a," + QByteArray::number(strategy->currentViewRow()))}}));
+             qaReply({{qaString(0, "a," + QByteArray::number(strategy->currentViewRow()))}}));
     // The header no longer says what the column node says.
     strategy->model()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Renamed"), Qt::DisplayRole);
     if (strategy->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() ==
@@ -936,16 +931,16 @@ void TestQAModule::matrixQueries()
                 matrix->strategy()->model()->item(1, 0) &&
                 matrix->strategy()->model()->item(1, 0)->text == QLatin1String("m1"));
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(1), str("text")}),
-             reply({{s(1, "m1")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "m1")}, {qaInteger(2, 0)}}));
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(1), str("alignment")}),
-             reply({{s(1, "1")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "1")}, {qaInteger(2, 0)}}));
     // A row at the page size is outside.
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(2), str("text")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("getmatrixinfo", {num(20), num(0), str("text")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(0), str("buttonEditImage")}),
-             reply({{s(1, "")}, {i(2, -1)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
 }
 
 void TestQAModule::imageRoutines()
@@ -1057,19 +1052,21 @@ void TestQAModule::highlightedRows()
     // which differs.
     QVERIFY(drawnActive != drawnInactive);
     QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(1), num(0)}),
-             reply({{i(0, drawnInactive ? 1 : 0)}}));
+             qaReply({{qaInteger(0, drawnInactive ? 1 : 0)}}));
     QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(1)}),
-             reply({{i(0, drawnActive ? 1 : 0)}}));
-    QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(0)}), reply({{i(0, 0)}}));
+             qaReply({{qaInteger(0, drawnActive ? 1 : 0)}}));
+    QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(0)}),
+             qaReply({{qaInteger(0, 0)}}));
     // A row that is not there grabs nothing: not highlighted.
-    QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(50)}), reply({{i(0, 0)}}));
+    QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(20), num(50)}),
+             qaReply({{qaInteger(0, 0)}}));
     QCOMPARE(app->qa("checktableishighlighted", {str("t"), num(21), num(1)}),
              errorReply("tabId is not a Table"));
     QCOMPARE(app->qa("checktableishighlighted", {str("u"), num(20), num(1)}),
              errorReply("not the right tabName"));
     QCOMPARE(app->qa("checkmatrixishighlighted", {num(20), num(0)}),
              errorReply("columnId is no Matrix"));
-    QCOMPARE(app->qa("geterrors"), reply({{s(1, "no matrix found")}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "no matrix found")}}));
     const QByteArray matrixAnswer = app->qa("checkmatrixishighlighted", {num(60), num(0)});
     QVERIFY2(matrixAnswer.contains("INTEGER"), matrixAnswer.constData());
 }
@@ -1088,26 +1085,32 @@ void TestQAModule::widgetColours()
     plain->setPalette(palette);
     plain->setGeometry(0, 0, 20, 10);
     plain->show();
-    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#0dc623")}), reply({{i(0, 1)}}));
-    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#10c822")}), reply({{i(0, 0)}}));
-    QCOMPARE(app->qa("getwidgetbackground", {str("swatch")}), reply({{s(0, "#0cc822")}}));
+    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#0dc623")}),
+             qaReply({{qaInteger(0, 1)}}));
+    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#10c822")}),
+             qaReply({{qaInteger(0, 0)}}));
+    QCOMPARE(app->qa("getwidgetbackground", {str("swatch")}), qaReply({{qaString(0, "#0cc822")}}));
     QCOMPARE(app->qa("getwidgetbackground", {str("nosuch")}), statusReply(-3));
     // A widget of no size: nothing mostly, no mean.
     plain->setFixedSize(0, 0);
-    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#0cc822")}), reply({{i(0, 0)}}));
-    QCOMPARE(app->qa("getwidgetbackground", {str("swatch")}), reply({{s(0, "")}}));
+    QCOMPARE(app->qa("checkwidgetbackground", {str("swatch"), str("#0cc822")}),
+             qaReply({{qaInteger(0, 0)}}));
+    QCOMPARE(app->qa("getwidgetbackground", {str("swatch")}), qaReply({{qaString(0, "")}}));
 
     const QPalette fusion = QApplication::palette(button->metaObject()->className());
     QCOMPARE(
         app->qa("getsystemcolor", {str("w_Button_save"), str("background"), num(1)}),
-        reply({{s(1, fusion.color(QPalette::Active, button->backgroundRole()).name().toUtf8())},
-               {i(2, 1)}}));
+        qaReply({{qaString(
+                     1, fusion.color(QPalette::Active, button->backgroundRole()).name().toUtf8())},
+                 {qaInteger(2, 1)}}));
     QCOMPARE(
         app->qa("getsystemcolor", {str("w_Button_save"), str("text"), num(0)}),
-        reply({{s(1, fusion.color(QPalette::Disabled, button->foregroundRole()).name().toUtf8())},
-               {i(2, 1)}}));
+        qaReply(
+            {{qaString(1,
+                       fusion.color(QPalette::Disabled, button->foregroundRole()).name().toUtf8())},
+             {qaInteger(2, 1)}}));
     QCOMPARE(app->qa("getsystemcolor", {str("nosuch"), str("background"), num(1)}),
-             reply({{s(1, "")}, {i(2, 0)}}));
+             qaReply({{qaString(1, "")}, {qaInteger(2, 0)}}));
 }
 
 void TestQAModule::grabTableCell()
@@ -1142,39 +1145,44 @@ void TestQAModule::menusAndFolders()
     const QByteArray key =
         QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText).toUtf8();
     // The entry's text as the menu shows it, with the mnemonic its group gave.
-    QCOMPARE(command, reply({{s(0, "&Save\t" + key)}, {i(1, 1)}}));
+    QCOMPARE(command, qaReply({{qaString(0, "&Save\t" + key)}, {qaInteger(1, 1)}}));
     const QByteArray group =
         app->qa("gettopmenuinfo", {str("getItemAttribute"), num(81), str("text")});
     QVERIFY2(group.contains("File\"") && !group.contains("\t"), group.constData());
     QCOMPARE(app->qa("gettopmenuinfo", {str("getItemAttribute"), num(82), str("active")}),
-             reply({{s(0, "1")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "1")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("gettopmenuinfo", {str("getItemAttribute"), num(82), str("font")}),
-             reply({{s(0, "__QA__ATTRIBUTE_NOT_TESTED__")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "__QA__ATTRIBUTE_NOT_TESTED__")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("gettopmenuinfo", {str("getItemAttribute"), num(11), str("text")}),
-             reply({{s(0, "")}, {i(1, 0)}}));
-    QCOMPARE(app->qa("gettopmenuinfo", {str("other")}), reply({{s(0, "")}, {i(1, 0)}}));
-    QCOMPARE(app->qa("getstartmenuinfo", {str("getStyle")}), reply({{s(0, "")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
+    QCOMPARE(app->qa("gettopmenuinfo", {str("other")}),
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getStyle")}),
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
 
     QCOMPARE(app->qa("getfolderinfo", {str("getTitle"), num(44)}),
-             reply({{s(0, "two")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "two")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getTitleByIndex"), num(40), num(0)}),
-             reply({{s(0, "one")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "one")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getTitleByIndex"), num(40), num(2)}),
-             reply({{s(0, "")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getFolderPageIndex"), num(40)}),
-             reply({{s(0, "0")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "0")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getFolderPageIndex"), num(41)}),
-             reply({{s(0, "")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("what"), num(40)}), noValues());
     QCOMPARE(app->qa("getfolderinfo", {str("isPixmapLike"), num(41), num(0), str("x.png")}),
-             reply({{s(0, "not a folder...")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "not a folder...")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("isPixmapLike"), num(40), num(0), str("missing.png")}),
-             reply({{s(0, "pixmap missing.png not found")}, {i(1, 0)}}));
-    QCOMPARE(app->qa("getfolderinfo", {str("clickOnFolder"), num(40), num(1)}), reply({{i(0, 1)}}));
+             qaReply({{qaString(0, "pixmap missing.png not found")}, {qaInteger(1, 0)}}));
+    QCOMPARE(app->qa("getfolderinfo", {str("clickOnFolder"), num(40), num(1)}),
+             qaReply({{qaInteger(0, 1)}}));
     QAEventPlayer::instance()->removeView(app->view());
 
-    QCOMPARE(app->qa("isnodevisiblemdi", {num(11)}), reply({{i(0, 0)}, {i(1, -2)}}));
-    QCOMPARE(app->qa("isnodevisiblemdi", {num(999)}), reply({{i(0, 0)}, {i(1, -1)}}));
+    QCOMPARE(app->qa("isnodevisiblemdi", {num(11)}),
+             qaReply({{qaInteger(0, 0)}, {qaInteger(1, -2)}}));
+    QCOMPARE(app->qa("isnodevisiblemdi", {num(999)}),
+             qaReply({{qaInteger(0, 0)}, {qaInteger(1, -1)}}));
     QCOMPARE(app->qa("updateactionframewidgetnames"), noValues());
 }
 
@@ -1231,20 +1239,23 @@ void TestQAModule::startMenu()
     QVERIFY(app->fe);
     QVERIFY(app->view()->startMenu());
 
-    QCOMPARE(app->qa("getstartmenuinfo", {str("getStyle")}), reply({{s(0, style)}, {i(1, 1)}}));
-    QCOMPARE(app->qa("getstartmenuinfo", {str("getTitle")}), reply({{s(0, title)}, {i(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getStyle")}),
+             qaReply({{qaString(0, style)}, {qaInteger(1, 1)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getTitle")}),
+             qaReply({{qaString(0, title)}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102), str("text")}),
-             reply({{s(0, commandText)}, {i(1, 1)}}));
+             qaReply({{qaString(0, commandText)}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102), str("hidden")}),
-             reply({{s(0, "0")}, {i(1, 1)}}));
+             qaReply({{qaString(0, "0")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(101), str("text")}),
-             reply({{s(0, groupText)}, {i(1, 1)}}));
+             qaReply({{qaString(0, groupText)}, {qaInteger(1, 1)}}));
     // Other nodes, no node, other sub-commands and a wrong count.
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(100), str("text")}),
-             reply({{s(0, "")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(999), str("text")}),
-             reply({{s(0, "")}, {i(1, 0)}}));
-    QCOMPARE(app->qa("getstartmenuinfo", {str("getSize")}), reply({{s(0, "")}, {i(1, 0)}}));
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
+    QCOMPARE(app->qa("getstartmenuinfo", {str("getSize")}),
+             qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getstartmenuinfo", {str("getItemAttribute"), num(102)}), statusReply(-3));
 }
 
@@ -1261,29 +1272,29 @@ void TestQAModule::popupMenusAndActions()
     const auto popup = [&](const char *info, const char *argument) {
         return app->qa("getpopupmenuinfo", {str("popup"), str(info), str(argument)});
     };
-    QCOMPARE(popup("hasItem", "Open"), reply({{i(1, 1)}}));
-    QCOMPARE(popup("hasItem", "Save"), reply({{i(1, 0)}}));
-    QCOMPARE(popup("enabled", "Close"), reply({{i(1, 0)}}));
-    QCOMPARE(popup("enabled", "Open"), reply({{i(1, 1)}}));
-    QCOMPARE(popup("enabled", "Print"), reply({{i(1, -1)}}));
-    QCOMPARE(popup("hasIconForText", "Close"), reply({{i(1, 1)}}));
+    QCOMPARE(popup("hasItem", "Open"), qaReply({{qaInteger(1, 1)}}));
+    QCOMPARE(popup("hasItem", "Save"), qaReply({{qaInteger(1, 0)}}));
+    QCOMPARE(popup("enabled", "Close"), qaReply({{qaInteger(1, 0)}}));
+    QCOMPARE(popup("enabled", "Open"), qaReply({{qaInteger(1, 1)}}));
+    QCOMPARE(popup("enabled", "Print"), qaReply({{qaInteger(1, -1)}}));
+    QCOMPARE(popup("hasIconForText", "Close"), qaReply({{qaInteger(1, 1)}}));
     QCOMPARE(popup("size", "Close"),
              errorReply("wrong info \\\"size\\\", should be hasItem, enabled or hasIconForText"));
     QCOMPARE(
         popup("keyFor", "copy"),
-        reply({{s(1,
-                  QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText).toUtf8())}}));
+        qaReply({{qaString(
+            1, QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText).toUtf8())}}));
     QCOMPARE(popup("textFor", "paste"),
-             reply({{s(1, QCoreApplication::translate("QLineEdit", "&Paste").toUtf8())}}));
+             qaReply({{qaString(1, QCoreApplication::translate("QLineEdit", "&Paste").toUtf8())}}));
     QCOMPARE(popup("textFor", "undo"),
              errorReply("wrong param \\\"undo\\\", should be one of cut, copy or paste"));
     QCOMPARE(app->qa("getpopupmenuinfo", {str("nomenu"), str("hasItem"), str("Open")}), noValues());
 
     auto *named = new QAction(formWidget(*app));
     named->setObjectName(QStringLiteral("plainAction"));
-    QCOMPARE(app->qa("isqactioniconnull", {str("plainAction")}), reply({{i(0, 1)}}));
+    QCOMPARE(app->qa("isqactioniconnull", {str("plainAction")}), qaReply({{qaInteger(0, 1)}}));
     named->setIcon(QIcon(QPixmap(4, 4)));
-    QCOMPARE(app->qa("isqactioniconnull", {str("plainAction")}), reply({{i(0, 0)}}));
+    QCOMPARE(app->qa("isqactioniconnull", {str("plainAction")}), qaReply({{qaInteger(0, 0)}}));
     QCOMPARE(app->qa("isqactioniconnull", {str("noAction")}),
              errorReply("No QAction named 'noAction' was found"));
 }

@@ -39,28 +39,10 @@ const QByteArray formTree =
     "}}}}}}}}}\n";
 
 // The reply texts, as the front-call protocol writes them.
-QByteArray reply(const QList<QByteArray> &returns)
-{
-    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
-    for (const QByteArray &value : returns)
-        text += value;
-    return text + "}}";
-}
-QByteArray s(int position, const QByteArray &value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"STRING\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
-}
-QByteArray i(int position, int value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
-           "\"}}{}}";
-}
 // The settings call's answer: the flag first, then the text.
 QByteArray settingsReply(int flag, const QByteArray &text)
 {
-    return reply({i(2, flag), s(1, text)});
+    return qaReply({qaInteger(2, flag), qaString(1, text)});
 }
 
 QList<Param> strings(const QStringList &values)
@@ -339,11 +321,11 @@ void TestQASettings::ancestorRemovalKeepsPasswords()
 void TestQASettings::ignoreSettings()
 {
     QVERIFY(startApp());
-    QCOMPARE(m_app->qa("setignoresettings", {num(1)}), reply({i(0, 0)}));
-    QCOMPARE(m_app->qa("setignoresettings", {num(1)}), reply({i(0, 1)}));
+    QCOMPARE(m_app->qa("setignoresettings", {num(1)}), qaReply({qaInteger(0, 0)}));
+    QCOMPARE(m_app->qa("setignoresettings", {num(1)}), qaReply({qaInteger(0, 1)}));
     QVERIFY(SettingsManager::instance().settingsDisabled());
     QCOMPARE(fileValue(QStringLiteral("Monitor/settingsDisabled")).toBool(), true);
-    QCOMPARE(m_app->qa("setignoresettings", {num(0)}), reply({i(0, 1)}));
+    QCOMPARE(m_app->qa("setignoresettings", {num(0)}), qaReply({qaInteger(0, 1)}));
     QVERIFY(!SettingsManager::instance().settingsDisabled());
     QCOMPARE(fileValue(QStringLiteral("Monitor/settingsDisabled")).toBool(), false);
 }
@@ -574,7 +556,7 @@ void TestQASettings::informationOfWidgetsAndWindows()
     QApplication::restoreOverrideCursor();
 
     // Work is pending while the player plays a script.
-    QCOMPARE(m_app->play(QStringLiteral("<SLEEP:200>"), 1500), reply({i(0, 1)}));
+    QCOMPARE(m_app->play(QStringLiteral("<SLEEP:200>"), 1500), qaReply({qaInteger(0, 1)}));
     QVERIFY(QAEventPlayer::instance()->isPlaying());
     QCOMPARE(m_app->qa("getinformation", strings({"rcPending"})), stringReply("1"));
     QTRY_VERIFY_WITH_TIMEOUT(!QAEventPlayer::instance()->isPlaying(), 10000);
@@ -611,7 +593,7 @@ void TestQASettings::transferCountsDuringATransfer()
     QCOMPARE(m_app->qa("getinformation", strings({"filetransferVersion"})), stringReply("2"));
 
     // The slow-down reaches the manager in its own thread.
-    QCOMPARE(m_app->qa("setslowdownft", {num(7)}), reply({}));
+    QCOMPARE(m_app->qa("setslowdownft", {num(7)}), qaReply({}));
     int slowDown = -1;
     QVERIFY(QMetaObject::invokeMethod(
         manager, [&] { slowDown = manager->slowDown(); }, Qt::BlockingQueuedConnection));
@@ -637,7 +619,7 @@ void TestQASettings::transferCountsDuringATransfer()
     QTRY_COMPARE_WITH_TIMEOUT(m_app->qa("getinformation", strings({"numFileTransfers"})),
                               stringReply("0"), 10000);
     QCOMPARE(m_app->qa("getinformation", strings({"numImageTransfers"})), stringReply("0"));
-    QCOMPARE(m_app->qa("setslowdownft", {num(0)}), reply({}));
+    QCOMPARE(m_app->qa("setslowdownft", {num(0)}), qaReply({}));
 }
 
 // On a connection the web client draws, the colour keys ask its page; each

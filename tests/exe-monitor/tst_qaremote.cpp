@@ -59,37 +59,20 @@ const QByteArray autTree =
     "{Button 11 {{name \"save\"}{text \"Save\"}{actionActive \"1\"}{posX \"0\"}{posY \"3\"}"
     "{gridWidth \"8\"}} {}}}}}}}}}}\n";
 
-QByteArray reply(const QList<QByteArray> &returns)
-{
-    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
-    for (const QByteArray &value : returns)
-        text += value;
-    return text + "}}";
-}
-QByteArray s(int position, const QByteArray &value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"STRING\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
-}
-QByteArray i(int position, int value)
-{
-    return "{FunctionCallReturn " + QByteArray::number(position) +
-           " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
-           "\"}}{}}";
-}
 // The answer of rc_getnotifyprocid.
 QByteArray notification(const QByteArray &text, const QByteArray &kind,
                         const QByteArray &command = QByteArray(), int number = -1)
 {
-    return reply({s(1, text), s(2, kind), s(3, command), i(4, number)});
+    return qaReply(
+        {qaString(1, text), qaString(2, kind), qaString(3, command), qaInteger(4, number)});
 }
 // The answer of rc_getrecorderinfo.
 QByteArray recorderInfo(int total, const QList<QByteArray> &fields)
 {
-    QList<QByteArray> returns{i(1, total)};
+    QList<QByteArray> returns{qaInteger(1, total)};
     for (qsizetype k = 0; k < fields.size(); ++k)
-        returns << s(int(k) + 1, fields.at(k));
-    return reply(returns);
+        returns << qaString(int(k) + 1, fields.at(k));
+    return qaReply(returns);
 }
 
 QA *qaOf(QAApp &app)
@@ -265,7 +248,7 @@ void TestQARemote::wrongCounts_data()
     QTest::newRow("findNode with 7") << QByteArray("rc_getinfo:findNode") << 7 << statusReply(-3);
     // Calls that read nothing take any count.
     QTest::newRow("getprocidlist with 2")
-        << QByteArray("getprocidlist") << 2 << reply({s(1, "remote")});
+        << QByteArray("getprocidlist") << 2 << qaReply({qaString(1, "remote")});
     QTest::newRow("rc_notifyremote with 1") << QByteArray("rc_notifyremote") << 1 << statusReply(0);
     QTest::newRow("rc_getnotifyprocid with 3")
         << QByteArray("rc_getnotifyprocid") << 3 << notification("", "");
@@ -327,7 +310,7 @@ void TestQARemote::treesOfOtherApplications()
     QList<Param> list;
     for (int k = 0; k < params.size(); ++k)
         list << (k == 2 ? num(params.at(k).toInt()) : str(params.at(k)));
-    QCOMPARE(remote->qa("rc_getinfo", list), reply({s(1, expected)}));
+    QCOMPARE(remote->qa("rc_getinfo", list), qaReply({qaString(1, expected)}));
 }
 
 // setprocid chooses the View the other calls work on; unknown procIds leave
@@ -337,25 +320,26 @@ void TestQARemote::procIdsChooseTheView()
     QAApp *remote = start(m_remote, QStringLiteral("remote"), remoteTree, 24);
     QAApp *aut = start(m_aut1, QStringLiteral("aut1"), autTree, 11);
     QVERIFY(remote && aut);
-    const QByteArray onTarget = reply({s(1, "a"), i(2, 0)});
-    const QByteArray onOwn = reply({s(1, ""), i(2, -1)});
+    const QByteArray onTarget = qaReply({qaString(1, "a"), qaInteger(2, 0)});
+    const QByteArray onOwn = qaReply({qaString(1, ""), qaInteger(2, -1)});
     const QList<Param> editText{str("id"), str("3"), str("text")};
     QCOMPARE(remote->qa("getattribute", editText), onOwn);
-    QCOMPARE(remote->qa("setprocid", {str("aut1")}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("setprocid", {str("aut1")}), qaReply({qaInteger(1, 1)}));
     QCOMPARE(remote->qa("getattribute", editText), onTarget);
-    QCOMPARE(remote->qa("setprocid", {str("ghost")}), reply({i(1, 0)}));
+    QCOMPARE(remote->qa("setprocid", {str("ghost")}), qaReply({qaInteger(1, 0)}));
     QCOMPARE(remote->qa("getattribute", editText), onTarget);
     QCOMPARE(qaOf(*remote)->remoteControlTarget(), QStringLiteral("aut1"));
-    QCOMPARE(remote->qa("setprocid", {str("")}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("setprocid", {str("")}), qaReply({qaInteger(1, 1)}));
     QCOMPARE(remote->qa("getattribute", editText), onOwn);
-    QCOMPARE(remote->qa("geterrors"), reply({s(1, "")}));
+    QCOMPARE(remote->qa("geterrors"), qaReply({qaString(1, "")}));
     // raiseprocid answers 0 whether or not there is such an application.
     QCOMPARE(remote->qa("raiseprocid", {str("aut1")}), statusReply(0));
     QTRY_COMPARE(QApplication::activeWindow(), nodeWidget<QWidget>(*aut, 1)->window());
     QCOMPARE(remote->qa("raiseprocid", {str("ghost")}), statusReply(0));
     // The list of procIds, in any order.
     const QByteArray list = remote->qa("getprocidlist");
-    QVERIFY(list == reply({s(1, "remote aut1")}) || list == reply({s(1, "aut1 remote")}));
+    QVERIFY(list == qaReply({qaString(1, "remote aut1")}) ||
+            list == qaReply({qaString(1, "aut1 remote")}));
 }
 
 // Notifications reach the remote control one at a time as its actions; two
@@ -411,17 +395,17 @@ void TestQARemote::applicationEndAndTerminate()
     QAApp *aut2 = start(m_aut2, QStringLiteral("aut2"), autTree, 11);
     QVERIFY(remote && aut1 && aut2);
     QCOMPARE(remote->qa("rc_notifyremote"), statusReply(0));
-    QCOMPARE(remote->qa("terminateprocid", {str("remote")}), reply({i(1, 0)}));
-    QCOMPARE(remote->qa("terminateprocid", {str("ghost")}), reply({i(1, 0)}));
+    QCOMPARE(remote->qa("terminateprocid", {str("remote")}), qaReply({qaInteger(1, 0)}));
+    QCOMPARE(remote->qa("terminateprocid", {str("ghost")}), qaReply({qaInteger(1, 0)}));
     QVERIFY(std::none_of(remote->peer->received().cbegin(), remote->peer->received().cend(),
                          [](const RuntimePeer::Message &m) { return m.type == 4; }));
-    QCOMPARE(remote->qa("setprocid", {str("aut2")}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("setprocid", {str("aut2")}), qaReply({qaInteger(1, 1)}));
 
     // A command of aut2 waits for the remote control when aut2 ends.
     QTest::mouseClick(nodeWidget<QPushButton>(*aut2, 11), Qt::LeftButton);
     QTRY_VERIFY(received(*aut2, "{ActionEvent 0{{idRef \"11\"}}}"));
     const qsizetype before = remote->peer->received().size();
-    QCOMPARE(remote->qa("terminateprocid", {str("aut2")}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("terminateprocid", {str("aut2")}), qaReply({qaInteger(1, 1)}));
     QCOMPARE(qaOf(*remote)->remoteControlTarget(), QString());
     // Told to close (an encapsulated message of kind 4), the runtime goes.
     QTRY_VERIFY(std::any_of(aut2->peer->received().cbegin(), aut2->peer->received().cend(),
@@ -434,7 +418,8 @@ void TestQARemote::applicationEndAndTerminate()
     remote->events();
     QCOMPARE(remote->qa("rc_getnotifyprocid"), notification("aut2", "qa_remote_exit"));
     const QByteArray list = remote->qa("getprocidlist");
-    QVERIFY2(list == reply({s(1, "remote aut1")}) || list == reply({s(1, "aut1 remote")}),
+    QVERIFY2(list == qaReply({qaString(1, "remote aut1")}) ||
+                 list == qaReply({qaString(1, "aut1 remote")}),
              list.constData());
     m_aut2.reset();
 }
@@ -450,10 +435,10 @@ void TestQARemote::withoutNotificationActions()
     QFile log(file);
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.close();
-    QCOMPARE(remote->qa("playlogfile", {str(file)}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("playlogfile", {str(file)}), qaReply({qaInteger(1, 1)}));
     QTRY_VERIFY_WITH_TIMEOUT(!qaOf(*remote)->collectedErrors().isEmpty(), 10000);
     QCOMPARE(remote->qa("geterrors"),
-             reply({s(1, "event qa_logfile_ready not active in the remote control app")}));
+             qaReply({qaString(1, "event qa_logfile_ready not active in the remote control app")}));
     QCOMPARE(remote->qa("rc_getnotifyprocid", {num(1)}), notification("", ""));
 }
 
@@ -464,7 +449,7 @@ void TestQARemote::logFileReadyAfterReplay()
     QVERIFY(remote);
     QCOMPARE(remote->qa("rc_notifyremote"), statusReply(0));
     QCOMPARE(remote->qa("playlogfile", {str(m_dir.filePath(QStringLiteral("none.log")))}),
-             reply({i(1, 0)}));
+             qaReply({qaInteger(1, 0)}));
     const QString file = m_dir.filePath(QStringLiteral("session.log"));
     QFile log(file);
     QVERIFY(log.open(QIODevice::WriteOnly));
@@ -473,13 +458,17 @@ void TestQARemote::logFileReadyAfterReplay()
               "3:KRT:om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {}}}\n"
               "3:COMMENT:end of connection\n");
     log.close();
-    QSignalSpy stopped(&Monitor::instance(), &Monitor::loggingStopped);
-    const qsizetype before = remote->peer->received().size();
-    QCOMPARE(remote->qa("playlogfile", {str(file)}), reply({i(1, 1)}));
-    QCOMPARE(Monitor::instance().logTimeout(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped.isEmpty(), 10000);
+    // Timed from the stop itself, not from when the test saw it.
     QElapsedTimer sinceStop;
-    sinceStop.start();
+    QObject context;
+    connect(&Monitor::instance(), &Monitor::loggingStopped, &context, [&sinceStop] {
+        if (!sinceStop.isValid())
+            sinceStop.start();
+    });
+    const qsizetype before = remote->peer->received().size();
+    QCOMPARE(remote->qa("playlogfile", {str(file)}), qaReply({qaInteger(1, 1)}));
+    QCOMPARE(Monitor::instance().logTimeout(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStop.isValid(), 10000);
     // The replayed application ended first: its exit comes first.
     QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 24, before), 10000);
     remote->events();
@@ -487,7 +476,8 @@ void TestQARemote::logFileReadyAfterReplay()
     const qsizetype again = remote->peer->received().size();
     menuAgain(*remote);
     QTRY_VERIFY_WITH_TIMEOUT(heard(*remote, 23, again), 10000);
-    QVERIFY(sinceStop.elapsed() >= 590);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceStop.elapsed() >= 570, QByteArray::number(sinceStop.elapsed()));
     remote->events();
     QCOMPARE(remote->qa("rc_getnotifyprocid"),
              notification("qa_logfile_ready:0", "qa_logfile_ready"));
@@ -518,23 +508,24 @@ void TestQARemote::recordingHoldsOrdersBack()
     QCOMPARE(aut->fe->heldQAOrder(), QString::fromLatin1(save));
     remote->events();
     const QByteArray fetched = remote->qa("rc_getnotifyprocid");
-    QVERIFY2(fetched.startsWith(reply({s(1, "aut1"), s(2, "qa_remote_recordcmd"),
-                                       s(3, escaped(QString::fromLatin1(save)))})
+    QVERIFY2(fetched.startsWith(qaReply({qaString(1, "aut1"), qaString(2, "qa_remote_recordcmd"),
+                                         qaString(3, escaped(QString::fromLatin1(save)))})
                                     .chopped(3)),
              fetched.constData());
 
     // Another text drops the held order with a QA error.
     const QString other = QStringLiteral("{ActionEvent 0{{idRef \"10\"}}}");
-    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(other)}), reply({i(1, 0)}));
+    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(other)}),
+             qaReply({qaInteger(1, 0)}));
     QTRY_VERIFY(!qaOf(*remote)->collectedErrors().isEmpty());
     QCOMPARE(
         remote->qa("geterrors"),
-        reply({s(
+        qaReply({qaString(
             1, escaped(QStringLiteral("CFEAui::qaContinue: no such command:\"%1\"").arg(other)))}));
     QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(QString::fromLatin1(save))}),
-             reply({i(1, 0)}));
+             qaReply({qaInteger(1, 0)}));
     QCOMPARE(remote->qa("rc_recordcontinueaut", {str("ghost"), str(QString::fromLatin1(save))}),
-             reply({i(1, 0)}));
+             qaReply({qaInteger(1, 0)}));
     (void)remote->qa("geterrors");
 
     // The next order goes on under its own text, once the runtime spoke.
@@ -543,7 +534,7 @@ void TestQARemote::recordingHoldsOrdersBack()
     QTest::mouseClick(nodeWidget<QPushButton>(*aut, 11), Qt::LeftButton);
     QTRY_VERIFY(!aut->fe->heldQAOrder().isNull());
     QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(QString::fromLatin1(save))}),
-             reply({i(1, 1)}));
+             qaReply({qaInteger(1, 1)}));
     QTRY_VERIFY(received(*aut, save, autSeen));
     QCOMPARE(remote->qa("rc_record", {num(0)}), statusReply(0));
     QVERIFY(!QA::currentRecorder());
@@ -611,7 +602,8 @@ void TestQARemote::recordKinds()
              QStringList({"CONFIG", "8", "aut1", "3", "value", "bca", "cursor", "2", "cursor2", "2",
                           "ACTION", "7", "aut1", "10", "save", "Action", "-1", "NULL", "NULL"}));
     const QString held = aut->fe->heldQAOrder();
-    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(held)}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(held)}),
+             qaReply({qaInteger(1, 1)}));
     aut->events();
 
     // A password field: one mask for its typing, the mask for its value.
@@ -636,7 +628,8 @@ void TestQARemote::recordKinds()
     masked.replace(QRegularExpression(QStringLiteral("\\{ value \"[^\"]*\"\\}")),
                    QStringLiteral("{ value \"********\"}"));
     QVERIFY(!masked.contains(QLatin1String("xyz")));
-    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(masked)}), reply({i(1, 1)}));
+    QCOMPARE(remote->qa("rc_recordcontinueaut", {str("aut1"), str(masked)}),
+             qaReply({qaInteger(1, 1)}));
     QTRY_VERIFY(received(*aut, "xyz"));
     aut->events();
 

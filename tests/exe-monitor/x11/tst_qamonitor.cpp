@@ -39,16 +39,9 @@ QByteArray ret(int position, const QByteArray &type, const QByteArray &value)
     return "{FunctionCallReturn " + QByteArray::number(position) + " {{dataType \"" + type +
            "\"}{isNull \"0\"}{value \"" + value + "\"}}{}}";
 }
-QByteArray reply(const QList<QByteArray> &returns)
-{
-    QByteArray text = "{FunctionCallEvent 0 {{result \"0\"}}{ ";
-    for (const QByteArray &value : returns)
-        text += value;
-    return text + "}}";
-}
 QByteArray noValues()
 {
-    return reply({});
+    return qaReply({});
 }
 
 int freePort()
@@ -232,33 +225,33 @@ void TestQAMonitor::shortcuts()
     };
     // The later of two runs, and only it.
     QCOMPARE(shortcut(QStringLiteral("execute"), QStringLiteral("Twice")),
-             reply({ret(1, "INTEGER", "1")}));
+             qaReply({ret(1, "INTEGER", "1")}));
     QTRY_VERIFY(QFile::exists(second));
     QVERIFY(!QFile::exists(first));
     // Names are exact.
     QCOMPARE(shortcut(QStringLiteral("execute"), QStringLiteral("twice")),
-             reply({ret(1, "INTEGER", "0")}));
+             qaReply({ret(1, "INTEGER", "0")}));
     QCOMPARE(shortcut(QStringLiteral("execute"), QStringLiteral("Missing")),
-             reply({ret(1, "INTEGER", "0")}));
+             qaReply({ret(1, "INTEGER", "0")}));
     QCOMPARE(shortcut(QStringLiteral("rename"), QStringLiteral("Twice")),
-             reply({ret(1, "INTEGER", "0")}));
-    QCOMPARE(qa("shortcut", {str(QStringLiteral("rename"))}), reply({ret(1, "INTEGER", "0")}));
+             qaReply({ret(1, "INTEGER", "0")}));
+    QCOMPARE(qa("shortcut", {str(QStringLiteral("rename"))}), qaReply({ret(1, "INTEGER", "0")}));
 
     // Delete takes the later one too; the earlier now runs.
     QCOMPARE(shortcut(QStringLiteral("delete"), QStringLiteral("Twice")),
-             reply({ret(1, "INTEGER", "1")}));
+             qaReply({ret(1, "INTEGER", "1")}));
     QCOMPARE(listedNames(),
              (QStringList{"qaRunnerMain", "Twice", "QARUNNER2", "Other", "myqaRunner"}));
     QCOMPARE(shortcut(QStringLiteral("delete"), QStringLiteral("Nobody")),
-             reply({ret(1, "INTEGER", "0")}));
+             qaReply({ret(1, "INTEGER", "0")}));
     QCOMPARE(shortcut(QStringLiteral("execute"), QStringLiteral("Twice")),
-             reply({ret(1, "INTEGER", "1")}));
+             qaReply({ret(1, "INTEGER", "1")}));
     QTRY_VERIFY(QFile::exists(first));
 
     // Only names that begin with qaRunner, in any case, stay.
-    QCOMPARE(qa("shortcut", {str(QStringLiteral("deleteall"))}), reply({ret(1, "INTEGER", "1")}));
+    QCOMPARE(qa("shortcut", {str(QStringLiteral("deleteall"))}), qaReply({ret(1, "INTEGER", "1")}));
     QCOMPARE(listedNames(), (QStringList{"qaRunnerMain", "QARUNNER2"}));
-    QCOMPARE(shortcut(QStringLiteral("deleteall"), QString()), reply({ret(1, "INTEGER", "1")}));
+    QCOMPARE(shortcut(QStringLiteral("deleteall"), QString()), qaReply({ret(1, "INTEGER", "1")}));
     QCOMPARE(listedNames(), (QStringList{"qaRunnerMain", "QARUNNER2"}));
     QVERIFY(!QFile::exists(other));
     model.clear();
@@ -281,16 +274,16 @@ void TestQAMonitor::importedConfiguration()
     };
     // What cannot be read leaves the configuration as it was.
     QCOMPARE(import(m_Dir.filePath(QStringLiteral("missing.xml"))),
-             reply({ret(1, "INTEGER", "0")}));
-    QCOMPARE(import(broken), reply({ret(1, "INTEGER", "0")}));
-    QCOMPARE(import(m_Dir.path()), reply({ret(1, "INTEGER", "0")}));
+             qaReply({ret(1, "INTEGER", "0")}));
+    QCOMPARE(import(broken), qaReply({ret(1, "INTEGER", "0")}));
+    QCOMPARE(import(m_Dir.path()), qaReply({ret(1, "INTEGER", "0")}));
     QCOMPARE(configuration.fileName(), before);
 
-    QCOMPARE(import(imported), reply({ret(1, "INTEGER", "1")}));
+    QCOMPARE(import(imported), qaReply({ret(1, "INTEGER", "1")}));
     QCOMPARE(configuration.fileName(), QFileInfo(imported).absoluteFilePath());
     QCOMPARE(listedNames(), QStringList{"Imported"});
     QCOMPARE(qa("shortcut", {str(QStringLiteral("execute")), str(QStringLiteral("Imported"))}),
-             reply({ret(1, "INTEGER", "1")}));
+             qaReply({ret(1, "INTEGER", "1")}));
     QTRY_VERIFY(QFile::exists(ran));
     Monitor::instance().shortcuts().clear();
 }
@@ -300,10 +293,10 @@ void TestQAMonitor::options()
     Monitor &monitor = Monitor::instance();
     // Retries: the answer is the option before the call.
     QVERIFY(monitor.httpRetries());
-    QCOMPARE(qa("sethttpretry", {num(0)}), reply({ret(0, "INTEGER", "1")}));
+    QCOMPARE(qa("sethttpretry", {num(0)}), qaReply({ret(0, "INTEGER", "1")}));
     QVERIFY(!monitor.httpRetries());
-    QCOMPARE(qa("sethttpretry", {num(0)}), reply({ret(0, "INTEGER", "0")}));
-    QCOMPARE(qa("sethttpretry", {num(7)}), reply({ret(0, "INTEGER", "0")}));
+    QCOMPARE(qa("sethttpretry", {num(0)}), qaReply({ret(0, "INTEGER", "0")}));
+    QCOMPARE(qa("sethttpretry", {num(7)}), qaReply({ret(0, "INTEGER", "0")}));
     QVERIFY(monitor.httpRetries());
 
     QCOMPARE(qa("sethttpretryscheme", {str(QStringLiteral("2;3"))}), noValues());
@@ -349,11 +342,11 @@ void TestQAMonitor::options()
     QVERIFY(QDir().mkpath(wpk));
     writeFile(wpk + QStringLiteral("/VERSION"), "7.01");
     const QString index = wpk + QStringLiteral("/index.html");
-    QCOMPARE(qa("setlogwpkpath", {str(index)}), reply({ret(0, "STRING", "")}));
+    QCOMPARE(qa("setlogwpkpath", {str(index)}), qaReply({ret(0, "STRING", "")}));
     QCOMPARE(monitor.wpkLoggingPath(), index);
     QCOMPARE(monitor.wpkVersion(), QStringLiteral("7.01"));
     QCOMPARE(qa("setlogwpkpath", {str(QStringLiteral("/nowhere/index.html"))}),
-             reply({ret(0, "STRING", index.toUtf8())}));
+             qaReply({ret(0, "STRING", index.toUtf8())}));
     QCOMPARE(monitor.wpkVersion(), QString());
 
     // The session log: recorded to the file until switched off.
@@ -372,7 +365,7 @@ void TestQAMonitor::messageBoxOfAnotherType()
     QSignalSpy boxes(MessageBoxManager::instance(), &MessageBoxManager::requested);
     QCOMPARE(qa("monitormessagebox", {str(QStringLiteral("information")), str(QStringLiteral("t")),
                                       str(QStringLiteral("x"))}),
-             reply({ret(1, "STRING", "nobutton")}));
+             qaReply({ret(1, "STRING", "nobutton")}));
     QCOMPARE(boxes.size(), 0);
 }
 
@@ -434,7 +427,7 @@ void TestQAMonitor::warningAnsweredFromATimer()
     QCOMPARE(qa("monitormessagebox",
                 {str(QStringLiteral("warning")), str(QStringLiteral("Disk almost full")),
                  str(QStringLiteral("Storage")), str(QStringLiteral("x"))}),
-             reply({ret(1, "STRING", name)}));
+             qaReply({ret(1, "STRING", name)}));
     QVERIFY(sentWhileOpen >= 0);
     QVERIFY(visible);
     QCOMPARE(shownTitle, QStringLiteral("Storage"));
@@ -468,13 +461,13 @@ void TestQAMonitor::terminalProperty()
     };
     QCOMPARE(
         property(QStringLiteral("Term"), QStringLiteral("session"), QStringLiteral("TermWidth")),
-        reply(
+        qaReply(
             {ret(1, "STRING", ""), ret(2, "STRING", "did not find Terminal for Shortcut 'Term'")}));
 
     // Run through the shortcut call, as a test program would.
     addTerminalShortcut();
     QCOMPARE(qa("shortcut", {str(QStringLiteral("execute")), str(QStringLiteral("Term"))}),
-             reply({ret(1, "INTEGER", "1")}));
+             qaReply({ret(1, "INTEGER", "1")}));
     TerminalsModel &terminals = Monitor::instance().terminals();
     QTRY_COMPARE(terminals.rowCount(), 1);
     QPointer<MOXTerminal> runner = terminals.terminalAt(0);
@@ -482,15 +475,15 @@ void TestQAMonitor::terminalProperty()
 
     QCOMPARE(
         property(QStringLiteral("Term"), QStringLiteral("session"), QStringLiteral("TermWidth")),
-        reply({ret(1, "STRING", "99"), ret(2, "STRING", "")}));
+        qaReply({ret(1, "STRING", "99"), ret(2, "STRING", "")}));
     QCOMPARE(property(QStringLiteral("Term"), QStringLiteral("window"), QStringLiteral("visible")),
-             reply({ret(1, "STRING", "0"), ret(2, "STRING", "")}));
+             qaReply({ret(1, "STRING", "0"), ret(2, "STRING", "")}));
     QCOMPARE(property(QStringLiteral("Term"), QStringLiteral("window"), QStringLiteral("size")),
-             reply({ret(1, "STRING", ""), ret(2, "STRING", "no such property")}));
+             qaReply({ret(1, "STRING", ""), ret(2, "STRING", "no such property")}));
     // The name is exact.
     QCOMPARE(property(QStringLiteral("term"), QStringLiteral("window"), QStringLiteral("visible")),
-             reply({ret(1, "STRING", ""),
-                    ret(2, "STRING", "did not find Terminal for Shortcut 'term'")}));
+             qaReply({ret(1, "STRING", ""),
+                      ret(2, "STRING", "did not find Terminal for Shortcut 'term'")}));
     Monitor::instance().shortcuts().clear();
 }
 
@@ -500,7 +493,7 @@ void TestQAMonitor::cleanupClosesInOrder()
     if (terminals.rowCount() == 0) {
         addTerminalShortcut();
         QCOMPARE(qa("shortcut", {str(QStringLiteral("execute")), str(QStringLiteral("Term"))}),
-                 reply({ret(1, "INTEGER", "1")}));
+                 qaReply({ret(1, "INTEGER", "1")}));
         Monitor::instance().shortcuts().clear();
     }
     QTRY_COMPARE(terminals.rowCount(), 1);
