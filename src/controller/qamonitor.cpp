@@ -64,6 +64,9 @@ void QA::cleanup()
 {
     closeDialogsOfProcId(QString(), true);
     if (QWidget *popup = QApplication::activePopupWidget()) {
+        // Taken from its parent, it would outlive it: it still goes with it.
+        if (QObject *owner = popup->parent())
+            connect(owner, &QObject::destroyed, popup, &QObject::deleteLater);
         popup->setParent(nullptr, popup->windowFlags());
         popup->close();
     }

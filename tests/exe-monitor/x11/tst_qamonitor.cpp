@@ -91,6 +91,7 @@ private slots:
     void warningAnsweredFromATimer();
     void terminalProperty();
     void cleanupClosesInOrder();
+    void cleanupPopupGoesWithItsParent();
     void ensureMonitorVisible();
 
 private:
@@ -553,6 +554,21 @@ void TestQAMonitor::cleanupClosesInOrder()
     QVERIFY(popup.parent() == nullptr);
     QCOMPARE(terminals.rowCount(), 0);
     QTRY_VERIFY(!runner);
+}
+
+void TestQAMonitor::cleanupPopupGoesWithItsParent()
+{
+    // Taken from its parent, a pop-up still goes when that parent goes.
+    auto *holder = new QWidget;
+    auto *popup = new QMenu(holder);
+    popup->addAction(QStringLiteral("One"));
+    popup->popup(QPoint(100, 100));
+    QTRY_VERIFY(QApplication::activePopupWidget() == popup);
+    const QPointer<QMenu> guard(popup);
+    QCOMPARE(qa("cleanup"), statusReply(0));
+    QVERIFY(guard && !guard->parent());
+    delete holder;
+    QTRY_VERIFY(!guard);
 }
 
 void TestQAMonitor::ensureMonitorVisible()
