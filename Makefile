@@ -2,6 +2,9 @@
 BUILD_DIR  ?= build
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
+# The tests mostly wait (sockets, X servers, web pages) rather than compute,
+# so ctest runs three at a time per core, at most 24.
+TEST_JOBS  ?= $(shell n=$$(( $(JOBS) * 3 )); [ $$n -gt 24 ] && n=24; echo $$n)
 CMAKE_ARGS ?=
 # Fuzzing: clang build folder, seconds per target for `make fuzz`, and for
 # the short run of every target that `make fuzz-check` and `make asan` end
@@ -26,7 +29,7 @@ build: configure
 
 test: WERROR = ON
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
 run: build
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
@@ -39,7 +42,8 @@ demo: build
 # then every fuzz target briefly under libFuzzer; GCC advises against
 # -Werror with sanitizers (false warnings).
 asan:
-	$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON WERROR=OFF
+	$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo CMAKE_ARGS=-DMOX_SANITIZE=ON WERROR=OFF \
+	  TEST_JOBS=$(JOBS)
 ifeq ($(FUZZ_CHECK),1)
 	$(MAKE) fuzz-check
 endif
