@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,12 +54,17 @@ bool pump(QTcpSocket &writer, QTcpSocket &reader, const QByteArray &chunk)
     qint64 received = 0;
     QElapsedTimer timer;
     timer.start();
+    // Wakes the wait below should nothing arrive.
+    QTimer tick;
+    tick.start(5);
     while (received < streamSize && timer.elapsed() < 10000) {
         if (sent < streamSize && writer.bytesToWrite() < 1024 * 1024) {
             writer.write(chunk);
             sent += chunk.size();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Waits for the sockets rather than spinning: a spinning loop would
+        // take the core from the relay's own thread.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         received += reader.readAll().size();
     }
     return received >= streamSize;

@@ -18,7 +18,8 @@ qint64 nowSeconds()
 
 bool isReadableFile(const QFileInfo &info)
 {
-    return info.exists() && info.isFile() && info.isReadable();
+    // A file that is not there is no file either.
+    return info.isFile() && info.isReadable();
 }
 
 bool sameContent(const QString &path, const QByteArray &data)
@@ -89,6 +90,17 @@ QString FileCacheManager::cacheRelativePath(const QString &name)
     return result;
 }
 
+bool FileCacheManager::noLinkFromFolderTo(const QString &folder) const
+{
+    QString at = folder;
+    while (at.size() > m_folder.size()) {
+        if (QFileInfo(at).isSymLink())
+            return false;
+        at = QFileInfo(at).path();
+    }
+    return at == m_folder && !QFileInfo(m_folder).isSymLink();
+}
+
 QString FileCacheManager::cachePath(const QString &name) const
 {
     const QString relative = cacheRelativePath(name);
@@ -100,7 +112,13 @@ QString FileCacheManager::cachePath(const QString &name) const
     // existing ancestor has to resolve inside, and the file is no link.
     if (QFileInfo(path).isSymLink())
         return {};
-    QString ancestor = QFileInfo(path).path();
+    const QString parent = QFileInfo(path).path();
+    // The folders from the cache folder down are almost always plain folders
+    // (or not there yet): then every ancestor is inside as written, without
+    // resolving a whole path for every name.
+    if (noLinkFromFolderTo(parent))
+        return path;
+    QString ancestor = parent;
     while (!QFileInfo::exists(ancestor) && ancestor.size() > m_folder.size())
         ancestor = QFileInfo(ancestor).path();
     const QString resolved = QFileInfo(ancestor).canonicalFilePath();

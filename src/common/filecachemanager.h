@@ -62,6 +62,10 @@ signals:
     void allImageFontLookupEnded(int connection);
 
 private:
+    // No link on the way from the cache folder (itself included) down to
+    // the folder given, which lies at or below it.
+    bool noLinkFromFolderTo(const QString &folder) const;
+
     struct ImageFontEntry
     {
         QString family;

@@ -18,13 +18,6 @@ namespace {
 
 constexpr LogMessage::MessageLevel relayLevel = LogMessage::MessageLevel(20);
 
-// From the back end's thread: the record is written on the GUI thread.
-void logLater(CFEScr *frontEnd, const QString &text)
-{
-    QMetaObject::invokeMethod(
-        frontEnd, [frontEnd, text] { frontEnd->writeLog(relayLevel, text); }, Qt::QueuedConnection);
-}
-
 } // namespace
 
 PLVConnection::PLVConnection(int port, CFEScr *frontEnd)
@@ -118,17 +111,43 @@ void PLVConnection::connected()
             m_socket, [this] { bytesWritten(0); }, Qt::QueuedConnection);
 }
 
+// From the back end's thread: the records are written on the GUI thread, in
+// order. One call takes all that piled up meanwhile, so a stream of chunks
+// does not wake the GUI thread once per chunk.
+void PLVConnection::logLater(const QString &text)
+{
+    {
+        QMutexLocker lock(&m_logMutex);
+        m_pendingLog.append(text);
+        if (m_pendingLog.size() > 1)
+            return;
+    }
+    QMetaObject::invokeMethod(
+        m_frontEnd, [this] { writePendingLog(); }, Qt::QueuedConnection);
+}
+
+void PLVConnection::writePendingLog()
+{
+    QStringList texts;
+    {
+        QMutexLocker lock(&m_logMutex);
+        texts.swap(m_pendingLog);
+    }
+    for (const QString &text : std::as_const(texts))
+        m_frontEnd->writeLog(relayLevel, text);
+}
+
 void PLVConnection::writeToViewer(const QByteArray &bytes)
 {
     QTcpSocket *socket = getPLVSocket();
     if (socket) {
-        logLater(m_frontEnd, QStringLiteral("Incoming Data (size = %1)").arg(bytes.size()));
+        logLater(QStringLiteral("Incoming Data (size = %1)").arg(bytes.size()));
         socket->write(bytes);
         socket->flush();
     } else {
-        logLater(m_frontEnd, QStringLiteral("Incoming Data (size = %1) - But PLV connection is "
-                                            "already dead: ignore...")
-                                 .arg(bytes.size()));
+        logLater(QStringLiteral("Incoming Data (size = %1) - But PLV connection is "
+                                "already dead: ignore...")
+                     .arg(bytes.size()));
     }
 }
 
@@ -161,7 +180,7 @@ void PLVConnection::bytesWritten(qint64)
     QTcpSocket *socket = getPLVSocket();
     if (!socket || socket->bytesToWrite() > 0 || m_everythingSent.exchange(true))
         return;
-    logLater(m_frontEnd, QStringLiteral("All data have been written to the viewer..."));
+    logLater(QStringLiteral("All data have been written to the viewer..."));
     emit everythingTransmitted();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QStringList>
 #include <atomic>
 
 class CFEScr;
@@ -40,6 +41,8 @@ public slots:
 
 private:
     void writeToViewer(const QByteArray &bytes);
+    void logLater(const QString &text);
+    void writePendingLog();
 
     QTcpSocket *m_socket;
     CFEScr *m_frontEnd;
@@ -48,6 +51,8 @@ private:
     std::atomic<bool> m_runtimeEnded{false};
     std::atomic<bool> m_everythingSent{false};
     mutable QMutex m_socketMutex;
+    QMutex m_logMutex;
+    QStringList m_pendingLog;
 };
 
 class CFEScr : public ConnectionFrontEnd

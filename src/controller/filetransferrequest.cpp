@@ -15,6 +15,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
 int nextUid = 1;
@@ -25,7 +27,12 @@ const char *const requestUrlProperty = "Kelmar-FileRequestManager-Property-Reque
 
 bool hasModificationTime(const QFileInfo &info, qint64 time)
 {
-    return info.lastModified().toSecsSinceEpoch() == time;
+    // The seconds as the file system keeps them: lastModified() goes through
+    // local time and back, reading the zone file twice for every file.
+    struct stat status;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return info.lastModified().toSecsSinceEpoch() == time;
+    return qint64(status.st_mtime) == time;
 }
 
 FileTransferRequest::FileTransferRequest(AUIConnection *connection, const QString &fileName,

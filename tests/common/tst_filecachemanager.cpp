@@ -42,6 +42,8 @@ private slots:
     void lookupRefreshesEntry();
     void indexFollowsLookupsRemovalAndClear();
     void clearStaysInside();
+    void linksOnTheWay_data();
+    void linksOnTheWay();
     void imageFontLookups();
     void processInstance();
 };
@@ -308,6 +310,55 @@ void TestFileCacheManager::clearStaysInside()
     QCOMPARE(readFile(dir.filePath("outside/keep.txt")), QByteArray("keep"));
 
     QCOMPARE(cache.storeFile("b.png", "b"), int(FileCacheManager::Stored));
+}
+
+// Each lookup looks at the folders on the way again: a folder that became a
+// link out after an earlier lookup is refused, a link that stays inside
+// still serves.
+void TestFileCacheManager::linksOnTheWay_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("plain folders") << QString() << QString() << "a/b/c.png" << true;
+    QTest::newRow("folder links out") << "a"
+                                      << "outside"
+                                      << "a/b/c.png" << false;
+    QTest::newRow("deeper folder links out") << "a/b"
+                                             << "outside"
+                                             << "a/b/c.png" << false;
+    QTest::newRow("folder links inside") << "a"
+                                         << "cache/real"
+                                         << "a/b/c.png" << true;
+    QTest::newRow("file links out") << "a/b/c.png"
+                                    << "outside/b/c.png"
+                                    << "a/b/c.png" << false;
+    QTest::newRow("missing folder below a link out") << "a"
+                                                     << "outside"
+                                                     << "a/new/c.png" << false;
+}
+
+void TestFileCacheManager::linksOnTheWay()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, name);
+    QFETCH(bool, served);
+    QTemporaryDir dir;
+    plantFile(dir.filePath("outside/b/c.png"), "out", 0);
+    plantFile(dir.filePath("cache/real/b/c.png"), "in", 0);
+    FileCacheManager cache(dir.filePath("cache"));
+    QCOMPARE(cache.storeFile("a/b/c.png", "mine"), int(FileCacheManager::Stored));
+    QVERIFY(!cache.cachedFileInfo("a/b/c.png").filePath().isEmpty());
+    if (!link.isEmpty()) {
+        const QString at = cache.folder() + QLatin1Char('/') + link;
+        QVERIFY(QFileInfo(at).isDir() ? QDir(at).removeRecursively() : QFile::remove(at));
+        QVERIFY(QFile::link(dir.filePath(target), at));
+    }
+    QCOMPARE(!cache.cachePath(name).isEmpty(), served);
+    QCOMPARE(!cache.cachedFileInfo(name).filePath().isEmpty(), served);
+    QCOMPARE(readFile(dir.filePath("outside/b/c.png")), QByteArray("out"));
 }
 
 void TestFileCacheManager::imageFontLookups()

@@ -7,6 +7,7 @@
 #elif defined(PLPRINTING_HAVE_CUPS)
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <dlfcn.h>
 
 #include <QFile>
 #endif
@@ -85,12 +86,60 @@ bool readPpdInputSlots(const QString &, QList<int> &, QStringList &)
 
 #elif defined(PLPRINTING_HAVE_CUPS)
 
+namespace {
+// libcups, and the TLS, Kerberos and DNS-SD libraries it brings, are loaded
+// when a queue is first asked for its bins: linked, they would be loaded and
+// relocated at the start of every program that uses reports.
+struct Cups
+{
+    decltype(&::ppdOpenFile) ppdOpenFile = nullptr;
+    decltype(&::ppdFindOption) ppdFindOption = nullptr;
+    decltype(&::ppdClose) ppdClose = nullptr;
+    decltype(&::ppdLastError) ppdLastError = nullptr;
+    decltype(&::cupsGetPPD) cupsGetPPD = nullptr;
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+
+    bool loaded() const
+    {
+        return ppdOpenFile && ppdFindOption && ppdClose && ppdLastError && cupsGetPPD &&
+               cupsLastError;
+    }
+};
+
+template<typename Function>
+void resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+const Cups &cups()
+{
+    static const Cups functions = [] {
+        Cups found;
+        void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return found;
+        resolve(library, "ppdOpenFile", found.ppdOpenFile);
+        resolve(library, "ppdFindOption", found.ppdFindOption);
+        resolve(library, "ppdClose", found.ppdClose);
+        resolve(library, "ppdLastError", found.ppdLastError);
+        resolve(library, "cupsGetPPD", found.cupsGetPPD);
+        resolve(library, "cupsLastError", found.cupsLastError);
+        return found;
+    }();
+    return functions;
+}
+} // namespace
+
 bool readPpdInputSlots(const QString &ppdPath, QList<int> &bins, QStringList &names)
 {
-    ppd_file_t *ppd = ppdOpenFile(QFile::encodeName(ppdPath).constData());
+    const Cups &cups = ::PrinterBins::cups();
+    if (!cups.loaded())
+        return false;
+    ppd_file_t *ppd = cups.ppdOpenFile(QFile::encodeName(ppdPath).constData());
     if (!ppd)
         return false;
-    if (ppd_option_t *option = ppdFindOption(ppd, "InputSlot")) {
+    if (ppd_option_t *option = cups.ppdFindOption(ppd, "InputSlot")) {
         int driverBin = 256;
         for (int i = 0; i < option->num_choices; ++i) {
             const ppd_choice_t &choice = option->choices[i];
@@ -100,23 +149,28 @@ bool readPpdInputSlots(const QString &ppdPath, QList<int> &bins, QStringList &na
             names.append(QString::fromUtf8(choice.text));
         }
     }
-    ppdClose(ppd);
+    cups.ppdClose(ppd);
     return true;
 }
 
 namespace {
 bool readQueue(const QString &printerName, QList<int> &bins, QStringList &names, int &errorCode)
 {
-    const char *ppdPath = cupsGetPPD(printerName.toUtf8().constData());
+    const Cups &cups = ::PrinterBins::cups();
+    if (!cups.loaded()) {
+        errorCode = -1; // no printing system to ask
+        return false;
+    }
+    const char *ppdPath = cups.cupsGetPPD(printerName.toUtf8().constData());
     if (!ppdPath) {
-        errorCode = int(cupsLastError());
+        errorCode = int(cups.cupsLastError());
         return false;
     }
     const QString path = QFile::decodeName(ppdPath);
     const bool ok = readPpdInputSlots(path, bins, names);
     QFile::remove(path);
     if (!ok)
-        errorCode = int(ppdLastError(nullptr));
+        errorCode = int(cups.ppdLastError(nullptr));
     return ok;
 }
 } // namespace
