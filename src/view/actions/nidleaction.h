@@ -5,6 +5,8 @@
 
 #include "view/aui/auiidleaction.h"
 
+#include <QElapsedTimer>
+
 class NIdleAction : public AuiIdleAction
 {
 public:
@@ -38,4 +40,6 @@ private:
 
     int m_timerId = 0;
     int m_interval = 0;
+    // When the countdown last started.
+    QElapsedTimer m_countdownStart;
 };
