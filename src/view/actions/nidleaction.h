@@ -19,6 +19,11 @@ public:
     void restartTimer(bool force);
     int timerId() const { return m_timerId; }
     int interval() const { return m_interval; }
+    // Milliseconds since the countdown last started; -1 when none runs.
+    qint64 countdownAge() const
+    {
+        return m_timerId != 0 && m_countdownStart.isValid() ? m_countdownStart.elapsed() : -1;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void removing() override;
