@@ -29,6 +29,15 @@ public:
         std::memcpy(m_data + m_size, bytes, size_t(count));
         m_size += count;
     }
+    // Appends the first count (at most 16) of the sixteen readable bytes at
+    // bytes: one fixed-size copy, the rest of it overwritten later.
+    void appendFromSixteen(const char *bytes, int count)
+    {
+        while (m_capacity - m_size < 16)
+            grow();
+        std::memcpy(m_data + m_size, bytes, 16);
+        m_size += count;
+    }
     int capacity() const { return m_capacity; }
 
 private:

@@ -89,11 +89,14 @@ inline const char *findByte(const char *p, const char *end, char wanted)
 
 // Appends the run of name bytes at p to name; false when the buffer ended.
 template<quint8 StopClass, char... Stops>
-inline bool appendNameRun(PLXmlName &name, const char *&p, const char *end, qint64 &pos)
+inline bool appendNameRun(PLXmlName &name, const char *&p, const char *end)
 {
     const char *q = findStop<StopClass, Stops...>(p, end);
-    name.append(p, int(q - p));
-    pos += q - p;
+    // Most names are short: sixteen bytes copied whole beat a call to memcpy.
+    if (q - p <= 16 && end - p >= 16)
+        name.appendFromSixteen(p, int(q - p));
+    else
+        name.append(p, int(q - p));
     p = q;
     return p < end;
 }
@@ -126,36 +129,60 @@ bool PLXmlFastReader::handlerFailed()
 // transition goes straight to the code of the next state: a jump through the
 // switch per byte cost more than the bytes' own work. On success p and the
 // position reach the end; on failure the position names the offending byte.
-bool PLXmlFastReader::step(const char *&p, const char *end)
+bool PLXmlFastReader::step(const char *&cursor, const char *end)
 {
+    // The cursor and the position live in registers: the name copies are
+    // byte stores, which would make the compiler reload both after each.
+    // The position is stored back on leaving and before every handler call
+    // (a handler may ask the reader for it).
+    const char *p = cursor;
+    const char *const begin = p;
+    const qint64 beginPos = m_pos;
+    const auto here = [&] {
+        return beginPos + (p - begin);
+    };
+    const auto syncPosition = [&] {
+        m_pos = here();
+    };
     // States that wait for a single byte skip to it in one go.
     auto skipTo = [&](char wanted) {
         const char *hit = findByte(p, end, wanted);
-        const char *stop = hit ? hit : end;
-        m_pos += stop - p;
-        p = stop;
+        p = hit ? hit : end;
         return hit != nullptr;
     };
     // Moves past the current byte; false when the buffer is done.
     auto advance = [&] {
         ++p;
-        ++m_pos;
         return p < end;
     };
+
+#define PL_RETURN(result)                                                                          \
+    do {                                                                                           \
+        cursor = p;                                                                                \
+        syncPosition();                                                                            \
+        return result;                                                                             \
+    } while (false)
+#define PL_RETURN_FAIL(...)                                                                        \
+    do {                                                                                           \
+        cursor = p;                                                                                \
+        syncPosition();                                                                            \
+        return fail(__VA_ARGS__);                                                                  \
+    } while (false)
+#define PL_HANDLER (syncPosition(), m_handler)
 
 // Enters `state` with the next byte, or leaves it set for the next buffer.
 #define PL_NEXT(state, label)                                                                      \
     do {                                                                                           \
         m_state = state;                                                                           \
         if (!advance())                                                                            \
-            return true;                                                                           \
+            PL_RETURN(true);                                                                       \
         goto label;                                                                                \
     } while (false)
 
     switch (m_state) {
     case BetweenTokens:
     betweenTokens:
-        m_fragment.setStartPos(m_pos);
+        m_fragment.setStartPos(here());
         if (*p == '<')
             PL_NEXT(AfterLt, afterLt);
         PL_NEXT(Text, text);
@@ -163,14 +190,14 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     text:
         if (!skipTo('<')) {
             m_state = Text;
-            return true;
+            PL_RETURN(true);
         }
-        m_fragment.setEndPos(m_pos - 1);
-        if (!m_handler.characters(m_fragment)) {
+        m_fragment.setEndPos(here() - 1);
+        if (!PL_HANDLER.characters(m_fragment)) {
             m_state = Text;
-            return handlerFailed();
+            PL_RETURN(handlerFailed());
         }
-        m_fragment.setStartPos(m_pos);
+        m_fragment.setStartPos(here());
         PL_NEXT(AfterLt, afterLt);
     case AfterLt:
     afterLt:
@@ -191,9 +218,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     case PiTarget:
     piTarget:
         m_state = PiTarget;
-        if (!appendNameRun<EndsPiTarget, ' ', '\t', '\n', '\r', ':', '?'>(m_elementName, p, end,
-                                                                          m_pos))
-            return true;
+        if (!appendNameRun<EndsPiTarget, ' ', '\t', '\n', '\r', ':', '?'>(m_elementName, p, end))
+            PL_RETURN(true);
         if (isWhitespace(*p))
             PL_NEXT(PiData, piData);
         if (*p == ':') {
@@ -205,14 +231,14 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     piData:
         m_state = PiData;
         if (!skipTo('?'))
-            return true;
+            PL_RETURN(true);
         PL_NEXT(PiQuestion, piQuestion);
     case PiQuestion:
     piQuestion:
         if (*p == '>') {
-            m_fragment.setEndPos(m_pos);
-            if (!m_handler.processingInstruction(m_elementName, m_fragment))
-                return handlerFailed();
+            m_fragment.setEndPos(here());
+            if (!PL_HANDLER.processingInstruction(m_elementName, m_fragment))
+                PL_RETURN(handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         if (*p != '?')
@@ -222,23 +248,23 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     elementName:
         m_state = ElementName;
         if (!appendNameRun<EndsElementName, ' ', '\t', '\n', '\r', '/', '>', ':'>(m_elementName, p,
-                                                                                  end, m_pos))
-            return true;
+                                                                                  end))
+            PL_RETURN(true);
         if (isWhitespace(*p)) {
-            if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()))
-                return handlerFailed();
+            if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()))
+                PL_RETURN(handlerFailed());
             PL_NEXT(InStartTag, inStartTag);
         }
         if (*p == '/') {
-            if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()))
-                return handlerFailed();
-            m_fragment.setStartPos(m_pos);
+            if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()))
+                PL_RETURN(handlerFailed());
+            m_fragment.setStartPos(here());
             PL_NEXT(AfterSlash, afterSlash);
         }
         if (*p == '>') {
-            if (!m_handler.startElementStart(m_elementName, m_fragment.getStartPos()) ||
-                !m_handler.startElementEnd(m_pos, false))
-                return handlerFailed();
+            if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()) ||
+                !PL_HANDLER.startElementEnd(here(), false))
+                PL_RETURN(handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         m_elementName.appendColon(); // ":"
@@ -246,12 +272,12 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     case EndTagName:
     endTagName:
         m_state = EndTagName;
-        if (!appendNameRun<EndsEndTagName, '>', ':'>(m_elementName, p, end, m_pos))
-            return true;
+        if (!appendNameRun<EndsEndTagName, '>', ':'>(m_elementName, p, end))
+            PL_RETURN(true);
         if (*p == '>') {
-            m_fragment.setEndPos(m_pos);
-            if (!m_handler.endElement(m_elementName, m_fragment))
-                return handlerFailed();
+            m_fragment.setEndPos(here());
+            if (!PL_HANDLER.endElement(m_elementName, m_fragment))
+                PL_RETURN(handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         m_elementName.appendColon(); // ":"
@@ -261,18 +287,18 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         m_state = InStartTag;
         while (isWhitespace(*p)) {
             if (!advance())
-                return true;
+                PL_RETURN(true);
         }
         if (*p == '/') {
-            m_fragment.setStartPos(m_pos);
+            m_fragment.setStartPos(here());
             PL_NEXT(AfterSlash, afterSlash);
         }
         if (*p == '>') {
-            if (!m_handler.startElementEnd(m_pos, false))
-                return handlerFailed();
+            if (!PL_HANDLER.startElementEnd(here(), false))
+                PL_RETURN(handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
-        m_fragment.setStartPos(m_pos);
+        m_fragment.setStartPos(here());
         m_attributeName.clear();
         m_attributeName.append(*p);
         PL_NEXT(AttributeName, attributeName);
@@ -280,8 +306,8 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     attributeName:
         m_state = AttributeName;
         if (!appendNameRun<EndsAttributeName, ' ', '\t', '\n', '\r', ':', '='>(m_attributeName, p,
-                                                                               end, m_pos))
-            return true;
+                                                                               end))
+            PL_RETURN(true);
         if (isWhitespace(*p))
             PL_NEXT(AfterAttributeName, afterAttributeName);
         if (*p == ':') {
@@ -294,30 +320,31 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
         if (*p == '=')
             PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
         if (!isWhitespace(*p))
-            return fail(QT_TR_NOOP("expected whitespace or a the '=' character in an attribute "
-                                   "list to delimit an attribute value but got '%1'"),
-                        *p);
+            PL_RETURN_FAIL(QT_TR_NOOP("expected whitespace or a the '=' character in an attribute "
+                                      "list to delimit an attribute value but got '%1'"),
+                           *p);
         PL_NEXT(AfterAttributeName, afterAttributeName);
     case BeforeAttributeValue:
     beforeAttributeValue:
         if (*p == '"' || *p == '\'') {
-            m_fragment.setStartPos(m_strip ? m_pos + 1 : m_pos);
+            m_fragment.setStartPos(m_strip ? here() + 1 : here());
             m_quote = *p;
             PL_NEXT(AttributeValue, attributeValue);
         }
         if (!isWhitespace(*p))
-            return fail(QT_TR_NOOP("expected whitespace or a quote character in an attribute list "
-                                   "to start an attribute value but got '%1'"),
-                        *p);
+            PL_RETURN_FAIL(
+                QT_TR_NOOP("expected whitespace or a quote character in an attribute list "
+                           "to start an attribute value but got '%1'"),
+                *p);
         PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
     case AttributeValue:
     attributeValue:
         m_state = AttributeValue;
         if (!skipTo(m_quote))
-            return true;
-        m_fragment.setEndPos(m_strip ? m_pos - 1 : m_pos);
-        if (!m_handler.attribute(m_attributeName, m_fragment))
-            return handlerFailed();
+            PL_RETURN(true);
+        m_fragment.setEndPos(m_strip ? here() - 1 : here());
+        if (!PL_HANDLER.attribute(m_attributeName, m_fragment))
+            PL_RETURN(handlerFailed());
         PL_NEXT(InStartTag, inStartTag);
     case AfterLtBang:
     afterLtBang:
@@ -325,17 +352,17 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
             PL_NEXT(AfterLtBangDash, afterLtBangDash);
         if (*p == 'D')
             PL_NEXT(Doctype, doctype);
-        return fail(QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
+        PL_RETURN_FAIL(QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
     case AfterLtBangDash:
     afterLtBangDash:
         if (*p != '-')
-            return fail(QT_TR_NOOP("expected '-' to follow \"<!-\" but got '%1'"), *p);
+            PL_RETURN_FAIL(QT_TR_NOOP("expected '-' to follow \"<!-\" but got '%1'"), *p);
         PL_NEXT(Comment, comment);
     case Comment:
     comment:
         m_state = Comment;
         if (!skipTo('-'))
-            return true;
+            PL_RETURN(true);
         PL_NEXT(CommentDash, commentDash);
     case CommentDash:
     commentDash:
@@ -345,36 +372,40 @@ bool PLXmlFastReader::step(const char *&p, const char *end)
     case CommentDashDash:
     commentDashDash:
         if (*p != '>')
-            return fail(
+            PL_RETURN_FAIL(
                 QT_TR_NOOP("expected '>' to follow \"--\" at end of a comment but got '%1'"), *p);
-        m_fragment.setEndPos(m_pos);
-        if (!m_handler.comment(m_fragment))
-            return handlerFailed();
+        m_fragment.setEndPos(here());
+        if (!PL_HANDLER.comment(m_fragment))
+            PL_RETURN(handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     case Doctype:
     doctype:
         m_state = Doctype;
         if (!skipTo('>'))
-            return true;
-        m_fragment.setEndPos(m_pos);
-        if (!m_handler.doctypedecl(m_fragment))
-            return handlerFailed();
+            PL_RETURN(true);
+        m_fragment.setEndPos(here());
+        if (!PL_HANDLER.doctypedecl(m_fragment))
+            PL_RETURN(handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     case AfterSlash:
     afterSlash:
         if (*p != '>')
-            return fail(QT_TR_NOOP("expected '>' to follow '/' at the end of element tag but got "
-                                   "'%1'"),
-                        *p);
-        if (!m_handler.startElementEnd(m_pos, true))
-            return handlerFailed();
-        m_fragment.setEndPos(m_pos);
-        if (!m_handler.endElement(m_elementName, m_fragment))
-            return handlerFailed();
+            PL_RETURN_FAIL(
+                QT_TR_NOOP("expected '>' to follow '/' at the end of element tag but got "
+                           "'%1'"),
+                *p);
+        if (!PL_HANDLER.startElementEnd(here(), true))
+            PL_RETURN(handlerFailed());
+        m_fragment.setEndPos(here());
+        if (!PL_HANDLER.endElement(m_elementName, m_fragment))
+            PL_RETURN(handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     }
+    PL_RETURN(true);
 #undef PL_NEXT
-    return true;
+#undef PL_RETURN
+#undef PL_RETURN_FAIL
+#undef PL_HANDLER
 }
 
 bool PLXmlFastReader::parse(const char *data, int offset, int length)

@@ -34,6 +34,7 @@ void NIdleAction::startTimer()
     stopTimer();
     m_timerId = TimerManager::startTimer(view() ? view()->timerManager() : nullptr, this,
                                          m_interval, __FILE__, __LINE__, false);
+    m_countdownStart.start();
 }
 
 void NIdleAction::restartTimer(bool force)
@@ -68,6 +69,12 @@ bool NIdleAction::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (!watched->isWidgetType() || getIsTimer())
+        return false;
+    // A countdown started within the coarse timer's own accuracy (5% of its
+    // interval) needs no restart: a stream of mouse moves would otherwise
+    // stop and start the timer for every one of them.
+    if (m_timerId != 0 && m_countdownStart.isValid() &&
+        m_countdownStart.elapsed() < m_interval / 20)
         return false;
     View *owner = view();
     if (!owner)

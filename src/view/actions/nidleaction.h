@@ -5,6 +5,8 @@
 
 #include "view/aui/auiidleaction.h"
 
+#include <QElapsedTimer>
+
 class NIdleAction : public AuiIdleAction
 {
 public:
@@ -17,6 +19,11 @@ public:
     void restartTimer(bool force);
     int timerId() const { return m_timerId; }
     int interval() const { return m_interval; }
+    // Milliseconds since the countdown last started; -1 when none runs.
+    qint64 countdownAge() const
+    {
+        return m_timerId != 0 && m_countdownStart.isValid() ? m_countdownStart.elapsed() : -1;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void removing() override;
@@ -38,4 +45,6 @@ private:
 
     int m_timerId = 0;
     int m_interval = 0;
+    // When the countdown last started.
+    QElapsedTimer m_countdownStart;
 };

@@ -1,5 +1,11 @@
 #include "view/fields/htmltextwalker.h"
 
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The few tag names that matter, by their lower-case form; names of plain
@@ -8,17 +14,24 @@ enum class TagName { Other, Br, P, Li, Script, Style };
 
 TagName classifyLowered(QStringView lower)
 {
-    if (lower == u"br")
-        return TagName::Br;
-    if (lower == u"p")
-        return TagName::P;
-    if (lower == u"li")
-        return TagName::Li;
-    if (lower == u"script")
-        return TagName::Script;
-    if (lower == u"style")
-        return TagName::Style;
-    return TagName::Other;
+    // By length first: every tag passes here.
+    const auto is = [lower](QStringView name) {
+        return std::equal(name.begin(), name.end(), lower.begin());
+    };
+    switch (lower.size()) {
+    case 1:
+        return lower[0] == u'p' ? TagName::P : TagName::Other;
+    case 2:
+        if (is(u"br"))
+            return TagName::Br;
+        return is(u"li") ? TagName::Li : TagName::Other;
+    case 5:
+        return is(u"style") ? TagName::Style : TagName::Other;
+    case 6:
+        return is(u"script") ? TagName::Script : TagName::Other;
+    default:
+        return TagName::Other;
+    }
 }
 
 TagName classify(QStringView name)
@@ -45,12 +58,53 @@ TagName classify(QStringView name)
 bool marksEmptyParagraph(QStringView text)
 {
     constexpr QStringView mark = u"-qt-paragraph-type:empty";
-    for (qsizetype at = text.indexOf(u'-'); at >= 0 && at + mark.size() <= text.size();
-         at = text.indexOf(u'-', at + 1)) {
-        if (text.mid(at, mark.size()) == mark)
+    const qsizetype last = text.size() - mark.size();
+    const QChar *data = text.data();
+    qsizetype at = 0;
+    // Most dashes are of other properties ("margin-top"): only a "-q" is
+    // compared whole, and eight places are tried in one go.
+#ifdef __SSE2__
+    const __m128i dash = _mm_set1_epi16('-');
+    const __m128i q = _mm_set1_epi16('q');
+    for (; at + 8 <= last; at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(here, dash), _mm_cmpeq_epi16(next, q))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (text.mid(at + bit / 2, mark.size()) == mark)
+                return true;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at <= last; ++at) {
+        if (data[at] == u'-' && data[at + 1] == u'q' && text.mid(at, mark.size()) == mark)
             return true;
     }
     return false;
+}
+
+// The first "<" or "&" at or after from, or size. Text runs between tags are
+// often long: eight characters are looked at in one go.
+int findTextEnd(const QChar *data, int from, int size)
+{
+    int at = from;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16('<');
+    const __m128i amp = _mm_set1_epi16('&');
+    while (size - at >= 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(chars, lt), _mm_cmpeq_epi16(chars, amp));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
+            return at + int(__builtin_ctz(mask) / 2);
+        at += 8;
+    }
+#endif
+    while (at < size && data[at] != QLatin1Char('<') && data[at] != QLatin1Char('&'))
+        ++at;
+    return at;
 }
 
 } // namespace
@@ -62,6 +116,7 @@ HtmlTextWalker::HtmlTextWalker(const QString &, const QString &source)
 void HtmlTextWalker::plainToSource(const QString &source, int &a, int &b)
 {
     HtmlTextWalker walker(QString(), source);
+    walker.m_keepProduced = false;
     walker.setDirection(PlainToSource);
     const int targetA = a;
     const int targetB = b;
@@ -71,6 +126,7 @@ void HtmlTextWalker::plainToSource(const QString &source, int &a, int &b)
 void HtmlTextWalker::sourceToPlain(const QString &source, int &a, int &b)
 {
     HtmlTextWalker walker(QString(), source);
+    walker.m_keepProduced = false;
     walker.setDirection(SourceToPlain);
     const int targetA = a;
     const int targetB = b;
@@ -79,8 +135,8 @@ void HtmlTextWalker::sourceToPlain(const QString &source, int &a, int &b)
 
 HtmlTextWalker::StepResult HtmlTextWalker::step()
 {
-    const int counter = m_direction == PlainToSource ? int(m_produced.size()) : m_read;
-    const int other = m_direction == PlainToSource ? m_read : int(m_produced.size());
+    const int counter = m_direction == PlainToSource ? m_producedCount : m_read;
+    const int other = m_direction == PlainToSource ? m_read : m_producedCount;
     if (counter == m_targetA)
         *m_resultA = other;
     if (counter == m_targetB)
@@ -97,7 +153,9 @@ HtmlTextWalker::StepResult HtmlTextWalker::step()
 
 void HtmlTextWalker::produce(QChar c)
 {
-    m_produced.append(c);
+    ++m_producedCount;
+    if (m_keepProduced)
+        m_produced.append(c);
 }
 
 bool HtmlTextWalker::walkTo(int targetA, int targetB, int &resultA, int &resultB)
@@ -131,7 +189,7 @@ bool HtmlTextWalker::skipTo(int stop, bool producing)
     if (count <= 0)
         return true;
     const bool sourceCounts = m_direction == SourceToPlain;
-    const qint64 produced = m_produced.size();
+    const qint64 produced = m_producedCount;
     const qint64 counterStart = sourceCounts ? first : produced;
     const qint64 otherStart = sourceCounts ? produced : first;
     const qint64 counterSlope = sourceCounts || producing ? 1 : 0;
@@ -177,8 +235,11 @@ bool HtmlTextWalker::readTag()
     if (!skipTo(int(close), false) || step() != Read)
         return false;
     const QStringView text = QStringView(m_source).mid(start, close - start);
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    const TagName name = classify(blank < 0 ? text : text.left(blank));
+    // The name ends within a few characters: a plain loop beats a search.
+    qsizetype blank = 0;
+    while (blank < text.size() && text[blank] != QLatin1Char(' '))
+        ++blank;
+    const TagName name = classify(text.left(blank));
     if (name == TagName::Br) {
         // Qt writes an empty paragraph as a paragraph holding one br: the
         // paragraph already gave the line feed.
@@ -188,7 +249,7 @@ bool HtmlTextWalker::readTag()
     } else if (name == TagName::P || name == TagName::Li) {
         // An empty paragraph that opens the document produced nothing but
         // still ends a line.
-        if (!m_produced.isEmpty() || m_blockSeen)
+        if (m_producedCount > 0 || m_blockSeen)
             produce(QLatin1Char('\n'));
         m_blockSeen = true;
         m_emptyParagraph = name == TagName::P && marksEmptyParagraph(text);
@@ -222,12 +283,13 @@ bool HtmlTextWalker::readText()
     const QChar *data = m_source.constData();
     const int size = int(m_source.size());
     const int start = m_read;
-    int end = start;
-    while (end < size && data[end] != QLatin1Char('<') && data[end] != QLatin1Char('&'))
-        ++end;
+    const int end = findTextEnd(data, start, size);
     const bool more = skipTo(end, producing);
-    if (producing)
-        m_produced.append(data + start, m_read - start);
+    if (producing) {
+        m_producedCount += m_read - start;
+        if (m_keepProduced)
+            m_produced.append(data + start, m_read - start);
+    }
     if (end > start)
         m_current = data[m_read - 1];
     return more;

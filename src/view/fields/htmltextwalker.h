@@ -52,6 +52,10 @@ private:
     // Inside script or style: their text is not shown.
     bool m_skippedElement = false;
     QString m_produced;
+    // The length of the shown text; the static mappings need only that and
+    // keep no text.
+    int m_producedCount = 0;
+    bool m_keepProduced = true;
     bool m_emptyParagraph = false;
     bool m_blockSeen = false;
     bool m_finished = false;

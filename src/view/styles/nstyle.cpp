@@ -57,6 +57,8 @@ void NStyle::childCreated(const NodePointer &child)
         if (!m_attributes)
             m_attributes = std::make_unique<QHash<int, QString>>();
         m_attributes->insert(id, value);
+        if (id >= 0 && id < int(m_defined.size()) * 64)
+            m_defined[size_t(id / 64)] |= quint64(1) << (id % 64);
         // Answers cached since the style was filed would miss this value.
         if (m_registered && registry)
             registry->styleAttributesChanged();
@@ -70,6 +72,7 @@ void NStyle::removing()
     if (View *owner = view(); owner && owner->styleRegistry())
         owner->styleRegistry()->removeStyle(Shared<NStyle>(this));
     m_attributes.reset();
+    m_defined = {};
     AuiStyle::removing();
 }
 

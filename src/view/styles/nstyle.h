@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <memory>
 
 class NStyle : public AuiStyle
@@ -32,7 +33,10 @@ public:
     // The style's value of a style attribute; null when it has none.
     const QString *value(int id) const
     {
-        if (!m_attributes)
+        // Most look-ups ask for an attribute the style does not set: one
+        // bit answers them.
+        if (id < 0 || id >= int(m_defined.size()) * 64 ||
+            !(m_defined[size_t(id / 64)] & (quint64(1) << (id % 64))))
             return nullptr;
         const auto it = m_attributes->constFind(id);
         return it == m_attributes->constEnd() ? nullptr : &*it;
@@ -43,5 +47,7 @@ private:
     QString m_className;
     int m_stateMask = 0;
     std::unique_ptr<QHash<int, QString>> m_attributes;
+    // A bit per attribute id held in m_attributes.
+    std::array<quint64, 2> m_defined{};
     bool m_registered = false;
 };

@@ -299,6 +299,7 @@ int StyleRegistry::definitionCount(int attribute) const
 void StyleRegistry::dropCache() const
 {
     m_cache.reset();
+    m_universalCache.reset();
 }
 
 QString StyleRegistry::lookup(int attribute, const char *tag, const char *styleNames, int state,
@@ -477,6 +478,27 @@ QString StyleRegistry::lookupUniversal(int attribute, int state, int *matchedSta
         matchedState = &matched;
     if (state == -1)
         state = 0;
+    if (definitionCount(attribute) < 1) {
+        *matchedState = -1;
+        return QString();
+    }
+    if (!m_cachingEnabled)
+        return lookupUniversalUncached(attribute, state, matchedState);
+    if (!m_universalCache || m_universalCache->size() > CacheLimit)
+        m_universalCache = std::make_unique<QHash<quint64, CacheEntry>>();
+    const quint64 key = quint64(quint32(attribute)) << 32 | quint32(state);
+    auto it = m_universalCache->constFind(key);
+    if (it == m_universalCache->constEnd()) {
+        CacheEntry entry;
+        entry.value = lookupUniversalUncached(attribute, state, &entry.matchedState);
+        it = m_universalCache->insert(key, entry);
+    }
+    *matchedState = it->matchedState;
+    return it->value;
+}
+
+QString StyleRegistry::lookupUniversalUncached(int attribute, int state, int *matchedState) const
+{
     int best = -1;
     const QString *candidate = nullptr;
     for (const Shared<NStyle> &style : m_wildcardStyles) {

@@ -205,7 +205,9 @@ public:
     QString lookupByClass(int attribute, const char *tag, const QByteArray &className, int state,
                           int *matchedState = nullptr) const;
     // The value of the universal ("*") styles; a state of -1 counts as 0.
+    // Cached apart from lookup()'s answers.
     QString lookupUniversal(int attribute, int state, int *matchedState = nullptr) const;
+    int universalCacheSize() const { return m_universalCache ? int(m_universalCache->size()) : 0; }
 
     void dropCache() const;
     // Text in the character set of the keys (and of the nodes' style names).
@@ -227,6 +229,7 @@ private:
     QByteArray tableKey(const QString &text) const;
     StyleList &listFor(QHash<QByteArray, StyleList> &table, const QString &key);
     static void insertSorted(StyleList &list, const Shared<NStyle> &style);
+    QString lookupUniversalUncached(int attribute, int state, int *matchedState) const;
     static QString walkClassList(const StyleList *list, int attribute, int state, int &best,
                                  const NStyle *&candidate, int *matchedState, bool &exact);
     QDateTime now() const;
@@ -237,6 +240,9 @@ private:
     QHash<QByteArray, StyleList> m_stylesByClass;
     QHash<QByteArray, StyleList> m_stylesByElementClass;
     mutable std::unique_ptr<QHash<QByteArray, CacheEntry>> m_cache;
+    // The universal styles' answers by attribute and state; dropped with
+    // the cache, not counted in cacheSize().
+    mutable std::unique_ptr<QHash<quint64, CacheEntry>> m_universalCache;
     mutable QDateTime m_lastCacheDrop;
     mutable int m_quickDropCount = 0;
     mutable bool m_cachingEnabled = true;

@@ -70,6 +70,7 @@ private slots:
     void idleTimeout_data();
     void idleTimeout();
     void idleRestartsOnlyOnItsOwnViewsInput();
+    void idleInputRightAfterARestartKeepsTheCountdown();
     void idleNeverFiresWithEventsQueued();
     void timerActionIsPeriodicAndStopsAtZero();
 };
@@ -739,6 +740,40 @@ void TestActions::idleRestartsOnlyOnItsOwnViewsInput()
     QCOMPARE(node->timerId(), 0);
     own.ui->setAttribute(aui::attr::runtimeStatus, QStringLiteral("interactive"));
     QVERIFY(node->timerId() != 0);
+}
+
+// A stream of input restarts the countdown once per twentieth of its
+// interval, not once per event: the coarse timer is no more exact.
+void TestActions::idleInputRightAfterARestartKeepsTheCountdown()
+{
+    ActionApp app;
+    // Registered, so that its widgets are known as its own.
+    app.view->setProcId(QStringLiteral("stream"));
+    const auto [w, d] = windowAndDialog(app);
+    const NodePointer idle = app.make(
+        d, 3, u"IdleAction",
+        {{aui::attr::name, QStringLiteral("idle")}, {aui::attr::timeout, QStringLiteral("1")}});
+    ActionApp::build(app.ui);
+    auto *node = dynamic_cast<NIdleAction *>(idle.get());
+    QVERIFY(node->countdownAge() >= 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    // Past the twentieth (50 ms): the move restarts the countdown.
+    QTRY_VERIFY(node->countdownAge() > 60);
+    QCoreApplication::sendEvent(w->widget(), &move);
+    QVERIFY(node->countdownAge() < 60);
+    // Within it the countdown runs on (a machine that stalled past it
+    // restarts, which is right too).
+    QTRY_VERIFY(node->countdownAge() >= 5);
+    const qint64 before = node->countdownAge();
+    QCoreApplication::sendEvent(w->widget(), &move);
+    if (before < 40)
+        QVERIFY(node->countdownAge() >= before);
+    // Input elsewhere never restarts it.
+    QTRY_VERIFY(node->countdownAge() > 60);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w->widget(), &enter);
+    QVERIFY(node->countdownAge() > 60);
 }
 
 void TestActions::idleNeverFiresWithEventsQueued()

@@ -55,6 +55,7 @@ private slots:
     void removedStyleLeavesItsLists();
     void classKeyOfAnyLengthFindsItsStyle();
     void attributeArrivingAfterALookupIsSeen();
+    void universalAnswersFollowTheirStyles();
     void nonAsciiClassMatchesInTheRuntimesCharacterSet_data();
     void nonAsciiClassMatchesInTheRuntimesCharacterSet();
 
@@ -414,6 +415,47 @@ void TestStyles::attributeArrivingAfterALookupIsSeen()
     fixture.addAttribute(early, QStringLiteral("fontSize"), QStringLiteral("30"));
     early->setAttribute(attr::name, QStringLiteral("Label"));
     QCOMPARE(registry->lookup(StyleAttribute::fontSize, "Label", nullptr, 0), QStringLiteral("30"));
+}
+
+// The universal styles' answers are kept too: a style filed, given an
+// attribute or removed after a question changes the next answer.
+void TestStyles::universalAnswersFollowTheirStyles()
+{
+    Styles fixture;
+    StyleRegistry *registry = fixture.registry();
+    const int id = StyleAttribute::textColor;
+    const auto ask = [&](int state) {
+        int matched = -2;
+        const QString value = registry->lookupUniversal(id, state, &matched);
+        return answer(value, matched);
+    };
+    const NodePointer plain = fixture.add(QStringLiteral("* textColor=red"));
+    QCOMPARE(ask(17), QStringLiteral("red@0"));
+    QCOMPARE(ask(-1), QStringLiteral("red@0"));
+    QCOMPARE(registry->universalCacheSize(), 2);
+    // Asked again: the kept answer, the same.
+    QCOMPARE(ask(17), QStringLiteral("red@0"));
+
+    const NodePointer focus = fixture.add(QStringLiteral("*:focus textColor=blue"));
+    QCOMPARE(ask(145), QStringLiteral("blue@128"));
+    QCOMPARE(ask(17), QStringLiteral("red@0"));
+
+    const NodePointer input = fixture.add(QStringLiteral("*:input"));
+    QCOMPARE(ask(17), QStringLiteral("red@0"));
+    fixture.addAttribute(input, QStringLiteral("textColor"), QStringLiteral("green"));
+    QCOMPARE(ask(17), QStringLiteral("green@16"));
+
+    input->removeFromTree();
+    focus->removeFromTree();
+    QCOMPARE(ask(17), QStringLiteral("red@0"));
+    QCOMPARE(ask(145), QStringLiteral("red@0"));
+    plain->removeFromTree();
+    QCOMPARE(ask(17), QStringLiteral("null@-1"));
+    // An attribute no style defines keeps nothing.
+    registry->dropCache();
+    QCOMPARE(answer(registry->lookupUniversal(StyleAttribute::fontSize, 0), -1),
+             QStringLiteral("null@-1"));
+    QCOMPARE(registry->universalCacheSize(), 0);
 }
 
 void TestStyles::nonAsciiClassMatchesInTheRuntimesCharacterSet_data()
