@@ -48,13 +48,21 @@ function(mox_moc_setup)
     if(failed)
       message(FATAL_ERROR "Qt's macros for moc could not be read: ${error}")
     endif()
-    # Qt's own (the compiler's come from AUTOMOC), without include guards.
-    string(REGEX MATCHALL
-           "#define (Q|q|signals|slots|emit|foreach|forever)[^\n]*" lines "${dump}")
+    # Qt's own (the compiler's come from AUTOMOC), without include guards;
+    # kept out of CMake's list syntax while filtered.
+    string(REPLACE ";" "<semicolon>" dump "${dump}")
+    string(REPLACE "[" "<open>" dump "${dump}")
+    string(REPLACE "]" "<close>" dump "${dump}")
+    string(REGEX MATCHALL "#define (Q|q|signals|slots|emit|foreach|forever)[^\n]*" lines "${dump}")
     list(FILTER lines EXCLUDE REGEX "^#define [A-Za-z0-9_]*_H ?$")
-    list(SORT lines)
-    string(REPLACE ";" "\n" lines "${lines}")
-    file(CONFIGURE OUTPUT ${MOX_MOC_MACROS} CONTENT "${lines}\n" @ONLY)
+    list(JOIN lines "\n" text)
+    string(REPLACE "<semicolon>" ";" text "${text}")
+    string(REPLACE "<open>" "[" text "${text}")
+    string(REPLACE "<close>" "]" text "${text}")
+    # Written only when it changed: every moc output depends on it.
+    file(WRITE ${MOX_MOC_MACROS}.new "${text}\n")
+    file(COPY_FILE ${MOX_MOC_MACROS}.new ${MOX_MOC_MACROS} ONLY_IF_DIFFERENT)
+    file(REMOVE ${MOX_MOC_MACROS}.new)
     set(MOX_MOC_STAMP "${stamp}" CACHE INTERNAL "")
   endif()
   # moc without the include folders outside the tree. The macro file comes
