@@ -4,6 +4,10 @@ cmake/MoxUnity.cmake) and writes them to the batch list, one batch a line.
 
 Usage: deal-batches.py SOURCE_ROOT FOLDER... > cmake/LIBRARY-batches.txt
 (FOLDER/* for the folder's own files without its sub-folders)
+       deal-batches.py --update cmake/LIBRARY-batches.txt SOURCE_ROOT FOLDER...
+(keeps the list's batches, less files gone or now alone, and deals the files
+it does not name into batches of their own after them: the batches compiled
+before stay the same, and so do their objects in the compiler cache)
        deal-batches.py --tests SIZE DIR FILE[=MACRO,...]...
 (test programs of one folder, dealt each time CMake configures the tests; see
 mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given, each
@@ -29,6 +33,9 @@ SIZE = 8
 # A using directive at file scope would reach the files after it.
 ALONE = re.compile(r'MOX_COMPILE_ALONE|Q_OBJECT|#include "[^"]*\.moc"|#include "moc_'
                    r'|^using\s+namespace\b', re.M)
+# Xlib's macros (None, Status, Bool, ...) would reach the files after it: such
+# a file joins no new batch (the batches kept by --update keep theirs).
+X11 = re.compile(r'^\s*#\s*include\s*<X11/', re.M)
 # A first-column line that declares something: the last identifier before
 # "(", "=", "[", "{" or ";" that is not qualified with "::".
 DECLARATION = re.compile(r'^(?!\s)(?!#)(?!//)(?!\})(?!namespace\b)(?!using\s+namespace\b)'
@@ -235,8 +242,13 @@ def main():
     if sys.argv[1] == '--tests':
         deal_tests(int(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4:])
         return
-    root = pathlib.Path(sys.argv[1])
-    folders = sys.argv[2:]
+    update = None
+    args = sys.argv[1:]
+    if args[0] == '--update':
+        update = pathlib.Path(args[1])
+        args = args[2:]
+    root = pathlib.Path(args[0])
+    folders = args[1:]
     files = []
     for folder in folders:
         base = root / folder
@@ -245,13 +257,31 @@ def main():
             found = (root / folder[:-2]).glob('*.cpp')
         files.extend(found)
     by_dir = {}
+    dealable = set()
     for f in sorted(set(files)):
         text = f.read_text(encoding='utf-8', errors='replace')
         if ALONE.search(text) or f.name == 'main.cpp':
             continue
+        dealable.add(str(f.relative_to(root)))
+        if X11.search(text):
+            continue
         by_dir.setdefault(f.parent, []).append((f, file_scope_names(text)))
-    print('# The batches the library in ' + sys.argv[1] + ' is compiled in (cmake/MoxUnity.cmake),')
-    print('# dealt by python3 scripts/deal-batches.py ' + ' '.join(sys.argv[1:]) + ' > THIS_FILE')
+    kept = []
+    if update:
+        for line in update.read_text(encoding='utf-8').splitlines():
+            if line.startswith('#') or not line.strip():
+                continue
+            batch = [m for m in line.split() if m in dealable]
+            dealable.difference_update(batch)
+            if len(batch) > 1:
+                kept.append(' '.join(batch))
+        for d in by_dir:
+            by_dir[d] = [(f, names) for f, names in by_dir[d]
+                         if str(f.relative_to(root)) in dealable]
+    lines = ['# The batches the library in ' + args[0] + ' is compiled in (cmake/MoxUnity.cmake),',
+             '# dealt by python3 scripts/deal-batches.py ' + ' '.join(args) + ' > THIS_FILE;',
+             '# files added since: scripts/deal-batches.py --update THIS_FILE ' + ' '.join(args)]
+    lines += kept
     for d in sorted(by_dir):
         batches = []
         for f, names in by_dir[d]:
@@ -264,7 +294,12 @@ def main():
                 batches.append([[f], set(names)])
         for batch in batches:
             if len(batch[0]) > 1:
-                print(' '.join(str(f.relative_to(root)) for f in batch[0]))
+                lines.append(' '.join(str(f.relative_to(root)) for f in batch[0]))
+    text = '\n'.join(lines) + '\n'
+    if update:
+        update.write_text(text, encoding='utf-8')
+    else:
+        sys.stdout.write(text)
 
 
 main()
