@@ -24,16 +24,16 @@ FLabel::FLabel(View *view, const Shared<FormElement> &formElement,
     m_richText = styleValue(StyleAttribute::textFormat) == QLatin1String("html");
     if (m_richText) {
         label->setTextFormat(Qt::RichText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        label->setInteraction(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     } else {
         label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setInteraction(Qt::TextSelectableByMouse);
     }
     if ((!formElement || !formElement->isArrayCell()) && decoration &&
         decoration->getSizePolicy() == QLatin1String("fixed")) {
         decoration->applyStyleFont(label, -1);
         label->fixedSize =
-            label->QLabel::sizeHint().expandedTo(QSize(cachedPixelWidth(), cachedPixelHeight()));
+            label->sizeHint().expandedTo(QSize(cachedPixelWidth(), cachedPixelHeight()));
     }
     installEventFilterOn(label);
 }

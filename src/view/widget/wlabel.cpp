@@ -15,6 +15,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMovie>
+#include <QPicture>
+#include <QStyle>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -79,7 +82,123 @@ QSize WLabel::sizeHint() const
 {
     if (fixedSize.width() >= 0 && fixedSize.height() >= 0 && fixedSize != QSize(0, 0))
         return fixedSize;
+    // A selectable label measures through its text document, laid out
+    // three times a measure: the metrics give the same size for most labels.
+    if (measuresWithoutDocument())
+        return metricsSizeHint();
+    // QLabel measures a selectable label through its text control.
+    const_cast<WLabel *>(this)->ensureInteraction();
     return QLabel::sizeHint();
+}
+
+int WLabel::heightForWidth(int width) const
+{
+    const_cast<WLabel *>(this)->ensureInteraction();
+    return QLabel::heightForWidth(width);
+}
+
+void WLabel::setInteraction(Qt::TextInteractionFlags flags)
+{
+    m_interaction = flags;
+    const bool selectable =
+        flags.testAnyFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!selectable || flags.testFlag(Qt::LinksAccessibleByKeyboard) ||
+        textFormat() != Qt::PlainText) {
+        m_interactionDeferred = false;
+        setTextInteractionFlags(flags);
+        return;
+    }
+    // Not even the flags' focus policy yet: any focus makes QLabel build
+    // the control.
+    m_interactionDeferred = true;
+}
+
+void WLabel::ensureInteraction()
+{
+    if (!m_interactionDeferred)
+        return;
+    m_interactionDeferred = false;
+    setTextInteractionFlags(m_interaction);
+}
+
+bool WLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+        ensureInteraction();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
+}
+
+bool WLabel::measuresWithoutDocument() const
+{
+    const QString content = text();
+    if (content.isEmpty() || textFormat() != Qt::PlainText || wordWrap() || buddy() ||
+        !pixmap().isNull() || movie() || !picture().isNull())
+        return false;
+    const QFont own = font();
+    if (QFontMetricsF(own).leading() != 0)
+        return false;
+    const QFontMetrics metrics(own);
+    for (const QChar c : content) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return false;
+        default:
+            break;
+        }
+        if (!metrics.inFont(c))
+            return false;
+    }
+    return true;
+}
+
+QSize WLabel::metricsSizeHint() const
+{
+    // As QLabel measures a label without a text control.
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins margins = contentsMargins();
+    const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QString content = text();
+    const int align =
+        int(QStyle::visualAlignment(content.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                    alignment())) |
+        Qt::TextExpandTabs;
+    int hextra = 2 * margin();
+    int vextra = hextra;
+    int extra = indent();
+    if (extra < 0 && frameWidth())
+        extra = metrics.horizontalAdvance(u'x') - margin() * 2;
+    if (extra > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            hextra += extra;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            vextra += extra;
+    }
+    const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - hextra - marginSize.width();
+    const QRect bounds = metrics.boundingRect(
+        0, 0, width, 2000, align & ~(Qt::AlignVCenter | Qt::AlignHCenter), content);
+    return (QSize(bounds.width() + hextra, bounds.height() + vextra) + marginSize)
+        .expandedTo(minimumSize());
 }
 
 QSize WLabel::minimumSizeHint() const
@@ -119,6 +238,7 @@ void WLabel::copy()
 
 void WLabel::selectAll()
 {
+    ensureInteraction();
     // Selection positions of rich text count its plain characters.
     QString plain = text();
     if (textFormat() == Qt::RichText) {

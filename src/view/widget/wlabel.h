@@ -28,6 +28,25 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+    // True when the font's metrics give this label's size exactly as its
+    // text document does: plain single-line text, every character in the
+    // label's own font (a fallback font's line would set the document's
+    // line height), a font without leading (a document line counts it, the
+    // metrics' height does not).
+    bool measuresWithoutDocument() const;
+
+    // Sets the text interaction flags. Qt gives a selectable plain label a
+    // text control (a document, its layout, a cursor) as soon as it has
+    // text; this label makes it only before it is first painted or used,
+    // so a form's labels are sized and placed without one each (a label is
+    // painted before it can be clicked; a label given focus gets its flags
+    // first).
+    void setInteraction(Qt::TextInteractionFlags flags);
+    // Gives the label the flags setInteraction put off.
+    void ensureInteraction();
+    bool isInteractionDeferred() const { return m_interactionDeferred; }
 
     QString paletteBackgroundColor() const;
     QString paletteForegroundColor() const;
@@ -50,8 +69,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // QLabel's size for its text measured by the font's metrics, without
+    // laying out the selectable label's text document.
+    QSize metricsSizeHint() const;
+
     // Drawn over a table cell: the table sees the mouse too.
     bool isInTableCell() const;
 
@@ -60,4 +84,6 @@ private:
     std::unique_ptr<QMouseEvent> m_pendingRelease;
     QPointer<FWidget> m_controller;
     QPointer<View> m_view;
+    Qt::TextInteractionFlags m_interaction;
+    bool m_interactionDeferred = false;
 };

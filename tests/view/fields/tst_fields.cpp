@@ -103,6 +103,10 @@ private slots:
     void standaloneAndDecorationLabels();
     void htmlLabelOpensOnlyWebAndMailLinks();
     void fixedLabelSize();
+    void labelMeasuresAsItsTextDocument_data();
+    void labelMeasuresAsItsTextDocument();
+    void labelFollowsTextAndFontChanges();
+    void labelGetsItsTextControlBeforePainting();
     void removedWhileContextMenuRuns();
     void widgetDeletedBeforeController();
 };
@@ -646,6 +650,152 @@ void TestFields::fixedLabelSize()
     QVERIFY2(hint.width() >= field->getPixelWidth(), qPrintable(QString::number(hint.width())));
     QVERIFY(hint.height() >= field->getPixelHeight());
     QVERIFY(field->getPixelWidth() > 0);
+}
+
+// A label measured by its font's metrics has the size its text document
+// gives it, as a QLabel selectable from the start measures; where the
+// metrics would differ (tabs, lines, a fallback font's glyphs, a font with
+// leading) it measures through the document.
+void TestFields::labelMeasuresAsItsTextDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<bool>("framed");
+
+    const auto row = [](const char *tag, const char *text, const char *family, int pixelSize,
+                        bool bold, int alignment, int margin, int indent, bool framed) {
+        QTest::newRow(tag) << QString::fromUtf8(text) << QString::fromUtf8(family) << pixelSize
+                           << bold << alignment << margin << indent << framed;
+    };
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    row("caption", "Caption 12:", "", 0, false, left, 0, -1, false);
+    row("accents", "Größe, Čechy, Œuvre €", "DejaVu Sans", 15, true, left, 0, -1, false);
+    row("cyrillic", "Заказ номер 7", "DejaVu Serif", 11, false, left, 0, -1, false);
+    row("right, margin", "  spaced  ", "", 0, false, Qt::AlignRight | Qt::AlignVCenter, 3, -1,
+        false);
+    row("centred, indent", "Total", "DejaVu Sans", 9, false, Qt::AlignHCenter | Qt::AlignTop, 0, 5,
+        false);
+    row("framed", "In a box", "", 0, false, left, 1, -1, true);
+    row("right to left", "שלום", "DejaVu Sans", 13, false, left, 0, -1, false);
+    row("tab", "a\tb", "", 0, false, left, 0, -1, false);
+    row("two lines", "one\ntwo", "", 0, false, left, 0, -1, false);
+    row("combining mark", "e\u0301t\u00e9", "", 0, false, left, 0, -1, false);
+    row("fallback glyphs", "Name 名前", "DejaVu Sans", 12, false, left, 0, -1, false);
+    row("font with leading", "Caption 65:", "Liberation Sans", 14, false, left, 0, -1, false);
+    row("empty", "", "", 0, false, left, 0, -1, false);
+}
+
+void TestFields::labelMeasuresAsItsTextDocument()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(bool, framed);
+
+    QFont font;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    const auto configure = [&](QLabel *label) {
+        label->setFont(font);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setMargin(margin);
+        label->setIndent(indent);
+        if (framed)
+            label->setFrameShape(QFrame::Box);
+    };
+    QLabel reference;
+    configure(&reference);
+    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reference.setText(text);
+    WLabel label(nullptr, QStringLiteral("l"), nullptr);
+    configure(&label);
+    label.setInteraction(Qt::TextSelectableByMouse);
+    label.setText(text);
+    QCOMPARE(label.sizeHint(), reference.sizeHint());
+    QCOMPARE(label.minimumSizeHint(), reference.sizeHint());
+    const bool plainLine = QTest::currentDataTag() == QByteArray("caption") ||
+                           QTest::currentDataTag() == QByteArray("accents");
+    if (plainLine)
+        QVERIFY(label.measuresWithoutDocument());
+    if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) || text.isEmpty())
+        QVERIFY(!label.measuresWithoutDocument());
+}
+
+// The size is measured again after every change of text, font or margin.
+void TestFields::labelFollowsTextAndFontChanges()
+{
+    QLabel reference;
+    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    WLabel label(nullptr, QStringLiteral("l"), nullptr);
+    label.setInteraction(Qt::TextSelectableByMouse);
+    const auto both = [&](auto change) {
+        change(&reference);
+        change(static_cast<QLabel *>(&label));
+        return label.sizeHint() == reference.sizeHint();
+    };
+    QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("Short")); }));
+    QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("A much longer caption")); }));
+    QVERIFY(both([](QLabel *l) {
+        QFont font = l->font();
+        font.setPixelSize(23);
+        l->setFont(font);
+    }));
+    QVERIFY(both([](QLabel *l) { l->setMargin(4); }));
+    QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("tab\tstop")); }));
+    QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("plain again")); }));
+    QVERIFY(both([](QLabel *l) { l->setWordWrap(true); }));
+    QCOMPARE(label.heightForWidth(40), reference.heightForWidth(40));
+}
+
+// A selectable plain label gets its text control (Qt's document) when it
+// is first painted, selected or focused: painted as a label selectable from
+// the start, focused by a click as it is.
+void TestFields::labelGetsItsTextControlBeforePainting()
+{
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reference.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reference.setText(QStringLiteral("Caption 6:"));
+    WLabel label(nullptr, QStringLiteral("l"), nullptr);
+    label.setTextFormat(Qt::PlainText);
+    label.setInteraction(Qt::TextSelectableByMouse);
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label.setText(QStringLiteral("Caption 6:"));
+    QVERIFY(label.isInteractionDeferred());
+    const QSize size = reference.sizeHint() + QSize(7, 5);
+    reference.resize(size);
+    label.resize(size);
+    QCOMPARE(label.grab().toImage(), reference.grab().toImage());
+    QVERIFY(!label.isInteractionDeferred());
+    QCOMPARE(label.textInteractionFlags(), reference.textInteractionFlags());
+    QCOMPARE(label.focusPolicy(), Qt::ClickFocus);
+
+    WLabel focused(nullptr, QStringLiteral("f"), nullptr);
+    focused.setInteraction(Qt::TextSelectableByMouse);
+    focused.setText(QStringLiteral("focus"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(&focused, &focusIn);
+    QCOMPARE(focused.textInteractionFlags(), Qt::TextSelectableByMouse);
+
+    WLabel selected(nullptr, QStringLiteral("s"), nullptr);
+    selected.setInteraction(Qt::TextSelectableByMouse);
+    selected.setText(QStringLiteral("select me"));
+    selected.selectAll();
+    QCOMPARE(selected.selectedText(), QStringLiteral("select me"));
 }
 
 // The runtime removes the field while its context menu runs: the menu
