@@ -5,13 +5,21 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 class IsolatedHome
 {
 public:
     IsolatedHome()
     {
+        // Kept until the program's very end: stores that live as long as the
+        // program (the client's settings singleton) write their last changes
+        // when they are destroyed, after main has returned.
+        m_dir.setAutoRemove(false);
+        removeAtExit(m_dir.path());
         const QString root = m_dir.path();
         for (const char *name :
              {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
@@ -25,6 +33,22 @@ public:
     QString path() const { return m_dir.path(); }
 
 private:
+    // The first home is made in main, before any such store exists, and the
+    // handler is registered then: it runs after the stores made later are
+    // destroyed.
+    static void removeAtExit(const QString &path)
+    {
+        static QStringList *paths = nullptr;
+        if (!paths) {
+            paths = new QStringList;
+            std::atexit([] {
+                for (const QString &folder : std::as_const(*paths))
+                    QDir(folder).removeRecursively();
+            });
+        }
+        paths->append(path);
+    }
+
     QTemporaryDir m_dir;
 };
 
