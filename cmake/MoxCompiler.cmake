@@ -26,6 +26,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   endif()
 endif()
 
+# Release at -O2, as Debian builds Qt and its packages: CMake's -O3 took a
+# third more compile time on the library's batches.
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Every target defined in this tree is mox's own code; Qt and the other
 # libraries come in through imported targets, whose headers are system
