@@ -3,7 +3,6 @@
 #include "view/core/auivocabulary.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -38,10 +37,18 @@ size_t hashOf(QStringView name)
     return (key * 0x9E3779B1u) >> 22;
 }
 
+// Names are a few units long: a plain loop beats a call to memcmp.
 bool sameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() &&
-           std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+    if (a.size() != b.size())
+        return false;
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace

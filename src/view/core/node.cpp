@@ -399,6 +399,10 @@ void Node::removeFromTree()
             done->endRemoval(done);
             continue;
         }
+        // Large trees miss the cache on every node: the next sibling is
+        // asked for while this one goes.
+        if (node->m_children.size() > 1)
+            __builtin_prefetch(node->m_children.at(1).get());
         const NodePointer child = node->m_children.first();
         if (!child->m_flags.removed)
             pending.append(child->beginRemoval());
