@@ -11,9 +11,22 @@ class Node;
 namespace AuiStorage {
 
 // Base 10; a text that does not convert (empty, letters, out of range) is 0.
+// Up to nine plain digits, the runtime's usual form, are read here; anything
+// else (signs, spaces, longer numbers) goes through QString's rules.
 inline int toInt(const QString &text)
 {
-    return text.toInt(nullptr, 10);
+    const qsizetype length = text.size();
+    if (length == 0 || length > 9)
+        return text.toInt(nullptr, 10);
+    const QChar *digits = text.constData();
+    int value = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const unsigned digit = unsigned(digits[i].unicode()) - u'0';
+        if (digit > 9)
+            return text.toInt(nullptr, 10);
+        value = value * 10 + int(digit);
+    }
+    return value;
 }
 
 // Any text converting to a non-zero integer is true, so "true" and "yes"

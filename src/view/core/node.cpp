@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QGradient>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QVariant>
 #include <QWidget>
@@ -230,7 +231,22 @@ NodePointer Node::nearestByTag(const char *tag)
 void Node::setStyleName(const QString &value)
 {
     const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
-    m_styleName = connection ? connection->fromUnicode(value) : value.toUtf8();
+    // A form's nodes mostly share a few style names: the last conversion is
+    // kept per encoding, so that they share its text too.
+    struct LastStyle
+    {
+        QTextCodec *codec = nullptr;
+        QString text;
+        QByteArray encoded;
+    };
+    static LastStyle last;
+    QTextCodec *codec = connection ? connection->codec() : nullptr;
+    if (last.encoded.isNull() || last.codec != codec || last.text != value) {
+        last.codec = codec;
+        last.text = value;
+        last.encoded = AUIConnection::encode(codec, value);
+    }
+    m_styleName = last.encoded;
     // A null result would read as "no style"; an empty style is still a style.
     if (m_styleName.isNull())
         m_styleName = QByteArray("");
@@ -248,14 +264,25 @@ void Node::setAttribute(const char *name, const QString &value)
         setStyleName(value);
     }
     storeAttribute(name, value);
-    emit onSetAttribute(name, value);
+    if (m_flags.attributeSignalsWatched)
+        emit onSetAttribute(name, value);
 }
 
 void Node::setAttributeWithoutCheck(const char *name, const QString &value, bool erase)
 {
     if (erase || !isAttributeSet(name))
         storeAttribute(name, value);
-    emit onSetAttributeWithoutCheck(name, value, erase);
+    if (m_flags.attributeSignalsWatched)
+        emit onSetAttributeWithoutCheck(name, value, erase);
+}
+
+void Node::connectNotify(const QMetaMethod &signal)
+{
+    // Emitting a signal nobody watches still costs a call per attribute.
+    if (signal == QMetaMethod::fromSignal(&Node::onSetAttribute) ||
+        signal == QMetaMethod::fromSignal(&Node::onSetAttributeWithoutCheck))
+        m_flags.attributeSignalsWatched = true;
+    QObject::connectNotify(signal);
 }
 
 void Node::attributeChanged(const char *name, const QString &value)
@@ -372,6 +399,10 @@ void Node::removeFromTree()
             done->endRemoval(done);
             continue;
         }
+        // Large trees miss the cache on every node: the next sibling is
+        // asked for while this one goes.
+        if (node->m_children.size() > 1)
+            __builtin_prefetch(node->m_children.at(1).get());
         const NodePointer child = node->m_children.first();
         if (!child->m_flags.removed)
             pending.append(child->beginRemoval());

@@ -60,6 +60,10 @@ struct NodeFlags
     bool actionMark : 1 = false; // set by action nodes and field controllers
     // The image attribute changed; never cleared.
     bool imageChanged : 1 = false;
+    // fourth byte
+    // Something was connected to onSetAttribute or onSetAttributeWithoutCheck
+    // (never cleared): without it the per-attribute signals are not emitted.
+    bool attributeSignalsWatched : 1 = false;
 };
 
 class Node : public QObject, public SharedData
@@ -417,6 +421,9 @@ signals:
     void onSetAttributeWithoutCheck(const char *name, const QString &value, bool erase);
     void onEventuallyShowAfterUpdate();
     void onAfterUpdateDone();
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class View;

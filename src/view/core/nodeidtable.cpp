@@ -44,29 +44,14 @@ void NodeIdTable::set(int id, const NodePointer &node)
     }
 }
 
-std::vector<std::pair<int, NodePointer>> NodeIdTable::takeAll()
+std::vector<std::pair<int, NodePointer>> NodeIdTable::takeSparse()
 {
     std::vector<std::pair<int, NodePointer>> all;
-    all.reserve(size_t(size()));
-    for (auto it = m_sparse.begin(); it != m_sparse.end(); ++it) {
-        if (it.key() < 0)
-            all.emplace_back(it.key(), std::move(it.value()));
-    }
+    all.reserve(size_t(m_sparse.size()));
+    for (auto it = m_sparse.begin(); it != m_sparse.end(); ++it)
+        all.emplace_back(it.key(), std::move(it.value()));
+    m_sparse = {};
     std::sort(all.begin(), all.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (size_t id = 0; id < m_dense.size(); ++id) {
-        if (m_dense[id])
-            all.emplace_back(int(id), std::move(m_dense[id]));
-    }
-    const size_t beyond = all.size();
-    for (auto it = m_sparse.begin(); it != m_sparse.end(); ++it) {
-        if (it.key() >= 0)
-            all.emplace_back(it.key(), std::move(it.value()));
-    }
-    std::sort(all.begin() + qsizetype(beyond), all.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    m_dense = {};
-    m_denseCount = 0;
-    m_sparse = {};
     return all;
 }

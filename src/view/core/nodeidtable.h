@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <utility>
 #include <vector>
 
 class NodeIdTable
@@ -24,11 +25,29 @@ public:
     void set(int id, const NodePointer &node);
     void remove(int id) { set(id, nullptr); }
     qsizetype size() const { return m_denseCount + m_sparse.size(); }
-    // Hands every entry over, in identifier order, and leaves the table empty.
-    std::vector<std::pair<int, NodePointer>> takeAll();
+    // Empties the table, then hands every entry to take(id, node) in
+    // identifier order.
+    template<class Take>
+    void takeAll(Take take)
+    {
+        std::vector<NodePointer> dense = std::exchange(m_dense, {});
+        std::vector<std::pair<int, NodePointer>> sparse = takeSparse();
+        m_denseCount = 0;
+        auto it = sparse.begin();
+        for (; it != sparse.end() && it->first < 0; ++it)
+            take(it->first, it->second);
+        for (size_t id = 0; id < dense.size(); ++id) {
+            if (dense[id])
+                take(int(id), dense[id]);
+        }
+        for (; it != sparse.end(); ++it)
+            take(it->first, it->second);
+    }
 
 private:
     static const NodePointer &null();
+    // The hashed entries, sorted by identifier; the hash is left empty.
+    std::vector<std::pair<int, NodePointer>> takeSparse();
 
     std::vector<NodePointer> m_dense;
     qsizetype m_denseCount = 0;

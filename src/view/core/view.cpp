@@ -155,8 +155,7 @@ void View::removeAllNodes()
     // entry's reference goes as soon as its node is out of the tree.
     // Walked in identifier order, which is mostly the order the nodes were
     // made in: freeing them in the hash's order costs a cache miss a node.
-    std::vector<std::pair<int, NodePointer>> table = m_NodesById.takeAll();
-    for (auto &[id, node] : table) {
+    m_NodesById.takeAll([](int, NodePointer &node) {
         if (!node->flags().removed) {
             NodePointer top = node;
             while (top->parentNode() && !top->parentNode()->flags().removed)
@@ -166,7 +165,7 @@ void View::removeAllNodes()
         // A node someone still holds must not reach back into this View.
         node->m_view = nullptr;
         node = nullptr;
-    }
+    });
     m_UserInterface = nullptr;
     m_CurrentNode = nullptr;
     m_FocusNode = nullptr;

@@ -25,6 +25,9 @@
 
 Decoration::Decoration(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
+    // The application font, as the node's own was just made: a copy spares
+    // asking the application again.
+    , m_font(ownFont())
 {}
 
 Decoration::~Decoration() = default;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimerEvent>
@@ -35,6 +36,22 @@ bool isOne(const Node *node, const char *name)
     if (node && node->isAttributeSet(name))
         node->getAttribute(value, name);
     return value == QLatin1String("1");
+}
+
+// The first row whose data equals value, as QComboBox::findData with
+// Qt::MatchExactly finds it; the standard model's items are read directly,
+// where the general search makes an index and a variant per row.
+int findExactly(const WComboBox *box, const QVariant &value, int role)
+{
+    const auto *items = qobject_cast<const QStandardItemModel *>(box->model());
+    if (!items || box->modelColumn() != 0 || box->rootModelIndex().isValid())
+        return box->findData(value, role, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    for (int row = 0, rows = items->rowCount(); row < rows; ++row) {
+        const QStandardItem *entry = items->item(row);
+        if (entry && value == entry->data(role))
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -145,14 +162,35 @@ void FComboBox::itemAdded(Node *item)
     WComboBox *box = m_combo.data();
     if (!item || !box || item->tag() != aui::tag::Item || m_itemIds.contains(item->id()))
         return;
-    m_itemIds.insert(item->id());
+    QStringList texts;
+    QVariantList ids;
+    const auto take = [&](const Node *entry) {
+        m_itemIds.insert(entry->id());
+        texts.append(entry->getText());
+        ids.append(entry->id());
+        if (!entry->isSetName())
+            ++m_unnamedItemCount;
+    };
+    take(item);
+    // While the list's node builds its Items one after the other, the first
+    // brings the ones after it: their entries go in at once, in the same
+    // order, and their own calls find them there.
+    const Node *list = item->parentNode().get();
+    const qsizetype at = item->indexInParent();
+    if (list && at >= 0 && list->flags().viewBuilt && !list->flags().subtreeBuilt) {
+        const QList<NodePointer> &siblings = list->childNodes();
+        for (qsizetype i = at + 1; i < siblings.size(); ++i) {
+            const Node *next = siblings.at(i).get();
+            if (next->tag() == aui::tag::Item && !next->flags().viewBuilt &&
+                !m_itemIds.contains(next->id()))
+                take(next);
+        }
+    }
     {
         const QSignalBlocker boxBlocker(box);
         const QSignalBlocker modelBlocker(box->model());
-        box->addItem(item->getText(), item->id());
+        box->appendItems(texts, ids);
     }
-    if (!item->isSetName())
-        ++m_unnamedItemCount;
     if (m_pendingValueText.isNull())
         scheduleDeferredUpdate();
     scheduleUpdate();
@@ -216,12 +254,12 @@ NodePointer FComboBox::itemNode(int index) const
 
 int FComboBox::nullItemIndex() const
 {
-    return m_combo ? m_combo->findData(-1, Qt::UserRole, Qt::MatchExactly) : -1;
+    return m_combo ? findExactly(m_combo.data(), -1, Qt::UserRole) : -1;
 }
 
 int FComboBox::findText(const QString &text) const
 {
-    return m_combo ? m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    return m_combo ? findExactly(m_combo.data(), text, Qt::DisplayRole) : -1;
 }
 
 // --- the null entry ---

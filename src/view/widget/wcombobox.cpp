@@ -243,6 +243,29 @@ void WComboBox::addItem(const QString &text, const QVariant &data)
     checkAdjustPolicy();
 }
 
+void WComboBox::appendItems(const QStringList &texts, const QVariantList &data)
+{
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    if (!items || texts.size() != data.size() || texts.size() > maxCount() - count()) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            addItem(texts.at(i), i < data.size() ? data.at(i) : QVariant());
+        return;
+    }
+    // The items QComboBox::addItem would make, given to the model at once.
+    QList<QStandardItem *> rows;
+    rows.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto *row = new QStandardItem(texts.at(i));
+        if (data.at(i).isValid())
+            row->setData(data.at(i), Qt::UserRole);
+        rows.append(row);
+    }
+    const bool blocked = items->blockSignals(true);
+    items->invisibleRootItem()->appendRows(rows);
+    items->blockSignals(blocked);
+    checkAdjustPolicy();
+}
+
 void WComboBox::insertItem(int index, const QString &text, const QVariant &data)
 {
     QAbstractItemModel *items = model();

@@ -862,6 +862,27 @@ void TestAuiElements::textToValue_data()
     QTest::newRow("fraction") << "1.5"
                               << "0"
                               << "0";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7"
+                                   << "1";
+    QTest::newRow("nine digits") << "999999999"
+                                 << "999999999"
+                                 << "1";
+    QTest::newRow("ten digits") << "1000000000"
+                                << "1000000000"
+                                << "1";
+    QTest::newRow("plus sign") << "+5"
+                               << "5"
+                               << "1";
+    QTest::newRow("spaces around") << " 8 "
+                                   << "8"
+                                   << "1";
+    QTest::newRow("digit then letter") << "8a"
+                                       << "0"
+                                       << "0";
+    QTest::newRow("full-width digit") << "\uff18"
+                                      << "0"
+                                      << "0";
 }
 
 // Every kind of conversion, on one attribute of each kind.

@@ -874,12 +874,32 @@ void TestNode::identifierName()
 
 void TestNode::styleNameUsesConnectionEncoding()
 {
+    const QString style = QStringLiteral("caf\u00e9");
+    // Without a connection the name is UTF-8.
+    View plain(nullptr);
+    NodePointer first(new RecordingNode(&plain, nullptr, 1, tag::Label));
+    first->setAttribute(attr::style, style);
+    QCOMPARE(QByteArray(first->styleName()), QByteArray("caf\xc3\xa9"));
+
     AUIConnection connection;
     QVERIFY(connection.setEncoding("ISO-8859-1"));
     View view(&connection);
     NodePointer node(new RecordingNode(&view, nullptr, 1, tag::Label));
-    node->setAttribute(attr::style, QStringLiteral("caf\u00e9"));
+    node->setAttribute(attr::style, style);
     QCOMPARE(QByteArray(node->styleName()), QByteArray("caf\xe9"));
+    NodePointer second(new RecordingNode(&view, nullptr, 2, tag::Label));
+    second->setAttribute(attr::style, style);
+    QCOMPARE(QByteArray(second->styleName()), QByteArray("caf\xe9"));
+
+    // The same text after the encoding changed is converted again.
+    QVERIFY(connection.setEncoding("UTF-8"));
+    NodePointer third(new RecordingNode(&view, nullptr, 3, tag::Label));
+    third->setAttribute(attr::style, style);
+    QCOMPARE(QByteArray(third->styleName()), QByteArray("caf\xc3\xa9"));
+    QCOMPARE(QByteArray(node->styleName()), QByteArray("caf\xe9"));
+    NodePointer other(new RecordingNode(&view, nullptr, 4, tag::Label));
+    other->setAttribute(attr::style, QStringLiteral("cafe"));
+    QCOMPARE(QByteArray(other->styleName()), QByteArray("cafe"));
 }
 
 void TestNode::effectiveGridWidth_data()

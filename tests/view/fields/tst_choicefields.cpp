@@ -152,6 +152,7 @@ private slots:
     void comboWheelOnNonCurrentField();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
+    void comboEntriesFollowTheItems();
     void completerComboFiltersAndEscapeRestores();
     void completerPopupTabMovesOn_data();
     void completerPopupTabMovesOn();
@@ -465,6 +466,40 @@ void TestChoiceFields::comboItemRemovedClearsEditText()
     app.order("{rn 7}");
     QCOMPARE(controller->lineEdit()->text(), QString());
     QTRY_COMPARE(controller->combo()->property("itemList").toString(), QStringLiteral("A|"));
+}
+
+void TestChoiceFields::comboEntriesFollowTheItems()
+{
+    // The Items of one message, an unnamed one among them, then one appended
+    // by a later order: entries in the Items' order, each with its node; the
+    // null entry stands last while the value names no Item, and the unnamed
+    // Item takes its place once one does.
+    FieldApp app(
+        comboField("{dialogType \"Input\"}{value \"d\"}", QByteArray(),
+                   item(6, "a", "A") + item(7, QByteArray(), "Unnamed") + item(8, "c", "C")),
+        "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    QVERIFY(controller);
+    WComboBox *box = controller->combo();
+    QVERIFY(box);
+    QTRY_COMPARE(box->property("itemList").toString(), QStringLiteral("A|Unnamed|C|"));
+    QCOMPARE(controller->unnamedItemCount(), 1);
+    QCOMPARE(controller->nullItemIndex(), 3);
+    const QList<int> ids{6, 7, 8};
+    for (int row = 0; row < ids.size(); ++row) {
+        QCOMPARE(box->itemData(row).toInt(), ids.at(row));
+        QVERIFY(controller->itemNode(row));
+        QCOMPARE(controller->itemNode(row)->id(), ids.at(row));
+    }
+    app.order("{an 5 Item 9 {{name \"d\"}{text \"D\"}} {}}");
+    QTRY_COMPARE(box->property("itemList").toString(), QStringLiteral("A|Unnamed|C|D"));
+    QTRY_COMPARE(box->currentText(), QStringLiteral("D"));
+    QCOMPARE(box->itemData(3).toInt(), 9);
+    QCOMPARE(controller->nullItemIndex(), -1);
+    app.order("{rn 7}");
+    QTRY_COMPARE(box->property("itemList").toString(), QStringLiteral("A|C|D|"));
+    QCOMPARE(controller->unnamedItemCount(), 0);
+    QCOMPARE(controller->nullItemIndex(), 3);
 }
 
 void TestChoiceFields::completerComboFiltersAndEscapeRestores()
