@@ -252,7 +252,7 @@ QAApp *TestQAInteract::startApp(const QString &procId)
     (void)QTest::qWaitFor(
         [this] {
             for (const auto &message : m_app->peer->received())
-                if (message.data.contains("{idRef \"20\"}{ pageSize"))
+                if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
                     return true;
             return false;
         },

@@ -94,7 +94,7 @@ void settle(QAApp &app)
     (void)QTest::qWaitFor(
         [&app] {
             for (const auto &message : app.peer->received())
-                if (message.data.contains("{idRef \"20\"}{ pageSize"))
+                if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
                     return true;
             return false;
         },
