@@ -1,7 +1,9 @@
 // A report stream relayed runtime to viewer through the report front end and
 // its back-end thread, beside a plain loopback socket-to-socket copy of the
-// same bytes (the floor). The viewer is a server in this process; the
-// program the manager starts only says that it listens.
+// same bytes (the floor, one hop) and beside the least relay (two hops: a
+// plain thread reading 8192-byte pieces and writing and flushing each, as
+// the relay must). The viewer is a server in this process; the program the
+// manager starts only says that it listens.
 #include "../benchmain.h"
 #include "connection/cbesocket.h"
 #include "connection/cfescr.h"
@@ -13,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -151,10 +154,78 @@ void BM_LoopbackCopyFloor(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * streamSize);
 }
 
+// Two loopback hops with a plain thread between them, reading and writing
+// as the relay's back end does, without the connection, its log lines or
+// its plug-in.
+struct PlainRelay
+{
+    QTcpServer entry;
+    QTcpServer exit;
+    QTcpSocket writer;
+    std::unique_ptr<QTcpSocket> reader;
+    QThread thread;
+    QTcpSocket *in = nullptr;
+    QTcpSocket *out = nullptr;
+
+    bool setUp()
+    {
+        if (!entry.listen(QHostAddress::LocalHost) || !exit.listen(QHostAddress::LocalHost))
+            return false;
+        writer.connectToHost(QHostAddress::LocalHost, entry.serverPort());
+        if (!writer.waitForConnected(5000) || !entry.waitForNewConnection(5000))
+            return false;
+        in = entry.nextPendingConnection();
+        in->setParent(nullptr);
+        out = new QTcpSocket;
+        out->connectToHost(QHostAddress::LocalHost, exit.serverPort());
+        if (!out->waitForConnected(5000) || !exit.waitForNewConnection(5000))
+            return false;
+        reader.reset(exit.nextPendingConnection());
+        out->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        in->moveToThread(&thread);
+        out->moveToThread(&thread);
+        QObject::connect(in, &QTcpSocket::readyRead, in, [this] {
+            char piece[8192];
+            qint64 count;
+            while ((count = in->read(piece, sizeof piece)) > 0) {
+                out->write(piece, count);
+                out->flush();
+            }
+        });
+        thread.start();
+        return true;
+    }
+    ~PlainRelay()
+    {
+        thread.quit();
+        thread.wait();
+        delete in;
+        delete out;
+    }
+};
+
+void BM_TwoHopRelayFloor(benchmark::State &state)
+{
+    PlainRelay relay;
+    if (!relay.setUp()) {
+        state.SkipWithError("No loopback connection.");
+        return;
+    }
+    const QByteArray chunk = chunkOf(64 * 1024);
+    for (auto _ : state) {
+        if (!pump(relay.writer, *relay.reader, chunk)) {
+            state.SkipWithError("The stream did not arrive.");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * streamSize);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReportRelay)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopbackCopyFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoHopRelayFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
