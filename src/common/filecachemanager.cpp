@@ -103,6 +103,11 @@ bool FileCacheManager::noLinkFromFolderTo(const QString &folder) const
 
 QString FileCacheManager::cachePath(const QString &name) const
 {
+    return cachePath(name, nullptr);
+}
+
+QString FileCacheManager::cachePath(const QString &name, QFileInfo *file) const
+{
     const QString relative = cacheRelativePath(name);
     if (relative.isEmpty())
         return {};
@@ -110,9 +115,13 @@ QString FileCacheManager::cachePath(const QString &name) const
     const QString path = QDir::cleanPath(m_folder + QLatin1Char('/') + relative);
     // A link inside the folder must not lead a name out of it: the nearest
     // existing ancestor has to resolve inside, and the file is no link.
-    if (QFileInfo(path).isSymLink())
+    // The file's one lstat also answers what the caller asks of it next.
+    const QFileInfo info(path);
+    if (info.isSymLink())
         return {};
-    const QString parent = QFileInfo(path).path();
+    if (file)
+        *file = info;
+    const QString parent = info.path();
     // The folders from the cache folder down are almost always plain folders
     // (or not there yet): then every ancestor is inside as written, without
     // resolving a whole path for every name.
@@ -131,10 +140,10 @@ QFileInfo FileCacheManager::cachedFileInfo(const QString &name)
 {
     if (!m_enabled)
         return {};
-    const QString path = cachePath(name);
+    QFileInfo info;
+    const QString path = cachePath(name, &info);
     if (path.isEmpty())
         return {};
-    QFileInfo info(path);
     if (!isReadableFile(info))
         return {};
     touch(path, nowSeconds());

@@ -62,6 +62,8 @@ signals:
     void allImageFontLookupEnded(int connection);
 
 private:
+    // As cachePath; file, when given, gets the file's information (no link).
+    QString cachePath(const QString &name, QFileInfo *file) const;
     // No link on the way from the cache folder (itself included) down to
     // the folder given, which lies at or below it.
     bool noLinkFromFolderTo(const QString &folder) const;

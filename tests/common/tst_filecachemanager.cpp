@@ -37,6 +37,7 @@ private slots:
     void namesStayInside_data();
     void namesStayInside();
     void writeFailure();
+    void lookupAnswersWhatIsThereNow();
     void disabled();
     void startupScanAndGrace();
     void lookupRefreshesEntry();
@@ -195,6 +196,35 @@ void TestFileCacheManager::writeFailure()
     QCOMPARE(cache.storeFile("plain/inner.png", "data"), int(FileCacheManager::WriteFailed));
     QCOMPARE(cache.fileCount(), 1);
     QCOMPARE(cache.totalSize(), 1);
+}
+
+// Each look-up answers from the file as it is at that moment: a copy
+// rewritten, replaced by a folder or by a link after an earlier look-up.
+void TestFileCacheManager::lookupAnswersWhatIsThereNow()
+{
+    QTemporaryDir dir;
+    FileCacheManager cache(dir.filePath("cache"));
+    QCOMPARE(cache.storeFileWithTime("sub/a.bin", 3, 1700000000, "abc"),
+             int(FileCacheManager::Stored));
+    QFileInfo info = cache.cachedFileInfo("sub/a.bin");
+    QVERIFY(info.isFile());
+    QCOMPARE(info.size(), 3);
+    QCOMPARE(info.lastModified().toSecsSinceEpoch(), 1700000000);
+
+    const QString path = cache.cachePath("sub/a.bin");
+    plantFile(path, "abcde", 0);
+    info = cache.cachedFileInfo("sub/a.bin");
+    QCOMPARE(info.size(), 5);
+    QVERIFY(info.lastModified().toSecsSinceEpoch() > 1700000000);
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
+
+    QVERIFY(QDir(path).removeRecursively());
+    plantFile(dir.filePath("outside.bin"), "out", 0);
+    QVERIFY(QFile::link(dir.filePath("outside.bin"), path));
+    QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
 }
 
 void TestFileCacheManager::disabled()

@@ -126,6 +126,8 @@ private slots:
     void requestDuringResolveFollows();
     void scrolledMatrixCell();
     void cachedCopyShownThenConfirmed();
+    void referenceNeedsCopysSizeAndTime_data();
+    void referenceNeedsCopysSizeAndTime();
     void oldRuntimeComparesContent();
     void deferredDecoding();
     void windowIconFromRuntimeFile();
@@ -406,6 +408,49 @@ void TestImageRequests::cachedCopyShownThenConfirmed()
     QVERIFY(third->deliveries.first().startsWith(QStringLiteral("pixmap __VM__/a.png")));
     QCOMPARE(factory()->pendingNameCount(), 0);
     QCOMPARE(asks(), 2);
+}
+
+// A reference names the size and the time of the runtime's file: only a
+// cached copy with both is taken without asking; any other is shown at once
+// while the runtime is asked.
+void TestImageRequests::referenceNeedsCopysSizeAndTime_data()
+{
+    QTest::addColumn<qint64>("sizeOff");
+    QTest::addColumn<qint64>("timeOff");
+    QTest::addColumn<int>("newAsks");
+    QTest::newRow("both match") << qint64(0) << qint64(0) << 0;
+    QTest::newRow("a second later") << qint64(0) << qint64(1) << 1;
+    QTest::newRow("a second earlier") << qint64(0) << qint64(-1) << 1;
+    QTest::newRow("one byte more") << qint64(1) << qint64(0) << 1;
+}
+
+void TestImageRequests::referenceNeedsCopysSizeAndTime()
+{
+    QFETCH(qint64, sizeOff);
+    QFETCH(qint64, timeOff);
+    QFETCH(int, newAsks);
+    startPeer();
+    ImageNode *first = node(10);
+    factory()->requestPixmap(NodePointer(first), QStringLiteral("b.png"), true, false);
+    QTRY_COMPARE(first->deliveries.size(), 2);
+    QTRY_COMPARE(factory()->pendingNameCount(), 0);
+    const int before = asks();
+
+    const QFileInfo file(m_runtime.filePath(QStringLiteral("b.png")));
+    const QString reference = QStringLiteral("__VM__/b.png?s=%1&t=%2")
+                                  .arg(file.size() + sizeOff)
+                                  .arg(file.lastModified().toSecsSinceEpoch() + timeOff);
+    ImageNode *second = node(11);
+    factory()->requestPixmap(NodePointer(second), reference, true, false);
+    QVERIFY(!second->deliveries.isEmpty());
+    // The cached copy, at once, whatever comes next.
+    const QString shown = second->deliveries.first();
+    QVERIFY2(shown.startsWith(QStringLiteral("pixmap %1 ").arg(reference)) &&
+                 shown.endsWith(QLatin1String(" 7")),
+             qPrintable(shown));
+    QTRY_COMPARE_WITH_TIMEOUT(asks(), before + newAsks, 10000);
+    QTRY_COMPARE(factory()->pendingNameCount(), 0);
+    QCOMPARE(asks(), before + newAsks);
 }
 
 // Below 3.2 the runtime tells no size and time: the cache compares the

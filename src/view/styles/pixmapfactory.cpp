@@ -22,7 +22,12 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include <cerrno>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +67,37 @@ QString typeText(int value)
 bool isRemoved(const NodePointer &node)
 {
     return !node || node->flags().removed;
+}
+
+// Reads a cached copy whole through one descriptor; its time comes from the
+// same fstat (QFile and a stat of the name asked the system four times).
+bool readFile(const QString &path, QByteArray &data, qint64 *modified)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    *modified = qint64(status.st_mtime);
+    // One byte more than the size, so that the end shows in one read.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (count > 0)
+            got += count;
+        else if (count == 0 || errno != EINTR)
+            break; // as QFile::readAll: what was read before an error
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    data = std::move(bytes);
+    return true;
 }
 
 int imageCount(const QByteArray &data)
@@ -514,14 +550,13 @@ bool PixMapFactory::readCachedCopy(PixMapData &request, QByteArray &data)
     const QFileInfo copy = cache->cachedFileInfo(key);
     if (copy.filePath().isEmpty())
         return false;
-    QFile file(copy.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    qint64 modified = -1;
+    if (!readFile(copy.filePath(), data, &modified))
         return false;
-    data = file.readAll();
     request.cacheInfo = PixMapData::USE_CACHED_DATA;
     request.cacheFile = copy;
     request.imageFileSize = int(data.size());
-    if (reference && copy.size() == size && hasModificationTime(copy, time)) {
+    if (reference && copy.size() == size && modified == time) {
         request.dotdot = false;
         request.FTready = true;
         request.FT2hit = true;
