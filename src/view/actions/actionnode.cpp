@@ -80,7 +80,9 @@ void ActionNode::createActionView()
     QString size;
     if (sizeSource)
         sizeSource->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
-    auto *button = new WButton(label, strip, qaObjectName(), owner, NodePointer(this), size,
+    // Made where the strip places it: moving it there later costs a reparenting.
+    QWidget *parent = strip->buttonContainer() ? strip->buttonContainer() : strip;
+    auto *button = new WButton(label, parent, qaObjectName(), owner, NodePointer(this), size,
                                strip->textAlignment());
     connect(strip, &WActionFrameWidget::textAlignmentChanged, button,
             &WPushButton::setTextAlignment);

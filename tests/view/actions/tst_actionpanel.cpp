@@ -30,6 +30,8 @@ private slots:
     void initTestCase();
     void ownerSwitchDropsTheOldButtonsFirst();
     void buttonsStandInTreeOrder();
+    void buttonsKeepTheirAccessibleTexts_data();
+    void buttonsKeepTheirAccessibleTexts();
     void returnActionIsTheDefaultButton();
     void inactiveDialogLetsGo();
     void removedOwnerIsReleased();
@@ -139,6 +141,56 @@ void TestActionPanel::buttonsStandInTreeOrder()
     panel->on_dockLocationChanged(Qt::BottomDockWidgetArea);
     QCOMPARE(PanelApp::buttonOrder(panel), expected);
     QVERIFY(!panel->isVertical());
+}
+
+void TestActionPanel::buttonsKeepTheirAccessibleTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("name only") << QString() << QString() << "a1"
+                               << " ";
+    QTest::newRow("text") << "Accept" << QString() << "Accept"
+                          << " ";
+    QTest::newRow("text and comment") << "Accept"
+                                      << "Takes the row"
+                                      << "Accept"
+                                      << "Takes the row";
+}
+
+// The button is made in the strip's container and keeps the texts assistive
+// tools read.
+void TestActionPanel::buttonsKeepTheirAccessibleTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, comment);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    const NodePointer dialog = app.dialog(NodePointer(window), 2);
+    QList<QPair<const char *, QString>> attributes{{aui::attr::name, QStringLiteral("a1")},
+                                                   {aui::attr::active, QStringLiteral("1")}};
+    if (!text.isNull())
+        attributes.append({aui::attr::text, text});
+    if (!comment.isNull())
+        attributes.append({aui::attr::comment, comment});
+    const NodePointer action = app.make(dialog, 3, u"Action", attributes);
+    PanelApp::build(dialog);
+    app.refresh();
+    WActionFrameWidget *panel = PanelApp::strip(window);
+    QWidget *button = action->widget();
+    QVERIFY(button);
+    QCOMPARE(button->parentWidget(), panel->buttonContainer());
+    QVERIFY(!button->isHidden());
+    QCOMPARE(PanelApp::buttonOrder(panel), QStringList({"a1"}));
+    QCOMPARE(button->accessibleName(), name);
+    QCOMPARE(button->accessibleDescription(), description);
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    QVERIFY(button->isVisible());
+    QVERIFY(button->width() > 0 && button->height() > 0);
 }
 
 void TestActionPanel::returnActionIsTheDefaultButton()
