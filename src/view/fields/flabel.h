@@ -24,6 +24,7 @@ public:
     void afterUpdateDone() override;
     int frameWidth() const override;
     void updateAlignment() const override;
+    bool paletteInOneStep() const override { return true; }
 
 public slots:
     void copyToClipboard() const override;

@@ -522,21 +522,31 @@ void FWidget::doApplyColor(const QColor &foreground, const QColor &background) c
     if (!w)
         return;
     const bool currentActive = m_formElement && m_formElement->focusRequested() && m_active != 0;
+    bool backgroundSet = false;
     if (!currentActive) {
         QPalette palette = inheritsParentPalette() ? QPalette() : QApplication::palette(w);
         palette.setColor(QPalette::Disabled, QPalette::Text,
                          palette.color(QPalette::Inactive, QPalette::Text));
-        w->setPalette(palette);
         const Node *reference = referenceNode();
         const QWidget *parent = w->parentWidget();
-        if (reference && !reference->transparentByDefault() && parent &&
-            parent->palette().color(w->backgroundRole()).alpha() == 0)
-            resetBackgroundColor(w);
-        if (isArrayCell() && m_lineEdit)
-            m_lineEdit->setPalette(QPalette());
+        const bool resetBackground = reference && !reference->transparentByDefault() && parent &&
+                                     parent->palette().color(w->backgroundRole()).alpha() == 0;
+        if (!resetBackground && !isArrayCell() && background.isValid() && paletteInOneStep()) {
+            // The background goes on the fresh palette before it is set:
+            // one palette change for the widget, not two, to the same end.
+            ::setBackgroundColor(w, background, &palette);
+            backgroundSet = true;
+        } else {
+            w->setPalette(palette);
+            if (resetBackground)
+                resetBackgroundColor(w);
+            if (isArrayCell() && m_lineEdit)
+                m_lineEdit->setPalette(QPalette());
+        }
     }
     if (background.isValid()) {
-        const_cast<FWidget *>(this)->setBackgroundColor(background);
+        if (!backgroundSet)
+            const_cast<FWidget *>(this)->setBackgroundColor(background);
     } else if (isArrayCell() && w->parentWidget()) {
         const QWidget *parent = w->parentWidget();
         const_cast<FWidget *>(this)->setBackgroundColor(parent->palette().color(
@@ -574,6 +584,11 @@ QColor FWidget::defaultHighlightedTextColor() const
 bool FWidget::inheritsParentPalette() const
 {
     return true;
+}
+
+bool FWidget::paletteInOneStep() const
+{
+    return false;
 }
 
 // --- font, sizes, alignment ---

@@ -66,6 +66,10 @@ public:
     virtual void doApplyColor(const QColor &foreground, const QColor &background) const;
     virtual void afterUpdateDone();
     virtual bool inheritsParentPalette() const;
+    // True where the background colour may go on widget()'s fresh palette
+    // before it is set (setBackgroundColor colours widget() alone and the
+    // widget does nothing of its own on a palette change).
+    virtual bool paletteInOneStep() const;
     virtual void applyCursor();
     virtual void setInsertMode(bool on);
     virtual bool handleNavigationKey(QKeyEvent *event);

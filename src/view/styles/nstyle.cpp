@@ -54,11 +54,15 @@ void NStyle::childCreated(const NodePointer &child)
     StyleRegistry *registry = view() ? view()->styleRegistry() : nullptr;
     const QString &value = child->getValue();
     if (!value.isNull()) {
-        if (!m_attributes)
-            m_attributes = std::make_unique<QHash<int, QString>>();
-        m_attributes->insert(id, value);
-        if (id >= 0 && id < int(m_defined.size()) * 64)
-            m_defined[size_t(id / 64)] |= quint64(1) << (id % 64);
+        if (id >= 0 && id < MaxAttributeId) {
+            quint8 &slot = m_slots[size_t(id)];
+            if (slot == NoSlot) {
+                slot = quint8(m_values.size());
+                m_values.append(value);
+            } else {
+                m_values[slot] = value;
+            }
+        }
         // Answers cached since the style was filed would miss this value.
         if (m_registered && registry)
             registry->styleAttributesChanged();
@@ -71,8 +75,8 @@ void NStyle::removing()
 {
     if (View *owner = view(); owner && owner->styleRegistry())
         owner->styleRegistry()->removeStyle(Shared<NStyle>(this));
-    m_attributes.reset();
-    m_defined = {};
+    m_values.clear();
+    m_slots = emptySlots();
     AuiStyle::removing();
 }
 

@@ -5,10 +5,10 @@
 
 #include "view/aui/auistyle.h"
 
-#include <QHash>
+#include <QList>
+#include <QString>
 
 #include <array>
-#include <memory>
 
 class NStyle : public AuiStyle
 {
@@ -33,21 +33,27 @@ public:
     // The style's value of a style attribute; null when it has none.
     const QString *value(int id) const
     {
-        // Most look-ups ask for an attribute the style does not set: one
-        // bit answers them.
-        if (id < 0 || id >= int(m_defined.size()) * 64 ||
-            !(m_defined[size_t(id / 64)] & (quint64(1) << (id % 64))))
+        if (id < 0 || id >= MaxAttributeId || m_slots[size_t(id)] == NoSlot)
             return nullptr;
-        const auto it = m_attributes->constFind(id);
-        return it == m_attributes->constEnd() ? nullptr : &*it;
+        return &m_values.at(m_slots[size_t(id)]);
     }
 
 private:
     QString m_element;
     QString m_className;
     int m_stateMask = 0;
-    std::unique_ptr<QHash<int, QString>> m_attributes;
-    // A bit per attribute id held in m_attributes.
-    std::array<quint64, 2> m_defined{};
+    static constexpr int MaxAttributeId = 128;
+    static constexpr quint8 NoSlot = 0xff;
+
+    // The values in the order their ids were first given, and per id the
+    // index of its value: a look-up is one array read.
+    QList<QString> m_values;
+    std::array<quint8, MaxAttributeId> m_slots = emptySlots();
+    static constexpr std::array<quint8, MaxAttributeId> emptySlots()
+    {
+        std::array<quint8, MaxAttributeId> result{};
+        result.fill(NoSlot);
+        return result;
+    }
     bool m_registered = false;
 };

@@ -300,6 +300,7 @@ void StyleRegistry::dropCache() const
 {
     m_cache.reset();
     m_universalCache.reset();
+    m_searchOrders.reset();
 }
 
 QString StyleRegistry::lookup(int attribute, const char *tag, const char *styleNames, int state,
@@ -371,29 +372,27 @@ QString StyleRegistry::lookupUncached(int attribute, const char *tag, const char
     *matchedState = -1;
     if (definitionCount(attribute) < 1)
         return QString();
-    if (styleNames) {
-        // The names stay in the runtime's character set, as the table keys
-        // are: a blank never occurs inside a multi-byte character of it.
-        const char *part = styleNames;
-        for (const char *p = styleNames;; ++p) {
-            if (*p != ' ' && *p != '\0')
-                continue;
-            if (p > part) {
-                const QByteArray className = QByteArray::fromRawData(part, p - part);
-                QString value = lookupByClass(attribute, tag, className, state, matchedState);
-                if (!value.isNull())
-                    return value;
-            }
-            if (*p == '\0')
-                break;
-            part = p + 1;
+    // The classes in their order of writing, each as lookupByClass walks
+    // it, then the element's own styles.
+    const SearchOrder &order = searchOrder(tag, styleNames);
+    for (const auto &[elementClass, classList] : order.classes) {
+        int best = -1;
+        const NStyle *candidate = nullptr;
+        bool exact = false;
+        QString value =
+            walkClassList(elementClass, attribute, state, best, candidate, matchedState, exact);
+        if (exact)
+            return value;
+        value = walkClassList(classList, attribute, state, best, candidate, matchedState, exact);
+        if (exact)
+            return value;
+        if (candidate) {
+            *matchedState = best;
+            return *candidate->value(attribute);
         }
     }
-    if (!tag)
-        return QString();
-    const auto found = m_stylesByElement.constFind(QByteArray::fromRawData(tag, qstrlen(tag)));
-    if (found != m_stylesByElement.constEnd()) {
-        for (const Shared<NStyle> &style : *found) {
+    if (order.element) {
+        for (const Shared<NStyle> &style : *order.element) {
             if (!contains(style->stateMask(), state))
                 continue;
             if (const QString *value = style->value(attribute)) {
@@ -406,6 +405,69 @@ QString StyleRegistry::lookupUncached(int attribute, const char *tag, const char
     return QString();
 }
 
+const StyleRegistry::StyleList *StyleRegistry::elementClassList(const char *tag,
+                                                                const QByteArray &className) const
+{
+    if (!tag || !*tag)
+        return nullptr;
+    // "tag.class" on the stack: a look-up must not allocate.
+    const qsizetype tagLength = qsizetype(qstrlen(tag));
+    QVarLengthArray<char, 128> text(tagLength + 1 + className.size());
+    std::copy_n(tag, tagLength, text.data());
+    text[tagLength] = '.';
+    std::copy_n(className.constData(), className.size(), text.data() + tagLength + 1);
+    const auto found =
+        m_stylesByElementClass.constFind(QByteArray::fromRawData(text.constData(), text.size()));
+    return found != m_stylesByElementClass.constEnd() ? &*found : nullptr;
+}
+
+const StyleRegistry::SearchOrder &StyleRegistry::searchOrder(const char *tag,
+                                                             const char *styleNames) const
+{
+    if (!m_searchOrders || m_searchOrders->size() > CacheLimit)
+        m_searchOrders = std::make_unique<QHash<QByteArray, SearchOrder>>();
+    // "tag\0names": a null tag finds what an empty one does (no table key
+    // is empty), and null names what empty ones do.
+    const qsizetype tagLength = tag ? qsizetype(qstrlen(tag)) : 0;
+    const qsizetype namesLength = styleNames ? qsizetype(qstrlen(styleNames)) : 0;
+    QVarLengthArray<char, 128> text(tagLength + 1 + namesLength);
+    std::copy_n(tag ? tag : "", tagLength, text.data());
+    text[tagLength] = '\0';
+    std::copy_n(styleNames ? styleNames : "", namesLength, text.data() + tagLength + 1);
+    const QByteArray key = QByteArray::fromRawData(text.constData(), text.size());
+    if (const auto it = m_searchOrders->constFind(key); it != m_searchOrders->constEnd())
+        return *it;
+
+    SearchOrder order;
+    if (styleNames) {
+        // The names stay in the runtime's character set, as the table keys
+        // are: a blank never occurs inside a multi-byte character of it.
+        const char *part = styleNames;
+        for (const char *p = styleNames;; ++p) {
+            if (*p != ' ' && *p != '\0')
+                continue;
+            if (p > part) {
+                const QByteArray className = QByteArray::fromRawData(part, p - part);
+                const auto byClass = m_stylesByClass.constFind(className);
+                const StyleList *classList =
+                    byClass != m_stylesByClass.constEnd() ? &*byClass : nullptr;
+                const StyleList *elementClass = elementClassList(tag, className);
+                if (elementClass || classList)
+                    order.classes.append({elementClass, classList});
+            }
+            if (*p == '\0')
+                break;
+            part = p + 1;
+        }
+    }
+    if (tag) {
+        const auto found = m_stylesByElement.constFind(QByteArray::fromRawData(tag, tagLength));
+        if (found != m_stylesByElement.constEnd())
+            order.element = &*found;
+    }
+    return *m_searchOrders->insert(QByteArray(key.constData(), key.size()), order);
+}
+
 // One list of the class lookup: an exact state returns at once; otherwise the
 // largest contained mask below 256 beyond best becomes the candidate.
 QString StyleRegistry::walkClassList(const StyleList *list, int attribute, int state, int &best,
@@ -414,19 +476,21 @@ QString StyleRegistry::walkClassList(const StyleList *list, int attribute, int s
     if (!list)
         return QString();
     for (const Shared<NStyle> &style : *list) {
+        // The mask first: a style that could not win needs no value.
+        const int mask = style->stateMask();
+        const bool equal = mask == state;
+        if (!equal && !(mask < 256 && mask > best && contains(mask, state)))
+            continue;
         const QString *value = style->value(attribute);
         if (!value)
             continue;
-        const int mask = style->stateMask();
-        if (mask == state) {
+        if (equal) {
             *matchedState = mask;
             exact = true;
             return *value;
         }
-        if (mask < 256 && contains(mask, state) && mask > best) {
-            candidate = style.get();
-            best = mask;
-        }
+        candidate = style.get();
+        best = mask;
     }
     return QString();
 }
@@ -443,18 +507,9 @@ QString StyleRegistry::lookupByClass(int attribute, const char *tag, const QByte
     bool exact = false;
     if (className.isEmpty())
         return QString();
-    if (tag && *tag) {
-        // "tag.class" on the stack: a look-up must not allocate.
-        const qsizetype tagLength = qsizetype(qstrlen(tag));
-        QVarLengthArray<char, 128> text(tagLength + 1 + className.size());
-        std::copy_n(tag, tagLength, text.data());
-        text[tagLength] = '.';
-        std::copy_n(className.constData(), className.size(), text.data() + tagLength + 1);
-        const auto found = m_stylesByElementClass.constFind(
-            QByteArray::fromRawData(text.constData(), text.size()));
+    if (const StyleList *elementClass = elementClassList(tag, className)) {
         const QString value =
-            walkClassList(found != m_stylesByElementClass.constEnd() ? &*found : nullptr, attribute,
-                          state, best, candidate, matchedState, exact);
+            walkClassList(elementClass, attribute, state, best, candidate, matchedState, exact);
         if (exact)
             return value;
     }

@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The style attributes by their process-wide ids, 0 to 115.
 namespace StyleAttribute {
@@ -208,6 +210,9 @@ public:
     // Cached apart from lookup()'s answers.
     QString lookupUniversal(int attribute, int state, int *matchedState = nullptr) const;
     int universalCacheSize() const { return m_universalCache ? int(m_universalCache->size()) : 0; }
+    // How many (tag, style names) pairs have their lists looked up in
+    // advance; dropped with the cache.
+    int searchOrderCount() const { return m_searchOrders ? int(m_searchOrders->size()) : 0; }
 
     void dropCache() const;
     // Text in the character set of the keys (and of the nodes' style names).
@@ -225,11 +230,22 @@ private:
         QString value;
         int matchedState = -1;
     };
+    // The lists a (tag, style names) question walks, in order: per class
+    // its element-and-class list and its class list, then the element's
+    // list; null where no list exists. Pointers into the tables, which only
+    // addStyle and removeStyle change, and both drop these.
+    struct SearchOrder
+    {
+        QVarLengthArray<std::pair<const StyleList *, const StyleList *>, 2> classes;
+        const StyleList *element = nullptr;
+    };
 
     QByteArray tableKey(const QString &text) const;
     StyleList &listFor(QHash<QByteArray, StyleList> &table, const QString &key);
     static void insertSorted(StyleList &list, const Shared<NStyle> &style);
     QString lookupUniversalUncached(int attribute, int state, int *matchedState) const;
+    const SearchOrder &searchOrder(const char *tag, const char *styleNames) const;
+    const StyleList *elementClassList(const char *tag, const QByteArray &className) const;
     static QString walkClassList(const StyleList *list, int attribute, int state, int &best,
                                  const NStyle *&candidate, int *matchedState, bool &exact);
     QDateTime now() const;
@@ -243,6 +259,7 @@ private:
     // The universal styles' answers by attribute and state; dropped with
     // the cache, not counted in cacheSize().
     mutable std::unique_ptr<QHash<quint64, CacheEntry>> m_universalCache;
+    mutable std::unique_ptr<QHash<QByteArray, SearchOrder>> m_searchOrders;
     mutable QDateTime m_lastCacheDrop;
     mutable int m_quickDropCount = 0;
     mutable bool m_cachingEnabled = true;

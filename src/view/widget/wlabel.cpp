@@ -147,6 +147,12 @@ bool WLabel::measuresWithoutDocument() const
         !pixmap().isNull() || movie() || !picture().isNull())
         return false;
     const QFont own = font();
+    if (m_charactersChecked && own.isCopyOf(m_checkedFont) && content == m_checkedText)
+        return m_charactersInFont;
+    m_checkedText = content;
+    m_checkedFont = own;
+    m_charactersChecked = true;
+    m_charactersInFont = false;
     if (QFontMetricsF(own).leading() != 0)
         return false;
     const QFontMetrics metrics(own);
@@ -169,16 +175,27 @@ bool WLabel::measuresWithoutDocument() const
         if (!metrics.inFont(c))
             return false;
     }
+    m_charactersInFont = true;
     return true;
 }
 
 QSize WLabel::metricsSizeHint() const
 {
-    // As QLabel measures a label without a text control.
-    const QFontMetrics metrics = fontMetrics();
-    const QMargins margins = contentsMargins();
-    const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QFont own = font();
     const QString content = text();
+    const QMargins margins = contentsMargins();
+    const int alignmentFlags = int(alignment());
+    const int frame = frameWidth();
+    const QSize minimum = minimumSize();
+    MetricsMeasure &last = m_measure;
+    if (last.valid && own.isCopyOf(last.font) && content == last.text && margins == last.margins &&
+        alignmentFlags == last.alignment && margin() == last.margin && indent() == last.indent &&
+        frame == last.frameWidth && minimum == last.minimumSize)
+        return last.size;
+
+    // As QLabel measures a label without a text control.
+    const QFontMetrics metrics(own);
+    const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     const int align =
         int(QStyle::visualAlignment(content.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
                                     alignment())) |
@@ -186,7 +203,7 @@ QSize WLabel::metricsSizeHint() const
     int hextra = 2 * margin();
     int vextra = hextra;
     int extra = indent();
-    if (extra < 0 && frameWidth())
+    if (extra < 0 && frame)
         extra = metrics.horizontalAdvance(u'x') - margin() * 2;
     if (extra > 0) {
         if (align & (Qt::AlignLeft | Qt::AlignRight))
@@ -194,11 +211,13 @@ QSize WLabel::metricsSizeHint() const
         if (align & (Qt::AlignTop | Qt::AlignBottom))
             vextra += extra;
     }
-    const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - hextra - marginSize.width();
+    const int width = (minimum.width() > 0 ? minimum.width() : 2000) - hextra - marginSize.width();
     const QRect bounds = metrics.boundingRect(
         0, 0, width, 2000, align & ~(Qt::AlignVCenter | Qt::AlignHCenter), content);
-    return (QSize(bounds.width() + hextra, bounds.height() + vextra) + marginSize)
-        .expandedTo(minimumSize());
+    const QSize size =
+        (QSize(bounds.width() + hextra, bounds.height() + vextra) + marginSize).expandedTo(minimum);
+    last = {content, own, margins, alignmentFlags, margin(), indent(), frame, minimum, size, true};
+    return size;
 }
 
 QSize WLabel::minimumSizeHint() const

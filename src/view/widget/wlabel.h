@@ -6,6 +6,7 @@
 #include "view/core/shared.h"
 #include "view/widget/sizefixable.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 
@@ -86,4 +87,29 @@ private:
     QPointer<View> m_view;
     Qt::TextInteractionFlags m_interaction;
     bool m_interactionDeferred = false;
+
+    // The last metrics measure and what it was taken from: a layout asks
+    // for the size and the minimum size of every label, each time the
+    // same until the label changes. Fonts are compared as copies, so a
+    // font that was set again is measured again.
+    struct MetricsMeasure
+    {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int alignment = 0;
+        int margin = 0;
+        int indent = 0;
+        int frameWidth = 0;
+        QSize minimumSize;
+        QSize size;
+        bool valid = false;
+    };
+    mutable MetricsMeasure m_measure;
+    // Whether every character of the text is in the font, for the text and
+    // font it was checked with.
+    mutable QString m_checkedText;
+    mutable QFont m_checkedFont;
+    mutable bool m_charactersInFont = false;
+    mutable bool m_charactersChecked = false;
 };

@@ -106,6 +106,7 @@ private slots:
     void labelMeasuresAsItsTextDocument_data();
     void labelMeasuresAsItsTextDocument();
     void labelFollowsTextAndFontChanges();
+    void labelPaletteIsSetInOneStepToTheSameEnd();
     void labelGetsItsTextControlBeforePainting();
     void removedWhileContextMenuRuns();
     void widgetDeletedBeforeController();
@@ -746,8 +747,52 @@ void TestFields::labelFollowsTextAndFontChanges()
         change(static_cast<QLabel *>(&label));
         return label.sizeHint() == reference.sizeHint();
     };
+    // The size a label measured for the first time gives with the same
+    // settings: what a kept measure must equal.
+    const auto measuredAfresh = [&label] {
+        WLabel fresh(nullptr, QStringLiteral("f"), nullptr);
+        fresh.setInteraction(Qt::TextSelectableByMouse);
+        fresh.setTextFormat(label.textFormat());
+        fresh.setText(label.text());
+        fresh.setFont(label.font());
+        fresh.setAlignment(label.alignment());
+        fresh.setIndent(label.indent());
+        fresh.setMargin(label.margin());
+        fresh.setFrameStyle(label.frameStyle());
+        fresh.setLineWidth(label.lineWidth());
+        fresh.setContentsMargins(label.contentsMargins());
+        fresh.setMinimumSize(label.minimumSize());
+        return fresh.sizeHint();
+    };
+    const auto kept = [&](auto change) {
+        change(static_cast<QLabel *>(&label));
+        return label.sizeHint() == measuredAfresh();
+    };
     QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("Short")); }));
     QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("A much longer caption")); }));
+    QVERIFY(both([](QLabel *l) { l->setTextFormat(Qt::PlainText); }));
+    QVERIFY(label.measuresWithoutDocument());
+    // Each input of the measure, changed after the label was measured, and
+    // each asked twice: the kept measure is never stale.
+    QVERIFY(both([](QLabel *l) { l->setAlignment(Qt::AlignRight | Qt::AlignBottom); }));
+    QVERIFY(both([](QLabel *l) { l->setIndent(6); }));
+    QVERIFY(both([](QLabel *) {}));
+    QVERIFY(both([](QLabel *l) { l->setIndent(-1); }));
+    QVERIFY(both([](QLabel *l) { l->setFrameStyle(QFrame::Box | QFrame::Plain); }));
+    QVERIFY(both([](QLabel *l) { l->setLineWidth(3); }));
+    QVERIFY(both([](QLabel *l) { l->setContentsMargins(1, 2, 3, 4); }));
+    QVERIFY(kept([](QLabel *l) { l->setMinimumWidth(300); }));
+    QVERIFY(kept([](QLabel *l) { l->setMinimumSize(0, 60); }));
+    QVERIFY(kept([](QLabel *) {}));
+    reference.setMinimumSize(0, 60);
+    QVERIFY(both([](QLabel *l) { l->setMinimumSize(0, 0); }));
+    QVERIFY(both([](QLabel *l) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }));
+    QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("A much longer caption!")); }));
+    QVERIFY(both([](QLabel *) {}));
     QVERIFY(both([](QLabel *l) {
         QFont font = l->font();
         font.setPixelSize(23);
@@ -758,6 +803,54 @@ void TestFields::labelFollowsTextAndFontChanges()
     QVERIFY(both([](QLabel *l) { l->setText(QStringLiteral("plain again")); }));
     QVERIFY(both([](QLabel *l) { l->setWordWrap(true); }));
     QCOMPARE(label.heightForWidth(40), reference.heightForWidth(40));
+}
+
+// A label's colours go on its palette in one step; the palette, its resolve
+// mask and the widget's flags are those of the two steps (fresh palette,
+// then background) the other fields take, under a plain parent and under one
+// with colours of its own, and they follow a later change of the parent.
+void TestFields::labelPaletteIsSetInOneStepToTheSameEnd()
+{
+    for (const bool colouredParent : {false, true}) {
+        FieldApp app("{Label 4 {{text \"Name\"}} {}} {Label 5 {{text \"Other\"}{posY \"1\"}} {}}");
+        for (const int id : {4, 5}) {
+            auto *standalone = dynamic_cast<NLabel *>(app.node(id).get());
+            FLabel *field = standalone ? standalone->controller() : nullptr;
+            QVERIFY(field);
+            WLabel *label = field->label();
+            QWidget *parent = label->parentWidget();
+            QVERIFY(parent);
+            if (colouredParent) {
+                QPalette coloured = parent->palette();
+                coloured.setColor(QPalette::WindowText, Qt::darkRed);
+                coloured.setColor(QPalette::Disabled, QPalette::Text, Qt::green);
+                parent->setPalette(coloured);
+                // The label's colours are set afresh under the new parent.
+                app.node(id)->applyStyle(nullptr);
+            }
+            QLabel twin(parent);
+            QPalette fresh;
+            fresh.setColor(QPalette::Disabled, QPalette::Text,
+                           fresh.color(QPalette::Inactive, QPalette::Text));
+            twin.setPalette(fresh);
+            QPalette second = twin.palette();
+            for (const QPalette::ColorRole role :
+                 {twin.backgroundRole(), QPalette::Window, QPalette::Base})
+                second.setBrush(role, QColor(0, 0, 0, 0));
+            twin.setAutoFillBackground(false);
+            twin.setPalette(second);
+            QVERIFY(label->palette() == twin.palette());
+            QCOMPARE(label->palette().resolveMask(), twin.palette().resolveMask());
+            QCOMPARE(label->testAttribute(Qt::WA_SetPalette),
+                     twin.testAttribute(Qt::WA_SetPalette));
+            QCOMPARE(label->autoFillBackground(), twin.autoFillBackground());
+            QPalette later = parent->palette();
+            later.setColor(QPalette::Text, Qt::magenta);
+            parent->setPalette(later);
+            QVERIFY(label->palette() == twin.palette());
+            QCOMPARE(label->palette().resolveMask(), twin.palette().resolveMask());
+        }
+    }
 }
 
 // A selectable plain label gets its text control (Qt's document) when it

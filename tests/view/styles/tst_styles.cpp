@@ -56,6 +56,7 @@ private slots:
     void classKeyOfAnyLengthFindsItsStyle();
     void attributeArrivingAfterALookupIsSeen();
     void universalAnswersFollowTheirStyles();
+    void searchOrdersFollowTheirStyles();
     void nonAsciiClassMatchesInTheRuntimesCharacterSet_data();
     void nonAsciiClassMatchesInTheRuntimesCharacterSet();
 
@@ -456,6 +457,61 @@ void TestStyles::universalAnswersFollowTheirStyles()
     QCOMPARE(answer(registry->lookupUniversal(StyleAttribute::fontSize, 0), -1),
              QStringLiteral("null@-1"));
     QCOMPARE(registry->universalCacheSize(), 0);
+}
+
+// The lists a question of one tag and style names walks are found once and
+// kept until the styles change: styles filed after a question (new lists,
+// the tables growing), attributes arriving late and styles removed all show
+// in the next computed answer.
+void TestStyles::searchOrdersFollowTheirStyles()
+{
+    Styles fixture;
+    StyleRegistry *registry = fixture.registry();
+    const int id = StyleAttribute::textColor;
+    const auto ask = [&](const char *tag, const char *names, int state) {
+        int matched = -2;
+        const QString value = registry->lookupUncached(id, tag, names, state, &matched);
+        return answer(value, matched);
+    };
+    fixture.add(QStringLiteral("Label textColor=gray"));
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("null@-1"));
+    QCOMPARE(registry->searchOrderCount(), 1);
+    const NodePointer element = fixture.add(QStringLiteral("Edit textColor=red"));
+    QCOMPARE(registry->searchOrderCount(), 0);
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("red@0"));
+    const NodePointer classB = fixture.add(QStringLiteral(".b:input textColor=blue"));
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("blue@16"));
+    // Two hundred new lists: the tables grow and move the lists they hold.
+    for (int i = 0; i < 200; ++i)
+        fixture.add(QStringLiteral("E%1.c%1 textColor=x%1").arg(i));
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("blue@16"));
+    QCOMPARE(ask("E7", "c7", 0), QStringLiteral("x7@0"));
+    // The first class that gives the attribute wins, whatever its mask.
+    const NodePointer classA = fixture.add(QStringLiteral("Edit.a"));
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("blue@16"));
+    fixture.addAttribute(classA, QStringLiteral("textColor"), QStringLiteral("green"));
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("green@0"));
+    QCOMPARE(ask("Edit", "b a", 17), QStringLiteral("blue@16"));
+    classA->removeFromTree();
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("blue@16"));
+    classB->removeFromTree();
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("red@0"));
+    element->removeFromTree();
+    QCOMPARE(ask("Edit", "a b", 17), QStringLiteral("null@-1"));
+
+    // A null tag asks as an empty one does, null names as empty ones.
+    fixture.add(QStringLiteral(".n textColor=navy"));
+    QCOMPARE(ask(nullptr, "n", 0), QStringLiteral("navy@0"));
+    QCOMPARE(ask("", "n", 0), QStringLiteral("navy@0"));
+    QCOMPARE(ask("Label", nullptr, 0), QStringLiteral("gray@0"));
+    QCOMPARE(ask("Label", "", 0), QStringLiteral("gray@0"));
+    QCOMPARE(ask(nullptr, nullptr, 0), QStringLiteral("null@-1"));
+
+    // Dropped whole past the cache's limit.
+    for (int i = 0; i < 1100; ++i)
+        ask("Label", QByteArray::number(i).constData(), 0);
+    QVERIFY(registry->searchOrderCount() <= StyleRegistry::CacheLimit + 1);
+    QCOMPARE(ask("Label", "n", 0), QStringLiteral("navy@0"));
 }
 
 void TestStyles::nonAsciiClassMatchesInTheRuntimesCharacterSet_data()
