@@ -10,6 +10,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"
 #include "view/core/view.h"
+#include "view/tables/ntreeitem.h"
 
 #include <QCoreApplication>
 #include <limits>
@@ -268,15 +269,36 @@ bool AuiMessageParser::parseOrderSet()
         } else if (operation == kRemove || operation == kRemoveLong) {
             if (!readId(&id))
                 return false;
-            const NodePointer node = m_view->nodeById(id);
-            if (!node)
-                return false;
-            if (id == 0) {
-                // The root stays; the session ends after this set.
-                m_stopSeen = true;
-            } else {
-                node->invalidateWindowLayout();
-                node->removeFromTree();
+            // The removals that follow at once are taken with this one, so
+            // that sibling rows of a tree leave in one step. Each goes in its
+            // turn as before; the position stays after the last id taken.
+            QList<int> ids{id};
+            for (;;) {
+                const int mark = m_pos;
+                int next = 0;
+                if (nextToken() == CloseBrace && nextToken() == OpenBrace && nextToken() == Word &&
+                    (m_word == kRemove || m_word == kRemoveLong) && readId(&next)) {
+                    ids.append(next);
+                    continue;
+                }
+                m_pos = mark;
+                break;
+            }
+            for (int i = 0; i < ids.size();) {
+                const NodePointer node = m_view->nodeById(ids.at(i));
+                if (!node)
+                    return false;
+                if (ids.at(i) == 0) {
+                    // The root stays; the session ends after this set.
+                    m_stopSeen = true;
+                    ++i;
+                } else if (node->tag() == aui::tag::TreeItem) {
+                    i += static_cast<NTreeItem *>(node.get())->removeWithFollowing(ids, i);
+                } else {
+                    node->invalidateWindowLayout();
+                    node->removeFromTree();
+                    ++i;
+                }
             }
         } else if (operation == kUpdate || operation == kUpdateLong) {
             if (!readId(&id))

@@ -141,6 +141,27 @@ void TestAuiMessageParser::messages_data()
         << QStringLiteral("UserInterface:0(Window:1)")
         << QStringList{QStringLiteral("2.name=<none>"), QStringLiteral("3.text=<none>")} << false
         << false;
+    // Removals that follow each other go one by one: up to an unknown id or
+    // a bad one, the orders after them stay undone.
+    QTest::newRow("removals in a row up to an unknown id")
+        << QStringList{rootOrder, formOrder, QStringLiteral("om 2 {{rn 3}{rn 9}{rn 2}}\n")} << false
+        << QStringLiteral("UserInterface:0(Window:1(Form:2))")
+        << QStringList{QStringLiteral("3.text=<none>"), QStringLiteral("2.name=f")} << true
+        << false;
+    QTest::newRow("removals in a row up to a bad id")
+        << QStringList{rootOrder, formOrder, QStringLiteral("om 2 {{rn 3}{rn x}{rn 2}}\n")} << false
+        << QStringLiteral("UserInterface:0(Window:1(Form:2))")
+        << QStringList{QStringLiteral("3.text=<none>"), QStringLiteral("2.name=f")} << true
+        << false;
+    QTest::newRow("removals in a row, a child after its parent")
+        << QStringList{rootOrder, formOrder, QStringLiteral("om 2 {{rn 2}{rn 3}}\n")} << false
+        << QStringLiteral("UserInterface:0(Window:1)")
+        << QStringList{QStringLiteral("2.name=<none>")} << true << false;
+    QTest::newRow("removals in a row, then 0 and an update")
+        << QStringList{rootOrder, formOrder,
+                       QStringLiteral("om 2 {{rn 3}{removeNode 0}{un 2 {{name \"g\"}}}}\n")}
+        << true << QStringLiteral("UserInterface:0(Window:1(Form:2))")
+        << QStringList{QStringLiteral("2.name=g")} << false << true;
     QTest::newRow("remove 0 keeps the root and stops")
         << QStringList{rootOrder, formOrder, QStringLiteral("om 2 {{rn 0}}\n")} << true << formTree
         << QStringList() << false << true;

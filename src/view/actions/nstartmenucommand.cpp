@@ -172,7 +172,14 @@ void NStartMenuCommand::attributeChanged(const char *name, const QString &value)
 bool NStartMenuCommand::setPixmap(const QPixmap &pixmap, const QString &, bool, Node::pixmapType)
 {
     m_Pixmap = pixmap;
-    setStartMenuEntryIcon(QIcon(pixmap), m_ActionByWindow, m_PopupItem, m_TreeItemByWindow);
+    const QIcon icon(pixmap);
+    for (QAction *action : m_ActionByWindow)
+        if (action)
+            action->setIcon(icon);
+    if (m_PopupItem)
+        m_PopupItem->setIcon(0, icon);
+    for (QTreeWidgetItem *item : m_TreeItemByWindow)
+        item->setIcon(0, icon);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "view/tables/ntreeitem.h"
 
 #include "view/core/auivocabulary.h"
+#include "view/core/view.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
 #include "view/tables/ntable.h"
@@ -209,6 +210,8 @@ void NTreeItem::buildModelItems(bool force)
     if (!strategy || !model || flags().removed)
         return;
     const int row = getRow();
+    // Cells made here are bound to the Values at the row just now.
+    bool bound = false;
     if (m_modelItems.isEmpty()) {
         const int columns = model->columnCount();
         for (int i = 0; i < columns; ++i) {
@@ -216,6 +219,7 @@ void NTreeItem::buildModelItems(bool force)
                 cell->setValue(row >= 0 ? table->valueAt(row, i) : NodePointer());
         }
         force = true;
+        bound = true;
     }
     if (!testItemFlag(rebuild) && !force)
         return;
@@ -226,7 +230,8 @@ void NTreeItem::buildModelItems(bool force)
     for (int i = 0; i < cells.size(); ++i) {
         WTreeItem *cell = cells.at(i);
         // The Value at the row now; a lookup, not a walk of the list.
-        const NodePointer value = row >= 0 ? table->valueAt(row, i) : NodePointer();
+        const NodePointer value =
+            bound ? cell->value() : (row >= 0 ? table->valueAt(row, i) : NodePointer());
         if (cell->value() != value) {
             all = all || !cell->value();
             cell->setValue(value);
@@ -271,6 +276,39 @@ void NTreeItem::removing()
     }
     deleteModelItems();
     AuiTreeItem::removing();
+}
+
+int NTreeItem::removeWithFollowing(const QList<int> &ids, int first)
+{
+    // Following siblings removed in the same order set leave as one row
+    // range: each single removal walks all of the view's persistent indexes.
+    WTreeModel *model = treeModel();
+    const NodePointer &parent = parentNode();
+    View *own = view();
+    QList<NodePointer> run{NodePointer(this)};
+    if (model && parent && own && !testItemFlag(removingItem) && !parentIsFlagged(removingItem)) {
+        const QList<NodePointer> &siblings = parent->childNodes();
+        const int position = indexInParent();
+        while (first + run.size() < ids.size() && position + run.size() < siblings.size()) {
+            const NodePointer &next = siblings.at(position + run.size());
+            if (next->flags().removed || next->tag() != aui::tag::TreeItem ||
+                next->id() != ids.at(first + run.size()) ||
+                own->rawNodeById(next->id()) != next.get())
+                break;
+            run.append(next);
+        }
+    }
+    if (run.size() < 2 || !model->beginRemoveTreeItems(run.first(), int(run.size()))) {
+        invalidateWindowLayout();
+        removeFromTree();
+        return 1;
+    }
+    for (const NodePointer &item : std::as_const(run)) {
+        item->invalidateWindowLayout();
+        item->removeFromTree();
+    }
+    model->endRemoveTreeItems();
+    return int(run.size());
 }
 
 void NTreeItem::releaseView()

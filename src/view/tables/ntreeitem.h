@@ -34,6 +34,10 @@ public:
     ~NTreeItem() override;
 
     void removing() override;
+    // The remove orders ids[first..] of one order set follow each other:
+    // removes this item, ids[first], with the following siblings the next
+    // ids name, and answers how many ids it took (at least 1).
+    int removeWithFollowing(const QList<int> &ids, int first);
     void releaseView() override;
     void setDefaultAttributes() override;
     void attributeChanged(const char *name, const QString &value) override;

@@ -462,6 +462,11 @@ bool WTreeModel::beginRemoveTreeItem(const NodePointer &treeItem, bool notify)
     const int b = shownPosition(treeItem.get());
     const QModelIndex pi = parentIndex(treeItem);
     setItemRow(treeItem, item->getRow(), -1);
+    if (m_rangeRemoval) {
+        // Its row is in the range already begun.
+        setTreeFlag(resyncNeeded, true);
+        return false;
+    }
     if (notify && b >= 0) {
         endPendingChange();
         beginRemoveRows(pi, b, b);
@@ -485,6 +490,38 @@ bool WTreeModel::beginRemoveTreeItem(const NodePointer &treeItem, bool notify)
     }
     setTreeFlag(resyncNeeded, true);
     return notify && b >= 0;
+}
+
+bool WTreeModel::beginRemoveTreeItems(const NodePointer &first, int count)
+{
+    const NodePointer &q = first ? first->parentNode() : NodePointer();
+    if (!m_rootInfo || !q || count < 1 || m_rangeRemoval || m_hidden ||
+        first->tag() != aui::tag::TreeItem)
+        return false;
+    const int b = shownPosition(first.get());
+    if (b < 0 || b + count > shownChildCount(q.get()))
+        return false;
+    // The last children of a collapsed item leave one by one, so that the
+    // item keeps its expand arrow as a single removal does.
+    if (q->tag() == aui::tag::TreeItem && count == int(q->childNodes().size())) {
+        const auto *parentItem = static_cast<const NTreeItem *>(q.get());
+        if (parentItem->getHasChildren() && !parentItem->getExpanded())
+            return false;
+    }
+    endPendingChange();
+    beginRemoveRows(parentIndex(first), b, b + count - 1);
+    m_rangeRemoval = true;
+    return true;
+}
+
+void WTreeModel::endRemoveTreeItems()
+{
+    if (!m_rangeRemoval)
+        return;
+    m_rangeRemoval = false;
+    m_hidden = nullptr;
+    endRemoveRows();
+    scheduleRebuild();
 }
 
 void WTreeModel::endRemoveTreeItem()

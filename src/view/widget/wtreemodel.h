@@ -92,6 +92,11 @@ public:
     void hideUntilInserted(Node *treeItem) { m_hidden = treeItem; }
     bool beginRemoveTreeItem(const NodePointer &treeItem, bool notify);
     void endRemoveTreeItem();
+    // Begins the removal of count sibling rows from first's on as one range;
+    // false (nothing begun) when they must leave one by one. While it runs,
+    // the items' own removals begin nothing.
+    bool beginRemoveTreeItems(const NodePointer &first, int count);
+    void endRemoveTreeItems();
     void showPlaceholder(const NodePointer &treeItem, const QModelIndex &index);
     void hidePlaceholder(const NodePointer &treeItem, const QModelIndex &index);
     void rebuild();
@@ -139,6 +144,8 @@ private:
     QPointer<Node> m_hidden;
     // 1 while a row insertion, 2 while a row removal is begun and not ended.
     int m_pendingChange = 0;
+    // Set between beginRemoveTreeItems and endRemoveTreeItems.
+    bool m_rangeRemoval = false;
     NodePointer m_tableNode;
     NodePointer m_rootInfo;
     int m_rebuildTimer = 0;

@@ -151,6 +151,8 @@ void TestStartMenu::entriesInEveryForm()
         1, QStringLiteral("w1"), {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
     NWindow *treeHost = app.styledWindow(
         2, QStringLiteral("w2"), {{StyleAttribute::startMenuPosition, QStringLiteral("tree")}});
+    NWindow *secondMenuHost = app.styledWindow(
+        3, QStringLiteral("w3"), {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
     const NodePointer menu = app.startMenu();
     const NodePointer file = app.group(menu, 10, QStringLiteral("File"));
     const NodePointer open = app.command(file, 11, QStringLiteral("Open"));
@@ -183,6 +185,23 @@ void TestStartMenu::entriesInEveryForm()
              QStringLiteral("1"));
     QCOMPARE(asCommand(open)->qaAttributeValue(NodePointer(treeHost), QStringLiteral("text")),
              QStringLiteral("Load"));
+
+    // Each menu host has its own entry; an icon reaches every copy.
+    QAction *first = asCommand(open)->actionOf(NodePointer(menuHost));
+    QAction *second = asCommand(open)->actionOf(NodePointer(secondMenuHost));
+    QVERIFY(first && second && first != second);
+    QCOMPARE(second->text(), QStringLiteral("&Load"));
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    asCommand(open)->setPixmap(red, QStringLiteral("red"), true, Node::PIXMAPTYPEFOUND);
+    QVERIFY(!first->icon().isNull() && !second->icon().isNull());
+    QVERIFY(!tree->topLevelItem(0)->child(0)->icon(0).isNull());
+    QVERIFY(!start->popupTree()->topLevelItem(0)->child(0)->icon(0).isNull());
+    // Releasing one host drops its entry only.
+    asCommand(open)->releaseWindowMenu(NodePointer(secondMenuHost));
+    QVERIFY(!asCommand(open)->hasActionIn(NodePointer(secondMenuHost)));
+    QCOMPARE(asCommand(open)->actionOf(NodePointer(menuHost)), first);
+    QCOMPARE(asCommand(open)->treeItemOf(NodePointer(treeHost)), tree->topLevelItem(0)->child(0));
 
     // A group added later shows in every form.
     const NodePointer later = app.group(file, 12, QStringLiteral("More"));

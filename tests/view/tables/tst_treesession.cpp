@@ -121,6 +121,8 @@ private slots:
     void cleanup();
     void treeShowsTheNestedItemsAndCells();
     void ordersKeepTheModelConsistent();
+    void followingSiblingsLeaveAsOneRange_data();
+    void followingSiblingsLeaveAsOneRange();
     void badInputLeavesNoStaleIndex_data();
     void badInputLeavesNoStaleIndex();
     void gesturesReportExpandedAndCurrentRow_data();
@@ -301,6 +303,99 @@ void TestTreeSession::ordersKeepTheModelConsistent()
     QTRY_COMPARE(model->programRowOf(indexOfId(model, view, 63)), 8);
     QVERIFY(!model->treeItemForRow(2));
     QCOMPARE(model->treeItemForRow(8)->id(), 63);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTreeSession::followingSiblingsLeaveAsOneRange_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("orders");
+    QTest::addColumn<QString>("removals");
+    QTest::addColumn<QString>("topRows");
+    QTest::addColumn<QString>("rowsOf61");
+
+    QTest::newRow("first three children")
+        << QByteArray() << QByteArray("{rn 62}{rn 63}{rn 65}") << "61:0-2"
+        << "61 64 67"
+        << "66";
+    QTest::newRow("last three children")
+        << QByteArray() << QByteArray("{rn 63}{rn 65}{rn 66}") << "61:1-3"
+        << "61 64 67"
+        << "62";
+    QTest::newRow("top rows with their subtrees")
+        << QByteArray() << QByteArray("{rn 61}{rn 64}{rn 67}") << "root:0-2"
+        << ""
+        << "";
+    QTest::newRow("preceding sibling")
+        << QByteArray() << QByteArray("{rn 63}{rn 62}") << "61:1-1 61:0-0"
+        << "61 64 67"
+        << "65 66";
+    QTest::newRow("a gap") << QByteArray() << QByteArray("{rn 62}{rn 65}") << "61:0-0 61:1-1"
+                           << "61 64 67"
+                           << "63 66";
+    QTest::newRow("another order between")
+        << QByteArray() << QByteArray("{rn 62}{un 67 {{row \"6\"}}}{rn 63}") << "61:0-0 61:0-0"
+        << "61 64 67"
+        << "65 66";
+    // The last children of a collapsed item: the expander stays, as when
+    // they go one by one.
+    QTest::newRow("all children of a collapsed item")
+        << QByteArray("{un 61 {{expanded \"0\"}}}") << QByteArray("{rn 62}{rn 63}{rn 65}{rn 66}")
+        << "61:0-0 61:0-0 61:0-0 61:0-0"
+        << "61 64 67"
+        << "p";
+}
+
+// Remove orders that follow each other and name following siblings leave as
+// one row range; the rows left are those that single removals leave.
+void TestTreeSession::followingSiblingsLeaveAsOneRange()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, orders);
+    QFETCH(QString, removals);
+    QFETCH(QString, topRows);
+    QFETCH(QString, rowsOf61);
+
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-range")));
+    const QByteArray items = "{TreeItem 61 {{row \"0\"}{hasChildren \"1\"}{expanded \"1\"}} {"
+                             "{TreeItem 62 {{row \"1\"}} {}}{TreeItem 63 {{row \"2\"}} {}}"
+                             "{TreeItem 65 {{row \"3\"}} {}}{TreeItem 66 {{row \"4\"}} {}}}}"
+                             "{TreeItem 64 {{row \"5\"}{hasChildren \"1\"}} {}}"
+                             "{TreeItem 67 {{row \"6\"}} {}}";
+    QPointer<View> view = startTree(peer, displayArray, items);
+    QVERIFY(view);
+    WTreeModel *model = treeModelOf(view);
+    WTreeView *tree = treeViewOf(view);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (!before.isEmpty()) {
+        send(peer, before);
+        QTRY_VERIFY(!static_cast<NTreeItem *>(view->nodeById(61).get())->getExpanded());
+        QTRY_VERIFY(!model->isRebuildPending());
+    }
+    QTRY_VERIFY(!before.isEmpty() || tree->isExpanded(indexOfId(model, view, 61)));
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    send(peer, orders);
+    QTRY_COMPARE(childIds(model, QModelIndex()), topRows);
+    if (view->nodeById(61)) {
+        QTRY_COMPARE(childIds(model, indexOfId(model, view, 61)), rowsOf61);
+        QCOMPARE(tree->isExpanded(indexOfId(model, view, 61)), before.isEmpty());
+    }
+    QTRY_VERIFY(!model->isRebuildPending());
+    QStringList ranges;
+    for (const QList<QVariant> &signal : std::as_const(removed)) {
+        const QModelIndex parent = signal.at(0).value<QModelIndex>();
+        const NodePointer item = model->treeItemNode(parent);
+        ranges << QStringLiteral("%1:%2-%3")
+                      .arg(item ? QString::number(item->id()) : QStringLiteral("root"))
+                      .arg(signal.at(1).toInt())
+                      .arg(signal.at(2).toInt());
+    }
+    QCOMPARE(ranges.join(QLatin1Char(' ')), removals);
+    // The row table no longer holds a removed item.
+    for (int row = 0; row < 7; ++row) {
+        const NodePointer item = model->treeItemForRow(row);
+        QVERIFY(!item || !item->flags().removed);
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 
