@@ -78,7 +78,16 @@ void BM_QComboBoxAddItems(benchmark::State &state)
 BENCHMARK(BM_QComboBoxAddItems)->Unit(benchmark::kMillisecond);
 
 // The same, shown in a window's layout as the form shows its field: on its
-// first show the combo box measures every entry for its width.
+// first show the combo box measures every entry for its width. Its minimum
+// size is its size hint, as mox's is: a plain QComboBox would measure every
+// entry a second time for it.
+class MeasuredOnceComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 void BM_QComboBoxAddItemsShown(benchmark::State &state)
 {
     QStringList texts;
@@ -87,7 +96,7 @@ void BM_QComboBoxAddItemsShown(benchmark::State &state)
     for (auto _ : state) {
         QWidget window;
         auto *layout = new QGridLayout(&window);
-        auto *box = new QComboBox(&window);
+        auto *box = new MeasuredOnceComboBox(&window);
         layout->addWidget(box, 0, 0);
         box->addItems(texts);
         box->setCurrentIndex(ItemCount - 1);
