@@ -1,7 +1,7 @@
 // A ComboBox of 10,000 Items from one message, through the parser, the Item
 // nodes and the controller's deferred update, and a type-ahead search in
-// it; beside them the floors: QComboBox::addItems of the same texts and a
-// prefix scan of a QStringList.
+// it; beside them the floors: QComboBox::addItems of the same texts (alone,
+// and shown in a window as the form is) and a prefix scan of a QStringList.
 #include "../../tests/controller/sessionfixture.h"
 #include "../benchmain.h"
 #include "view/core/view.h"
@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,36 @@ void BM_QComboBoxAddItems(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * ItemCount);
 }
 BENCHMARK(BM_QComboBoxAddItems)->Unit(benchmark::kMillisecond);
+
+// The same, shown in a window's layout as the form shows its field: on its
+// first show the combo box measures every entry for its width. Its minimum
+// size is its size hint, as mox's is: a plain QComboBox would measure every
+// entry a second time for it.
+class MeasuredOnceComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+void BM_QComboBoxAddItemsShown(benchmark::State &state)
+{
+    QStringList texts;
+    for (int i = 0; i < ItemCount; ++i)
+        texts << itemText(i);
+    for (auto _ : state) {
+        QWidget window;
+        auto *layout = new QGridLayout(&window);
+        auto *box = new MeasuredOnceComboBox(&window);
+        layout->addWidget(box, 0, 0);
+        box->addItems(texts);
+        box->setCurrentIndex(ItemCount - 1);
+        window.show();
+        benchmark::DoNotOptimize(box->width());
+    }
+    state.SetItemsProcessed(state.iterations() * ItemCount);
+}
+BENCHMARK(BM_QComboBoxAddItemsShown)->Unit(benchmark::kMillisecond);
 
 void BM_TypeAheadSearch(benchmark::State &state)
 {

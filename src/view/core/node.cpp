@@ -397,6 +397,8 @@ void Node::removeFromTree()
         if (node->m_children.isEmpty()) {
             const NodePointer done = pending.takeLast();
             done->endRemoval(done);
+            if (done->m_view)
+                done->m_view->releaseTornDownNode(done);
             continue;
         }
         // Large trees miss the cache on every node: the next sibling is

@@ -142,8 +142,10 @@ View::~View()
 void View::removeAllNodes()
 {
     // Parent and children hold each other: only removeFromTree breaks the
-    // cycle. While tearing down, removals leave the identifier table alone;
-    // it is taken over and released in one pass afterwards.
+    // cycle. While tearing down, removals leave the identifier table alone
+    // (only a node nobody else holds leaves it at once, see
+    // releaseTornDownNode); the rest is taken over and released in one pass
+    // afterwards.
     removeReplacedRoots();
     m_Flags.tearingDown = true;
     for (const NodePointer &node : std::as_const(m_ToBeRendered))
@@ -504,6 +506,15 @@ void View::detachNode(const NodePointer &node)
     // A newer node may have taken the identifier since: leave its entry alone.
     if (m_NodesById.value(keep->id()) == keep)
         m_NodesById.remove(keep->id());
+}
+
+void View::releaseTornDownNode(const NodePointer &node)
+{
+    if (!m_Flags.tearingDown || node->refcount() != 2 || m_NodesById.value(node->id()) != node)
+        return;
+    // As the final pass over the table would do it.
+    node->m_view = nullptr;
+    m_NodesById.remove(node->id());
 }
 
 // --- registration ---

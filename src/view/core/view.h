@@ -85,6 +85,10 @@ public:
     NodePointer nodeOfWidget(QObject *object) const { return m_WidgetNodes.value(object); }
     // Forgets a node that leaves the tree, everywhere the View holds it.
     void detachNode(const NodePointer &node);
+    // While the View tears down: a removed node that only the caller and the
+    // identifier table still hold leaves the table now (and forgets the
+    // View), so that it is freed while it is still in the cache.
+    void releaseTornDownNode(const NodePointer &node);
 
     // --- registration by the node classes ---
     int registerWindow(const NodePointer &window);

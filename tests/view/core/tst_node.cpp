@@ -10,6 +10,27 @@
 
 using namespace aui;
 
+namespace {
+
+// Notes in the log, as it goes, whether it still reaches a View.
+class TeardownNode : public RecordingNode
+{
+public:
+    TeardownNode(View *view, const NodePointer &parent, int id, const char *tag, QStringList *log)
+        : RecordingNode(view, parent, id, tag, log)
+        , m_notes(log)
+    {}
+    ~TeardownNode() override
+    {
+        m_notes->append(QStringLiteral("freed %1 %2").arg(id()).arg(view() ? "with" : "without"));
+    }
+
+private:
+    QStringList *m_notes;
+};
+
+} // namespace
+
 class TestNode : public QObject
 {
     Q_OBJECT
@@ -25,6 +46,7 @@ private slots:
     void removeTwiceDoesNothing();
     void viewTeardownFreesEveryNode();
     void viewTeardownFreesOrphanRoots();
+    void viewTeardownFreesNodesAsItGoes();
     void nodeOutlivingItsView();
     void sharedPointerAssignment();
     void deepTreeIsRemovedWithoutRecursion();
@@ -224,6 +246,45 @@ void TestNode::viewTeardownFreesOrphanRoots()
         top = nullptr;
         gone = nullptr;
     }
+    QCOMPARE(RecordingNode::s_live, 0);
+}
+
+void TestNode::viewTeardownFreesNodesAsItGoes()
+{
+    QStringList log;
+    NodePointer kept;
+    {
+        View view(nullptr);
+        NodePointer root(new TeardownNode(&view, nullptr, 0, tag::UserInterface, &log));
+        view.setUserInterfaceNode(root);
+        NodePointer window(new TeardownNode(&view, root, 1, tag::Window, &log));
+        for (int id = 10; id <= 12; ++id)
+            new TeardownNode(&view, window, id, tag::Label, &log);
+        kept = view.nodeById(11);
+        root = nullptr;
+        window = nullptr;
+    }
+    // A node that nobody else holds is freed as soon as it is out of the
+    // tree; none sees the View any more when it goes. The UserInterface,
+    // which the View holds, goes after the walk; a node held elsewhere stays.
+    const QStringList expected = {
+        QStringLiteral("removing 0"),       QStringLiteral("removing 1"),
+        QStringLiteral("removing 10"),      QStringLiteral("releaseView 10"),
+        QStringLiteral("freed 10 without"), QStringLiteral("deleted 10"),
+        QStringLiteral("removing 11"),      QStringLiteral("releaseView 11"),
+        QStringLiteral("removing 12"),      QStringLiteral("releaseView 12"),
+        QStringLiteral("freed 12 without"), QStringLiteral("deleted 12"),
+        QStringLiteral("releaseView 1"),    QStringLiteral("freed 1 without"),
+        QStringLiteral("deleted 1"),        QStringLiteral("releaseView 0"),
+        QStringLiteral("freed 0 without"),  QStringLiteral("deleted 0"),
+    };
+    QCOMPARE(log, expected);
+    QVERIFY(kept->flags().removed);
+    QCOMPARE(kept->view(), nullptr);
+    QCOMPARE(RecordingNode::s_live, 1);
+    log.clear();
+    kept = nullptr;
+    QCOMPARE(log, QStringList{QStringLiteral("freed 11 without")} << QStringLiteral("deleted 11"));
     QCOMPARE(RecordingNode::s_live, 0);
 }
 
