@@ -18,6 +18,7 @@ void PLXmlContentFragment::notifyStartOfBuffer(const char *data, int length)
     if (m_open) {
         ++m_buffersSinceStart;
         m_carryHasBuffer = m_reader.isBuffered();
+        m_spanned = true;
     } else if (m_reader.isBuffered()) {
         if (!m_carry.isEmpty())
             m_carry.resize(0);
@@ -29,6 +30,7 @@ void PLXmlContentFragment::notifyEndOfBuffer()
 {
     if (!m_open || !m_reader.isBuffered())
         return;
+    m_spanned = true;
     if (m_carryHasBuffer) {
         m_carry.append(m_buffer, m_bufferLength);
         m_carryHasBuffer = false;

@@ -25,11 +25,15 @@ public:
     void setStartPos(qint64 pos)
     {
         m_start = pos;
-        if (!m_carry.isEmpty())
-            m_carry.resize(0);
-        m_carryHasBuffer = false;
         m_open = true;
-        m_buffersSinceStart = 0;
+        // Nearly every token starts and ends in one buffer: one test then.
+        if (m_spanned) {
+            if (!m_carry.isEmpty())
+                m_carry.resize(0);
+            m_carryHasBuffer = false;
+            m_buffersSinceStart = 0;
+            m_spanned = false;
+        }
     }
     void setEndPos(qint64 pos)
     {
@@ -52,5 +56,8 @@ private:
     // only when the token outlives it, so tokens that end in it cost no copy.
     bool m_carryHasBuffer = false;
     bool m_open = false;
+    // Set once a token met a buffer's edge: the carry-over, its flag or the
+    // buffer count may then differ from their initial values.
+    bool m_spanned = false;
     int m_buffersSinceStart = 0;
 };

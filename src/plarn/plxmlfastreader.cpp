@@ -12,11 +12,6 @@
 
 namespace {
 
-inline bool isWhitespace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
 // Bytes that end or split a name in each name state; everything else is
 // appended, so names are copied in runs.
 enum ByteClass : quint8 {
@@ -24,6 +19,7 @@ enum ByteClass : quint8 {
     EndsEndTagName = 2,    // > :
     EndsAttributeName = 4, // whitespace : =
     EndsPiTarget = 8,      // whitespace : ?
+    Whitespace = 16,       // space, tab, line feed, carriage return
 };
 
 struct ByteClasses
@@ -32,7 +28,7 @@ struct ByteClasses
     constexpr ByteClasses()
     {
         for (unsigned char c : {' ', '\t', '\n', '\r'})
-            table[c] |= EndsElementName | EndsAttributeName | EndsPiTarget;
+            table[c] |= EndsElementName | EndsAttributeName | EndsPiTarget | Whitespace;
         table[quint8('/')] |= EndsElementName;
         table[quint8('>')] |= EndsElementName | EndsEndTagName;
         table[quint8(':')] |= EndsElementName | EndsEndTagName | EndsAttributeName | EndsPiTarget;
@@ -42,6 +38,12 @@ struct ByteClasses
 };
 
 constexpr ByteClasses byteClasses;
+
+// One look-up instead of four compares, on every byte between attributes.
+inline bool isWhitespace(char c)
+{
+    return byteClasses.table[quint8(c)] & Whitespace;
+}
 
 #ifdef __SSE2__
 // Bit i set when byte i of the 16 at p is one of Stops.
@@ -131,73 +133,62 @@ bool PLXmlFastReader::handlerFailed()
 // position reach the end; on failure the position names the offending byte.
 bool PLXmlFastReader::step(const char *&cursor, const char *end)
 {
-    // The cursor and the position live in registers: the name copies are
-    // byte stores, which would make the compiler reload both after each.
-    // The position is stored back on leaving and before every handler call
-    // (a handler may ask the reader for it).
+    // The cursor lives in a register and the position is derived from it:
+    // base + p is the document position of p. The state, the cursor and the
+    // position are stored only on leaving, and the position before every
+    // handler call (a handler may ask the reader for it). The state stored is
+    // always the one whose code is running.
     const char *p = cursor;
-    const char *const begin = p;
-    const qint64 beginPos = m_pos;
-    const auto here = [&] {
-        return beginPos + (p - begin);
-    };
-    const auto syncPosition = [&] {
-        m_pos = here();
-    };
-    // States that wait for a single byte skip to it in one go.
-    auto skipTo = [&](char wanted) {
-        const char *hit = findByte(p, end, wanted);
-        p = hit ? hit : end;
-        return hit != nullptr;
-    };
-    // Moves past the current byte; false when the buffer is done.
-    auto advance = [&] {
-        ++p;
-        return p < end;
-    };
+    const qint64 base = m_pos - qint64(reinterpret_cast<quintptr>(p));
 
-#define PL_RETURN(result)                                                                          \
-    do {                                                                                           \
-        cursor = p;                                                                                \
-        syncPosition();                                                                            \
-        return result;                                                                             \
-    } while (false)
-#define PL_RETURN_FAIL(...)                                                                        \
-    do {                                                                                           \
-        cursor = p;                                                                                \
-        syncPosition();                                                                            \
-        return fail(__VA_ARGS__);                                                                  \
-    } while (false)
-#define PL_HANDLER (syncPosition(), m_handler)
-
-// Enters `state` with the next byte, or leaves it set for the next buffer.
-#define PL_NEXT(state, label)                                                                      \
+#define PL_HERE (base + qint64(reinterpret_cast<quintptr>(p)))
+#define PL_LEAVE(state, result)                                                                    \
     do {                                                                                           \
         m_state = state;                                                                           \
-        if (!advance())                                                                            \
-            PL_RETURN(true);                                                                       \
+        cursor = p;                                                                                \
+        m_pos = PL_HERE;                                                                           \
+        return result;                                                                             \
+    } while (false)
+#define PL_FAIL(state, ...)                                                                        \
+    do {                                                                                           \
+        m_state = state;                                                                           \
+        cursor = p;                                                                                \
+        m_pos = PL_HERE;                                                                           \
+        return fail(__VA_ARGS__);                                                                  \
+    } while (false)
+#define PL_HANDLER ((m_pos = PL_HERE), m_handler)
+// Moves on to the next byte in `state`, or leaves it set for the next buffer.
+#define PL_NEXT(state, label)                                                                      \
+    do {                                                                                           \
+        if (++p >= end)                                                                            \
+            PL_LEAVE(state, true);                                                                 \
         goto label;                                                                                \
+    } while (false)
+// Skips to the next `wanted` byte, or leaves `state` set when the buffer ends.
+#define PL_SKIP_TO(state, wanted)                                                                  \
+    do {                                                                                           \
+        const char *hit = findByte(p, end, wanted);                                                \
+        if (!hit) {                                                                                \
+            p = end;                                                                               \
+            PL_LEAVE(state, true);                                                                 \
+        }                                                                                          \
+        p = hit;                                                                                   \
     } while (false)
 
     switch (m_state) {
     case BetweenTokens:
     betweenTokens:
-        m_fragment.setStartPos(here());
+        m_fragment.setStartPos(PL_HERE);
         if (*p == '<')
             PL_NEXT(AfterLt, afterLt);
         PL_NEXT(Text, text);
     case Text:
     text:
-        if (!skipTo('<')) {
-            m_state = Text;
-            PL_RETURN(true);
-        }
-        m_fragment.setEndPos(here() - 1);
-        if (!PL_HANDLER.characters(m_fragment)) {
-            m_state = Text;
-            PL_RETURN(handlerFailed());
-        }
-        m_fragment.setStartPos(here());
+        PL_SKIP_TO(Text, '<');
+        m_fragment.setEndPos(PL_HERE - 1);
+        if (!PL_HANDLER.characters(m_fragment))
+            PL_LEAVE(Text, handlerFailed());
+        m_fragment.setStartPos(PL_HERE);
         PL_NEXT(AfterLt, afterLt);
     case AfterLt:
     afterLt:
@@ -212,14 +203,17 @@ bool PLXmlFastReader::step(const char *&cursor, const char *end)
             PL_NEXT(PiTarget, piTarget);
         default:
             m_elementName.clear();
+            // The first byte belongs to the name whatever it is; when it
+            // would not end a name anyway, the run starts with it.
+            if (!(byteClasses.table[quint8(*p)] & EndsElementName))
+                goto elementName;
             m_elementName.append(*p);
             PL_NEXT(ElementName, elementName);
         }
     case PiTarget:
     piTarget:
-        m_state = PiTarget;
         if (!appendNameRun<EndsPiTarget, ' ', '\t', '\n', '\r', ':', '?'>(m_elementName, p, end))
-            PL_RETURN(true);
+            PL_LEAVE(PiTarget, true);
         if (isWhitespace(*p))
             PL_NEXT(PiData, piData);
         if (*p == ':') {
@@ -229,16 +223,14 @@ bool PLXmlFastReader::step(const char *&cursor, const char *end)
         PL_NEXT(PiQuestion, piQuestion); // "?"
     case PiData:
     piData:
-        m_state = PiData;
-        if (!skipTo('?'))
-            PL_RETURN(true);
+        PL_SKIP_TO(PiData, '?');
         PL_NEXT(PiQuestion, piQuestion);
     case PiQuestion:
     piQuestion:
         if (*p == '>') {
-            m_fragment.setEndPos(here());
+            m_fragment.setEndPos(PL_HERE);
             if (!PL_HANDLER.processingInstruction(m_elementName, m_fragment))
-                PL_RETURN(handlerFailed());
+                PL_LEAVE(PiQuestion, handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         if (*p != '?')
@@ -246,105 +238,103 @@ bool PLXmlFastReader::step(const char *&cursor, const char *end)
         PL_NEXT(PiQuestion, piQuestion);
     case ElementName:
     elementName:
-        m_state = ElementName;
         if (!appendNameRun<EndsElementName, ' ', '\t', '\n', '\r', '/', '>', ':'>(m_elementName, p,
                                                                                   end))
-            PL_RETURN(true);
+            PL_LEAVE(ElementName, true);
         if (isWhitespace(*p)) {
             if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()))
-                PL_RETURN(handlerFailed());
+                PL_LEAVE(ElementName, handlerFailed());
             PL_NEXT(InStartTag, inStartTag);
         }
         if (*p == '/') {
             if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()))
-                PL_RETURN(handlerFailed());
-            m_fragment.setStartPos(here());
+                PL_LEAVE(ElementName, handlerFailed());
+            m_fragment.setStartPos(PL_HERE);
             PL_NEXT(AfterSlash, afterSlash);
         }
         if (*p == '>') {
             if (!PL_HANDLER.startElementStart(m_elementName, m_fragment.getStartPos()) ||
-                !PL_HANDLER.startElementEnd(here(), false))
-                PL_RETURN(handlerFailed());
+                !PL_HANDLER.startElementEnd(PL_HERE, false))
+                PL_LEAVE(ElementName, handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         m_elementName.appendColon(); // ":"
         PL_NEXT(ElementName, elementName);
     case EndTagName:
     endTagName:
-        m_state = EndTagName;
         if (!appendNameRun<EndsEndTagName, '>', ':'>(m_elementName, p, end))
-            PL_RETURN(true);
+            PL_LEAVE(EndTagName, true);
         if (*p == '>') {
-            m_fragment.setEndPos(here());
+            m_fragment.setEndPos(PL_HERE);
             if (!PL_HANDLER.endElement(m_elementName, m_fragment))
-                PL_RETURN(handlerFailed());
+                PL_LEAVE(EndTagName, handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
         m_elementName.appendColon(); // ":"
         PL_NEXT(EndTagName, endTagName);
     case InStartTag:
     inStartTag:
-        m_state = InStartTag;
         while (isWhitespace(*p)) {
-            if (!advance())
-                PL_RETURN(true);
+            if (++p >= end)
+                PL_LEAVE(InStartTag, true);
         }
         if (*p == '/') {
-            m_fragment.setStartPos(here());
+            m_fragment.setStartPos(PL_HERE);
             PL_NEXT(AfterSlash, afterSlash);
         }
         if (*p == '>') {
-            if (!PL_HANDLER.startElementEnd(here(), false))
-                PL_RETURN(handlerFailed());
+            if (!PL_HANDLER.startElementEnd(PL_HERE, false))
+                PL_LEAVE(InStartTag, handlerFailed());
             PL_NEXT(BetweenTokens, betweenTokens);
         }
-        m_fragment.setStartPos(here());
+        // The name is copied, so the fragment waits for the value.
         m_attributeName.clear();
+        // As for element names: the first byte is the name's whatever it is.
+        if (!(byteClasses.table[quint8(*p)] & EndsAttributeName))
+            goto attributeName;
         m_attributeName.append(*p);
         PL_NEXT(AttributeName, attributeName);
     case AttributeName:
     attributeName:
-        m_state = AttributeName;
         if (!appendNameRun<EndsAttributeName, ' ', '\t', '\n', '\r', ':', '='>(m_attributeName, p,
                                                                                end))
-            PL_RETURN(true);
-        if (isWhitespace(*p))
-            PL_NEXT(AfterAttributeName, afterAttributeName);
+            PL_LEAVE(AttributeName, true);
+        if (*p == '=')
+            PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
         if (*p == ':') {
             m_attributeName.appendColon();
             PL_NEXT(AttributeName, attributeName);
         }
-        PL_NEXT(BeforeAttributeValue, beforeAttributeValue); // "="
+        PL_NEXT(AfterAttributeName, afterAttributeName); // whitespace
     case AfterAttributeName:
     afterAttributeName:
         if (*p == '=')
             PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
         if (!isWhitespace(*p))
-            PL_RETURN_FAIL(QT_TR_NOOP("expected whitespace or a the '=' character in an attribute "
-                                      "list to delimit an attribute value but got '%1'"),
-                           *p);
+            PL_FAIL(AfterAttributeName,
+                    QT_TR_NOOP("expected whitespace or a the '=' character in an attribute "
+                               "list to delimit an attribute value but got '%1'"),
+                    *p);
         PL_NEXT(AfterAttributeName, afterAttributeName);
     case BeforeAttributeValue:
     beforeAttributeValue:
         if (*p == '"' || *p == '\'') {
-            m_fragment.setStartPos(m_strip ? here() + 1 : here());
+            m_fragment.setStartPos(m_strip ? PL_HERE + 1 : PL_HERE);
             m_quote = *p;
             PL_NEXT(AttributeValue, attributeValue);
         }
         if (!isWhitespace(*p))
-            PL_RETURN_FAIL(
-                QT_TR_NOOP("expected whitespace or a quote character in an attribute list "
-                           "to start an attribute value but got '%1'"),
-                *p);
+            PL_FAIL(BeforeAttributeValue,
+                    QT_TR_NOOP("expected whitespace or a quote character in an attribute list "
+                               "to start an attribute value but got '%1'"),
+                    *p);
         PL_NEXT(BeforeAttributeValue, beforeAttributeValue);
     case AttributeValue:
     attributeValue:
-        m_state = AttributeValue;
-        if (!skipTo(m_quote))
-            PL_RETURN(true);
-        m_fragment.setEndPos(m_strip ? here() - 1 : here());
+        PL_SKIP_TO(AttributeValue, m_quote);
+        m_fragment.setEndPos(m_strip ? PL_HERE - 1 : PL_HERE);
         if (!PL_HANDLER.attribute(m_attributeName, m_fragment))
-            PL_RETURN(handlerFailed());
+            PL_LEAVE(AttributeValue, handlerFailed());
         PL_NEXT(InStartTag, inStartTag);
     case AfterLtBang:
     afterLtBang:
@@ -352,17 +342,15 @@ bool PLXmlFastReader::step(const char *&cursor, const char *end)
             PL_NEXT(AfterLtBangDash, afterLtBangDash);
         if (*p == 'D')
             PL_NEXT(Doctype, doctype);
-        PL_RETURN_FAIL(QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
+        PL_FAIL(AfterLtBang, QT_TR_NOOP("expected '-' to follow \"<!\" but got '%1'"), *p);
     case AfterLtBangDash:
     afterLtBangDash:
         if (*p != '-')
-            PL_RETURN_FAIL(QT_TR_NOOP("expected '-' to follow \"<!-\" but got '%1'"), *p);
+            PL_FAIL(AfterLtBangDash, QT_TR_NOOP("expected '-' to follow \"<!-\" but got '%1'"), *p);
         PL_NEXT(Comment, comment);
     case Comment:
     comment:
-        m_state = Comment;
-        if (!skipTo('-'))
-            PL_RETURN(true);
+        PL_SKIP_TO(Comment, '-');
         PL_NEXT(CommentDash, commentDash);
     case CommentDash:
     commentDash:
@@ -372,40 +360,41 @@ bool PLXmlFastReader::step(const char *&cursor, const char *end)
     case CommentDashDash:
     commentDashDash:
         if (*p != '>')
-            PL_RETURN_FAIL(
-                QT_TR_NOOP("expected '>' to follow \"--\" at end of a comment but got '%1'"), *p);
-        m_fragment.setEndPos(here());
+            PL_FAIL(CommentDashDash,
+                    QT_TR_NOOP("expected '>' to follow \"--\" at end of a comment but got '%1'"),
+                    *p);
+        m_fragment.setEndPos(PL_HERE);
         if (!PL_HANDLER.comment(m_fragment))
-            PL_RETURN(handlerFailed());
+            PL_LEAVE(CommentDashDash, handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     case Doctype:
     doctype:
-        m_state = Doctype;
-        if (!skipTo('>'))
-            PL_RETURN(true);
-        m_fragment.setEndPos(here());
+        PL_SKIP_TO(Doctype, '>');
+        m_fragment.setEndPos(PL_HERE);
         if (!PL_HANDLER.doctypedecl(m_fragment))
-            PL_RETURN(handlerFailed());
+            PL_LEAVE(Doctype, handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     case AfterSlash:
     afterSlash:
         if (*p != '>')
-            PL_RETURN_FAIL(
-                QT_TR_NOOP("expected '>' to follow '/' at the end of element tag but got "
-                           "'%1'"),
-                *p);
-        if (!PL_HANDLER.startElementEnd(here(), true))
-            PL_RETURN(handlerFailed());
-        m_fragment.setEndPos(here());
+            PL_FAIL(AfterSlash,
+                    QT_TR_NOOP("expected '>' to follow '/' at the end of element tag but got "
+                               "'%1'"),
+                    *p);
+        if (!PL_HANDLER.startElementEnd(PL_HERE, true))
+            PL_LEAVE(AfterSlash, handlerFailed());
+        m_fragment.setEndPos(PL_HERE);
         if (!PL_HANDLER.endElement(m_elementName, m_fragment))
-            PL_RETURN(handlerFailed());
+            PL_LEAVE(AfterSlash, handlerFailed());
         PL_NEXT(BetweenTokens, betweenTokens);
     }
-    PL_RETURN(true);
+    PL_LEAVE(m_state, true);
+#undef PL_SKIP_TO
 #undef PL_NEXT
-#undef PL_RETURN
-#undef PL_RETURN_FAIL
 #undef PL_HANDLER
+#undef PL_FAIL
+#undef PL_LEAVE
+#undef PL_HERE
 }
 
 bool PLXmlFastReader::parse(const char *data, int offset, int length)

@@ -15,6 +15,8 @@ private slots:
     void tokens();
     void runsAroundBlockWidths_data();
     void runsAroundBlockWidths();
+    void tokensAtEveryCut_data();
+    void tokensAtEveryCut();
     void unstrippedAttributeValues();
     void errors_data();
     void errors();
@@ -160,6 +162,98 @@ void TestPLXmlFastReader::runsAroundBlockWidths()
         QVERIFY(reader.parse(input.constData(), 0, int(input.size())));
     QCOMPARE(reader.getCurrentPosition(), qint64(input.size()));
     QCOMPARE(recorder.events, expected);
+}
+
+// Odd spellings the fast paths must read as the plain byte loop did: names
+// starting with a byte that ends names elsewhere, control bytes inside names
+// and on a block's edge, whitespace of every kind between attributes. Every
+// cut into two buffers, one byte at a time, and a handler refusing each call
+// in turn (the position then names the refused token's byte).
+void TestPLXmlFastReader::tokensAtEveryCut_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<qint64>("endPosition");
+    QTest::addColumn<QList<qint64>>("refusedAt");
+
+    QTest::newRow("attribute names starting with : and =")
+        << QByteArray("<a :b=\"1\" =c='2'/>")
+        << QStringList{"SS a prefix= local=a @0", "A :b [7,7] 1", "A =c [14,14] 2", "SE @17 empty",
+                       "E a [16,17] />"}
+        << qint64(18) << QList<qint64>{2, 8, 15, 17, 17};
+    QTest::newRow("element name starting with :")
+        << QByteArray("<:e x:y=\"v\"></:e>")
+        << QStringList{"SS :e prefix= local=:e @0", "A x:y [9,9] v", "SE @11", "E :e [12,16] </:e>"}
+        << qint64(17) << QList<qint64>{3, 10, 11, 16};
+    QTest::newRow("control bytes inside names")
+        << QByteArray("<n\x01m a\x0b"
+                      "b=\"1\">t</n\x01m>")
+        << QStringList{"SS n\x01m prefix= local=n\x01m @0",
+                       "A a\x0b"
+                       "b [10,10] 1",
+                       "SE @12", "T [13,13] t", "E n\x01m [14,19] </n\x01m>"}
+        << qint64(20) << QList<qint64>{4, 11, 12, 14, 19};
+    QTest::newRow("control bytes at a block's end")
+        << QByteArray("<abcdefghijklmno\x1f"
+                      "p qrstuvwxyzabcde\x1f"
+                      "f='x'/>")
+        << QStringList{"SS abcdefghijklmno\x1fp prefix= local=abcdefghijklmno\x1fp @0",
+                       "A qrstuvwxyzabcde\x1f"
+                       "f [38,38] x",
+                       "SE @41 empty", "E abcdefghijklmno\x1fp [40,41] />"}
+        << qint64(42) << QList<qint64>{18, 39, 41, 41};
+    QTest::newRow("tab, line feed and carriage return between attributes")
+        << QByteArray("<r\ta=\"1\"\n\rb = '2'\t/>")
+        << QStringList{"SS r prefix= local=r @0", "A a [6,6] 1", "A b [15,15] 2", "SE @19 empty",
+                       "E r [18,19] />"}
+        << qint64(20) << QList<qint64>{2, 7, 16, 19, 19};
+    QTest::newRow("attributes without space, space in the end tag")
+        << QByteArray("<r a=\"1\"b=\"2\" >x<!-- c --></r >")
+        << QStringList{"SS r prefix= local=r @0",
+                       "A a [6,6] 1",
+                       "A b [11,11] 2",
+                       "SE @14",
+                       "T [15,15] x",
+                       "C [16,25] <!-- c -->",
+                       "E r  [26,30] </r >"}
+        << qint64(31) << QList<qint64>{2, 7, 12, 14, 16, 25, 30};
+    QTest::newRow("instruction target with a control byte, doctype")
+        << QByteArray("<?pi\x01x data?><!DOCTYPE r><r/>")
+        << QStringList{"PI pi\x01x [0,12] <?pi\x01x data?>", "D [13,24] <!DOCTYPE r>",
+                       "SS r prefix= local=r @25", "SE @28 empty", "E r [27,28] />"}
+        << qint64(29) << QList<qint64>{12, 24, 27, 28, 28};
+}
+
+void TestPLXmlFastReader::tokensAtEveryCut()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+    QFETCH(qint64, endPosition);
+    QFETCH(QList<qint64>, refusedAt);
+    const int size = int(input.size());
+    for (int cut = 0; cut <= size; ++cut) {
+        TokenRecorder recorder;
+        PLXmlFastReader reader(recorder, true);
+        QVERIFY(reader.parse(input.constData(), 0, cut));
+        QVERIFY(reader.parse(input.constData(), cut, size - cut));
+        QCOMPARE(reader.getCurrentPosition(), endPosition);
+        QCOMPARE(recorder.events, expected);
+    }
+    TokenRecorder bytewise;
+    PLXmlFastReader bytewiseReader(bytewise, true);
+    QVERIFY(feedInChunks(bytewiseReader, input, 1));
+    QCOMPARE(bytewise.events, expected);
+
+    QCOMPARE(refusedAt.size(), expected.size());
+    for (int index = 0; index < refusedAt.size(); ++index) {
+        TokenRecorder refusing;
+        refusing.refuseAt(index, QStringLiteral("refused"));
+        PLXmlFastReader reader(refusing, true);
+        QVERIFY(!reader.parse(input.constData(), 0, size));
+        QCOMPARE(reader.errorString(), QStringLiteral("refused"));
+        QCOMPARE(refusing.events, expected.mid(0, index));
+        QCOMPARE(reader.getCurrentPosition(), refusedAt.at(index));
+    }
 }
 
 void TestPLXmlFastReader::unstrippedAttributeValues()
