@@ -172,14 +172,7 @@ void NStartMenuCommand::attributeChanged(const char *name, const QString &value)
 bool NStartMenuCommand::setPixmap(const QPixmap &pixmap, const QString &, bool, Node::pixmapType)
 {
     m_Pixmap = pixmap;
-    const QIcon icon(pixmap);
-    for (QAction *action : m_ActionByWindow)
-        if (action)
-            action->setIcon(icon);
-    if (m_PopupItem)
-        m_PopupItem->setIcon(0, icon);
-    for (QTreeWidgetItem *item : m_TreeItemByWindow)
-        item->setIcon(0, icon);
+    setStartMenuEntryIcon(QIcon(pixmap), m_ActionByWindow, m_PopupItem, m_TreeItemByWindow);
     return true;
 }
 

@@ -369,19 +369,6 @@ void NStartMenuGroup::attributeChanged(const char *name, const QString &value)
     }
 }
 
-void setStartMenuEntryIcon(const QIcon &icon, const QHash<NodePointer, QPointer<QAction>> &actions,
-                           QTreeWidgetItem *popupItem,
-                           const QHash<NodePointer, QTreeWidgetItem *> &treeItems)
-{
-    for (QAction *action : actions)
-        if (action)
-            action->setIcon(icon);
-    if (popupItem)
-        popupItem->setIcon(0, icon);
-    for (QTreeWidgetItem *item : treeItems)
-        item->setIcon(0, icon);
-}
-
 bool NStartMenuGroup::setPixmap(const QPixmap &pixmap, const QString &, bool, Node::pixmapType)
 {
     m_Pixmap = pixmap;

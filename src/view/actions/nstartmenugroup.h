@@ -5,15 +5,15 @@
 
 #include "view/aui/auistartmenugroup.h"
 
+#include <QAction>
 #include <QChar>
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QTreeWidgetItem>
 
-class QAction;
 class QIcon;
 class QMenuBar;
-class QTreeWidgetItem;
 class WStartMenuTree;
 
 class NStartMenuGroup : public AuiStartMenuGroup
@@ -75,6 +75,15 @@ void releaseStartMenuMnemonic(QHash<QChar, NodePointer> &table, const NodePointe
 
 // Shows the icon on every copy of a start-menu entry: the menu actions, the
 // pop-up tree's item and the dock trees' items.
-void setStartMenuEntryIcon(const QIcon &icon, const QHash<NodePointer, QPointer<QAction>> &actions,
-                           QTreeWidgetItem *popupItem,
-                           const QHash<NodePointer, QTreeWidgetItem *> &treeItems);
+template<typename Actions, typename TreeItems>
+void setStartMenuEntryIcon(const QIcon &icon, const Actions &actions, QTreeWidgetItem *popupItem,
+                           const TreeItems &treeItems)
+{
+    for (QAction *action : actions)
+        if (action)
+            action->setIcon(icon);
+    if (popupItem)
+        popupItem->setIcon(0, icon);
+    for (QTreeWidgetItem *item : treeItems)
+        item->setIcon(0, icon);
+}
