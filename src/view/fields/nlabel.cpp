@@ -4,6 +4,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/fields/flabel.h"
 #include "view/nodes/gridspandefaults.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/widget/wlabel.h"
 
 NLabel::NLabel(View *view, const NodePointer &parent, int id)
@@ -41,6 +42,8 @@ void NLabel::createView()
         return;
     delete m_controller.data();
     QWidget *parentWidget = nullptr;
+    if (const auto *scrollGrid = dynamic_cast<const NScrollGrid *>(parentNode().get()))
+        parentWidget = scrollGrid->widgetParentFor(*this);
     for (Node *node = parentNode().get(); node && !parentWidget; node = node->parentNode().get())
         parentWidget = node->widget();
     m_controller =

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -64,6 +65,8 @@ NScrollGrid::~NScrollGrid() = default;
 
 bool NScrollGrid::isResizable() const
 {
+    if (m_replicating)
+        return m_resizableWhileReplicating;
     return allMatricesVertical() && isSetWantFixedPageSize() && !getWantFixedPageSize() &&
            !m_childrenInParentGrid;
 }
@@ -76,6 +79,22 @@ QFrame *NScrollGrid::rowFrame(int row) const
 WBaseGrid *NScrollGrid::rowGrid(int row) const
 {
     return row >= 0 && row < m_rowGrids.size() ? m_rowGrids.at(row).data() : nullptr;
+}
+
+bool NScrollGrid::beyondPage(int row) const
+{
+    return (isSetSize() && row > qint64(getSize()) - 1) ||
+           (isSetPageSize() && row > qint64(getPageSize()) - 1);
+}
+
+QWidget *NScrollGrid::widgetParentFor(const Node &child) const
+{
+    // Only where insertChildWidget puts the widget once it is built: a hidden
+    // child, or one beyond the page, waits under the frame as before.
+    if (!widget() || m_measuring || child.flags().hidden || child.flags().laidOut ||
+        beyondPage(child.rowIndex()) || !isResizable())
+        return nullptr;
+    return rowGrid(child.rowIndex());
 }
 
 QList<NodePointer> NScrollGrid::replicasOf(const NodePointer &templateChild) const
@@ -164,6 +183,8 @@ void NScrollGrid::replicateRows()
         return;
     if (!m_replicas.empty() && m_replicas.front().second.size() >= count)
         return;
+    const QScopedValueRollback resizable(m_resizableWhileReplicating, isResizable());
+    const QScopedValueRollback replicating(m_replicating, true);
     const QList<NodePointer> children = childNodes();
     for (qsizetype i = 0; i < children.size(); ++i) {
         const NodePointer &child = children.at(i);
@@ -337,9 +358,7 @@ void NScrollGrid::insertChildWidget(const NodePointer &child, int flag)
         return;
     const int row = child->rowIndex();
     QWidget *childWidget = child->widget();
-    const bool beyondPage = (isSetSize() && row > qint64(getSize()) - 1) ||
-                            (isSetPageSize() && row > qint64(getPageSize()) - 1);
-    if ((m_measuring && row != 0) || (!m_measuring && beyondPage)) {
+    if ((m_measuring && row != 0) || (!m_measuring && beyondPage(row))) {
         if (childWidget)
             childWidget->hide();
         child->flags().laidOut = false;

@@ -36,6 +36,9 @@ public:
     ~NScrollGrid() override;
 
     bool isResizable() const;
+    // The row grid a resizable grid is about to place the child in, so that
+    // its widget is made there rather than moved there; null otherwise.
+    QWidget *widgetParentFor(const Node &child) const;
     // Asks for a new measure of the rows once a widget inside the grid was
     // placed, removed, shown or hidden.
     void scheduleLayoutUpdate();
@@ -98,6 +101,7 @@ private:
                             int row);
     void addReplicatedRow(int row);
     WBaseGrid *rowGrid(int row) const;
+    bool beyondPage(int row) const;
     void restartPageSizeTimer();
     void restartTimer(int &timer, int interval, int line);
     // The replica of matrixParent's template for the value's row, searched
@@ -129,6 +133,10 @@ private:
     bool m_pageSizeRequestOutstanding = false;
     bool m_rerunAfterAnswer = false;
     bool m_resizedOnce = false;
+    // Kept while rows are replicated: the replicas are copies of the
+    // template, so the answer of isResizable cannot change meanwhile.
+    bool m_replicating = false;
+    bool m_resizableWhileReplicating = false;
 };
 
 // The main widget of a resizable scroll grid: while the first page size is

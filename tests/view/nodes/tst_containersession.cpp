@@ -13,6 +13,7 @@
 #include "view/widget/wlineedit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -50,6 +51,16 @@ const QByteArray resizableGrid =
     "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"1\"}{size \"40\"}{offset \"0\"}"
     "{wantFixedPageSize \"0\"}} {{Label 51 {{posX \"0\"}{text \"x\"}} {}}}}}}}}}}}}}\n";
 
+// Three page rows of two labels each; the third template label is hidden.
+const QByteArray threeRows =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
+    "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"3\"}{size \"3\"}{offset \"0\"}"
+    "{wantFixedPageSize \"0\"}} {"
+    "{Label 51 {{posX \"0\"}{posY \"0\"}{gridWidth \"6\"}{text \"first\"}} {}}"
+    "{Label 52 {{posX \"8\"}{posY \"0\"}{gridWidth \"7\"}{text \"second\"}} {}}"
+    "{Label 53 {{posX \"16\"}{posY \"0\"}{hidden \"1\"}{text \"off\"}} {}}"
+    "}}}}}}}}}}\n";
+
 } // namespace
 
 class TestContainerSession : public QObject
@@ -66,6 +77,7 @@ private slots:
     void tabKeysMoveBetweenPages();
     void tabActionsOnlyInsideAFolder();
     void resizableGridNegotiatesOnePairAtATime();
+    void resizableRowsHoldTheirLabels();
 
 private:
     StandInSession m_session;
@@ -264,6 +276,71 @@ void TestContainerSession::resizableGridNegotiatesOnePairAtATime()
              QByteArray("event _om 1{}{{ConfigureEvent 0{{idRef \"50\"}{ pageSize \"3\"}{ "
                         "bufferSize \"3\"}}}}\n"));
     QVERIFY(grid->pageSizeRequestOutstanding());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Every page row is a frame with its own grid holding that row's labels, in
+// template order, at the same places as in the first row; the rows stack
+// downwards. A hidden label stays out of the rows.
+void TestContainerSession::resizableRowsHoldTheirLabels()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-2")));
+    QPointer<View> view = StandInSession::start(peer, threeRows, 51);
+    QVERIFY(view);
+    auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(50).get());
+    QVERIFY(grid && grid->isResizable());
+    QWidget *frame = grid->widget();
+    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY(grid->rowHeight() > 0);
+    QCOMPARE(grid->rowsMade(), 3);
+    const NodePointer first = view->nodeById(51);
+    const NodePointer second = view->nodeById(52);
+    const NodePointer off = view->nodeById(53);
+    const QList<NodePointer> firsts = QList<NodePointer>{first} + grid->replicasOf(first);
+    const QList<NodePointer> seconds = QList<NodePointer>{second} + grid->replicasOf(second);
+    QCOMPARE(firsts.size(), 3);
+    QCOMPARE(seconds.size(), 3);
+    QTRY_VERIFY(seconds.last()->widget()->isVisible());
+
+    const QString base = frame->objectName();
+    int rowTop = -1;
+    for (int row = 0; row < 3; ++row) {
+        QFrame *rowFrame = grid->rowFrame(row);
+        QVERIFY(rowFrame);
+        const QString name = base + QLatin1Char('_') + QString::number(row) + QLatin1String("_BOX");
+        QCOMPARE(rowFrame->objectName(), name);
+        QCOMPARE(rowFrame->parentWidget(), grid->rowsFrame());
+        auto *rowGrid = rowFrame->findChild<QWidget *>(name + QLatin1String("_GRID"),
+                                                       Qt::FindDirectChildrenOnly);
+        QVERIFY(rowGrid);
+        QWidget *a = firsts.at(row)->widget();
+        QWidget *b = seconds.at(row)->widget();
+        QCOMPARE(a->parentWidget(), rowGrid);
+        QCOMPARE(b->parentWidget(), rowGrid);
+        QList<QWidget *> inRow;
+        for (QObject *object : rowGrid->children()) {
+            if (auto *w = qobject_cast<QWidget *>(object))
+                inRow.append(w);
+        }
+        QCOMPARE(inRow, (QList<QWidget *>{a, b}));
+        QVERIFY(a->isVisible() && b->isVisible());
+        QCOMPARE(qobject_cast<QLabel *>(a)->text(), QStringLiteral("first"));
+        QCOMPARE(a->geometry(), firsts.first()->widget()->geometry());
+        QCOMPARE(b->geometry(), seconds.first()->widget()->geometry());
+        QVERIFY(b->x() >= a->x() + a->width());
+        QCOMPARE(a->y(), b->y());
+        QVERIFY(rowFrame->y() > rowTop);
+        rowTop = rowFrame->y() + rowFrame->height() - 1;
+        const QRect inRows(b->mapTo(grid->rowsFrame(), QPoint()), b->size());
+        QVERIFY(rowFrame->geometry().contains(inRows));
+    }
+    QVERIFY(off->widget());
+    QVERIFY(!off->widget()->isVisible());
+    QCOMPARE(off->widget()->parentWidget(), frame);
+    // Nothing of the replication is kept: the grid answers the runtime's
+    // change at once.
+    peer.send("om 2 {{un 50 {{wantFixedPageSize \"1\"}}}}\n");
+    QTRY_VERIFY(!grid->isResizable());
     QVERIFY(StandInSession::stop(peer));
 }
 
