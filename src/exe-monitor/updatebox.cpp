@@ -113,9 +113,9 @@ bool UpdateBox::startShellWithElevation(const QString &executable, const QString
     return ElevationService::instance()->startElevated(executable, joinedParameters(args));
 }
 
-UpdateBox::Origin UpdateBox::originOf(const QTcpSocket &socket) const
+UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
 {
-    const SocketOwner::Peer peer = SocketOwner::loopbackPeer(socket);
+    const SocketOwner::Peer peer = SocketOwner::loopbackPeer(ends);
     // The shell gives no process id; an updater with administrator rights
     // runs as root, which no other user's process can pass for.
     if (m_Elevate)
@@ -149,16 +149,17 @@ void UpdateBox::on_newConnection()
     // Any local process can connect to the port: only the updater that this
     // dialog started may report the update's outcome.
     while (QTcpSocket *socket = m_Server->nextPendingConnection())
-        m_Waiting.insert(socket, 0);
+        m_Waiting.insert(socket, {SocketOwner::endsOf(*socket), 0});
     decideWaiting();
 }
 
 void UpdateBox::decideWaiting()
 {
-    const QHash<QTcpSocket *, int> waiting = std::exchange(m_Waiting, {});
+    const QHash<QTcpSocket *, Waiting> waiting = std::exchange(m_Waiting, {});
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
         QTcpSocket *socket = it.key();
-        switch (originOf(*socket)) {
+        const Waiting &entry = it.value();
+        switch (originOf(entry.ends)) {
         case Origin::LiveUpdater:
             m_HeardLiveUpdater = true;
             hear(socket);
@@ -167,14 +168,14 @@ void UpdateBox::decideWaiting()
             hear(socket);
             break;
         case Origin::Stranger:
-            refuse(socket);
+            refuse(socket, entry.ends.peerPort);
             break;
         case Origin::Undecided:
             // About five seconds: far longer than an ending process takes.
-            if (it.value() >= 100)
-                refuse(socket);
+            if (entry.checks >= 100)
+                refuse(socket, entry.ends.peerPort);
             else
-                m_Waiting.insert(socket, it.value() + 1);
+                m_Waiting.insert(socket, {entry.ends, entry.checks + 1});
             break;
         }
     }
@@ -189,10 +190,10 @@ void UpdateBox::decideWaiting()
     m_WaitingCheck->start();
 }
 
-void UpdateBox::refuse(QTcpSocket *socket)
+void UpdateBox::refuse(QTcpSocket *socket, quint16 peerPort)
 {
     qWarning("Update: a connection from port %u is not the updater's: it is closed.",
-             uint(socket->peerPort()));
+             uint(peerPort));
     socket->abort();
     socket->deleteLater();
 }

@@ -7,6 +7,8 @@
 #include "ui_updatebox.h"
 #include "ui_updateresult.h"
 
+#include "platform/socketowner.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
@@ -59,9 +61,9 @@ private:
     enum class Origin { LiveUpdater, Updater, Stranger, Undecided };
     // Whether the process at the other end is the updater this dialog
     // started; undecided while that cannot be told yet.
-    Origin originOf(const QTcpSocket &socket) const;
+    Origin originOf(const SocketOwner::Ends &ends) const;
     void hear(QTcpSocket *socket);
-    void refuse(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket, quint16 peerPort);
     void decideWaiting();
 
     QString m_PatchFile;
@@ -81,7 +83,12 @@ private:
     // one whose peer closed its end while the updater still runs is the
     // updater's once it has ended, a stranger's if the updater's live
     // connection comes first.
-    QHash<QTcpSocket *, int> m_Waiting;
+    struct Waiting
+    {
+        SocketOwner::Ends ends;
+        int checks = 0;
+    };
+    QHash<QTcpSocket *, Waiting> m_Waiting;
     bool m_HeardLiveUpdater = false;
     QTimer *m_WaitingCheck = nullptr;
 };

@@ -16,6 +16,12 @@
 
 namespace SocketOwner {
 
+Ends endsOf(const QAbstractSocket &accepted)
+{
+    return {accepted.peerAddress(), accepted.peerPort(), accepted.localAddress(),
+            accepted.localPort()};
+}
+
 #ifdef Q_OS_LINUX
 namespace {
 
@@ -45,12 +51,14 @@ QByteArray tableAddress(const QHostAddress &address, quint16 port)
 
 } // namespace
 
-Peer loopbackPeer(const QAbstractSocket &accepted)
+Peer loopbackPeer(const Ends &ends)
 {
+    if (ends.peerPort == 0)
+        return {};
     // The peer's row: its own end is the local address of that row.
-    const QByteArray local = tableAddress(accepted.peerAddress(), accepted.peerPort());
-    const QByteArray remote = tableAddress(accepted.localAddress(), accepted.localPort());
-    const bool v4 = accepted.peerAddress().protocol() == QAbstractSocket::IPv4Protocol;
+    const QByteArray local = tableAddress(ends.peer, ends.peerPort);
+    const QByteArray remote = tableAddress(ends.local, ends.localPort);
+    const bool v4 = ends.peer.protocol() == QAbstractSocket::IPv4Protocol;
     QFile table(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"));
     if (!table.open(QIODevice::ReadOnly))
         return {};
@@ -108,7 +116,7 @@ uint currentUser()
     return uint(::getuid());
 }
 #else
-Peer loopbackPeer(const QAbstractSocket &)
+Peer loopbackPeer(const Ends &)
 {
     return {};
 }

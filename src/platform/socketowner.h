@@ -3,6 +3,7 @@
 // peer's socket, a server can accept only the process it means to hear.
 #pragma once
 
+#include <QHostAddress>
 #include <QtGlobal>
 
 class QAbstractSocket;
@@ -21,7 +22,18 @@ struct Peer
     uint uid = 0;
 };
 
-Peer loopbackPeer(const QAbstractSocket &accepted);
+// The two ends of an accepted connection, taken when it is accepted: a
+// socket forgets its peer's address once it has seen the peer close.
+struct Ends
+{
+    QHostAddress peer;
+    quint16 peerPort = 0;
+    QHostAddress local;
+    quint16 localPort = 0;
+};
+
+Ends endsOf(const QAbstractSocket &accepted);
+Peer loopbackPeer(const Ends &ends);
 // Whether the process holds that socket among its descriptors. False when its
 // descriptors cannot be read (gone, or another user's process).
 bool isHeldByProcess(const Peer &peer, qint64 pid);
