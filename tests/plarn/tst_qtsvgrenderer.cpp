@@ -319,6 +319,18 @@ void tst_QtSvgRenderer::linkAt()
     QCOMPARE(renderer.linkAt(QPointF(15, 15)), QStringLiteral("https://example.org/x"));
     QCOMPARE(renderer.linkAt(QPointF(40, 40)), QString());
     QCOMPARE(renderer.linkAt(QPointF(55, 55)), QString());
+
+    // A use's offset counts before the page is first drawn as after.
+    QtSvgRenderer used;
+    QVERIFY(used.load(page("viewBox=\"0 0 100 100\"",
+                           "<defs><rect id=\"box\" width=\"10\" height=\"10\"/></defs>"
+                           "<a xlink:href=\"#moved\"><g><use xlink:href=\"#box\" x=\"60\" "
+                           "y=\"10\"/></g></a>")));
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(used.linkAt(QPointF(65, 15)), QStringLiteral("#moved"));
+        QCOMPARE(used.linkAt(QPointF(5, 5)), QString());
+        draw(used);
+    }
     QtSvgRenderer empty;
     QCOMPARE(empty.linkAt(QPointF(1, 1)), QString());
 }

@@ -329,6 +329,13 @@ QRectF QtSvgUse::mappedBounds(const QTransform &t)
     return bounds;
 }
 
+QString QtSvgUse::linkAt(const QTransform &t, const QPointF &point)
+{
+    // The offset joins the transform first, drawn or not.
+    resolve();
+    return QtSvgNode::linkAt(t, point);
+}
+
 void QtSvgAnimation::draw(QPainter *)
 {
     qWarning("<animation> no implemented");

@@ -167,6 +167,7 @@ public:
     NodeKind nodeKind() const override { return NodeKind::Use; }
     QRectF localBounds() override;
     QRectF mappedBounds(const QTransform &t) override;
+    QString linkAt(const QTransform &t, const QPointF &point) override;
     QtSvgNode *target() const { return m_target; }
 
 private:

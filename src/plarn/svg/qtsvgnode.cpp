@@ -171,7 +171,9 @@ void QtSvgNode::addStyleProperty(QtSvgStyleProperty *property, const QString &id
 
 void QtSvgNode::applyStyles(QPainter *painter)
 {
-    m_style.apply(painter, localBounds(), this);
+    // Only a gradient brush is fitted to the bounds; measuring text walks
+    // every glyph again.
+    m_style.apply(painter, m_style.gradient ? localBounds() : QRectF(), this);
 }
 
 void QtSvgNode::revertStyles(QPainter *painter)
