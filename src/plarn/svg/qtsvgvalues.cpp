@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <QXmlAttributes>
 
 #include <charconv>
@@ -67,9 +68,9 @@ const QHash<QString, QColor> &colorKeywords()
     return table;
 }
 
-QList<double> readList(const QChar *&p, const QChar *end, bool percent)
+template<class List>
+void readListInto(const QChar *&p, const QChar *end, bool percent, List &numbers)
 {
-    QList<double> numbers;
     skipSpaces(p, end);
     while (startsNumber(p, end)) {
         numbers.append(toDouble(p, end));
@@ -81,6 +82,12 @@ QList<double> readList(const QChar *&p, const QChar *end, bool percent)
         skipChar(p, end, ',');
         skipSpaces(p, end);
     }
+}
+
+QList<double> readList(const QChar *&p, const QChar *end, bool percent)
+{
+    QList<double> numbers;
+    readListInto(p, end, percent, numbers);
     return numbers;
 }
 
@@ -510,6 +517,9 @@ bool readPathData(QStringView text, QPainterPath &path)
     QPointF start;   // subpath start
     QPointF control; // last control point
     char16_t lastCommand = 0;
+    // One buffer for every command's numbers: a list per command cost an
+    // allocation each.
+    QVarLengthArray<double, 32> numbers;
 
     const QChar *p = text.data();
     const QChar *const end = p + text.size();
@@ -523,7 +533,8 @@ bool readPathData(QStringView text, QPainterPath &path)
         const int count = argumentCount(command);
         if (count == 0)
             return false;
-        QList<double> numbers = readNumberList(p, end);
+        numbers.clear();
+        readListInto(p, end, false, numbers);
         if (command == 'z' || command == 'Z')
             numbers.append(0); // lets the close run once
 
