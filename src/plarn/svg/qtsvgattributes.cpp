@@ -521,6 +521,12 @@ void applyStyleSheetRules(QtSvgNode *node, QtSvgHandler *handler)
 {
     QXmlAttributes declarations;
     handler->selector()->appendMatchingDeclarations(node, declarations);
+    if (declarations.count() == 0) {
+        // What no declaration leaves: the parent's visibility.
+        if (node->parent())
+            readVisibility(node, declarations);
+        return;
+    }
     applyPresentationAttributes(node, declarations, handler);
 }
 
