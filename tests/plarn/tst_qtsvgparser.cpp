@@ -421,6 +421,18 @@ void tst_QtSvgParser::presentationProperties()
     QCOMPARE(node("f1")->requiredFeatures(), QStringList({QStringLiteral("a b")}));
     QCOMPARE(node("f2")->requiredFeatures().size(), 2);
     QVERIFY(!node("x"));
+
+    // Text takes its group's visibility, whether or not a sheet has rules.
+    for (const QByteArray &sheet :
+         {QByteArray(), QByteArray("<style type=\"text/css\">rect { fill: red }</style>")}) {
+        Document hidden = load(sheet + "<g visibility=\"hidden\"><text id=\"h\">a</text>"
+                                       "<g visibility=\"visible\"><text id=\"v\">a</text></g></g>"
+                                       "<text id=\"s\">a</text>");
+        QVERIFY(hidden);
+        QVERIFY(!hidden->findById(QStringLiteral("h"))->isVisible());
+        QVERIFY(hidden->findById(QStringLiteral("v"))->isVisible());
+        QVERIFY(hidden->findById(QStringLiteral("s"))->isVisible());
+    }
 }
 
 void tst_QtSvgParser::gradients()
