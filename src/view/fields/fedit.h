@@ -15,6 +15,7 @@ public:
 
     void setFrame(bool on) override;
     int getPixelWidth() const override;
+    bool skipsRepeatedColorStep() const override { return true; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -516,12 +516,68 @@ void FWidget::applySelectionColors() const
     }
 }
 
+FWidget::ColorStep FWidget::colorStepInputs(const QColor &foreground, const QColor &background,
+                                            bool currentActive) const
+{
+    ColorStep step;
+    step.foreground = foreground;
+    step.background = background;
+    step.currentActive = currentActive;
+    step.active = m_active;
+    step.arrayCell = isArrayCell();
+    step.reference = referenceNode();
+    QWidget *w = m_widget.data();
+    step.enabled = w->isEnabled();
+    step.parent = w->parentWidget();
+    if (step.parent)
+        step.parentPalette = step.parent->palette();
+    step.application = QApplication::palette();
+    step.classApplication = QApplication::palette(w);
+    step.backgroundRole = w->backgroundRole();
+    step.widgetPalette = w->palette();
+    step.widgetFill = w->autoFillBackground();
+    if (QLineEdit *edit = m_lineEdit.data()) {
+        step.editPalette = edit->palette();
+        step.editFill = edit->autoFillBackground();
+    }
+    return step;
+}
+
+namespace {
+
+bool samePalette(const QPalette &a, const QPalette &b)
+{
+    return a == b && a.resolveMask() == b.resolveMask();
+}
+
+} // namespace
+
 void FWidget::doApplyColor(const QColor &foreground, const QColor &background) const
 {
     QWidget *w = m_widget.data();
     if (!w)
         return;
     const bool currentActive = m_formElement && m_formElement->focusRequested() && m_active != 0;
+    // Each input of the step below and the palettes it starts from; equal to
+    // the last step's inputs and outcome, the step would end where it is.
+    std::optional<ColorStep> step;
+    if (skipsRepeatedColorStep()) {
+        step = colorStepInputs(foreground, background, currentActive);
+        const std::optional<ColorStep> &last = m_lastColorStep;
+        if (last && last->foreground == step->foreground && last->background == step->background &&
+            last->currentActive == currentActive && last->active == step->active &&
+            last->arrayCell == step->arrayCell && last->enabled == step->enabled &&
+            last->reference == step->reference && last->parent && last->parent == step->parent &&
+            samePalette(last->parentPalette, step->parentPalette) &&
+            samePalette(last->application, step->application) &&
+            samePalette(last->classApplication, step->classApplication) &&
+            last->backgroundRole == step->backgroundRole &&
+            samePalette(last->widgetPalette, step->widgetPalette) &&
+            last->widgetFill == step->widgetFill &&
+            samePalette(last->editPalette, step->editPalette) && last->editFill == step->editFill)
+            return;
+        m_lastColorStep.reset();
+    }
     bool backgroundSet = false;
     if (!currentActive) {
         QPalette palette = inheritsParentPalette() ? QPalette() : QApplication::palette(w);
@@ -568,6 +624,15 @@ void FWidget::doApplyColor(const QColor &foreground, const QColor &background) c
         }
     }
     ::setForegroundColor(w, foreground);
+    if (step) {
+        step->widgetPalette = w->palette();
+        step->widgetFill = w->autoFillBackground();
+        if (QLineEdit *edit = m_lineEdit.data()) {
+            step->editPalette = edit->palette();
+            step->editFill = edit->autoFillBackground();
+        }
+        m_lastColorStep = std::move(step);
+    }
 }
 
 void FWidget::setBackgroundColor(const QColor &color)
@@ -587,6 +652,11 @@ bool FWidget::inheritsParentPalette() const
 }
 
 bool FWidget::paletteInOneStep() const
+{
+    return false;
+}
+
+bool FWidget::skipsRepeatedColorStep() const
 {
     return false;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -70,6 +71,11 @@ public:
     // before it is set (setBackgroundColor colours widget() alone and the
     // widget does nothing of its own on a palette change).
     virtual bool paletteInOneStep() const;
+    // True where doApplyColor is this class's own and touches widget() and
+    // its line edit alone: a step with the inputs of the last one, on the
+    // palettes it left, then changes nothing and is skipped (a field's
+    // colours are applied up to four times while it is built).
+    virtual bool skipsRepeatedColorStep() const;
     virtual void applyCursor();
     virtual void setInsertMode(bool on);
     virtual bool handleNavigationKey(QKeyEvent *event);
@@ -196,6 +202,28 @@ protected:
     Node *referenceNode() const;
 
 private:
+    // What the last colour step read and what it left.
+    struct ColorStep
+    {
+        QColor foreground;
+        QColor background;
+        bool currentActive = false;
+        int active = 0;
+        bool arrayCell = false;
+        bool enabled = false;
+        const Node *reference = nullptr;
+        QPointer<QWidget> parent;
+        QPalette parentPalette;
+        QPalette application;
+        QPalette classApplication;
+        QPalette::ColorRole backgroundRole = QPalette::NoRole;
+        QPalette widgetPalette;
+        bool widgetFill = false;
+        QPalette editPalette;
+        bool editFill = false;
+    };
+    ColorStep colorStepInputs(const QColor &foreground, const QColor &background,
+                              bool currentActive) const;
     void onValidationTimer();
     void applySelectionColors() const;
     std::array<QWidget *, 2> selectionWidgets() const;
@@ -221,6 +249,7 @@ private:
     bool m_reverse = false;
     QColor m_selectionHighlight;
     QColor m_selectionText;
+    mutable std::optional<ColorStep> m_lastColorStep;
     int m_deferredTimer = 0;
     int m_validationTimer = 0;
     QString m_lastValueText;

@@ -86,6 +86,7 @@ private slots:
     void batch();
     void colours_data();
     void colours();
+    void repeatedColourStepFollowsItsInputs();
     void styleLookupUsesDecorationAndState();
     void batchOrderAfterFontChange();
     void typing_data();
@@ -230,6 +231,59 @@ void TestFields::colours()
     QTEST(line->palette().color(QPalette::Active, QPalette::Text).name(), "foreground");
     QTEST(line->palette().color(QPalette::Active, line->backgroundRole()).name(), "background");
     QTEST(app.controller(4)->isReverse(), "reverse");
+}
+
+// A colour step with the last step's inputs, on the palettes it left, is
+// skipped; colours changed from outside, a new application palette and a new
+// colour attribute each give a full step again, on the current field too.
+void TestFields::repeatedColourStepFollowsItsInputs()
+{
+    for (const QByteArray &root : {QByteArray(), QByteArray("{focus \"4\"}")}) {
+        FieldApp app(
+            editField("{active \"1\"}{dialogType \"Input\"}", "{color \"red\"}{reverse \"1\"}"),
+            root);
+        WLineEdit *line = app.edit(4);
+        QVERIFY(line);
+        const QPalette built = line->palette();
+        const bool filled = line->autoFillBackground();
+        const auto keeps = [line](const QPalette &expected) {
+            return line->palette() == expected &&
+                   line->palette().resolveMask() == expected.resolveMask();
+        };
+        const QString lighter = QColor(Qt::red).lighter(150).name();
+        QCOMPARE(built.color(QPalette::Active, line->backgroundRole()).name(), lighter);
+
+        app.node(4)->applyStyle(nullptr);
+        QVERIFY(keeps(built));
+
+        QPalette foreign = line->palette();
+        foreign.setColor(QPalette::Text, Qt::magenta);
+        foreign.setColor(line->backgroundRole(), Qt::cyan);
+        line->setPalette(foreign);
+        app.node(4)->applyStyle(nullptr);
+        QVERIFY(keeps(built));
+        line->setAutoFillBackground(!filled);
+        app.node(4)->applyStyle(nullptr);
+        QCOMPARE(line->autoFillBackground(), filled);
+
+        // The reverse colour's text is the application's.
+        const QPalette application = QApplication::palette();
+        QPalette changed = application;
+        changed.setColor(QPalette::Text, Qt::darkGreen);
+        QApplication::setPalette(changed);
+        app.node(4)->applyStyle(nullptr);
+        const QString text = line->palette().color(QPalette::Active, QPalette::Text).name();
+        QApplication::setPalette(application);
+        QCOMPARE(text, QColor(Qt::darkGreen).name());
+        app.node(4)->applyStyle(nullptr);
+        QVERIFY(keeps(built));
+
+        app.order("{un 5 {{color \"blue\"}}}");
+        QCOMPARE(line->palette().color(QPalette::Active, line->backgroundRole()).name(),
+                 QColor(Qt::blue).lighter(150).name());
+        app.order("{un 5 {{color \"red\"}}}");
+        QVERIFY(keeps(built));
+    }
 }
 
 // Lookups name the decoration's tag and classes; the current field adds 128.
