@@ -10,6 +10,7 @@
 #include "view/nodes/statusbar.h"
 #include "view/styles/styleregistry.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -54,6 +55,7 @@ private slots:
     void init();
     void cleanup();
     void styleListStylesTheWidgets();
+    void commentFollowsStylesAndFonts();
 
 private:
     std::unique_ptr<RecordingHost> m_host;
@@ -185,6 +187,98 @@ void TestStyleSession::styleListStylesTheWidgets()
     QTRY_COMPARE(bar->messageLabel()->text(), QStringLiteral("Saved"));
     QCOMPARE(colour(bar->messageLabel(), bar->messageLabel()->foregroundRole()),
              QStringLiteral("#0000ff"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// Every render shows the current field's comment again; whatever decides its
+// look may have changed in between, or not.
+void TestStyleSession::commentFollowsStylesAndFonts()
+{
+    const QFont appFont = QApplication::font();
+    const QByteArray styles =
+        "{StyleList 20 {} {" + style(21, "Message", attribute(22, "fontWeight", "bold")) +
+        style(23, "Window", attribute(24, "textColor", "navy")) +
+        style(25, "Window.alt", attribute(26, "textColor", "dark green")) + "}}";
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-2");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {"
+        "{FormField 6 {{value \"ACME\"}{active \"1\"}{comment \"Enter the customer\"}{posX "
+        "\"0\"}{posY \"0\"}{gridWidth \"10\"}} {{Edit 7 {} {}}}}"
+        "{FormField 8 {{value \"late\"}{active \"1\"}{comment \"Enter the customer\"}{posX "
+        "\"0\"}{posY \"1\"}{gridWidth \"10\"}} {{Edit 9 {} {}}}}"
+        "}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(6) && view->nodeById(6)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    StatusBar *bar = view->statusBar();
+    QVERIFY(bar && bar->commentLabel());
+    StatusLabel *label = bar->commentLabel();
+    const QString comment = QStringLiteral("Enter the customer");
+    auto check = [&](const QString &text, double pointSize, const QString &foreground,
+                     const QString &background) {
+        QTRY_COMPARE(label->text(), text);
+        QCOMPARE(label->toolTip(), text);
+        QTRY_COMPARE(label->font().pointSizeF(), pointSize);
+        QCOMPARE(label->font().weight(), QFont::Bold);
+        QCOMPARE(label->font().family(), QApplication::font().family());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QTRY_COMPARE(label->palette().color(group, label->foregroundRole()).name(), foreground);
+            QCOMPARE(label->palette().color(group, label->backgroundRole()).name(QColor::HexArgb),
+                     background);
+        }
+    };
+    const double base = appFont.pointSizeF();
+    check(comment, base, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+
+    // A Message style that arrives later, and goes again.
+    peer.send("om 2 {{an 20 Style 60 {{name \"Message:message\"}} {" +
+              attribute(61, "fontSize", "20pt") + "}}}\n");
+    check(comment, 20, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+    peer.send("om 3 {{rn 60}}\n");
+    check(comment, base, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+
+    // The window's own style name changes its colour, no style changes.
+    peer.send("om 4 {{un 1 {{style \"alt\"}}}}\n");
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#00000000"));
+    // A universal background.
+    peer.send("om 5 {{an 20 Style 62 {{name \"*\"}} {" +
+              attribute(63, "backgroundColor", "yellow") + "}}}\n");
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+
+    // The application font, between two renders.
+    QFont larger = appFont;
+    larger.setPointSizeF(base + 5);
+    QApplication::setFont(larger);
+    peer.send("om 6 {{un 6 {{value \"ACME2\"}}}}\n");
+    check(comment, base + 5, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    QApplication::setFont(appFont);
+    peer.send("om 7 {{un 6 {{value \"ACME3\"}}}}\n");
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+
+    // Another comment and back; the same text on another field after a
+    // change of style.
+    peer.send("om 8 {{un 6 {{comment \"Two\\nlines\"}}}}\n");
+    check(QStringLiteral("Two\nlines"), base, QStringLiteral("#006400"),
+          QStringLiteral("#ffffff00"));
+    peer.send("om 9 {{un 6 {{comment \"Enter the customer\"}}}}\n");
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    peer.send("om 10 {{un 1 {{style \"\"}}}{an 20 Style 64 {{name \"Message\"}} {" +
+              attribute(65, "fontSize", "15pt") + "}}{un 0 {{focus \"8\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(8));
+    check(comment, 15, QStringLiteral("#000080"), QStringLiteral("#ffffff00"));
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

@@ -135,6 +135,7 @@ private slots:
     void commentByPosition();
     void commentWithoutCommentArea();
     void messagesAndErrors();
+    void commentAgainAfterSharedLabelChanged();
     void messageColours();
     void disposedWhileTipBoxRuns();
     void statusLabelPlaceholderAndSize();
@@ -351,6 +352,42 @@ void TestStatusBar::messagesAndErrors()
     QCOMPARE(status->errorLabel()->text(), QString());
     QCOMPARE(status->errorLabel()->palette().color(status->errorLabel()->backgroundRole()).alpha(),
              0);
+}
+
+// With "panels1" errors show in the comment's label: the same comment once
+// more takes the label back, even with the very same text.
+void TestStatusBar::commentAgainAfterSharedLabelChanged()
+{
+    Bar bar(QStringLiteral("Window statusBarType=panels1 textColor=navy; Message fontWeight=bold; "
+                           "Message.big fontSize=20pt textColor=red"));
+    StatusBar *status = bar.bar;
+    StatusLabel *label = status->commentLabel();
+    QCOMPARE(label, status->errorLabel());
+    const QFont base = QApplication::font();
+    const auto look = [label] {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(label->text(), label->toolTip())
+            .arg(label->font().pointSizeF())
+            .arg(label->font().weight())
+            .arg(label->palette().color(QPalette::Inactive, label->foregroundRole()).name());
+    };
+    const QString comment =
+        QStringLiteral("hint|hint|%1|%2|#000080").arg(base.pointSizeF()).arg(int(QFont::Bold));
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+    const QPalette palette = label->palette();
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+
+    const NodePointer error = bar.message(QStringLiteral("error"), QStringLiteral("hint"));
+    error->setAttribute(aui::attr::style, QStringLiteral("big"));
+    status->updateMessageLabel(error, StatusBar::ErrorLabel);
+    QCOMPARE(look(), QStringLiteral("hint|hint|20|%1|#ff0000").arg(int(QFont::Bold)));
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+    QCOMPARE(label->palette(), palette);
+    // Only the error's node is left under the window.
+    QCOMPARE(bar.window->childNodes().size(), 1);
 }
 
 void TestStatusBar::messageColours()
