@@ -36,6 +36,11 @@ QLabel *measuringLabel()
     return label;
 }
 
+bool sameFont(const QFont &a, const QFont &b)
+{
+    return a == b && a.resolveMask() == b.resolveMask();
+}
+
 bool showsTip(const QString &position)
 {
     return position == QLatin1String("statustip") || position == QLatin1String("both");
@@ -368,13 +373,13 @@ void StatusBar::setComment(const QString &text)
         background = transparent;
     // Renders repeat the same comment: when the label still shows what the
     // last call gave it (another area sharing the label may have changed
-    // it), there is nothing to do.
+    // it), there is nothing to do. Fonts and palettes compare by value, so
+    // their resolve masks are compared too.
     CommentLook &last = m_commentLook;
     if (!tip && last.valid && last.label == label && last.withFont == withFont &&
-        (!withFont || last.font == font) && last.foreground == foreground &&
+        (!withFont || sameFont(last.font, font)) && last.foreground == foreground &&
         last.background == background && last.text == m_commentText &&
-        (!withFont || label->font() == last.labelFont) && label->palette() == last.palette &&
-        label->QLabel::text() == last.shownText && label->toolTip() == m_commentText &&
+        last.shown == lookOf(label) && label->toolTip() == m_commentText &&
         (!m_commentButton || m_commentButton->isHidden()))
         return;
     if (withFont)
@@ -388,9 +393,7 @@ void StatusBar::setComment(const QString &text)
     last.foreground = foreground;
     last.background = background;
     last.text = m_commentText;
-    last.labelFont = label->font();
-    last.palette = label->palette();
-    last.shownText = label->QLabel::text();
+    last.shown = lookOf(label);
 }
 
 QFont StatusBar::messageFont()
@@ -407,7 +410,7 @@ QFont StatusBar::messageFont()
         !window || !window->strategy() || dynamic_cast<NWindowPrivateCompat *>(window->strategy());
     MessageFont &cached = m_messageFont;
     if (cached.valid && cached.generation == generation && cached.traditional == traditional &&
-        cached.compat == compat && cached.base == base)
+        cached.compat == compat && sameFont(cached.base, base))
         return cached.font;
     // Computed through a node that lives only for this.
     NodePointer probe(new NMessage(m_view, m_window, -2000));
@@ -416,6 +419,25 @@ QFont StatusBar::messageFont()
     probe->removeFromTree();
     cached = {true, generation, traditional, compat, base, font};
     return font;
+}
+
+StatusBar::LabelLook StatusBar::lookOf(const QLabel *label)
+{
+    return {label->font(),
+            label->palette(),
+            label->text(),
+            label->minimumWidth(),
+            label->autoFillBackground(),
+            label->testAttribute(Qt::WA_SetFont),
+            label->testAttribute(Qt::WA_SetPalette)};
+}
+
+bool StatusBar::LabelLook::operator==(const LabelLook &other) const
+{
+    return sameFont(font, other.font) && palette == other.palette &&
+           palette.resolveMask() == other.palette.resolveMask() && text == other.text &&
+           minimumWidth == other.minimumWidth && autoFill == other.autoFill &&
+           fontSet == other.fontSet && paletteSet == other.paletteSet;
 }
 
 void StatusBar::showErrorMessage(const QString &text)

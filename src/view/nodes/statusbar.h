@@ -145,6 +145,20 @@ private:
         QFont font;
     };
     MessageFont m_messageFont;
+    // What a comment leaves on its label (QLabel's own text: a blank when
+    // there is none).
+    struct LabelLook
+    {
+        QFont font;
+        QPalette palette;
+        QString text;
+        int minimumWidth = 0;
+        bool autoFill = false;
+        bool fontSet = false;
+        bool paletteSet = false;
+        bool operator==(const LabelLook &other) const;
+    };
+    static LabelLook lookOf(const QLabel *label);
     // What the last comment gave the comment label, and what it read after.
     struct CommentLook
     {
@@ -155,9 +169,7 @@ private:
         QColor foreground;
         QColor background;
         QString text;
-        QFont labelFont;
-        QPalette palette;
-        QString shownText;
+        LabelLook shown;
     };
     CommentLook m_commentLook;
 };
