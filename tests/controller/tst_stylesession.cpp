@@ -6,10 +6,12 @@
 #include "connection/frontendid.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
+#include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/nodes/statusbar.h"
 #include "view/styles/styleregistry.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -54,6 +56,7 @@ private slots:
     void init();
     void cleanup();
     void styleListStylesTheWidgets();
+    void commentFollowsStylesAndFonts();
 
 private:
     std::unique_ptr<RecordingHost> m_host;
@@ -185,6 +188,175 @@ void TestStyleSession::styleListStylesTheWidgets()
     QTRY_COMPARE(bar->messageLabel()->text(), QStringLiteral("Saved"));
     QCOMPARE(colour(bar->messageLabel(), bar->messageLabel()->foregroundRole()),
              QStringLiteral("#0000ff"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// Every render shows the current field's comment again; whatever decides its
+// look may have changed in between, or not. A field's comment is that of its
+// widget node. Orders are parsed and rendered in one go, so once an order's
+// change is in the tree its render has run.
+void TestStyleSession::commentFollowsStylesAndFonts()
+{
+    const QFont appFont = QApplication::font();
+    const QByteArray styles =
+        "{StyleList 20 {} {" + style(21, "Message", attribute(22, "fontWeight", "bold")) +
+        style(23, "Window", attribute(24, "textColor", "navy")) +
+        style(25, "Window.alt", attribute(26, "textColor", "dark green")) + "}}";
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-2");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {"
+        "{FormField 6 {{value \"ACME\"}{active \"1\"}{posX \"0\"}{posY \"0\"}{gridWidth "
+        "\"10\"}} {{Edit 7 {{comment \"Enter the customer\"}} {}}}}"
+        "{FormField 8 {{value \"late\"}{active \"1\"}{posX \"0\"}{posY \"1\"}{gridWidth "
+        "\"10\"}} {{Edit 9 {{comment \"Enter the customer\"}} {}}}}"
+        "}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(6) && view->nodeById(6)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    const QPointer<StatusBar> bar = view->statusBar();
+    QVERIFY(bar && bar->commentLabel());
+    const QPointer<StatusLabel> label = bar->commentLabel();
+    const auto attributeOf = [&view](int id, const char *name) {
+        QString value;
+        if (const NodePointer node = view ? view->nodeById(id) : NodePointer())
+            node->getAttribute(value, name);
+        return value;
+    };
+    // All that a comment gives its label, as one text.
+    const auto look = [&label] {
+        QStringList parts{label->QLabel::text(),
+                          label->toolTip(),
+                          label->font().toString(),
+                          QString::number(label->font().resolveMask()),
+                          QString::number(label->palette().resolveMask()),
+                          QString::number(label->autoFillBackground()),
+                          QString::number(label->minimumWidth())};
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                parts << label->palette()
+                             .color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
+                             .name(QColor::HexArgb);
+        }
+        return parts.join(QLatin1Char('|'));
+    };
+    const QString comment = QStringLiteral("Enter the customer");
+    const auto check = [&](const QString &text, double pointSize, const QString &foreground,
+                           const QString &background) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->toolTip(), text);
+        QCOMPARE(label->font().pointSizeF(), pointSize);
+        QCOMPARE(label->font().weight(), QFont::Bold);
+        QCOMPARE(label->font().family(), QApplication::font().family());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(label->palette().color(group, label->foregroundRole()).name(), foreground);
+            QCOMPARE(label->palette().color(group, label->backgroundRole()).name(QColor::HexArgb),
+                     background);
+        }
+        // The same as the whole comment given again to a label that no
+        // longer shows it.
+        const QString kept = look();
+        label->setToolTip(QStringLiteral("elsewhere"));
+        bar->setComment(text);
+        QCOMPARE(look(), kept);
+    };
+    const double base = appFont.pointSizeF();
+    check(comment, base, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // A Message style that arrives later, and goes again.
+    peer.send("om 2 {{an 20 Style 60 {{name \"Message:message\"}} {" +
+              attribute(61, "fontSize", "20pt") + "}}}\n");
+    QTRY_VERIFY(view->nodeById(61));
+    check(comment, 20, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+    if (QTest::currentTestFailed())
+        return;
+    peer.send("om 3 {{rn 60}}\n");
+    QTRY_VERIFY(!view->nodeById(60));
+    check(comment, base, QStringLiteral("#000080"), QStringLiteral("#00000000"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The window's own style name changes its colour, no style changes.
+    peer.send("om 4 {{un 1 {{style \"alt\"}}}}\n");
+    QTRY_COMPARE(attributeOf(1, aui::attr::style), QStringLiteral("alt"));
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#00000000"));
+    if (QTest::currentTestFailed())
+        return;
+    // A universal background.
+    peer.send("om 5 {{an 20 Style 62 {{name \"*\"}} {" +
+              attribute(63, "backgroundColor", "yellow") + "}}}\n");
+    QTRY_VERIFY(view->nodeById(63));
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The application font, between two renders.
+    QFont larger = appFont;
+    larger.setPointSizeF(base + 5);
+    QApplication::setFont(larger);
+    peer.send("om 6 {{un 6 {{value \"ACME2\"}}}}\n");
+    QTRY_COMPARE(attributeOf(6, aui::attr::value), QStringLiteral("ACME2"));
+    check(comment, base + 5, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    QApplication::setFont(appFont);
+    if (QTest::currentTestFailed())
+        return;
+    peer.send("om 7 {{un 6 {{value \"ACME3\"}}}}\n");
+    QTRY_COMPARE(attributeOf(6, aui::attr::value), QStringLiteral("ACME3"));
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Another comment, none, and back.
+    peer.send("om 8 {{un 7 {{comment \"Two\\nlines\"}}}}\n");
+    QTRY_COMPARE(attributeOf(7, aui::attr::comment), QStringLiteral("Two\nlines"));
+    check(QStringLiteral("Two\nlines"), base, QStringLiteral("#006400"),
+          QStringLiteral("#ffffff00"));
+    if (QTest::currentTestFailed())
+        return;
+    peer.send("om 9 {{un 7 {{comment \"\"}}}}\n");
+    QTRY_COMPARE(attributeOf(7, aui::attr::comment), QString());
+    check(QString(), base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    QCOMPARE(label->QLabel::text(), QStringLiteral(" "));
+    if (QTest::currentTestFailed())
+        return;
+    peer.send("om 10 {{un 7 {{comment \"Enter the customer\"}}}}\n");
+    QTRY_COMPARE(attributeOf(7, aui::attr::comment), comment);
+    check(comment, base, QStringLiteral("#006400"), QStringLiteral("#ffffff00"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Another window takes the comments while it is current; once it is
+    // gone, after a change of styles, the first window's label shows the
+    // same text on another field in the new look.
+    peer.send("om 11 {{an 0 Window 30 {{name \"w2\"}} {{Form 31 {{name \"f2\"}} {{Grid 32 "
+              "{{width \"40\"}{height \"4\"}} {{FormField 33 {{value \"x\"}{active \"1\"}{posX "
+              "\"0\"}{posY \"0\"}{gridWidth \"10\"}} {{Edit 34 {{comment \"Other\"}} {}}}}}}}}}}"
+              "{un 0 {{currentWindow \"30\"}{focus \"33\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(33));
+    StatusBar *other = view->statusBar();
+    QVERIFY(other && other != bar && other->commentLabel());
+    QCOMPARE(other->commentLabel()->text(), QStringLiteral("Other"));
+    QCOMPARE(label->text(), comment);
+    peer.send("om 12 {{un 1 {{style \"\"}}}{an 20 Style 64 {{name \"Message\"}} {" +
+              attribute(65, "fontSize", "15pt") +
+              "}}{rn 30}{un 0 {{currentWindow \"1\"}{focus \"8\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(8));
+    QCOMPARE(view->statusBar(), bar.data());
+    check(comment, 15, QStringLiteral("#000080"), QStringLiteral("#ffffff00"));
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

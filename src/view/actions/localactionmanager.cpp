@@ -171,7 +171,10 @@ NodePointer LocalActionManager::addLocalAction(const QString &name, const NodePo
         node->storeAttribute(aui::attr::acceleratorName, accelerator);
     if (!accelerator2.isEmpty())
         node->storeAttribute(aui::attr::acceleratorName2, accelerator2);
-    m_localActions[name].append(node);
+    QList<NodePointer> &filed = m_localActions[name];
+    if (filed.isEmpty())
+        m_localActionNames.append(name);
+    filed.append(node);
     return node;
 }
 
@@ -183,8 +186,10 @@ void LocalActionManager::removeLocalAction(const NodePointer &node)
     if (it == m_localActions.end())
         return;
     it->removeAll(node);
-    if (it->isEmpty())
+    if (it->isEmpty()) {
+        m_localActionNames.removeOne(it.key());
         m_localActions.erase(it);
+    }
 }
 
 NodePointer LocalActionManager::findLocalAction(const QString &name) const
@@ -203,8 +208,9 @@ void LocalActionManager::updateAllLocalActions()
 {
     if (!isUsable())
         return;
-    // A copy: an update may re-file keys, never names.
-    const QList<QString> names = m_localActions.keys();
+    // A copy: an update may re-file keys, never names. The list, not the
+    // table's keys: walking a table's buckets costs more than the updates.
+    const QList<QString> names = m_localActionNames;
     for (const QString &name : names)
         updateLocalAction(name, hasSelection);
 }

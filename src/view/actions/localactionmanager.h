@@ -67,6 +67,8 @@ private:
 
     View *m_view = nullptr;
     QHash<QString, QList<NodePointer>> m_localActions;
+    // The table's names, in the order they were filed.
+    QList<QString> m_localActionNames;
     QList<NodePointer> m_localActionViews;
     NodePointer m_focusNode;
     int m_updateTimer = 0;

@@ -3,9 +3,12 @@
 #include "common/textutils.h"
 #include "common/widgetutils.h"
 #include "connection/connectionhost.h"
+#include "view/compat/nwindowprivatecompat.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/nodes/nmessage.h"
+#include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
 #include "view/styles/colornames.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wmainwindow.h"
@@ -31,6 +34,11 @@ QLabel *measuringLabel()
         return l;
     }();
     return label;
+}
+
+bool sameFont(const QFont &a, const QFont &b)
+{
+    return a == b && a.resolveMask() == b.resolveMask();
 }
 
 bool showsTip(const QString &position)
@@ -355,20 +363,81 @@ void StatusBar::setComment(const QString &text)
     StatusLabel *label = m_commentLabel.data();
     if (!label)
         return;
-    if (m_window && m_view) {
-        // The font that Message styles give, through a node that lives only
-        // for this.
-        NodePointer probe(new NMessage(m_view, m_window, -2000));
-        label->setFont(probe->computeFont(QApplication::font(), -1));
-        probe->invalidateWindowLayout();
-        probe->removeFromTree();
-    }
+    const bool tip = !text.isEmpty() && showsTip(position);
+    const bool withFont = m_window && m_view;
+    const QFont font = withFont ? messageFont() : QFont();
     QColor foreground;
     QColor background;
     windowColors(foreground, background);
-    setColors(label, foreground, background.isValid() ? background : transparent, QPalette::All);
-    showText(label, m_commentButton.data(), m_commentText, !text.isEmpty() && showsTip(position),
-             &StatusBar::showCommentStatusTip);
+    if (!background.isValid())
+        background = transparent;
+    // Renders repeat the same comment: when the label still shows what the
+    // last call gave it (another area sharing the label may have changed
+    // it), there is nothing to do. Fonts and palettes compare by value, so
+    // their resolve masks are compared too.
+    CommentLook &last = m_commentLook;
+    if (!tip && last.valid && last.label == label && last.withFont == withFont &&
+        (!withFont || sameFont(last.font, font)) && last.foreground == foreground &&
+        last.background == background && last.text == m_commentText &&
+        last.shown == lookOf(label) && label->toolTip() == m_commentText &&
+        (!m_commentButton || m_commentButton->isHidden()))
+        return;
+    if (withFont)
+        label->setFont(font);
+    setColors(label, foreground, background, QPalette::All);
+    showText(label, m_commentButton.data(), m_commentText, tip, &StatusBar::showCommentStatusTip);
+    last.valid = !tip;
+    last.label = label;
+    last.withFont = withFont;
+    last.font = font;
+    last.foreground = foreground;
+    last.background = background;
+    last.text = m_commentText;
+    last.shown = lookOf(label);
+}
+
+QFont StatusBar::messageFont()
+{
+    // The font that Message styles give depends on the styles, the
+    // application font and whether the window draws in fixed pitch.
+    const StyleRegistry *registry = m_view->styleRegistry();
+    const quint64 generation = registry ? registry->generation() : 0;
+    const QFont base = QApplication::font();
+    const auto *root = dynamic_cast<const NUserInterface *>(m_view->userInterfaceNode().get());
+    const bool traditional = root && root->isTraditionalMode();
+    auto *window = dynamic_cast<NWindow *>(m_window.get());
+    const bool compat =
+        !window || !window->strategy() || dynamic_cast<NWindowPrivateCompat *>(window->strategy());
+    MessageFont &cached = m_messageFont;
+    if (cached.valid && cached.generation == generation && cached.traditional == traditional &&
+        cached.compat == compat && sameFont(cached.base, base))
+        return cached.font;
+    // Computed through a node that lives only for this.
+    NodePointer probe(new NMessage(m_view, m_window, -2000));
+    const QFont font = probe->computeFont(base, -1);
+    probe->invalidateWindowLayout();
+    probe->removeFromTree();
+    cached = {true, generation, traditional, compat, base, font};
+    return font;
+}
+
+StatusBar::LabelLook StatusBar::lookOf(const QLabel *label)
+{
+    return {label->font(),
+            label->palette(),
+            label->text(),
+            label->minimumWidth(),
+            label->autoFillBackground(),
+            label->testAttribute(Qt::WA_SetFont),
+            label->testAttribute(Qt::WA_SetPalette)};
+}
+
+bool StatusBar::LabelLook::operator==(const LabelLook &other) const
+{
+    return sameFont(font, other.font) && palette == other.palette &&
+           palette.resolveMask() == other.palette.resolveMask() && text == other.text &&
+           minimumWidth == other.minimumWidth && autoFill == other.autoFill &&
+           fontSet == other.fontSet && paletteSet == other.paletteSet;
 }
 
 void StatusBar::showErrorMessage(const QString &text)

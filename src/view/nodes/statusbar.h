@@ -113,6 +113,8 @@ private:
     // The window's text colour and the "*" styles' background.
     void windowColors(QColor &foreground, QColor &background) const;
     QString windowStyle(int attribute) const;
+    // The comment label's font: that of a Message under the window.
+    QFont messageFont();
     void showTip(const QString &title, const QString &text, bool warning);
     // Shows text in a label: its first line with the button, or all of it.
     void showText(QLabel *label, QToolButton *button, const QString &text, bool tip,
@@ -133,4 +135,41 @@ private:
     bool m_deleteLaterPending = false;
     NodePointer m_window;
     QPointer<WMessageBox> m_openTipBox;
+    struct MessageFont
+    {
+        bool valid = false;
+        quint64 generation = 0;
+        bool traditional = false;
+        bool compat = false;
+        QFont base;
+        QFont font;
+    };
+    MessageFont m_messageFont;
+    // What a comment leaves on its label (QLabel's own text: a blank when
+    // there is none).
+    struct LabelLook
+    {
+        QFont font;
+        QPalette palette;
+        QString text;
+        int minimumWidth = 0;
+        bool autoFill = false;
+        bool fontSet = false;
+        bool paletteSet = false;
+        bool operator==(const LabelLook &other) const;
+    };
+    static LabelLook lookOf(const QLabel *label);
+    // What the last comment gave the comment label, and what it read after.
+    struct CommentLook
+    {
+        bool valid = false;
+        QPointer<StatusLabel> label;
+        bool withFont = false;
+        QFont font;
+        QColor foreground;
+        QColor background;
+        QString text;
+        LabelLook shown;
+    };
+    CommentLook m_commentLook;
 };

@@ -191,7 +191,9 @@ bool contains(int mask, int state)
 StyleRegistry::StyleRegistry(AUIConnection *connection)
     : m_connection(connection)
     , m_lastCacheDrop(QDateTime::currentDateTime())
-{}
+{
+    bumpGeneration();
+}
 
 StyleRegistry::~StyleRegistry()
 {
@@ -249,6 +251,7 @@ void StyleRegistry::addStyle(const Shared<NStyle> &style)
     if (!style)
         return;
     dropCache();
+    bumpGeneration();
     const QString &element = style->element();
     const QString &className = style->className();
     if (element == QLatin1String("*")) {
@@ -276,17 +279,20 @@ void StyleRegistry::removeStyle(const Shared<NStyle> &style)
     listFor(m_stylesByElementClass, style->element() + QLatin1Char('.') + style->className())
         .removeAll(style);
     dropCache();
+    bumpGeneration();
 }
 
 void StyleRegistry::countAttribute(int id)
 {
     if (id >= 0 && id < AttributeCount)
         ++m_definitionCounts[size_t(id)];
+    bumpGeneration();
 }
 
 void StyleRegistry::styleAttributesChanged()
 {
     dropCache();
+    bumpGeneration();
 }
 
 int StyleRegistry::definitionCount(int attribute) const
@@ -294,6 +300,12 @@ int StyleRegistry::definitionCount(int attribute) const
     if (attribute < 0 || attribute >= AttributeCount)
         return 0;
     return m_definitionCounts[size_t(attribute)];
+}
+
+void StyleRegistry::bumpGeneration()
+{
+    static quint64 last = 0;
+    m_generation = ++last;
 }
 
 void StyleRegistry::dropCache() const

@@ -215,6 +215,9 @@ public:
     int searchOrderCount() const { return m_searchOrders ? int(m_searchOrders->size()) : 0; }
 
     void dropCache() const;
+    // Changes whenever what a lookup can answer may have changed; unique
+    // across registries, so a value seen once never comes back.
+    quint64 generation() const { return m_generation; }
     // Text in the character set of the keys (and of the nodes' style names).
     QByteArray encode(const QString &text) const;
 
@@ -240,6 +243,7 @@ private:
         const StyleList *element = nullptr;
     };
 
+    void bumpGeneration();
     QByteArray tableKey(const QString &text) const;
     StyleList &listFor(QHash<QByteArray, StyleList> &table, const QString &key);
     static void insertSorted(StyleList &list, const Shared<NStyle> &style);
@@ -268,4 +272,5 @@ private:
     // allocates nothing once it has grown.
     mutable QByteArray m_keyBuffer;
     Clock m_clock;
+    quint64 m_generation = 0;
 };

@@ -59,6 +59,7 @@ private slots:
 
     void dialogGetsItsLocalActions();
     void availabilityInOneZeroPass();
+    void updateReachesEveryFiledName();
     void nextFieldSendsTabWithoutNode();
     void localPerformAnswersWhetherItDid();
     void interruptRunsByNameOnly();
@@ -497,6 +498,50 @@ void TestActions::availabilityInOneZeroPass()
     app.locals()->updateAllLocalActions();
     QVERIFY(!next->getActive());
     QVERIFY(!copy->getActive());
+}
+
+// A pass updates the last node filed under each name, whatever was filed
+// and removed before it.
+void TestActions::updateReachesEveryFiledName()
+{
+    ActionApp app;
+    const auto [w, d] = windowAndDialog(app);
+    const NodePointer form = app.make(w, 3, u"Form");
+    const NodePointer grid = app.make(form, 4, u"Grid");
+    const NodePointer field = app.make(grid, 5, u"FormField",
+                                       {{aui::attr::active, QStringLiteral("1")},
+                                        {aui::attr::dialogType, QStringLiteral("Input")}});
+    app.make(field, 6, u"Edit");
+    ActionApp::build(app.ui);
+    app.view->setCurrentNode(field);
+    LocalActionManager *locals = app.locals();
+    const QString next = QStringLiteral("nextfield");
+    const NodePointer filed = locals->findLocalAction(next);
+    const NodePointer previous = locals->findLocalAction(QStringLiteral("prevfield"));
+    QVERIFY(filed && previous && !filed->getActive() && !previous->getActive());
+
+    // Gone, filed again, then a second one on top of it.
+    locals->removeLocalAction(filed);
+    QVERIFY(!locals->findLocalAction(next));
+    locals->updateAllLocalActions();
+    QVERIFY(!filed->getActive());
+    QVERIFY(previous->getActive());
+    const NodePointer again = locals->addLocalAction(next, d, QString(), QString());
+    const NodePointer top = locals->addLocalAction(next, d, QString(), QString());
+    QCOMPARE(locals->findLocalAction(next), top);
+    locals->updateAllLocalActions();
+    QVERIFY(top->getActive());
+    QVERIFY(!again->getActive());
+    // The one below takes the name back; with both gone the name is gone.
+    locals->removeLocalAction(top);
+    locals->updateAllLocalActions();
+    QVERIFY(again->getActive());
+    locals->removeLocalAction(again);
+    QVERIFY(!locals->findLocalAction(next));
+    d->setAttribute(aui::attr::active, QStringLiteral("0"));
+    locals->updateAllLocalActions();
+    QVERIFY(!previous->getActive());
+    QVERIFY(again->getActive());
 }
 
 void TestActions::nextFieldSendsTabWithoutNode()

@@ -135,6 +135,9 @@ private slots:
     void commentByPosition();
     void commentWithoutCommentArea();
     void messagesAndErrors();
+    void commentAgainAfterSharedLabelChanged();
+    void commentTakesItsLabelBack_data();
+    void commentTakesItsLabelBack();
     void messageColours();
     void disposedWhileTipBoxRuns();
     void statusLabelPlaceholderAndSize();
@@ -351,6 +354,146 @@ void TestStatusBar::messagesAndErrors()
     QCOMPARE(status->errorLabel()->text(), QString());
     QCOMPARE(status->errorLabel()->palette().color(status->errorLabel()->backgroundRole()).alpha(),
              0);
+}
+
+// With "panels1" errors show in the comment's label: the same comment once
+// more takes the label back, even with the very same text.
+void TestStatusBar::commentAgainAfterSharedLabelChanged()
+{
+    Bar bar(QStringLiteral("Window statusBarType=panels1 textColor=navy; Message fontWeight=bold; "
+                           "Message.big fontSize=20pt textColor=red"));
+    StatusBar *status = bar.bar;
+    StatusLabel *label = status->commentLabel();
+    QCOMPARE(label, status->errorLabel());
+    const QFont base = QApplication::font();
+    const auto look = [label] {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(label->text(), label->toolTip())
+            .arg(label->font().pointSizeF())
+            .arg(label->font().weight())
+            .arg(label->palette().color(QPalette::Inactive, label->foregroundRole()).name());
+    };
+    const QString comment =
+        QStringLiteral("hint|hint|%1|%2|#000080").arg(base.pointSizeF()).arg(int(QFont::Bold));
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+    const QPalette palette = label->palette();
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+
+    const NodePointer error = bar.message(QStringLiteral("error"), QStringLiteral("hint"));
+    error->setAttribute(aui::attr::style, QStringLiteral("big"));
+    status->updateMessageLabel(error, StatusBar::ErrorLabel);
+    QCOMPARE(look(), QStringLiteral("hint|hint|20|%1|#ff0000").arg(int(QFont::Bold)));
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), comment);
+    QCOMPARE(label->palette(), palette);
+    // Only the error's node is left under the window.
+    QCOMPARE(bar.window->childNodes().size(), 1);
+}
+
+// Whatever else changed the comment's label in between, the same comment
+// again leaves it as a full application of the comment does: as the first
+// time, except for colours another party made the label's own.
+void TestStatusBar::commentTakesItsLabelBack_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asFirst");
+    for (const char *change : {"nothing", "text", "minimum width", "font", "font mask", "palette",
+                               "auto-fill", "tool tip", "button"})
+        QTest::newRow(change) << QString::fromLatin1(change) << true;
+    QTest::newRow("palette mask") << QStringLiteral("palette mask") << false;
+    QTest::newRow("colours inherited") << QStringLiteral("colours inherited") << false;
+}
+
+void TestStatusBar::commentTakesItsLabelBack()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asFirst);
+    Bar bar(QStringLiteral("Window textColor=navy; Message fontWeight=bold"));
+    StatusBar *status = bar.bar;
+    StatusLabel *label = status->commentLabel();
+    QToolButton *button =
+        bar.main->findChild<QToolButton *>(QStringLiteral("w1_STATUSBAR_COMMENT_BUTTON"));
+    QVERIFY(label && button);
+    const auto look = [label, button] {
+        QStringList parts{label->QLabel::text(),
+                          label->toolTip(),
+                          label->font().toString(),
+                          QString::number(label->font().resolveMask()),
+                          QString::number(label->palette().resolveMask()),
+                          QString::number(label->autoFillBackground()),
+                          QString::number(label->minimumWidth()),
+                          QString::number(label->testAttribute(Qt::WA_SetFont)),
+                          QString::number(label->testAttribute(Qt::WA_SetPalette)),
+                          QString::number(button->isHidden())};
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                parts << label->palette()
+                             .color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
+                             .name(QColor::HexArgb);
+        }
+        return parts.join(QLatin1Char('|'));
+    };
+    status->setComment(QStringLiteral("hint"));
+    const QString first = look();
+    QCOMPARE(label->text(), QStringLiteral("hint"));
+    QCOMPARE(label->font().weight(), QFont::Bold);
+
+    if (change == QLatin1String("text")) {
+        label->setText(QStringLiteral("something longer"));
+    } else if (change == QLatin1String("minimum width")) {
+        label->setMinimumWidth(1);
+    } else if (change == QLatin1String("font")) {
+        label->setFont(QFont(QStringLiteral("monospace"), 30));
+    } else if (change == QLatin1String("font mask")) {
+        // The same values, one more of them the label's own.
+        QFont font = label->font();
+        font.setResolveMask(font.resolveMask() | QFont::StretchResolved);
+        label->setFont(font);
+    } else if (change == QLatin1String("palette")) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(palette);
+    } else if (change == QLatin1String("palette mask")) {
+        // The same colours on the application's palette, whose other
+        // colours become the label's own.
+        const QPalette own = label->palette();
+        QPalette palette = QApplication::palette(label);
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = QPalette::ColorGroup(group);
+                const auto r = QPalette::ColorRole(role);
+                if (palette.brush(g, r) != own.brush(g, r))
+                    palette.setBrush(g, r, own.brush(g, r));
+            }
+        }
+        label->setPalette(palette);
+    } else if (change == QLatin1String("colours inherited")) {
+        // The same colours from the parent, the label's own only one.
+        const QPalette own = label->palette();
+        label->parentWidget()->setPalette(own);
+        QPalette palette = own;
+        palette.setResolveMask(0);
+        palette.setBrush(QPalette::ToolTipBase, own.brush(QPalette::ToolTipBase));
+        label->setPalette(palette);
+    } else if (change == QLatin1String("auto-fill")) {
+        label->setAutoFillBackground(false);
+    } else if (change == QLatin1String("tool tip")) {
+        label->setToolTip(QStringLiteral("else"));
+    } else if (change == QLatin1String("button")) {
+        button->show();
+    }
+    if (change != QLatin1String("nothing"))
+        QVERIFY(look() != first);
+    status->setComment(QStringLiteral("hint"));
+    const QString again = look();
+    if (asFirst)
+        QCOMPARE(again, first);
+    // A label that no longer shows the comment takes all of it.
+    label->setToolTip(QStringLiteral("else"));
+    status->setComment(QStringLiteral("hint"));
+    QCOMPARE(look(), again);
 }
 
 void TestStatusBar::messageColours()
