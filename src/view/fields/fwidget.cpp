@@ -373,9 +373,12 @@ QString FWidget::styleValue(int attribute, int state) const
 
 void FWidget::applyStyleColors()
 {
-    const QString text = styleValue(StyleAttribute::textColor);
-    const QString image = styleValue(StyleAttribute::backgroundImage);
-    const QString background = styleValue(StyleAttribute::backgroundColor);
+    // One state for the three look-ups: working it out walks the node's
+    // dialog type and read-only rules.
+    const int state = referenceNode() ? stylePseudoState() : -1;
+    const QString text = styleValue(StyleAttribute::textColor, state);
+    const QString image = styleValue(StyleAttribute::backgroundImage, state);
+    const QString background = styleValue(StyleAttribute::backgroundColor, state);
     const QColor foreground = text.isEmpty() ? QColor() : colorFromName(text);
     const QColor back =
         image.isEmpty() && !background.isEmpty() ? colorFromName(background) : QColor();

@@ -199,14 +199,13 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
     if (!strategy || !strategy->model() || !m_formElement)
         return nullptr;
     const Node *table = strategy->node().get();
-    ValueContainerNode *container = containerOfCell(m_formElement.get());
     // A runtime's offset may stand at the largest int.
     const qint64 start = qint64(table ? table->getOffset() : 0) + m_formElement->indexInParent();
     if (start > std::numeric_limits<int>::max())
         return nullptr;
     const int row = int(start);
     if (column < 0)
-        column = columnIndexOf(container);
+        column = columnIndexOf(containerOfCell(m_formElement.get()));
     WTableItem *cell = strategy->model()->item(row, column);
     if (!cell)
         return nullptr;

@@ -202,6 +202,13 @@ NodePointer NTreeItem::childNodeAt(int column) const
     return m_modelItems.at(column)->value();
 }
 
+Node *NTreeItem::cellValueAt(int column) const
+{
+    if (column < 0 || column >= m_modelItems.size())
+        return nullptr;
+    return m_modelItems.at(column)->value().get();
+}
+
 void NTreeItem::buildModelItems(bool force)
 {
     auto *table = static_cast<NTable *>(m_table.get());

@@ -48,6 +48,8 @@ public:
     // The cell of a column, the cells made on first use; null without model.
     WTreeItem *insertModelItems(int column, int count);
     NodePointer childNodeAt(int column) const;
+    // The same, uncounted: for the model's questions per row.
+    Node *cellValueAt(int column) const;
     void buildModelItems(bool force);
 
     bool testItemFlag(ItemFlag flag) const { return (m_itemFlags & flag) != 0; }

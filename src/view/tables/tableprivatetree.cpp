@@ -195,13 +195,17 @@ void TablePrivateTreeView::setRowSelected(int row, bool selected)
     QItemSelectionModel *selection = selectionModel();
     if (!own || !selection)
         return;
+    const bool display = node() && node()->getDialogType() == aui::val::DisplayArray;
+    // As below, before the row is looked up: the rebuild asks for every row.
+    if (display && !selected && selection->selection().isEmpty())
+        return;
     const QModelIndex index = own->indexForRow(row, 0);
     if (!index.isValid())
         return;
     QItemSelectionModel::SelectionFlags flags =
         (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
         QItemSelectionModel::Rows;
-    if (!node() || node()->getDialogType() != aui::val::DisplayArray) {
+    if (!display) {
         const QModelIndexList rows = selection->selectedRows();
         for (const QModelIndex &other : rows) {
             if (other != index) {

@@ -11,8 +11,10 @@
 #include "view/widget/wtreeview.h"
 
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTimerEvent>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -81,9 +83,19 @@ WTreeModel::WTreeModel(QObject *parent, TablePrivate *owner, const QString &name
     , m_treeItems(100)
 {
     setObjectName(name + QLatin1String("_model"));
+    // Gathered indexes are told before the rows move under them.
+    for (auto signal :
+         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved,
+          &QAbstractItemModel::columnsAboutToBeInserted,
+          &QAbstractItemModel::columnsAboutToBeRemoved})
+        connect(this, signal, this, &WTreeModel::tellGatheredChanges);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, &WTreeModel::tellGatheredChanges);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &WTreeModel::tellGatheredChanges);
     m_tableNode = owner ? owner->node() : NodePointer();
-    if (const auto *table = dynamic_cast<const NTable *>(m_tableNode.get()))
-        m_rootInfo = table->treeInfo;
+    m_table = dynamic_cast<NTable *>(m_tableNode.get());
+    if (m_table)
+        m_rootInfo = m_table->treeInfo;
 }
 
 WTreeModel::~WTreeModel()
@@ -222,7 +234,25 @@ Qt::ItemFlags WTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return m_rootInfo ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-    return WTableModel::flags(index);
+    const Node *table = strategy() ? strategy()->node().get() : nullptr;
+    if (index.model() != this || !table || table->tag() != aui::tag::Table)
+        return WTableModel::flags(index);
+    // The table model's rule without counted pointers or a copied dialog
+    // type: the view asks for each row it lays out or selects.
+    const NTreeItem *item = treeItemOf(index.internalId());
+    const Node *value = item ? item->cellValueAt(index.column()) : nullptr;
+    const int r = value ? tableOffset() + value->indexInParent() : -1;
+    const int size = table->getSize();
+    if (table->getDialogType() == aui::val::DisplayArray) {
+        if (r >= size)
+            return Qt::ItemIsDropEnabled;
+    } else if (r >= std::max(size, table->getBufferSize())) {
+        return Qt::ItemIsDropEnabled;
+    }
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (!testModelFlag(mouseMoving))
+        result |= Qt::ItemIsSelectable;
+    return result;
 }
 
 bool WTreeModel::setData(const QModelIndex &, const QVariant &, int)
@@ -320,6 +350,80 @@ WTableItem *WTreeModel::item(int row, int column) const
     return node->insertModelItems(column, columnCount());
 }
 
+void WTreeModel::updateIndex(const QModelIndex &index)
+{
+    if (m_gathering && index.isValid() && index.model() == this) {
+        const Node *item = nodeOf(index.internalId());
+        m_gathered.append({index, item ? item->parentNode().get() : nullptr});
+        return;
+    }
+    WTableModel::updateIndex(index);
+}
+
+void WTreeModel::tellGatheredChanges()
+{
+    if (m_gathered.isEmpty())
+        return;
+    const QList<Gathered> gathered = std::exchange(m_gathered, {});
+    const auto tell = [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        emit dataChanged(topLeft, bottomRight, {});
+    };
+    // The run of sibling rows being gathered, all with the same columns.
+    QModelIndex top;
+    QModelIndex bottom;
+    const Node *runParent = nullptr;
+    const auto endRun = [&] {
+        if (top.isValid())
+            tell(top, bottom);
+        top = QModelIndex();
+    };
+    // The row being read: the columns told for it, once each.
+    QVarLengthArray<int, 16> columns;
+    const auto endRow = [&](const QModelIndex &first, const Node *parent) {
+        std::sort(columns.begin(), columns.end());
+        const int low = columns.front();
+        const int high = columns.back();
+        const int row = first.row();
+        const quintptr id = first.internalId();
+        if (!parent || high - low + 1 != columns.size()) {
+            // A row whose columns have a gap tells each of them.
+            endRun();
+            for (int column : std::as_const(columns)) {
+                const QModelIndex cell = createIndex(row, column, id);
+                tell(cell, cell);
+            }
+            return;
+        }
+        if (top.isValid() && runParent == parent && bottom.row() + 1 == row &&
+            top.column() == low && bottom.column() == high) {
+            bottom = createIndex(row, high, id);
+            return;
+        }
+        endRun();
+        top = createIndex(row, low, id);
+        bottom = createIndex(row, high, id);
+        runParent = parent;
+    };
+    QModelIndex rowFirst;
+    const Node *rowParent = nullptr;
+    for (const Gathered &cell : gathered) {
+        const QModelIndex &index = cell.index;
+        if (rowFirst.isValid() &&
+            (rowFirst.internalId() != index.internalId() || rowFirst.row() != index.row())) {
+            endRow(rowFirst, rowParent);
+            columns.clear();
+        }
+        if (columns.isEmpty()) {
+            rowFirst = index;
+            rowParent = cell.parent;
+        }
+        if (!columns.contains(index.column()))
+            columns.append(index.column());
+    }
+    endRow(rowFirst, rowParent);
+    endRun();
+}
+
 void WTreeModel::refreshBufferedRows()
 {
     setTreeFlag(resyncNeeded, true);
@@ -341,7 +445,7 @@ int WTreeModel::rowOf(const QModelIndex &index) const
 
 NodePointer WTreeModel::treeItemForRow(int p) const
 {
-    const auto *table = dynamic_cast<const NTable *>(m_tableNode.get());
+    const NTable *table = m_table;
     if (!table)
         return NodePointer();
     const qint64 o = tableOffset();
@@ -611,7 +715,7 @@ void WTreeModel::timerEvent(QTimerEvent *event)
 void WTreeModel::rebuild()
 {
     ++m_rebuildCount;
-    auto *table = dynamic_cast<NTable *>(m_tableNode.get());
+    NTable *table = m_table;
     WTreeView *view = treeView();
     TablePrivate *owner = strategy();
     if (!table || !view || !owner || table->flags().removed || !m_rootInfo)
@@ -622,6 +726,16 @@ void WTreeModel::rebuild()
         setTreeFlag(resyncNeeded, false);
         setTreeFlag(rowsRemapped, false);
         const int offset = tableOffset();
+        // The refreshed cells' changes are told as ranges once the rows are
+        // done: one dataChanged per cell was a large part of a big append.
+        const bool outermost = !m_gathering;
+        m_gathering = true;
+        auto tell = qScopeGuard([this, outermost, self = QPointer<WTreeModel>(this)] {
+            if (!outermost || !self)
+                return;
+            m_gathering = false;
+            tellGatheredChanges();
+        });
         // A copy: refreshing cells may build controllers that reach back.
         const QList<NodePointer> items = m_treeItems;
         for (int i = 0; i < items.size(); ++i) {
@@ -650,6 +764,11 @@ void WTreeModel::rebuild()
                 return;
             if (d)
                 owner->setRowSelected(offset + i, table->isRowSelected(i));
+        }
+        tell.dismiss();
+        if (outermost) {
+            m_gathering = false;
+            tellGatheredChanges();
         }
         view->scrollToOffset();
     }

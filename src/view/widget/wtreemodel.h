@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+class NTable;
 class NTreeItem;
 class WTreeView;
 
@@ -77,6 +78,9 @@ public:
     void refreshBufferedRows() override;
     NodePointer valueNode(const QModelIndex &index, bool skipHidden) const override;
     int rowOf(const QModelIndex &index) const override;
+    // While a rebuild refreshes its rows, the cells' changes are gathered
+    // and told at its end, as ranges of sibling rows.
+    void updateIndex(const QModelIndex &index) override;
     virtual void scheduleRebuild();
 
     NodePointer treeItemForRow(int programRow) const;
@@ -133,6 +137,9 @@ private:
     // The position of the hidden item under node; -1 when none is there.
     int hiddenPosition(const Node *node) const;
     void endPendingChange();
+    // Tells the gathered changes: each run of sibling rows with the same
+    // changed columns as one range, in the order they were first told.
+    void tellGatheredChanges();
     void setTreeFlag(TreeFlag flag, bool on)
     {
         m_treeFlags = on ? quint8(m_treeFlags | flag) : quint8(m_treeFlags & ~flag);
@@ -147,9 +154,19 @@ private:
     // Set between beginRemoveTreeItems and endRemoveTreeItems.
     bool m_rangeRemoval = false;
     NodePointer m_tableNode;
+    // The same node as a table, cast once: it never changes.
+    NTable *m_table = nullptr;
     NodePointer m_rootInfo;
     int m_rebuildTimer = 0;
     int m_rowHeight = 0;
     int m_rebuildCount = 0;
+    // A gathered cell and its row's parent, taken while the row is at hand.
+    struct Gathered
+    {
+        QModelIndex index;
+        const Node *parent = nullptr;
+    };
+    QList<Gathered> m_gathered;
+    bool m_gathering = false;
     quint8 m_treeFlags = 0;
 };

@@ -135,6 +135,9 @@ private slots:
     void treeInfoUnderAPlainTableEndsTheApplication();
     void removedOldTreeInfoLeavesTheNewOne();
     void rowSelectionFollowsTheRowInfos();
+    void rebuildTellsCellChangesAsSiblingRanges();
+    void treeFlagsFollowTheTableRule_data();
+    void treeFlagsFollowTheTableRule();
 
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &items);
@@ -732,6 +735,136 @@ void TestTreeSession::rowSelectionFollowsTheRowInfos()
     QCOMPARE(selectedIds(), (QList<int>{61, 64}));
     send(peer, "{un 74 {{selected \"0\"}}}{un 71 {{selected \"0\"}}}");
     QTRY_COMPARE(selectedIds(), QList<int>());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+namespace {
+
+// What a rebuild told: the ranges that broke the rule, and each told cell's
+// text and foreground colour as read while it was told.
+struct ToldCells
+{
+    QStringList problems;
+    QMap<QString, QString> cells;
+};
+
+QString cellName(const WTreeModel *model, const QModelIndex &index)
+{
+    const NodePointer item = model->treeItemNode(index);
+    return QStringLiteral("%1/%2").arg(item ? item->id() : -1).arg(index.column());
+}
+
+} // namespace
+
+void TestTreeSession::rebuildTellsCellChangesAsSiblingRanges()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-ranges")));
+    QPointer<View> view = startTree(peer, displayArray, standardItems);
+    QVERIFY(view);
+    WTreeModel *model = treeModelOf(view);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ToldCells told;
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [&told, model](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.parent() != bottomRight.parent() || topLeft.row() > bottomRight.row() ||
+                    topLeft.column() > bottomRight.column())
+                    told.problems << cellName(model, topLeft) + QLatin1String("..") +
+                                         cellName(model, bottomRight);
+                const QModelIndex parent = topLeft.parent();
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+                        const QModelIndex cell = model->index(row, column, parent);
+                        told.cells.insert(
+                            cellName(model, cell),
+                            model->data(cell, Qt::DisplayRole).toString() + QLatin1Char(' ') +
+                                model->data(cell, Qt::ForegroundRole).value<QColor>().name());
+                    }
+                }
+            });
+
+    // A subtree and a top-level row: every new cell is told once filled, in
+    // ranges of sibling rows that never reach over another parent's rows.
+    send(peer, "{an 60 TreeItem 65 {{row \"4\"}{hasChildren \"1\"}{expanded \"1\"}} "
+               "{{TreeItem 66 {{row \"5\"}} {}}{TreeItem 67 {{row \"6\"}} {}}}}"
+               "{an 60 TreeItem 68 {{row \"7\"}} {}}");
+    QTRY_COMPARE(childIds(model, indexOfId(model, view, 65)), QStringLiteral("66 67"));
+    QTRY_VERIFY(!model->isRebuildPending());
+    QVERIFY2(told.problems.isEmpty(), qPrintable(told.problems.join(QLatin1Char(' '))));
+    for (const auto &[id, row] : {std::pair{65, 4}, {66, 5}, {67, 6}, {68, 7}}) {
+        for (int column = 0; column < 2; ++column) {
+            const QString name = QStringLiteral("%1/%2").arg(id).arg(column);
+            const QString text = QString(column == 0 ? QLatin1Char('n') : QLatin1Char('k')) +
+                                 QString::number(row) + QLatin1Char(' ');
+            QVERIFY2(told.cells.value(name).startsWith(text),
+                     qPrintable(name + QLatin1Char('=') + told.cells.value(name)));
+        }
+    }
+
+    // One Value's colour: its cell is told with the colour it now shows.
+    told.cells.clear();
+    send(peer, "{un 106 {{color \"red\"}}}");
+    QTRY_VERIFY(told.cells.contains(QStringLiteral("67/0")));
+    QTRY_VERIFY(!model->isRebuildPending());
+    QVERIFY2(told.problems.isEmpty(), qPrintable(told.problems.join(QLatin1Char(' '))));
+    const QModelIndex red = model->index(1, 0, indexOfId(model, view, 65));
+    const QString shown = model->data(red, Qt::ForegroundRole).value<QColor>().name();
+    QVERIFY(shown != QLatin1String("#000000"));
+    QCOMPARE(told.cells.value(QStringLiteral("67/0")), QStringLiteral("n6 ") + shown);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTreeSession::treeFlagsFollowTheTableRule_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::newRow("display array") << displayArray;
+    QTest::newRow("display array, rows beyond the size")
+        << QByteArray(displayArray).replace("{size \"10\"}", "{size \"2\"}");
+    QTest::newRow("input array") << QByteArray(displayArray).replace("DisplayArray", "InputArray");
+    QTest::newRow("input array, rows beyond size and buffer")
+        << QByteArray(displayArray)
+               .replace("DisplayArray", "InputArray")
+               .replace("{size \"10\"}", "{size \"1\"}")
+               .replace("{bufferSize \"10\"}", "{bufferSize \"2\"}");
+}
+
+void TestTreeSession::treeFlagsFollowTheTableRule()
+{
+    QFETCH(QByteArray, attributes);
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-flags")));
+    QPointer<View> view = startTree(peer, attributes, standardItems);
+    QVERIFY(view);
+    WTreeModel *model = treeModelOf(view);
+    // The tree answers by a walk of its own; the table model's rule is the
+    // measure, for every cell of the tree.
+    const auto check = [model](const char *step) {
+        QList<QModelIndex> pending{QModelIndex()};
+        int seen = 0;
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeFirst();
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                for (int column = 0; column < model->columnCount(parent); ++column) {
+                    const QModelIndex index = model->index(row, column, parent);
+                    if (model->flags(index) != model->WTableModel::flags(index)) {
+                        qWarning("%s: %s", step, qPrintable(cellName(model, index)));
+                        return -1;
+                    }
+                    ++seen;
+                }
+                pending.append(model->index(row, 0, parent));
+            }
+        }
+        return seen;
+    };
+    QVERIFY(check("start") > 0);
+    send(peer, "{an 61 TreeItem 65 {{row \"4\"}} {}}{un 64 {{expanded \"1\"}}}");
+    QTRY_COMPARE(childIds(model, indexOfId(model, view, 61)), QStringLiteral("62 63 65"));
+    QTRY_VERIFY(!model->isRebuildPending());
+    QVERIFY(check("appended") > 0);
+    // The rows move past the table's size.
+    send(peer, "{un 20 {{size \"1\"}}}{un 63 {{row \"6\"}}}");
+    QTRY_COMPARE(model->programRowOf(indexOfId(model, view, 63)), 6);
+    QTRY_VERIFY(!model->isRebuildPending());
+    QVERIFY(check("moved") > 0);
     QVERIFY(StandInSession::stop(peer));
 }
 
