@@ -70,6 +70,12 @@ public:
     // before it is set (setBackgroundColor colours widget() alone and the
     // widget does nothing of its own on a palette change).
     virtual bool paletteInOneStep() const;
+    // The palette a colour step starts from: the parent's (or the widget
+    // class's) with the disabled text as the inactive one.
+    QPalette freshPalette(const QWidget *w) const;
+    // freshPalette with the background on backgroundRoles, built once per
+    // starting palette, colour and roles.
+    QPalette oneStepPalette(const QWidget *w, const QColor &background) const;
     virtual void applyCursor();
     virtual void setInsertMode(bool on);
     virtual bool handleNavigationKey(QKeyEvent *event);
