@@ -28,6 +28,9 @@ constexpr int kAllRoles = 128;
 
 int roleMask(const QWidget *widget, const char *property)
 {
+    // The roles are a dynamic property: without any, no meta-object walk.
+    if (widget->dynamicPropertyNames().isEmpty())
+        return kAllRoles;
     const QVariant value = widget->property(property);
     return value.isValid() ? value.toInt() : kAllRoles;
 }
@@ -35,19 +38,6 @@ int roleMask(const QWidget *widget, const char *property)
 bool selects(int mask, int bit)
 {
     return (mask & kAllRoles) || (mask & (1 << bit));
-}
-
-QList<QPalette::ColorRole> backgroundRoles(const QWidget *widget)
-{
-    const int mask = roleMask(widget, kBackgroundRoles);
-    QList<QPalette::ColorRole> roles;
-    if (selects(mask, 0))
-        roles << widget->backgroundRole();
-    if (selects(mask, 1))
-        roles << QPalette::Window;
-    if (selects(mask, 2))
-        roles << QPalette::Base;
-    return roles;
 }
 
 QList<QPalette::ColorRole> foregroundRoles(const QWidget *widget)
@@ -98,6 +88,19 @@ int styleSpacing(const QString &style)
 }
 
 } // namespace
+
+QList<QPalette::ColorRole> backgroundRoles(const QWidget *widget)
+{
+    const int mask = roleMask(widget, kBackgroundRoles);
+    QList<QPalette::ColorRole> roles;
+    if (selects(mask, 0))
+        roles << widget->backgroundRole();
+    if (selects(mask, 1))
+        roles << QPalette::Window;
+    if (selects(mask, 2))
+        roles << QPalette::Base;
+    return roles;
+}
 
 void setBackgroundColor(QWidget *widget, const QColor &color, const QPalette *palette)
 {

@@ -22,6 +22,8 @@ class QStyle;
 #include <QStringList>
 class QWidget;
 
+// The roles setBackgroundColor gives the colour, as "bgRoleProperty" says.
+QList<QPalette::ColorRole> backgroundRoles(const QWidget *widget);
 void setBackgroundColor(QWidget *widget, const QColor &color, const QPalette *palette = nullptr);
 void setForegroundColor(QWidget *widget, const QColor &color);
 void setColors(QWidget *widget, const QColor &foreground, const QColor &background,

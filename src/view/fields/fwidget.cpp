@@ -583,9 +583,6 @@ void FWidget::doApplyColor(const QColor &foreground, const QColor &background) c
     }
     bool backgroundSet = false;
     if (!currentActive) {
-        QPalette palette = inheritsParentPalette() ? QPalette() : QApplication::palette(w);
-        palette.setColor(QPalette::Disabled, QPalette::Text,
-                         palette.color(QPalette::Inactive, QPalette::Text));
         const Node *reference = referenceNode();
         const QWidget *parent = w->parentWidget();
         const bool resetBackground = reference && !reference->transparentByDefault() && parent &&
@@ -593,10 +590,13 @@ void FWidget::doApplyColor(const QColor &foreground, const QColor &background) c
         if (!resetBackground && !isArrayCell() && background.isValid() && paletteInOneStep()) {
             // The background goes on the fresh palette before it is set:
             // one palette change for the widget, not two, to the same end.
-            ::setBackgroundColor(w, background, &palette);
+            // Labels alike share the palette Qt then resolves against the
+            // parent's.
+            w->setAutoFillBackground(background.alpha() != 0);
+            w->setPalette(oneStepPalette(w, background));
             backgroundSet = true;
         } else {
-            w->setPalette(palette);
+            w->setPalette(freshPalette(w));
             if (resetBackground)
                 resetBackgroundColor(w);
             if (isArrayCell() && m_lineEdit)
@@ -1143,4 +1143,44 @@ void FWidget::updateAccessibility(const QString &name, const QString &descriptio
         w->setAccessibleDescription(realDescription);
         logAccessibility(w, realName, realDescription, __LINE__);
     }
+}
+
+QPalette FWidget::freshPalette(const QWidget *w) const
+{
+    QPalette palette = inheritsParentPalette() ? QPalette() : QApplication::palette(w);
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     palette.color(QPalette::Inactive, QPalette::Text));
+    return palette;
+}
+
+QPalette FWidget::oneStepPalette(const QWidget *w, const QColor &background) const
+{
+    // Before Qt resolves it against the parent's, the palette depends only
+    // on the palette it starts from, the colour and the roles: labels by the
+    // hundred share a few. An entry goes when the palette it started from
+    // is no longer the application's (a theme or palette change).
+    struct Entry
+    {
+        QPalette source;
+        QColor background;
+        QList<QPalette::ColorRole> roles;
+        QPalette palette;
+    };
+    static QList<Entry> entries;
+    const QPalette source =
+        inheritsParentPalette() ? QGuiApplication::palette() : QApplication::palette(w);
+    const QList<QPalette::ColorRole> roles = backgroundRoles(w);
+    for (const Entry &entry : std::as_const(entries)) {
+        if (entry.source.isCopyOf(source) && entry.background == background && entry.roles == roles)
+            return entry.palette;
+    }
+    entries.removeIf(
+        [](const Entry &entry) { return !entry.source.isCopyOf(QGuiApplication::palette()); });
+    if (entries.size() >= 16)
+        entries.clear();
+    QPalette palette = freshPalette(w);
+    for (const QPalette::ColorRole role : roles)
+        palette.setBrush(role, background);
+    entries.append({source, background, roles, palette});
+    return palette;
 }

@@ -76,6 +76,12 @@ public:
     // palettes it left, then changes nothing and is skipped (a field's
     // colours are applied up to four times while it is built).
     virtual bool skipsRepeatedColorStep() const;
+    // The palette a colour step starts from: the parent's (or the widget
+    // class's) with the disabled text as the inactive one.
+    QPalette freshPalette(const QWidget *w) const;
+    // freshPalette with the background on backgroundRoles, built once per
+    // starting palette, colour and roles.
+    QPalette oneStepPalette(const QWidget *w, const QColor &background) const;
     virtual void applyCursor();
     virtual void setInsertMode(bool on);
     virtual bool handleNavigationKey(QKeyEvent *event);

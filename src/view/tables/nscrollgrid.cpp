@@ -376,14 +376,20 @@ void NScrollGrid::insertChildWidget(const NodePointer &child, int flag)
     if (!grid || !frame || !stack)
         return;
     placeChildWidget(child, childWidget, true, grid);
-    // Rows stay in their order, whichever is placed last.
-    stack->removeWidget(frame);
+    // Rows stay in their order, whichever is placed last. The stack holds
+    // the placed rows' frames in row order, then its stretch: the frames
+    // before this row that it holds are its first items.
     int index = 0;
-    for (int i = 0; i < row; ++i) {
-        if (QFrame *before = rowFrame(i); before && stack->indexOf(before) >= 0)
+    for (int i = 0; i < row && index < stack->count(); ++i) {
+        if (QFrame *before = rowFrame(i); before && stack->itemAt(index)->widget() == before)
             ++index;
     }
-    stack->insertWidget(std::min(index, stack->count() - 1), frame, 0, Qt::AlignTop);
+    if (const QLayoutItem *at = stack->itemAt(index); at && at->widget() == frame) {
+        stack->invalidate();
+    } else {
+        stack->removeWidget(frame);
+        stack->insertWidget(std::min(index, stack->count() - 1), frame, 0, Qt::AlignTop);
+    }
     frame->show();
     grid->show();
     child->flags().laidOut = true;

@@ -49,7 +49,11 @@ void WGrid2::addMultiCellWidget(QWidget *widget, int fromRow, int toRow, int fro
 
 void WGrid2::remove(QWidget *widget)
 {
-    const int index = widget ? m_layout->indexOf(widget) : -1;
+    // A widget that was never in a layout is in none: no scan of the
+    // grid's items (each new child of a big grid would scan all before it).
+    if (!widget || !widget->testAttribute(Qt::WA_LaidOut))
+        return;
+    const int index = m_layout->indexOf(widget);
     if (index < 0)
         return;
     int row = 0;

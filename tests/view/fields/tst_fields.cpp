@@ -108,6 +108,7 @@ private slots:
     void labelMeasuresAsItsTextDocument();
     void labelFollowsTextAndFontChanges();
     void labelPaletteIsSetInOneStepToTheSameEnd();
+    void labelPalettesFollowTheApplicationAndParentPalettes();
     void labelGetsItsTextControlBeforePainting();
     void removedWhileContextMenuRuns();
     void widgetDeletedBeforeController();
@@ -905,6 +906,95 @@ void TestFields::labelPaletteIsSetInOneStepToTheSameEnd()
             QCOMPARE(label->palette().resolveMask(), twin.palette().resolveMask());
         }
     }
+}
+
+// Labels with the same background share the palette they start from: a
+// label with a style background gets its own, and each follows a change of
+// the application palette (a theme change) and of its parent's palette,
+// built before or after the change, as the two steps would give.
+void TestFields::labelPalettesFollowTheApplicationAndParentPalettes()
+{
+    const QPalette original = QApplication::palette();
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    session.frontEnd->incomingData(
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {"
+        "{StyleList 20 {} {{Style 21 {{name \"Label.warn\"}} {{StyleAttribute 22 "
+        "{{name \"backgroundColor\"}{value \"#ff0000\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {"
+        "{Label 4 {{text \"Plain\"}} {}}"
+        "{Label 5 {{text \"Warn\"}{style \"warn\"}{posY \"1\"}} {}}"
+        "{Label 6 {{text \"Plain too\"}{posY \"2\"}} {}}}}}}}}}}\n");
+    View *view = session.frontEnd->view();
+    const auto labelOf = [view](int id) -> WLabel * {
+        auto *standalone = dynamic_cast<NLabel *>(view->nodeById(id).get());
+        return standalone && standalone->controller() ? standalone->controller()->label() : nullptr;
+    };
+    const auto sameAsTwoSteps = [&](int id, const QColor &background) {
+        WLabel *label = labelOf(id);
+        if (!label || !label->parentWidget())
+            return false;
+        QLabel twin(label->parentWidget());
+        QPalette fresh;
+        fresh.setColor(QPalette::Disabled, QPalette::Text,
+                       fresh.color(QPalette::Inactive, QPalette::Text));
+        twin.setPalette(fresh);
+        QPalette second = twin.palette();
+        for (const QPalette::ColorRole role :
+             {twin.backgroundRole(), QPalette::Window, QPalette::Base})
+            second.setBrush(role, background);
+        twin.setAutoFillBackground(background.alpha() != 0);
+        twin.setPalette(second);
+        return label->palette() == twin.palette() &&
+               label->palette().resolveMask() == twin.palette().resolveMask() &&
+               label->testAttribute(Qt::WA_SetPalette) == twin.testAttribute(Qt::WA_SetPalette) &&
+               label->autoFillBackground() == twin.autoFillBackground();
+    };
+    const QColor transparent(0, 0, 0, 0);
+    const QColor red(0xff, 0, 0);
+    const auto allAsTwoSteps = [&](const QList<int> &plain) {
+        for (const int id : plain) {
+            if (!sameAsTwoSteps(id, transparent))
+                return false;
+        }
+        return sameAsTwoSteps(5, red);
+    };
+    QVERIFY(allAsTwoSteps({4, 6}));
+    QCOMPARE(labelOf(5)->palette().color(QPalette::Window), red);
+
+    // A theme change: labels coloured again and one made afterwards start
+    // from the new application palette, not from a kept one.
+    QPalette theme = original;
+    theme.setColor(QPalette::Inactive, QPalette::Text, QColor(0x12, 0x34, 0x56));
+    theme.setColor(QPalette::Window, QColor(0xee, 0xdd, 0xcc));
+    QApplication::setPalette(theme);
+    for (const int id : {4, 5, 6})
+        view->nodeById(id)->applyStyle(nullptr);
+    session.frontEnd->incomingData("om 1 {{an 3 Label 7 {{text \"Later\"}{posY \"3\"}} {}}}\n");
+    QVERIFY(labelOf(7));
+    QVERIFY(allAsTwoSteps({4, 6, 7}));
+    QCOMPARE(labelOf(7)->palette().color(QPalette::Disabled, QPalette::Text),
+             QColor(0x12, 0x34, 0x56));
+
+    // The parent's colours come through under the shared palette.
+    QWidget *parent = labelOf(4)->parentWidget();
+    QPalette coloured = parent->palette();
+    coloured.setColor(QPalette::WindowText, Qt::darkRed);
+    parent->setPalette(coloured);
+    session.frontEnd->incomingData("om 2 {{an 3 Label 8 {{text \"Last\"}{posY \"4\"}} {}}}\n");
+    QVERIFY(labelOf(8));
+    QVERIFY(allAsTwoSteps({4, 6, 7, 8}));
+    QCOMPARE(labelOf(8)->palette().color(QPalette::WindowText), QColor(Qt::darkRed));
+
+    // Back to the first palette: the entries of the theme are not used.
+    QApplication::setPalette(original);
+    for (const int id : {4, 5, 6, 7, 8})
+        view->nodeById(id)->applyStyle(nullptr);
+    QVERIFY(allAsTwoSteps({4, 6, 7, 8}));
+    QCOMPARE(labelOf(4)->palette().color(QPalette::Disabled, QPalette::Text),
+             original.color(QPalette::Inactive, QPalette::Text));
 }
 
 // A selectable plain label gets its text control (Qt's document) when it

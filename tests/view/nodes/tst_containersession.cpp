@@ -337,6 +337,28 @@ void TestContainerSession::resizableRowsHoldTheirLabels()
     QVERIFY(off->widget());
     QVERIFY(!off->widget()->isVisible());
     QCOMPARE(off->widget()->parentWidget(), frame);
+    // A middle row that empties leaves the stack and comes back between its
+    // neighbours, its second label joining it there.
+    const auto stackOrder = [grid] {
+        QList<QWidget *> order;
+        QLayout *stack = grid->rowsFrame()->layout();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (QWidget *w = stack->itemAt(i)->widget())
+                order.append(w);
+        }
+        return order;
+    };
+    const QList<QWidget *> rowsInOrder{grid->rowFrame(0), grid->rowFrame(1), grid->rowFrame(2)};
+    QCOMPARE(stackOrder(), rowsInOrder);
+    grid->removeChildWidget(firsts.at(1));
+    grid->removeChildWidget(seconds.at(1));
+    QCOMPARE(stackOrder(), (QList<QWidget *>{grid->rowFrame(0), grid->rowFrame(2)}));
+    grid->insertChildWidget(seconds.at(1));
+    QCOMPARE(stackOrder(), rowsInOrder);
+    grid->insertChildWidget(firsts.at(1));
+    QCOMPARE(stackOrder(), rowsInOrder);
+    QTRY_VERIFY(grid->rowFrame(1)->isVisible());
+    QTRY_COMPARE(firsts.at(1)->widget()->geometry(), firsts.first()->widget()->geometry());
     // Nothing of the replication is kept: the grid answers the runtime's
     // change at once.
     peer.send("om 2 {{un 50 {{wantFixedPageSize \"1\"}}}}\n");
