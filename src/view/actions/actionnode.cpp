@@ -97,9 +97,10 @@ void ActionNode::createActionView()
     const QString description =
         hasComment() && !getComment().isEmpty() ? getComment() : QStringLiteral(" ");
     const QString accessible = label.isEmpty() ? description : label;
-    if (ConnectionHost *log = ConnectionHost::instance())
+    const LogMessage kind(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"), {});
+    if (ConnectionHost *log = ConnectionHost::instance(); log && log->wouldWriteLog(kind))
         log->writeLog(LogMessage(
-            LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"),
+            kind.type, kind.level, kind.id,
             QStringLiteral(" actionnode.cpp:%1 - %2").arg(__LINE__).arg(button->objectName()) +
                 QStringLiteral(" - accessibleName: '%1'").arg(accessible) +
                 QStringLiteral(" - accessibleDescription: '%1'").arg(description)));
