@@ -82,8 +82,9 @@ void ActionNode::createActionView()
         sizeSource->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
     // Made where the strip places it: moving it there later costs a reparenting.
     QWidget *parent = strip->buttonContainer() ? strip->buttonContainer() : strip;
+    // Its accessible texts are set below.
     auto *button = new WButton(label, parent, qaObjectName(), owner, NodePointer(this), size,
-                               strip->textAlignment());
+                               strip->textAlignment(), false);
     connect(strip, &WActionFrameWidget::textAlignmentChanged, button,
             &WPushButton::setTextAlignment);
     setWidget(button);

@@ -12,6 +12,7 @@
 #include "view/styles/styleregistry.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
+#include <QAccessible>
 #include <QDockWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -213,6 +214,12 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
     QCOMPARE(PanelApp::buttonOrder(panel), QStringList({"a1"}));
     QCOMPARE(button->accessibleName(), name);
     QCOMPARE(button->accessibleDescription(), description);
+    // What assistive tools are told: a push button with those texts.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::PushButton);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
     QStringList records;
     for (const LogMessage &record : std::as_const(log.records)) {
         if (record.type != LogMessage::Accessibility || !record.text.contains("actionnode"))
