@@ -25,6 +25,7 @@ public:
     QuietHost() { ConnectionHost::install(this); }
     ~QuietHost() override { ConnectionHost::install(nullptr); }
     void writeLog(const LogMessage &) override {}
+    bool wouldWriteLog(const LogMessage &) const override { return false; }
 };
 
 void BM_DialogTakesThePanel(benchmark::State &state)

@@ -48,6 +48,9 @@ void BM_StartMenuInThreeForms(benchmark::State &state)
             break;
         }
         menu->removeFromTree();
+        // The menus go with deleteLater, as in mox once control is back in the
+        // event loop; the floor deletes its menus in the loop too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(BM_StartMenuInThreeForms)->Unit(benchmark::kMillisecond);

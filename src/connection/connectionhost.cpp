@@ -41,6 +41,11 @@ void ConnectionHost::writeLog(const LogMessage &record)
         qInfo().noquote() << line;
 }
 
+bool ConnectionHost::wouldWriteLog(const LogMessage &) const
+{
+    return true;
+}
+
 bool ConnectionHost::isQAMode() const
 {
     return false;

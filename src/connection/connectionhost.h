@@ -33,6 +33,10 @@ public:
 
     // One log record, its id being the connection number.
     virtual void writeLog(const LogMessage &record);
+    // Whether writeLog would write a record of the kind, level and id of
+    // this one now, its text aside: a caller whose text costs something to
+    // build skips it when not. Yes unless the host knows better.
+    virtual bool wouldWriteLog(const LogMessage &record) const;
     // The program runs in command-line QA mode.
     virtual bool isQAMode() const;
     // A QA session is running.

@@ -22,6 +22,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+class DebugConsole;
 class HTTPShortcut;
 class MOXTerminal;
 class MonitorConfigurationHost;
@@ -396,6 +397,10 @@ public slots:
     void endWithoutDisplay();
     void writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
                   const QString &message, const QString &sourceIdent);
+    // Whether writeLog would write such a record now (to the console or the
+    // session log), whatever its text.
+    bool wouldWriteLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
+                       const QString &sourceIdent) const;
     void traceId(const QString &msg, const char *func, const char *file, int line, int id);
     void trace(const QString &msg, const char *func, const char *file, int line);
     void updateTrayMenu();
@@ -456,6 +461,9 @@ private slots:
 
 private:
     Monitor();
+    // The debug console when it shows records of this kind and level now.
+    DebugConsole *consoleShowing(LogMessage::MessageType type,
+                                 LogMessage::MessageLevel level) const;
     bool listenerOnAnyAddress() const;
     void startCoarseTimer(int &id, int msec);
     void resolveDefaultFamilies();

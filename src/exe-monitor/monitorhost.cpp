@@ -21,6 +21,7 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThread>
 
 MonitorConnectionHost::MonitorConnectionHost()
 {
@@ -134,6 +135,17 @@ void MonitorConnectionHost::writeLog(const LogMessage &record)
             Monitor::instance().writeLog(record.type, record.level, record.text, record.id);
         },
         Qt::AutoConnection);
+}
+
+bool MonitorConnectionHost::wouldWriteLog(const LogMessage &record) const
+{
+    // A worker thread's record is written later, in the GUI thread, when the
+    // console or the recording may have changed: only the GUI thread gets a
+    // firm answer.
+    Monitor &monitor = Monitor::instance();
+    if (QThread::currentThread() != monitor.thread())
+        return true;
+    return monitor.wouldWriteLog(record.type, record.level, record.id);
 }
 
 bool MonitorConnectionHost::isQAMode() const

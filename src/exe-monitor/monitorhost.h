@@ -15,6 +15,7 @@ public:
     ~MonitorConnectionHost() override;
 
     void writeLog(const LogMessage &record) override;
+    bool wouldWriteLog(const LogMessage &record) const override;
     bool isQAMode() const override;
     void showWarning(const QString &title, const QString &text) override;
     int queueMessageBox(const QString &title, const QString &text, QWidget *parent,

@@ -84,20 +84,36 @@ QString Monitor::recordingFile() const
     return m_LogRecorder->writer->fileName();
 }
 
-void Monitor::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
-                       const QString &message, const QString &sourceIdent)
+DebugConsole *Monitor::consoleShowing(LogMessage::MessageType type,
+                                      LogMessage::MessageLevel level) const
 {
     const ConsoleSwitch sw = consoleSwitch(type);
     const quint8 flags = sw.byte == 0 ? m_OptionFlags : m_ConsoleFlags;
     const bool switchedOn = sw.byte == -1 || (flags & sw.bit);
-    if (switchedOn && int(level) <= m_ConsoleMinimumLevel) {
-        auto *console = qobject_cast<DebugConsole *>(m_DebugConsole.data());
-        if (console && console->isVisible())
-            console->appendLog(type, message, sourceIdent);
-    }
+    if (!switchedOn || int(level) > m_ConsoleMinimumLevel)
+        return nullptr;
+    auto *console = qobject_cast<DebugConsole *>(m_DebugConsole.data());
+    return console && console->isVisible() ? console : nullptr;
+}
+
+void Monitor::writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
+                       const QString &message, const QString &sourceIdent)
+{
+    if (DebugConsole *console = consoleShowing(type, level))
+        console->appendLog(type, message, sourceIdent);
 
     if ((m_OptionFlags & recording) && m_LogRecorder)
         writeSessionLog(m_LogRecorder.get(), LogMessage(type, level, sourceIdent, message));
+}
+
+bool Monitor::wouldWriteLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
+                            const QString &sourceIdent) const
+{
+    if (consoleShowing(type, level))
+        return true;
+    // As writeSessionLog: records of no connection stay out.
+    return (m_OptionFlags & recording) && m_LogRecorder && m_LogRecorder->writer &&
+           sourceIdent != QLatin1String("-1");
 }
 
 void Monitor::traceId(const QString &msg, const char *func, const char *file, int line, int id)

@@ -1,6 +1,7 @@
 // Log records reach the debug console through its switches and minimum
 // level, and the session log while a recording runs; records of no
 // connection stay out of the session log; traces exist only in QA mode.
+// Whether a record would be written is answered by the same rules.
 #include "../common/isolatedhome.h"
 #include "common/logmessage.h"
 #include "config/settingsmanager.h"
@@ -51,6 +52,7 @@ private slots:
     void console();
     void sessionLog();
     void recordsFromWorkerThreads();
+    void hostAnswersWhetherItWrites();
     void traceOutsideQaMode();
 };
 
@@ -86,6 +88,9 @@ void TestLogRouting::console()
     Console console;
     monitor.setDebugConsole(&console);
     console.show();
+    QCOMPARE(monitor.wouldWriteLog(LogMessage::MessageType(type), LogMessage::MessageLevel(level),
+                                   QStringLiteral("4")),
+             shown);
     monitor.writeLog(LogMessage::MessageType(type), LogMessage::MessageLevel(level),
                      QStringLiteral("text"), QStringLiteral("4"));
     QCOMPARE(console.lines(),
@@ -93,6 +98,8 @@ void TestLogRouting::console()
 
     // A hidden console is not written to.
     console.hide();
+    QVERIFY(!monitor.wouldWriteLog(LogMessage::MessageType(type), LogMessage::MessageLevel(level),
+                                   QStringLiteral("4")));
     monitor.writeLog(LogMessage::Comment, LogMessage::Lowest, QStringLiteral("x"),
                      QStringLiteral("4"));
     QCOMPARE(console.lines().size(), shown ? 1 : 0);
@@ -105,7 +112,14 @@ void TestLogRouting::sessionLog()
     Monitor &monitor = Monitor::instance();
     Console console; // hidden: the session log is written all the same
     monitor.setDebugConsole(&console);
+    QVERIFY(!monitor.wouldWriteLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("3")));
     monitor.setRecordingFile(file);
+    // Whatever the console shows, a connection's record is recorded; one of
+    // no connection is not.
+    QVERIFY(monitor.wouldWriteLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("3")));
+    QVERIFY(
+        monitor.wouldWriteLog(LogMessage::Accessibility, LogMessage::Highest, QStringLiteral("3")));
+    QVERIFY(!monitor.wouldWriteLog(LogMessage::Error, LogMessage::Low, QStringLiteral("-1")));
     monitor.writeLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("first\n\nsecond"),
                      QStringLiteral("3"));
     monitor.writeLog(LogMessage::Error, LogMessage::Low, QStringLiteral("of no connection"),
@@ -113,6 +127,7 @@ void TestLogRouting::sessionLog()
     monitor.writeLog(LogMessage::Http, LogMessage::Highest, QStringLiteral("GET"),
                      QStringLiteral("3"));
     monitor.setRecordingFile(QString());
+    QVERIFY(!monitor.wouldWriteLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("3")));
     monitor.writeLog(LogMessage::Comment, LogMessage::Low, QStringLiteral("after"),
                      QStringLiteral("3"));
     QVERIFY(console.lines().isEmpty());
@@ -148,6 +163,40 @@ void TestLogRouting::recordsFromWorkerThreads()
     // Queued to the GUI thread.
     QVERIFY(console.lines().isEmpty());
     QTRY_COMPARE(console.lines(), QStringList{colourOf(4) + "|om|9"});
+}
+
+// The Monitor's host answers for its GUI thread by the console's switch and
+// visibility; a worker's record is queued, so a worker always hears yes.
+void TestLogRouting::hostAnswersWhetherItWrites()
+{
+    SettingsManager &settings = SettingsManager::instance();
+    QVERIFY(settings.setMonitorValue(QStringLiteral("consoleMinimumLevel"), 100));
+    QVERIFY(settings.setMonitorValue(QStringLiteral("consoleDisplaysAccessibility"), false));
+    Monitor &monitor = Monitor::instance();
+    monitor.loadOptions();
+    MonitorConnectionHost host;
+    Console console;
+    monitor.setDebugConsole(&console);
+    console.show();
+    const LogMessage accessibility(LogMessage::Accessibility, LogMessage::Lowest,
+                                   QStringLiteral("-1"), QString());
+    QVERIFY(!host.wouldWriteLog(accessibility));
+    bool fromWorker = false;
+    QThread *worker = QThread::create(
+        [&] { fromWorker = ConnectionHost::instance()->wouldWriteLog(accessibility); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QVERIFY(fromWorker);
+
+    QVERIFY(settings.setMonitorValue(QStringLiteral("consoleDisplaysAccessibility"), true));
+    monitor.loadOptions();
+    QVERIFY(host.wouldWriteLog(accessibility));
+    console.hide();
+    QVERIFY(!host.wouldWriteLog(accessibility));
+    // The default host cannot tell: it says yes.
+    ConnectionHost plain;
+    QVERIFY(plain.wouldWriteLog(accessibility));
 }
 
 void TestLogRouting::traceOutsideQaMode()

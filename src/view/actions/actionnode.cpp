@@ -82,8 +82,9 @@ void ActionNode::createActionView()
         sizeSource->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
     // Made where the strip places it: moving it there later costs a reparenting.
     QWidget *parent = strip->buttonContainer() ? strip->buttonContainer() : strip;
+    // Its accessible texts are set below.
     auto *button = new WButton(label, parent, qaObjectName(), owner, NodePointer(this), size,
-                               strip->textAlignment());
+                               strip->textAlignment(), false);
     connect(strip, &WActionFrameWidget::textAlignmentChanged, button,
             &WPushButton::setTextAlignment);
     setWidget(button);
@@ -97,9 +98,10 @@ void ActionNode::createActionView()
     const QString description =
         hasComment() && !getComment().isEmpty() ? getComment() : QStringLiteral(" ");
     const QString accessible = label.isEmpty() ? description : label;
-    if (ConnectionHost *log = ConnectionHost::instance())
+    const LogMessage kind(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"), {});
+    if (ConnectionHost *log = ConnectionHost::instance(); log && log->wouldWriteLog(kind))
         log->writeLog(LogMessage(
-            LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"),
+            kind.type, kind.level, kind.id,
             QStringLiteral(" actionnode.cpp:%1 - %2").arg(__LINE__).arg(button->objectName()) +
                 QStringLiteral(" - accessibleName: '%1'").arg(accessible) +
                 QStringLiteral(" - accessibleDescription: '%1'").arg(description)));

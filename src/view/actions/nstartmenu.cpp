@@ -271,13 +271,15 @@ void NStartMenu::releaseWindowTree(const NodePointer &host)
             store().setValue(base + QLatin1String("/StartMenuTreeSizeWidth/"), tree->width());
             store().setValue(base + QLatin1String("/StartMenuTreeSizeHeight/"), tree->height());
         }
-        for (const NodePointer &child : childNodes()) {
-            if (auto *group = dynamic_cast<NStartMenuGroup *>(child.get()))
-                group->releaseTreeItems(host);
-        }
         View *own = view();
         const NodePointer root = own ? own->userInterfaceNode() : NodePointer();
-        if (tree && own && !own->isEnded() && root && !root->flags().removed)
+        const bool treeGoes = tree && own && !own->isEnded() && root && !root->flags().removed;
+        // Items of a tree that goes go with it.
+        for (const NodePointer &child : childNodes()) {
+            if (auto *group = dynamic_cast<NStartMenuGroup *>(child.get()))
+                treeGoes ? group->forgetTreeItems(host) : group->releaseTreeItems(host);
+        }
+        if (treeGoes)
             delete tree->parentWidget();
         m_TreeByWindow.remove(host);
     }

@@ -94,14 +94,18 @@ void NStartMenuCommand::releaseWindowMenu(const NodePointer &window)
         delete action;
 }
 
-void NStartMenuCommand::releaseTreeItem(const NodePointer &window)
+void NStartMenuCommand::forgetWindowMenu(const NodePointer &window)
+{
+    m_ActionByWindow.take(window);
+}
+
+void NStartMenuCommand::forgetTreeItem(const NodePointer &window)
 {
     QTreeWidgetItem *item = m_TreeItemByWindow.take(window);
     if (!item)
         return;
     if (NStartMenu *start = startMenuOf(view()))
         start->forgetItem(item);
-    delete item;
 }
 
 void NStartMenuCommand::actionPerformed()

@@ -99,7 +99,10 @@ public:
     void createAction(const NodePointer &window, QAction *groupAction);
     void createTreeItem(const NodePointer &window, QTreeWidgetItem *groupItem);
     void releaseWindowMenu(const NodePointer &window);
-    void releaseTreeItem(const NodePointer &window);
+    // Drops the window's menu entry and tree item without deleting them: they
+    // go with the menu or the parent item that holds them.
+    void forgetWindowMenu(const NodePointer &window);
+    void forgetTreeItem(const NodePointer &window);
     QString qaAttributeValue(const NodePointer &window, const QString &name) const;
 
     QTreeWidgetItem *popupItem() const { return m_PopupItem; }

@@ -231,16 +231,22 @@ void NStartMenuGroup::releaseWindowMenu(const NodePointer &window)
 {
     if (!m_ActionByWindow.contains(window))
         return;
+    const QAction *action = m_ActionByWindow.value(window);
+    QMenu *menu = action ? action->menu() : nullptr;
+    // A menu out of sight takes its entries along when it goes; taking each
+    // out first costs a removal and two disconnections apiece. An open menu
+    // loses them at once.
+    const bool entriesGoWithMenu = menu && !menu->isVisible();
     for (const NodePointer &child : childNodes()) {
         if (auto *group = dynamic_cast<NStartMenuGroup *>(child.get()))
             group->releaseWindowMenu(window);
         else if (auto *command = dynamic_cast<NStartMenuCommand *>(child.get()))
-            command->releaseWindowMenu(window);
+            entriesGoWithMenu ? command->forgetWindowMenu(window)
+                              : command->releaseWindowMenu(window);
     }
-    if (QAction *action = m_ActionByWindow.take(window)) {
-        if (QMenu *menu = action->menu())
-            menu->deleteLater();
-    }
+    m_ActionByWindow.remove(window);
+    if (menu)
+        menu->deleteLater();
 }
 
 void NStartMenuGroup::setTreeItem(const NodePointer &window, QTreeWidgetItem *item)
@@ -280,13 +286,23 @@ void NStartMenuGroup::releaseTreeItems(const NodePointer &window)
 {
     if (!m_TreeItemByWindow.contains(window))
         return;
+    QTreeWidgetItem *item = m_TreeItemByWindow.value(window);
+    forgetTreeItems(window);
+    // The items inside go with it: the view hears of one removed row, not of
+    // one per entry.
+    delete item;
+}
+
+void NStartMenuGroup::forgetTreeItems(const NodePointer &window)
+{
+    if (!m_TreeItemByWindow.remove(window))
+        return;
     for (const NodePointer &child : childNodes()) {
         if (auto *group = dynamic_cast<NStartMenuGroup *>(child.get()))
-            group->releaseTreeItems(window);
+            group->forgetTreeItems(window);
         else if (auto *command = dynamic_cast<NStartMenuCommand *>(child.get()))
-            command->releaseTreeItem(window);
+            command->forgetTreeItem(window);
     }
-    delete m_TreeItemByWindow.take(window);
 }
 
 void NStartMenuGroup::addChildGroupToWindows(const NodePointer &child)

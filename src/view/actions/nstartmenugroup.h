@@ -42,6 +42,9 @@ public:
     void createTreeItems(const NodePointer &window, WStartMenuTree *tree);
     void createChildTreeItems(const NodePointer &window, QTreeWidgetItem *item);
     void releaseTreeItems(const NodePointer &window);
+    // Drops the window's tree items of the group and everything in it
+    // without deleting them: they go with the tree or the parent item.
+    void forgetTreeItems(const NodePointer &window);
     void addChildGroupToWindows(const NodePointer &group);
     void addCommandToWindows(const NodePointer &command);
     void releaseMnemonic(const NodePointer &child);

@@ -7,8 +7,9 @@
 #include <QTimerEvent>
 
 WButton::WButton(const QString &text, QWidget *parent, const QString &name, View *view,
-                 const NodePointer &node, const QString &width, Qt::Alignment alignment)
-    : WPushButton(parent, name, view, node, true, alignment)
+                 const NodePointer &node, const QString &width, Qt::Alignment alignment,
+                 bool accessibleFromNode)
+    : WPushButton(parent, name, view, node, true, alignment, accessibleFromNode)
 {
     QPushButton::setText(text);
     applyStyleSheet();

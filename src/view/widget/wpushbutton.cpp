@@ -15,7 +15,7 @@
 int WPushButton::s_minimumHeight = -1;
 
 WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const NodePointer &node,
-                         bool actionView, Qt::Alignment alignment)
+                         bool actionView, Qt::Alignment alignment, bool accessibleFromNode)
     : QPushButton(parent)
     , SizeFixable(this, true)
     , m_view(view)
@@ -25,8 +25,10 @@ WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const
     m_fixedSizeDependsOnImage = node && node->hasImage() && !node->getImage().isEmpty();
     setObjectName(name);
     if (node) {
-        setAccessibleName(node->hasTag() ? node->getTag() : QString());
-        setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+        if (accessibleFromNode) {
+            setAccessibleName(node->hasTag() ? node->getTag() : QString());
+            setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+        }
         if (!actionView && node->hasSizePolicy()) {
             const QString policy =
                 node->isSetSizePolicy() ? node->getSizePolicy() : aui::val::initial;

@@ -4,13 +4,17 @@
 // the owner gives and the reset to the default place.
 #include "../../common/isolatedhome.h"
 #include "../panelapp.h"
+#include "common/logmessage.h"
+#include "connection/connectionhost.h"
 #include "view/actions/acceleratornames.h"
 #include "view/actions/ndialog.h"
 #include "view/nodes/nmessage.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
+#include <QAccessible>
 #include <QDockWidget>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,6 +23,24 @@ namespace {
 
 const Styles rightPanel{{StyleAttribute::actionPanelPosition, QStringLiteral("right")},
                         {StyleAttribute::ringMenuPosition, QStringLiteral("none")}};
+
+// Keeps the log records it is given and answers whether it writes them as
+// told; notes each question as "type/level/id".
+class LogHost : public ConnectionHost
+{
+public:
+    LogHost() { ConnectionHost::install(this); }
+    ~LogHost() override { ConnectionHost::install(nullptr); }
+    void writeLog(const LogMessage &record) override { records.append(record); }
+    bool wouldWriteLog(const LogMessage &record) const override
+    {
+        asked << QStringLiteral("%1/%2/%3").arg(record.type).arg(record.level).arg(record.id);
+        return writes;
+    }
+    QList<LogMessage> records;
+    mutable QStringList asked;
+    bool writes = true;
+};
 
 } // namespace
 
@@ -149,24 +171,29 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts_data()
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("logged");
     QTest::newRow("name only") << QString() << QString() << "a1"
-                               << " ";
-    QTest::newRow("text") << "Accept" << QString() << "Accept"
-                          << " ";
+                               << " " << true;
+    QTest::newRow("text, not logged") << "Accept" << QString() << "Accept"
+                                      << " " << false;
     QTest::newRow("text and comment") << "Accept"
                                       << "Takes the row"
                                       << "Accept"
-                                      << "Takes the row";
+                                      << "Takes the row" << true;
 }
 
 // The button is made in the strip's container and keeps the texts assistive
-// tools read.
+// tools read; its accessibility record reaches a host that writes it, with
+// the same texts.
 void TestActionPanel::buttonsKeepTheirAccessibleTexts()
 {
     QFETCH(QString, text);
     QFETCH(QString, comment);
     QFETCH(QString, name);
     QFETCH(QString, description);
+    QFETCH(bool, logged);
+    LogHost log;
+    log.writes = logged;
     PanelApp app;
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
     const NodePointer dialog = app.dialog(NodePointer(window), 2);
@@ -187,6 +214,27 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
     QCOMPARE(PanelApp::buttonOrder(panel), QStringList({"a1"}));
     QCOMPARE(button->accessibleName(), name);
     QCOMPARE(button->accessibleDescription(), description);
+    // What assistive tools are told: a push button with those texts.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::PushButton);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(log.records)) {
+        if (record.type != LogMessage::Accessibility || !record.text.contains("actionnode"))
+            continue;
+        QCOMPARE(record.level, LogMessage::Lowest);
+        QCOMPARE(record.id, QStringLiteral("-1"));
+        // The source line varies with the code; the rest is fixed.
+        records << QString(record.text).replace(QRegularExpression(":\\d+ "), ":N ");
+    }
+    const QString expected = QStringLiteral(" actionnode.cpp:N - %1 - accessibleName: '%2' - "
+                                            "accessibleDescription: '%3'")
+                                 .arg(button->objectName(), name, description);
+    QCOMPARE(records, logged ? QStringList{expected} : QStringList());
+    // The host was asked with the record's kind, level and id.
+    QVERIFY(log.asked.contains(QStringLiteral("1024/0/-1")));
     window->widget()->show();
     QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
     QVERIFY(button->isVisible());

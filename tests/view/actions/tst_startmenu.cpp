@@ -8,6 +8,7 @@
 #include "view/actions/nstartmenucommand.h"
 #include "view/actions/nstartmenugroup.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wmainwindow.h"
 #include "view/widget/wstartmenutree.h"
 
 #include <QDockWidget>
@@ -104,6 +105,8 @@ private slots:
     void forcedDefaultSizes_data();
     void forcedDefaultSizes();
     void removedWhileMenuBuilt();
+    void releasedFormsLeaveNothing_data();
+    void releasedFormsLeaveNothing();
 };
 
 void TestStartMenu::secondStartMenuEndsTheView()
@@ -497,6 +500,89 @@ void TestStartMenu::removedWhileMenuBuilt()
     QVERIFY(!app.view->startMenu());
     QTRY_VERIFY(fileMenu.isNull());
     NodePointer(host)->removeFromTree();
+}
+
+void TestStartMenu::releasedFormsLeaveNothing_data()
+{
+    QTest::addColumn<bool>("menuOpen");
+    QTest::addColumn<bool>("viewEnded");
+    QTest::newRow("menus closed") << false << false;
+    QTest::newRow("a menu open") << true << false;
+    QTest::newRow("view ended: the dock stays") << false << true;
+}
+
+// The start menu goes with its menus and dock trees: every entry, item and
+// menu is gone (the menus once control is back in the event loop), an open
+// menu is emptied at once, and a dock that stays keeps no item.
+void TestStartMenu::releasedFormsLeaveNothing()
+{
+    QFETCH(bool, menuOpen);
+    QFETCH(bool, viewEnded);
+    StartApp app;
+    NWindow *menuHost = app.styledWindow(
+        1, QStringLiteral("w1"), {{StyleAttribute::startMenuPosition, QStringLiteral("menu")}});
+    NWindow *treeHost = app.styledWindow(
+        2, QStringLiteral("w2"), {{StyleAttribute::startMenuPosition, QStringLiteral("tree")}});
+    const NodePointer menu = app.startMenu();
+    const NodePointer file = app.group(menu, 10, QStringLiteral("File"));
+    const NodePointer open = app.command(file, 11, QStringLiteral("Open"));
+    const NodePointer sub = app.group(file, 12, QStringLiteral("Recent"));
+    const NodePointer first = app.command(sub, 13, QStringLiteral("First"));
+    const NodePointer edit = app.group(menu, 20, QStringLiteral("Edit"));
+    const NodePointer copy = app.command(edit, 21, QStringLiteral("Copy"));
+    StartApp::build(menu);
+    app.view->installStartMenus();
+    NStartMenu *start = app.start();
+    const NodePointer menuWindow(menuHost);
+    const NodePointer treeWindow(treeHost);
+
+    QList<QPointer<QAction>> entries;
+    for (const NodePointer &command : {open, first, copy})
+        entries << QPointer<QAction>(asCommand(command)->actionOf(menuWindow));
+    QList<QPointer<QMenu>> menus;
+    for (const NodePointer &group : {file, sub, edit})
+        menus << QPointer<QMenu>(
+            static_cast<NStartMenuGroup *>(group.get())->actionOf(menuWindow)->menu());
+    for (const QPointer<QAction> &entry : std::as_const(entries))
+        QVERIFY(entry);
+    WStartMenuTree *tree = start->treeOf(treeWindow);
+    QVERIFY(tree);
+    QPointer<QWidget> dock = tree->parentWidget();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    // Pop-up and dock items.
+    QCOMPARE(start->commandItems().size(), 6);
+    if (menuOpen) {
+        menus.first()->popup(QPoint(10, 10));
+        QTRY_VERIFY(menus.first()->isVisible());
+    }
+    app.view->setEnded(viewEnded);
+
+    menu->removeFromTree();
+    QVERIFY(!app.view->startMenu());
+    for (const NodePointer &command : {open, first, copy}) {
+        QVERIFY(!asCommand(command)->actionOf(menuWindow));
+        QVERIFY(!asCommand(command)->treeItemOf(treeWindow));
+    }
+    if (menuOpen) {
+        // The open menu shows its own entries no more; the closed submenu
+        // still hangs in it until it goes.
+        QVERIFY(!entries.at(0));
+        QCOMPARE(menus.first()->actions().size(), 1);
+    }
+    if (viewEnded) {
+        QVERIFY(dock);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+    } else {
+        QVERIFY(!dock);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QMenu> &gone : std::as_const(menus))
+        QVERIFY(!gone);
+    for (const QPointer<QAction> &gone : std::as_const(entries))
+        QVERIFY(!gone);
+    QMenuBar *bar = qobject_cast<WMainWindow *>(menuHost->widget())->menuBar();
+    QVERIFY(bar->actions().isEmpty());
+    app.view->setEnded(false);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestStartMenu, QApplication)
