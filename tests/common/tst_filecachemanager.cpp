@@ -260,7 +260,7 @@ void TestFileCacheManager::lookupAnswersWhatIsThereNow()
 
     // A pipe in the copy's place is no copy, and is not waited on.
     QVERIFY(QFile::remove(path));
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
     QCOMPARE(readCopy(cache, "sub/a.bin"), QByteArray("-"));
     QVERIFY(QFile::remove(path));
