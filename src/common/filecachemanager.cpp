@@ -6,6 +6,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 const QString wpkScheme = QStringLiteral("wpk://");
@@ -20,6 +28,32 @@ bool isReadableFile(const QFileInfo &info)
 {
     // A file that is not there is no file either.
     return info.isFile() && info.isReadable();
+}
+
+// A regular file's bytes through its descriptor, as QFile::readAll reads
+// them (what came before an error), with its size and time from one fstat.
+bool readDescriptor(int fd, QByteArray *data, qint64 *size, qint64 *modified)
+{
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    *size = qint64(status.st_size);
+    *modified = qint64(status.st_mtime);
+    // One byte more than the size, so that the end shows in one read.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (count > 0)
+            got += count;
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    bytes.truncate(got);
+    *data = std::move(bytes);
+    return true;
 }
 
 bool sameContent(const QString &path, const QByteArray &data)
@@ -161,6 +195,51 @@ QByteArray FileCacheManager::cachedFileData(const QString &name)
     return f.readAll();
 }
 
+int FileCacheManager::openPlainCopy(const QString &path) const
+{
+    // One look-up that refuses a link anywhere on the path: where it finds
+    // none, the lstats of the file and of each folder up to the cache folder
+    // would have found none either. Not blocking, should the copy be a pipe.
+    open_how how{};
+    how.flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return int(
+        ::syscall(SYS_openat2, AT_FDCWD, QFile::encodeName(path).constData(), &how, sizeof how));
+}
+
+bool FileCacheManager::readCachedFile(const QString &name, QByteArray *data, qint64 *size,
+                                      qint64 *modified, QString *path)
+{
+    if (!m_enabled)
+        return false;
+    const QString relative = cacheRelativePath(name);
+    if (relative.isEmpty())
+        return false;
+    *path = QDir::cleanPath(m_folder + QLatin1Char('/') + relative);
+    const int fd = openPlainCopy(*path);
+    if (fd < 0 && errno == ENOENT)
+        return false;
+    if (fd >= 0) {
+        const bool read = readDescriptor(fd, data, size, modified);
+        ::close(fd);
+        if (read)
+            touch(*path, nowSeconds());
+        return read;
+    }
+    // A link on the way (one that stays inside may serve), or a copy that
+    // could not be opened so: as cachedFileInfo says.
+    const QFileInfo info = cachedFileInfo(name);
+    if (info.filePath().isEmpty())
+        return false;
+    const int byName =
+        ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (byName < 0)
+        return false;
+    const bool read = readDescriptor(byName, data, size, modified);
+    ::close(byName);
+    return read;
+}
+
 int FileCacheManager::storeFile(const QString &name, const QByteArray &data)
 {
     return store(name, data, -1, -1);
@@ -236,8 +315,15 @@ bool FileCacheManager::indexErase(const QString &path)
 
 void FileCacheManager::touch(const QString &path, qint64 when)
 {
-    indexErase(path);
-    indexInsert(when, path);
+    const auto entry = m_entries.find(path);
+    if (entry == m_entries.end()) {
+        indexInsert(when, path);
+        return;
+    }
+    // The entry moves with its node, where indexInsert would put a new one.
+    auto node = m_index.extract(entry.value());
+    node.key() = when;
+    entry.value() = m_index.insert(m_index.lower_bound(when), std::move(node));
 }
 
 bool FileCacheManager::removeFile(const QString &path)

@@ -35,6 +35,11 @@ public:
 
     QFileInfo cachedFileInfo(const QString &name);
     QByteArray cachedFileData(const QString &name);
+    // A readable copy's bytes, with the size and modification time of the
+    // file they were read from, under cachedFileInfo's rule and with its
+    // touch; false when there is none. path gets the copy's path.
+    bool readCachedFile(const QString &name, QByteArray *data, qint64 *size, qint64 *modified,
+                        QString *path);
     int storeFile(const QString &name, const QByteArray &data);
     int storeFileWithTime(const QString &name, qint64 size, qint64 time, const QByteArray &data);
     void clear();
@@ -67,6 +72,9 @@ private:
     // No link on the way from the cache folder (itself included) down to
     // the folder given, which lies at or below it.
     bool noLinkFromFolderTo(const QString &folder) const;
+    // Opens the copy for reading where no link is on its path: -1 with errno
+    // otherwise (ENOENT: nothing there).
+    int openPlainCopy(const QString &path) const;
 
     struct ImageFontEntry
     {

@@ -222,10 +222,67 @@ QString urlQueryWithoutQuestionMark(const QUrl &url)
     return query;
 }
 
+namespace {
+
+bool isPlainNameCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'/' || c == u'.' || c == u'_' || c == u'-';
+}
+
+// The reference in the form the runtime writes, a plain path then items
+// such as "s=120&t=17", read as the URL parse below reads it; false for any
+// other form, which that parse then reads (it is most of a cached icon's
+// look-up).
+bool parsePlainVmReference(QStringView reference, QString *path, qint64 *size, qint64 *time)
+{
+    const qsizetype mark = reference.indexOf(u'?');
+    const QStringView file = reference.first(mark);
+    const QStringView query = reference.sliced(mark + 1);
+    // No scheme, host, escape or dot segment: the path is the text itself.
+    if (file.isEmpty() || file.startsWith(u'/') || file.startsWith(u'.') || file.contains(u"/.") ||
+        !std::all_of(file.begin(), file.end(), isPlainNameCharacter))
+        return false;
+    const auto plainQueryCharacter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'=' || c == u'&';
+    };
+    if (!std::all_of(query.begin(), query.end(), plainQueryCharacter))
+        return false;
+    // The first item of each key counts; its value after the first "=".
+    QStringView s;
+    QStringView t;
+    bool sSeen = false;
+    bool tSeen = false;
+    for (const QStringView item : query.tokenize(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView key = equals < 0 ? item : item.first(equals);
+        const QStringView value = equals < 0 ? QStringView() : item.sliced(equals + 1);
+        if (key == u"s" && !sSeen) {
+            s = value;
+            sSeen = true;
+        } else if (key == u"t" && !tSeen) {
+            t = value;
+            tSeen = true;
+        }
+    }
+    if (path)
+        *path = file.toString();
+    if (size)
+        *size = s.toLongLong();
+    if (time)
+        *time = t.toLongLong();
+    return true;
+}
+
+} // namespace
+
 bool parseVmFileReference(const QString &text, QString *path, qint64 *size, qint64 *time)
 {
     if (!text.startsWith(vmPrefix) || !text.contains(QLatin1Char('?')))
         return false;
+    if (parsePlainVmReference(QStringView(text).sliced(vmPrefix.size()), path, size, time))
+        return true;
     const QUrl url(text.mid(vmPrefix.size()));
     qint64 s = 0;
     qint64 t = 0;

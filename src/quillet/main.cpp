@@ -33,6 +33,11 @@ bool loadCatalogue(QTranslator *translator, const QString &language)
                             QCoreApplication::applicationDirPath() + QStringLiteral("/../etc"));
 }
 
+QString webkitWarning()
+{
+    return QStringLiteral("Warning: -w/--webkit option is no longer available. Ignoring option");
+}
+
 bool readPort(const QString &text, int &port)
 {
     bool ok = false;
@@ -103,15 +108,28 @@ int run(QApplication &app)
         return QCoreApplication::exec();
     }
 
-    auto window = std::make_unique<PLQuillet>();
+    const bool silent = options.contains(PLReportArguments::Silent);
+    const bool webkit = options.contains(PLReportArguments::Webkit);
+    std::unique_ptr<PLQuillet> window;
+    // Started to listen only, as the main program starts it: nothing but a
+    // report on the port can reach the window, and the event loop reads one
+    // only after the window is made, just after the listening line.
+    if (listening && !interpreter && !options.contains(PLReportArguments::File)) {
+        if (webkit)
+            writeTo(stderr, webkitWarning());
+        if (!PLQuillet::listenBeforeWindow(port, allowRemote, silent, window))
+            return 5;
+        return QCoreApplication::exec();
+    }
+
+    window = std::make_unique<PLQuillet>();
     // A file asked for and not there is said, not skipped in silence.
     if (options.contains(PLReportArguments::File))
         window->openFileFromCommandLine(options.value(PLReportArguments::File));
-    if (options.contains(PLReportArguments::Silent))
+    if (silent)
         window->setSilent(true);
-    if (options.contains(PLReportArguments::Webkit))
-        writeTo(stderr, QStringLiteral(
-                            "Warning: -w/--webkit option is no longer available. Ignoring option"));
+    if (webkit)
+        writeTo(stderr, webkitWarning());
     if (listening) {
         if (!window->listen(port, allowRemote))
             return 5;

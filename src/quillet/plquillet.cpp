@@ -38,6 +38,18 @@ QSettings viewerSettings()
                      QStringLiteral("Ostrand Report Viewer"));
 }
 
+QString listeningLine(int port)
+{
+    return QStringLiteral("INFO: listening on port %1\n").arg(port);
+}
+
+void writeOut(const QString &message)
+{
+    const QByteArray bytes = message.toLatin1();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 int showBox(QMessageBox::Icon icon, const QString &title, const QString &text,
             QMessageBox::StandardButtons buttons, QWidget *parent,
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
@@ -177,12 +189,46 @@ bool PLQuillet::listen(int port, bool allowRemote)
     if (PLReportManager::getInstance()->listenAt(port, allowRemote)) {
         // Written from the event loop: the main program takes this line as
         // the sign that reports can come.
-        QMetaObject::invokeMethod(
-            this, "displayMessage", Qt::QueuedConnection,
-            Q_ARG(QString, QStringLiteral("INFO: listening on port %1\n").arg(port)));
-        m_listenLabel->setText(tr("Listening on port %1").arg(port));
+        QMetaObject::invokeMethod(this, "displayMessage", Qt::QueuedConnection,
+                                  Q_ARG(QString, listeningLine(port)));
+        showListening(port);
         return true;
     }
+    reportListenFailure(port);
+    return false;
+}
+
+bool PLQuillet::listenBeforeWindow(int port, bool allowRemote, bool silent,
+                                   std::unique_ptr<PLQuillet> &window)
+{
+    if (!PLReportManager::getInstance()->listenAt(port, allowRemote)) {
+        window = std::make_unique<PLQuillet>();
+        window->setSilent(silent);
+        window->reportListenFailure(port);
+        return false;
+    }
+    // Building the window (its fonts and icons above all) takes longer than
+    // the rest of the start: the main program waits for the line, and the
+    // reports it then sends are read only once this call has returned.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&window, port, silent] {
+            writeOut(listeningLine(port));
+            window = std::make_unique<PLQuillet>();
+            window->setSilent(silent);
+            window->showListening(port);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void PLQuillet::showListening(int port)
+{
+    m_listenLabel->setText(tr("Listening on port %1").arg(port));
+}
+
+void PLQuillet::reportListenFailure(int port)
+{
     displayMessage(QStringLiteral("ERROR: listening on port %1\n").arg(port));
     if (!m_silent)
         showBox(QMessageBox::Warning, tr("Error"),
@@ -190,14 +236,11 @@ bool PLQuillet::listen(int port, bool allowRemote)
                     QString::fromLatin1(listenHint),
                 QMessageBox::Ok, this);
     m_listenLabel->setText(QString());
-    return false;
 }
 
 void PLQuillet::displayMessage(QString message) const
 {
-    const QByteArray bytes = message.toLatin1();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    writeOut(message);
 }
 
 void PLQuillet::updatePageLabel()

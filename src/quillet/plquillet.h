@@ -31,6 +31,13 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // Starts the report manager's listener and says so on standard output.
     bool listen(int port, bool allowRemote);
+    // As a window's listen, for a viewer that only listens: the listening
+    // line comes first and the window is made into window just after it, in
+    // the same turn of the event loop, so nothing can reach the viewer in
+    // between. A port that cannot be taken makes the window at once to say
+    // so; false then. window must outlive the event loop.
+    static bool listenBeforeWindow(int port, bool allowRemote, bool silent,
+                                   std::unique_ptr<PLQuillet> &window);
     // A file named on the command line. One that cannot be read is said on
     // standard error at once and in the load-error dialog once the event
     // loop runs; the window stays.
@@ -72,6 +79,8 @@ private slots:
 private:
     void updatePageLabel();
     void applyIconSet(int set);
+    void showListening(int port);
+    void reportListenFailure(int port);
 
     std::unique_ptr<Ui::UIQuillet> ui;
     PLIAbstractReportSvgWidget *m_reportWidget = nullptr;

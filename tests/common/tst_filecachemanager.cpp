@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A file as an earlier run left it, last accessed secondsAgo.
@@ -20,6 +22,25 @@ void plantFile(const QString &path, const QByteArray &data, qint64 secondsAgo)
     const QDateTime when = QDateTime::currentDateTime().addSecs(-secondsAgo);
     QVERIFY(f.setFileTime(when, QFileDevice::FileAccessTime));
     QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// What readCachedFile gives: the bytes, or "-" when it serves nothing.
+QByteArray readCopy(FileCacheManager &cache, const QString &name, qint64 *size = nullptr,
+                    qint64 *modified = nullptr)
+{
+    QByteArray data;
+    qint64 s = -1;
+    qint64 m = -1;
+    QString path;
+    if (!cache.readCachedFile(name, &data, &s, &m, &path))
+        return "-";
+    if (path != cache.cachePath(name))
+        return "wrong path " + path.toUtf8();
+    if (size)
+        *size = s;
+    if (modified)
+        *modified = m;
+    return data;
 }
 
 } // namespace
@@ -40,6 +61,7 @@ private slots:
     void lookupAnswersWhatIsThereNow();
     void disabled();
     void startupScanAndGrace();
+    void lookupRefreshesEntry_data();
     void lookupRefreshesEntry();
     void indexFollowsLookupsRemovalAndClear();
     void clearStaysInside();
@@ -210,21 +232,40 @@ void TestFileCacheManager::lookupAnswersWhatIsThereNow()
     QVERIFY(info.isFile());
     QCOMPARE(info.size(), 3);
     QCOMPARE(info.lastModified().toSecsSinceEpoch(), 1700000000);
+    qint64 size = -1;
+    qint64 modified = -1;
+    QCOMPARE(readCopy(cache, "sub/a.bin", &size, &modified), QByteArray("abc"));
+    QCOMPARE(size, 3);
+    QCOMPARE(modified, 1700000000);
 
     const QString path = cache.cachePath("sub/a.bin");
     plantFile(path, "abcde", 0);
     info = cache.cachedFileInfo("sub/a.bin");
     QCOMPARE(info.size(), 5);
     QVERIFY(info.lastModified().toSecsSinceEpoch() > 1700000000);
+    QCOMPARE(readCopy(cache, "sub/a.bin", &size, &modified), QByteArray("abcde"));
+    QCOMPARE(size, 5);
+    QCOMPARE(modified, info.lastModified().toSecsSinceEpoch());
 
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
     QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
+    QCOMPARE(readCopy(cache, "sub/a.bin"), QByteArray("-"));
 
     QVERIFY(QDir(path).removeRecursively());
     plantFile(dir.filePath("outside.bin"), "out", 0);
     QVERIFY(QFile::link(dir.filePath("outside.bin"), path));
     QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
+    QCOMPARE(readCopy(cache, "sub/a.bin"), QByteArray("-"));
+
+    // A pipe in the copy's place is no copy, and is not waited on.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCOMPARE(cache.cachedFileInfo("sub/a.bin").filePath(), QString());
+    QCOMPARE(readCopy(cache, "sub/a.bin"), QByteArray("-"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(readCopy(cache, "sub/a.bin"), QByteArray("-"));
+    QCOMPARE(readCopy(cache, "missing/a.bin"), QByteArray("-"));
 }
 
 void TestFileCacheManager::disabled()
@@ -260,8 +301,16 @@ void TestFileCacheManager::startupScanAndGrace()
     QCOMPARE(cache.fileCount(), 2);
 }
 
+void TestFileCacheManager::lookupRefreshesEntry_data()
+{
+    QTest::addColumn<bool>("byRead");
+    QTest::newRow("information") << false;
+    QTest::newRow("read") << true;
+}
+
 void TestFileCacheManager::lookupRefreshesEntry()
 {
+    QFETCH(bool, byRead);
     QTemporaryDir dir;
     const QByteArray kb(1000, 'x');
     plantFile(dir.filePath("c/a.bin"), kb, 4000);
@@ -270,7 +319,10 @@ void TestFileCacheManager::lookupRefreshesEntry()
     QCOMPARE(cache.fileCount(), 2);
 
     // a is the oldest until it is looked up; then b is evicted first.
-    QVERIFY(!cache.cachedFileInfo("a.bin").filePath().isEmpty());
+    if (byRead)
+        QCOMPARE(readCopy(cache, "a.bin"), kb);
+    else
+        QVERIFY(!cache.cachedFileInfo("a.bin").filePath().isEmpty());
     QCOMPARE(cache.storeFile("c.bin", kb), int(FileCacheManager::Stored));
     QVERIFY(QFileInfo::exists(dir.filePath("c/a.bin")));
     QVERIFY(!QFileInfo::exists(dir.filePath("c/b.bin")));
@@ -367,6 +419,12 @@ void TestFileCacheManager::linksOnTheWay_data()
     QTest::newRow("missing folder below a link out") << "a"
                                                      << "outside"
                                                      << "a/new/c.png" << false;
+    QTest::newRow("file links inside") << "a/b/c.png"
+                                       << "cache/real/b/c.png"
+                                       << "a/b/c.png" << false;
+    QTest::newRow("cache folder became a link") << "."
+                                                << "outside"
+                                                << "b/c.png" << false;
 }
 
 void TestFileCacheManager::linksOnTheWay()
@@ -380,14 +438,20 @@ void TestFileCacheManager::linksOnTheWay()
     plantFile(dir.filePath("cache/real/b/c.png"), "in", 0);
     FileCacheManager cache(dir.filePath("cache"));
     QCOMPARE(cache.storeFile("a/b/c.png", "mine"), int(FileCacheManager::Stored));
+    QCOMPARE(cache.storeFile("b/c.png", "also mine"), int(FileCacheManager::Stored));
     QVERIFY(!cache.cachedFileInfo("a/b/c.png").filePath().isEmpty());
+    QCOMPARE(readCopy(cache, "a/b/c.png"), QByteArray("mine"));
     if (!link.isEmpty()) {
-        const QString at = cache.folder() + QLatin1Char('/') + link;
+        const QString at = QDir::cleanPath(cache.folder() + QLatin1Char('/') + link);
         QVERIFY(QFileInfo(at).isDir() ? QDir(at).removeRecursively() : QFile::remove(at));
         QVERIFY(QFile::link(dir.filePath(target), at));
     }
     QCOMPARE(!cache.cachePath(name).isEmpty(), served);
     QCOMPARE(!cache.cachedFileInfo(name).filePath().isEmpty(), served);
+    // The same rule when the copy is read, whatever the first look-up found.
+    const QByteArray expected = !served ? "-" : target.isEmpty() ? "mine" : "in";
+    QCOMPARE(readCopy(cache, name), expected);
+    QCOMPARE(readCopy(cache, name), expected);
     QCOMPARE(readFile(dir.filePath("outside/b/c.png")), QByteArray("out"));
 }
 

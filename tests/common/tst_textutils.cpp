@@ -289,6 +289,32 @@ void TestTextUtils::vmReference_data()
     QTest::newRow("not numbers") << "__VM__/a?s=x&t=" << true << "a" << qint64(0) << qint64(0);
     QTest::newRow("second question mark")
         << "__VM__/a?s=3?t=4" << true << "a" << qint64(3) << qint64(0);
+    QTest::newRow("time before size")
+        << "__VM__/img/a.png?t=9&s=8" << true << "img/a.png" << qint64(8) << qint64(9);
+    QTest::newRow("first of a repeated key")
+        << "__VM__/a.png?s=1&s=2&t=3&t=4" << true << "a.png" << qint64(1) << qint64(3);
+    QTest::newRow("other keys and empty items")
+        << "__VM__/a.png?x=1&&S=2&s&t=7" << true << "a.png" << qint64(0) << qint64(7);
+    QTest::newRow("two equals signs")
+        << "__VM__/a.png?s=1=2&t=3" << true << "a.png" << qint64(0) << qint64(3);
+    QTest::newRow("empty query") << "__VM__/a.png?" << true << "a.png" << qint64(0) << qint64(0);
+    QTest::newRow("plus sign") << "__VM__/a+b.png?s=+5&t=6" << true << "a+b.png" << qint64(5)
+                               << qint64(6);
+    QTest::newRow("fragment") << "__VM__/a.png?s=5#t=6" << true << "a.png" << qint64(5)
+                              << qint64(0);
+    QTest::newRow("colon as a scheme")
+        << "__VM__/c:a.png?s=5&t=6" << true << "a.png" << qint64(5) << qint64(6);
+    QTest::newRow("leading slash")
+        << "__VM__//host/a.png?s=5&t=6" << true << "/host/a.png" << qint64(5) << qint64(6);
+    QTest::newRow("two slashes as a host")
+        << "__VM__///host/a.png?s=5&t=6" << true << "/a.png" << qint64(5) << qint64(6);
+    QTest::newRow("dot segments") << "__VM__/./img/../a.png?s=5&t=6" << true << "./img/../a.png"
+                                  << qint64(5) << qint64(6);
+    QTest::newRow("spaces") << "__VM__/my img/a.png?s= 5&t=6 " << true << "my img/a.png"
+                            << qint64(5) << qint64(6);
+    QTest::newRow("underscores, dashes and capitals")
+        << "__VM__/My_Icons/a-1.PNG?s=10&t=20" << true << "My_Icons/a-1.PNG" << qint64(10)
+        << qint64(20);
     QTest::newRow("no question mark")
         << "__VM__/img/a.png" << false << "" << qint64(0) << qint64(0);
     QTest::newRow("other prefix") << "__vm__/a?s=1" << false << "" << qint64(0) << qint64(0);

@@ -119,6 +119,8 @@ private slots:
     void cleanup();
     void kindOfPicture_data();
     void kindOfPicture();
+    void svgByName_data();
+    void svgByName();
     void oneTransferPerName();
     void latestRequestOnly();
     void backgroundKeepsNodesRequest();
@@ -262,6 +264,35 @@ void TestImageRequests::kindOfPicture()
     QCOMPARE(n->deliveries.last(), delivery);
     QVERIFY(!n->flags().imagePending);
     QCOMPARE(factory()->pendingNameCount(), 0);
+}
+
+void TestImageRequests::svgByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("svg");
+    QTest::newRow("suffix") << "shape.svg" << true;
+    QTest::newRow("capital suffix") << "shape.SVG" << true;
+    QTest::newRow("mixed-case suffix") << "plain.Svg" << false;
+    QTest::newRow("reference") << "__VM__/icons/a.svg?s=1&t=2" << true;
+    QTest::newRow("png reference") << "__VM__/icons/a.png?s=1&t=2" << false;
+    QTest::newRow("svg only in the query") << "__VM__/icons/a.png?x=.svg" << false;
+    QTest::newRow("svg only in a folder") << "dir.svg/a.png" << false;
+    QTest::newRow("fragment after the suffix") << "x.svg#f" << true;
+    QTest::newRow("escaped letters") << "a.%73vg" << true;
+    QTest::newRow("escaped capitals") << "a.%53VG" << true;
+    QTest::newRow("escaped dot only") << "a%2Esvg" << false;
+    QTest::newRow("no dot") << "svg" << false;
+    QTest::newRow("plain png") << "icons/a.png" << false;
+}
+
+// The suffix as the name's URL path has it; PNG bytes, so that only the
+// name can tell.
+void TestImageRequests::svgByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, svg);
+    QCOMPARE(PixMapFactory::isSvgImage(pngBytes(2, 2, Qt::red), name), svg);
+    QVERIFY(PixMapFactory::isSvgImage("<?xml version=\"1.0\"?><svg width=\"1\"/>", name));
 }
 
 // Two nodes asking for one name while its transfer runs: one ask, both served.

@@ -19,6 +19,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void listeningProtocol();
+    void listeningOnly();
     void lastListenOptionWins();
     void webkitWarningAndMissingFile();
     void fileThatCannotBeRead_data();
@@ -150,6 +151,29 @@ void tst_QuilletCommandLine::listeningProtocol()
     QCOMPARE(viewer.command("quit"), QByteArray("$\n"));
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitCode(), 0);
+}
+
+// Started only to listen, as the main program starts it (the window is then
+// made after the line): the same lines, warning and status.
+void tst_QuilletCommandLine::listeningOnly()
+{
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    const QByteArray portText = QByteArray::number(port);
+    const QByteArray warning =
+        "Warning: -w/--webkit option is no longer available. Ignoring option";
+    QuilletProcess viewer;
+    QVERIFY(
+        viewer.start({"--listen", QString::number(port), "--silent", "--language", "en", "-w"}));
+    QCOMPARE(viewer.readLine(), "INFO: listening on port " + portText + "\n");
+    QCOMPARE(viewer.process.readAllStandardError(), warning);
+
+    // The port taken: the error line and status 5, no box when silent.
+    QuilletProcess second;
+    QVERIFY(second.run({"--listen", QString::number(port), "--silent", "-w"}));
+    QCOMPARE(second.out, "ERROR: listening on port " + portText + "\n");
+    QCOMPARE(second.err, warning);
+    QCOMPARE(second.process.exitCode(), 5);
 }
 
 void tst_QuilletCommandLine::lastListenOptionWins()

@@ -130,6 +130,29 @@ QStringList enabledActions(PLQuillet &window)
     return names;
 }
 
+// Class, name, geometry, visibility, font and palette of an object and of
+// everything under it.
+QStringList objectTree(const QObject *object, const QString &indent = QString())
+{
+    QString line = indent + QString::fromLatin1(object->metaObject()->className()) +
+                   QLatin1Char(' ') + object->objectName();
+    if (const auto *widget = qobject_cast<const QWidget *>(object)) {
+        const QRect r = widget->geometry();
+        line += QStringLiteral(" %1,%2 %3x%4 %5 %6 %7")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .arg(widget->isHidden())
+                    .arg(widget->font().toString())
+                    .arg(widget->palette().cacheKey() == qApp->palette().cacheKey());
+    }
+    QStringList lines{line};
+    for (const QObject *child : object->children())
+        lines += objectTree(child, indent + QLatin1Char(' '));
+    return lines;
+}
+
 QStringList actionNames(const QList<QAction *> &actions)
 {
     QStringList names;
@@ -159,6 +182,7 @@ private slots:
     void iconSets();
     void tabsAndActionStates();
     void listening();
+    void listeningBeforeTheWindow();
     void loadErrors();
     void fileFromCommandLine_data();
     void fileFromCommandLine();
@@ -409,6 +433,50 @@ void tst_QuilletWindow::listening()
     window.setSilent(true);
     QVERIFY(!window.listen(taken.serverPort(), false));
     QCOMPARE(m_answers->boxes.size(), 1);
+}
+
+// A viewer that only listens makes its window once the event loop runs; a
+// report already waiting on the port then still finds it.
+void tst_QuilletWindow::listeningBeforeTheWindow()
+{
+    const quint16 port = freePort();
+    QVERIFY(port != 0);
+    {
+        std::unique_ptr<PLQuillet> window;
+        QVERIFY(PLQuillet::listenBeforeWindow(port, false, true, window));
+        QVERIFY(!window);
+        QVERIFY(PLReportManager::getInstance()->isListening());
+        Peer peer;
+        QVERIFY(peer.send(port, openReport("Relayed")));
+        QTRY_VERIFY(window);
+        QCOMPARE(window->listenLabel()->text(), QStringLiteral("Listening on port %1").arg(port));
+        {
+            PLQuillet made;
+            QCOMPARE(objectTree(window.get()), objectTree(&made));
+        }
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->tabbedWidget()->count(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Relayed - Ostrand Report Viewer"));
+        QCOMPARE(m_answers->boxes, QStringList());
+    }
+    PLReportManager::deleteInstance();
+
+    // A taken port: the window at once, its box unless silent.
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::Any, 0));
+    for (const bool silent : {false, true}) {
+        std::unique_ptr<PLQuillet> window;
+        QVERIFY(!PLQuillet::listenBeforeWindow(taken.serverPort(), false, silent, window));
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->listenLabel()->text(), QString());
+    }
+    QCOMPARE(m_answers->boxes,
+             QStringList{QStringLiteral("Error: Failed to listen on port %1\nPlease check :\n - "
+                                        "Your firewall and NAT router configuration,\n - If a "
+                                        "program or another Report Viewer's instance is already "
+                                        "listening to this port.")
+                             .arg(taken.serverPort())});
 }
 
 void tst_QuilletWindow::loadErrors()

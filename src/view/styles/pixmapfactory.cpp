@@ -22,12 +22,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
-#include <cerrno>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,37 +62,6 @@ QString typeText(int value)
 bool isRemoved(const NodePointer &node)
 {
     return !node || node->flags().removed;
-}
-
-// Reads a cached copy whole through one descriptor; its time comes from the
-// same fstat (QFile and a stat of the name asked the system four times).
-bool readFile(const QString &path, QByteArray &data, qint64 *modified)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    *modified = qint64(status.st_mtime);
-    // One byte more than the size, so that the end shows in one read.
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (count > 0)
-            got += count;
-        else if (count == 0 || errno != EINTR)
-            break; // as QFile::readAll: what was read before an error
-    }
-    ::close(fd);
-    bytes.truncate(got);
-    data = std::move(bytes);
-    return true;
 }
 
 int imageCount(const QByteArray &data)
@@ -200,10 +164,15 @@ const QPixmap &PixMapFactory::dotDotDotPixmap()
 
 bool PixMapFactory::isSvgImage(const QByteArray &data, const QString &name)
 {
-    const QString suffix = QUrl(name).path().section(QLatin1Char('.'), -1);
-    if (name.contains(QLatin1Char('.')) &&
-        (suffix == QLatin1String("svg") || suffix == QLatin1String("SVG")))
-        return true;
+    // Only a name that holds the letters, or an escape that decodes to them,
+    // can have the suffix: most names need no URL parse.
+    const bool mayEndInSvg =
+        name.contains(QLatin1String("svg"), Qt::CaseInsensitive) || name.contains(QLatin1Char('%'));
+    if (mayEndInSvg && name.contains(QLatin1Char('.'))) {
+        const QString suffix = QUrl(name).path().section(QLatin1Char('.'), -1);
+        if (suffix == QLatin1String("svg") || suffix == QLatin1String("SVG"))
+            return true;
+    }
     static const QByteArrayMatcher matcher(QByteArrayLiteral("<svg "));
     const qsizetype length = qMin<qsizetype>(data.size(), 2048);
     return matcher.indexIn(data.constData(), length) >= 0;
@@ -540,27 +509,39 @@ bool PixMapFactory::readCachedCopy(PixMapData &request, QByteArray &data)
     QString key = request.path;
     qint64 size = -1;
     qint64 time = -1;
-    bool reference = false;
     const View *v = view();
     if (v && v->fileTransferVersion() >= 2 &&
-        parseVmFileReference(request.path, &key, &size, &time))
-        reference = true;
-    else
+        parseVmFileReference(request.path, &key, &size, &time)) {
+        QString path;
+        qint64 copySize = -1;
+        qint64 modified = -1;
+        if (!cache->readCachedFile(key, &data, &copySize, &modified, &path))
+            return false;
+        if (copySize == size && modified == time) {
+            request.cacheInfo = PixMapData::USE_CACHED_DATA;
+            request.cacheFile = QFileInfo(path);
+            request.imageFileSize = int(data.size());
+            request.dotdot = false;
+            request.FTready = true;
+            request.FT2hit = true;
+            return true;
+        }
+        // Another copy than the runtime's: the transfer that follows needs
+        // the copy's information as the look-up gives it.
+    } else {
         key = request.path;
+    }
     const QFileInfo copy = cache->cachedFileInfo(key);
     if (copy.filePath().isEmpty())
         return false;
+    QString path;
+    qint64 copySize = -1;
     qint64 modified = -1;
-    if (!readFile(copy.filePath(), data, &modified))
+    if (!cache->readCachedFile(key, &data, &copySize, &modified, &path))
         return false;
     request.cacheInfo = PixMapData::USE_CACHED_DATA;
     request.cacheFile = copy;
     request.imageFileSize = int(data.size());
-    if (reference && copy.size() == size && modified == time) {
-        request.dotdot = false;
-        request.FTready = true;
-        request.FT2hit = true;
-    }
     return true;
 }
 
