@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QMimeData>
 #include <algorithm>
 
@@ -465,10 +464,7 @@ void View::detachNode(const NodePointer &node)
         return;
     // Keep the node alive while the slots that may hold it are cleared.
     const NodePointer keep = node;
-    // A big tree's teardown would pay an emission per node for no receiver.
-    static const QMetaMethod deleted = QMetaMethod::fromSignal(&View::nodeDeleted);
-    if (isSignalConnected(deleted))
-        emit nodeDeleted(keep);
+    emit nodeDeleted(keep);
     if (keep->flags().queuedForRender) {
         keep->flags().queuedForRender = false;
         m_ToBeRendered.removeOne(keep);
