@@ -163,7 +163,7 @@ void FComboBox::itemAdded(Node *item)
     if (!item || !box || item->tag() != aui::tag::Item || m_itemIds.contains(item->id()))
         return;
     QStringList texts;
-    QVariantList ids;
+    QList<int> ids;
     const auto take = [&](const Node *entry) {
         m_itemIds.insert(entry->id());
         texts.append(entry->getText());
@@ -171,13 +171,20 @@ void FComboBox::itemAdded(Node *item)
         if (!entry->isSetName())
             ++m_unnamedItemCount;
     };
-    take(item);
     // While the list's node builds its Items one after the other, the first
     // brings the ones after it: their entries go in at once, in the same
     // order, and their own calls find them there.
     const Node *list = item->parentNode().get();
     const qsizetype at = item->indexInParent();
-    if (list && at >= 0 && list->flags().viewBuilt && !list->flags().subtreeBuilt) {
+    const bool building = list && at >= 0 && list->flags().viewBuilt && !list->flags().subtreeBuilt;
+    if (building) {
+        const qsizetype most = list->childNodes().size() - at;
+        texts.reserve(most);
+        ids.reserve(most);
+        m_itemIds.reserve(m_itemIds.size() + most);
+    }
+    take(item);
+    if (building) {
         const QList<NodePointer> &siblings = list->childNodes();
         for (qsizetype i = at + 1; i < siblings.size(); ++i) {
             const Node *next = siblings.at(i).get();

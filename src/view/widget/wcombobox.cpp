@@ -55,6 +55,63 @@ bool usesProxyStyle(const QWidget *widget)
     return style && (style->inherits("MOXXPStyle") || style->inherits("MOXVistaStyle"));
 }
 
+// An entry that answers its id under Qt::UserRole as if it had been set
+// there: a second role value per entry made each of a long list's entries
+// grow its value list once more. Any later setData of that role goes to the
+// base storage as for a plain item.
+class IdEntry : public QStandardItem
+{
+public:
+    IdEntry(const QString &text, int id)
+        : QStandardItem(text)
+        , m_id(id)
+    {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::UserRole && m_hasId)
+            return m_id;
+        return QStandardItem::data(role);
+    }
+
+    void multiData(QModelRoleDataSpan roleDataSpan) const override
+    {
+        QStandardItem::multiData(roleDataSpan);
+        if (!m_hasId)
+            return;
+        for (QModelRoleData &roleData : roleDataSpan) {
+            if (roleData.role() == Qt::UserRole)
+                roleData.setData(m_id);
+        }
+    }
+
+    void setData(const QVariant &value, int role) override
+    {
+        if (role == Qt::UserRole)
+            m_hasId = false;
+        QStandardItem::setData(value, role);
+    }
+
+    QStandardItem *clone() const override { return new IdEntry(*this); }
+
+    void write(QDataStream &out) const override
+    {
+        if (!m_hasId) {
+            QStandardItem::write(out);
+            return;
+        }
+        IdEntry plain(*this);
+        plain.setData(m_id, Qt::UserRole);
+        plain.QStandardItem::write(out);
+    }
+
+private:
+    IdEntry(const IdEntry &other) = default;
+
+    int m_id;
+    bool m_hasId = true;
+};
+
 } // namespace
 
 // --- the test-automation helpers ---
@@ -243,23 +300,19 @@ void WComboBox::addItem(const QString &text, const QVariant &data)
     checkAdjustPolicy();
 }
 
-void WComboBox::appendItems(const QStringList &texts, const QVariantList &data)
+void WComboBox::appendItems(const QStringList &texts, const QList<int> &ids)
 {
     auto *items = qobject_cast<QStandardItemModel *>(model());
-    if (!items || texts.size() != data.size() || texts.size() > maxCount() - count()) {
+    if (!items || texts.size() != ids.size() || texts.size() > maxCount() - count()) {
         for (qsizetype i = 0; i < texts.size(); ++i)
-            addItem(texts.at(i), i < data.size() ? data.at(i) : QVariant());
+            addItem(texts.at(i), i < ids.size() ? QVariant(ids.at(i)) : QVariant());
         return;
     }
     // The items QComboBox::addItem would make, given to the model at once.
     QList<QStandardItem *> rows;
     rows.reserve(texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        auto *row = new QStandardItem(texts.at(i));
-        if (data.at(i).isValid())
-            row->setData(data.at(i), Qt::UserRole);
-        rows.append(row);
-    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        rows.append(new IdEntry(texts.at(i), ids.at(i)));
     const bool blocked = items->blockSignals(true);
     items->invisibleRootItem()->appendRows(rows);
     items->blockSignals(blocked);

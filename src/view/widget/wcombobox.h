@@ -94,8 +94,9 @@ public:
 
     // Entries: the model's signals are blocked, then the size is checked.
     void addItem(const QString &text, const QVariant &data);
-    // The same as addItem for each pair, in one insertion into the model.
-    void appendItems(const QStringList &texts, const QVariantList &data);
+    // The same as addItem for each text and id, in one insertion into the
+    // model.
+    void appendItems(const QStringList &texts, const QList<int> &ids);
     void insertItem(int index, const QString &text, const QVariant &data);
     void removeItem(int index);
     void setText(const QString &text);

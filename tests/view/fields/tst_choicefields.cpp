@@ -153,6 +153,7 @@ private slots:
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
     void comboEntriesFollowTheItems();
+    void comboEntriesKeepTheirItemsThroughLaterOrders();
     void completerComboFiltersAndEscapeRestores();
     void completerPopupTabMovesOn_data();
     void completerPopupTabMovesOn();
@@ -500,6 +501,79 @@ void TestChoiceFields::comboEntriesFollowTheItems()
     QTRY_COMPARE(box->property("itemList").toString(), QStringLiteral("A|C|D|"));
     QCOMPARE(controller->unnamedItemCount(), 0);
     QCOMPARE(controller->nullItemIndex(), 3);
+}
+
+void TestChoiceFields::comboEntriesKeepTheirItemsThroughLaterOrders()
+{
+    // Items removed from the middle, appended, taken out and sent again at
+    // the end, renamed, several in one set: after each order every entry
+    // still leads to its own Item, and choosing it sends that Item's name.
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"b\"}", QByteArray(),
+                            item(6, "a", "A") + item(7, "b", "B") + item(8, "c", "C")),
+                 "{focus \"4\"}");
+    FComboBox *controller = comboOf(app);
+    QVERIFY(controller);
+    WComboBox *box = controller->combo();
+    ControllerUI *queue = app.view()->controllerUI();
+    struct Step
+    {
+        QByteArray orders;
+        QString list;
+        QList<int> ids;
+    };
+    const QList<Step> steps{
+        {QByteArray(), QStringLiteral("A|B|C|"), {6, 7, 8, -1}},
+        {"{rn 7}", QStringLiteral("A|C|"), {6, 8, -1}},
+        {"{an 5 Item 9 {{name \"d\"}{text \"D\"}} {}}", QStringLiteral("A|C|D|"), {6, 8, 9, -1}},
+        {"{rn 6}{an 5 Item 10 {{name \"a\"}{text \"A\"}} {}}",
+         QStringLiteral("C|D|A|"),
+         {8, 9, 10, -1}},
+        {"{un 8 {{text \"C2\"}}}", QStringLiteral("C2|D|A|"), {8, 9, 10, -1}},
+        {"{an 5 Item 11 {{name \"e\"}{text \"E\"}} {}}{an 5 Item 12 {{name \"f\"}{text "
+         "\"F\"}} {}}",
+         QStringLiteral("C2|D|A|E|F|"),
+         {8, 9, 10, 11, 12, -1}},
+        {"{rn 9}{rn 11}", QStringLiteral("C2|A|F|"), {8, 10, 12, -1}},
+    };
+    for (const Step &step : steps) {
+        if (!step.orders.isEmpty())
+            app.order(step.orders);
+        QTRY_COMPARE(box->property("itemList").toString(), step.list);
+        QVERIFY(comboOf(app));
+        QCOMPARE(box->count(), step.ids.size());
+        for (int row = 0; row < step.ids.size(); ++row) {
+            const int id = step.ids.at(row);
+            QCOMPARE(box->itemData(row).toInt(), id);
+            QCOMPARE(box->itemData(row, Qt::UserRole).toInt(), id);
+            const QModelIndex index = box->model()->index(row, 0);
+            QModelRoleData roles[] = {QModelRoleData(Qt::DisplayRole),
+                                      QModelRoleData(Qt::UserRole)};
+            index.multiData(roles);
+            QCOMPARE(roles[0].data().toString(), box->itemText(row));
+            QCOMPARE(roles[1].data().toInt(), id);
+            const NodePointer node = controller->itemNode(row);
+            if (id < 0) {
+                QVERIFY(!node);
+                QCOMPARE(controller->nullItemIndex(), row);
+                continue;
+            }
+            QVERIFY(node);
+            QCOMPARE(node->id(), id);
+            {
+                const QSignalBlocker blocker(box);
+                box->QComboBox::setCurrentIndex(row);
+            }
+            controller->askForValueValidation(false);
+            QCOMPARE(queue->configureValue(app.node(4), aui::attr::value), node->getName());
+        }
+    }
+    // Data set on an entry afterwards replaces its id as on any entry: the
+    // entry then stands for its text alone.
+    box->setItemData(0, QStringLiteral("other"), Qt::UserRole);
+    QCOMPARE(box->itemData(0).toString(), QStringLiteral("other"));
+    QVERIFY(!controller->itemNode(0));
+    QCOMPARE(box->itemData(1).toInt(), 10);
+    QCOMPARE(box->findData(12), 2);
 }
 
 void TestChoiceFields::completerComboFiltersAndEscapeRestores()
