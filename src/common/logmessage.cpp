@@ -6,3 +6,11 @@ void LogMessage::registerMetaTypes()
     qRegisterMetaType<LogMessage::MessageType>("LogMessage::MessageType");
     qRegisterMetaType<LogMessage::MessageLevel>("LogMessage::MessageLevel");
 }
+
+QString LogMessage::excerpt(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit) +
+           QStringLiteral("... (%1 more characters cut)").arg(text.size() - limit);
+}

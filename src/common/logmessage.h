@@ -48,6 +48,9 @@ public:
 
     // Registers LogMessage and its two enums for queued signals.
     static void registerMetaTypes();
+    // What a record keeps of a text from outside that may be of any length:
+    // its beginning, and how much was cut.
+    static QString excerpt(const QString &text, qsizetype limit = 4096);
 
     MessageType type = Comment;
     MessageLevel level = Lowest;

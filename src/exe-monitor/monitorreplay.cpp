@@ -106,8 +106,10 @@ void Monitor::startLogRecording(const QString &file, bool start)
             if (!QFile::remove(file))
                 return;
         }
+        // It will hold field values, passwords among them: private to its
+        // owner from the start.
         QFile created(file);
-        if (!created.open(QIODevice::WriteOnly))
+        if (!created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return;
         created.close();
         if (!m_LogRecorder)

@@ -75,11 +75,13 @@ void registerFileTransferScheme()
 {
     QWebEngineUrlScheme scheme(QByteArrayLiteral("ostrand-ft"));
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Local, so that no page from the network reaches it; but its pages may
+    // not read local files themselves (no LocalAccessAllowed): they get only
+    // what their server hands them.
     scheme.setFlags(
         QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-        QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::ServiceWorkersAllowed |
-        QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored |
-        QWebEngineUrlScheme::CorsEnabled);
+        QWebEngineUrlScheme::ServiceWorkersAllowed | QWebEngineUrlScheme::ViewSourceAllowed |
+        QWebEngineUrlScheme::ContentSecurityPolicyIgnored | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -8,8 +8,11 @@
 
 #include <cstring>
 #ifdef Q_OS_LINUX
+#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -96,6 +99,55 @@ bool isHeldByProcess(const Peer &peer, qint64 pid)
     return false;
 }
 
+namespace {
+
+bool sameEnd(const sockaddr_storage &address, const QHostAddress &host, quint16 port)
+{
+    QHostAddress other;
+    quint16 otherPort = 0;
+    if (address.ss_family == AF_INET) {
+        const auto *v4 = reinterpret_cast<const sockaddr_in *>(&address);
+        other.setAddress(reinterpret_cast<const sockaddr *>(v4));
+        otherPort = ntohs(v4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(&address);
+        other.setAddress(reinterpret_cast<const sockaddr *>(v6));
+        otherPort = ntohs(v6->sin6_port);
+    } else {
+        return false;
+    }
+    return otherPort == port && other.isEqual(host, QHostAddress::TolerantConversion);
+}
+
+} // namespace
+
+bool isOwnConnection(const Ends &ends)
+{
+    if (ends.peerPort == 0 || ends.localPort == 0)
+        return false;
+    // A descriptor of ours whose own end is the peer's and whose far end is
+    // ours. Descriptors that other threads close meanwhile just fail.
+    const QStringList descriptors =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : descriptors) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        if (!ok)
+            continue;
+        sockaddr_storage own = {};
+        socklen_t length = sizeof own;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&own), &length) != 0 ||
+            !sameEnd(own, ends.peer, ends.peerPort))
+            continue;
+        sockaddr_storage far = {};
+        length = sizeof far;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&far), &length) == 0 &&
+            sameEnd(far, ends.local, ends.localPort))
+            return true;
+    }
+    return false;
+}
+
 bool hasEnded(qint64 pid)
 {
     if (pid <= 0)
@@ -122,6 +174,11 @@ Peer loopbackPeer(const Ends &)
 }
 
 bool isHeldByProcess(const Peer &, qint64)
+{
+    return false;
+}
+
+bool isOwnConnection(const Ends &)
 {
     return false;
 }

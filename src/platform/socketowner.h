@@ -37,6 +37,10 @@ Peer loopbackPeer(const Ends &ends);
 // Whether the process holds that socket among its descriptors. False when its
 // descriptors cannot be read (gone, or another user's process).
 bool isHeldByProcess(const Peer &peer, qint64 pid);
+// Whether the peer's end of an accepted loopback connection is a socket of
+// this very process: the browser engine's network code runs in it, so the
+// pages this process shows connect from here and other processes do not.
+bool isOwnConnection(const Ends &ends);
 // Whether the process with that id has ended (no such process, or one that
 // only waits to be reaped).
 bool hasEnded(qint64 pid);

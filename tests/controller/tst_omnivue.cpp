@@ -2,14 +2,13 @@
 // runtime stand-in over loopback, the stand-in web client in the real browser
 // engine, the window, its page bridge and the native calls.
 #include "../common/isolatedhome.h"
-#include "../view/pagescript.h"
-#include "../view/standinsession.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "config/settingsmanager.h"
 #include "controller/cfeovaui.h"
 #include "controller/controllerui.h"
 #include "exe-monitor/startup.h"
+#include "omnivuefixture.h"
 #include "view/widget/ovjscriptreceiver.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wwebengineview.h"
@@ -29,104 +28,11 @@
 
 #include <memory>
 
-namespace {
+using namespace OmnivueTest;
 
-const QByteArray tree =
-    "om 1 {{an 0 UserInterface 0 {{name \"orders\"}{text \"Orders\"}"
-    "{runtimeStatus \"interactive\"}{currentWindow \"1\"}{focus \"4\"}} {"
-    "{Window 1 {{name \"orders\"}{text \"Orders\"}} {"
-    "{Form 2 {{name \"orders\"}} {{Grid 3 {} {"
-    "{FormField 4 {{name \"o.code\"}{colName \"code\"}{active \"1\"}{value \"\"}} "
-    "{{Edit 5 {{width \"10\"}} {}}}}"
-    "{FormField 6 {{name \"o.pin\"}{colName \"pin\"}{active \"1\"}{value \"\"}} "
-    "{{Edit 7 {{width \"10\"}{isPassword \"1\"}} {}}}}}}}}}}}}}\n";
-
-// Runs a script in the page and returns its value; invalid after 10 s.
-QVariant js(OVWebEngineView *window, const QString &script)
-{
-    return runPageScript(window->page(), script);
-}
-
-int countRecords(const QList<LogMessage> &records, const QString &text)
-{
-    int n = 0;
-    for (const LogMessage &r : records)
-        n += r.text.contains(text) ? 1 : 0;
-    return n;
-}
-
-} // namespace
-
-class TestOmnivue : public QObject
+class TestOmnivue : public QObject, protected OmnivueFixture
 {
     Q_OBJECT
-
-private:
-    StandInSession session;
-    std::unique_ptr<QTemporaryDir> wpk;
-
-    RuntimePeer::Options options(const QString &procId) const
-    {
-        RuntimePeer::Options o = session.options(procId);
-        o.runtimeVersion = QStringLiteral("4.00.02");
-        o.compression = true;
-        o.wpkDir = wpk->path();
-        o.fileTransfer = true;
-        o.filesDir = wpk->path();
-        return o;
-    }
-    void writeConfig(const QJsonObject &config)
-    {
-        QFile file(wpk->filePath(QStringLiteral("webclient.json")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(config).toJson());
-    }
-    // The front end of the one application; null when it never came.
-    static CFEOVAui *frontEnd(const QString &procId)
-    {
-        return qobject_cast<CFEOVAui *>(CFEAui::findByProcId(procId));
-    }
-    static bool waitReady(const QString &procId)
-    {
-        return QTest::qWaitFor(
-            [procId] {
-                CFEOVAui *fe = frontEnd(procId);
-                return fe && fe->isReady();
-            },
-            30000);
-    }
-    static qsizetype indexOf(const RuntimePeer &peer, const QByteArray &start, qsizetype from = 0)
-    {
-        for (qsizetype i = from; i < peer.received().size(); ++i) {
-            if (peer.received().at(i).data.startsWith(start))
-                return i;
-        }
-        return -1;
-    }
-    static bool waitFor(const RuntimePeer &peer, const QByteArray &start, qsizetype from = 0)
-    {
-        return QTest::qWaitFor([&] { return indexOf(peer, start, from) >= 0; }, 30000);
-    }
-
-    // Starts an application and waits until its web client is ready.
-    CFEOVAui *startApp(RuntimePeer &peer, const QByteArray &script = tree)
-    {
-        peer.setScript(parseRuntimeScript(script));
-        peer.start();
-        const QString procId = peer.hello().contains("procId \"")
-                                   ? QString::fromUtf8(peer.hello())
-                                         .section(QStringLiteral("{procId \""), 1)
-                                         .section(QLatin1Char('"'), 0, 0)
-                                   : QString();
-        if (!waitReady(procId))
-            return nullptr;
-        CFEOVAui *fe = frontEnd(procId);
-        // The tree of the script is there before a test sends more.
-        if (script == tree &&
-            !QTest::qWaitFor([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
-            return nullptr;
-        return fe;
-    }
 
 private slots:
     void initTestCase()
@@ -136,23 +42,8 @@ private slots:
         QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() +
                               QStringLiteral("/webchannelovbridge.js")));
     }
-    void init()
-    {
-        QVERIFY(session.listen());
-        wpk = std::make_unique<QTemporaryDir>();
-        const QDir source(QStringLiteral(MOX_WEBCLIENT_DIR));
-        for (const QString &name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), wpk->filePath(name)));
-    }
-    void cleanup()
-    {
-        View::setRemoteControllerName(QString());
-        for (OVWebEngineView *w : OVWebEngineView::windows())
-            w->forceClose();
-        QVERIFY(session.close());
-        QTRY_VERIFY_WITH_TIMEOUT(OVWebEngineView::windows().isEmpty(), 10000);
-        wpk.reset();
-    }
+    void init() { setUpSession(); }
+    void cleanup() { tearDownSession(); }
 
     // The whole road of a direct connection, as the runtime records it.
     void directRoad()
@@ -715,7 +606,9 @@ private slots:
         QSignalSpy gone(&intruder, &QWebSocket::disconnected);
         intruder.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(window->socketPort())));
         QVERIFY(gone.wait(10000));
-        QCOMPARE(countRecords(session.host()->records, QStringLiteral("a second page socket")), 1);
+        QCOMPARE(countRecords(session.host()->records,
+                              QStringLiteral("page socket: the page holds the channel")),
+                 1);
 
         QVERIFY(StandInSession::stop(other));
         QVERIFY(StandInSession::stop(child));

@@ -20,6 +20,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 int freePort()
@@ -88,6 +90,8 @@ private slots:
     void folderPlaysEveryLogInOrder();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void recordingIsPrivate_data();
+    void recordingIsPrivate();
     void stoppingTheRecordingKeepsTheReplayStep();
     void missingFileAndStop();
 
@@ -372,6 +376,37 @@ void TestSessionReplay::overwriteQuestion()
     QCOMPARE(m_Boxes.size(), 1);
     QCOMPARE(m_Boxes.first().text, QStringLiteral("Please enter file name !"));
     QVERIFY(!monitor.isRecording());
+}
+
+// A recording holds field values, passwords among them: from the moment it
+// exists only its owner may read it, new or replacing a readable one.
+void TestSessionReplay::recordingIsPrivate_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("replacing a readable one") << true;
+}
+
+void TestSessionReplay::recordingIsPrivate()
+{
+    QFETCH(bool, existing);
+    const QString file = m_Dir.filePath(existing ? "readable.log" : "new.log");
+    if (existing) {
+        writeFile(file, "old recording\n");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    m_Answer = QMessageBox::Yes;
+    const mode_t mask = ::umask(022);
+    Monitor::instance().startLogRecording(file, true);
+    ::umask(mask);
+    QVERIFY(Monitor::instance().isRecording());
+    QCOMPARE(QFileInfo(file).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+    QVERIFY(readFile(file).startsWith("LOGVERSION=2\n"));
+    Monitor::instance().startLogRecording(QString(), false);
 }
 
 void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()

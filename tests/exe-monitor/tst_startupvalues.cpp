@@ -334,7 +334,8 @@ void TestStartupValues::fileTransferScheme()
     const auto flags = scheme.flags();
     QVERIFY(flags.testFlag(QWebEngineUrlScheme::SecureScheme));
     QVERIFY(flags.testFlag(QWebEngineUrlScheme::LocalScheme));
-    QVERIFY(flags.testFlag(QWebEngineUrlScheme::LocalAccessAllowed));
+    // Its pages read no local files.
+    QVERIFY(!flags.testFlag(QWebEngineUrlScheme::LocalAccessAllowed));
     QVERIFY(flags.testFlag(QWebEngineUrlScheme::CorsEnabled));
     QVERIFY(flags.testFlag(QWebEngineUrlScheme::ContentSecurityPolicyIgnored));
     QVERIFY(!flags.testFlag(QWebEngineUrlScheme::NoAccessAllowed));

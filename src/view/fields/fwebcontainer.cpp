@@ -14,6 +14,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/nwebcomponent.h"
+#include "view/web/webchannelserver.h"
 #include "view/web/webchanneltransport.h"
 #include "view/widget/jscriptreceiver.h"
 #include "view/widget/wwebcontainer.h"
@@ -31,7 +32,6 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebSocket>
-#include <QWebSocketServer>
 
 namespace {
 
@@ -107,11 +107,18 @@ FWebContainer::FWebContainer(View *view, const Shared<FormElement> &formElement,
     if (m_kind == ScriptComponent) {
         m_receiver = new JScriptReceiver(this, view);
         m_componentId = QUuid::createUuid().toString(QUuid::WithBraces);
-        m_socketServer =
-            new QWebSocketServer(QStringLiteral("OIcapi Web Socket Server - %1").arg(m_componentId),
-                                 QWebSocketServer::NonSecureMode, this);
-        if (m_socketServer->listen(QHostAddress::LocalHost, 0)) {
-            connect(m_socketServer, &QWebSocketServer::newConnection, this,
+        m_socketServer = new WebChannelServer(
+            QStringLiteral("OIcapi Web Socket Server - %1").arg(m_componentId), this);
+        // Only the component's own page may reach its object.
+        m_socketServer->setPageUrl([this] {
+            WWebContainer *container = webContainer();
+            return container ? container->view()->url() : QUrl();
+        });
+        connect(m_socketServer, &WebChannelServer::refused, this, [this](const QString &reason) {
+            writeLog(0, QStringLiteral("[Internal] Page socket: %1").arg(reason));
+        });
+        if (m_socketServer->listen()) {
+            connect(m_socketServer, &WebChannelServer::newConnection, this,
                     &FWebContainer::handleNewConnection);
             m_channel = new QWebChannel(this);
             m_channel->registerObject(m_componentId, m_receiver);
@@ -157,6 +164,7 @@ FWebContainer::~FWebContainer()
     if (m_channel)
         m_channel->deleteLater();
     if (m_socketServer) {
+        m_socketServer->disconnect(this);
         m_socketServer->close();
         m_socketServer->deleteLater();
     }
@@ -298,6 +306,12 @@ void FWebContainer::serveUrl(FWebServerConnection *connection, const QUrl &url)
         }
         relative = path.mid(WebServerPath::webComponentsFolder.size() + folder.size());
         wanted = relative;
+    }
+    // Only the runtime's own files: never a URL for the client to fetch, nor
+    // a name out of the runtime's folders.
+    if (!WebServerPath::isRuntimeFileName(wanted)) {
+        connection->http404(path);
+        return;
     }
     if (m_flags.fileReferences && url.hasQuery()) {
         // The runtime's own query, up to a second question mark.
@@ -543,17 +557,16 @@ void FWebContainer::releaseHeldToPage()
 
 void FWebContainer::handleNewConnection()
 {
+    // The server lets a socket through only while no page socket is
+    // connected: one left from a page that reloaded goes now.
     while (QWebSocket *socket = m_socketServer->nextPendingConnection()) {
-        if (m_transport || !m_channel) {
-            // One page, one socket: a later one is not let into the channel.
-            writeLog(0, QStringLiteral("[Internal] A further web socket to the component's "
-                                       "server from %1:%2 is closed.")
-                            .arg(socket->peerAddress().toString())
-                            .arg(socket->peerPort()));
+        if (!m_channel) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (m_transport)
+            m_transport->deleteLater();
         m_transport = new WebChannelTransport(socket, this);
         m_channel->connectTo(transport());
     }
@@ -725,7 +738,7 @@ bool FWebContainer::mustUnsetPalette() const
 
 void FWebContainer::on_webComponentError(const QString &text)
 {
-    writeLog(0, QStringLiteral("[Internal] JS error: %1").arg(text));
+    writeLog(0, QStringLiteral("[Internal] JS error: %1").arg(LogMessage::excerpt(text)));
     if (!text.contains(QLatin1String("onICHostReady is not defined")) || m_flags.errorShown)
         return;
     m_flags.errorShown = true;
@@ -733,7 +746,7 @@ void FWebContainer::on_webComponentError(const QString &text)
     if (!owner)
         return;
     owner->setEnded(true);
-    const QString message = tr("Error: %1").arg(text);
+    const QString message = tr("Error: %1").arg(LogMessage::excerpt(text, 1024));
     ConnectionHost *host = ConnectionHost::instance();
     if (!host->isQAMode())
         host->queueMessageBox(DataNames::productName, message, nullptr, QMessageBox::Critical,

@@ -16,7 +16,7 @@ class FileTransferRequest;
 class JScriptReceiver;
 class QJsonObject;
 class QWebChannel;
-class QWebSocketServer;
+class WebChannelServer;
 class WWebContainer;
 class WebChannelTransport;
 
@@ -47,7 +47,7 @@ public:
     int socketPort() const;
     JScriptReceiver *receiver() const { return m_receiver; }
     FWebServer *webServer() const { return m_webServer; }
-    QWebSocketServer *socketServer() const { return m_socketServer; }
+    WebChannelServer *socketServer() const { return m_socketServer; }
     WebChannelTransport *transport() const;
     const QString &mainFile() const { return m_mainFile; }
     const QString &pathPrefix() const { return m_pathPrefix; }
@@ -115,7 +115,7 @@ private:
     QString m_componentTypeName;
     QString m_componentId;
     JScriptReceiver *m_receiver = nullptr;
-    QWebSocketServer *m_socketServer = nullptr;
+    WebChannelServer *m_socketServer = nullptr;
     QWebChannel *m_channel = nullptr;
     QPointer<QObject> m_transport;
     FWebServer *m_webServer = nullptr;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -76,6 +77,43 @@ const QString vmMarker = QStringLiteral("/__VM__/");
 const QString vmPrefix = QStringLiteral("__VM__/");
 const QString webComponentsFolder = QStringLiteral("webcomponents/");
 const QString vmWebComponentsFolder = QStringLiteral("__VM__/webcomponents/");
+
+namespace {
+
+bool isPlainRelative(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    // "http:", "file:", "C:": a scheme or a drive before the first
+    // separator.
+    static const QRegularExpression schemeOrDrive(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (schemeOrDrive.match(name).hasMatch())
+        return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList segments = name.split(separators);
+    return !segments.contains(QStringLiteral(".."));
+}
+
+} // namespace
+
+bool isRuntimeFileName(const QString &name)
+{
+    // Whoever reads the name later may decode it once more.
+    QString text = name;
+    for (int round = 0; round < 4; ++round) {
+        if (!isPlainRelative(text))
+            return false;
+        const QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
+        if (decoded == text)
+            return true;
+        text = decoded;
+    }
+    return false;
+}
 } // namespace WebServerPath
 
 FWebServerDelegate::~FWebServerDelegate() = default;

@@ -65,6 +65,11 @@ extern const QString vmMarker;              // "/__VM__/"
 extern const QString vmPrefix;              // "__VM__/"
 extern const QString webComponentsFolder;   // "webcomponents/"
 extern const QString vmWebComponentsFolder; // "__VM__/webcomponents/"
+
+// Whether a name taken from a page's URL is a file name of the runtime's:
+// relative, without "..", no URL and no drive, also once percent-decoded.
+// Anything else would have the client or the runtime fetch for the page.
+bool isRuntimeFileName(const QString &name);
 } // namespace WebServerPath
 
 class FWebServer : public QObject

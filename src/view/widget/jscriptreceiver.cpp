@@ -1,5 +1,6 @@
 #include "view/widget/jscriptreceiver.h"
 
+#include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "view/core/view.h"
 #include "view/fields/fwebcontainer.h"
@@ -158,7 +159,7 @@ void JScriptReceiver::qa_SetData(const QString &text)
 
 void JScriptReceiver::SetData(const QString &value)
 {
-    log(QStringLiteral("[API] oICAPI.SetData(%1) has been called").arg(value));
+    log(QStringLiteral("[API] oICAPI.SetData(%1) has been called").arg(LogMessage::excerpt(value)));
     if (controller)
         controller->takeValueFromPage(value);
 }
@@ -181,7 +182,7 @@ void JScriptReceiver::SetFocus()
 
 void JScriptReceiver::Action(const QString &name)
 {
-    log(QStringLiteral("[API] oICAPI.Action(%1) has been called").arg(name));
+    log(QStringLiteral("[API] oICAPI.Action(%1) has been called").arg(LogMessage::excerpt(name)));
     if (controller)
         controller->triggerAction(name);
 }

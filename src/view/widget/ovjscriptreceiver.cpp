@@ -39,10 +39,11 @@ bool OVJScriptReceiver::unpack(const QVariant &data, const char *callName, QStri
     }
     if (procId->isEmpty())
         return false;
-    const QString line = *procId == logProcId
-                             ? data.toMap().value(QStringLiteral("message")).toString()
-                             : QStringLiteral("Receiving OVJScriptReceiver::%1(%2)")
-                                   .arg(QString::fromLatin1(callName), text);
+    const QString line =
+        *procId == logProcId
+            ? LogMessage::excerpt(data.toMap().value(QStringLiteral("message")).toString())
+            : QStringLiteral("Receiving OVJScriptReceiver::%1(%2)")
+                  .arg(QString::fromLatin1(callName), LogMessage::excerpt(text));
     emit writeLog(*procId, LogMessage::Omnivue, LogMessage::Highest, line);
     return true;
 }
@@ -106,7 +107,18 @@ QVariant OVJScriptReceiver::frontcall(const QVariant &data)
     QVariant content;
     if (!unpack(data, "frontcall", &procId, &content))
         return QVariant();
-    CFEAui *frontEnd = CFEAui::findByProcId(procId);
+    // Only an application this window renders: the page must not run the
+    // front calls of another window's, or of a native one.
+    CFEAui *frontEnd = nullptr;
+    if (const auto *window = qobject_cast<const OVWebEngineView *>(parent())) {
+        for (const int number : window->connections()) {
+            CFEAui *candidate = CFEAui::frontEnd(number);
+            if (candidate && candidate->procId() == procId) {
+                frontEnd = candidate;
+                break;
+            }
+        }
+    }
     if (!frontEnd)
         return QVariant();
     View *view = frontEnd->view();

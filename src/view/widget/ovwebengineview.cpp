@@ -9,6 +9,7 @@
 #include "controller/controllerui.h"
 #include "controller/filetransferrequest.h"
 #include "view/core/view.h"
+#include "view/web/webchannelserver.h"
 #include "view/web/webchanneltransport.h"
 #include "view/widget/ovjscriptreceiver.h"
 #include "view/widget/wwebengineview.h"
@@ -28,7 +29,7 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
-#include <QWebSocketServer>
+#include <QWebSocket>
 
 namespace {
 
@@ -143,6 +144,11 @@ WWebEngineView *OVWebEngineView::webEngineView() const
     return m_webView;
 }
 
+WebChannelTransport *OVWebEngineView::transport() const
+{
+    return m_transport.data();
+}
+
 QWebEnginePage *OVWebEngineView::page() const
 {
     return m_webView->page();
@@ -155,6 +161,7 @@ void OVWebEngineView::setUpChannel(int connectionNumber, const QString &procId)
     if (m_transport)
         m_transport->deleteLater();
     if (m_socketServer) {
+        m_socketServer->disconnect(this);
         m_socketServer->close();
         m_socketServer->deleteLater();
     }
@@ -172,11 +179,17 @@ void OVWebEngineView::setUpChannel(int connectionNumber, const QString &procId)
             &OVWebEngineView::on_socketReady);
     connect(m_bridge, &OVJScriptReceiver::writeLog, this, &OVWebEngineView::on_writeLog);
     m_socketServer =
-        new QWebSocketServer(QStringLiteral("OVAPI Web Socket Server - %1").arg(m_channelId),
-                             QWebSocketServer::NonSecureMode, this);
-    if (m_socketServer->listen(QHostAddress::LocalHost, 0)) {
+        new WebChannelServer(QStringLiteral("OVAPI Web Socket Server - %1").arg(m_channelId), this);
+    // Only the page this window shows may reach its bridge.
+    m_socketServer->setPageUrl([this] { return m_webView->page()->url(); });
+    connect(m_socketServer, &WebChannelServer::refused, this, [this](const QString &reason) {
+        ConnectionHost::instance()->writeLog(
+            LogMessage(LogMessage::Omnivue, LogMessage::Highest, QString::number(m_ownerConnection),
+                       QStringLiteral("OVWebEngineView: page socket: %1").arg(reason)));
+    });
+    if (m_socketServer->listen()) {
         m_socketPort = m_socketServer->serverPort();
-        connect(m_socketServer, &QWebSocketServer::newConnection, this,
+        connect(m_socketServer, &WebChannelServer::newConnection, this,
                 &OVWebEngineView::handleNewConnection);
         m_channel = new QWebChannel(this);
         m_channel->registerObject(m_channelId, m_bridge);
@@ -194,18 +207,11 @@ void OVWebEngineView::setUpChannel(int connectionNumber, const QString &procId)
 
 void OVWebEngineView::handleNewConnection()
 {
+    // The server lets a socket through only while no page socket is
+    // connected: one left from a page that reloaded goes now.
     while (QWebSocket *socket = m_socketServer->nextPendingConnection()) {
-        if (m_transport) {
-            // One page socket per channel: a later one would reach the
-            // bridge beside the page's own.
-            ConnectionHost::instance()->writeLog(LogMessage(
-                LogMessage::Omnivue, LogMessage::Highest, QString::number(m_ownerConnection),
-                QStringLiteral("OVWebEngineView: a second page socket from %1 closed")
-                    .arg(socket->peerAddress().toString())));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+        if (m_transport)
+            m_transport->deleteLater();
         m_transport = new WebChannelTransport(socket, this);
         m_channel->connectTo(m_transport);
     }
@@ -459,7 +465,8 @@ QString OVWebEngineView::fileNameForPath(const QUrl &url, int *connectionNumber)
     const int number = runtimeFileConnection(path, &at);
     if (number < 0) {
         *connectionNumber = m_ownerConnection;
-        return QStringLiteral("wpk://") + path;
+        // The web client's own files, by their names in its folder.
+        return WebServerPath::isRuntimeFileName(path) ? QStringLiteral("wpk://") + path : QString();
     }
     *connectionNumber = number;
     const CFEAui *fe = CFEAui::frontEnd(number);
@@ -474,11 +481,17 @@ QString OVWebEngineView::fileNameForPath(const QUrl &url, int *connectionNumber)
     const qsizetype afterKrt = at + WebServerPath::krtMarker.size();
     QString name;
     if (cached && path.indexOf(WebServerPath::krtWebComponents, at) == at) {
-        const qsizetype vm = path.indexOf(WebServerPath::vmMarker, at);
-        name = vm >= 0 ? path.mid(vm + 1 + 13) : WebServerPath::vmPrefix + path.mid(afterKrt);
+        // A cache reference inside the component's path starts at its
+        // "__VM__/"; without one the component's path is made one.
+        const qsizetype vm = path.indexOf(WebServerPath::vmMarker, at + 13);
+        name = vm >= 0 ? path.mid(vm + 1) : WebServerPath::vmPrefix + path.mid(afterKrt);
     } else {
         name = path.mid(afterKrt);
     }
+    // Only the runtime's own files: never a URL for the client to fetch, nor
+    // a name out of the runtime's folders.
+    if (!WebServerPath::isRuntimeFileName(name))
+        return QString();
     if (cached) {
         QString queryText = url.query(QUrl::FullyEncoded);
         if (const qsizetype q = queryText.indexOf(QLatin1Char('?')); q >= 0)
@@ -491,12 +504,18 @@ QString OVWebEngineView::fileNameForPath(const QUrl &url, int *connectionNumber)
 
 void OVWebEngineView::serveUrl(FWebServerConnection *connection, const QUrl &url)
 {
+    if (!connection)
+        return;
     int number = -1;
     const QString name = fileNameForPath(url, &number);
     CFEAui *fe = CFEAui::frontEnd(number);
     AUIConnection *aui = fe ? fe->auiConnection() : nullptr;
-    if (!aui || !m_connections.contains(aui->connectionNumber()))
+    // A name that is no runtime file, or an application of another window:
+    // not found, at once.
+    if (name.isEmpty() || !aui || !m_connections.contains(aui->connectionNumber())) {
+        connection->http404(url.path().mid(1));
         return;
+    }
     FileTransferRequest::create(aui, connection, name);
 }
 

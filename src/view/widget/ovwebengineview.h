@@ -18,9 +18,9 @@ class FWebServer;
 class OVJScriptReceiver;
 class QWebChannel;
 class QWebEnginePage;
-class QWebSocketServer;
 class WCommonWebView;
 class WWebEngineView;
+class WebChannelServer;
 class WebChannelTransport;
 class ZoomBox;
 
@@ -58,6 +58,8 @@ public:
     WWebEngineView *webEngineView() const;
     QWebEnginePage *page() const;
     OVJScriptReceiver *bridge() const { return m_bridge; }
+    // The page's socket; null while no page is connected.
+    WebChannelTransport *transport() const;
     ZoomBox *zoomBox() const { return m_zoomBox; }
     quint16 socketPort() const { return m_socketPort; }
     const QString &channelId() const { return m_channelId; }
@@ -136,9 +138,10 @@ private:
     bool m_testRunner = false;
     QString m_settingsPrefix;
     QSet<int> m_connections;
-    QWebSocketServer *m_socketServer = nullptr;
+    WebChannelServer *m_socketServer = nullptr;
     QWebChannel *m_channel = nullptr;
-    WebChannelTransport *m_transport = nullptr;
+    // The transport deletes itself when the page's socket closes.
+    QPointer<WebChannelTransport> m_transport;
     OVJScriptReceiver *m_bridge = nullptr;
     ZoomBox *m_zoomBox = nullptr;
     int m_callCounter = 0;

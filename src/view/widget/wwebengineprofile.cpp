@@ -1,6 +1,8 @@
 #include "view/widget/wwebengineprofile.h"
 
 #include "common/dialogrunner.h"
+#include "common/logmessage.h"
+#include "connection/connectionhost.h"
 #include "connection/sharedcookiejar.h"
 #include "view/widget/webhost.h"
 #include "view/widget/wwebengineurlschemehandler.h"
@@ -82,20 +84,44 @@ WWebEngineUrlSchemeHandler *WWebEngineProfile::schemeHandler()
 
 void WWebEngineProfile::on_downloadRequested(QWebEngineDownloadRequest *request)
 {
+    // A download the page starts by itself, or one more while its question
+    // is open, gets no box: an endless loop of them would keep the user
+    // behind boxes. Unanswered, the engine drops it.
+    auto *page = qobject_cast<WWebEnginePage *>(request->page());
+    if (page && !request->isSavePageDownload()) {
+        QString refusal;
+        if (page->isAskingForDownload())
+            refusal = QStringLiteral("while another one of the page waits for the user");
+        else if (!page->takeClientNavigation(request->url()) && !page->takeUserInput())
+            refusal = QStringLiteral("without the user's action");
+        if (!refusal.isEmpty()) {
+            ConnectionHost::instance()->writeLog(
+                LogMessage(LogMessage::Comment, LogMessage::High, QStringLiteral("-2"),
+                           QStringLiteral("A download of %1 that the page started %2 is dropped.")
+                               .arg(LogMessage::excerpt(request->url().toString(), 512), refusal)));
+            return;
+        }
+    }
+    const QPointer<WWebEnginePage> asking(page);
+    const QPointer<QWebEngineDownloadRequest> guard(request);
+    if (page)
+        page->setAskingForDownload(true);
     DialogRunner::FileRequest ask;
     ask.kind = DialogRunner::FileKind::SaveFile;
     ask.parent = qobject_cast<QWidget *>(WebHost::instance()->profileParent());
     ask.title = tr("Save as");
     ask.directory = request->downloadDirectory();
     const QStringList chosen = DialogRunner::runFileDialog(ask);
+    if (asking)
+        asking->setAskingForDownload(false);
     // A cancelled dialog leaves the download unaccepted: the engine drops
     // it.
-    if (chosen.isEmpty() || chosen.first().isEmpty())
+    if (!guard || chosen.isEmpty() || chosen.first().isEmpty())
         return;
     const QFileInfo target(chosen.first());
-    request->setDownloadDirectory(target.absolutePath());
-    request->setDownloadFileName(target.fileName());
-    request->accept();
+    guard->setDownloadDirectory(target.absolutePath());
+    guard->setDownloadFileName(target.fileName());
+    guard->accept();
 }
 
 void WWebEngineProfile::wireCookies()

@@ -27,6 +27,8 @@
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -66,10 +68,41 @@ void reportPrintFailure(const QString &logText)
 
 } // namespace
 
+namespace {
+
+// The pages of the client's file-transfer scheme (and their frames) get
+// only what their server hands them: no local file, whatever the engine's
+// rules for local content would allow.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().isLocalFile() &&
+            (info.firstPartyUrl().scheme() == fileTransferScheme ||
+             info.initiator().scheme() == fileTransferScheme))
+            info.block(true);
+    }
+
+private:
+    const QString fileTransferScheme = QStringLiteral("ostrand-ft");
+};
+
+} // namespace
+
 WWebEnginePage::WWebEnginePage(QWebEngineProfile *profile, QObject *parent, bool restricted)
     : QWebEnginePage(profile, parent)
     , m_restricted(restricted)
-{}
+{
+    setUrlRequestInterceptor(new LocalFileGuard(this));
+    // A page came: the client's load was no download.
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            m_clientNavigation.clear();
+    });
+}
 
 bool WWebEnginePage::isRestrictedAction(WebAction action)
 {
@@ -83,7 +116,21 @@ void WWebEnginePage::triggerAction(WebAction action, bool checked)
         emit throwUnloadWarning();
         return;
     }
+    // The client's own download actions (a context menu's, the test
+    // player's) are the user's.
+    if (action == DownloadLinkToDisk || action == DownloadImageToDisk ||
+        action == DownloadMediaToDisk || action == SavePage)
+        noteUserInput();
     QWebEnginePage::triggerAction(action, checked);
+}
+
+bool WWebEnginePage::takeUserInput()
+{
+    // The engine's own user activation lasts as long.
+    constexpr qint64 activationMsec = 5000;
+    const bool recent = m_lastInput.isValid() && m_lastInput.elapsed() < activationMsec;
+    m_lastInput.invalidate();
+    return recent;
 }
 
 void WWebEnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
@@ -112,6 +159,27 @@ bool WWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType typ
         emit throwUnloadWarning();
         return false;
     }
+    const bool accepted = acceptMainFrameNavigation(url, type);
+    // The client's own load (and where the server sends it on) may turn out
+    // to be a download: that one is the client's, not the page's.
+    if (accepted && type == NavigationTypeTyped)
+        m_clientNavigation = url;
+    else if (accepted && type == NavigationTypeRedirect && !m_clientNavigation.isEmpty())
+        m_clientNavigation = url;
+    return accepted;
+}
+
+bool WWebEnginePage::takeClientNavigation(const QUrl &url)
+{
+    if (m_clientNavigation.isEmpty() ||
+        m_clientNavigation.adjusted(QUrl::RemoveFragment) != url.adjusted(QUrl::RemoveFragment))
+        return false;
+    m_clientNavigation.clear();
+    return true;
+}
+
+bool WWebEnginePage::acceptMainFrameNavigation(const QUrl &url, NavigationType type)
+{
     if (!m_restricted)
         return true;
     switch (type) {
@@ -235,6 +303,8 @@ bool WWebEngineView::eventFilter(QObject *watched, QEvent *event)
                 child->installEventFilter(this);
         break;
     case QEvent::MouseButtonPress: {
+        if (WWebEnginePage *own = webPage())
+            own->noteUserInput();
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::RightButton)
             break;
@@ -259,6 +329,8 @@ bool WWebEngineView::eventFilter(QObject *watched, QEvent *event)
             setFocus();
         break;
     case QEvent::KeyPress: {
+        if (WWebEnginePage *own = webPage())
+            own->noteUserInput();
         auto *key = static_cast<QKeyEvent *>(event);
         if (!(key->modifiers() & Qt::ControlModifier))
             break;

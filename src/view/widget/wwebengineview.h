@@ -6,6 +6,7 @@
 // WBrowserWindow is a top-level window around one of them.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +41,17 @@ public:
 
     void triggerAction(WebAction action, bool checked = false) override;
 
+    // A page may start downloads on its own, one after another: the user is
+    // asked only about one that follows their own input on the page's view
+    // (within the engine's few seconds of user activation), once per input,
+    // and about one at a time.
+    void noteUserInput() { m_lastInput.start(); }
+    bool takeUserInput();
+    // Whether the download of that URL is the client's own load of it.
+    bool takeClientNavigation(const QUrl &url);
+    bool isAskingForDownload() const { return m_askingForDownload; }
+    void setAskingForDownload(bool asking) { m_askingForDownload = asking; }
+
 signals:
     void throwUnloadWarning();
     void testcafeDisconnected();
@@ -51,8 +63,13 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    bool acceptMainFrameNavigation(const QUrl &url, NavigationType type);
+
     bool m_restricted;
     bool m_navigationAllowed = true;
+    bool m_askingForDownload = false;
+    QElapsedTimer m_lastInput;
+    QUrl m_clientNavigation;
 };
 
 class WWebEngineView : public QWebEngineView

@@ -184,7 +184,9 @@ private slots:
     void bigSetData();
     void secondSocket();
     void unloadWarning();
-    void nodePage();
+    void pageInAnotherProcess();
+    void localFiles_data();
+    void localFiles();
     void throughApplicationServer();
     void movedComponentFolder();
     void keysToAccelerators();
@@ -844,12 +846,15 @@ void TestWebComponents::pageFromTheRuntime_data()
     QTest::newRow("outside the component: 404")
         << QByteArray("{componentType \"served\"}") << QStringLiteral("../other/x.js")
         << QStringList{main, "webcomponents/other/x.js"} << QStringLiteral("404");
+    QTest::newRow("a name out of the runtime's folders: not asked")
+        << QByteArray("{componentType \"served\"}") << QStringLiteral("..%2f..%2f..%2fsecret.txt")
+        << QStringList{main} << QStringLiteral("404");
     QTest::newRow("type with a slash is not searched locally")
         << QByteArray("{componentType \"a/b\"}") << QString()
         << QStringList{"webcomponents/a/b/a/b.html", "a/b.html"} << QString();
+    // Nor asked of the runtime: a name out of its folders reaches nobody.
     QTest::newRow("type with dots is not searched locally")
-        << QByteArray("{componentType \"../x\"}") << QString()
-        << QStringList{"webcomponents/../x/../x.html", "../x.html"} << QString();
+        << QByteArray("{componentType \"../x\"}") << QString() << QStringList() << QString();
     QTest::newRow("empty type") << QByteArray("{componentType \"\"}") << QString()
                                 << QStringList{"webcomponents//.html", ".html"} << QString();
 }
@@ -1093,9 +1098,10 @@ void TestWebComponents::secondSocket()
     intruder.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(controller->socketPort())));
     QVERIFY(closed.wait(20000));
     QCOMPARE(controller->transport(), first.data());
-    QTRY_VERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
-                    .join('\n')
-                    .contains(QStringLiteral("A further web socket to the component's server")));
+    QTRY_VERIFY(
+        logTexts(m_session.host(), LogMessage::WebContainer)
+            .join('\n')
+            .contains(QStringLiteral("[Internal] Page socket: the page holds the channel")));
     // The page still talks.
     peer.send("om 2 {{un 4 {{value \"still\"}}}}\n");
     QTRY_VERIFY(pageCalls(controller->webContainer()).contains(QStringLiteral("data still")));
@@ -1120,9 +1126,10 @@ void TestWebComponents::unloadWarning()
     QVERIFY(StandInSession::stop(peer));
 }
 
-// Node with Qt's own channel client and the ws module as the page, without
-// the engine: the bridge script's handshake and the client's queue rules.
-void TestWebComponents::nodePage()
+// Another process with Qt's own channel client, the ws module and the
+// client's bridge script plays the page while the real one still waits for
+// its files: it gets no channel, and the real page does.
+void TestWebComponents::pageInAnotherProcess()
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     QVERIFY(!node.isEmpty());
@@ -1133,68 +1140,113 @@ void TestWebComponents::nodePage()
     QVERIFY(channelScript.open(QIODevice::WriteOnly));
     channelScript.write(resource.readAll());
     channelScript.close();
+    QTemporaryDir files;
+    QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents"),
+                     files.filePath(QStringLiteral("webcomponents"))));
 
-    // The engine's page never connects: node's socket is the page's.
-    RuntimePeer peer(m_session.options(QStringLiteral("wc-node")));
-    QPointer<View> view =
-        startLocal(peer, tree("{componentType \"noready\"}",
-                              "{PropertyDict 6 {} {{Property 7 {{name \"a\"}{value \"1\"}} {}}}}"));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-node"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    // The page's files wait: meanwhile no page of the engine can connect.
+    peer.setHolding(true);
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
     QVERIFY(view);
     FWebContainer *controller = controllerOf(view);
     QVERIFY(controller && controller->socketPort() > 0);
-    QTRY_VERIFY(controller->receiver()->pendingCount() > 0);
 
     static const char page[] = R"(
-        const fs = require('fs');
-        global.WebSocket = require('ws');
+        const Socket = require('ws');
+        let opened = false;
+        global.WebSocket = class extends Socket {
+            constructor(...args) {
+                super(...args);
+                this.on('open', () => { opened = true; console.log('open'); });
+                this.on('error', () => {});
+                this.on('close', () => { console.log(opened ? 'closed' : 'refused');
+                                         process.exit(opened ? 0 : 2); });
+            }
+        };
         global.QWebChannel = require(process.argv[1]).QWebChannel;
         global.oICAPI = { __KELMAR_WC_ID__: process.argv[2], __KELMAR_PORT__: process.argv[3] };
-        const log = (text) => console.log(text);
         global.onICHostReady = function (version) {
-            log('ready ' + version);
-            oICAPI.onData = function (value) {
-                log('data ' + value);
-                if (value === 'bye') { setTimeout(() => process.exit(0), 50); return; }
-                if (value === 'v1') oICAPI.SetData('from node');
-            };
-            oICAPI.onProperty = (json) => log('property ' + json);
-            oICAPI.onFocus = (focus) => log('focus ' + focus);
-            oICAPI.onStateChanged = (state) => log('state ' + state);
-            oICAPI.onFlushData = () => { log('flush'); oICAPI.SetData('flushed'); };
+            console.log('ready ' + version);
+            oICAPI.SetData('from node');
         };
-        eval(fs.readFileSync(process.argv[4], 'utf8'));
+        eval(require('fs').readFileSync(process.argv[4], 'utf8'));
         setTimeout(() => process.exit(3), 60000);
     )";
-    QProcess client;
+    QProcess attacker;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NODE_PATH"), QStringLiteral("/usr/share/nodejs:/usr/lib/nodejs"));
-    client.setProcessEnvironment(env);
-    client.start(node,
-                 {QStringLiteral("-e"), QString::fromUtf8(page), channelScript.fileName(),
-                  controller->componentId(), QString::number(controller->socketPort()),
-                  QCoreApplication::applicationDirPath() + QStringLiteral("/webchannelbridge.js")});
-    QVERIFY(client.waitForStarted(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(controller->isPageReady(), 30000);
-    QTRY_COMPARE(controller->value(), QStringLiteral("from node"));
+    attacker.setProcessEnvironment(env);
+    attacker.start(
+        node, {QStringLiteral("-e"), QString::fromUtf8(page), channelScript.fileName(),
+               controller->componentId(), QString::number(controller->socketPort()),
+               QCoreApplication::applicationDirPath() + QStringLiteral("/webchannelbridge.js")});
+    QVERIFY(attacker.waitForStarted(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(attacker.state(), QProcess::NotRunning, 30000);
+    const QString said = QString::fromUtf8(attacker.readAllStandardOutput());
+    QCOMPARE(said.trimmed(), QStringLiteral("refused"));
+    QCOMPARE(attacker.exitCode(), 2);
+    QVERIFY(!controller->isPageReady());
+    QVERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
+                .join('\n')
+                .contains(QStringLiteral("is no socket of this process's pages")));
 
-    // Before an action the page hands over its value.
-    const qsizetype seen = peer.received().size();
-    auto *action = dynamic_cast<ActionNode *>(view->nodeById(12).get());
-    QVERIFY(action && action->perform());
-    QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
-    QCOMPARE(eventsSince(peer, seen).first(),
-             QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"4\"}{ value \"flushed\"}}}"
-                        "{ActionEvent 0{{idRef \"12\"}}}}\n"));
-    peer.send("om 2 {{un 4 {{value \"bye\"}}}}\n");
-    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30000);
-    QCOMPARE(client.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(client.readAllStandardOutput())
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.mid(0, 3), (QStringList{"ready 1.0", "property {\"a\":\"1\"}", "data v1"}));
-    // Then what waited, in its order, then the flush and the last value.
-    QVERIFY2(lines.contains(QStringLiteral("focus true")), qPrintable(lines.join('|')));
-    QVERIFY(lines.indexOf(QStringLiteral("flush")) > 2);
-    QCOMPARE(lines.last(), QStringLiteral("data bye"));
+    peer.release();
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controllerOf(view)->webContainer();
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    QVERIFY(controllerOf(view)->value() != QStringLiteral("from node"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A page served through the client's scheme reads no local file; one found
+// on disk is local content and may.
+void TestWebComponents::localFiles_data()
+{
+    QTest::addColumn<bool>("served");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("served by the runtime") << true << "refused";
+    QTest::newRow("found on disk") << false << "read the user's own";
+}
+
+void TestWebComponents::localFiles()
+{
+    QFETCH(bool, served);
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("the user's own");
+    secret.close();
+    // A type the client's folder of components does not hold.
+    QTemporaryDir files;
+    const QString folder = files.filePath(QStringLiteral("webcomponents/served"));
+    QVERIFY(copyTree(fixtures() + QStringLiteral("/webcomponents/chart"), folder));
+    QVERIFY(QFile::rename(folder + QStringLiteral("/chart.html"),
+                          folder + QStringLiteral("/served.html")));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("wc-files"));
+    // With file transfer the runtime's files come first.
+    options.fileTransfer = served;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view =
+        startLocal(peer, tree(served ? "{componentType \"served\"}" : "{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    WWebContainer *container = controllerOf(view)->webContainer();
+    QCOMPARE(container->view()->url().scheme(),
+             served ? QStringLiteral("ostrand-ft") : QStringLiteral("file"));
+    const QString read =
+        evaluate(container,
+                 QStringLiteral("(function () { try { var r = new XMLHttpRequest(); r.open('GET', "
+                                "'%1', false); r.send(); return 'read ' + r.responseText; } catch "
+                                "(e) { return 'refused'; } })()")
+                     .arg(QUrl::fromLocalFile(secret.fileName()).toString()))
+            .toString();
+    QCOMPARE(read, answer);
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -143,6 +143,7 @@ private slots:
     void jobGoneBeforeTheAnswer();
     void download_data();
     void download();
+    void downloadsThePageStarts();
 
 private:
     QVariant run(QWebEngineView &view, const QString &script);
@@ -382,6 +383,40 @@ void TstWebScheme::download()
     DialogRunner::setFileAnswerer({});
     server.kill();
     server.waitForFinished(5000);
+}
+
+// The page's own downloads: no question without the user's input, then one
+// per input, however many the page starts, and one at a time.
+void TstWebScheme::downloadsThePageStarts()
+{
+    WCommonWebView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Connected after the profile's own handler: counts what it has seen.
+    QSignalSpy requests(view.page()->profile(), &QWebEngineProfile::downloadRequested);
+    int asked = 0;
+    DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &) {
+        ++asked;
+        // The user takes a while: the page's next download comes meanwhile.
+        const qsizetype seen = requests.size();
+        (void)QTest::qWaitFor([&] { return requests.size() > seen; }, 20000);
+        return QStringList();
+    });
+    // One download after the other, as a page's loop starts them.
+    view.setHtml(QStringLiteral(
+        "<html><body style=\"margin:0;height:100vh\" "
+        "onclick=\"if (event.target === document.body) burst(4)\"><script>"
+        "function burst(n) { var i = 0; (function next() { if (i === n) return; var a = "
+        "document.createElement('a'); a.download = 'f' + i + '.txt'; a.href = "
+        "'data:text/plain,' + i++; document.body.appendChild(a); a.click(); "
+        "setTimeout(next, 20); })(); } burst(4);</script></body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 4, 20000);
+    QCOMPARE(asked, 0);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 8, 20000);
+    QCOMPARE(asked, 1);
+    DialogRunner::setFileAnswerer({});
 }
 
 int main(int argc, char **argv)
