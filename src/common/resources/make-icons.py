@@ -304,12 +304,13 @@ TABLE = {
 }
 
 
-def text_lines(spans, width=3.4):
+def text_lines(spans, width=4):
     """Horizontal text lines: (y, x0, x1) each."""
     return [line([(x0, y), (x1, y)], width, NEUTRAL) for y, x0, x1 in spans]
 
 
-ROWS = (6, 12.5, 19, 25.5)
+# Even rows: at 16 and 32 pixels each line covers whole pixels.
+ROWS = (6, 12, 18, 24)
 
 
 def numeral(digit, x, y):
@@ -335,16 +336,16 @@ RICH_TEXT = {
     "textcenter": text_lines([(ROWS[0], 4, 28), (ROWS[1], 10, 22), (ROWS[2], 6, 26), (ROWS[3], 11, 21)]),
     "textright": text_lines([(ROWS[0], 4, 28), (ROWS[1], 16, 28), (ROWS[2], 8, 28), (ROWS[3], 20, 28)]),
     "textjustify": text_lines([(y, 4, 28) for y in ROWS]),
-    "textlistbullet": ([circle(6, y, 3.1, BLUE) for y in (7, 16, 25)] +
-                       text_lines([(7, 13, 28), (16, 13, 28), (25, 13, 28)])),
-    "textlistnumbered": (numeral(1, 6, 7) + numeral(2, 6, 16) + numeral(3, 6, 25) +
-                         text_lines([(7, 13, 28), (16, 13, 28), (25, 13, 28)])),
-    "textindentincrease": (text_lines([(4.5, 4, 28), (12.5, 15, 28), (19.5, 15, 28), (27, 4, 28)]) +
+    "textlistbullet": ([circle(6, y, 3.1, BLUE) for y in (6, 16, 26)] +
+                       text_lines([(6, 13, 28), (16, 13, 28), (26, 13, 28)])),
+    "textlistnumbered": (numeral(1, 6, 6) + numeral(2, 6, 16) + numeral(3, 6, 26) +
+                         text_lines([(6, 13, 28), (16, 13, 28), (26, 13, 28)])),
+    "textindentincrease": (text_lines([(4, 4, 28), (12, 15, 28), (20, 15, 28), (28, 4, 28)]) +
                            [fill([(4, 10), (11.5, 16), (4, 22)], BLUE)]),
-    "textindentdecrease": (text_lines([(4.5, 4, 28), (12.5, 4, 17), (19.5, 4, 17), (27, 4, 28)]) +
+    "textindentdecrease": (text_lines([(4, 4, 28), (12, 4, 17), (20, 4, 17), (28, 4, 28)]) +
                            [fill([(28, 10), (20.5, 16), (28, 22)], BLUE)]),
-    "textfontsizeup": letter_a(2, 29, 26, BLUE) + [fill([(22, 11), (26, 4), (30, 11)], GREEN)],
-    "textfontsizedown": letter_a(4, 29, 15, BLUE, 4) + [fill([(21, 4), (29, 4), (25, 11)], GREEN)],
+    "textfontsizeup": letter_a(2, 29, 26, BLUE) + [fill([(21, 12), (25.5, 3.5), (30, 12)], GREEN)],
+    "textfontsizedown": letter_a(4, 29, 15, BLUE, 4) + [fill([(21, 3.5), (30, 3.5), (25.5, 12)], GREEN)],
 }
 
 
