@@ -3,13 +3,14 @@
 under MOX/, the rich-text tool bar's as 32-pixel PNG files under
 MOX/richText/, and the application icon and product logo as PNG files.
 Plain Python: every picture is a few shapes on a 32-unit square, written as
-SVG or filled here with 4x4 supersampling; no outside images. The numbered
-wizard icons and the debug tree's glyphs are not drawn here.
+SVG or filled here with 4x4 supersampling (2x2 above 128 pixels); no outside
+images. The numbered wizard icons and the debug tree's glyphs are not drawn
+here.
 
 One style for all: marks in mid-tone colours that read on light and dark
 window backgrounds alike (blue for moving and text, green for going on, red
 for ending and errors, a neutral grey for tools), pale objects (paper,
-frames) edged in slate, strokes 4 units wide with round ends."""
+frames) edged in slate, strokes about 4 units wide with round ends."""
 import math
 import pathlib
 import struct
