@@ -126,6 +126,32 @@ bool sameImage(const QImage &a, const QImage &b, int tolerance)
     return true;
 }
 
+// Whether the opaque pixels of picture appear in shot, at one place, nearly
+// all of them with their own colours.
+bool showsPicture(const QImage &shot, const QImage &picture)
+{
+    QList<QPoint> opaque;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+        }
+    }
+    if (opaque.size() < 8)
+        return false;
+    for (int top = 0; top + picture.height() <= shot.height(); ++top) {
+        for (int left = 0; left + picture.width() <= shot.width(); ++left) {
+            qsizetype matched = 0;
+            for (const QPoint &p : opaque)
+                matched +=
+                    !pixelsDiffer(shot.pixel(left + p.x(), top + p.y()), picture.pixel(p), 8);
+            if (matched >= opaque.size() * 95 / 100)
+                return true;
+        }
+    }
+    return false;
+}
+
 QImage screenImage(QWidget *widget)
 {
     const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
@@ -352,24 +378,15 @@ void TestIconGallery::richTextToolBarFromStandIn()
         QVERIFY(place.width() >= button->iconSize().width() &&
                 place.height() >= button->iconSize().height());
         left = place.right();
+        // The picture's opaque pixels show unchanged somewhere on the
+        // button, whatever its face beneath.
+        const QImage picture = button->icon()
+                                   .pixmap(button->iconSize(), 1.0)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
         QImage withIcon;
-        QTRY_VERIFY(!(withIcon = screenImage(button)).isNull());
-        // Without its picture the button shows only its face: the picture
-        // accounts for a fair part of the icon's square.
-        const QIcon icon = button->icon();
-        button->setIcon(QIcon());
-        QImage bare;
-        QTRY_VERIFY(!sameImage(bare = screenImage(button), withIcon, 0));
-        button->setIcon(icon);
-        QTRY_VERIFY(sameImage(screenImage(button), withIcon, 0));
-        int drawn = 0;
-        for (int y = 0; y < bare.height(); ++y) {
-            for (int x = 0; x < bare.width(); ++x)
-                drawn += pixelsDiffer(bare.pixel(x, y), withIcon.pixel(x, y), 48);
-        }
-        const QSize iconSize = button->iconSize();
-        QVERIFY2(drawn >= iconSize.width() * iconSize.height() / 10,
-                 qPrintable(button->objectName()));
+        QTRY_VERIFY2(showsPicture(withIcon = screenImage(button), picture),
+                     qPrintable(button->objectName()));
         shown << withIcon;
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {
