@@ -130,7 +130,12 @@ void host_field_handler(panel_control *ctrl, ConfigWidget *dialog, settings_stor
         dialog->setEditText(ctrl, text ? text : "");
     } else if (event == EVENT_VALCHANGE) {
         char *text = dialog->editText(ctrl);
-        store_set_str(store, serial ? SerialLine : HostName, text);
+        if (refuse_line_break(dialog, text)) {
+            const char *stored = store_get_str(store, serial ? SerialLine : HostName);
+            dialog->setEditText(ctrl, stored ? stored : "");
+        } else {
+            store_set_str(store, serial ? SerialLine : HostName, text);
+        }
         std::free(text);
     }
 }

@@ -12,12 +12,19 @@
 #include <cstdlib>
 #include <cstring>
 
+bool has_line_break(const char *text)
+{
+    return text && text[std::strcspn(text, "\r\n")] != '\0';
+}
+
 settings_writer *open_writer_on_device(QIODevice *device)
 {
     auto *writer = static_cast<settings_writer *>(checked_alloc(1, sizeof(settings_writer)));
     writer->stream = device;
     writer->owns_stream = false;
     writer->key = nullptr;
+    writer->left_out = nullptr;
+    writer->left_out_context = nullptr;
     return writer;
 }
 
@@ -33,11 +40,9 @@ settings_writer *open_writer_on_registry_key(RegistryKey *key)
 
 static void write_line(settings_writer *writer, const char *name, const char *value)
 {
-    // The reader keeps a value up to its first line end, so nothing after it
-    // is written: a value must never add a line of its own.
     QByteArray line(name);
     line += '=';
-    line.append(value, qsizetype(std::strcspn(value, "\r\n")));
+    line += value;
     line += '\n';
     writer->stream->write(line);
     if (auto *file = qobject_cast<QFileDevice *>(writer->stream))
@@ -48,6 +53,13 @@ void write_text_setting(settings_writer *writer, const char *name, const char *t
 {
     if (!text)
         text = "";
+    // The reader keeps a value up to its first line end: the rest would be
+    // lost, or read as a setting of its own.
+    if (has_line_break(text)) {
+        if (writer->left_out)
+            writer->left_out(writer->left_out_context, name, nullptr);
+        return;
+    }
     write_line(writer, name, text);
     if (writer->key)
         writer->key->setStringValue(name, text, std::strlen(text) + 1);
