@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileDevice>
+#include <QSaveFile>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,13 +90,15 @@ void write_font_setting(settings_writer *writer, const char *name, const font_se
 
 bool close_writer(settings_writer *writer)
 {
+    bool stored = true;
     if (writer->owns_stream)
         delete writer->stream;
+    else if (auto *file = qobject_cast<QSaveFile *>(writer->stream))
+        stored = file->commit();
     else
         writer->stream->close();
-    bool stored = true;
     if (writer->key) {
-        stored = writer->key->close();
+        stored = writer->key->close() && stored;
         delete writer->key;
     }
     std::free(writer);

@@ -35,7 +35,7 @@ using settings_reader = tree234;
 // carriage return in it cannot be written.
 bool has_line_break(const char *text);
 
-// Over a device open for writing.
+// Over a device open for writing; a QSaveFile is committed on close.
 settings_writer *open_writer_on_device(QIODevice *device);
 // Takes the key; the lines go to an in-memory text that close discards.
 settings_writer *open_writer_on_registry_key(RegistryKey *key);
@@ -43,8 +43,8 @@ settings_writer *open_writer_on_registry_key(RegistryKey *key);
 void write_text_setting(settings_writer *writer, const char *name, const char *text);
 void write_number_setting(settings_writer *writer, const char *name, int value);
 void write_font_setting(settings_writer *writer, const char *name, const font_setting *font);
-// Closes the device, or discards the own text, and closes the key; false when
-// the key could not store its values.
+// Closes (or commits) the device, or discards the own text, and closes the
+// key; false when the file or the key could not store the values.
 bool close_writer(settings_writer *writer);
 
 int compare_key_texts(void *a, void *b);

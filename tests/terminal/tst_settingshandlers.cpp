@@ -35,6 +35,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString lineBreakRefused = QStringLiteral(
@@ -1176,6 +1178,54 @@ private slots:
             QCOMPARE(d.shown(shownAgain),
                      QString::fromLatin1(stored.mid(at, stored.indexOf('\n', at) - at)));
         }
+    }
+
+    // A saved session holds the proxy password: its file is its owner's
+    // alone from the start, and an older file loses the rights of others
+    // before the password is written; one without a password is left as the
+    // process makes it.
+    void sessionFileModes_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("new, password") << -1 << QByteArray("s3cret") << 0600;
+        QTest::newRow("readable by all, password") << 0644 << QByteArray("s3cret") << 0600;
+        QTest::newRow("group may write, password") << 0660 << QByteArray("s3cret") << 0600;
+        QTest::newRow("stricter, password") << 0600 << QByteArray("s3cret") << 0600;
+        QTest::newRow("new, no password") << -1 << QByteArray() << 0644;
+        QTest::newRow("readable by all, no password") << 0644 << QByteArray() << 0644;
+    }
+
+    void sessionFileModes()
+    {
+        QFETCH(int, existing);
+        QFETCH(QByteArray, password);
+        QFETCH(int, expected);
+        WorkingFolder folder;
+        const mode_t previous = ::umask(022);
+        const QString file = folder.path() + QStringLiteral("/proxied");
+        if (existing >= 0) {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("HostName=old\n");
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(existing)) == 0);
+        }
+        Dialog d;
+        SessionPanel panel(d, false);
+        store_set_str(d.store, ProxyPassword, password.constData());
+        d.render();
+        d.type(panel.record->editbox, QStringLiteral("proxied"));
+        d.w<QPushButton>(panel.record->savebutton)->click();
+        ::umask(previous);
+        QVERIFY2(m_Messages.isEmpty(), qPrintable(m_Messages.join('|')));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
+        QCOMPARE(QString::number(info.st_mode & 0777, 8), QString::number(expected, 8));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("\nProxyPassword=" + password + '\n'));
     }
 
 private:
