@@ -6,6 +6,7 @@
 #include "config/configurationconverter.h"
 #include "config/configurationhost.h"
 #include "connection/connectionhost.h"
+#include "platform/ownerfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -59,6 +61,24 @@ void logUnreadable(const QString &path, const QString &reason)
         LogMessage(LogMessage::Error, LogMessage::Lowest, QStringLiteral("-2"),
                    QStringLiteral("Configuration file %1 not used: %2. It is left as it is.")
                        .arg(QDir::toNativeSeparators(path), reason)));
+}
+
+// A terminal shortcut's proxy password, or a proxy URL with one.
+bool holdsPassword(const QDomDocument &document)
+{
+    const QDomElement monitor = document.firstChildElement(rootTag).firstChildElement(monitorTag);
+    const QUrl proxy(monitor.attribute(QStringLiteral("proxyURL")), QUrl::TolerantMode);
+    if (!proxy.password().isEmpty())
+        return true;
+    const QDomNodeList entries = document.elementsByTagName(entryTag);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QDomElement entry = entries.at(i).toElement();
+        if (entry.parentNode().nodeName() == configDiffTag &&
+            entry.attribute(QStringLiteral("key")) == QLatin1String("ProxyPassword") &&
+            !entry.attribute(QStringLiteral("value")).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -209,8 +229,19 @@ bool ConfigurationManager::save()
     // file itself be written gets it written in place.
     QSaveFile file(m_FileName);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // A file with a password is its owner's alone before the password is in
+    // it, also a shared one; any other keeps its mode.
+    const bool secret = holdsPassword(m_Document);
+    const bool shared = secret && sharedWithOthers(m_FileName);
+    if (!(secret ? openOwnerOnly(file) : file.open(QIODevice::WriteOnly)))
         return false;
+    if (shared) {
+        ConnectionHost::instance()->writeLog(LogMessage(
+            LogMessage::Comment, LogMessage::Lowest, QStringLiteral("-1"),
+            QStringLiteral("Configuration file %1 holds a password: only its owner may read it "
+                           "from now on.")
+                .arg(QDir::toNativeSeparators(m_FileName))));
+    }
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
     m_Document.save(stream, 2);

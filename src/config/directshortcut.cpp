@@ -140,7 +140,22 @@ DirectShortcut::DirectShortcut(const QString &name, bool inSettings, const QStri
 
     m_HostName = read("hostName", QString()).toString();
     m_HostCommand = read("hostCommand", QString()).toString();
-    m_TerminalConfig.loadWithDifferences(store->terminalConfigDifferences(at));
+    const QList<LeftOutSetting> leftOut =
+        m_TerminalConfig.loadWithDifferences(store->terminalConfigDifferences(at));
+    for (const LeftOutSetting &setting : leftOut) {
+        if (setting.entry.isNull()) {
+            log(LogMessage::Lowest,
+                QStringLiteral("Terminal setting %1 left out: a line break cannot be saved.")
+                    .arg(setting.name));
+        } else {
+            QString entry = setting.entry;
+            entry.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+            entry.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            log(LogMessage::Lowest, QStringLiteral("Terminal setting %1: entry \"%2\" left out, a "
+                                                   "line break cannot be saved.")
+                                        .arg(setting.name, entry));
+        }
+    }
 }
 
 Shortcut *DirectShortcut::clone() const

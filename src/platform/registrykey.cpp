@@ -1,5 +1,7 @@
 #include "platform/registrykey.h"
 
+#include "platform/ownerfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,11 +44,11 @@ public:
             text += value.type == StoredRegistryValue::Number ? "dword " : "sz ";
             text += value.name + ' ' + value.bytes.toHex() + '\n';
         }
+        // The session can hold a proxy password: nobody else may read it,
+        // not even while it is written.
         QSaveFile file(m_File);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!openOwnerOnly(file))
             return false;
-        // The session can hold a proxy password: nobody else may read it.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(text);
         return file.commit();
     }

@@ -197,8 +197,12 @@ void terminal_modes_handler(panel_control *ctrl, ConfigWidget *dialog, settings_
         if (!found)
             return;
         // The store's key goes when the entry is replaced.
-        char *mode = duplicate_text(found);
         char *text = dialog->editText(record->valbox);
+        if (button == 2 && refuse_line_break(dialog, text)) {
+            std::free(text);
+            return;
+        }
+        char *mode = duplicate_text(found);
         char *value = format_new_string("%c%s", types[button], button == 2 ? text : "");
         store_set_str_sub(store, TerminalModes, mode, value);
         std::free(value);
@@ -225,7 +229,9 @@ void environment_list_handler(panel_control *ctrl, ConfigWidget *dialog, setting
     } else if (event == EVENT_ACTION && ctrl == record->addbutton) {
         char *variable = dialog->editText(record->varbox);
         char *value = dialog->editText(record->valbox);
-        if (*variable && *value) {
+        // Refused, the texts stay in their boxes to be mended.
+        if (*variable && *value && !refuse_line_break(dialog, variable) &&
+            !refuse_line_break(dialog, value)) {
             store_set_str_sub(store, Environment, variable, value);
             dialog->setEditText(record->varbox, "");
             dialog->setEditText(record->valbox, "");
@@ -261,7 +267,7 @@ void host_key_list_handler(panel_control *ctrl, ConfigWidget *dialog, settings_s
             dialog->showError("You need to specify a host key or fingerprint");
         else if (store_get_str_sub(store, SSHManualHostKeys, key))
             dialog->showError("Specified host key is already listed");
-        else
+        else if (!refuse_line_break(dialog, key))
             store_set_str_sub(store, SSHManualHostKeys, key, "");
         std::free(key);
         refreshList(record->listbox, dialog, store, host_key_list_handler);
@@ -315,13 +321,16 @@ void forwarding_list_handler(panel_control *ctrl, ConfigWidget *dialog, settings
         char *destination = nullptr;
         if (!*source) {
             dialog->showError("You need to specify a source port number");
-        } else {
+        } else if (!refuse_line_break(dialog, source)) {
             if (type == 'D') {
                 destination = duplicate_text("D");
                 type = 'L';
             } else {
                 destination = dialog->editText(record->destbox);
-                if (!hasPortSeparator(destination)) {
+                if (refuse_line_break(dialog, destination)) {
+                    std::free(destination);
+                    destination = nullptr;
+                } else if (!hasPortSeparator(destination)) {
                     dialog->showError("You need to specify a destination address\n"
                                       "in the form \"host.name:port\"");
                     std::free(destination);

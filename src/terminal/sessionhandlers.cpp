@@ -1,5 +1,6 @@
 #include "terminal/sessionhandlers.h"
 
+#include "platform/ownerfiles.h"
 #include "terminal/configwidget.h"
 #include "terminal/protocoltable.h"
 #include "terminal/sessionsettings.h"
@@ -9,6 +10,7 @@
 #include "terminal/valuehandlers.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +56,21 @@ void saveSession(session_panel_record *record, ConfigWidget *dialog, settings_st
         const char *chosen = record->sesslist.names[index];
         setSavedSession(record, std::strcmp(chosen, DefaultSessionName) == 0 ? "" : chosen);
     }
-    // The defaults have a file of their own, which loading them reads.
-    QFile file(sessionFile(record->savedsession));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // The defaults have a file of their own, which loading them reads. The
+    // file replaces the old one whole; with a proxy password in it, it is
+    // for its owner alone before the password is written.
+    QSaveFile file(sessionFile(record->savedsession));
+    file.setDirectWriteFallback(true);
+    const char *password = store_get_str(store, ProxyPassword);
+    const bool opened = password && *password ? openOwnerOnly(file)
+                                              : file.open(QIODevice::WriteOnly | QIODevice::Text);
+    bool saved = false;
+    if (opened) {
         settings_writer *writer = open_writer_on_device(&file);
         save_session_settings(writer, store);
-        close_writer(writer);
-    } else {
+        saved = close_writer(writer);
+    }
+    if (!saved) {
         const char *shown = *record->savedsession ? record->savedsession : DefaultSessionName;
         char *message = format_new_string("Unable to create %s: %s", shown,
                                           file.errorString().toLocal8Bit().constData());
@@ -130,7 +140,12 @@ void host_field_handler(panel_control *ctrl, ConfigWidget *dialog, settings_stor
         dialog->setEditText(ctrl, text ? text : "");
     } else if (event == EVENT_VALCHANGE) {
         char *text = dialog->editText(ctrl);
-        store_set_str(store, serial ? SerialLine : HostName, text);
+        if (refuse_line_break(dialog, text)) {
+            const char *stored = store_get_str(store, serial ? SerialLine : HostName);
+            dialog->setEditText(ctrl, stored ? stored : "");
+        } else {
+            store_set_str(store, serial ? SerialLine : HostName, text);
+        }
         std::free(text);
     }
 }

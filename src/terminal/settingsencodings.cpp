@@ -100,6 +100,12 @@ void write_map_setting(settings_writer *writer, const char *name, settings_store
         const char *value = store_next_str_sub(store, key, sub, &sub);
         if (!value)
             break;
+        // One entry with a line break would cut off the whole text there.
+        if (has_line_break(sub) || (with_values && has_line_break(value))) {
+            if (writer->left_out)
+                writer->left_out(writer->left_out_context, name, sub);
+            continue;
+        }
         if (!first)
             string_builder_append_char(builder, ',');
         first = false;

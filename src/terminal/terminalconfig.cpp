@@ -35,11 +35,21 @@ settings_reader *readDefaults(const QString &fileName)
     return open_reader(&file);
 }
 
-QByteArray saveRecord(settings_store *store)
+void noteLeftOut(void *context, const char *name, const char *entry)
+{
+    static_cast<QList<LeftOutSetting> *>(context)->append(
+        {QString::fromLocal8Bit(name), entry ? QString::fromLocal8Bit(entry) : QString()});
+}
+
+QByteArray saveRecord(settings_store *store, QList<LeftOutSetting> *leftOut = nullptr)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     settings_writer *writer = open_writer_on_device(&buffer);
+    if (leftOut) {
+        writer->left_out = noteLeftOut;
+        writer->left_out_context = leftOut;
+    }
     save_session_settings(writer, store);
     close_writer(writer);
     return buffer.data();
@@ -77,6 +87,29 @@ void setPair(settings_reader *reader, const QByteArray &key, const QByteArray &v
     pair->value = duplicate_text(value.constData());
 }
 
+// Loads the store so that it holds only what its record keeps: what a save
+// leaves out takes the default file's value, as if it had not been stored.
+QList<LeftOutSetting> loadKept(settings_reader *reader, settings_store *store,
+                               const QString &defaultsName)
+{
+    load_session_settings(reader, store);
+    QList<LeftOutSetting> leftOut;
+    const QByteArray kept = saveRecord(store, &leftOut);
+    if (leftOut.isEmpty())
+        return leftOut;
+    settings_reader *again = readDefaults(defaultsName);
+    settings_reader *saved = readText(kept);
+    const int count = tree234_count(saved);
+    for (int i = 0; i < count; ++i) {
+        auto *pair = static_cast<settings_pair *>(tree234_index(saved, i));
+        setPair(again, pair->key, pair->value);
+    }
+    load_session_settings(again, store);
+    free_reader(saved);
+    free_reader(again);
+    return leftOut;
+}
+
 } // namespace
 
 TerminalConfig::TerminalConfig()
@@ -93,14 +126,16 @@ settings_store *TerminalConfig::store() const
     return m_Store->store;
 }
 
-void TerminalConfig::loadWithDifferences(const TerminalConfigDifferences &differences)
+QList<LeftOutSetting>
+TerminalConfig::loadWithDifferences(const TerminalConfigDifferences &differences)
 {
     m_FileName = defaultsFile();
     settings_reader *reader = readDefaults(m_FileName);
     for (const auto &[key, value] : differences)
         setPair(reader, key.toLocal8Bit(), value.toLocal8Bit());
-    load_session_settings(reader, m_Store->store);
+    const QList<LeftOutSetting> leftOut = loadKept(reader, m_Store->store, m_FileName);
     free_reader(reader);
+    return leftOut;
 }
 
 TerminalConfigDifferences TerminalConfig::differencesFromDefaults() const
@@ -137,7 +172,7 @@ void TerminalConfig::setValue(const QString &key, const QString &value)
     const QByteArray name = key.toLocal8Bit();
     if (findValue(current, name.constData())) {
         setPair(current, name, value.toLocal8Bit());
-        load_session_settings(current, m_Store->store);
+        loadKept(current, m_Store->store, m_FileName.isEmpty() ? defaultsFile() : m_FileName);
     }
     free_reader(current);
 }

@@ -13,6 +13,14 @@
 struct settings_store;
 struct settings_writer;
 
+// A stored value that the record cannot keep: a setting, or one entry of a
+// map setting (the entry's key; null for the whole setting).
+struct LeftOutSetting
+{
+    QString name;
+    QString entry;
+};
+
 class TerminalConfig
 {
 public:
@@ -21,8 +29,10 @@ public:
 
     // The default file's settings, overridden by the pairs in their order
     // (a later pair of the same key wins); what neither holds takes the
-    // record's own default.
-    void loadWithDifferences(const TerminalConfigDifferences &differences);
+    // record's own default. A value holding a line break, which its line of
+    // the record cannot keep, is left out (a setting then takes the default
+    // file's value, a map loses only that entry); the list says what.
+    QList<LeftOutSetting> loadWithDifferences(const TerminalConfigDifferences &differences);
     // Every setting of the saved record whose text differs from the default
     // file's or that the file lacks, in key order.
     TerminalConfigDifferences differencesFromDefaults() const;
@@ -31,7 +41,8 @@ public:
     // name the record does not hold.
     QString value(const QString &key) const;
     // Sets a setting through its stored text form; a name the record does
-    // not hold is ignored.
+    // not hold is ignored, and what the record cannot keep is left out as
+    // on loading.
     void setValue(const QString &key, const QString &value);
     // The file the defaults are read from: empty until the first load.
     QString fileName() const { return m_FileName; }

@@ -8,9 +8,15 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileDevice>
+#include <QSaveFile>
 
 #include <cstdlib>
 #include <cstring>
+
+bool has_line_break(const char *text)
+{
+    return text && text[std::strcspn(text, "\r\n")] != '\0';
+}
 
 settings_writer *open_writer_on_device(QIODevice *device)
 {
@@ -18,6 +24,8 @@ settings_writer *open_writer_on_device(QIODevice *device)
     writer->stream = device;
     writer->owns_stream = false;
     writer->key = nullptr;
+    writer->left_out = nullptr;
+    writer->left_out_context = nullptr;
     return writer;
 }
 
@@ -33,11 +41,9 @@ settings_writer *open_writer_on_registry_key(RegistryKey *key)
 
 static void write_line(settings_writer *writer, const char *name, const char *value)
 {
-    // The reader keeps a value up to its first line end, so nothing after it
-    // is written: a value must never add a line of its own.
     QByteArray line(name);
     line += '=';
-    line.append(value, qsizetype(std::strcspn(value, "\r\n")));
+    line += value;
     line += '\n';
     writer->stream->write(line);
     if (auto *file = qobject_cast<QFileDevice *>(writer->stream))
@@ -48,6 +54,13 @@ void write_text_setting(settings_writer *writer, const char *name, const char *t
 {
     if (!text)
         text = "";
+    // The reader keeps a value up to its first line end: the rest would be
+    // lost, or read as a setting of its own.
+    if (has_line_break(text)) {
+        if (writer->left_out)
+            writer->left_out(writer->left_out_context, name, nullptr);
+        return;
+    }
     write_line(writer, name, text);
     if (writer->key)
         writer->key->setStringValue(name, text, std::strlen(text) + 1);
@@ -77,13 +90,15 @@ void write_font_setting(settings_writer *writer, const char *name, const font_se
 
 bool close_writer(settings_writer *writer)
 {
+    bool stored = true;
     if (writer->owns_stream)
         delete writer->stream;
+    else if (auto *file = qobject_cast<QSaveFile *>(writer->stream))
+        stored = file->commit();
     else
         writer->stream->close();
-    bool stored = true;
     if (writer->key) {
-        stored = writer->key->close();
+        stored = writer->key->close() && stored;
         delete writer->key;
     }
     std::free(writer);

@@ -15,6 +15,11 @@ struct settings_writer
     bool owns_stream;
     // Owned; may be absent.
     RegistryKey *key;
+    // Told of every value left out because it holds a line break: the
+    // setting's name, and the entry's key for an entry of a map (else
+    // absent). May be absent.
+    void (*left_out)(void *context, const char *name, const char *entry);
+    void *left_out_context;
 };
 
 struct settings_pair
@@ -26,15 +31,20 @@ struct settings_pair
 // Pairs ordered by compare_key_texts; an absent reader is an empty one.
 using settings_reader = tree234;
 
-// Over a device open for writing.
+// Each value is one line of the text form: a value with a line feed or a
+// carriage return in it cannot be written.
+bool has_line_break(const char *text);
+
+// Over a device open for writing; a QSaveFile is committed on close.
 settings_writer *open_writer_on_device(QIODevice *device);
 // Takes the key; the lines go to an in-memory text that close discards.
 settings_writer *open_writer_on_registry_key(RegistryKey *key);
+// A text with a line break is left out, from the registry key too.
 void write_text_setting(settings_writer *writer, const char *name, const char *text);
 void write_number_setting(settings_writer *writer, const char *name, int value);
 void write_font_setting(settings_writer *writer, const char *name, const font_setting *font);
-// Closes the device, or discards the own text, and closes the key; false when
-// the key could not store its values.
+// Closes (or commits) the device, or discards the own text, and closes the
+// key; false when the file or the key could not store the values.
 bool close_writer(settings_writer *writer);
 
 int compare_key_texts(void *a, void *b);

@@ -4,6 +4,7 @@
 #include "terminal/configwidget.h"
 #include "terminal/settingsmemory.h"
 #include "terminal/settingsstore.h"
+#include "terminal/uxstore.h"
 
 #include <QString>
 
@@ -138,6 +139,15 @@ constexpr char NoPrinter[] = "None (printing disabled)";
 
 } // namespace
 
+bool refuse_line_break(ConfigWidget *dialog, const char *text)
+{
+    if (!has_line_break(text))
+        return false;
+    dialog->showError(
+        "The terminal settings are saved one per line: a value cannot contain a line break.");
+    return true;
+}
+
 int leading_integer(const char *text)
 {
     int value = 0;
@@ -236,12 +246,17 @@ void conf_textfield_handler(panel_control *ctrl, ConfigWidget *dialog, settings_
         }
     } else if (event == EVENT_VALCHANGE) {
         char *text = dialog->editText(ctrl);
-        if (form == edit_field_format::TEXT)
+        if (form != edit_field_format::TEXT) {
+            store_set_int(store, key,
+                          form == edit_field_format::INTEGER ? leading_integer(text)
+                                                             : scaled_integer(text, format->scale));
+        } else if (refuse_line_break(dialog, text)) {
+            // Refused: the box shows the stored text again.
+            const char *stored = store_get_str(store, key);
+            dialog->setEditText(ctrl, stored ? stored : "");
+        } else {
             store_set_str(store, key, text);
-        else if (form == edit_field_format::INTEGER)
-            store_set_int(store, key, leading_integer(text));
-        else
-            store_set_int(store, key, scaled_integer(text, format->scale));
+        }
         std::free(text);
     }
 }
@@ -255,9 +270,14 @@ void conf_filefield_handler(panel_control *ctrl, ConfigWidget *dialog, settings_
         dialog->setSelectorText(ctrl, file && file->path ? file->path : "");
     } else if (event == EVENT_VALCHANGE) {
         char *text = dialog->selectorText(ctrl);
-        file_setting *file = new_file_setting(text);
-        store_set_file(store, key, file);
-        free_file_setting(file);
+        if (refuse_line_break(dialog, text)) {
+            const file_setting *file = store_get_file(store, key);
+            dialog->setSelectorText(ctrl, file && file->path ? file->path : "");
+        } else {
+            file_setting *file = new_file_setting(text);
+            store_set_file(store, key, file);
+            free_file_setting(file);
+        }
         std::free(text);
     }
 }
@@ -272,9 +292,14 @@ void conf_fontfield_handler(panel_control *ctrl, ConfigWidget *dialog, settings_
     } else if (event == EVENT_VALCHANGE) {
         // Only the name: the terminal program reads the size from it.
         char *text = dialog->selectorText(ctrl);
-        font_setting *font = new_font_setting(text, 0, 0, 0);
-        store_set_font(store, key, font);
-        free_font_setting(font);
+        if (refuse_line_break(dialog, text)) {
+            const font_setting *font = store_get_font(store, key);
+            dialog->setSelectorText(ctrl, font && font->name ? font->name : "");
+        } else {
+            font_setting *font = new_font_setting(text, 0, 0, 0);
+            store_set_font(store, key, font);
+            free_font_setting(font);
+        }
         std::free(text);
     }
 }
@@ -349,7 +374,12 @@ void printer_field_handler(panel_control *ctrl, ConfigWidget *dialog, settings_s
         dialog->setEditText(ctrl, printer && *printer ? printer : NoPrinter);
     } else if (event == EVENT_VALCHANGE) {
         char *text = dialog->editText(ctrl);
-        store_set_str(store, Printer, std::strcmp(text, NoPrinter) == 0 ? "" : text);
+        if (refuse_line_break(dialog, text)) {
+            const char *printer = store_get_str(store, Printer);
+            dialog->setEditText(ctrl, printer && *printer ? printer : NoPrinter);
+        } else {
+            store_set_str(store, Printer, std::strcmp(text, NoPrinter) == 0 ? "" : text);
+        }
         std::free(text);
     }
 }

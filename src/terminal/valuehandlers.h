@@ -46,6 +46,10 @@ void parity_choice_handler(panel_control *ctrl, ConfigWidget *dialog, settings_s
 void flow_choice_handler(panel_control *ctrl, ConfigWidget *dialog, settings_store *store,
                          int event);
 
+// True, after telling the user, when a text entered holds a line break,
+// which the saved record cannot keep: each value is one line of it.
+bool refuse_line_break(ConfigWidget *dialog, const char *text);
+
 // The leading decimal number of a text (blanks and a sign before it), or 0.
 int leading_integer(const char *text);
 // The leading decimal fraction of a text times the scale, truncated toward

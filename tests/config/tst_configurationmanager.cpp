@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray monitorFile(const QByteArray &attributes, const QByteArray &version = "2")
@@ -52,6 +54,15 @@ QFileDevice::Permissions unixPermissions(const QString &path)
             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
+// The mode bits as the system reports them.
+int fileMode(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
 } // namespace
 
 class TestConfigurationManager : public QObject
@@ -69,6 +80,8 @@ private slots:
     void emptyFileIsWritten();
     void savesOnlyInAdminMode();
     void saveReplacesTheFileWhole();
+    void passwordFilesOwnerOnly_data();
+    void passwordFilesOwnerOnly();
     void unwritablePaths_data();
     void unwritablePaths();
     void locationDispatch_data();
@@ -259,6 +272,70 @@ void TestConfigurationManager::saveReplacesTheFileWhole()
     QCOMPARE(old.readAll(), before);
     QCOMPARE(ConfigurationManager(path("config.xml"), true).monitorValue("pingTimeout", 0).toInt(),
              45);
+}
+
+// A file that holds a password (a terminal shortcut's proxy password, a
+// proxy URL with one) is its owner's alone once saved: a shared file loses
+// the rights of group and others, with a line in the log; one without a
+// password keeps its mode, and an attached file is judged by what it holds.
+void TestConfigurationManager::passwordFilesOwnerOnly_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("readable by all, terminal proxy password")
+        << 0644 << "terminal" << false << 0600;
+    QTest::newRow("group may write, terminal proxy password")
+        << 0660 << "terminal" << false << 0600;
+    QTest::newRow("owner only, terminal proxy password") << 0600 << "terminal" << false << 0600;
+    QTest::newRow("readable by all, proxy URL password") << 0644 << "url" << false << 0600;
+    QTest::newRow("attached, terminal proxy password") << 0644 << "terminal" << true << 0600;
+    QTest::newRow("readable by all, empty terminal password") << 0644 << "empty" << false << 0644;
+    QTest::newRow("readable by all, proxy URL without password")
+        << 0644 << "url without" << false << 0644;
+    QTest::newRow("readable by all, no password") << 0644 << "none" << false << 0644;
+}
+
+void TestConfigurationManager::passwordFilesOwnerOnly()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, secret);
+    QFETCH(bool, attached);
+    QFETCH(int, expected);
+    const QString main = path("config.xml");
+    const QString other = path("exported.xml");
+    writeFile(main, shortcutFile("<Shortcut name=\"M\" type=\"direct\"/>"));
+    writeFile(other, shortcutFile("<Shortcut name=\"E\" type=\"direct\"/>"));
+    for (const QString &file : {main, other})
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+
+    ConfigurationManager config(main, true);
+    // Attached, it takes the monitor values too.
+    if (attached)
+        QVERIFY(config.attachConfigurationFile(other, false));
+    const QString location = attached ? QFileInfo(other).canonicalFilePath() + QStringLiteral("/E")
+                                      : QStringLiteral("M");
+    ConfigurationManager::setAdminMode(true);
+    if (secret == QLatin1String("terminal"))
+        config.setTerminalConfigDifferences(location, {{"ProxyPassword", "pw-in-file"}});
+    else if (secret == QLatin1String("empty"))
+        config.setTerminalConfigDifferences(location, {{"ProxyPassword", ""}});
+    else if (secret == QLatin1String("url"))
+        config.setMonitorValue("proxyURL", "http://user:pw-in-file@proxy:8080");
+    else if (secret == QLatin1String("url without"))
+        config.setMonitorValue("proxyURL", "http://user@proxy:8080");
+    QVERIFY(config.save());
+
+    const QString secretFile = attached ? other : main;
+    const QString plainFile = attached ? main : other;
+    QCOMPARE(QString::number(fileMode(secretFile), 8), QString::number(expected, 8));
+    QCOMPARE(QString::number(fileMode(plainFile), 8), QString::number(mode, 8));
+    if (secret == QLatin1String("terminal") || secret == QLatin1String("url"))
+        QVERIFY(readFile(secretFile).contains("pw-in-file"));
+    const QString log = m_Host->allLogText();
+    QCOMPARE(log.contains(QDir::toNativeSeparators(secretFile)), expected != mode);
+    QVERIFY2(!log.contains(QLatin1String("pw-in-file")), qPrintable(log));
 }
 
 void TestConfigurationManager::unwritablePaths_data()

@@ -250,6 +250,7 @@ private slots:
     void noStringsStayNone();
     void rloginSavedAsSsh();
     void sharedTerminalConfig();
+    void lineBreaksLogged();
     void applicationUrl_data();
     void applicationUrl();
     void certificateKeys_data();
@@ -662,6 +663,33 @@ void TestShortcuts::sharedTerminalConfig()
              QStringLiteral("132"));
     QCOMPARE(DirectShortcut().terminalConfig().value(QStringLiteral("TermWidth")),
              QStringLiteral("80"));
+}
+
+// A stored terminal setting that its record cannot keep (a line break ends
+// the line) is left out on loading, each with a line in the shortcut's log,
+// and never cuts off what follows it.
+void TestShortcuts::lineBreaksLogged()
+{
+    config().setValue("N", "type", "direct");
+    config().setTerminalConfigDifferences(
+        "N", {{"Environment", "B=1\n2,C=3,X\rY=4,PATH=/bin"}, {"WinTitle", "one\ntwo"}});
+    const DirectShortcut s(QStringLiteral("N"), false, QString());
+    QCOMPARE(s.terminalConfig().value(QStringLiteral("Environment")),
+             QStringLiteral("C=3,PATH=/bin"));
+    QCOMPARE(s.terminalConfig().value(QStringLiteral("WinTitle")), QString());
+    QStringList lines;
+    for (const LogMessage &record : std::as_const(m_Host->logs)) {
+        QCOMPARE(record.type, LogMessage::Shortcut);
+        QCOMPARE(record.id, QStringLiteral("N"));
+        lines.append(record.text);
+    }
+    QCOMPARE(lines, (QStringList{
+                        "Terminal setting Environment: entry \"B\" left out, a line break "
+                        "cannot be saved.",
+                        "Terminal setting Environment: entry \"X\\rY\" left out, a line break "
+                        "cannot be saved.",
+                        "Terminal setting WinTitle left out: a line break cannot be saved.",
+                    }));
 }
 
 void TestShortcuts::applicationUrl_data()

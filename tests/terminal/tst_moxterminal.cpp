@@ -162,6 +162,8 @@ private slots:
     void scan();
     void debugText();
     void loginEndToEnd();
+    void launchLogMasksPassword_data();
+    void launchLogMasksPassword();
     void sessionValuesLoaded();
     void hungWindowRecovers();
     void characterSplitBetweenReads();
@@ -573,6 +575,42 @@ void TestMOXTerminal::loginEndToEnd()
             QVERIFY(!line.contains("s3cret-word"));
     }
     QVERIFY(m_Hosts->idleChecks > 0);
+}
+
+void TestMOXTerminal::launchLogMasksPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("plain") << QStringLiteral("s3cret-word");
+    QTest::newRow("the option itself") << QStringLiteral("-x");
+    QTest::newRow("with spaces") << QStringLiteral("two words here");
+}
+
+// The password goes to the program after "-x"; the log line of the launch
+// and the program's record show four asterisks in its place.
+void TestMOXTerminal::launchLogMasksPassword()
+{
+    QFETCH(QString, password);
+    writeScript("exit 0\n");
+    DirectShortcut s = shortcut();
+    s.setPasswordRequired(true);
+    const QString port = QString::number(m_Probe.serverPort());
+    PasswordStore::instance()->setPassword(QStringLiteral("ann@127.0.0.1:") + port, password);
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QVERIFY(runner);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
+    QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
+
+    QStringList launches;
+    for (const LogMessage &record : std::as_const(m_Hosts->logs)) {
+        if (record.text.startsWith(QLatin1String("Launch terminal")))
+            launches.append(record.text);
+        if (password != QLatin1String("-x") && password != QLatin1String("****"))
+            QVERIFY2(!record.text.contains(password), qPrintable(record.text));
+    }
+    QCOMPARE(launches, QStringList{"Launch terminal ; arguments will be: (-x **** -u ann -H "
+                                   "127.0.0.1 -p " +
+                                   port + " -P SSH2 -t 2 -m -noK --loadtmp TrlttyTmpSession)"});
+    QCOMPARE(recorded("argv").mid(0, 2), (QList<QByteArray>{"-x", "****"}));
 }
 
 // The program loads every value of the session, typed, and a changed

@@ -549,46 +549,49 @@ private slots:
         store_free(store);
     }
 
-    // Texts go out as the store holds them, up to a line end.
+    // Texts go out as the store holds them. One with a line end is left
+    // out whole (of a map, only its entry): it can neither cut its line
+    // short nor add a line of its own.
     void textBytes_data()
     {
         QTest::addColumn<QByteArray>("value");
+        // Empty: no line.
         QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QByteArray>("proxyMethodLine");
-        QTest::newRow("UTF-8") << QByteArray("h\xc3\xb6st") << QByteArray("HostName=h\xc3\xb6st")
-                               << QByteArray("ProxyMethod=0");
+        QTest::newRow("UTF-8") << QByteArray("h\xc3\xb6st") << QByteArray("HostName=h\xc3\xb6st");
         QTest::newRow("not UTF-8")
-            << QByteArray("h\xf6st\xff") << QByteArray("HostName=h\xf6st\xff")
-            << QByteArray("ProxyMethod=0");
-        QTest::newRow("a line feed") << QByteArray("x\nProxyMethod=5") << QByteArray("HostName=x")
-                                     << QByteArray("ProxyMethod=0");
-        QTest::newRow("a carriage return")
-            << QByteArray("x\rProxyMethod=5") << QByteArray("HostName=x")
-            << QByteArray("ProxyMethod=0");
-        QTest::newRow("only a line end") << QByteArray("\nProxyMethod=5") << QByteArray("HostName=")
-                                         << QByteArray("ProxyMethod=0");
+            << QByteArray("h\xf6st\xff") << QByteArray("HostName=h\xf6st\xff");
+        QTest::newRow("a line feed") << QByteArray("x\nProxyMethod=5") << QByteArray();
+        QTest::newRow("a carriage return") << QByteArray("x\rProxyMethod=5") << QByteArray();
+        QTest::newRow("only a line end") << QByteArray("\nProxyMethod=5") << QByteArray();
     }
 
     void textBytes()
     {
         QFETCH(QByteArray, value);
         QFETCH(QByteArray, line);
-        QFETCH(QByteArray, proxyMethodLine);
         settings_store *store = store_new();
         load_session_settings(nullptr, store);
         store_set_str(store, HostName, value.constData());
         store_set_str_sub(store, Environment, "K", value.constData());
+        store_set_str_sub(store, Environment, "L", "kept");
         const QByteArray saved = saveText(store);
         const QList<QByteArray> savedLines = lines(saved);
-        QCOMPARE(savedLines.size(), qsizetype(RecordLines));
-        QCOMPARE(savedLines[1], line);
-        QVERIFY(savedLines.contains(proxyMethodLine));
-        QVERIFY(savedLines.contains("Environment=K=" + line.mid(9)));
+        QVERIFY(savedLines.contains("ProxyMethod=0"));
+        if (line.isEmpty()) {
+            QCOMPARE(savedLines.size(), qsizetype(RecordLines - 1));
+            QVERIFY(!savedLines[1].startsWith("HostName="));
+            QVERIFY(savedLines.contains("Environment=L=kept"));
+        } else {
+            QCOMPARE(savedLines.size(), qsizetype(RecordLines));
+            QCOMPARE(savedLines[1], line);
+            QVERIFY(savedLines.contains("Environment=K=" + line.mid(9) + ",L=kept"));
+        }
 
         settings_store *again = store_new();
         loadText(again, saved);
         verifyStore(again, {"HostName=" + line.mid(9), "ProxyMethod=0"});
-        QCOMPARE(saveText(again), saved);
+        if (!line.isEmpty())
+            QCOMPARE(saveText(again), saved);
         store_free(again);
         store_free(store);
     }

@@ -17,11 +17,14 @@
 
 #include "../common/isolatedhome.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +35,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
+
+const QString lineBreakRefused = QStringLiteral(
+    "The terminal settings are saved one per line: a value cannot contain a line break.");
 
 edit_field_format *format(const edit_field_format &f)
 {
@@ -73,6 +81,14 @@ struct Dialog
         edit->clear();
         QTest::keyClicks(edit, text);
     }
+    // Over the whole text, in one change, as the user's paste does.
+    void paste(panel_control *ctrl, const QString &text)
+    {
+        auto *edit = w<QLineEdit>(ctrl);
+        QGuiApplication::clipboard()->setText(text);
+        edit->selectAll();
+        QTest::keySequence(edit, QKeySequence::Paste);
+    }
     QString shown(panel_control *ctrl) const
     {
         if (auto *combo = w<QComboBox>(ctrl))
@@ -101,6 +117,16 @@ struct Dialog
     {
         const char *value = store_get_str(store, key);
         return value ? QByteArray(value) : QByteArray();
+    }
+    // What a save of the store keeps.
+    QByteArray record() const
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        settings_writer *writer = open_writer_on_device(&buffer);
+        save_session_settings(writer, store);
+        close_writer(writer);
+        return buffer.data();
     }
 };
 
@@ -1003,6 +1029,203 @@ private slots:
         QCOMPARE(store_get_int_sub(d.store, Colours, 26), 30);
         QCOMPARE(d.shown(record->bedit), QStringLiteral("30"));
         QCOMPARE(d.widget->chosenColour(), QColor(10, 20, 30));
+    }
+
+    // Each value is one line of the saved record: a line break pasted into
+    // a box is refused there, and what was stored before stays whole.
+    void lineBreaksRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("environment value") << "environment value"
+                                           << "1\n2";
+        QTest::newRow("environment value, CR LF") << "environment value"
+                                                  << "1\r\n2";
+        QTest::newRow("environment variable") << "environment variable"
+                                              << "B\nC";
+        QTest::newRow("forwarding destination") << "forwarding destination"
+                                                << "web:81\n";
+        QTest::newRow("forwarding source") << "forwarding source"
+                                           << "81\r82";
+        QTest::newRow("terminal mode") << "terminal mode"
+                                       << "^H\n^?";
+        QTest::newRow("host key") << "host key"
+                                  << "SHA256:a\nSHA256:b";
+        QTest::newRow("text") << "text"
+                              << "title\nsecond line";
+        QTest::newRow("host name") << "host name"
+                                   << "alpha\nbeta";
+        QTest::newRow("file") << "file"
+                              << "/tmp/a\nb.log";
+        QTest::newRow("font") << "font"
+                              << "Mono\n,10";
+    }
+
+    void lineBreaksRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        Dialog d;
+        auto *env = static_cast<environment_record *>(
+            allocate_owned(d.box, sizeof(environment_record), release_owned));
+        env->varbox = add_edit_box(d.group, "Variable", 'v', 60, nullptr, environment_list_handler,
+                                   P(env), P(nullptr));
+        env->valbox = add_edit_box(d.group, "Value", 'l', 60, nullptr, environment_list_handler,
+                                   P(env), P(nullptr));
+        env->addbutton =
+            add_push_button(d.group, "Add", 'd', nullptr, environment_list_handler, P(env));
+        env->listbox =
+            add_list_box(d.group, "List", 't', nullptr, environment_list_handler, P(env));
+        auto *fwd = static_cast<portfwd_record *>(
+            allocate_owned(d.box, sizeof(portfwd_record), release_owned));
+        fwd->listbox = add_list_box(d.group, "Forwarded ports:", 't', nullptr,
+                                    forwarding_list_handler, P(fwd));
+        fwd->sourcebox = add_edit_box(d.group, "Source port", 's', 40, nullptr,
+                                      forwarding_list_handler, P(fwd), P(nullptr));
+        fwd->destbox = add_edit_box(d.group, "Destination", 'i', 67, nullptr,
+                                    forwarding_list_handler, P(fwd), P(nullptr));
+        fwd->direction = add_radio_buttons(
+            d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, P(fwd),
+            {"Local", 'l', I(0), "Remote", 'm', I(0), "Dynamic", 'y', I(0), nullptr});
+        fwd->addressfamily =
+            add_radio_buttons(d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, P(fwd),
+                              {"Auto", 'u', I(0), "IPv4", '4', I(0), "IPv6", '6', I(0), nullptr});
+        fwd->addbutton =
+            add_push_button(d.group, "Add", 'd', nullptr, forwarding_list_handler, P(fwd));
+        auto *modes = static_cast<ttymodes_record *>(
+            allocate_owned(d.box, sizeof(ttymodes_record), release_owned));
+        modes->listbox =
+            add_list_box(d.group, "Terminal modes", 'm', nullptr, terminal_modes_handler, P(modes));
+        modes->valradio = add_radio_buttons(
+            d.group, "Value:", 0, 3, nullptr, terminal_modes_handler, P(modes),
+            {"Auto", 'a', I(0), "Nothing", 'n', I(0), "This:", 't', I(0), nullptr});
+        modes->valbox = add_edit_box(d.group, nullptr, 0, 100, nullptr, terminal_modes_handler,
+                                     P(modes), P(nullptr));
+        modes->setbutton =
+            add_push_button(d.group, "Set", 's', nullptr, terminal_modes_handler, P(modes));
+        auto *keys = static_cast<hostkey_record *>(
+            allocate_owned(d.box, sizeof(hostkey_record), release_owned));
+        keys->listbox =
+            add_list_box(d.group, "Host keys", 'h', nullptr, host_key_list_handler, P(keys));
+        keys->keybox = add_edit_box(d.group, "Key", 'k', 100, nullptr, host_key_list_handler,
+                                    P(keys), P(nullptr));
+        keys->addbutton =
+            add_push_button(d.group, "Add key", 'y', nullptr, host_key_list_handler, P(keys));
+        panel_control *title =
+            add_edit_box(d.group, "Window title:", 't', 100, nullptr, conf_textfield_handler,
+                         I(WinTitle), P(format(edit_format_text)));
+        panel_control *host = add_edit_box(d.group, "Host Name (or IP address)", 'n', 100, nullptr,
+                                           host_field_handler, P(nullptr), P(nullptr));
+        panel_control *file = add_file_selector(d.group, "Log file name:", 'f', nullptr, true,
+                                                "Select", nullptr, I(LogFileName));
+        panel_control *font =
+            add_font_selector(d.group, "Font", 'n', nullptr, conf_fontfield_handler, I(Font));
+
+        store_set_str_sub(d.store, Environment, "C", "3");
+        store_set_str_sub(d.store, Environment, "PATH", "/bin");
+        store_set_str_sub(d.store, PortForwardings, "L8080", "web:80");
+        store_set_str_sub(d.store, SSHManualHostKeys, "SHA256:k", "");
+        store_set_str(d.store, WinTitle, "kept title");
+        store_set_str(d.store, HostName, "kept.example");
+        d.render();
+        const QByteArray before = d.record();
+        QVERIFY(before.contains("\nEnvironment=C=3,PATH=/bin\n"));
+
+        panel_control *shownAgain = nullptr;
+        if (box == QLatin1String("environment value")) {
+            d.type(env->varbox, QStringLiteral("B"));
+            d.paste(env->valbox, pasted);
+            d.w<QPushButton>(env->addbutton)->click();
+        } else if (box == QLatin1String("environment variable")) {
+            d.paste(env->varbox, pasted);
+            d.type(env->valbox, QStringLiteral("1"));
+            d.w<QPushButton>(env->addbutton)->click();
+        } else if (box == QLatin1String("forwarding destination")) {
+            d.type(fwd->sourcebox, QStringLiteral("9000"));
+            d.paste(fwd->destbox, pasted);
+            d.w<QPushButton>(fwd->addbutton)->click();
+        } else if (box == QLatin1String("forwarding source")) {
+            d.paste(fwd->sourcebox, pasted);
+            d.type(fwd->destbox, QStringLiteral("web:81"));
+            d.w<QPushButton>(fwd->addbutton)->click();
+        } else if (box == QLatin1String("terminal mode")) {
+            const int erase =
+                d.items(modes->listbox).indexOf(QRegularExpression(QStringLiteral("^ERASE\t.*")));
+            QVERIFY(erase >= 0);
+            d.widget->setListIndex(modes->listbox, erase);
+            d.paste(modes->valbox, pasted);
+            d.w<QPushButton>(modes->setbutton)->click();
+        } else if (box == QLatin1String("host key")) {
+            d.paste(keys->keybox, pasted);
+            d.w<QPushButton>(keys->addbutton)->click();
+        } else {
+            shownAgain = box == QLatin1String("text")        ? title
+                         : box == QLatin1String("host name") ? host
+                         : box == QLatin1String("file")      ? file
+                                                             : font;
+            d.paste(shownAgain, pasted);
+        }
+        QCOMPARE(d.record(), before);
+        QCOMPARE(m_Messages, QStringList{lineBreakRefused});
+        // A box that stores as the user types shows the stored text again.
+        if (shownAgain) {
+            const QByteArray stored = d.record();
+            const QString name = box == QLatin1String("text")        ? "WinTitle"
+                                 : box == QLatin1String("host name") ? "HostName"
+                                 : box == QLatin1String("file")      ? "LogFileName"
+                                                                     : "Font";
+            const qsizetype at = stored.indexOf("\n" + name.toLatin1() + '=') + name.size() + 2;
+            QCOMPARE(d.shown(shownAgain),
+                     QString::fromLatin1(stored.mid(at, stored.indexOf('\n', at) - at)));
+        }
+    }
+
+    // A saved session holds the proxy password: its file is its owner's
+    // alone from the start, and an older file loses the rights of others
+    // before the password is written; one without a password is left as the
+    // process makes it.
+    void sessionFileModes_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("new, password") << -1 << QByteArray("s3cret") << 0600;
+        QTest::newRow("readable by all, password") << 0644 << QByteArray("s3cret") << 0600;
+        QTest::newRow("group may write, password") << 0660 << QByteArray("s3cret") << 0600;
+        QTest::newRow("stricter, password") << 0600 << QByteArray("s3cret") << 0600;
+        QTest::newRow("new, no password") << -1 << QByteArray() << 0644;
+        QTest::newRow("readable by all, no password") << 0644 << QByteArray() << 0644;
+    }
+
+    void sessionFileModes()
+    {
+        QFETCH(int, existing);
+        QFETCH(QByteArray, password);
+        QFETCH(int, expected);
+        WorkingFolder folder;
+        const mode_t previous = ::umask(022);
+        const QString file = folder.path() + QStringLiteral("/proxied");
+        if (existing >= 0) {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("HostName=old\n");
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(existing)) == 0);
+        }
+        Dialog d;
+        SessionPanel panel(d, false);
+        store_set_str(d.store, ProxyPassword, password.constData());
+        d.render();
+        d.type(panel.record->editbox, QStringLiteral("proxied"));
+        d.w<QPushButton>(panel.record->savebutton)->click();
+        ::umask(previous);
+        QVERIFY2(m_Messages.isEmpty(), qPrintable(m_Messages.join('|')));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
+        QCOMPARE(QString::number(info.st_mode & 0777, 8), QString::number(expected, 8));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("\nProxyPassword=" + password + '\n'));
     }
 
 private:

@@ -54,6 +54,8 @@ private slots:
     void differencesRoundTrip();
     void laterDifferenceWins();
     void valueAndSetValue();
+    void lineBreaksLeftOut_data();
+    void lineBreaksLeftOut();
     void escapeName_data();
     void escapeName();
     void registrySession();
@@ -157,6 +159,68 @@ void TestTerminalConfig::valueAndSetValue()
     copy.setValue(QStringLiteral("TermHeight"), QStringLiteral("50"));
     QCOMPARE(config.value(QStringLiteral("TermHeight")), QStringLiteral("50"));
     QCOMPARE(store_get_int(config.store(), TermHeight), 50);
+}
+
+// Each value is one line of the saved record, so a stored difference whose
+// text holds a line break (a shortcut file edited by hand or imported) loses
+// only that value, or that one entry of a list, and nothing after it.
+void TestTerminalConfig::lineBreaksLeftOut_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    // The same without what holds a line break; null: no difference at all.
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("environment value") << "Environment"
+                                       << "B=1\n2,C=3,PATH=/bin"
+                                       << "C=3,PATH=/bin";
+    QTest::newRow("environment, carriage return") << "Environment"
+                                                  << "C=3,D=4\r,E=5"
+                                                  << "C=3,E=5";
+    QTest::newRow("environment variable") << "Environment"
+                                          << "X\nY=1,C=3"
+                                          << "C=3";
+    QTest::newRow("forwardings") << "PortForwardings"
+                                 << "L8080=web:80\r\n,R5000=host:22"
+                                 << "R5000=host:22";
+    QTest::newRow("terminal modes") << "TerminalModes"
+                                    << "ERASE=V^H\n,INTR=V^C"
+                                    << "INTR=V^C";
+    QTest::newRow("host keys") << "SSHManualHostKeys"
+                               << "SHA256:a,SHA256:b\nc"
+                               << "SHA256:a";
+    QTest::newRow("every entry") << "Environment"
+                                 << "A=\n,B=\r"
+                                 << "";
+    QTest::newRow("text") << "WinTitle"
+                          << "one\ntwo" << QString();
+    QTest::newRow("password") << "ProxyPassword"
+                              << "pass\nword" << QString();
+    QTest::newRow("file") << "LogFileName"
+                          << "/tmp/a\nb" << QString();
+    QTest::newRow("font") << "Font"
+                          << "Mono\n"
+                          << QString();
+    QTest::newRow("custom paste") << "MousePaste"
+                                  << "custom:a\nb" << QString();
+}
+
+void TestTerminalConfig::lineBreaksLeftOut()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, kept);
+    const QPair<QString, QString> width{QStringLiteral("TermWidth"), QStringLiteral("132")};
+    TerminalConfig loaded;
+    loaded.loadWithDifferences({{key, stored}, width});
+    TerminalConfig expected;
+    if (kept.isNull())
+        expected.loadWithDifferences({width});
+    else
+        expected.loadWithDifferences({{key, kept}, width});
+    QCOMPARE(loaded.savedText(), expected.savedText());
+    QCOMPARE(loaded.differencesFromDefaults(), expected.differencesFromDefaults());
+    QVERIFY(!loaded.savedText().contains('\r'));
+    QCOMPARE(loaded.value(QStringLiteral("TermWidth")), QStringLiteral("132"));
 }
 
 void TestTerminalConfig::escapeName_data()

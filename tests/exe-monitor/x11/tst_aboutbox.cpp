@@ -427,7 +427,8 @@ void TestAboutBox::supportText()
     QVERIFY(text.contains("Protocol version:102\nInterface version:110\nConfig version:2\n"));
     QVERIFY(text.contains("Application file path = \"" + QCoreApplication::applicationFilePath()));
     QVERIFY(text.contains(Monitor::instance().systemInformation()));
-    QVERIFY(!text.contains("secret"));
+    // The password itself: the word alone may be in a folder's name.
+    QVERIFY(!text.contains(":secret@"));
     if (admin && debug)
         QVERIFY(text.contains("http://joe:********@proxy:3128"));
     monitor.setAdmin(false);
