@@ -5,6 +5,7 @@
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "controller/qaeventplayer.h"
+#include "view/actions/nstartmenugroup.h"
 #include "view/actions/ntopmenugroup.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -299,15 +300,18 @@ bool QAEventPlayer::playPopupGroup(QAPopupGroupEvent *event)
     const NodePointer node = view->nodeById(event->nodeId);
     if (!node)
         return true;
+    // The group's menu in the current window, else the one made last.
+    auto *ui = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    const NodePointer window = ui ? ui->currentWindowNode() : NodePointer();
     QMenu *menu = nullptr;
     if (node->tag() == aui::tag::TopMenuGroup) {
-        auto *group = dynamic_cast<NTopMenuGroup *>(node.get());
-        auto *ui = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
-        if (group && ui)
-            menu = group->menuOf(ui->currentWindowNode());
-        if (group && !menu)
-            menu = group->lastMenu();
-    } else if (node->tag() != aui::tag::StartMenuGroup) {
+        if (auto *group = dynamic_cast<NTopMenuGroup *>(node.get()))
+            menu = group->menuOf(window) ? group->menuOf(window) : group->lastMenu();
+    } else if (node->tag() == aui::tag::StartMenuGroup) {
+        // A start menu shown as a tree has items, no menu.
+        if (auto *group = dynamic_cast<NStartMenuGroup *>(node.get()))
+            menu = group->menuOf(window) ? group->menuOf(window) : group->lastMenu();
+    } else {
         return true;
     }
     if (!popupMenu(menu, view)) {
