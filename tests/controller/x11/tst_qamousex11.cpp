@@ -408,6 +408,11 @@ void TestQAMouseX11::rowFoundByItsText_data()
     // The rows above the page are the runtime's, not on screen.
     QTest::newRow("above the page") << 20 << "C0"
                                     << "v102" << -1;
+    // A tree's rows are the program's too, wherever their items hang.
+    QTest::newRow("a tree's first child") << 90 << "Name"
+                                          << "n1" << 1;
+    QTest::newRow("a tree's second child") << 90 << "Name"
+                                           << "n2" << 2;
 }
 
 void TestQAMouseX11::rowFoundByItsText()
@@ -433,6 +438,10 @@ void TestQAMouseX11::rowFoundByItsText()
                               qPrintable(m_events.join('\n') + player->errorText()), 10000);
     QTRY_VERIFY(player->queue().isEmpty());
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+    // A tree's rows are placed by its own items: the runtime's answer is
+    // the proof there.
+    if (id == 90)
+        return;
     const QPoint centre = cellCentre(id, text);
     QCOMPARE(recorder.events.value(0),
              QStringLiteral("press b:1 bs:1 m:0 at:%1,%2").arg(centre.x()).arg(centre.y()));
