@@ -94,6 +94,8 @@ QA::~QA()
 {
     if (currentRecorder() == this)
         setRecorder(nullptr);
+    // Nobody is left to answer: the worker stops at its next read.
+    m_digestJob.cancel();
 }
 
 const QHash<QString, QA::Handler> &QA::functionTable()

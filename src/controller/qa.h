@@ -7,6 +7,7 @@
 #include "controller/fcextension.h"
 #include "view/core/node.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QPalette>
@@ -342,6 +343,9 @@ private:
     // remote control and recording: the Monitor's end-of-replay signal,
     // connected while a playlogfile replay runs
     QMetaObject::Connection m_loggingStopped;
+    // files: the checkmd5 digest being read on a worker thread, stopped
+    // when its call is no longer open or the module goes
+    QFuture<QString> m_digestJob;
 };
 
 // The switch of get/setattribute "useQtFontDialog" (true at start).

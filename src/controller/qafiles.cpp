@@ -3,6 +3,7 @@
 // the SVG of an image-font glyph and HTML on the clipboard.
 #include "common/datafolders.h"
 #include "common/pixmaputils.h"
+#include "common/regularfile.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qa.h"
 #include "view/core/view.h"
@@ -16,10 +17,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPromise>
 #include <QScreen>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <climits>
 
 namespace {
 
@@ -39,6 +45,38 @@ inline QRgb argbOf(QRgb raw, bool opaque)
 bool isDirectFormat(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+// The MD5 digest of a regular file, as lower-case hexadecimal text; an empty
+// text for anything that is no regular file or cannot be read to its end.
+void digestOfRegularFile(QPromise<QString> &promise, const QString &path)
+{
+    QFile file;
+    if (!openRegularFile(file, path)) {
+        promise.addResult(QString(QLatin1String("")));
+        return;
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // Each megabyte read is told, so that the GUI thread can stop a digest
+    // that nobody waits for any more.
+    promise.setProgressRange(0, INT_MAX);
+    int megabytes = 0;
+    for (;;) {
+        if (promise.isCanceled())
+            return;
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            promise.addResult(QString(QLatin1String("")));
+            return;
+        }
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), got));
+        if (megabytes < INT_MAX)
+            promise.setProgressValue(++megabytes);
+    }
+    promise.addResult(QString::fromLatin1(hash.result().toHex()));
 }
 
 } // namespace
@@ -123,8 +161,8 @@ void QA::pixmapCompare()
         return;
     const QString firstFile = paramValue(0);
     const QString secondFile = paramValue(1);
-    QImage first(firstFile);
-    QImage second(secondFile);
+    QImage first = readRegularImage(firstFile);
+    QImage second = readRegularImage(secondFile);
     QString report;
     if (first.isNull())
         report += cantRead.arg(firstFile);
@@ -188,16 +226,31 @@ void QA::checkMd5()
 {
     if (wrongCount(count() != 1))
         return;
-    QFile file(paramValue(0));
-    QString digest;
-    if (file.open(QIODevice::ReadOnly)) {
-        QCryptographicHash hash(QCryptographicHash::Md5);
-        hash.addData(&file);
-        digest = QString::fromLatin1(hash.result().toHex());
-    }
-    beginResult(FCStatus::Ok);
-    addStringReturn(1, false, digest);
-    sendResult();
+    // A file of any size is read off the GUI thread: every application stays
+    // answered meanwhile, and this one's events wait behind the open call.
+    m_digestJob.cancel();
+    const quint64 call = deferReply();
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, call] {
+        watcher->deleteLater();
+        const QFuture<QString> done = watcher->future();
+        if (done.isCanceled() || done.resultCount() == 0 ||
+            !replyStillWanted(call, QStringLiteral("md5 digest")))
+            return;
+        beginResult(FCStatus::Ok);
+        addStringReturn(1, false, done.result());
+        sendResult();
+    });
+    // A newer call took this one's place: nobody waits for the digest.
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, [this, watcher, call] {
+        if (dispatcher->openCall() != call)
+            watcher->cancel();
+    });
+    // The program ends: the worker must not hold its end up.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, watcher,
+            &QFutureWatcherBase::cancel);
+    m_digestJob = QtConcurrent::run(digestOfRegularFile, paramValue(0));
+    watcher->setFuture(m_digestJob);
 }
 
 void QA::listDirectory()
@@ -241,8 +294,8 @@ void QA::getCustomDicFileContent()
     const QString language = paramValue(0);
     QString content;
     if (isPlainDictionaryName(language)) {
-        QFile file(customDictionaryPath(language));
-        if (file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (openRegularFile(file, customDictionaryPath(language)))
             content = QString::fromLocal8Bit(file.readAll());
     }
     beginResult(FCStatus::Ok);

@@ -4,6 +4,7 @@
 #include "controller/qa.h"
 
 #include "common/filecachemanager.h"
+#include "common/regularfile.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qaeventplayer.h"
 #include "view/actions/actionframe.h"
@@ -252,8 +253,8 @@ void QA::getFolderInfo()
         }
         const QString file = paramValue(3);
         const QString path = FileCacheManager::instance()->cachedFileInfo(file).canonicalFilePath();
-        QImage expected;
-        if (path.isEmpty() || !expected.load(path)) {
+        const QImage expected = path.isEmpty() ? QImage() : readRegularImage(path);
+        if (expected.isNull()) {
             answer(QStringLiteral("pixmap %1 not found").arg(file), false);
             return;
         }

@@ -10,6 +10,7 @@
 #include "view/tables/tableprivate.h"
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 #include "view/widget/wtreeview.h"
 
@@ -32,6 +33,8 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QWheelEvent>
+
+#include <climits>
 
 namespace {
 
@@ -139,11 +142,11 @@ QPoint clickPoint(QWidget *target)
     return target->rect().center();
 }
 
-// The row base of the program's own views: the page row the view's first
-// model row stands for. Their models hold the page itself, so it is 0.
-int rowBaseOf(TablePrivate *)
+// The program's own views hold the program's rows and show the runtime's
+// offset: a page row lies that far down their model.
+int rowBaseOf(const TablePrivate *strategy)
 {
-    return 0;
+    return strategy && strategy->node() ? strategy->node()->rowBase() : 0;
 }
 
 } // namespace
@@ -286,15 +289,18 @@ int QAEventPlayer::parseMouseSequence(QObject *root, View *view, const QString &
             auto *own = dynamic_cast<AbstractItemView *>(itemView);
             if (own && own->strategy) {
                 TablePrivate *strategy = own->strategy;
-                const int shifted = row + rowBaseOf(strategy);
+                const int shifted =
+                    int(std::min<qint64>(qint64(row) + rowBaseOf(strategy), INT_MAX));
                 const int half = strategy->rowHeight() / 2;
                 x = column >= 0
                         ? own->columnViewportPosition(column) + strategy->columnWidth(column) / 2
                         : strategy->columnWidth(0) / 2;
                 y = row >= 0 ? own->rowViewportPosition(shifted) + half : -half;
                 auto *tree = qobject_cast<WTreeView *>(itemView);
-                if (tree && word == QLatin1String("+") && tree->model()) {
-                    const QModelIndex index = tree->model()->index(shifted, 0);
+                if (tree && word == QLatin1String("+") && strategy->model()) {
+                    // The same row as the point above: the tree's item of
+                    // that program row, wherever it hangs.
+                    const QModelIndex index = strategy->model()->indexForRow(shifted, 0);
                     if (index.isValid()) {
                         const QPoint centre = tree->branchIndicatorRect(index).center();
                         x = centre.x();

@@ -5,6 +5,7 @@
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "controller/qaeventplayer.h"
+#include "view/actions/nstartmenugroup.h"
 #include "view/actions/ntopmenugroup.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -12,6 +13,7 @@
 #include "view/nodes/nuserinterface.h"
 #include "view/tables/tableprivate.h"
 #include "view/widget/abstractitemview.h"
+#include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 #include "view/widget/wtreeview.h"
 
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
+
+#include <climits>
 
 namespace {
 
@@ -299,15 +303,18 @@ bool QAEventPlayer::playPopupGroup(QAPopupGroupEvent *event)
     const NodePointer node = view->nodeById(event->nodeId);
     if (!node)
         return true;
+    // The group's menu in the current window, else the one made last.
+    auto *ui = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    const NodePointer window = ui ? ui->currentWindowNode() : NodePointer();
     QMenu *menu = nullptr;
     if (node->tag() == aui::tag::TopMenuGroup) {
-        auto *group = dynamic_cast<NTopMenuGroup *>(node.get());
-        auto *ui = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
-        if (group && ui)
-            menu = group->menuOf(ui->currentWindowNode());
-        if (group && !menu)
-            menu = group->lastMenu();
-    } else if (node->tag() != aui::tag::StartMenuGroup) {
+        if (auto *group = dynamic_cast<NTopMenuGroup *>(node.get()))
+            menu = group->menuOf(window) ? group->menuOf(window) : group->lastMenu();
+    } else if (node->tag() == aui::tag::StartMenuGroup) {
+        // A start menu shown as a tree has items, no menu.
+        if (auto *group = dynamic_cast<NStartMenuGroup *>(node.get()))
+            menu = group->menuOf(window) ? group->menuOf(window) : group->lastMenu();
+    } else {
         return true;
     }
     if (!popupMenu(menu, view)) {
@@ -346,15 +353,29 @@ bool QAEventPlayer::playSelectItemViewRow(QASelectItemViewRow *event)
                               .arg(itemView->objectName(), classOf(itemView)));
         return true;
     }
+    const auto matches = [&](const QModelIndex &index) {
+        return model->data(index, Qt::DisplayRole).toString() == event->rowText;
+    };
     auto *own = dynamic_cast<AbstractItemView *>(itemView);
+    TablePrivate *strategy = own ? own->strategy : nullptr;
+    auto *ownModel = qobject_cast<WTableModel *>(model);
     const int rows = model->rowCount();
-    int first = 0;
-    int count = 0;
-    if (own && own->strategy) {
-        first = 0;
-        count = own->strategy->fittingRowCount();
+    int found = -1;
+    int base = 0;
+    if (strategy && ownModel) {
+        // The page on screen: the program's rows from the runtime's offset,
+        // as many as fit; rows the model lacks are skipped.
+        base = strategy->node() ? strategy->node()->rowBase() : 0;
+        int count = strategy->fittingRowCount();
         if (count <= 0)
             count = rows;
+        for (qint64 row = base; row < qint64(base) + count && row <= INT_MAX; ++row) {
+            const QModelIndex index = ownModel->indexForRow(int(row), column);
+            if (index.isValid() && matches(index)) {
+                found = int(row);
+                break;
+            }
+        }
     } else {
         const int height =
             table ? table->rowHeight(0) : tree->visualRect(model->index(0, column)).height();
@@ -363,26 +384,21 @@ bool QAEventPlayer::playSelectItemViewRow(QASelectItemViewRow *event)
                                   .arg(itemView->objectName(), classOf(itemView)));
             return true;
         }
-        first = itemView->verticalScrollBar()->value() / height;
+        const int first = itemView->verticalScrollBar()->value() / height;
         const int header = table ? table->horizontalHeader()->height() : tree->header()->height();
-        count = (itemView->height() - header) / height;
-    }
-    const auto matches = [&](int row) {
-        return model->data(model->index(row, column), Qt::DisplayRole).toString() == event->rowText;
-    };
-    int found = -1;
-    for (int row = first; row < qMin(rows, first + count); ++row) {
-        if (matches(row)) {
-            found = row;
-            break;
+        const int count = (itemView->height() - header) / height;
+        for (int row = first; row < qMin(rows, first + count); ++row) {
+            if (matches(model->index(row, column))) {
+                found = row;
+                break;
+            }
         }
-    }
-    if (found < 0 && !own) {
-        for (int row = 0; row < rows; ++row) {
-            if (matches(row)) {
+        // Plain views are searched whole once more, and the row found comes
+        // to the top.
+        for (int row = 0; found < 0 && row < rows; ++row) {
+            if (matches(model->index(row, column))) {
                 found = row;
                 itemView->scrollTo(model->index(row, column), QAbstractItemView::PositionAtTop);
-                break;
             }
         }
     }
@@ -393,9 +409,12 @@ bool QAEventPlayer::playSelectItemViewRow(QASelectItemViewRow *event)
     auto *click = new QAKeyOrMouseEvent(
         view, 0, QStringLiteral("(1->%1)").arg(itemView->objectName()), itemView, 1);
     click->column = column;
-    // The program's own views (the tree too) take the page row; a plain
-    // tree takes the row's pixel centre.
-    if (tree && !own)
+    // The program's own views (the tree too) take the page row, which the
+    // mouse sequence shifts by the row base again; a plain tree takes the
+    // row's pixel centre.
+    if (strategy && ownModel)
+        click->row = found - base;
+    else if (tree)
         click->row = tree->visualRect(model->index(found, column)).center().y();
     else
         click->row = found;

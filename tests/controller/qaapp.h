@@ -58,9 +58,19 @@ public:
     {
         if (answersAmidEvents)
             return callAmidEvents(call);
+        return answer(sendCall(call));
+    }
+    // The call alone; answer() waits for the client's next message and
+    // takes it as the answer to that call.
+    int sendCall(const Call &call)
+    {
         const int id = m_nextId;
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
+        return id;
+    }
+    QByteArray answer(int id)
+    {
         // File-transfer frames of the client's own asks are no answers.
         const auto skipFrames = [this] {
             while (m_seen < peer->received().size() && peer->received().at(m_seen).type == 5)

@@ -38,8 +38,14 @@
 #include <QWebEnginePage>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -203,6 +209,58 @@ QString notificationAnswer()
     return view.title();
 }
 
+// Ends the program when the GUI thread has not come back by the deadline: a
+// call that blocks it would otherwise hold the test for good.
+class GuiWatchdog
+{
+public:
+    explicit GuiWatchdog(const char *what)
+        : m_thread([this, what] {
+            std::unique_lock lock(m_mutex);
+            if (m_disarm.wait_for(lock, std::chrono::seconds(30), [this] { return m_disarmed; }))
+                return;
+            std::fprintf(stderr, "FAIL!  : the GUI thread stayed blocked: %s\n", what);
+            std::fflush(stderr);
+            std::_Exit(1);
+        })
+    {}
+    ~GuiWatchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_disarm.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_disarm;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
+// Whether this process holds the file open (a digest still reading it).
+bool heldOpen(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : descriptors.entryList(QDir::Files | QDir::System)) {
+        if (QFile::symLinkTarget(descriptors.filePath(entry)) == target)
+            return true;
+    }
+    return false;
+}
+
+// A file of a thousand gigabytes that takes no room: hashing it takes far
+// longer than any test.
+bool makeHugeSparseFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 40);
+}
+
 } // namespace
 
 class TestQAFiles : public QObject
@@ -232,6 +290,10 @@ private slots:
     void pixmapCompare();
     void pixmapCompareDifferenceFile();
     void checkMd5();
+    void unreadableFilesAnswerAtOnce_data();
+    void unreadableFilesAnswerAtOnce();
+    void longDigestKeepsTheClientAnswering();
+    void digestStopsWithItsCall();
     void listDirectory();
     void customDictionaries();
     void customDictionaryRefusesPaths_data();
@@ -572,6 +634,129 @@ void TestQAFiles::checkMd5()
         QCOMPARE(app->qa("checkmd5", {str(name)}), qaReply({qaString(1, sum)}));
     }
     QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), qaReply({qaString(1, "")}));
+}
+
+void TestQAFiles::unreadableFilesAnswerAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QStringList>("params"); // %F a FIFO, %P a picture
+    QTest::addColumn<QByteArray>("reply");   // %F the FIFO's name
+
+    // A FIFO nobody writes to would wait for its writer; /dev/zero has no
+    // end: neither is a file that can be read.
+    const QByteArray noDigest = qaReply({qaString(1, "")});
+    QTest::newRow("checkmd5 of a FIFO") << QByteArray("checkmd5") << QStringList{"%F"} << noDigest;
+    QTest::newRow("checkmd5 of a device")
+        << QByteArray("checkmd5") << QStringList{"/dev/zero"} << noDigest;
+    QTest::newRow("checkmd5 of a folder")
+        << QByteArray("checkmd5") << QStringList{"%D"} << noDigest;
+    QTest::newRow("pixmapcompare of a FIFO")
+        << QByteArray("pixmapcompare") << QStringList{"%F", "%P"}
+        << qaReply({qaInteger(1, 0), qaString(2, "can't read:%F ")});
+    QTest::newRow("pixmapcompare of a device")
+        << QByteArray("pixmapcompare") << QStringList{"%P", "/dev/zero"}
+        << qaReply({qaInteger(1, 0), qaString(2, "can't read:/dev/zero ")});
+    QTest::newRow("a custom dictionary that is a FIFO")
+        << QByteArray("getcustomdicfilecontent") << QStringList{"fifo"} << noDigest;
+}
+
+void TestQAFiles::unreadableFilesAnswerAtOnce()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(QStringList, params);
+    QFETCH(QByteArray, reply);
+    QAApp *app = startApp();
+    QVERIFY(app);
+    const QString fifo = path("fifo");
+    if (!QFileInfo::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dictionaryFifo = dictionariesPath() + QStringLiteral("/custom-fifo");
+    QVERIFY(QDir().mkpath(dictionariesPath()));
+    if (!QFileInfo::exists(dictionaryFifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(dictionaryFifo).constData(), 0600), 0);
+    const QString image = path("fifo-partner.png");
+    QVERIFY(picture({8, 8}, {2, 2, 4, 4}, Qt::white).save(image));
+    QList<Param> values;
+    for (QString param : std::as_const(params))
+        values << str(param.replace(QLatin1String("%F"), fifo)
+                          .replace(QLatin1String("%P"), image)
+                          .replace(QLatin1String("%D"), m_dir.path()));
+    const GuiWatchdog watchdog(function.constData());
+    QCOMPARE(app->qa(function, values), reply.replace("%F", fifo.toUtf8()));
+    // Still answering: the next call too.
+    QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), qaReply({qaString(1, "")}));
+    QFile::remove(dictionaryFifo);
+}
+
+void TestQAFiles::longDigestKeepsTheClientAnswering()
+{
+    QAApp *app = startApp();
+    QVERIFY(app);
+    // The button's action, so that a click on it is an event.
+    app->order(
+        "{an 1 Dialog 20 {{active \"1\"}} {{Action 21 {{name \"save\"}{active \"1\"}} {}}}}");
+    QWidget *button = nodeWidget(11);
+    QVERIFY(button);
+    QTRY_VERIFY(button->isEnabled());
+    const QString huge = path("huge.bin");
+    QVERIFY(makeHugeSparseFile(huge));
+    const GuiWatchdog watchdog("checkmd5 of a huge file");
+    const int call = app->sendCall(Call{"qa", "checkmd5", {str(huge)}, 1});
+    QTRY_VERIFY(heldOpen(huge));
+
+    // A second application is served meanwhile, its own digest too.
+    QFile small(path("small.bin"));
+    QVERIFY(small.open(QIODevice::WriteOnly));
+    small.write("second application");
+    small.close();
+    {
+        QAApp second(quint16(Monitor::instance().port()), QStringLiteral("second"), formTree, 11);
+        QVERIFY(second.fe);
+        const QByteArray sum = run(QStringLiteral("md5sum"), {small.fileName()}).out.left(32);
+        QCOMPARE(second.qa("checkmd5", {str(small.fileName())}), qaReply({qaString(1, sum)}));
+    }
+
+    // The user's click waits behind the call's answer: the runtime sees the
+    // digest first, then the click. The file ends now, where the digest had
+    // got to, so that the answer comes.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(heldOpen(huge));
+    QVERIFY(QFile::resize(huge, 0));
+    const QByteArray answer = app->answer(call);
+    QVERIFY2(answer.startsWith("{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 1 "),
+             answer.constData());
+    QCOMPARE(valueAt(answer, 1).size(), 32);
+    QString events;
+    QTRY_VERIFY((events += app->events(), events.contains(QLatin1String("ActionEvent"))));
+    QCOMPARE(events, QStringLiteral("{ActionEvent 0{{idRef \"11\"}}}"));
+    QVERIFY(!heldOpen(huge));
+}
+
+void TestQAFiles::digestStopsWithItsCall()
+{
+    QAApp *app = startApp();
+    QVERIFY(app);
+    const QString huge = path("huge.bin");
+    QVERIFY(makeHugeSparseFile(huge));
+    const GuiWatchdog watchdog("checkmd5 of a huge file");
+
+    // A newer call takes the place of the open one: that one is answered
+    // as replaced, the newer one as usual, and the digest stops reading.
+    const int digest = app->sendCall(Call{"qa", "checkmd5", {str(huge)}, 1});
+    QTRY_VERIFY(heldOpen(huge));
+    const int newer = app->sendCall(Call{"qa", "getpid", {}, 1});
+    QCOMPARE(app->answer(digest),
+             QByteArray("{ FunctionCallEvent 0 { { result \"-4\"} { errorMessage \"Front call "
+                        "checkmd5 replaced by a newer one before it answered\"} } }"));
+    QVERIFY(app->answer(newer).contains(QByteArray::number(QCoreApplication::applicationPid())));
+    QTRY_VERIFY(!heldOpen(huge));
+
+    // The application ends while its digest runs: the digest stops too.
+    app->sendCall(Call{"qa", "checkmd5", {str(huge)}, 1});
+    QTRY_VERIFY(heldOpen(huge));
+    m_app.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    QTRY_VERIFY(!heldOpen(huge));
 }
 
 void TestQAFiles::listDirectory()

@@ -90,6 +90,21 @@ QByteArray failedReply()
     return "{ FunctionCallEvent 0 { { result \"-4\"} { errorMessage \"\"} } }";
 }
 
+// A start menu of one group with one command, placed by the window's style.
+QByteArray startMenuTree(const QByteArray &position)
+{
+    return "om 1 {{an 0 UserInterface 0 {{name \"sm\"}{runtimeStatus \"interactive\"}} {"
+           "{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 "
+           "{{name \"startMenuPosition\"}{value \"" +
+           position +
+           "\"}} {}}}}}}"
+           "{StartMenu 100 {{text \"Programs\"}} {{StartMenuGroup 101 {{name \"g\"}"
+           "{text \"File\"}} {{StartMenuCommand 102 {{name \"c\"}{text \"Open\"}"
+           "{exec \"open\"}} {}}}}}}"
+           "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {{Label 4 "
+           "{{text \"L\"}} {}}}}}}}}}}}\n";
+}
+
 bool playerIdle()
 {
     return !QAEventPlayer::instance()->isPlaying() && QAEventPlayer::instance()->queue().isEmpty();
@@ -178,6 +193,8 @@ private slots:
 
     void runtimeEventReachesTheRuntime();
     void menuGroupAndEntryRunTheAction();
+    void startMenuGroupPopsUp_data();
+    void startMenuGroupPopsUp();
     void splitterAndTabPageMove();
     void delaysAndSwitches();
 
@@ -521,6 +538,61 @@ void TestQAInteract::menuGroupAndEntryRunTheAction()
     QTRY_VERIFY(playerIdle());
     QVERIFY2(QAEventPlayer::instance()->errors().isEmpty(),
              qPrintable(QAEventPlayer::instance()->errorText()));
+}
+
+void TestQAInteract::startMenuGroupPopsUp_data()
+{
+    QTest::addColumn<QByteArray>("position");
+    QTest::addColumn<QByteArray>("error"); // empty: the group's menu pops up
+
+    QTest::newRow("in the menu bar") << QByteArray("menu") << QByteArray();
+    // A tree holds items, no menu to pop up.
+    QTest::newRow("as a tree") << QByteArray("tree")
+                               << QByteArray(
+                                      "Can't exec popup for id:101,classname:StartMenuGroup");
+    QTest::newRow("as a pop-up tree")
+        << QByteArray("poptree")
+        << QByteArray("Can't exec popup for id:101,classname:StartMenuGroup");
+}
+
+void TestQAInteract::startMenuGroupPopsUp()
+{
+    QFETCH(QByteArray, position);
+    QFETCH(QByteArray, error);
+    m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("startgroup"),
+                                    startMenuTree(position), 4);
+    QAApp *app = m_app.get();
+    QVERIFY(app->fe);
+    QTRY_VERIFY(app->view()->nodeById(4) && app->view()->nodeById(4)->widget() &&
+                app->view()->nodeById(4)->widget()->isVisible());
+    // Away from the screen's edge, which the menu would keep its distance to.
+    QWidget *ui = app->view()->userInterfaceNode()->widget();
+    ui->window()->move(120, 90);
+    QTRY_COMPARE(ui->window()->pos(), QPoint(120, 90));
+    QCOMPARE(app->qa("seteventdelay", {num(0)}), statusReply(0));
+    QCOMPARE(app->qa("popupgroup", {num(101)}), statusReply(0));
+    QAEventPlayer *player = QAEventPlayer::instance();
+    if (!error.isEmpty()) {
+        QTRY_VERIFY(playerIdle());
+        QCOMPARE(app->qa("geterrors"), qaReply({qaString(1, error)}));
+        QVERIFY(!QApplication::activePopupWidget());
+        return;
+    }
+    // The group's own menu, at the top left of the application's window,
+    // and the entry chosen in it reaches the runtime.
+    QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
+                 qPrintable(player->errorText()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(menu->title(), QStringLiteral("&File"));
+    QCOMPARE(menu->geometry().topLeft(), ui->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(menu->window()->property("qaProcIdContext").toString(), app->view()->procId());
+    QCOMPARE(app->qa("choosecontextmenuitem", {str("Open")}), statusReply(0));
+    QString all;
+    QTRY_VERIFY2((all += app->events(), all.contains(QLatin1String("ActionEvent"))),
+                 qPrintable(all + player->errorText()));
+    QCOMPARE(all, QStringLiteral("{ActionEvent 0{{idRef \"102\"}}}"));
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
 }
 
 void TestQAInteract::splitterAndTabPageMove()

@@ -99,6 +99,12 @@ QAction *NStartMenuGroup::actionOf(const NodePointer &window) const
     return m_ActionByWindow.value(window);
 }
 
+QMenu *NStartMenuGroup::menuOf(const NodePointer &window) const
+{
+    const QAction *action = m_ActionByWindow.value(window);
+    return action ? action->menu() : nullptr;
+}
+
 void NStartMenuGroup::setDefaultAttributes()
 {
     AuiStartMenuGroup::setDefaultAttributes();
@@ -167,6 +173,7 @@ void NStartMenuGroup::createMenuBarMenu(const NodePointer &window, QMenuBar *men
     QAction *action = menu->menuAction();
     action->setObjectName(getName());
     m_ActionByWindow.insert(window, action);
+    m_LastMenu = menu;
     populateMenu(window, action);
     reapply();
     if (isSetImage())
@@ -184,6 +191,7 @@ void NStartMenuGroup::createSubMenu(const NodePointer &window, QAction *parentAc
     QAction *action = menu->menuAction();
     action->setObjectName(getName());
     m_ActionByWindow.insert(window, action);
+    m_LastMenu = menu;
     populateMenu(window, action);
     reapply();
     if (isSetImage())
@@ -245,6 +253,8 @@ void NStartMenuGroup::releaseWindowMenu(const NodePointer &window)
                               : command->releaseWindowMenu(window);
     }
     m_ActionByWindow.remove(window);
+    if (m_LastMenu == menu)
+        m_LastMenu = nullptr;
     if (menu)
         menu->deleteLater();
 }

@@ -13,6 +13,7 @@
 #include <QTreeWidgetItem>
 
 class QIcon;
+class QMenu;
 class QMenuBar;
 class WStartMenuTree;
 
@@ -52,6 +53,10 @@ public:
 
     QTreeWidgetItem *popupItem() const { return m_PopupItem; }
     QAction *actionOf(const NodePointer &window) const;
+    // The group's menu in a window's menu bar; null where it is a tree item.
+    QMenu *menuOf(const NodePointer &window) const;
+    // The menu made last, in any window; null when none is left.
+    QMenu *lastMenu() const { return m_LastMenu.data(); }
     QTreeWidgetItem *treeItemOf(const NodePointer &window) const
     {
         return m_TreeItemByWindow.value(window);
@@ -66,6 +71,7 @@ private:
     QHash<QChar, NodePointer> m_Mnemonics;
     QHash<NodePointer, QTreeWidgetItem *> m_TreeItemByWindow;
     QHash<NodePointer, QPointer<QAction>> m_ActionByWindow;
+    QPointer<QMenu> m_LastMenu;
     QPixmap m_Pixmap;
 };
 

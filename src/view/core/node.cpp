@@ -1073,6 +1073,11 @@ int Node::getSize() const
     return 0;
 }
 
+int Node::rowBase() const
+{
+    return 0;
+}
+
 bool Node::getNotNull() const
 {
     return false;

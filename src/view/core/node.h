@@ -309,6 +309,10 @@ public:
     virtual int getPageSize() const;
     virtual int getBufferSize() const;
     virtual int getSize() const;
+    // The view row of a node's first page row: a table shown through a
+    // model of program rows starts its page at the runtime's offset; 0 for
+    // every other node.
+    virtual int rowBase() const;
     virtual bool getNotNull() const;
     virtual bool getNumAlign() const;
     virtual bool getNoEntry() const;

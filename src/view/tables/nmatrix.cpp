@@ -1275,6 +1275,11 @@ QString NMatrix::identifierName() const
     return isDisplayArray() ? QStringLiteral("accept") : QString();
 }
 
+int NMatrix::rowBase() const
+{
+    return std::max(0, getOffset());
+}
+
 // --- removal ---
 
 void NMatrix::removing()

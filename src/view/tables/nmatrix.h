@@ -87,6 +87,8 @@ public:
     int getPosY() const override;
     void afterUpdateDone() override;
     QString identifierName() const override;
+    // The model holds program rows; the page starts at the offset.
+    int rowBase() const override;
     int effectiveGridWidth() const override;
     int effectiveGridHeight() const override;
     void takeFocus() override;

@@ -1629,6 +1629,11 @@ QString NTable::identifierName() const
     return QString();
 }
 
+int NTable::rowBase() const
+{
+    return std::max(0, getOffset());
+}
+
 QString NTable::qaObjectName() const
 {
     const NodePointer enclosing = const_cast<NTable *>(this)->window();

@@ -94,6 +94,8 @@ public:
     bool hasComment() const override;
     void afterUpdateDone() override;
     QString identifierName() const override;
+    // The model holds program rows; the page starts at the offset.
+    int rowBase() const override;
     int effectiveGridWidth() const override;
     int effectiveGridHeight() const override;
     void takeFocus() override;

@@ -1,0 +1,51 @@
+#include "common/regularfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool openRegularFile(QFile &file, const QString &path)
+{
+    // A name with a zero in it would be cut there: another file.
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device may act already (a
+    // tape rewinds), and opening a pipe waits for its writer.
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // Not blocking, should the name have been given to a pipe since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A regular file's reads never wait; the flag goes for the reader's sake.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QImage readRegularImage(const QString &path)
+{
+    QFile file;
+    if (!openRegularFile(file, path))
+        return QImage();
+    // The suffix is tried first, as for a picture loaded by its name.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    return reader.read();
+}
