@@ -99,7 +99,10 @@ void registerFileTransferScheme()
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType())
+    // Each factory looks at the object only for a class name of its own:
+    // the browser engine also asks about its own items, whose types it
+    // keeps to itself (the sanitizer build takes a call on them for a fault).
+    if (!object)
         return nullptr;
     for (const auto factory :
          {accessibleCheckBoxFactory, accessibleSpinEditFactory, accessibleDateTimeEditFactory,
