@@ -199,7 +199,8 @@ bool AuiMessageParser::parse(const QString &message)
             fe->setStopReceived();
         if (backEnd && backEnd->isHttp()) {
             if (ConnectionBackEndThreadPrivate *p = backEnd->threadPrivate())
-                QMetaObject::invokeMethod(p, [p] { p->askForChanges(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    p, [p] { p->askForChanges(); }, Qt::QueuedConnection);
         }
         if (backEnd && backEnd->endsWithRuntimeStop()) {
             if (fe && connection->isOmnivue())
@@ -223,7 +224,8 @@ void AuiMessageParser::fail()
     ConnectionBackEnd *backEnd = connection ? connection->backEnd() : nullptr;
     if (backEnd && backEnd->isHttp()) {
         if (ConnectionBackEndThreadPrivate *p = backEnd->threadPrivate())
-            QMetaObject::invokeMethod(p, [p] { p->sendCloseApp(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                p, [p] { p->sendCloseApp(); }, Qt::QueuedConnection);
         return;
     }
     if (CFEAui *fe = frontEnd())
@@ -507,13 +509,13 @@ bool AuiMessageParser::parseConnectionMeta()
                 if (!m_connection->isLogReplay() && version > currentInterfaceVersion) {
                     const QMessageBox::StandardButton answer =
                         ConnectionHost::instance()->execMessageBox(
-                        QCoreApplication::translate("AuiMessageParser", "Error"),
-                        QCoreApplication::translate(
-                            "AuiMessageParser",
-                            "Unexpected protocol version sent by the runtime system.\nYou can "
-                            "continue, but the application may be unstable..."),
-                        nullptr, QMessageBox::Warning, QMessageBox::Abort | QMessageBox::Ignore,
-                        QMessageBox::Abort);
+                            QCoreApplication::translate("AuiMessageParser", "Error"),
+                            QCoreApplication::translate(
+                                "AuiMessageParser",
+                                "Unexpected protocol version sent by the runtime system.\nYou can "
+                                "continue, but the application may be unstable..."),
+                            nullptr, QMessageBox::Warning, QMessageBox::Abort | QMessageBox::Ignore,
+                            QMessageBox::Abort);
                     if (answer != QMessageBox::Ignore) {
                         fe->sendError(1, QStringLiteral("Unexpected interface version sent by "
                                                         "the runtime system"));
@@ -570,6 +572,7 @@ bool AuiMessageParser::parseConnectionMeta()
 
     if (!current) {
         if (ConnectionHost::instance()->isDebugMode() || m_connection->isLogReplay()) {
+            fe->connectionAdmitted();
             fe->sendClientLine();
             return true;
         }
@@ -577,10 +580,12 @@ bool AuiMessageParser::parseConnectionMeta()
         return false;
     }
     if (!omnivue) {
+        fe->connectionAdmitted();
         fe->sendClientMeta(0);
         return true;
     }
     if (m_view->runtimeVersionNumber() >= 3.2) {
+        fe->connectionAdmitted();
         if (m_connection->connectionMode() == 2 && !m_connection->isLogReplay())
             fe->afterHandshake();
         return true;

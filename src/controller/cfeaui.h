@@ -71,6 +71,9 @@ public:
     // Called when a direct Omnivue connection is accepted, in place of the
     // "meta Client" answer.
     virtual void afterHandshake();
+    // The handshake let the runtime in, before it answers: what only an
+    // admitted runtime may start begins here.
+    virtual void connectionAdmitted() {}
     void sendClientLine();
     void sendError(int number, const QString &text);
 

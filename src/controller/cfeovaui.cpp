@@ -150,6 +150,15 @@ void CFEOVAui::processHello(const QString &hello)
 {
     m_hello = hello;
     CFEAui::processHello(hello);
+}
+
+void CFEOVAui::connectionAdmitted()
+{
+    // The browser engine starts with the first window: not for a line that
+    // is no hello, nor for a runtime the user refuses.
+    if (!view() || window())
+        return;
+    view()->chooseOVWebView();
     OVWebEngineView *w = window();
     if (!w)
         return;

@@ -46,6 +46,9 @@ public:
     void processHello(const QString &hello) override;
     void sendClientMeta(int msgType, const QVariant &extra = QVariant()) override;
     void afterHandshake() override;
+    // Makes or joins the window and wires it (the page loads at once through
+    // an application server and in a replay).
+    void connectionAdmitted() override;
     void clearStoredSettings() override;
     void processMessage(const QString &text) override;
     void debugNode(uint nodeId) override;

@@ -11,6 +11,7 @@
 #include "exe-monitor/startupvalues.h"
 #include "exe-monitor/terminationsignal.h"
 #include "platform/automationfrontend.h"
+#include "platform/systemidentity.h"
 #include "view/debug/debugwindows.h"
 #include "view/fields/fwidget.h"
 #include "view/widget/wcheckbox.h"
@@ -64,6 +65,19 @@ void readDebugSwitches()
     // application exists.
 }
 
+// The browser engine cannot sandbox its processes for root, and ends the
+// whole program when it is asked to try. As root (a container, a root
+// login) it runs without its sandbox, and the program says so once.
+void letBrowserEngineRunAsRoot()
+{
+    if (!runsAsSuperUser() || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+    qWarning("MOX runs as root: the browser engine runs without its sandbox, which cannot work "
+             "for root.");
+}
+
 } // namespace
 
 QString singleInstanceIdentifier()
@@ -87,7 +101,10 @@ void registerFileTransferScheme()
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType())
+    // Each factory looks at the object only for a class name of its own:
+    // the browser engine also asks about its own items, whose types it
+    // keeps to itself (the sanitizer build takes a call on them for a fault).
+    if (!object)
         return nullptr;
     for (const auto factory :
          {accessibleCheckBoxFactory, accessibleSpinEditFactory, accessibleDateTimeEditFactory,
@@ -181,6 +198,8 @@ int moxMain(int argc, char **argv)
     values.restartArguments = restartArgumentsFrom(wordsOf(argc, argv));
 
     qInstallMessageHandler(messageHandler);
+    // Before any engine object exists: the engine reads it once.
+    letBrowserEngineRunAsRoot();
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QCoreApplication::setOrganizationDomain(organisationDomain);
     QCoreApplication::setApplicationName(DataNames::productName);

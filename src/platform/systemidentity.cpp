@@ -59,6 +59,11 @@ QString userNameFromPrincipal(const QString &principal)
     return at < 0 ? principal : principal.left(at);
 }
 
+bool runsAsSuperUser()
+{
+    return getuid() == 0 || geteuid() == 0;
+}
+
 QString logonAccountName()
 {
     QByteArray name = accountName().toLocal8Bit();

@@ -13,6 +13,8 @@ QString currentUserName();
 QString logonAccountName();
 // The part of a principal name before its first "@" (the whole text without one).
 QString userNameFromPrincipal(const QString &principal);
+// The process runs as the system's super user (root), really or effectively.
+bool runsAsSuperUser();
 
 // The first IPv4 address of a running interface that is neither loop-back nor
 // point-to-point, else the first such IPv6 address, else the null address.

@@ -111,10 +111,8 @@ View::View(AUIConnection *connection, QObject *parent)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                 &View::clipboardDataChanged);
-    const CFEAui *fe = m_Connection->frontEnd();
-    if (fe && fe->rendersThroughWebClient() &&
-        qobject_cast<QApplication *>(QCoreApplication::instance()))
-        chooseOVWebView();
+    // The web view of the Omnivue mode is chosen once the connection is
+    // admitted (chooseOVWebView).
 }
 
 View::~View()

@@ -252,6 +252,10 @@ public:
     void setPreviousField(QObject *field);
     // The Omnivue web view that renders the application, or null.
     QWidget *ovWebView() const { return m_OVWebView.data(); }
+    // The web view choice of an Omnivue connection, the parent's else a new
+    // one; once only. Made when the handshake admits the connection: a line
+    // that is no hello or a refused runtime starts no browser engine.
+    void chooseOVWebView();
     void setOVWebView(QWidget *view) { m_OVWebView = view; }
     // --- the web client's rendering ---
     // Loads the web client into the web view, and shows a web view this
@@ -393,6 +397,7 @@ private:
         bool contextMenuReplay : 1 = false;
         bool webContainerQaOption : 1 = false;
         bool ownsWebView : 1 = false;
+        bool webViewChosen : 1 = false;
         bool updateInProgress : 1 = false;
         bool tearingDown : 1 = false;
         bool keepOverrideCursor : 1 = false;
@@ -402,8 +407,6 @@ private:
     };
 
     void removeAllNodes();
-    // The web view choice of an Omnivue connection: the parent's, else a new one.
-    void chooseOVWebView();
     void releaseOVWebView();
     // The status bar's "OVR" stands lit while the user types over and the
     // application waits for input.

@@ -5,10 +5,12 @@
 #include "common/timermanager.h"
 #include "connection/connection.h"
 #include "controller/auiconnection.h"
+#include "controller/cfeaui.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wwebengineview.h"
 #include "view/widget/zoombox.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -38,6 +40,13 @@ OVWebEngineView *ovWindow(const QPointer<QWidget> &widget)
 
 void View::chooseOVWebView()
 {
+    if (m_Flags.webViewChosen)
+        return;
+    m_Flags.webViewChosen = true;
+    const CFEAui *fe = m_Connection ? m_Connection->frontEnd() : nullptr;
+    if (!fe || !fe->rendersThroughWebClient() ||
+        !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
     if (!m_ProcIdParent.isEmpty()) {
         OVWebEngineView *parentWindow = nullptr;
         for (OVWebEngineView *window : OVWebEngineView::windows()) {

@@ -189,8 +189,8 @@ void JScriptReceiver::Action(const QString &name)
 
 void JScriptReceiver::EndFlushData()
 {
-    if (!flushPending)
-        return;
+    // Also without a flush pending (one given up, say): the value the page
+    // set before it ended goes at once. An equal value is not queued again.
     stopFlushTimers();
     restoreCursor();
     flushPending = false;

@@ -168,6 +168,7 @@ private slots:
     void actionLookup();
     void flushBeforeAction();
     void flushGivenUp();
+    void flushEndedLate();
     void flushEndsWithTheComponent();
     void scrollBars_data();
     void scrollBars();
@@ -665,6 +666,43 @@ void TestWebComponents::flushGivenUp()
     QVERIFY(logTexts(m_session.host(), LogMessage::WebContainer)
                 .contains(QStringLiteral("[Internal] The page did not end its flush within 1500 "
                                          "ms; its stored value is sent.")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A page that ends its flush after it was given up still hands over its
+// value: the end of a flush sends the stored value at once, pending or not.
+void TestWebComponents::flushEndedLate()
+{
+    JScriptReceiver::setFlushGiveUpTimeout(1500);
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-late")));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    FWebContainer *controller = controllerOf(view);
+    WWebContainer *container = controller->webContainer();
+    QTRY_VERIFY(pageCalls(container).contains(QStringLiteral("data v1")));
+    evaluate(container, QStringLiteral("oICAPI.onFlushData = function () { calls.push('flush'); "
+                                       "return new Promise(function (resolve) { "
+                                       "window.endFlush = resolve; }); }"));
+    qsizetype seen = peer.received().size();
+    evaluate(container, QStringLiteral("oICAPI.Action('Zoom')"));
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsSince(peer, seen).isEmpty(), 10000);
+    QCOMPARE(eventsSince(peer, seen).first(),
+             QByteArray("event _om 0{}{{ActionEvent 0{{idRef \"12\"}}}}\n"));
+    QVERIFY(!controller->mustUnsetPalette());
+    peer.send("om 2 {}\n");
+
+    // Another component's busy cursor stays.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    seen = peer.received().size();
+    evaluate(container, QStringLiteral("oICAPI.SetData('late'); window.endFlush();"));
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsSince(peer, seen).isEmpty(), 10000);
+    const QByteArray late = eventsSince(peer, seen).first();
+    QVERIFY2(late.endsWith("{{ConfigureEvent 0{{idRef \"4\"}{ value \"late\"}}}}\n"),
+             late.constData());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(StandInSession::stop(peer));
 }
 
