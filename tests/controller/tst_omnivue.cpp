@@ -834,14 +834,7 @@ private slots:
 
 MOX_TEST_ENTRY_POINT
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    TestOmnivue test;
-    return QTest::qExec(&test, argc, argv);
+    return runOmnivueTests<TestOmnivue>(argc, argv);
 }
 
 #include "tst_omnivue.moc"

@@ -376,14 +376,7 @@ private slots:
 
 MOX_TEST_ENTRY_POINT
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    TestOmnivueChannel test;
-    return QTest::qExec(&test, argc, argv);
+    return runOmnivueTests<TestOmnivueChannel>(argc, argv);
 }
 
 #include "tst_omnivuechannel.moc"
