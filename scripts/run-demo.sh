@@ -36,6 +36,10 @@ for program in "$mox" "$runtime"; do
     exit 2
   fi
 done
+# The browser engine refuses to start its sandbox as root (see run-mox.sh).
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-1}
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: playing the demo on a virtual X server (xvfb-run)." >&2
   exec xvfb-run -a bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec bash "$0" "$@"' "$0" "$@"

@@ -27,6 +27,11 @@ if [ ! -x "$mox" ]; then
   usage >&2
   exit 2
 fi
+# The browser engine (web components, the Omnivue mode) refuses to start its
+# sandbox as root and takes the program down with it.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-1}
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: starting mox on a virtual X server (xvfb-run)." >&2
   exec xvfb-run -a bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec "$0" "$@"' "$mox" "$@"
