@@ -149,8 +149,8 @@ bool CBESocket::isLoopbackAddress(const QHostAddress &address)
 }
 
 // Mode 0 is meant for the runtimes of this machine: a runtime admitted may
-// run programs, so one from another host is asked about as at mode 1, and
-// refused where no box can be shown.
+// run programs, so one from another host without the key is asked about as
+// at mode 1, and refused where no box can be shown.
 bool CBESocket::askForRemotePeer(const Addresses &a)
 {
     ConnectionHost *host = ConnectionHost::instance();
@@ -178,7 +178,8 @@ bool CBESocket::isConnectionAllowed(const QString &key)
     const Addresses a = addresses();
     switch (level) {
     case 0:
-        if (isLoopbackAddress(a.peerAddress))
+        // The key: a runtime this mox started, as a terminal's remote one.
+        if (isLoopbackAddress(a.peerAddress) || key == frontEndId())
             return true;
         return askForRemotePeer(a);
     case 1:

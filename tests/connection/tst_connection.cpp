@@ -131,10 +131,13 @@ void tst_Connection::keyCheck_data()
     QTest::newRow("0 asks about another host, yes")
         << 0 << other << false << true << true << QList<bool>{false} << QList<bool>{false};
     QTest::newRow("0 asks about another host, no")
-        << 0 << other << true << false << false << QList<bool>{false} << QList<bool>{false};
+        << 0 << other << false << false << false << QList<bool>{false} << QList<bool>{false};
     QTest::newRow("0 asks about IPv4-mapped other host")
-        << 0 << "::ffff:192.0.2.7" << true << false << false << QList<bool>{false}
+        << 0 << "::ffff:192.0.2.7" << false << false << false << QList<bool>{false}
         << QList<bool>{false};
+    // A runtime this client started, as a terminal's remote one.
+    QTest::newRow("0 allows another host holding the key")
+        << 0 << other << true << false << true << QList<bool>{} << QList<bool>{};
     QTest::newRow("1 asks, yes") << 1 << local << true << true << true << QList<bool>{false}
                                  << QList<bool>{true};
     QTest::newRow("1 asks, no") << 1 << other << true << false << false << QList<bool>{false}

@@ -5,6 +5,7 @@
 // shown, and the log says which.
 #include "../common/isolatedhome.h"
 #include "common/logmessage.h"
+#include "connection/frontendid.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
@@ -67,7 +68,7 @@ private slots:
 private:
     // Runs one stand-in from that address; true when the client answered
     // its hello.
-    bool connectRuntime(const QString &host);
+    bool connectRuntime(const QString &host, bool withKey);
 
     RecordingHost m_Host;
     QString m_Address;
@@ -109,10 +110,12 @@ void TestRemoteRuntime::cleanupTestCase()
     MessageBoxManager::instance()->setAnswerer({});
 }
 
-bool TestRemoteRuntime::connectRuntime(const QString &host)
+bool TestRemoteRuntime::connectRuntime(const QString &host, bool withKey)
 {
     RuntimePeer::Options options;
     options.host = host;
+    if (withKey)
+        options.frontEndId = frontEndId();
     options.port = quint16(Monitor::instance().port());
     RuntimePeer peer(options);
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
@@ -133,6 +136,7 @@ bool TestRemoteRuntime::connectRuntime(const QString &host)
 void TestRemoteRuntime::modeZero_data()
 {
     QTest::addColumn<bool>("remote");
+    QTest::addColumn<bool>("withKey"); // as a runtime this client started
     QTest::addColumn<bool>("noBoxes");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("admitted");
@@ -140,20 +144,23 @@ void TestRemoteRuntime::modeZero_data()
     QTest::addColumn<QString>("logged");
 
     QTest::newRow("loopback: no question")
-        << false << false << int(QMessageBox::No) << true << 0 << QString();
+        << false << false << false << int(QMessageBox::No) << true << 0 << QString();
     QTest::newRow("loopback, no boxes: no question")
-        << false << true << int(QMessageBox::No) << true << 0 << QString();
+        << false << false << true << int(QMessageBox::No) << true << 0 << QString();
     QTest::newRow("other address: asked, Yes")
-        << true << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+        << true << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
     QTest::newRow("other address: asked, No")
-        << true << false << int(QMessageBox::No) << false << 1 << "refused";
+        << true << false << false << int(QMessageBox::No) << false << 1 << "refused";
     QTest::newRow("other address, no boxes: refused")
-        << true << true << int(QMessageBox::Yes) << false << 0 << "refused";
+        << true << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+    QTest::newRow("other address with the key: no question")
+        << true << true << false << int(QMessageBox::No) << true << 0 << QString();
 }
 
 void TestRemoteRuntime::modeZero()
 {
     QFETCH(bool, remote);
+    QFETCH(bool, withKey);
     QFETCH(bool, noBoxes);
     QFETCH(int, answer);
     QFETCH(bool, admitted);
@@ -163,7 +170,7 @@ void TestRemoteRuntime::modeZero()
     m_Answer = QMessageBox::StandardButton(answer);
 
     const QString from = remote ? m_Address : QStringLiteral("127.0.0.1");
-    QCOMPARE(connectRuntime(from), admitted);
+    QCOMPARE(connectRuntime(from, withKey), admitted);
     QCOMPARE(m_Boxes.size(), questions);
     if (questions) {
         // The question of mode 1: no word of a key.
