@@ -5,6 +5,7 @@ per connection. The seeds are kept in the repository; run this again only to
 change them:  python3 fuzz/make-seeds.py
 """
 
+import argparse
 import os
 import struct
 import zlib
@@ -113,5 +114,8 @@ def handshake_seeds():
 
 
 if __name__ == '__main__':
+    # Takes no arguments: anything given is answered before a seed is written.
+    argparse.ArgumentParser(description=__doc__,
+                            formatter_class=argparse.RawDescriptionHelpFormatter).parse_args()
     plugin_seeds()
     handshake_seeds()

@@ -9,11 +9,37 @@
 # usage: run-fuzzer.sh BINARY NAME SECONDS ROOT
 set -euo pipefail
 
+usage() {
+  echo "usage: $0 BINARY NAME SECONDS ROOT"
+  echo "Runs the fuzz target BINARY over corpus/NAME and regressions/NAME, then fuzzes it"
+  echo "for SECONDS, keeping what it finds under ROOT (see the comment at the top)."
+}
+case ${1:-} in
+-h | --help)
+  usage
+  exit 0
+  ;;
+esac
+if [ $# -ne 4 ]; then
+  echo "run-fuzzer.sh: four arguments, not $#" >&2
+  usage >&2
+  exit 2
+fi
 binary=$1
 name=$2
 seconds=${MOX_FUZZ_SECONDS:-$3}
 root=$4
 here=$(cd "$(dirname "$0")" && pwd)
+if ! [[ $seconds =~ ^[0-9]+$ ]]; then
+  echo "run-fuzzer.sh: SECONDS must be a number of seconds, not '$seconds'" >&2
+  usage >&2
+  exit 2
+fi
+if [ ! -x "$binary" ] || [ -d "$binary" ]; then
+  echo "run-fuzzer.sh: $binary is no program" >&2
+  usage >&2
+  exit 2
+fi
 
 work=$root/corpus/$name
 artifacts=$root/artifacts/$name

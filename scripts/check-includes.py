@@ -7,11 +7,18 @@ folders of src/. A folder split into sub-folders has a table of its own
 (<!-- include-directions view --> for src/view/) whose rows name the
 sub-folders: what their headers may include and what their sources may
 include besides. Every file of such a folder lies in one of its sub-folders."""
+import argparse
 import pathlib
 import re
 import sys
 
-root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+parser = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+parser.add_argument("root", nargs="?", default=".", metavar="ROOT",
+                    help="the repository's root (default: the working folder)")
+root = pathlib.Path(parser.parse_args().root).resolve()
+if not (root / "README.md").is_file() or not (root / "src").is_dir():
+    parser.error(f"{root} is not the repository's root (no README.md and src/)")
 readme = (root / "README.md").read_text(encoding="utf-8")
 
 

@@ -235,19 +235,49 @@ def deal_tests(size, out_dir, args):
             print(' '.join(('ns:' if f['wrapped'] else '') + f['path'] for f in batch))
 
 
+USAGE = """usage: deal-batches.py [--update LIST] SOURCE_ROOT FOLDER...
+       deal-batches.py --tests SIZE DIR FILE...
+       deal-batches.py --includes DIR FILE
+(--help says what each does)
+"""
+
+
+def fail(message):
+    """A command line this script does not take: nothing is read or written."""
+    sys.stderr.write(f'deal-batches.py: {message}\n{USAGE}')
+    sys.exit(2)
+
+
 def main():
-    if sys.argv[1] == '--includes':
-        write_includes(pathlib.Path(sys.argv[2]), sys.argv[3])
+    args = sys.argv[1:]
+    if args[:1] in (['-h'], ['--help']):
+        print(__doc__)
         return
-    if sys.argv[1] == '--tests':
-        deal_tests(int(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4:])
+    if not args:
+        fail('no source root')
+    if args[0] == '--includes':
+        if len(args) != 3:
+            fail('--includes takes a folder and a file')
+        write_includes(pathlib.Path(args[1]), args[2])
+        return
+    if args[0] == '--tests':
+        if len(args) < 3 or not args[1].isdigit() or int(args[1]) < 1:
+            fail('--tests takes a batch size (a positive number), a folder and files')
+        deal_tests(int(args[1]), pathlib.Path(args[2]), args[3:])
         return
     update = None
-    args = sys.argv[1:]
     if args[0] == '--update':
+        if len(args) < 3:
+            fail('--update takes the batch list and a source root')
         update = pathlib.Path(args[1])
+        if not update.is_file():
+            fail(f'{update} is no batch list')
         args = args[2:]
+    if args[0].startswith('-'):
+        fail(f'unknown option {args[0]}')
     root = pathlib.Path(args[0])
+    if not root.is_dir():
+        fail(f'{root} is no folder')
     folders = args[1:]
     files = []
     for folder in folders:

@@ -3,6 +3,21 @@
 # that are missing. Runs as root, or through sudo when it is there.
 set -euo pipefail
 
+usage() {
+  echo "usage: bash scripts/install-deps.sh"
+  echo "Installs the Debian 12 packages that building and testing need, only those"
+  echo "that are missing (apt-get, as root or through sudo). It takes no arguments."
+}
+if [ $# -gt 0 ]; then
+  if [ "$1" = -h ] || [ "$1" = --help ]; then
+    usage
+    exit 0
+  fi
+  echo "install-deps.sh: unknown argument $1" >&2
+  usage >&2
+  exit 2
+fi
+
 packages=(
   build-essential cmake ninja-build ccache pkgconf git
   clang libclang-rt-14-dev llvm

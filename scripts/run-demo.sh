@@ -4,14 +4,42 @@
 # sends) and ends mox when the stand-in ends. Without a desktop (no DISPLAY
 # or WAYLAND_DISPLAY) everything runs on a virtual X server.
 set -euo pipefail
+
+usage() {
+  cat <<'EOF'
+usage: bash scripts/run-demo.sh [BUILD_DIR]
+Plays the customer demo with the programs of BUILD_DIR (default: build), as
+`make demo` does. Without a desktop (no DISPLAY or WAYLAND_DISPLAY) it plays
+on a virtual X server that nobody sees: the window waits there for typing;
+look at it with the `import` command printed at the start, end it with Ctrl+C.
+EOF
+}
+case ${1:-} in
+-h | --help)
+  usage
+  exit 0
+  ;;
+esac
+if [ $# -gt 1 ]; then
+  echo "run-demo.sh: one build folder at most" >&2
+  usage >&2
+  exit 2
+fi
 build_dir=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No desktop display: playing the demo on a virtual X server (xvfb-run)." >&2
-  exec xvfb-run -a bash "$0" "$@"
-fi
 mox="$build_dir/src/mox"
 runtime="$build_dir/src/platform/runtime/mox-runtime"
+for program in "$mox" "$runtime"; do
+  if [ ! -x "$program" ]; then
+    echo "run-demo.sh: $program is missing: build it first (make demo builds it)" >&2
+    usage >&2
+    exit 2
+  fi
+done
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No desktop display: playing the demo on a virtual X server (xvfb-run)." >&2
+  exec xvfb-run -a bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec bash "$0" "$@"' "$0" "$@"
+fi
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 "$mox" -n -A 0 -p "$port" -q &

@@ -11,6 +11,13 @@
 # so that the screen's available area is smaller than the screen.
 set -uo pipefail
 
+case ${1:-} in
+-h | --help)
+  echo "usage: $0 PROGRAM [ARGUMENTS...]"
+  echo "Runs PROGRAM on a virtual X server of its own with openbox, and ends both with it."
+  exit 0
+  ;;
+esac
 if [ $# -lt 1 ]; then
   echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2
   exit 2

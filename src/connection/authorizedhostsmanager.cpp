@@ -212,7 +212,8 @@ QString AuthorizedHostsManager::socketToName(const SocketPeer &peer)
     return name;
 }
 
-bool AuthorizedHostsManager::askAuthorization(const SocketPeer &peer, bool keyMismatch)
+bool AuthorizedHostsManager::askAuthorization(const SocketPeer &peer, bool keyMismatch,
+                                              bool unattendedAnswer)
 {
     trace(QStringLiteral("start of AuthorizedHostsManager::askAuthorization"));
     const QString name = socketToName(peer);
@@ -233,9 +234,10 @@ bool AuthorizedHostsManager::askAuthorization(const SocketPeer &peer, bool keyMi
     else
         text += QLatin1Char('.');
     text += tr("\nDo you want to authorize the connection ?");
-    // Unattended runs without boxes keep admitting their runtimes.
-    const QMessageBox::StandardButton answer =
-        authorizationBox(tr("New connection"), text, nullptr, QMessageBox::Yes);
+    // Unattended runs without boxes keep admitting their runtimes, unless
+    // the caller knows better.
+    const QMessageBox::StandardButton answer = authorizationBox(
+        tr("New connection"), text, nullptr, unattendedAnswer ? QMessageBox::Yes : QMessageBox::No);
     bool allowed = false;
     if (answer == QMessageBox::Yes) {
         allowed = true;

@@ -70,8 +70,9 @@ public:
     bool ensureWritable() const;
 
     // May the runtime at the peer connect? Asks unless the host is known;
-    // Yes to All remembers it.
-    bool askAuthorization(const SocketPeer &peer, bool keyMismatch);
+    // Yes to All remembers it. Where no box can be shown (error boxes off)
+    // the answer is unattendedAnswer.
+    bool askAuthorization(const SocketPeer &peer, bool keyMismatch, bool unattendedAnswer = true);
     // May the TLS connection go on? The message is rich text made by the
     // caller; Yes to All remembers every address of the name.
     bool acceptCertificate(const QString &message, const QString &ip, const QString &name,

@@ -141,6 +141,34 @@ void CBESocket::stop()
     emit closeSocket();
 }
 
+bool CBESocket::isLoopbackAddress(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).isLoopback() : address.isLoopback();
+}
+
+// Mode 0 is meant for the runtimes of this machine: a runtime admitted may
+// run programs, so one from another host without the key is asked about as
+// at mode 1, and refused where no box can be shown.
+bool CBESocket::askForRemotePeer(const Addresses &a)
+{
+    ConnectionHost *host = ConnectionHost::instance();
+    const QString peer = a.peerAddress.toString();
+    connection()->writeLogBE(true, true,
+                             QStringLiteral("Runtime at %1: authentication mode 0 admits runtimes "
+                                            "of this machine only; asking as at mode 1")
+                                 .arg(peer));
+    const bool allowed =
+        host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, false);
+    QString outcome = allowed ? QStringLiteral("admitted by the user") : QStringLiteral("refused");
+    if (!allowed && host->errorBoxesOff())
+        outcome += QStringLiteral(" (error boxes are off: nobody can be asked)");
+    connection()->writeLogBE(
+        true, true, QStringLiteral("Runtime at %1: authentication mode 0, %2").arg(peer, outcome));
+    return allowed;
+}
+
 bool CBESocket::isConnectionAllowed(const QString &key)
 {
     ConnectionHost *host = ConnectionHost::instance();
@@ -150,15 +178,18 @@ bool CBESocket::isConnectionAllowed(const QString &key)
     const Addresses a = addresses();
     switch (level) {
     case 0:
-        return true;
+        // The key: a runtime this mox started, as a terminal's remote one.
+        if (isLoopbackAddress(a.peerAddress) || key == frontEndId())
+            return true;
+        return askForRemotePeer(a);
     case 1:
-        return host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false);
+        return host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, true);
     case 2: {
         if (key == frontEndId())
             return true;
         connection()->writeDebugRecord(QStringLiteral("Before askAuthorization"));
         const bool allowed =
-            host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, true);
+            host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, true, true);
         connection()->writeDebugRecord(QStringLiteral("After askAuthorization"));
         return allowed;
     }

@@ -51,6 +51,8 @@ public:
     QString clientAddress() override;
     QUrl url() override;
     bool isConnectionAllowed(const QString &key) override;
+    // 127.0.0.0/8 and ::1, also written as IPv4-mapped IPv6.
+    static bool isLoopbackAddress(const QHostAddress &address);
     bool endsWithRuntimeStop() override;
     void stop() override;
 
@@ -62,6 +64,8 @@ signals:
 private:
     // Closes the oldest peer still without a hello; GUI thread.
     static void evictOldestSilent();
+    // The key check of authentication mode 0 for a peer from another host.
+    bool askForRemotePeer(const Addresses &addresses);
 
     qintptr m_socketDescriptor;
     mutable QMutex m_infoMutex;

@@ -105,7 +105,7 @@ int ConnectionHost::securityLevel() const
 }
 
 bool ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
-                                      bool)
+                                      bool, bool)
 {
     return false;
 }

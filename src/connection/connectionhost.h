@@ -64,9 +64,10 @@ public:
                                                        QMessageBox::StandardButton defaultButton);
     // The option "securityLevel".
     virtual int securityLevel() const;
-    // Asks the user whether the runtime at the peer may connect.
+    // Asks the user whether the runtime at the peer may connect;
+    // unattendedAnswer is the answer where no box can be shown.
     virtual bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
-                                  const QString &peerName, bool keyWarning);
+                                  const QString &peerName, bool keyWarning, bool unattendedAnswer);
     // The program was started with its option that prevents error boxes.
     virtual bool errorBoxesOff() const;
     // The program runs in debug mode (older runtimes get the "client" line).

@@ -658,6 +658,13 @@ void Monitor::createTrayIcon()
         m_SystemTrayIcon->show();
 }
 
+bool Monitor::hasShownTrayIcon() const
+{
+    // The icon object exists whether or not a tray does.
+    return m_SystemTrayIcon && m_SystemTrayIcon->isVisible() &&
+           QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void Monitor::setDebug(bool on)
 {
     if (bool(m_StateFlags & debug) == on)

@@ -209,16 +209,18 @@ public:
     const QTranslator &translator() const { return m_Translator; }
 
     QSystemTrayIcon *trayIcon() const { return m_SystemTrayIcon; }
+    // The tray icon is shown on a tray the system has now, so the user can
+    // bring a closed window back and end the program from there.
+    bool hasShownTrayIcon() const;
     QMenu *trayMenu() const { return m_SystemTrayMenu; }
     QMenu *directSubMenu() const { return m_DirectSubMenu; }
     QMenu *httpSubMenu() const { return m_HttpSubMenu; }
     QMenu *localSubMenu() const { return m_LocalSubMenu; }
     Shortcut *trayShortcut(QAction *action) const { return m_TrayActions.value(action); }
-    // Makes the tray menu; the tray icon exists only when the system has a
-    // tray.
+    // Makes the tray menu.
     void buildTrayMenu();
-    // The tray icon with its tool tip and menu, shown when the system has a
-    // tray.
+    // The tray icon with its tool tip and menu, made in any case and shown
+    // when the system has a tray.
     void createTrayIcon();
     bool isQuitting() const { return m_OptionFlags & quitting; }
     bool isTerminating() const { return m_Terminating; }

@@ -201,10 +201,11 @@ bool MonitorConnectionHost::errorBoxesOff() const
 
 bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
                                              const QHostAddress &peerAddress,
-                                             const QString &peerName, bool keyWarning)
+                                             const QString &peerName, bool keyWarning,
+                                             bool unattendedAnswer)
 {
     return AuthorizedHostsManager::instance()->askAuthorization(
-        {peerAddress, localAddress, peerName}, keyWarning);
+        {peerAddress, localAddress, peerName}, keyWarning, unattendedAnswer);
 }
 
 QWidget *MonitorConnectionHost::dialogParent()

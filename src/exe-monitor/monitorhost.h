@@ -30,7 +30,7 @@ public:
     bool isDebugMode() const override;
     bool errorBoxesOff() const override;
     bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
-                          const QString &peerName, bool keyWarning) override;
+                          const QString &peerName, bool keyWarning, bool unattendedAnswer) override;
     int listeningPort() const override;
     QWidget *dialogParent() override;
     QMessageBox *openMessageBox(QWidget *parent) const override;

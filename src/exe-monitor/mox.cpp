@@ -880,7 +880,7 @@ bool MOX::eventFilter(QObject *watched, QEvent *event)
 void MOX::closeEvent(QCloseEvent *event)
 {
     saveWindowState();
-    if (Monitor::instance().trayIcon()) {
+    if (Monitor::instance().hasShownTrayIcon()) {
         QMainWindow::closeEvent(event);
         return;
     }

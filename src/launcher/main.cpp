@@ -35,14 +35,55 @@ std::string baseFolder()
 #endif
 }
 
-[[noreturn]] void fatal(const char *format, const std::string &text)
+// Where tovik.ini is looked for and what its lines say, for the help and
+// for a start that finds no file. path: the file looked for.
+void describeMappingFile(std::FILE *out, const std::string &path)
+{
+    std::fprintf(out,
+                 "tovik reads %s: $TOVIK_DIR/tovik.ini when TOVIK_DIR is set, else "
+#ifdef _WIN32
+                 "C:\\tovik\\tovik.ini"
+#else
+                 "$XDG_CONFIG_HOME/tovik/tovik.ini (~/.config/tovik/tovik.ini without "
+                 "XDG_CONFIG_HOME)"
+#endif
+                 ". One line each, read in order until one matches:\n"
+                 "  set:VALUE    VALUE replaces the key of a later line that matches\n"
+                 "  KEY:FOLDER   an argument that begins with KEY starts the mox of FOLDER\n"
+                 "               with the argument, KEY replaced by the last VALUE\n",
+                 path.c_str());
+}
+
+// The file as looked for: in the working folder, which is the base folder
+// unless that could not be entered.
+std::string mappingFilePath()
+{
+    const std::string here = wplat::realPath(".");
+    return here.empty() ? kMappingFile : wplat::joinPath(here, kMappingFile);
+}
+
+void printHelp()
+{
+    std::printf("usage: tovik URL\n"
+                "Maps URL through tovik.ini and starts mox with -aDA 0 -u and the mapped URL,\n"
+                "waits for it to end and exits ten seconds later.\n");
+    describeMappingFile(stdout, mappingFilePath());
+    std::fflush(stdout);
+}
+
+void writeTime(std::FILE *out)
 {
     char when[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &local);
-    std::fprintf(stderr, "%s ", when);
+    std::fprintf(out, "%s ", when);
+}
+
+[[noreturn]] void fatal(const char *format, const std::string &text)
+{
+    writeTime(stderr);
     std::fprintf(stderr, format, text.c_str());
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -56,10 +97,28 @@ int main(int argc, char **argv)
         fatal("%s", "Missing URL argument (usage: tovik URL)");
     const std::string argument = argv[1];
 
-    wplat::changeDirectory(baseFolder());
+    const std::string base = baseFolder();
+    const bool inBase = wplat::changeDirectory(base);
+    if (argument == "--help" || argument == "-h") {
+        printHelp();
+        return 0;
+    }
     std::ifstream file(kMappingFile, std::ios::binary);
-    if (!file)
-        fatal("Error when opening file: %s", std::strerror(errno));
+    if (!file) {
+        const std::string reason = std::strerror(errno);
+        const std::string path = mappingFilePath();
+        writeTime(stderr);
+        if (inBase)
+            std::fprintf(stderr, "Error when opening file: %s (%s)\n", reason.c_str(),
+                         path.c_str());
+        else
+            std::fprintf(stderr,
+                         "Error when opening file: %s (%s; the folder %s could not be entered)\n",
+                         reason.c_str(), path.c_str(), base.c_str());
+        describeMappingFile(stderr, path);
+        std::fflush(stderr);
+        return 1;
+    }
     const UrlMapping mapping = mapUrl(file, argument);
     if (mapping.status == UrlMapping::ReadError)
         fatal("Error while reading file: %s", mapping.error);

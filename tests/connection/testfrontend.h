@@ -110,9 +110,10 @@ public:
     // Off unless a test sets a scheme: no test waits out the real one.
     QList<int> httpRetryDelays() const override { return retryDelays; }
     bool askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
-                          bool keyWarning) override
+                          bool keyWarning, bool unattendedAnswer) override
     {
         asked.append(keyWarning);
+        unattendedAnswers.append(unattendedAnswer);
         return answer;
     }
 
@@ -129,6 +130,7 @@ public:
     QStringList warnings;
     QStringList qaNotes;
     QList<bool> asked;
+    QList<bool> unattendedAnswers;
     bool qaMode = false;
     bool qaActive = false;
     int level = 2;

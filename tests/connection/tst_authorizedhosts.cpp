@@ -379,13 +379,21 @@ void TestAuthorizedHosts::withoutErrorBoxes()
     AuthorizedHostsManager manager(m_Dir.filePath("unattended.xml"));
     m_Host->noBoxes = true;
     QVERIFY(manager.askAuthorization(remotePeer("10.0.0.12"), true));
+    // A caller that must not admit unseen answers No instead.
+    QVERIFY(!manager.askAuthorization(remotePeer("10.0.0.12"), false, false));
     QVERIFY(!manager.acceptCertificate("<p>question</p>", "10.0.0.12", "web", "", "DDDD", nullptr));
     QVERIFY(m_Host->boxes.isEmpty());
     QVERIFY(manager.hosts().isEmpty());
-    bool logged = false;
-    for (const LogMessage &record : std::as_const(m_Host->logs))
-        logged |= record.text.contains("Certificate mismatch") && record.text.contains("No");
-    QVERIFY(logged);
+    QStringList unattended;
+    for (const LogMessage &record : std::as_const(m_Host->logs)) {
+        if (record.text.contains("without asking"))
+            unattended.append(record.text);
+    }
+    QCOMPARE(
+        unattended,
+        QStringList({"New connection: answered Yes without asking (error boxes are off)",
+                     "New connection: answered No without asking (error boxes are off)",
+                     "Certificate mismatch: answered No without asking (error boxes are off)"}));
 }
 
 void TestAuthorizedHosts::certificateYesToAllStoresEveryAddress()

@@ -110,37 +110,74 @@ void tst_Connection::processIds()
 void tst_Connection::keyCheck_data()
 {
     QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("peer");
     QTest::addColumn<bool>("rightKey");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QList<bool>>("asked"); // key warnings of the questions asked
+    // What each question answers where no box can be shown.
+    QTest::addColumn<QList<bool>>("unattended");
 
-    QTest::newRow("0 allows anything") << 0 << false << false << true << QList<bool>{};
-    QTest::newRow("1 asks, yes") << 1 << true << true << true << QList<bool>{false};
-    QTest::newRow("1 asks, no") << 1 << true << false << false << QList<bool>{false};
-    QTest::newRow("2 right key") << 2 << true << false << true << QList<bool>{};
-    QTest::newRow("2 wrong key asks") << 2 << false << true << true << QList<bool>{true};
-    QTest::newRow("3 right key") << 3 << true << true << true << QList<bool>{};
-    QTest::newRow("3 wrong key") << 3 << false << true << false << QList<bool>{};
-    QTest::newRow("unknown level") << 7 << true << true << false << QList<bool>{};
+    const QString local = QStringLiteral("127.0.0.1");
+    const QString other = QStringLiteral("192.0.2.7");
+    QTest::newRow("0 allows a local peer")
+        << 0 << local << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows the loopback network")
+        << 0 << "127.4.5.6" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows IPv6 loopback")
+        << 0 << "::1" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows IPv4-mapped loopback")
+        << 0 << "::ffff:127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 asks about another host, yes")
+        << 0 << other << false << true << true << QList<bool>{false} << QList<bool>{false};
+    QTest::newRow("0 asks about another host, no")
+        << 0 << other << false << false << false << QList<bool>{false} << QList<bool>{false};
+    QTest::newRow("0 asks about IPv4-mapped other host")
+        << 0 << "::ffff:192.0.2.7" << false << false << false << QList<bool>{false}
+        << QList<bool>{false};
+    // A runtime this client started, as a terminal's remote one.
+    QTest::newRow("0 allows another host holding the key")
+        << 0 << other << true << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("1 asks, yes") << 1 << local << true << true << true << QList<bool>{false}
+                                 << QList<bool>{true};
+    QTest::newRow("1 asks, no") << 1 << other << true << false << false << QList<bool>{false}
+                                << QList<bool>{true};
+    QTest::newRow("2 right key") << 2 << other << true << false << true << QList<bool>{}
+                                 << QList<bool>{};
+    QTest::newRow("2 wrong key asks")
+        << 2 << local << false << true << true << QList<bool>{true} << QList<bool>{true};
+    QTest::newRow("3 right key") << 3 << other << true << true << true << QList<bool>{}
+                                 << QList<bool>{};
+    QTest::newRow("3 wrong key") << 3 << local << false << true << false << QList<bool>{}
+                                 << QList<bool>{};
+    QTest::newRow("unknown level")
+        << 7 << local << true << true << false << QList<bool>{} << QList<bool>{};
 }
 
 void tst_Connection::keyCheck()
 {
     QFETCH(int, level);
+    QFETCH(QString, peer);
     QFETCH(bool, rightKey);
     QFETCH(bool, answer);
     QFETCH(bool, allowed);
     QFETCH(QList<bool>, asked);
+    QFETCH(QList<bool>, unattended);
     TestHost host;
     host.level = level;
     host.answer = answer;
     Connection connection;
     auto *backEnd = new CBESocket(&connection, -1);
     connection.setBackEnd(backEnd);
+    backEnd->setSocketInfo(QStringLiteral("127.0.0.1"), QUrl(),
+                           {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(peer), {}});
     QCOMPARE(backEnd->isConnectionAllowed(rightKey ? frontEndId() : QStringLiteral("{other}")),
              allowed);
     QCOMPARE(host.asked, asked);
+    QCOMPARE(host.unattendedAnswers, unattended);
+    // A question about another host at mode 0 is logged with its outcome.
+    QCOMPARE(host.logged(8, QStringLiteral("authentication mode 0")),
+             level == 0 && !asked.isEmpty());
 }
 
 void tst_Connection::logsAndBoxes()

@@ -41,6 +41,8 @@ private slots:
     void startsClient();
     void fatalErrors_data();
     void fatalErrors();
+    void help_data();
+    void help();
 
 private:
     std::unique_ptr<QProcess> start(const QString &base, const QString &record,
@@ -123,17 +125,21 @@ void TestTovik::fatalErrors_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // %BASE%: the base folder
+    QTest::addColumn<bool>("explained");  // the file and its lines follow
     QTest::newRow("no file") << QByteArray() << QStringList{"mine"}
-                             << "Error when opening file: No such file or directory";
+                             << "Error when opening file: No such file or directory "
+                                "(%BASE%/tovik.ini)"
+                             << true;
     QTest::newRow("no argument") << QByteArray("mine:/x\n") << QStringList{}
-                                 << "Missing URL argument (usage: tovik URL)";
+                                 << "Missing URL argument (usage: tovik URL)" << false;
     QTest::newRow("line without colon")
         << QByteArray("set:S\nbroken\nmine:/x\n") << QStringList{"mine"}
-        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)";
+        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)" << false;
     QTest::newRow("over-long line")
         << "set:" + QByteArray(70000, 's') + "\n"
-        << QStringList{"mine"} << "Error while reading file: line 1 is longer than 65536 bytes";
+        << QStringList{"mine"} << "Error while reading file: line 1 is longer than 65536 bytes"
+        << false;
 }
 
 void TestTovik::fatalErrors()
@@ -141,20 +147,58 @@ void TestTovik::fatalErrors()
     QFETCH(QByteArray, ini);
     QFETCH(QStringList, args);
     QFETCH(QString, message);
+    QFETCH(bool, explained);
     const QString base = m_root->filePath("base");
     QVERIFY(QDir().mkpath(base));
     if (!ini.isEmpty())
         QVERIFY(writeFile(base + "/tovik.ini", ini));
     QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
+    message.replace("%BASE%", QDir(base).canonicalPath());
     auto p = start(base, base + "/record.txt", args);
     QVERIFY(p->waitForFinished(5000));
     QCOMPARE(p->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(p->readAllStandardError());
-    QVERIFY2(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d " +
-                                QRegularExpression::escape(message) + "\n$")
+    const QString firstLine =
+        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(message) + "\n";
+    QVERIFY2(QRegularExpression(firstLine + (explained ? QString() : QStringLiteral("$")))
                  .match(err)
                  .hasMatch(),
              qPrintable(err));
+    if (explained) {
+        for (const char *text :
+             {"$TOVIK_DIR", "$XDG_CONFIG_HOME/tovik/tovik.ini", "set:VALUE", "KEY:FOLDER"})
+            QVERIFY2(err.contains(QLatin1String(text)), qPrintable(err));
+    }
+    QVERIFY(!QFileInfo::exists(base + "/record.txt"));
+}
+
+// Help answers without starting mox, also where a line would map the word:
+// it names the file read, where it is looked for and what its lines say.
+void TestTovik::help_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("-h") << "-h";
+}
+
+void TestTovik::help()
+{
+    QFETCH(QString, word);
+    const QString base = m_root->filePath("base");
+    QVERIFY(writeFile(base + "/tovik.ini", ":" + base.toUtf8() + "\n"));
+    QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
+    auto p = start(base, base + "/record.txt", {word});
+    QVERIFY(p->waitForFinished(5000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    QCOMPARE(p->readAllStandardError(), QByteArray());
+    const QString out = QString::fromLocal8Bit(p->readAllStandardOutput());
+    QVERIFY2(out.startsWith("usage: tovik URL\n"), qPrintable(out));
+    for (const QString &text :
+         {QDir(base).canonicalPath() + "/tovik.ini", QStringLiteral("$TOVIK_DIR"),
+          QStringLiteral("$XDG_CONFIG_HOME/tovik/tovik.ini"), QStringLiteral("set:VALUE"),
+          QStringLiteral("KEY:FOLDER"), QStringLiteral("-aDA 0 -u")})
+        QVERIFY2(out.contains(text), qPrintable(out));
     QVERIFY(!QFileInfo::exists(base + "/record.txt"));
 }
 

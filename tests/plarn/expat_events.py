@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the events expat reports for an XML file as one JSON array.
 
+usage: expat_events.py FILE
+
 Events: ["D", name], ["P", target, data, pos], ["S", name, pos, [[attr, value], ...]],
 ["E", name], ["T", text], ["C", text, pos]. Adjacent text is joined.
 """
@@ -38,4 +40,10 @@ def main(path):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] in (["-h"], ["--help"]):
+        sys.stdout.write(__doc__)
+        sys.exit(0)
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        sys.stderr.write(__doc__)
+        sys.exit(2)
     main(sys.argv[1])

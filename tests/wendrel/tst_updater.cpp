@@ -174,6 +174,10 @@ void TestUpdater::commandLine_data()
                                   << QByteArray();
     QTest::newRow("help") << QStringList{"-qh"} << 0 << QByteArray("  -l, --log-level=VALUE\n")
                           << QByteArray();
+    // Nothing of another platform's console.
+    QTest::newRow("help on quiet")
+        << QStringList{"--help"} << 0 << QByteArray("  -q, --quiet\n\t Accepted and ignored.\n")
+        << QByteArray();
     QTest::newRow("version") << QStringList{"--vers"} << 0
                              << QByteArray("wendrel 5.01.01 build-202504081202\n") << QByteArray();
     QTest::newRow("ambiguous") << QStringList{"--p=5"} << 1 << QByteArray("Usage:")

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws quillet's icons (13 images in five sets, double size for sets 1 to 3)
 and its about image as PNG files under images/. Plain Python: simple shapes,
-4x4 supersampling, no outside images."""
+4x4 supersampling, no outside images. The images are kept in the repository;
+run this again only to change them:  python3 src/quillet/resources/make-images.py"""
+import argparse
 import math
 import pathlib
 import struct
@@ -172,4 +174,7 @@ def main():
 
 
 if __name__ == "__main__":
+    # Takes no arguments: anything given is answered before an image is written.
+    argparse.ArgumentParser(description=__doc__,
+                            formatter_class=argparse.RawDescriptionHelpFormatter).parse_args()
     main()

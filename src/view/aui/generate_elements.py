@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generate the Aui<Tag> element classes from elements.def.
 
-    generate_elements.py <elements.def> <output folder> [--list]
+usage: generate_elements.py <elements.def> <output folder> [--list]
 
 Writes aui<tag>.h and aui<tag>.cpp per element and auielements.h (all of
 them) into <output folder>; a file whose text did not change is left alone so
@@ -370,7 +370,10 @@ def write_if_changed(path, text):
 
 
 def main(argv):
-    if len(argv) < 3:
+    if argv[1:2] in (["-h"], ["--help"]):
+        sys.stdout.write(__doc__)
+        return 0
+    if len(argv) < 3 or argv[1].startswith("-") or any(a != "--list" for a in argv[3:]):
         sys.stderr.write(__doc__)
         return 2
     try:

@@ -13,8 +13,12 @@
 #include "view/core/widgetfocus.h"
 #include "view/nodes/nwindow.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -30,12 +34,73 @@ bool isRightPress(const QMouseEvent *event)
     return event && event->type() == QEvent::MouseButtonPress && event->button() == Qt::RightButton;
 }
 
+// Qt follows a right press (or its release, where menus open on release)
+// with a context-menu event, whether or not the press was taken: a debug
+// gesture takes that menu too, or the field's own menu would open beside
+// the debugging window.
+class GestureMenuFilter : public QObject
+{
+public:
+    // Installed while the press is delivered, so it sees only what follows.
+    static void takeNextMenu()
+    {
+        if (!s_active) {
+            s_active = new GestureMenuFilter;
+            QCoreApplication::instance()->installEventFilter(s_active);
+        }
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+            if (static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Mouse)
+                break;
+            event->accept();
+            finish();
+            return true;
+        case QEvent::MouseButtonRelease:
+            // A menu that comes with the release is sent before this runs.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+                QTimer::singleShot(0, this, &GestureMenuFilter::finish);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The gesture ended unseen: the next one is the user's own.
+            finish();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    GestureMenuFilter()
+        : QObject(QCoreApplication::instance())
+    {}
+
+    void finish()
+    {
+        if (s_active != this)
+            return;
+        s_active = nullptr;
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    static GestureMenuFilter *s_active;
+};
+
+GestureMenuFilter *GestureMenuFilter::s_active = nullptr;
+
 // Without the debugging tools the press stays an ordinary right click.
 bool openWidgetTreeView(View *view, QWidget *widget, QMouseEvent *event)
 {
     if (!DebugTools::instance())
         return false;
     event->accept();
+    GestureMenuFilter::takeNextMenu();
     view->showWidgetTreeView(widget);
     return true;
 }
@@ -111,6 +176,7 @@ bool Node::handleDebugClick(QWidget *widget, QMouseEvent *event)
     if (nodeId == -1 || !DebugTools::instance())
         return false;
     event->accept();
+    GestureMenuFilter::takeNextMenu();
     m_view->showModelTreeViewer(nodeId);
     return true;
 }

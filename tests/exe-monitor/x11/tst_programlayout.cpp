@@ -5,6 +5,7 @@
 // ends with the box that says so.
 #include "../../common/isolatedhome.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -21,6 +22,8 @@ private slots:
     void installation();
     void relay_data();
     void relay();
+    void terminalProgram_data();
+    void terminalProgram();
     void viewerUnusable_data();
     void viewerUnusable();
 
@@ -74,15 +77,19 @@ QString windowProgram(const QString &window)
 class Mox
 {
 public:
-    explicit Mox(const QString &program)
+    explicit Mox(const QString &program, const QStringList &more = {},
+                 const QProcessEnvironment &added = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("KMV_PLV_PATH"));
+        env.insert(added);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         port = freePort();
-        process.start(program, {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
-                                QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
+        process.start(program, QStringList{QStringLiteral("-n"), QStringLiteral("-A"),
+                                           QStringLiteral("0"), QStringLiteral("-p"),
+                                           QString::number(port), QStringLiteral("-q")} +
+                                   more);
     }
     ~Mox()
     {
@@ -150,13 +157,13 @@ void TestProgramLayout::initTestCase()
 void TestProgramLayout::installation()
 {
     const QDir built = QFileInfo(QStringLiteral(MOX_PROGRAM)).dir();
-    for (const char *name : {"mox", "quillet", "crondle", "wendrel", "tovik", "libplarn.so",
-                             "libsorvex.so", "libdabrel.so"}) {
+    for (const char *name : {"mox", "quillet", "crondle", "wendrel", "tovik", "trltty",
+                             "libplarn.so", "libsorvex.so", "libdabrel.so"}) {
         const QString file = QString::fromLatin1(name);
         QVERIFY2(QFileInfo(installedBin() + QLatin1Char('/') + file).isFile(), name);
         QVERIFY2(QFileInfo(built.filePath(file)).isFile(), name);
     }
-    for (const char *name : {"mox", "quillet", "crondle", "wendrel", "tovik"})
+    for (const char *name : {"mox", "quillet", "crondle", "wendrel", "tovik", "trltty"})
         QVERIFY2(QFileInfo(installedBin() + QLatin1Char('/') + QLatin1String(name)).isExecutable(),
                  name);
     QDir etc(built.filePath(QStringLiteral("../etc")));
@@ -210,6 +217,50 @@ void TestProgramLayout::relay()
     program.process.terminate();
     QVERIFY(program.process.waitForFinished(30000));
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(title).isEmpty(), 30000);
+}
+
+void TestProgramLayout::terminalProgram_data()
+{
+    QTest::addColumn<QString>("mox");
+    QTest::newRow("build folder") << QStringLiteral(MOX_PROGRAM);
+    QTest::newRow("installation") << installedBin() + QStringLiteral("/mox");
+}
+
+// A terminal connection started from the command line runs the terminal
+// program beside mox (the host is there for it to reach).
+void TestProgramLayout::terminalProgram()
+{
+    QFETCH(QString, mox);
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir records;
+    QVERIFY(records.isValid());
+    QProcessEnvironment added;
+    added.insert(QStringLiteral("TRLTTY_STANDIN_RECORD"), records.filePath(QStringLiteral("%p")));
+    Mox program(mox,
+                {QStringLiteral("-C"), QStringLiteral("menu"), QStringLiteral("-H"),
+                 QStringLiteral("127.0.0.1"), QStringLiteral("--terminalPort"),
+                 QString::number(host.serverPort()), QStringLiteral("-T"), QStringLiteral("TELNET"),
+                 QStringLiteral("-U"), QStringLiteral("tester"), QStringLiteral("-P"),
+                 QStringLiteral("secret")},
+                added);
+    QVERIFY(program.process.waitForStarted(30000));
+
+    // The terminal program records itself under its process id.
+    QString pid;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            pid = QDir(records.path()).entryList(QDir::Files).value(0);
+            return !pid.isEmpty() || program.process.state() == QProcess::NotRunning;
+        },
+        60000));
+    QVERIFY2(!pid.isEmpty(), "no terminal program ran");
+    QCOMPARE(
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+        QFileInfo(QFileInfo(mox).dir().filePath(QStringLiteral("trltty"))).canonicalFilePath());
+    program.process.terminate();
+    QVERIFY(program.process.waitForFinished(30000));
+    host.close();
 }
 
 void TestProgramLayout::viewerUnusable_data()

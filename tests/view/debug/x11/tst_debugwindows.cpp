@@ -21,8 +21,10 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -42,10 +44,48 @@ const QByteArray windowsTree =
     "{HBox 15 {} {{Button 19 {{name \"ok\"}{text \"OK\"}} {}}}}"
     "}}}}}}}}}\n";
 
+// One field alone, where a real pointer finds it; not active, so that its
+// context menu opens at once.
+const QByteArray oneFieldTree =
+    "om 1 {{an 0 UserInterface 0 {{name \"ui\"}{runtimeStatus \"interactive\"}} {"
+    "{Window 10 {{name \"w\"}} {{Form 11 {{name \"f\"}} {{Grid 13 {} {"
+    "{FormField 20 {{colName \"a\"}{value \"x\"}{active \"0\"}{dialogType \"Input\"}} "
+    "{{Edit 21 {{width \"20\"}} {}}}}}}}}}}}}}\n";
+
 QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
 }
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// Every popup that opens, by object name; each is closed with Escape. A menu
+// runs its own event loop, in which the timer still polls.
+class PopupRecorder : public QObject
+{
+public:
+    PopupRecorder()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *popup = QApplication::activePopupWidget();
+            if (!popup || !popup->isVisible() || popup == m_last)
+                return;
+            m_last = popup;
+            seen.append(popup->objectName());
+            QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        m_timer.start(10);
+    }
+
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
 
 } // namespace
 
@@ -58,6 +98,8 @@ private slots:
     void init();
     void cleanup();
     void controlRightClickOpensTree();
+    void debugClicksAreConsumed_data();
+    void debugClicksAreConsumed();
     void treeKeys_data();
     void treeKeys();
     void treeMenu();
@@ -134,6 +176,50 @@ void TestDebugWindows::controlRightClickOpensTree()
     peer.send("om 2 {{an 13 FormField 30 {{colName \"n\"}} {{Edit 31 {} {}}}}}\n");
     QTRY_VERIFY(view->nodeById(31));
     QCOMPARE(viewer->selectedNode(), view->nodeById(20));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The debug gestures through the X server, as a user makes them: each opens
+// its window and nothing else. The same press without the keys opens the
+// field's own context menu, so the menu would have shown by then.
+void TestDebugWindows::debugClicksAreConsumed_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Control: the tree") << "ctrl";
+    QTest::newRow("Control and Shift: the inspector") << "ctrl+shift";
+}
+
+void TestDebugWindows::debugClicksAreConsumed()
+{
+    QFETCH(QString, keys);
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is missing (scripts/install-deps.sh installs it)");
+    RuntimePeer peer(m_session.options(QStringLiteral("dw-2")));
+    QPointer<View> view = StandInSession::start(peer, oneFieldTree, 21);
+    QVERIFY(view);
+    QTRY_VERIFY(view->nodeById(20)->widget() && view->nodeById(20)->widget()->isVisible());
+    QWidget *edit = view->nodeById(20)->widget();
+    QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
+    // Once the window manager has placed the window.
+    QPoint centre;
+    QTRY_VERIFY(QApplication::widgetAt(centre = edit->mapToGlobal(edit->rect().center())) == edit);
+    const QStringList pointer{QStringLiteral("mousemove"), QString::number(centre.x()),
+                              QString::number(centre.y())};
+    PopupRecorder popups;
+
+    QVERIFY(xdotool(pointer + QStringList{QStringLiteral("keydown"), keys, QStringLiteral("click"),
+                                          QStringLiteral("3"), QStringLiteral("keyup"), keys}));
+    QPointer<QWidget> opened;
+    QTRY_VERIFY((opened = keys == QLatin1String("ctrl")
+                              ? static_cast<QWidget *>(DebugWindows::viewerOf(view))
+                              : static_cast<QWidget *>(DebugWindows::inspectorOf(view))) &&
+                opened->isVisible());
+    opened->close();
+    QTRY_VERIFY(!opened || !opened->isVisible());
+
+    QVERIFY(xdotool(pointer + QStringList{QStringLiteral("click"), QStringLiteral("3")}));
+    QTRY_VERIFY(!popups.seen.isEmpty());
+    QCOMPARE(popups.seen, QStringList{QStringLiteral("ostrand_popup")});
     QVERIFY(StandInSession::stop(peer));
 }
 

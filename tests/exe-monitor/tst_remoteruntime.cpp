@@ -1,0 +1,197 @@
+// Authentication mode 0 over the Monitor's listener on every address: a
+// runtime of this machine's loopback is let in without a question; one that
+// connects from another address (this machine's own, as a remote host would
+// reach it) is asked about as at mode 1, or refused where no box can be
+// shown, and the log says which.
+#include "../common/isolatedhome.h"
+#include "common/logmessage.h"
+#include "connection/frontendid.h"
+#include "controller/cfeaui.h"
+#include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
+#include "runtimepeer.h"
+
+#include <QApplication>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+// The host of the running client, with the error boxes switched as a test
+// needs and the connections' records kept.
+class RecordingHost : public MonitorConnectionHost
+{
+public:
+    void writeLog(const LogMessage &record) override
+    {
+        records.append(record.text);
+        MonitorConnectionHost::writeLog(record);
+    }
+    bool errorBoxesOff() const override { return noBoxes; }
+
+    QStringList records;
+    bool noBoxes = false;
+};
+
+// An IPv4 address of this machine outside the loopback network, or empty.
+QString ownAddress()
+{
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+            (flags & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+                return address.toString();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRemoteRuntime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void modeZero_data();
+    void modeZero();
+
+private:
+    // Runs one stand-in from that address; true when the client answered
+    // its hello.
+    bool connectRuntime(const QString &host, bool withKey);
+
+    RecordingHost m_Host;
+    QString m_Address;
+    QList<MessageBoxManager::Request> m_Boxes;
+    QMessageBox::StandardButton m_Answer = QMessageBox::No;
+};
+
+void TestRemoteRuntime::initTestCase()
+{
+    m_Address = ownAddress();
+    if (m_Address.isEmpty())
+        QSKIP("this machine has no IPv4 address outside the loopback network");
+    CFEAui::install();
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    Monitor &monitor = Monitor::instance();
+    monitor.setListeningMode(QStringLiteral("any"));
+    QVERIFY(monitor.startListening(port, false, false));
+    QCOMPARE(monitor.server().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    monitor.setSecurityLevel(0);
+    MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
+        m_Boxes.append(r);
+        return m_Answer;
+    });
+}
+
+void TestRemoteRuntime::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+    m_Boxes.clear();
+    m_Host.records.clear();
+    m_Host.noBoxes = false;
+}
+
+void TestRemoteRuntime::cleanupTestCase()
+{
+    MessageBoxManager::instance()->setAnswerer({});
+}
+
+bool TestRemoteRuntime::connectRuntime(const QString &host, bool withKey)
+{
+    RuntimePeer::Options options;
+    options.host = host;
+    if (withKey)
+        options.frontEndId = frontEndId();
+    options.port = quint16(Monitor::instance().port());
+    RuntimePeer peer(options);
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.start();
+    // A refused runtime is closed without an answer.
+    QDeadlineTimer deadline(10000);
+    while (handshake.isEmpty() && finished.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    const bool answered = !handshake.isEmpty();
+    if (answered)
+        peer.send("meta Stop\n");
+    if (finished.isEmpty())
+        finished.wait(10000);
+    return answered && !peer.received().isEmpty();
+}
+
+void TestRemoteRuntime::modeZero_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<bool>("withKey"); // as a runtime this client started
+    QTest::addColumn<bool>("noBoxes");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("admitted");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("loopback: no question")
+        << false << false << false << int(QMessageBox::No) << true << 0 << QString();
+    QTest::newRow("loopback, no boxes: no question")
+        << false << false << true << int(QMessageBox::No) << true << 0 << QString();
+    QTest::newRow("other address: asked, Yes")
+        << true << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+    QTest::newRow("other address: asked, No")
+        << true << false << false << int(QMessageBox::No) << false << 1 << "refused";
+    QTest::newRow("other address, no boxes: refused")
+        << true << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+    QTest::newRow("other address with the key: no question")
+        << true << true << false << int(QMessageBox::No) << true << 0 << QString();
+}
+
+void TestRemoteRuntime::modeZero()
+{
+    QFETCH(bool, remote);
+    QFETCH(bool, withKey);
+    QFETCH(bool, noBoxes);
+    QFETCH(int, answer);
+    QFETCH(bool, admitted);
+    QFETCH(int, questions);
+    QFETCH(QString, logged);
+    m_Host.noBoxes = noBoxes;
+    m_Answer = QMessageBox::StandardButton(answer);
+
+    const QString from = remote ? m_Address : QStringLiteral("127.0.0.1");
+    QCOMPARE(connectRuntime(from, withKey), admitted);
+    QCOMPARE(m_Boxes.size(), questions);
+    if (questions) {
+        // The question of mode 1: no word of a key.
+        const MessageBoxManager::Request box = m_Boxes.first();
+        QCOMPARE(box.title, QStringLiteral("New connection"));
+        QVERIFY2(box.text.startsWith(QLatin1Char('"')), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QStringLiteral(" - (") + from +
+                                   QStringLiteral(")\" tries to establish a connection.\nDo you "
+                                                  "want to authorize the connection ?")),
+                 qPrintable(box.text));
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        QCOMPARE(box.defaultButton, QMessageBox::No);
+    }
+    const QStringList about = m_Host.records.filter(QStringLiteral("authentication mode 0"));
+    if (logged.isEmpty()) {
+        QVERIFY2(about.isEmpty(), qPrintable(about.join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(about.filter(from).size() >= 2, qPrintable(m_Host.records.join('\n')));
+        QVERIFY2(about.last().contains(logged), qPrintable(about.join(QLatin1Char('\n'))));
+    }
+}
+
+MOX_ISOLATED_TEST_MAIN(TestRemoteRuntime, QApplication)
+#include "tst_remoteruntime.moc"
