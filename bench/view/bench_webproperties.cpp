@@ -10,10 +10,15 @@
 #include "view/fields/nwebcomponent.h"
 #include "view/web/webchanneltransport.h"
 #include "view/widget/jscriptreceiver.h"
+#include "view/widget/wwebcontainer.h"
+#include "view/widget/wwebengineview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -64,7 +69,8 @@ QString changeMessage(int round)
 // and counts the frames it gets.
 struct PageSocket
 {
-    QWebSocket socket;
+    // The origin the pages of the client's file-transfer scheme name.
+    QWebSocket socket{QStringLiteral("null")};
     qint64 frames = 0;
     qint64 bytes = 0;
 
@@ -114,6 +120,18 @@ void BM_PropertyOrderToPage(benchmark::State &state)
     if (!controller || controller->socketPort() <= 0) {
         state.SkipWithError("no web component");
         return;
+    }
+    // The channel takes a socket of its page's origin only: the component
+    // has no page of its own here, so it gets a blank one, of an opaque
+    // origin as the file-transfer scheme's pages.
+    WWebContainer *container = controller->webContainer();
+    container->loadUrl(QUrl(QStringLiteral("data:text/html,<html></html>")));
+    QElapsedTimer waited;
+    waited.start();
+    while (container->view()->url().isEmpty() && waited.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     PageSocket page;
     const int signal =

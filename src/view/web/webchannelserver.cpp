@@ -81,6 +81,9 @@ void WebChannelServer::close()
 
 QString WebChannelServer::originOf(const QUrl &url)
 {
+    // No page yet: no origin is its.
+    if (url.isEmpty())
+        return QString();
     const QString scheme = url.scheme().toLower();
     if (url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

@@ -45,8 +45,9 @@ public:
 
     // The page allowed in: only its origin is let through.
     void setPageUrl(std::function<QUrl()> pageUrl) { m_pageUrl = std::move(pageUrl); }
-    // The origin a browser names for a page of that URL; "null" for pages
-    // of an opaque origin, such as those of the file-transfer scheme.
+    // The origin a browser names for a page of that URL: "null" for pages
+    // of an opaque origin, such as those of the file-transfer scheme; none
+    // without a page.
     static QString originOf(const QUrl &url);
 
     // The page's socket once it passed every check; null when none waits.

@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("IPv6") << "http://[::1]:81/x"
                               << "http://[::1]:81";
         QTest::newRow("no page") << ""
-                                 << "null";
+                                 << "";
     }
     void originOf()
     {
@@ -177,13 +177,16 @@ private slots:
             << http << QByteArray("Origin: null\r\n") << QByteArray("HTTP/1.1 403 Forbidden");
         QTest::newRow("no page yet")
             << QString() << QByteArray("Origin: null\r\n") << QByteArray("HTTP/1.1 403 Forbidden");
+        QTest::newRow("a page not loaded yet")
+            << QStringLiteral("-") << QByteArray("Origin: null\r\n")
+            << QByteArray("HTTP/1.1 403 Forbidden");
     }
     void handshakes()
     {
         QFETCH(QString, page);
         QFETCH(QByteArray, origins);
         QFETCH(QByteArray, status);
-        pageUrl = QUrl(page);
+        pageUrl = page == QLatin1String("-") ? QUrl() : QUrl(page);
         if (page.isEmpty())
             server->setPageUrl({});
         Client client;
