@@ -3,14 +3,12 @@
 // session, the web client's files and the waits the Omnivue tests share.
 #pragma once
 
-#include "../common/isolatedhome.h"
+#include "../common/webenginemain.h"
 #include "../view/pagescript.h"
 #include "../view/standinsession.h"
 #include "controller/cfeovaui.h"
-#include "exe-monitor/startup.h"
 #include "view/widget/ovwebengineview.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -136,18 +134,3 @@ protected:
         wpk.reset();
     }
 };
-
-// The entry of an Omnivue test program: an isolated home, the file-transfer
-// scheme before any engine object, and the application the tests run in.
-template<typename Tests>
-int runOmnivueTests(int argc, char *argv[])
-{
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    Tests tests;
-    return QTest::qExec(&tests, argc, argv);
-}

@@ -834,7 +834,7 @@ private slots:
 
 MOX_TEST_ENTRY_POINT
 {
-    return runOmnivueTests<TestOmnivue>(argc, argv);
+    return runWebEngineTests<TestOmnivue>(argc, argv);
 }
 
 #include "tst_omnivue.moc"

@@ -376,7 +376,7 @@ private slots:
 
 MOX_TEST_ENTRY_POINT
 {
-    return runOmnivueTests<TestOmnivueChannel>(argc, argv);
+    return runWebEngineTests<TestOmnivueChannel>(argc, argv);
 }
 
 #include "tst_omnivuechannel.moc"

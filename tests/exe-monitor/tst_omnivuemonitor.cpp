@@ -3,7 +3,7 @@
 // web client's version and theme), and the font options reaching the page.
 // The runtime stand-in connects to the Monitor's own listener; the stand-in
 // web client runs in the real browser engine.
-#include "../common/isolatedhome.h"
+#include "../common/webenginemain.h"
 #include "../view/pagescript.h"
 #include "config/settingsmanager.h"
 #include "connection/connection.h"
@@ -171,14 +171,7 @@ private:
 
 MOX_TEST_ENTRY_POINT
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    TestOmnivueMonitor test;
-    return QTest::qExec(&test, argc, argv);
+    return runWebEngineTests<TestOmnivueMonitor>(argc, argv);
 }
 
 #include "tst_omnivuemonitor.moc"

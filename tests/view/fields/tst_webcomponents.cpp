@@ -3,7 +3,7 @@
 // the page object's handshake and queue, properties, values, focus, state and
 // actions both ways, flushes before actions, URL components, and pages that
 // misbehave.
-#include "../../common/isolatedhome.h"
+#include "../../common/webenginemain.h"
 #include "../standinsession.h"
 #include "appserver.h"
 #include "common/datafolders.h"
@@ -1577,19 +1577,7 @@ void TestWebComponents::runtimeFileReference()
 
 MOX_TEST_ENTRY_POINT
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    int result;
-    {
-        TestWebComponents test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&test, argc, argv);
-    }
-    return result;
+    return runWebEngineTests<TestWebComponents>(argc, argv);
 }
 
 #include "tst_webcomponents.moc"

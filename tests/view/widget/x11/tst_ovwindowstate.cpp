@@ -1,7 +1,7 @@
 // The Omnivue window under a real window manager: shown transparent at two
 // thirds of the screen, revealed once in the state the web client asks,
 // with the stored geometry and zoom, which closing stores again.
-#include "../../../common/isolatedhome.h"
+#include "../../../common/webenginemain.h"
 #include "config/settingsmanager.h"
 #include "exe-monitor/startup.h"
 #include "view/widget/ovwebengineview.h"
@@ -102,14 +102,7 @@ private slots:
 
 MOX_TEST_ENTRY_POINT
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    TestOVWindowState test;
-    return QTest::qExec(&test, argc, argv);
+    return runWebEngineTests<TestOVWindowState>(argc, argv);
 }
 
 #include "tst_ovwindowstate.moc"
