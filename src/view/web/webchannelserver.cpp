@@ -45,7 +45,12 @@ WebChannelServer::WebChannelServer(const QString &serverName, QObject *parent)
             &WebChannelServer::takeWebSockets);
 }
 
-WebChannelServer::~WebChannelServer() = default;
+WebChannelServer::~WebChannelServer()
+{
+    // Sockets let through and never taken are the server's.
+    for (const QPointer<QWebSocket> &socket : std::as_const(m_pending))
+        delete socket.data();
+}
 
 bool WebChannelServer::listen()
 {

@@ -120,6 +120,9 @@ private slots:
     {
         refused.reset();
         server.reset();
+        // What the server lets through is its taker's.
+        for (const QPointer<QWebSocket> &socket : std::as_const(taken))
+            delete socket.data();
         taken.clear();
     }
 
