@@ -62,7 +62,8 @@ void TestScriptHelp::answersWithoutWriting_data()
     QTest::addColumn<int>("status");
 
     const QStringList python{QStringLiteral("fuzz/make-seeds.py"),
-                             QStringLiteral("src/quillet/resources/make-images.py")};
+                             QStringLiteral("src/quillet/resources/make-images.py"),
+                             QStringLiteral("src/common/resources/make-icons.py")};
     for (const QString &script : python) {
         QTest::addRow("%s --help", qPrintable(script)) << script << QStringList{"--help"} << 0;
         QTest::addRow("%s -h", qPrintable(script)) << script << QStringList{"-h"} << 0;

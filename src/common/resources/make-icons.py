@@ -11,12 +11,15 @@ One style for all: marks in mid-tone colours that read on light and dark
 window backgrounds alike (blue for moving and text, green for going on, red
 for ending and errors, a neutral grey for tools), pale objects (paper,
 frames) edged in slate, strokes about 4 units wide with round ends."""
+import argparse
 import math
 import pathlib
-import struct
-import zlib
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent / "MOX"
+# The shared writer, without leaving compiled files in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "scripts"))
 
 BLUE = "#2f78d0"
 BLUE_DARK = "#1f528f"
@@ -494,15 +497,8 @@ def render(shapes, size):
 
 
 def png(path, size, rgba):
-    raw = b"".join(b"\0" + bytes(rgba[y * size * 4:(y + 1) * size * 4]) for y in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    from pngfile import write_png
+    write_png(path, size, size, rgba)
 
 
 def main():
@@ -516,4 +512,6 @@ def main():
 
 
 if __name__ == "__main__":
+    argparse.ArgumentParser(description=__doc__,
+                            formatter_class=argparse.RawDescriptionHelpFormatter).parse_args()
     main()

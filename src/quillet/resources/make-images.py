@@ -6,23 +6,18 @@ run this again only to change them:  python3 src/quillet/resources/make-images.p
 import argparse
 import math
 import pathlib
-import struct
-import zlib
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
+# The shared writer, without leaving compiled files in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(HERE.parents[2] / "scripts"))
 SIZES = {1: 16, 2: 22, 3: 32, 4: 48, 5: 64}
 
 
 def png(path, width, height, rgba):
-    raw = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    from pngfile import write_png
+    write_png(path, width, height, rgba)
 
 
 # Shapes in a 0..1 square: each is (test(x, y) -> bool, colour, bounding box).
