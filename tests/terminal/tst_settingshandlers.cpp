@@ -207,6 +207,78 @@ private:
     QString m_Previous;
 };
 
+// The list editors of the connection pages, as their panels make them.
+environment_record *environmentEditor(Dialog &d)
+{
+    auto *env = static_cast<environment_record *>(
+        allocate_owned(d.box, sizeof(environment_record), release_owned));
+    env->varbox = add_edit_box(d.group, "Variable", 'v', 60, nullptr, environment_list_handler,
+                               P(env), P(nullptr));
+    env->valbox = add_edit_box(d.group, "Value", 'l', 60, nullptr, environment_list_handler, P(env),
+                               P(nullptr));
+    env->addbutton =
+        add_push_button(d.group, "Add", 'd', nullptr, environment_list_handler, P(env));
+    env->rembutton =
+        add_push_button(d.group, "Remove", 'r', nullptr, environment_list_handler, P(env));
+    env->listbox = add_list_box(d.group, "List", 't', nullptr, environment_list_handler, P(env));
+    return env;
+}
+
+hostkey_record *hostKeyEditor(Dialog &d)
+{
+    auto *keys =
+        static_cast<hostkey_record *>(allocate_owned(d.box, sizeof(hostkey_record), release_owned));
+    keys->listbox =
+        add_list_box(d.group, "Host keys", 'h', nullptr, host_key_list_handler, P(keys));
+    keys->keybox =
+        add_edit_box(d.group, "Key", 'k', 100, nullptr, host_key_list_handler, P(keys), P(nullptr));
+    keys->addbutton =
+        add_push_button(d.group, "Add key", 'y', nullptr, host_key_list_handler, P(keys));
+    keys->rembutton =
+        add_push_button(d.group, "Remove", 'm', nullptr, host_key_list_handler, P(keys));
+    return keys;
+}
+
+ttymodes_record *terminalModesEditor(Dialog &d)
+{
+    auto *modes = static_cast<ttymodes_record *>(
+        allocate_owned(d.box, sizeof(ttymodes_record), release_owned));
+    modes->listbox =
+        add_list_box(d.group, "Terminal modes", 'm', nullptr, terminal_modes_handler, P(modes));
+    modes->valradio =
+        add_radio_buttons(d.group, "Value:", 0, 3, nullptr, terminal_modes_handler, P(modes),
+                          {"Auto", 'a', I(0), "Nothing", 'n', I(0), "This:", 't', I(0), nullptr});
+    modes->valbox = add_edit_box(d.group, nullptr, 0, 100, nullptr, terminal_modes_handler,
+                                 P(modes), P(nullptr));
+    modes->setbutton =
+        add_push_button(d.group, "Set", 's', nullptr, terminal_modes_handler, P(modes));
+    return modes;
+}
+
+portfwd_record *forwardingEditor(Dialog &d)
+{
+    auto *record =
+        static_cast<portfwd_record *>(allocate_owned(d.box, sizeof(portfwd_record), release_owned));
+    auto context = P(record);
+    record->listbox =
+        add_list_box(d.group, "Forwarded ports:", 't', nullptr, forwarding_list_handler, context);
+    record->rembutton =
+        add_push_button(d.group, "Remove", 'r', nullptr, forwarding_list_handler, context);
+    record->sourcebox = add_edit_box(d.group, "Source port", 's', 40, nullptr,
+                                     forwarding_list_handler, context, P(nullptr));
+    record->destbox = add_edit_box(d.group, "Destination", 'i', 67, nullptr,
+                                   forwarding_list_handler, context, P(nullptr));
+    record->direction =
+        add_radio_buttons(d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, context,
+                          {"Local", 'l', I(0), "Remote", 'm', I(0), "Dynamic", 'y', I(0), nullptr});
+    record->addressfamily =
+        add_radio_buttons(d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, context,
+                          {"Auto", 'u', I(0), "IPv4", '4', I(0), "IPv6", '6', I(0), nullptr});
+    record->addbutton =
+        add_push_button(d.group, "Add", 'd', nullptr, forwarding_list_handler, context);
+    return record;
+}
+
 } // namespace
 
 class TestSettingsHandlers : public QObject
@@ -776,25 +848,7 @@ private slots:
     void forwarding()
     {
         Dialog d;
-        auto *record = static_cast<portfwd_record *>(
-            allocate_owned(d.box, sizeof(portfwd_record), release_owned));
-        auto context = P(record);
-        record->listbox = add_list_box(d.group, "Forwarded ports:", 't', nullptr,
-                                       forwarding_list_handler, context);
-        record->rembutton =
-            add_push_button(d.group, "Remove", 'r', nullptr, forwarding_list_handler, context);
-        record->sourcebox = add_edit_box(d.group, "Source port", 's', 40, nullptr,
-                                         forwarding_list_handler, context, P(nullptr));
-        record->destbox = add_edit_box(d.group, "Destination", 'i', 67, nullptr,
-                                       forwarding_list_handler, context, P(nullptr));
-        record->direction = add_radio_buttons(
-            d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, context,
-            {"Local", 'l', I(0), "Remote", 'm', I(0), "Dynamic", 'y', I(0), nullptr});
-        record->addressfamily =
-            add_radio_buttons(d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, context,
-                              {"Auto", 'u', I(0), "IPv4", '4', I(0), "IPv6", '6', I(0), nullptr});
-        record->addbutton =
-            add_push_button(d.group, "Add", 'd', nullptr, forwarding_list_handler, context);
+        portfwd_record *record = forwardingEditor(d);
         d.render();
         QVERIFY(d.w<QRadioButton>(record->direction, 0)->isChecked());
         auto add = [&](const QString &source, const QString &destination, int direction,
@@ -852,28 +906,8 @@ private slots:
     void environmentAndHostKeys()
     {
         Dialog d;
-        auto *env = static_cast<environment_record *>(
-            allocate_owned(d.box, sizeof(environment_record), release_owned));
-        env->varbox = add_edit_box(d.group, "Variable", 'v', 60, nullptr, environment_list_handler,
-                                   P(env), P(nullptr));
-        env->valbox = add_edit_box(d.group, "Value", 'l', 60, nullptr, environment_list_handler,
-                                   P(env), P(nullptr));
-        env->addbutton =
-            add_push_button(d.group, "Add", 'd', nullptr, environment_list_handler, P(env));
-        env->rembutton =
-            add_push_button(d.group, "Remove", 'r', nullptr, environment_list_handler, P(env));
-        env->listbox =
-            add_list_box(d.group, "List", 't', nullptr, environment_list_handler, P(env));
-        auto *keys = static_cast<hostkey_record *>(
-            allocate_owned(d.box, sizeof(hostkey_record), release_owned));
-        keys->listbox =
-            add_list_box(d.group, "Host keys", 'h', nullptr, host_key_list_handler, P(keys));
-        keys->keybox = add_edit_box(d.group, "Key", 'k', 100, nullptr, host_key_list_handler,
-                                    P(keys), P(nullptr));
-        keys->addbutton =
-            add_push_button(d.group, "Add key", 'y', nullptr, host_key_list_handler, P(keys));
-        keys->rembutton =
-            add_push_button(d.group, "Remove", 'm', nullptr, host_key_list_handler, P(keys));
+        environment_record *env = environmentEditor(d);
+        hostkey_record *keys = hostKeyEditor(d);
         d.render();
 
         d.type(env->varbox, QStringLiteral("LANG"));
@@ -907,17 +941,7 @@ private slots:
     void terminalModes()
     {
         Dialog d;
-        auto *modes = static_cast<ttymodes_record *>(
-            allocate_owned(d.box, sizeof(ttymodes_record), release_owned));
-        modes->listbox =
-            add_list_box(d.group, "Terminal modes", 'm', nullptr, terminal_modes_handler, P(modes));
-        modes->valradio = add_radio_buttons(
-            d.group, "Value:", 0, 3, nullptr, terminal_modes_handler, P(modes),
-            {"Auto", 'a', I(0), "Nothing", 'n', I(0), "This:", 't', I(0), nullptr});
-        modes->valbox = add_edit_box(d.group, nullptr, 0, 100, nullptr, terminal_modes_handler,
-                                     P(modes), P(nullptr));
-        modes->setbutton =
-            add_push_button(d.group, "Set", 's', nullptr, terminal_modes_handler, P(modes));
+        ttymodes_record *modes = terminalModesEditor(d);
         d.render();
         const QStringList lines = d.items(modes->listbox);
         QVERIFY(lines.size() > 10);
@@ -1066,51 +1090,10 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, pasted);
         Dialog d;
-        auto *env = static_cast<environment_record *>(
-            allocate_owned(d.box, sizeof(environment_record), release_owned));
-        env->varbox = add_edit_box(d.group, "Variable", 'v', 60, nullptr, environment_list_handler,
-                                   P(env), P(nullptr));
-        env->valbox = add_edit_box(d.group, "Value", 'l', 60, nullptr, environment_list_handler,
-                                   P(env), P(nullptr));
-        env->addbutton =
-            add_push_button(d.group, "Add", 'd', nullptr, environment_list_handler, P(env));
-        env->listbox =
-            add_list_box(d.group, "List", 't', nullptr, environment_list_handler, P(env));
-        auto *fwd = static_cast<portfwd_record *>(
-            allocate_owned(d.box, sizeof(portfwd_record), release_owned));
-        fwd->listbox = add_list_box(d.group, "Forwarded ports:", 't', nullptr,
-                                    forwarding_list_handler, P(fwd));
-        fwd->sourcebox = add_edit_box(d.group, "Source port", 's', 40, nullptr,
-                                      forwarding_list_handler, P(fwd), P(nullptr));
-        fwd->destbox = add_edit_box(d.group, "Destination", 'i', 67, nullptr,
-                                    forwarding_list_handler, P(fwd), P(nullptr));
-        fwd->direction = add_radio_buttons(
-            d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, P(fwd),
-            {"Local", 'l', I(0), "Remote", 'm', I(0), "Dynamic", 'y', I(0), nullptr});
-        fwd->addressfamily =
-            add_radio_buttons(d.group, nullptr, 0, 3, nullptr, forwarding_list_handler, P(fwd),
-                              {"Auto", 'u', I(0), "IPv4", '4', I(0), "IPv6", '6', I(0), nullptr});
-        fwd->addbutton =
-            add_push_button(d.group, "Add", 'd', nullptr, forwarding_list_handler, P(fwd));
-        auto *modes = static_cast<ttymodes_record *>(
-            allocate_owned(d.box, sizeof(ttymodes_record), release_owned));
-        modes->listbox =
-            add_list_box(d.group, "Terminal modes", 'm', nullptr, terminal_modes_handler, P(modes));
-        modes->valradio = add_radio_buttons(
-            d.group, "Value:", 0, 3, nullptr, terminal_modes_handler, P(modes),
-            {"Auto", 'a', I(0), "Nothing", 'n', I(0), "This:", 't', I(0), nullptr});
-        modes->valbox = add_edit_box(d.group, nullptr, 0, 100, nullptr, terminal_modes_handler,
-                                     P(modes), P(nullptr));
-        modes->setbutton =
-            add_push_button(d.group, "Set", 's', nullptr, terminal_modes_handler, P(modes));
-        auto *keys = static_cast<hostkey_record *>(
-            allocate_owned(d.box, sizeof(hostkey_record), release_owned));
-        keys->listbox =
-            add_list_box(d.group, "Host keys", 'h', nullptr, host_key_list_handler, P(keys));
-        keys->keybox = add_edit_box(d.group, "Key", 'k', 100, nullptr, host_key_list_handler,
-                                    P(keys), P(nullptr));
-        keys->addbutton =
-            add_push_button(d.group, "Add key", 'y', nullptr, host_key_list_handler, P(keys));
+        environment_record *env = environmentEditor(d);
+        portfwd_record *fwd = forwardingEditor(d);
+        ttymodes_record *modes = terminalModesEditor(d);
+        hostkey_record *keys = hostKeyEditor(d);
         panel_control *title =
             add_edit_box(d.group, "Window title:", 't', 100, nullptr, conf_textfield_handler,
                          I(WinTitle), P(format(edit_format_text)));
