@@ -7,6 +7,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "runtimeanswer.h"
 #include "runtimepeer.h"
 
 #include <QApplication>
@@ -66,20 +67,7 @@ bool TestKnownHostsQuestion::connectRuntime()
     RuntimePeer::Options options;
     options.port = quint16(Monitor::instance().port());
     options.frontEndId = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
-    RuntimePeer peer(options);
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.start();
-    // A refused runtime is closed without an answer.
-    QDeadlineTimer deadline(10000);
-    while (handshake.isEmpty() && finished.isEmpty() && !deadline.hasExpired())
-        QTest::qWait(10);
-    const bool answered = !handshake.isEmpty();
-    if (answered)
-        peer.send("meta Stop\n");
-    if (finished.isEmpty())
-        finished.wait(10000);
-    return answered && !peer.received().isEmpty();
+    return runtimeAnswered(options);
 }
 
 void TestKnownHostsQuestion::refusedRuntimeIsNotAnswered()

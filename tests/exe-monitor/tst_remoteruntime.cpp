@@ -10,6 +10,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "runtimeanswer.h"
 #include "runtimepeer.h"
 
 #include <QApplication>
@@ -117,20 +118,7 @@ bool TestRemoteRuntime::connectRuntime(const QString &host, bool withKey)
     if (withKey)
         options.frontEndId = frontEndId();
     options.port = quint16(Monitor::instance().port());
-    RuntimePeer peer(options);
-    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
-    QSignalSpy finished(&peer, &RuntimePeer::finished);
-    peer.start();
-    // A refused runtime is closed without an answer.
-    QDeadlineTimer deadline(10000);
-    while (handshake.isEmpty() && finished.isEmpty() && !deadline.hasExpired())
-        QTest::qWait(10);
-    const bool answered = !handshake.isEmpty();
-    if (answered)
-        peer.send("meta Stop\n");
-    if (finished.isEmpty())
-        finished.wait(10000);
-    return answered && !peer.received().isEmpty();
+    return runtimeAnswered(options);
 }
 
 void TestRemoteRuntime::modeZero_data()
