@@ -3,6 +3,7 @@
 // the events the client sends.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "../view/eventtext.h"
 #include "fcremote.h"
 
@@ -67,7 +68,7 @@ public:
                 ++m_seen;
             return m_seen < peer->received().size();
         };
-        if (!QTest::qWaitFor(skipFrames, 10000))
+        if (!waitUntil(skipFrames, 10000))
             return QByteArray();
         const QByteArray answer = inner(peer->received().at(m_seen++).data);
         peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
@@ -87,7 +88,7 @@ public:
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
         QByteArray answer;
-        const bool answered = QTest::qWaitFor(
+        const bool answered = waitUntil(
             [&] {
                 while (m_seen < peer->received().size()) {
                     const QByteArray data = peer->received().at(m_seen++).data;

@@ -2,6 +2,7 @@
 // loopback connection: the runtime's puts and gets, the client's asks with
 // the file cache, shared and aborted transfers, downloads and bad payloads.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
@@ -224,7 +225,7 @@ QString TestFileTransfer::managerSnapshot()
         return QString();
     QSignalSpy snapshot(manager, &KRTFileTransferManager::returnFTSnapshot);
     if (!QMetaObject::invokeMethod(manager, "onGetFTSnapshot", Qt::QueuedConnection) ||
-        !QTest::qWaitFor([&snapshot] { return !snapshot.isEmpty(); }, 5000))
+        !waitUntil([&snapshot] { return !snapshot.isEmpty(); }, 5000))
         return QString();
     return snapshot.first().first().toString();
 }

@@ -3,6 +3,7 @@
 // routing and reply texts, the extension-library interface (driven by the
 // test library built beside this program) and the "standard" module.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "appfixture.h"
 #include "common/clientidentity.h"
 #include "common/dialogrunner.h"
@@ -767,7 +768,7 @@ void TestFrontCalls::viewGoneUnderDialog()
     QPointer<View> view = app->view();
     DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &) {
         app->peer->send("meta Stop\n");
-        (void)QTest::qWaitFor([&] { return view.isNull(); }, 10000);
+        (void)waitUntil([&] { return view.isNull(); }, 10000);
         return QStringList{QStringLiteral("/late")};
     });
     app->send({"standard", "openfile", {str(""), str("a"), str("*"), str("")}});

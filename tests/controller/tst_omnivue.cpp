@@ -2,6 +2,7 @@
 // runtime stand-in over loopback, the stand-in web client in the real browser
 // engine, the window, its page bridge and the native calls.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../view/pagescript.h"
 #include "../view/standinsession.h"
 #include "appserver.h"
@@ -88,7 +89,7 @@ private:
     }
     static bool waitReady(const QString &procId)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [procId] {
                 CFEOVAui *fe = frontEnd(procId);
                 return fe && fe->isReady();
@@ -105,7 +106,7 @@ private:
     }
     static bool waitFor(const RuntimePeer &peer, const QByteArray &start, qsizetype from = 0)
     {
-        return QTest::qWaitFor([&] { return indexOf(peer, start, from) >= 0; }, 30000);
+        return waitUntil([&] { return indexOf(peer, start, from) >= 0; }, 30000);
     }
 
     // Starts an application and waits until its web client is ready.
@@ -123,7 +124,7 @@ private:
         CFEOVAui *fe = frontEnd(procId);
         // The tree of the script is there before a test sends more.
         if (script == tree &&
-            !QTest::qWaitFor([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
+            !waitUntil([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
             return nullptr;
         return fe;
     }

@@ -3,6 +3,7 @@
 // screen arrays, pixels, menus and folders, on the real widgets of a tree the
 // stand-in sent. The fatal QA errors run in a child process.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qa.h"
 #include "controller/qaeventplayer.h"
@@ -91,7 +92,7 @@ QByteArray noValues()
 // answer lets the next call's reply come first.
 void settle(QAApp &app)
 {
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&app] {
             for (const auto &message : app.peer->received())
                 if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
@@ -272,7 +273,7 @@ QAApp *TestQAModule::startApp(const QString &procId)
         const NodePointer button = m_app->view() ? m_app->view()->nodeById(11) : NodePointer();
         return button && button->widget() && button->widget()->isVisible();
     };
-    if (!QTest::qWaitFor(shown, 5000))
+    if (!waitUntil(shown, 5000))
         return nullptr;
     settle(*m_app);
     return m_app.get();

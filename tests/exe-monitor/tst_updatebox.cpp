@@ -2,6 +2,7 @@
 // with the updater tests' stand-in as the client that is started again; the
 // report channel fed by hand for its bad cases; the result dialog.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../wendrel/treehelpers.h"
 #include "exe-monitor/updatebox.h"
 #include "platform/elevation.h"
@@ -138,7 +139,7 @@ std::unique_ptr<QTcpSocket> TestUpdateBox::startRelay(UpdateBox &box)
     std::unique_ptr<QTcpSocket> feed(m_control.nextPendingConnection());
     feed->setParent(nullptr);
     // The relay connected to the box before it came here.
-    if (!QTest::qWaitFor([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
+    if (!waitUntil([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
         return {};
     return feed;
 }

@@ -4,6 +4,7 @@
 // report's title with its "&"; without a usable viewer beside it the report
 // ends with the box that says so.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,7 +98,7 @@ public:
     // A report engine's connection: the hello, then the stream.
     bool sendReport(QTcpSocket &runtime, const QByteArray &stream)
     {
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [&] {
                     runtime.connectToHost(QHostAddress::LocalHost, quint16(port));
                     if (runtime.waitForConnected(200))
@@ -196,7 +197,7 @@ void TestProgramLayout::relay()
     // The viewer shows itself with the report's first page and names it.
     const QString title = QStringLiteral("Sales by region & quarter - Ostrand Report Viewer");
     QStringList windows;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             windows = windowsNamed(title);
             return !windows.isEmpty() || program.process.state() == QProcess::NotRunning;
@@ -237,7 +238,7 @@ void TestProgramLayout::viewerUnusable()
     QVERIFY(runtime.state() == QAbstractSocket::UnconnectedState ||
             runtime.waitForDisconnected(30000));
     QStringList boxes;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             boxes = windowsNamed(QStringLiteral("Report"));
             return !boxes.isEmpty() || program.process.state() == QProcess::NotRunning;

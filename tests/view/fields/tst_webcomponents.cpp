@@ -4,6 +4,7 @@
 // actions both ways, flushes before actions, URL components, and pages that
 // misbehave.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "appserver.h"
 #include "common/datafolders.h"
@@ -98,7 +99,7 @@ QVariant evaluate(WWebContainer *container, const QString &script)
         *result = value;
         *done = true;
     });
-    if (!QTest::qWaitFor([&] { return *done || !guard; }, 20000) || !*done)
+    if (!waitUntil([&] { return *done || !guard; }, 20000) || !*done)
         return QStringLiteral("no result");
     return *result;
 }
@@ -232,11 +233,11 @@ View *TestWebComponents::startLocal(RuntimePeer &peer, const QByteArray &orders)
     peer.setScript(parseRuntimeScript(orders));
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     peer.start();
-    if (!QTest::qWaitFor([&] { return !handshake.isEmpty(); }, 5000) ||
-        !QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
+    if (!waitUntil([&] { return !handshake.isEmpty(); }, 5000) ||
+        !waitUntil([] { return CFEAui::frontEnds().size() == 1; }, 5000))
         return nullptr;
     QPointer<View> view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor([&] { return !view || view->nodeById(5); }, 10000) || !view) {
+    if (!waitUntil([&] { return !view || view->nodeById(5); }, 10000) || !view) {
         for (const LogMessage &r : m_session.host()->records)
             qWarning() << r.type << r.text.left(300);
         return nullptr;
@@ -246,7 +247,7 @@ View *TestWebComponents::startLocal(RuntimePeer &peer, const QByteArray &orders)
 
 bool TestWebComponents::pageReady(View *view)
 {
-    return QTest::qWaitFor(
+    return waitUntil(
         [view] {
             FWebContainer *controller = controllerOf(view);
             return controller && controller->isPageReady();

@@ -5,6 +5,7 @@
 // and Right scroll a display array; and the summary line's place under the
 // rows and its "Copy Aggregate".
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -177,11 +178,11 @@ View *TestTableInput::start(RuntimePeer &peer, const Tree &tree)
 {
     View *view = StandInSession::start(peer, tableTree(tree), 10);
     const int current = tree.focus.toInt();
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [view, current] { return view && view->currentNode() == view->nodeById(current); },
             5000))
         return nullptr;
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [&peer] {
                 return !peer.received().isEmpty() &&
                        peer.received().last().data.contains("pageSize");
@@ -189,10 +190,10 @@ View *TestTableInput::start(RuntimePeer &peer, const Tree &tree)
             5000))
         return nullptr;
     peer.send("om 1 {}\n");
-    if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+    if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
         return nullptr;
     TablePrivateTableView *strategy = strategyOf(view);
-    if (!strategy || !QTest::qWaitFor(
+    if (!strategy || !waitUntil(
                          [strategy] {
                              return strategy->model()->item(0, 0) && strategy->tableView() &&
                                     strategy->tableView()->isVisible();
@@ -215,7 +216,7 @@ QStringList TestTableInput::sentAfter(RuntimePeer &peer, View *view, qsizetype b
             if (peer.received().at(i).data.contains("QAMarker")) {
                 // The answer gives the client its turn again.
                 peer.send("om " + QByteArray::number(order++) + " {}\n");
-                if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+                if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
                     return {QStringLiteral("no turn")};
                 QStringList events;
                 for (qsizetype j = before; j <= i; ++j)
@@ -229,7 +230,7 @@ QStringList TestTableInput::sentAfter(RuntimePeer &peer, View *view, qsizetype b
             peer.send("om " + QByteArray::number(order++) + " {}\n");
         }
         const qsizetype seen = peer.received().size();
-        if (!QTest::qWaitFor([&peer, seen] { return peer.received().size() > seen; }, 5000))
+        if (!waitUntil([&peer, seen] { return peer.received().size() > seen; }, 5000))
             break;
     }
     return {QStringLiteral("no marker")};
@@ -702,7 +703,7 @@ void TestTableInput::tableRemovedWhileItsMenuIsOpen()
         inside.stop();
         shown = true;
         peer.send("om 2 {{rn 10}}\n");
-        removed = QTest::qWaitFor([&] { return !view || !view->nodeById(10); }, 5000);
+        removed = waitUntil([&] { return !view || !view->nodeById(10); }, 5000);
         // The menu may have gone with the table.
         if (menu)
             menu->close();
