@@ -549,11 +549,26 @@ void TestTableInput::leftAndRightScrollADisplayArray()
 {
     QFETCH(QByteArray, dialogType);
     QFETCH(bool, scrolls);
+    int order = 1;
     RuntimePeer peer(m_session.options(QStringLiteral("input-keys")));
     Tree tree;
     tree.tableAttributes = "{dialogType \"" + dialogType + "\"}";
     QPointer<View> view = start(peer, tree);
     QVERIFY(view);
+    // The bar takes room from the rows: the client tells the runtime its page
+    // size again, and holds back the keys typed until the answer. This
+    // runtime answers every event at once, from the first one start() left.
+    const auto isEvent = [](const RuntimePeer::Message &m) {
+        return m.data.startsWith("event _om");
+    };
+    qsizetype unanswered = std::count_if(peer.received().cbegin(), peer.received().cend(), isEvent);
+    while (--unanswered > 0)
+        peer.send("om " + QByteArray::number(++order) + " {}\n");
+    connect(&peer, &RuntimePeer::messageReceived, &peer,
+            [&peer, &order](int, const QByteArray &data) {
+                if (data.startsWith("event _om"))
+                    peer.send("om " + QByteArray::number(++order) + " {}\n");
+            });
     WTableView *table = strategyOf(view)->tableView();
     table->setColumnWidth(0, 3000);
     QScrollBar *bar = table->horizontalScrollBar();
@@ -561,11 +576,15 @@ void TestTableInput::leftAndRightScrollADisplayArray()
     const int step = bar->singleStep();
     bar->setValue(bar->minimum() + 3 * step);
     const int before = bar->value();
+    ControllerUI *events = view->controllerUI();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(table, &right);
+    // Taken at once, or replayed once the runtime answered.
+    QVERIFY(waitUntil([events] { return events->storedKeyCount() == 0; }));
     QCOMPARE(bar->value(), scrolls ? before + step : before);
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(table, &left);
+    QVERIFY(waitUntil([events] { return events->storedKeyCount() == 0; }));
     QCOMPARE(bar->value(), before);
     QVERIFY(StandInSession::stop(peer));
 }
