@@ -564,6 +564,10 @@ void TestFileTransfer::badPayloads()
     ask(QStringLiteral("after.png"));
     QTRY_COMPARE(m_requester.answers.size(), 1);
     QCOMPARE(m_requester.answers.first().data, QByteArray("still served"));
+    // The client confirms the file after it handed it over, so the answer
+    // may come before the runtime has the confirmation; whatever the client
+    // said to the bad payload it wrote before, on the same connection.
+    QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=-1 status=0")));
     if (answer.isEmpty())
         QCOMPARE(fileLines().size(), 2);
 }
