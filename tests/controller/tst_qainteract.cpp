@@ -249,15 +249,18 @@ QAApp *TestQAInteract::startApp(const QString &procId)
     };
     if (!waitUntil(built, 5000))
         return nullptr;
-    // The page sizes the tables tell the runtime come before any answer.
-    (void)waitUntil(
-        [this] {
-            for (const auto &message : m_app->peer->received())
-                if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
-                    return true;
-            return false;
-        },
-        5000);
+    // The page sizes the tables tell the runtime come before any answer; one
+    // still to come would be taken for a call's reply.
+    if (!waitUntil(
+            [this] {
+                for (const auto &message : m_app->peer->received())
+                    if (message.data.contains("{idRef \"20\"}") &&
+                        message.data.contains("pageSize"))
+                        return true;
+                return false;
+            },
+            5000))
+        return nullptr;
     m_app->events();
     return m_app.get();
 }

@@ -71,14 +71,16 @@ void TestQAPixelsX11::activeWindowHighlight()
     auto *items = qobject_cast<QAbstractItemView *>(table->strategy()->widget());
     QVERIFY(items);
     QTRY_VERIFY(items->isVisible() && items->model()->rowCount() >= 3);
-    (void)waitUntil(
+    // The table's page size comes before any answer; one still to come would
+    // be taken for a call's reply.
+    QVERIFY(waitUntil(
         [&app] {
             for (const auto &message : app.peer->received())
                 if (message.data.contains("pageSize"))
                     return true;
             return false;
         },
-        5000);
+        5000));
     app.events();
     QWidget *window = items->window();
     window->activateWindow();
