@@ -100,10 +100,6 @@ void TestQAPixelsX11::activeWindowHighlight()
                                     QItemSelectionModel::ClearAndSelect |
                                         QItemSelectionModel::Rows);
     items->viewport()->repaint();
-    // Whatever sizes the table anew (the window manager placing the window
-    // late on a loaded machine, the flat style's measures) makes it tell the
-    // runtime its page size again, at any time: that is no reply.
-    app.answersAmidEvents = true;
     QCOMPARE(app.qa("checktableishighlighted", {str("t"), num(20), num(1)}), flag(1));
     QCOMPARE(app.qa("checktableishighlighted", {str("t"), num(20), num(1), num(1)}), flag(1));
     QCOMPARE(app.qa("checktableishighlighted", {str("t"), num(20), num(1), num(0)}), flag(0));
