@@ -509,8 +509,9 @@ void TestWebComponents::pageValueAndFocus()
     // A new value from the page waits for the next action, and goes before
     // it.
     seen = peer.received().size();
+    // The page's call comes over the web channel after the script returned.
     evaluate(container, QStringLiteral("oICAPI.SetData('from page')"));
-    QCOMPARE(controller->value(), QStringLiteral("from page"));
+    QTRY_COMPARE(controller->value(), QStringLiteral("from page"));
     evaluate(container, QStringLiteral("oICAPI.Action('Zoom')"));
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
     QCOMPARE(eventsSince(peer, seen).first(),
