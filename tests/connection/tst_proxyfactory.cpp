@@ -1,6 +1,7 @@
 // The proxy factory: proxies from URLs, the bypass of local destinations,
 // and whole sessions through tinyproxy and microsocks.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
@@ -32,11 +33,10 @@ struct Proxy
     }
 };
 
+// For the proxy, which binds it itself (tests/common/loopbackports.h).
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return freeLoopbackPort();
 }
 
 bool accepts(int port)

@@ -4,6 +4,7 @@
 // report's title with its "&"; without a usable viewer beside it the report
 // ends with the box that says so.
 #include "../../common/isolatedhome.h"
+#include "../../common/loopbackports.h"
 #include "../../common/waituntil.h"
 
 #include <QProcess>
@@ -33,12 +34,11 @@ private:
 
 namespace {
 
+// For mox, which binds it itself (tests/common/loopbackports.h).
 int freePort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return -1;
-    return server.serverPort();
+    const quint16 port = freeLoopbackPort();
+    return port ? port : -1;
 }
 
 // The ids of the visible windows titled exactly so, through the window system.
