@@ -14,28 +14,39 @@ FUZZ_SECONDS       ?= 300
 FUZZ_CHECK_SECONDS ?= 10
 FUZZ_CHECK         ?= 1
 # Warnings are errors in mox's own code for the test run (and so in CI).
-WERROR             ?= OFF
+# Not through -Werror: every command configures and compiles alike, so that
+# `make run` and `make test` share the build folder without rebuilding each
+# other's objects. The test run fails on what the compiler warned about any
+# object, kept beside it (scripts/keep-warnings.sh, check-warnings.py).
+WERROR             ?= ON
 
-.PHONY: deps configure build test run demo asan bench clean fuzz-build fuzz-check fuzz
+.PHONY: deps configure build programs test run demo asan bench clean fuzz-build fuzz-check fuzz
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMOX_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMOX_WERROR=OFF $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: WERROR = ON
+# The programs and libraries of src/ (what `make run` and `make demo` start,
+# the runtime stand-in among them), without the tests.
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target src/all
+
 test: build
+ifeq ($(WERROR),ON)
+	python3 scripts/check-warnings.py $(BUILD_DIR)
+endif
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
-run: build
+run: programs
 	bash scripts/run-mox.sh $(BUILD_DIR) $(ARGS)
 
 # The customer demo: mox and the runtime stand-in playing the demo script.
-demo: build
+demo: programs
 	bash scripts/run-demo.sh $(BUILD_DIR)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,

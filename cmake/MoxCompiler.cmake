@@ -1,20 +1,25 @@
 # Compiler launcher, warnings and sanitizers shared by every target.
 
+# Every compile goes through scripts/keep-warnings.sh, which keeps what the
+# compiler warned about an object beside it; the test run fails on those
+# (scripts/check-warnings.py) rather than compiling with -Werror, so one
+# build folder serves it and the plain build alike.
+set(_mox_launcher sh ${CMAKE_SOURCE_DIR}/scripts/keep-warnings.sh)
 if(MOX_USE_CCACHE)
   find_program(MOX_CCACHE ccache)
   if(MOX_CCACHE)
     # Paths below the source root are rewritten relative, and the build folder
     # is not hashed, so a fresh clone of the repository hits the same cache.
-    set(_mox_launcher
-        ${CMAKE_COMMAND} -E env
-        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-        CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches
-        ${MOX_CCACHE})
-    set(CMAKE_C_COMPILER_LAUNCHER ${_mox_launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_mox_launcher})
+    list(APPEND _mox_launcher
+         ${CMAKE_COMMAND} -E env
+         CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+         CCACHE_NOHASHDIR=1
+         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches
+         ${MOX_CCACHE})
   endif()
 endif()
+set(CMAKE_C_COMPILER_LAUNCHER ${_mox_launcher})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${_mox_launcher})
 
 # gold, which comes with binutils, links each of the many test programs
 # several times faster than the default linker.
@@ -35,7 +40,8 @@ endforeach()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Every target defined in this tree is mox's own code; Qt and the other
 # libraries come in through imported targets, whose headers are system
-# headers and stay quiet.
+# headers and stay quiet. (The Makefile's test run leaves this OFF and
+# checks the kept warnings instead; see above.)
 if(MOX_WERROR)
   set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
 endif()

@@ -147,6 +147,9 @@ public:
 
     bool isStopReceived() const { return m_finishFlags & StopReceived; }
     void setStopReceived() { m_finishFlags |= StopReceived; }
+    // Input that came while a message was being handled (a front call's
+    // dialog is open), waiting for its turn.
+    qsizetype queuedInputCount() const { return m_queued.size(); }
 
 signals:
     void sentCommand2VM(const QString &text, int orderCounter);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTimerEvent>
 
 namespace {
@@ -27,6 +28,18 @@ BindResult bind(FTcpServer &server, const QHostAddress &address, int port)
     // only a taken port is a reason to try the next one.
     return server.serverError() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
                                                                       : BindResult::Failed;
+}
+
+// The probe's bind: a socket bound, not listening. A listener there, closed
+// again at once, would take a runtime's connection that came meanwhile and
+// drop it.
+BindResult probe(const QHostAddress &address, int port)
+{
+    QTcpSocket socket;
+    if (socket.bind(address, quint16(port)))
+        return BindResult::Bound;
+    return socket.error() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
+                                                                : BindResult::Failed;
 }
 
 } // namespace
@@ -69,9 +82,7 @@ bool Monitor::startListening(int port, bool anyAddress, bool strict)
          {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Any),
           QHostAddress(QHostAddress::AnyIPv4)}) {
         for (;;) {
-            const BindResult result = bind(m_Server, address, m_Port);
-            if (result == BindResult::Bound)
-                m_Server.close();
+            const BindResult result = probe(address, m_Port);
             if (result != BindResult::PortTaken)
                 break;
             if (strict || ++m_Port > highestPort)

@@ -135,13 +135,15 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
         return SocketOwner::hasEnded(m_UpdaterPid) && !m_HeardLiveUpdater ? Origin::Undecided
                                                                           : Origin::Stranger;
     // A failing updater may report and end before its connection is looked
-    // at: its end then belongs to no process, but still to this user. The
-    // system closes a process's sockets a moment before the process counts
-    // as ended, so until then it may as well be a stranger that came and
-    // went.
+    // at: its end then belongs to no process, but still to this user. An
+    // updater closes its connection before it ends (cleaning up, which takes
+    // seconds on a loaded machine), so until then it may as well be a
+    // stranger that came and went.
+    if (m_UpdaterPid <= 0)
+        return Origin::Stranger;
     if (SocketOwner::hasEnded(m_UpdaterPid))
         return Origin::Updater;
-    return m_HeardLiveUpdater ? Origin::Stranger : Origin::Undecided;
+    return m_HeardLiveUpdater ? Origin::Stranger : Origin::UpdaterRunning;
 }
 
 void UpdateBox::on_newConnection()
@@ -171,11 +173,16 @@ void UpdateBox::decideWaiting()
             refuse(socket, entry.ends.peerPort);
             break;
         case Origin::Undecided:
-            // About five seconds: far longer than an ending process takes.
+            // A row of the kernel's table is missed for a moment at most.
             if (entry.checks >= 100)
                 refuse(socket, entry.ends.peerPort);
             else
                 m_Waiting.insert(socket, {entry.ends, entry.checks + 1});
+            break;
+        case Origin::UpdaterRunning:
+            // However long the updater takes to end: a count of looks would
+            // refuse its report on a machine slow enough.
+            m_Waiting.insert(socket, entry);
             break;
         }
     }

@@ -58,7 +58,9 @@ private slots:
     void on_disconnected();
 
 private:
-    enum class Origin { LiveUpdater, Updater, Stranger, Undecided };
+    // UpdaterRunning: this user's end that no process holds any more while
+    // the updater still runs; told once the updater has ended.
+    enum class Origin { LiveUpdater, Updater, Stranger, Undecided, UpdaterRunning };
     // Whether the process at the other end is the updater this dialog
     // started; undecided while that cannot be told yet.
     Origin originOf(const SocketOwner::Ends &ends) const;

@@ -1,7 +1,11 @@
 #include "platform/nativewindow.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -35,6 +39,46 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t *connection)
     }();
     return atom;
 }
+
+// Qt reads a top-level window's frame when the window system reports a move
+// or a resize, and keeps it until the next one. A window manager may write
+// the frame's extents after the window's last such report (openbox does when
+// it frames a window where it already stands), so QWidget::frameGeometry
+// would miss the frame for as long as the window stays put. When a window's
+// extents change, it is told again where it is, after Qt itself has seen the
+// change, and Qt reads the frame anew.
+class FrameExtentsFollower : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        xcb_connection_t *connection = xcbConnection();
+        if (!connection || notify->atom != frameExtentsAtom(connection))
+            return false;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->handle() && xcb_window_t(window->winId()) == notify->window) {
+                QCoreApplication::postEvent(window,
+                                            new QMoveEvent(window->position(), window->position()));
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+// Every application of the process follows its windows' frames.
+void followFrameExtents()
+{
+    static FrameExtentsFollower follower;
+    QCoreApplication::instance()->installNativeEventFilter(&follower);
+}
+Q_COREAPP_STARTUP_FUNCTION(followFrameExtents)
 
 } // namespace
 

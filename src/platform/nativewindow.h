@@ -46,8 +46,8 @@ bool framesComeLater();
 // The frame an X11 window manager drew around a top-level window, read from
 // the X server now; false before it drew one and on other platforms, where
 // Qt's own frame is the answer. The window manager frames a window only after
-// it is mapped, and Qt keeps a frame it read before that until the window
-// next moves.
+// it is mapped; Qt's frame follows once the window system has reported the
+// change (a filter of every application reads it again, nativewindow.cpp).
 bool frameMargins(const QWidget *window, QMargins *margins);
 
 } // namespace NativeWindow

@@ -5,17 +5,39 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-// A port nobody listens on right now (0 when none could be had).
+// A port nobody listens on right now, for a program that is given its port
+// (0 when none could be had). It lies below the range the system hands out
+// for port 0: until the program binds it, a listener or a connection that
+// another test makes meanwhile takes its port from that range, never this
+// one. (A port of that range, free at the probe, was sometimes another
+// test's listener by the time the program tried it, and the test spoke to
+// that one.) Ports up to 10000 are left to well-known servers and to mox's
+// own from 6400 on.
 inline quint16 freeLoopbackPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
+    int handedOut = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int low = range.readAll().simplified().split(' ').value(0).toInt(&ok);
+        if (ok)
+            handedOut = low;
+    }
+    constexpr int lowest = 10001;
+    if (handedOut - lowest < 1000)
         return 0;
-    return probe.serverPort();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto port = quint16(lowest + QRandomGenerator::global()->bounded(handedOut - lowest));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
 }
 
 inline bool listensOnLoopback(quint16 port)

@@ -2,6 +2,7 @@
 // sends, what the first reply must carry, the session headers, redirects and
 // bad replies, the key check and the registry of HTTP shortcuts.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpprotocol.h"
@@ -196,14 +197,14 @@ Connection *tst_HttpConnection::start(const QString &path, const QString &query)
 
 TestFrontEnd *tst_HttpConnection::frontEnd()
 {
-    if (!QTest::qWaitFor([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000))
+    if (!waitUntil([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000))
         return nullptr;
     return TestFrontEnd::made().at(m_frontEndsSeen++);
 }
 
 bool tst_HttpConnection::waitForRequests(int n)
 {
-    return QTest::qWaitFor([this, n] { return m_server->requests().size() >= n; }, 10000);
+    return waitUntil([this, n] { return m_server->requests().size() >= n; }, 10000);
 }
 
 void tst_HttpConnection::freshSessionIsServed()
@@ -499,8 +500,7 @@ void tst_HttpConnection::sessionHeaderOrder()
     // front end soon after the end: on a loaded machine both can be over
     // before the wait for the front end looks, so the front end is asked
     // only while it lives (it goes only after its end).
-    QVERIFY(
-        QTest::qWaitFor([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000));
+    QVERIFY(waitUntil([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000));
     const QPointer<TestFrontEnd> living = TestFrontEnd::made().at(m_frontEndsSeen++);
     QTRY_VERIFY_WITH_TIMEOUT(living.isNull() || living->isEnded(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);

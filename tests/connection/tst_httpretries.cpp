@@ -2,6 +2,7 @@
 // configured schedule, the server's version, how a session ends, the shell's
 // sign-on, prompt and close answers, and the requests for new tasks.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpv2.h"
@@ -182,7 +183,7 @@ QPointer<Connection> tst_HttpRetries::start()
 
 TestFrontEnd *tst_HttpRetries::frontEnd()
 {
-    if (!QTest::qWaitFor([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000))
+    if (!waitUntil([this] { return TestFrontEnd::made().size() > m_frontEndsSeen; }, 10000))
         return nullptr;
     return TestFrontEnd::made().at(m_frontEndsSeen++);
 }

@@ -5,6 +5,7 @@
 // viewer closing sends the runtime "CLOSE\n", KMV_PLV_PATH names another
 // viewer, and a viewer that cannot start ends the report with the box.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
 #include "connection/cfescr.h"
@@ -66,7 +67,7 @@ QByteArray readAllUntil(QTcpSocket &socket, const QByteArray &end)
 {
     QByteArray bytes;
     // Ends with what came, complete or not; the caller compares.
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&] {
             bytes += socket.readAll();
             return bytes.endsWith(end) || socket.state() != QAbstractSocket::ConnectedState;

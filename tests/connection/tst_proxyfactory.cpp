@@ -1,6 +1,8 @@
 // The proxy factory: proxies from URLs, the bypass of local destinations,
 // and whole sessions through tinyproxy and microsocks.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
+#include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpv2.h"
@@ -31,11 +33,10 @@ struct Proxy
     }
 };
 
+// For the proxy, which binds it itself (tests/common/loopbackports.h).
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return freeLoopbackPort();
 }
 
 bool accepts(int port)
@@ -213,15 +214,15 @@ bool tst_ProxyFactory::runSession(AppServer &server, const QString &host)
     const qsizetype seen = TestFrontEnd::made().size();
     QPointer<Connection> connection = CBEHttpV2::startApplication(
         HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(), shortcut.applicationName());
-    const bool started = QTest::qWaitFor(
-        [&] { return TestFrontEnd::made().size() > seen || connection.isNull(); }, 15000);
+    const bool started =
+        waitUntil([&] { return TestFrontEnd::made().size() > seen || connection.isNull(); }, 15000);
     if (!started || connection.isNull())
         return false;
     QPointer<TestFrontEnd> fe = TestFrontEnd::made().at(seen);
-    const bool ran = QTest::qWaitFor([&] { return fe && fe->messages().size() == 1; }, 15000);
+    const bool ran = waitUntil([&] { return fe && fe->messages().size() == 1; }, 15000);
     if (fe)
         fe->endConnection();
-    return QTest::qWaitFor([&] { return connection.isNull(); }, 10000) && ran;
+    return waitUntil([&] { return connection.isNull(); }, 10000) && ran;
 }
 
 void tst_ProxyFactory::sessionThroughTinyproxy()

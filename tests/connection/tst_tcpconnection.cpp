@@ -1,6 +1,7 @@
 // Connections over real loopback sockets: the hello, buffering, framed and
 // compressed traffic both ways, bad input and the end of a connection.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "connection/cbesocket.h"
 #include "connection/cbesocketthreadprivate.h"
 #include "connection/connection.h"
@@ -103,7 +104,7 @@ std::unique_ptr<QTcpSocket> tst_TcpConnection::connectPeer()
 TestFrontEnd *tst_TcpConnection::nextFrontEnd()
 {
     const qsizetype index = m_frontEndsSeen;
-    if (!QTest::qWaitFor([&] { return TestFrontEnd::made().size() > index; }, 5000))
+    if (!waitUntil([&] { return TestFrontEnd::made().size() > index; }, 5000))
         return nullptr;
     ++m_frontEndsSeen;
     return TestFrontEnd::made().at(index);
@@ -113,7 +114,7 @@ TestFrontEnd *tst_TcpConnection::handshake(QTcpSocket *peer, const QByteArray &h
 {
     peer->write(hello);
     TestFrontEnd *fe = nextFrontEnd();
-    if (!fe || !QTest::qWaitFor([&] { return peer->canReadLine(); }, 5000))
+    if (!fe || !waitUntil([&] { return peer->canReadLine(); }, 5000))
         return nullptr;
     const QByteArray answer = peer->readLine();
     return answer.startsWith("meta Client{") ? fe : nullptr;

@@ -3,6 +3,7 @@
 // table. What the front end sends is recorded as text.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "controller/controllerui.h"
 #include "sessionfixture.h"
 #include "view/core/auivocabulary.h"
@@ -38,7 +39,7 @@ struct App
     // more than that moment lets it happen and answers it first.
     bool settleTable()
     {
-        const bool sent = QTest::qWaitFor([this] {
+        const bool sent = waitUntil([this] {
             return sentTexts().join(QString()).contains(QLatin1String("{idRef \"9\"}{ pageSize"));
         });
         if (!sent)

@@ -3,6 +3,7 @@
 // runtime stand-in past its handshake with a window, a form and a field.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "appfixture.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
@@ -123,7 +124,7 @@ inline std::unique_ptr<RuntimePeer> startStandInApp(const RuntimePeer::Options &
     peer->start();
     if (!handshake.wait(5000))
         return peer;
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&] {
             for (CFEAui *candidate : CFEAui::frontEnds())
                 if (candidate->procId() == options.procId && candidate->view() &&
@@ -184,7 +185,7 @@ public:
     QByteArray nextAnswer()
     {
         const qsizetype seen = m_seen;
-        if (!QTest::qWaitFor([&] { return peer->received().size() > seen; }, 10000))
+        if (!waitUntil([&] { return peer->received().size() > seen; }, 10000))
             return QByteArray();
         return inner(peer->received().at(m_seen++).data);
     }

@@ -3,6 +3,7 @@
 // session, the web client's files and the waits the Omnivue tests share.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "../common/webenginemain.h"
 #include "../view/pagescript.h"
 #include "../view/standinsession.h"
@@ -75,7 +76,7 @@ protected:
     }
     static bool waitReady(const QString &procId)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [procId] {
                 CFEOVAui *fe = frontEnd(procId);
                 return fe && fe->isReady();
@@ -92,7 +93,7 @@ protected:
     }
     static bool waitFor(const RuntimePeer &peer, const QByteArray &start, qsizetype from = 0)
     {
-        return QTest::qWaitFor([&] { return indexOf(peer, start, from) >= 0; }, 30000);
+        return waitUntil([&] { return indexOf(peer, start, from) >= 0; }, 30000);
     }
 
     // Starts an application and waits until its web client is ready.
@@ -110,7 +111,7 @@ protected:
         CFEOVAui *fe = frontEnd(procId);
         // The tree of the script is there before a test sends more.
         if (script == OmnivueTest::tree &&
-            !QTest::qWaitFor([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
+            !waitUntil([fe] { return fe->view() && fe->view()->nodeById(7); }, 10000))
             return nullptr;
         return fe;
     }

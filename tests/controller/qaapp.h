@@ -3,6 +3,7 @@
 // the events the client sends.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "../view/eventtext.h"
 #include "fcremote.h"
 
@@ -25,6 +26,18 @@ inline QByteArray qaInteger(int position, int value)
     return "{FunctionCallReturn " + QByteArray::number(position) +
            " {{dataType \"INTEGER\"}{isNull \"0\"}{value \"" + QByteArray::number(value) +
            "\"}}{}}";
+}
+
+// An event message that only tells the runtime a table's page size. The
+// client sends one whenever a table is sized anew (the window manager placing
+// its window, a style measuring rows), on its own time: a message that came
+// before a call's reply, never the reply.
+inline bool tellsOnlyPageSize(const QByteArray &message)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^event _om \\d+\\{\\}\\{(\\{ConfigureEvent 0\\{\\{idRef \"\\d+\"\\}"
+                       "(\\{ (pageSize|bufferSize) \"\\d+\"\\})+\\}\\})+\\}\\n?$"));
+    return pattern.match(QString::fromUtf8(message)).hasMatch();
 }
 
 class QAApp
@@ -71,13 +84,21 @@ public:
     }
     QByteArray answer(int id)
     {
-        // File-transfer frames of the client's own asks are no answers.
+        // File-transfer frames of the client's own asks are no answers, nor
+        // page sizes it told before the call came (kept for events()).
         const auto skipFrames = [this] {
-            while (m_seen < peer->received().size() && peer->received().at(m_seen).type == 5)
-                ++m_seen;
+            while (m_seen < peer->received().size()) {
+                const RuntimePeer::Message &message = peer->received().at(m_seen);
+                if (message.type == 5)
+                    ++m_seen;
+                else if (tellsOnlyPageSize(message.data))
+                    m_heard.append(peer->received().at(m_seen++).data);
+                else
+                    break;
+            }
             return m_seen < peer->received().size();
         };
-        if (!QTest::qWaitFor(skipFrames, 10000))
+        if (!waitUntil(skipFrames, 10000))
             return QByteArray();
         const QByteArray answer = inner(peer->received().at(m_seen++).data);
         peer->send("om " + QByteArray::number(++m_order) + " {{rn " + QByteArray::number(id) +
@@ -97,7 +118,7 @@ public:
         m_nextId += 100;
         peer->send(callOrder(++m_order, id, call));
         QByteArray answer;
-        const bool answered = QTest::qWaitFor(
+        const bool answered = waitUntil(
             [&] {
                 while (m_seen < peer->received().size()) {
                     const QByteArray data = peer->received().at(m_seen++).data;

@@ -196,10 +196,8 @@ void TestDemo::playedInProcess()
 // plays the file's orders without its waits.
 void TestDemo::playedByThePrograms()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port > 0);
     QProcess mox;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -2,6 +2,7 @@
 // loopback connection: the runtime's puts and gets, the client's asks with
 // the file cache, shared and aborted transfers, downloads and bad payloads.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
@@ -224,7 +225,7 @@ QString TestFileTransfer::managerSnapshot()
         return QString();
     QSignalSpy snapshot(manager, &KRTFileTransferManager::returnFTSnapshot);
     if (!QMetaObject::invokeMethod(manager, "onGetFTSnapshot", Qt::QueuedConnection) ||
-        !QTest::qWaitFor([&snapshot] { return !snapshot.isEmpty(); }, 5000))
+        !waitUntil([&snapshot] { return !snapshot.isEmpty(); }, 5000))
         return QString();
     return snapshot.first().first().toString();
 }
@@ -563,6 +564,10 @@ void TestFileTransfer::badPayloads()
     ask(QStringLiteral("after.png"));
     QTRY_COMPARE(m_requester.answers.size(), 1);
     QCOMPARE(m_requester.answers.first().data, QByteArray("still served"));
+    // The client confirms the file after it handed it over, so the answer
+    // may come before the runtime has the confirmation; whatever the client
+    // said to the bad payload it wrote before, on the same connection.
+    QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=-1 status=0")));
     if (answer.isEmpty())
         QCOMPARE(fileLines().size(), 2);
 }

@@ -3,6 +3,7 @@
 // routing and reply texts, the extension-library interface (driven by the
 // test library built beside this program) and the "standard" module.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "appfixture.h"
 #include "common/clientidentity.h"
 #include "common/dialogrunner.h"
@@ -765,13 +766,17 @@ void TestFrontCalls::viewGoneUnderDialog()
     auto app = remote();
     QVERIFY(app->ready());
     QPointer<View> view = app->view();
+    // The dialog closes once the runtime's end has reached the client, which
+    // holds it until the call is done.
+    bool endArrived = false;
     DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &) {
         app->peer->send("meta Stop\n");
-        (void)QTest::qWaitFor([&] { return view.isNull(); }, 10000);
+        endArrived = waitUntil([&] { return app->fe && app->fe->queuedInputCount() > 0; }, 10000);
         return QStringList{QStringLiteral("/late")};
     });
     app->send({"standard", "openfile", {str(""), str("a"), str("*"), str("")}});
     QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+    QVERIFY(endArrived);
     QTRY_COMPARE(Standard::modalDialogCount(), 0);
     QTRY_VERIFY(app->peer->state() == RuntimePeer::State::Finished);
     QCOMPARE(app->peer->received().size(), 1); // the handshake answer only

@@ -3,6 +3,7 @@
 // and comes back, too much on the channel, names of files that are no
 // runtime files, local files, and front calls of other applications.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../view/channelattacker.h"
 #include "exe-monitor/startup.h"
 #include "omnivuefixture.h"
@@ -65,7 +66,7 @@ private:
                                   "'error'; }; r.open('GET', '%1'); r.send(); })(); 1")
                        .arg(url));
         QString got;
-        (void)QTest::qWaitFor(
+        (void)waitUntil(
             [&] { return !(got = js(window, QStringLiteral("window.got")).toString()).isEmpty(); },
             10000);
         return got;

@@ -4,6 +4,7 @@
 // the runtime stand-in connected to the Monitor's listener, checked against
 // ImageMagick, md5sum, xmllint and Python's http.cookies on real files.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "common/datafolders.h"
 #include "common/filecachemanager.h"
 #include "config/settingsmanager.h"
@@ -344,7 +345,7 @@ QAApp *TestQAFiles::startApp()
         QWidget *button = nodeWidget(11);
         return button && button->isVisible();
     };
-    return QTest::qWaitFor(shown, 5000) ? m_app.get() : nullptr;
+    return waitUntil(shown, 5000) ? m_app.get() : nullptr;
 }
 
 // --- parameter counts ---

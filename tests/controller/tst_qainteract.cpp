@@ -3,6 +3,7 @@
 // refused calls, records that reach the widgets or the runtime, the player's
 // delays and switches, and timers that perform the application's actions.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "controller/frontcallhost.h"
 #include "controller/qa.h"
 #include "controller/qaeventplayer.h"
@@ -263,17 +264,20 @@ QAApp *TestQAInteract::startApp(const QString &procId)
         return matrix->strategy() && matrix->strategy()->widget() && table->strategy() &&
                table->strategy()->widget();
     };
-    if (!QTest::qWaitFor(built, 5000))
+    if (!waitUntil(built, 5000))
         return nullptr;
-    // The page sizes the tables tell the runtime come before any answer.
-    (void)QTest::qWaitFor(
-        [this] {
-            for (const auto &message : m_app->peer->received())
-                if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
-                    return true;
-            return false;
-        },
-        5000);
+    // The page sizes the tables tell the runtime come before any answer; one
+    // still to come would be taken for a call's reply.
+    if (!waitUntil(
+            [this] {
+                for (const auto &message : m_app->peer->received())
+                    if (message.data.contains("{idRef \"20\"}") &&
+                        message.data.contains("pageSize"))
+                        return true;
+                return false;
+            },
+            5000))
+        return nullptr;
     m_app->events();
     return m_app.get();
 }

@@ -3,6 +3,7 @@
 // screen arrays, pixels, menus and folders, on the real widgets of a tree the
 // stand-in sent. The fatal QA errors run in a child process.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qa.h"
 #include "controller/qaeventplayer.h"
@@ -88,10 +89,11 @@ QByteArray noValues()
 }
 
 // The table tells the runtime its page size once it is measured; the
-// answer lets the next call's reply come first.
-void settle(QAApp &app)
+// answer lets the next call's reply come first. False when it never told:
+// its message would be taken for a call's reply.
+bool settle(QAApp &app)
 {
-    (void)QTest::qWaitFor(
+    const bool told = waitUntil(
         [&app] {
             for (const auto &message : app.peer->received())
                 if (message.data.contains("{idRef \"20\"}") && message.data.contains("pageSize"))
@@ -100,6 +102,7 @@ void settle(QAApp &app)
         },
         5000);
     app.events();
+    return told;
 }
 
 QA *qaOf(QAApp &app)
@@ -272,9 +275,10 @@ QAApp *TestQAModule::startApp(const QString &procId)
         const NodePointer button = m_app->view() ? m_app->view()->nodeById(11) : NodePointer();
         return button && button->widget() && button->widget()->isVisible();
     };
-    if (!QTest::qWaitFor(shown, 5000))
+    if (!waitUntil(shown, 5000))
         return nullptr;
-    settle(*m_app);
+    if (!settle(*m_app))
+        return nullptr;
     return m_app.get();
 }
 
@@ -408,7 +412,7 @@ void TestQAModule::startQASwitchesEveryConnection()
     QVERIFY(app);
     QAApp other(m_listener->serverPort(), QStringLiteral("other"), formTree, 64);
     QVERIFY(other.fe);
-    settle(other);
+    QVERIFY(settle(other));
     QCOMPARE(app->qa("startqa", {str("ignored")}), statusReply(0));
     QVERIFY(QA::isQAModeActive());
     QVERIFY(app->view()->qaChecks());
@@ -899,7 +903,7 @@ void TestQAModule::editedTableCell()
     m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("edited"), tree, 64);
     QAApp *app = m_app.get();
     QVERIFY(app->fe);
-    settle(*app);
+    QVERIFY(settle(*app));
     auto *table = dynamic_cast<NTable *>(app->view()->nodeById(20).get());
     QVERIFY(table && table->strategy());
     TablePrivate *strategy = table->strategy();

@@ -2,6 +2,7 @@
 // that an application of the runtime stand-in sends with "startqa" and
 // "playeventlist", played on its real widgets, with what reaches the runtime.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../view/eventtext.h"
 #include "controller/frontcallhost.h"
 #include "controller/qaeventplayer.h"
@@ -165,7 +166,7 @@ template<class T>
 T *widgetOf(View *view, int id)
 {
     T *found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = widgetNow<T>(view, id)) != nullptr; }, 5000);
+    (void)waitUntil([&] { return (found = widgetNow<T>(view, id)) != nullptr; }, 5000);
     return found;
 }
 

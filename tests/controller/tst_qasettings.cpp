@@ -3,6 +3,7 @@
 // file of the test's own home, read back after each call; the transfer
 // counts come from a real transfer; an Omnivue colour key reaches a real page.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../view/pagescript.h"
 #include "common/datafolders.h"
 #include "config/passwordstore.h"
@@ -179,7 +180,7 @@ void TestQASettings::cleanup()
 // The button is on screen once its window is shown.
 static bool shown(QAApp &app)
 {
-    return QTest::qWaitFor(
+    return waitUntil(
         [&app] {
             const NodePointer button = app.view() ? app.view()->nodeById(4) : NodePointer();
             return button && button->widget() && button->widget()->isVisible();
@@ -644,7 +645,7 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
         "om 1 {{an 0 UserInterface 0 {{name \"ov\"}{runtimeStatus \"interactive\"}} {}}}\n"));
     peer.start();
     QPointer<CFEOVAui> fe;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             fe = qobject_cast<CFEOVAui *>(CFEAui::findByProcId(QStringLiteral("OV1")));
             return fe && fe->isReady() && fe->view() && fe->view()->userInterfaceNode();
@@ -671,7 +672,7 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
         escaped(group).replace("\n", "\\n") + "\"}} {}}}}}\n";
     const qsizetype before = peer.received().size();
     peer.send(order);
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             for (qsizetype k = before; k < peer.received().size(); ++k)
                 if (peer.received().at(k).data.contains("FunctionCallEvent"))
@@ -704,7 +705,7 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
                   QByteArray::number(id + 1) + " {{dataType \"STRING\"}{value \"" + key +
                   "\"}} {}}}}}\n");
         QByteArray got;
-        (void)QTest::qWaitFor(
+        (void)waitUntil(
             [&] {
                 for (qsizetype k = from; k < peer.received().size(); ++k)
                     if (peer.received().at(k).data.contains("FunctionCallEvent"))

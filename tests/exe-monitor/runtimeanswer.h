@@ -2,6 +2,7 @@
 // options: a runtime the client refuses is closed without an answer.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "runtimepeer.h"
 
 #include <QSignalSpy>
@@ -13,7 +14,7 @@ inline bool runtimeAnswered(const RuntimePeer::Options &options)
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.start();
-    (void)QTest::qWaitFor([&] { return !handshake.isEmpty() || !finished.isEmpty(); }, 10000);
+    (void)waitUntil([&] { return !handshake.isEmpty() || !finished.isEmpty(); }, 10000);
     const bool answered = !handshake.isEmpty();
     if (answered)
         peer.send("meta Stop\n");

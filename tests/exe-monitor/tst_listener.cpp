@@ -15,7 +15,10 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <atomic>
 
 class TestListener : public QObject
 {
@@ -29,6 +32,8 @@ private slots:
     void takenPortFallsBack();
     void strictModeFailsOnATakenPort();
     void lastPortIsNotExceeded();
+    void probeListensNowhere_data();
+    void probeListensNowhere();
     void rebindKeepsOrChangesTheSocket();
     void acceptedSocketBecomesAConnection();
     void childProcessDoesNotInheritTheSocket();
@@ -37,6 +42,23 @@ private slots:
     void defaultPorts();
     void hostPortKeys();
 };
+
+namespace {
+
+std::atomic<bool> countListens{false};
+std::atomic<int> listenCalls{0};
+
+} // namespace
+
+// The C library's listen, counted while a test asks.
+extern "C" int listen(int descriptor, int backlog)
+{
+    using Listen = int (*)(int, int);
+    static const auto real = reinterpret_cast<Listen>(::dlsym(RTLD_NEXT, "listen"));
+    if (countListens)
+        ++listenCalls;
+    return real(descriptor, backlog);
+}
 
 namespace {
 
@@ -141,6 +163,36 @@ void TestListener::lastPortIsNotExceeded()
     Monitor &monitor = Monitor::instance();
     QVERIFY(!monitor.startListening(65534, false, false));
     QCOMPARE(monitor.port(), -1);
+}
+
+void TestListener::probeListensNowhere_data()
+{
+    QTest::addColumn<bool>("taken"); // the port is taken for IPv6 only, strict
+    QTest::addColumn<int>("listens");
+    QTest::newRow("free port") << false << 1;
+    QTest::newRow("dual-stack address taken, strict") << true << 0;
+}
+
+// Only the listener listens. The probe binds each address without listening:
+// a runtime that connects while the port is probed is refused, never taken
+// by a listener closed again at once (its connection dropped).
+void TestListener::probeListensNowhere()
+{
+    QFETCH(bool, taken);
+    QFETCH(int, listens);
+    QTcpServer other;
+    if (!other.listen(taken ? QHostAddress::AnyIPv6 : QHostAddress::LocalHost, 0))
+        QSKIP("no IPv6 here");
+    const auto port = other.serverPort();
+    if (!taken)
+        other.close();
+    Monitor &monitor = Monitor::instance();
+    listenCalls = 0;
+    countListens = true;
+    const bool listening = monitor.startListening(port, false, taken);
+    countListens = false;
+    QCOMPARE(listening, !taken);
+    QCOMPARE(listenCalls.load(), listens);
 }
 
 void TestListener::rebindKeepsOrChangesTheSocket()

@@ -4,6 +4,7 @@
 // it to the next one unless the port is strict. Shortcut files given to later
 // starts run in the first instance.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -30,12 +31,11 @@ private:
 
 namespace {
 
+// For mox, which binds it itself (tests/common/loopbackports.h).
 int freePort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return -1;
-    return server.serverPort();
+    const quint16 port = freeLoopbackPort();
+    return port ? port : -1;
 }
 
 bool listensOn(int port)

@@ -4,6 +4,7 @@
 // user does in them and lets their held-back orders go on; application ends
 // and log replays reach it through the Monitor.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../controller/qaapp.h"
 #include "common/qarecordingflag.h"
 #include "controller/qa.h"
@@ -211,7 +212,7 @@ QAApp *TestQARemote::start(std::unique_ptr<QAApp> &slot, const QString &procId,
         return nullptr;
     slot->answersAmidEvents = true;
     const NodePointer window = slot->view()->nodeById(1);
-    if (!QTest::qWaitFor([&] { return window->widget() && window->widget()->isVisible(); }, 5000))
+    if (!waitUntil([&] { return window->widget() && window->widget()->isVisible(); }, 5000))
         return nullptr;
     slot->events();
     return slot.get();

@@ -5,6 +5,7 @@
 // program and records its arguments.
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
+#include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/configurationmanager.h"
 #include "config/directshortcut.h"
@@ -129,7 +130,7 @@ void TestStartRequests::cleanupTestCase()
 
 QString TestStartRequests::waitForRun(int msec)
 {
-    if (!QTest::qWaitFor([this] { return QFile::exists(m_Output); }, msec))
+    if (!waitUntil([this] { return QFile::exists(m_Output); }, msec))
         return QString();
     return QString::fromUtf8(readFile(m_Output));
 }

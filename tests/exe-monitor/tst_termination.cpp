@@ -4,6 +4,7 @@
 // boxes are open; the X server going away ends it without a crash.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/waituntil.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -80,7 +81,7 @@ private:
             return false;
         // The server writes its display number once it accepts clients.
         QByteArray number;
-        const bool ready = QTest::qWaitFor(
+        const bool ready = waitUntil(
             [&] {
                 number += m_server.readAllStandardOutput();
                 return number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
@@ -227,7 +228,7 @@ bool TestTermination::startRuntime(const QByteArray &script)
                      file.fileName(), QStringLiteral("--record"), m_record});
     if (!m_runtime.waitForStarted(10000))
         return false;
-    return QTest::qWaitFor(
+    return waitUntil(
         [this] {
             QFile record(m_record);
             return record.open(QIODevice::ReadOnly) &&

@@ -2,6 +2,7 @@
 // with the updater tests' stand-in as the client that is started again; the
 // report channel fed by hand for its bad cases; the result dialog.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "../wendrel/treehelpers.h"
 #include "exe-monitor/updatebox.h"
 #include "platform/elevation.h"
@@ -10,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -48,6 +50,18 @@ const char relayScript[] =
     "    box.sendall(data)\n"
     "box.close()\n";
 
+// An updater that reports its failure and closes the box's connection, then
+// goes on (cleaning up, say) until the test closes the control connection.
+const char reportAndLingerScript[] =
+    "#!/usr/bin/python3\n"
+    "import os, socket, sys\n"
+    "port = [int(a[7:]) for a in sys.argv[1:] if a.startswith('--port=')][0]\n"
+    "box = socket.create_connection(('127.0.0.1', port))\n"
+    "box.sendall(b'^ERROR\\n')\n"
+    "box.close()\n"
+    "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
+    "control.recv(1)\n";
+
 // An updater that fails at once: it reports, tells the test its process id
 // and ends.
 const char reportAndEndScript[] =
@@ -58,6 +72,16 @@ const char reportAndEndScript[] =
     "box.sendall(b'^ERROR\\n')\n"
     "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
     "control.sendall(str(os.getpid()).encode())\n";
+
+// The box's timer that looks again at connections it cannot tell yet.
+QTimer *lookTimerOf(UpdateBox &box)
+{
+    for (QTimer *timer : box.findChildren<QTimer *>()) {
+        if (timer->isSingleShot() && timer->interval() == 50)
+            return timer;
+    }
+    return nullptr;
+}
 
 bool isFailureShown(UpdateBox &box)
 {
@@ -89,6 +113,7 @@ private slots:
     void onlyTheStartedUpdaterIsHeard_data();
     void onlyTheStartedUpdaterIsHeard();
     void updaterThatEndsBeforeItIsHeard();
+    void updaterThatLingersAfterItsReport();
     void updaterThatCannotStart();
     void updaterCopiedBesideTheArchive();
     void resultDialog();
@@ -138,7 +163,7 @@ std::unique_ptr<QTcpSocket> TestUpdateBox::startRelay(UpdateBox &box)
     std::unique_ptr<QTcpSocket> feed(m_control.nextPendingConnection());
     feed->setParent(nullptr);
     // The relay connected to the box before it came here.
-    if (!QTest::qWaitFor([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
+    if (!waitUntil([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
         return {};
     return feed;
 }
@@ -430,6 +455,36 @@ void TestUpdateBox::updaterThatEndsBeforeItIsHeard()
     QVERIFY(!deadline.hasExpired());
 
     QTRY_VERIFY(isFailureShown(box));
+}
+
+// The updater closed its connection and still runs when the box first looks
+// at it (on a loaded machine its end may take seconds): the box waits for it
+// to end, however long, and hears its report then.
+void TestUpdateBox::updaterThatLingersAfterItsReport()
+{
+    const QString script = m_root->filePath("report-and-linger.py");
+    QVERIFY(writeTestFile(script, reportAndLingerScript));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!m_control.isListening())
+        QVERIFY(m_control.listen(QHostAddress::LocalHost, 0));
+    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    UpdateBox box(m_dl + "/patch.zip", script, {}, false);
+    box.startUpdater();
+
+    // The report is sent and the box's end closed before the box handles
+    // any event: each wait here serves its own socket only.
+    QVERIFY(m_control.waitForNewConnection(30000));
+    const std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
+    control->setParent(nullptr);
+    // The box looks again and again while the updater runs, longer than any
+    // count of looks could be enough for.
+    QTimer *looks = nullptr;
+    QTRY_VERIFY((looks = lookTimerOf(box)) != nullptr);
+    QSignalSpy looked(looks, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(looked.size() > 110, 60000);
+    QVERIFY(!isFailureShown(box));
+    control->close();
+    QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 30000);
 }
 
 void TestUpdateBox::updaterThatCannotStart()

@@ -1,4 +1,5 @@
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "plsignallingfile.h"
 #include "reportsupport.h"
 
@@ -59,7 +60,7 @@ private:
         peer.send(data, pieceSize);
         if (close)
             peer.finish();
-        if (!QTest::qWaitFor([&] { return log.ends() > 0; }, 10000))
+        if (!waitUntil([&] { return log.ends() > 0; }, 10000))
             return nullptr;
         return log.last;
     }

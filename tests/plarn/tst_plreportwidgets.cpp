@@ -1,4 +1,5 @@
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "plplainreportsvgwidget.h"
 #include "plprintingseam.h"
 #include "plreportprinter.h"
@@ -184,7 +185,7 @@ private:
         peer.send(data.left(end), 4096);
         const int before = manager->getReports().size();
         Q_UNUSED(before);
-        if (!QTest::qWaitFor([&] {
+        if (!waitUntil([&] {
                 return !manager->getReports().isEmpty() &&
                        manager->getReports().last()->getCurrentNumberOfPages() == pages;
             }))

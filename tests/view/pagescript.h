@@ -2,6 +2,8 @@
 // page holds.
 #pragma once
 
+#include "../common/waituntil.h"
+
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -17,7 +19,7 @@ inline QVariant runPageScript(QWebEnginePage *page, const QString &script, int t
         result->first = true;
         result->second = value;
     });
-    if (!QTest::qWaitFor([result] { return result->first; }, timeout))
+    if (!waitUntil([result] { return result->first; }, timeout))
         return QVariant();
     return result->second;
 }

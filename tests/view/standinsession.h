@@ -3,6 +3,7 @@
 // and the test drives the View the client built.
 #pragma once
 
+#include "../common/waituntil.h"
 #include "../controller/sessionfixture.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
@@ -47,7 +48,7 @@ public:
     bool close()
     {
         m_listener.reset();
-        const bool gone = QTest::qWaitFor([] { return CFEAui::frontEnds().isEmpty(); }, 10000);
+        const bool gone = waitUntil([] { return CFEAui::frontEnds().isEmpty(); }, 10000);
         m_host.reset();
         return gone;
     }
@@ -71,14 +72,14 @@ public:
         peer.setScript(parseRuntimeScript(tree));
         QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
         peer.start();
-        if (!QTest::qWaitFor([&handshake] { return !handshake.isEmpty(); }, 5000))
+        if (!waitUntil([&handshake] { return !handshake.isEmpty(); }, 5000))
             return nullptr;
-        if (!QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
+        if (!waitUntil([] { return CFEAui::frontEnds().size() == 1; }, 5000))
             return nullptr;
         View *view = CFEAui::frontEnds().first()->view();
         if (awaited < 0)
             return view;
-        if (!QTest::qWaitFor([view, awaited] { return view && view->nodeById(awaited); }, 5000))
+        if (!waitUntil([view, awaited] { return view && view->nodeById(awaited); }, 5000))
             return nullptr;
         return view;
     }
@@ -88,7 +89,7 @@ public:
     {
         QSignalSpy finished(&peer, &RuntimePeer::finished);
         peer.send("meta Stop\n");
-        return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 5000);
+        return waitUntil([&finished] { return !finished.isEmpty(); }, 5000);
     }
 
 private:
@@ -108,7 +109,7 @@ inline QString nextEventMessage(RuntimePeer &peer, qsizetype &seen, int &order,
         }
         return false;
     };
-    if (!QTest::qWaitFor(arrived, 5000))
+    if (!waitUntil(arrived, 5000))
         return QStringLiteral("(nothing)");
     while (!peer.received().at(seen).data.startsWith("event _om"))
         ++seen;

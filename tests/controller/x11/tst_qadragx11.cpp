@@ -4,6 +4,7 @@
 // column header dragged change the real header; a simulator that is missing
 // or never ends is reported and the player goes on.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../../view/standinsession.h"
 #include "controller/qaeventplayer.h"
 #include "view/core/view.h"
@@ -162,13 +163,13 @@ bool TestQADragX11::start(const QString &procId)
             Qt::QueuedConnection);
     answerEvents();
     QWidget *from = m_source->widget();
-    if (!QTest::qWaitFor([&] { return from && from->isVisible() && m_target->widget(); }, 5000))
+    if (!waitUntil([&] { return from && from->isVisible() && m_target->widget(); }, 5000))
         return false;
     if (!QTest::qWaitForWindowExposed(from->window()))
         return false;
     from->window()->resize(900, 500);
     auto *view = qobject_cast<QAbstractItemView *>(from);
-    return QTest::qWaitFor([&] { return view->viewport()->height() > 100; }, 10000);
+    return waitUntil([&] { return view->viewport()->height() > 100; }, 10000);
 }
 
 void TestQADragX11::cellDraggedBetweenTables()
@@ -179,7 +180,7 @@ void TestQADragX11::cellDraggedBetweenTables()
     player->setDragReleaseDelay(1500);
     QVERIFY(player->addEvent(
         new QADragDropEvent(m_view, 0, m_source->strategy(), 1, 0, m_target->strategy(), 2, 0)));
-    const bool ended = QTest::qWaitFor(
+    const bool ended = waitUntil(
         [&] {
             return m_events.join(QLatin1Char('\n')).contains(QLatin1String("\"dragFinished\""));
         },

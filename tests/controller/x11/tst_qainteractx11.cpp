@@ -4,6 +4,7 @@
 // screen-array row clicked, and cells and column headers dragged through the
 // drag simulator, each reaching the widgets or the runtime.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../../view/standinsession.h"
 #include "../fcremote.h"
 #include "controller/qaeventplayer.h"
@@ -201,7 +202,7 @@ QByteArray TestQAInteractX11::qa(const QByteArray &function, const QList<Param> 
     m_nextCall += 100;
     const qsizetype before = m_answers.size();
     m_peer->send(callOrder(++m_order, m_pendingCall, Call{"qa", function, params, 1}));
-    if (!QTest::qWaitFor([&] { return m_answers.size() > before; }, 10000))
+    if (!waitUntil([&] { return m_answers.size() > before; }, 10000))
         return QByteArray();
     return m_answers.at(before);
 }
@@ -226,14 +227,14 @@ bool TestQAInteractX11::start(const QString &procId)
         auto *matrix = dynamic_cast<NMatrix *>(m_view->nodeById(80).get());
         return matrix && matrix->strategy() && matrix->strategy()->widget();
     };
-    if (!QTest::qWaitFor(built, 5000))
+    if (!waitUntil(built, 5000))
         return false;
     m_window = m_view->nodeById(20)->widget()->window();
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
     m_window->resize(900, 600);
     auto *view = qobject_cast<QAbstractItemView *>(tableOf(20)->widget());
-    return QTest::qWaitFor([&] { return view->viewport()->height() > 100; }, 10000) &&
+    return waitUntil([&] { return view->viewport()->height() > 100; }, 10000) &&
            qa("seteventdelay", {num(0)}) == statusReply(0);
 }
 

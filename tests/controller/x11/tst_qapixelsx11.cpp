@@ -3,6 +3,7 @@
 // found so; checked against an inactive highlight that differs it is not; a
 // row of which only a narrow cell is selected is not highlighted.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../qaapp.h"
 #include "controller/qa.h"
 #include "view/core/view.h"
@@ -70,14 +71,16 @@ void TestQAPixelsX11::activeWindowHighlight()
     auto *items = qobject_cast<QAbstractItemView *>(table->strategy()->widget());
     QVERIFY(items);
     QTRY_VERIFY(items->isVisible() && items->model()->rowCount() >= 3);
-    (void)QTest::qWaitFor(
+    // The table's page size comes before any answer; one still to come would
+    // be taken for a call's reply.
+    QVERIFY(waitUntil(
         [&app] {
             for (const auto &message : app.peer->received())
                 if (message.data.contains("pageSize"))
                     return true;
             return false;
         },
-        5000);
+        5000));
     app.events();
     QWidget *window = items->window();
     window->activateWindow();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProcess>
@@ -244,11 +245,15 @@ void TestAboutBox::onScreen()
     QCOMPARE(box.size(), QSize(642, 376));
 
     const QPoint centre = box.m_OKPushButton->mapToGlobal(box.m_OKPushButton->rect().center());
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                               {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                QString::number(centre.x()), QString::number(centre.y()),
-                                QStringLiteral("click"), QStringLiteral("1")}),
-             0);
+    // A synchronous move waits for the pointer to leave where it stands: on
+    // the spot already (the box of the row before stood here too) it would
+    // wait out xdotool's whole 15 s.
+    QStringList click{QStringLiteral("click"), QStringLiteral("1")};
+    if (QCursor::pos() != centre)
+        click = QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                            QString::number(centre.x()), QString::number(centre.y())} +
+                click;
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), click), 0);
     QTRY_VERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
     useViewer(QStringLiteral(QUILLET_PATH));

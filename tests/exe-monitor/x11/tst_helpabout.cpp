@@ -3,6 +3,7 @@
 // screen, frame and all; closing it ends the program with -1, since nothing
 // listens.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -105,7 +106,7 @@ void TestHelpAbout::aboutBoxThenEnd()
     QVERIFY(mox.waitForStarted(30000));
     const QString title = QStringLiteral("Ostrand Desktop Client - About");
     QStringList boxes;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             boxes = windowsNamed(title);
             return !boxes.isEmpty() || mox.state() == QProcess::NotRunning;
@@ -122,7 +123,7 @@ void TestHelpAbout::aboutBoxThenEnd()
     QVERIFY(QRect(0, 0, 1024, 768).contains(available));
     QRect frame;
     // Ends with the last frame read, inside or not; the check says.
-    (void)QTest::qWaitFor(
+    (void)waitUntil(
         [&] {
             frame = frameOf(boxes.first());
             return available.contains(frame);

@@ -4,6 +4,8 @@
 // report's title with its "&"; without a usable viewer beside it the report
 // ends with the box that says so.
 #include "../../common/isolatedhome.h"
+#include "../../common/loopbackports.h"
+#include "../../common/waituntil.h"
 
 #include <QDir>
 #include <QProcess>
@@ -35,12 +37,11 @@ private:
 
 namespace {
 
+// For mox, which binds it itself (tests/common/loopbackports.h).
 int freePort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return -1;
-    return server.serverPort();
+    const quint16 port = freeLoopbackPort();
+    return port ? port : -1;
 }
 
 // The ids of the visible windows titled exactly so, through the window system.
@@ -104,7 +105,7 @@ public:
     // A report engine's connection: the hello, then the stream.
     bool sendReport(QTcpSocket &runtime, const QByteArray &stream)
     {
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [&] {
                     runtime.connectToHost(QHostAddress::LocalHost, quint16(port));
                     if (runtime.waitForConnected(200))
@@ -203,7 +204,7 @@ void TestProgramLayout::relay()
     // The viewer shows itself with the report's first page and names it.
     const QString title = QStringLiteral("Sales by region & quarter - Ostrand Report Viewer");
     QStringList windows;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             windows = windowsNamed(title);
             return !windows.isEmpty() || program.process.state() == QProcess::NotRunning;
@@ -288,7 +289,7 @@ void TestProgramLayout::viewerUnusable()
     QVERIFY(runtime.state() == QAbstractSocket::UnconnectedState ||
             runtime.waitForDisconnected(30000));
     QStringList boxes;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(waitUntil(
         [&] {
             boxes = windowsNamed(QStringLiteral("Report"));
             return !boxes.isEmpty() || program.process.state() == QProcess::NotRunning;

@@ -3,6 +3,7 @@
 // table, "selectall" selects every row of a multi-row table, and "editpaste"
 // is offered exactly where the current field takes a paste.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
@@ -116,7 +117,7 @@ void TestLocalActionSession::prefixedNextRowMovesItsTable()
     QTRY_VERIFY(button->widget()->isVisible());
     QTRY_VERIFY(button->widget()->isEnabled());
     // The page negotiation of the tables first.
-    while (QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 300))
+    while (waitUntil([&] { return peer.received().size() > m_seen; }, 300))
         nextEvent(peer, "{un 20 {{pageSize \"4\"}}}{un 40 {{pageSize \"4\"}}}");
     button->clicked();
     const QString sent = nextEvent(peer);
@@ -133,7 +134,7 @@ void TestLocalActionSession::selectAllSelectsEveryRow()
     QPointer<View> view = StandInSession::start(peer, tree("20"), 64);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(20));
-    while (QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 300))
+    while (waitUntil([&] { return peer.received().size() > m_seen; }, 300))
         nextEvent(peer, "{un 20 {{pageSize \"4\"}}}{un 40 {{pageSize \"4\"}}}");
     LocalActionManager *actions = view->localActionManager();
     actions->updateAllLocalActions();

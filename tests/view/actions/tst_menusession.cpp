@@ -3,6 +3,7 @@
 // the chosen entry or, dismissed, the window's close action, and a message
 // window or pop-up whose menu the runtime removes sends nothing.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "view/actions/nmenu.h"
@@ -146,7 +147,7 @@ void TestMenuSession::messageWindowOfARemovedMenuSendsNothing()
     MessageBoxManager::instance()->setAnswerer([&](const MessageBoxManager::Request &) {
         // The runtime takes the menu away while the box waits.
         running->send("om 2 {{rn 2}}\n");
-        removed = QTest::qWaitFor(
+        removed = waitUntil(
             [] {
                 const QList<CFEAui *> ends = CFEAui::frontEnds();
                 return !ends.isEmpty() && ends.first()->view() &&
@@ -218,7 +219,7 @@ void TestMenuSession::popupOfARemovedMenuSendsNothing()
         opened = shown;
         // The runtime takes the menu away while the pop-up runs.
         running->send("om 2 {{rn 2}}\n");
-        removed = QTest::qWaitFor(
+        removed = waitUntil(
             [] {
                 const QList<CFEAui *> ends = CFEAui::frontEnds();
                 return !ends.isEmpty() && ends.first()->view() &&

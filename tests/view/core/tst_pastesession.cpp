@@ -2,6 +2,7 @@
 // value reaches the runtime in its own cell, "nextfield" between them, and
 // the runtime's answers drive the paste on or stop it.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -80,11 +81,10 @@ View *TestPasteSession::start(RuntimePeer &peer)
 {
     View *view = StandInSession::start(peer, tableTree, 10);
     // The paste starts from the table holding the focus.
-    if (!QTest::qWaitFor([view] { return view && view->currentNode() == view->nodeById(10); },
-                         5000))
+    if (!waitUntil([view] { return view && view->currentNode() == view->nodeById(10); }, 5000))
         return nullptr;
     // The shown table first tells the runtime how many rows fit.
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [&peer] {
                 return !peer.received().isEmpty() &&
                        peer.received().last().data.contains("pageSize");
@@ -92,7 +92,7 @@ View *TestPasteSession::start(RuntimePeer &peer)
             5000))
         return nullptr;
     peer.send("om 1 {}\n");
-    if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+    if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
         return nullptr;
     return view;
 }

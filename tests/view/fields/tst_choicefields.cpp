@@ -2,6 +2,7 @@
 // entries and the null entry, values to widget state and back, type-ahead,
 // held-back clicks, kept context menus and hostile lists.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
@@ -52,7 +53,7 @@ template<class Controller>
 Controller *settled(const FieldApp &app)
 {
     auto *own = qobject_cast<Controller *>(app.controller(4));
-    if (own && !QTest::qWaitFor([own] { return !own->isDeferredUpdatePending(); }))
+    if (own && !waitUntil([own] { return !own->isDeferredUpdatePending(); }))
         return nullptr;
     return own;
 }
@@ -60,7 +61,7 @@ Controller *settled(const FieldApp &app)
 FComboBox *comboOf(const FieldApp &app)
 {
     auto *combo = qobject_cast<FComboBox *>(app.controller(4));
-    if (combo && !QTest::qWaitFor([combo] {
+    if (combo && !waitUntil([combo] {
             return !combo->isUpdatePending() && !combo->isDeferredUpdatePending();
         }))
         return nullptr;
@@ -120,7 +121,7 @@ bool valueReported(const FieldApp &app, const QString &value)
 {
     const QString event =
         QStringLiteral("{ConfigureEvent 0{{idRef \"4\"}{ value \"%1\"}").arg(value);
-    return QTest::qWaitFor([&] {
+    return waitUntil([&] {
         const QString queued =
             app.view()->controllerUI()->configureValue(app.node(4), aui::attr::value);
         return app.sentTexts().join(QString()).contains(event) ||

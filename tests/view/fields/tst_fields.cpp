@@ -2,6 +2,7 @@
 // state, the style pseudo-state, typing under the field's rules, pictures,
 // html labels and hostile values.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "fieldapp.h"
 #include "typing.h"
 #include "view/fields/flabel.h"
@@ -41,11 +42,11 @@ struct StyleDouble
 // Gives the field's line edit the keyboard focus in its shown window.
 bool focusEdit(QLineEdit *edit)
 {
-    if (!QTest::qWaitFor([edit] { return edit->isVisible(); }))
+    if (!waitUntil([edit] { return edit->isVisible(); }))
         return false;
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([edit] { return edit->hasFocus(); });
+    return waitUntil([edit] { return edit->hasFocus(); });
 }
 
 QByteArray editField(const QByteArray &fieldAttributes, const QByteArray &editAttributes)

@@ -3,6 +3,7 @@
 // rich-text commands, the search bar, the tool box, links and the editor
 // outliving its field.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
@@ -60,11 +61,11 @@ WTextEdit *editorOf(const FieldApp &app)
 
 bool focusEditor(WTextEdit *edit)
 {
-    if (!QTest::qWaitFor([edit] { return edit->isVisible(); }))
+    if (!waitUntil([edit] { return edit->isVisible(); }))
         return false;
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([edit] { return edit->hasFocus(); });
+    return waitUntil([edit] { return edit->hasFocus(); });
 }
 
 void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,

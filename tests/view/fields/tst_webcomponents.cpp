@@ -3,6 +3,7 @@
 // the page object's handshake and queue, properties, values, focus, state and
 // actions both ways, flushes before actions, URL components, and pages that
 // misbehave.
+#include "../../common/waituntil.h"
 #include "../../common/webenginemain.h"
 #include "../standinsession.h"
 #include "appserver.h"
@@ -98,7 +99,7 @@ QVariant evaluate(WWebContainer *container, const QString &script)
         *result = value;
         *done = true;
     });
-    if (!QTest::qWaitFor([&] { return *done || !guard; }, 20000) || !*done)
+    if (!waitUntil([&] { return *done || !guard; }, 20000) || !*done)
         return QStringLiteral("no result");
     return *result;
 }
@@ -235,11 +236,11 @@ View *TestWebComponents::startLocal(RuntimePeer &peer, const QByteArray &orders)
     peer.setScript(parseRuntimeScript(orders));
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     peer.start();
-    if (!QTest::qWaitFor([&] { return !handshake.isEmpty(); }, 5000) ||
-        !QTest::qWaitFor([] { return CFEAui::frontEnds().size() == 1; }, 5000))
+    if (!waitUntil([&] { return !handshake.isEmpty(); }, 5000) ||
+        !waitUntil([] { return CFEAui::frontEnds().size() == 1; }, 5000))
         return nullptr;
     QPointer<View> view = CFEAui::frontEnds().first()->view();
-    if (!QTest::qWaitFor([&] { return !view || view->nodeById(5); }, 10000) || !view) {
+    if (!waitUntil([&] { return !view || view->nodeById(5); }, 10000) || !view) {
         for (const LogMessage &r : m_session.host()->records)
             qWarning() << r.type << r.text.left(300);
         return nullptr;
@@ -249,7 +250,7 @@ View *TestWebComponents::startLocal(RuntimePeer &peer, const QByteArray &orders)
 
 bool TestWebComponents::pageReady(View *view)
 {
-    return QTest::qWaitFor(
+    return waitUntil(
         [view] {
             FWebContainer *controller = controllerOf(view);
             return controller && controller->isPageReady();
@@ -511,8 +512,9 @@ void TestWebComponents::pageValueAndFocus()
     // A new value from the page waits for the next action, and goes before
     // it.
     seen = peer.received().size();
+    // The page's call comes over the web channel after the script returned.
     evaluate(container, QStringLiteral("oICAPI.SetData('from page')"));
-    QCOMPARE(controller->value(), QStringLiteral("from page"));
+    QTRY_COMPARE(controller->value(), QStringLiteral("from page"));
     evaluate(container, QStringLiteral("oICAPI.Action('Zoom')"));
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
     QCOMPARE(eventsSince(peer, seen).first(),

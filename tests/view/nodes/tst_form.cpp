@@ -5,6 +5,7 @@
 // window opening on the whole form at its first show, a field at the bottom
 // of a long form scrolled into view, and the table index.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../timedconnection.h"
 #include "../windowfixture.h"
 #include "config/settingsmanager.h"
@@ -150,7 +151,7 @@ struct FormApp
     {
         window->scheduleShow();
         auto *main = qobject_cast<WMainWindow *>(window->widget());
-        if (main && !QTest::qWaitFor([main] { return main->isVisible(); }))
+        if (main && !waitUntil([main] { return main->isVisible(); }))
             return nullptr;
         return main;
     }

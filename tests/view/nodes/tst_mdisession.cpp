@@ -3,6 +3,7 @@
 // runtime receives, the three registry answers, and the child windows inside
 // the container's workspace or tabs.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/core/view.h"
 #include "view/nodes/mdimanager.h"
@@ -102,10 +103,10 @@ View *TestMdiSession::startPeer(RuntimePeer &peer, const QByteArray &tree, int a
     peer.setScript(parseRuntimeScript(tree));
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     peer.start();
-    if (!QTest::qWaitFor([&handshake] { return !handshake.isEmpty(); }, 5000))
+    if (!waitUntil([&handshake] { return !handshake.isEmpty(); }, 5000))
         return nullptr;
     View *found = nullptr;
-    const bool started = QTest::qWaitFor(
+    const bool started = waitUntil(
         [&] {
             for (CFEAui *frontEnd : CFEAui::frontEnds()) {
                 View *view = frontEnd->view();

@@ -3,6 +3,7 @@
 // case.
 #pragma once
 
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivateitemview.h"
@@ -68,8 +69,8 @@ protected:
     {
         auto *own = m_table ? dynamic_cast<TablePrivateItemView *>(m_table->strategy()) : nullptr;
         return own &&
-               QTest::qWaitFor(
-                   [own] { return !own->testViewFlag(TablePrivateItemView::answerPending); }, 5000);
+               waitUntil([own] { return !own->testViewFlag(TablePrivateItemView::answerPending); },
+                         5000);
     }
 
     StandInSession m_session;

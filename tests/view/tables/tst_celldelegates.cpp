@@ -5,6 +5,7 @@
 // TextEdit cells (made, hidden and taken away), and the pressed look of an
 // image cell.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -137,7 +138,7 @@ private:
 View *TestCellDelegates::start(RuntimePeer &peer, const QByteArray &tree)
 {
     View *view = StandInSession::start(peer, tree, 10);
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [&peer] {
                 return !peer.received().isEmpty() &&
                        peer.received().last().data.contains("pageSize");
@@ -146,7 +147,7 @@ View *TestCellDelegates::start(RuntimePeer &peer, const QByteArray &tree)
         return nullptr;
     peer.send("om 1 {}\n");
     TablePrivateTableView *strategy = strategyOf(view);
-    if (!strategy || !QTest::qWaitFor(
+    if (!strategy || !waitUntil(
                          [strategy] {
                              return strategy->model()->item(0, 1) && strategy->tableView() &&
                                     strategy->tableView()->isVisible();

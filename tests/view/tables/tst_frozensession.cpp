@@ -4,6 +4,7 @@
 // signal spies), a press on a part goes to the table, and the header menu's
 // freeze entries change the division.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../popupwatcher.h"
 #include "../standinsession.h"
 #include "config/settingsmanager.h"
@@ -157,7 +158,7 @@ WFrozenTableView *TestFrozenSession::start(RuntimePeer &peer,
     View *view = StandInSession::start(peer, frozenTree(style, tabName), 20);
     NTable *table = tableOf(view);
     if (!table || !table->widget() ||
-        !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
+        !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
         return nullptr;
     m_strategy = dynamic_cast<TablePrivateFrozenTableView *>(table->strategy());
     return m_strategy ? m_strategy->frozenView() : nullptr;

@@ -5,6 +5,7 @@
 // the Value, the table or end the session while an editor or the menu is
 // open.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../modeltester.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
@@ -169,11 +170,11 @@ View *TestItemViewSession::start(RuntimePeer &peer, const QByteArray &attributes
 {
     View *view = StandInSession::start(peer, tableTree(attributes, focus), 10);
     const int current = focus.toInt();
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [view, current] { return view && view->currentNode() == view->nodeById(current); },
             5000))
         return nullptr;
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [&peer] {
                 return !peer.received().isEmpty() &&
                        peer.received().last().data.contains("pageSize");
@@ -181,7 +182,7 @@ View *TestItemViewSession::start(RuntimePeer &peer, const QByteArray &attributes
             5000))
         return nullptr;
     peer.send("om 1 {}\n");
-    if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+    if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
         return nullptr;
     return view;
 }

@@ -3,6 +3,7 @@
 // wheel turns and clicks compared with the event texts written by hand
 // (the attributes of one ConfigureEvent compared as a set).
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "view/fields/nvalue.h"
@@ -74,7 +75,7 @@ QString nextMessage(FieldApp &app)
         }
         return false;
     };
-    if (!QTest::qWaitFor(arrived, 5000))
+    if (!waitUntil(arrived, 5000))
         return QStringLiteral("(nothing)");
     QString found;
     for (const QString &text : app.sentTexts()) {

@@ -3,6 +3,7 @@
 // ("tabName.nextrow" before "nextrow"), compared with the ActionEvent text
 // written by hand; the wheel is coalesced for 100 ms.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/core/view.h"
 #include "view/tables/ntable.h"
@@ -108,7 +109,7 @@ WPictureFlow *TestPictureFlowSession::start(RuntimePeer &peer)
     View *view = StandInSession::start(peer, flowTree(), 23);
     auto *table = view ? dynamic_cast<NTable *>(view->nodeById(20).get()) : nullptr;
     if (!table || !table->widget() ||
-        !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
+        !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
         return nullptr;
     return qobject_cast<WPictureFlow *>(table->widget());
 }

@@ -4,6 +4,7 @@
 // by header clicks, section moves dealing out tab indexes and ordinals, and
 // the header menu and column chooser driven while their loops run.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../popupwatcher.h"
 #include "../standinsession.h"
 #include "config/settingsmanager.h"
@@ -160,7 +161,7 @@ QString TestTableColumnState::nextEvent(RuntimePeer &peer, const QByteArray &ans
         }
         return false;
     };
-    if (!QTest::qWaitFor(arrived, 5000))
+    if (!waitUntil(arrived, 5000))
         return QStringLiteral("(nothing)");
     while (!peer.received().at(m_seen).data.startsWith("event _om"))
         ++m_seen;
@@ -203,14 +204,14 @@ View *TestTableColumnState::startTable(RuntimePeer &peer, const QByteArray &tree
 {
     View *view = StandInSession::start(peer, tree, 20);
     NTable *table = tableOf(view);
-    if (!table || !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
+    if (!table || !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
         return nullptr;
     // The page-size negotiation, answered with the page the tree has.
     const QString first = nextEvent(peer);
     if (!first.contains(QLatin1String("pageSize")))
         qWarning("first event: %s", qPrintable(first));
     QTest::qWait(50);
-    while (QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 100))
+    while (waitUntil([&] { return peer.received().size() > m_seen; }, 100))
         nextEvent(peer);
     return view;
 }
@@ -286,7 +287,7 @@ void TestTableColumnState::secondRunRestoresWidthOrderAndSort()
     QCOMPARE(store().value(group + QLatin1String("sortColName")).toString(), QStringLiteral("b"));
     QCOMPARE(store().value(group + QLatin1String("sortType")).toString(), QStringLiteral("asc"));
     QCOMPARE(store().value(group + QLatin1String("tableStyle")).toInt(), 0);
-    QVERIFY(QTest::qWaitFor([] { return CFEAui::frontEnds().isEmpty(); }, 5000));
+    QVERIFY(waitUntil([] { return CFEAui::frontEnds().isEmpty(); }, 5000));
 
     m_seen = 0;
     m_order = 1;
@@ -317,7 +318,7 @@ void TestTableColumnState::changedProgramIgnoresTheStoredChoices()
         QTRY_VERIFY(store().contains(QLatin1Char('/') + group + QLatin1String("tableStyle")));
         QVERIFY(StandInSession::stop(peer));
     }
-    QVERIFY(QTest::qWaitFor([] { return CFEAui::frontEnds().isEmpty(); }, 5000));
+    QVERIFY(waitUntil([] { return CFEAui::frontEnds().isEmpty(); }, 5000));
     // Another page size: the signature no longer fits.
     QByteArray changed = displayArray;
     changed.replace("{pageSize \"10\"}", "{pageSize \"7\"}");

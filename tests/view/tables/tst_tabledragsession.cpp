@@ -5,6 +5,7 @@
 // DragDropEvents the stand-in receives are compared with texts written by
 // hand.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "dragsessiontest.h"
 #include "view/core/view.h"
@@ -147,11 +148,11 @@ View *TestTableDragSession::startTable(RuntimePeer &peer, int size, const QByteA
 {
     View *view = StandInSession::start(peer, dragTree(size, extra), 20);
     m_table = tableOf(view);
-    if (!m_table || !QTest::qWaitFor([this] { return m_table->widget()->isVisible(); }, 5000))
+    if (!m_table || !waitUntil([this] { return m_table->widget()->isVisible(); }, 5000))
         return nullptr;
     m_view = qobject_cast<QAbstractItemView *>(m_table->widget());
     // The page negotiation: the page stays five rows.
-    while (QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 200))
+    while (waitUntil([&] { return peer.received().size() > m_seen; }, 200))
         nextEvent(peer, "{un 20 {{pageSize \"5\"}{bufferSize \"5\"}}}");
     return view;
 }

@@ -5,6 +5,7 @@
 // and Right scroll a display array; and the summary line's place under the
 // rows and its "Copy Aggregate".
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -177,11 +178,11 @@ View *TestTableInput::start(RuntimePeer &peer, const Tree &tree)
 {
     View *view = StandInSession::start(peer, tableTree(tree), 10);
     const int current = tree.focus.toInt();
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [view, current] { return view && view->currentNode() == view->nodeById(current); },
             5000))
         return nullptr;
-    if (!QTest::qWaitFor(
+    if (!waitUntil(
             [&peer] {
                 return !peer.received().isEmpty() &&
                        peer.received().last().data.contains("pageSize");
@@ -189,10 +190,10 @@ View *TestTableInput::start(RuntimePeer &peer, const Tree &tree)
             5000))
         return nullptr;
     peer.send("om 1 {}\n");
-    if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+    if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
         return nullptr;
     TablePrivateTableView *strategy = strategyOf(view);
-    if (!strategy || !QTest::qWaitFor(
+    if (!strategy || !waitUntil(
                          [strategy] {
                              return strategy->model()->item(0, 0) && strategy->tableView() &&
                                     strategy->tableView()->isVisible();
@@ -215,7 +216,7 @@ QStringList TestTableInput::sentAfter(RuntimePeer &peer, View *view, qsizetype b
             if (peer.received().at(i).data.contains("QAMarker")) {
                 // The answer gives the client its turn again.
                 peer.send("om " + QByteArray::number(order++) + " {}\n");
-                if (!QTest::qWaitFor([view] { return view->connection()->canSend(); }, 5000))
+                if (!waitUntil([view] { return view->connection()->canSend(); }, 5000))
                     return {QStringLiteral("no turn")};
                 QStringList events;
                 for (qsizetype j = before; j <= i; ++j)
@@ -229,7 +230,7 @@ QStringList TestTableInput::sentAfter(RuntimePeer &peer, View *view, qsizetype b
             peer.send("om " + QByteArray::number(order++) + " {}\n");
         }
         const qsizetype seen = peer.received().size();
-        if (!QTest::qWaitFor([&peer, seen] { return peer.received().size() > seen; }, 5000))
+        if (!waitUntil([&peer, seen] { return peer.received().size() > seen; }, 5000))
             break;
     }
     return {QStringLiteral("no marker")};
@@ -548,11 +549,26 @@ void TestTableInput::leftAndRightScrollADisplayArray()
 {
     QFETCH(QByteArray, dialogType);
     QFETCH(bool, scrolls);
+    int order = 1;
     RuntimePeer peer(m_session.options(QStringLiteral("input-keys")));
     Tree tree;
     tree.tableAttributes = "{dialogType \"" + dialogType + "\"}";
     QPointer<View> view = start(peer, tree);
     QVERIFY(view);
+    // The bar takes room from the rows: the client tells the runtime its page
+    // size again, and holds back the keys typed until the answer. This
+    // runtime answers every event at once, from the first one start() left.
+    const auto isEvent = [](const RuntimePeer::Message &m) {
+        return m.data.startsWith("event _om");
+    };
+    qsizetype unanswered = std::count_if(peer.received().cbegin(), peer.received().cend(), isEvent);
+    while (--unanswered > 0)
+        peer.send("om " + QByteArray::number(++order) + " {}\n");
+    connect(&peer, &RuntimePeer::messageReceived, &peer,
+            [&peer, &order](int, const QByteArray &data) {
+                if (data.startsWith("event _om"))
+                    peer.send("om " + QByteArray::number(++order) + " {}\n");
+            });
     WTableView *table = strategyOf(view)->tableView();
     table->setColumnWidth(0, 3000);
     QScrollBar *bar = table->horizontalScrollBar();
@@ -560,11 +576,15 @@ void TestTableInput::leftAndRightScrollADisplayArray()
     const int step = bar->singleStep();
     bar->setValue(bar->minimum() + 3 * step);
     const int before = bar->value();
+    ControllerUI *events = view->controllerUI();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(table, &right);
+    // Taken at once, or replayed once the runtime answered.
+    QVERIFY(waitUntil([events] { return events->storedKeyCount() == 0; }));
     QCOMPARE(bar->value(), scrolls ? before + step : before);
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(table, &left);
+    QVERIFY(waitUntil([events] { return events->storedKeyCount() == 0; }));
     QCOMPARE(bar->value(), before);
     QVERIFY(StandInSession::stop(peer));
 }
@@ -702,7 +722,7 @@ void TestTableInput::tableRemovedWhileItsMenuIsOpen()
         inside.stop();
         shown = true;
         peer.send("om 2 {{rn 10}}\n");
-        removed = QTest::qWaitFor([&] { return !view || !view->nodeById(10); }, 5000);
+        removed = waitUntil([&] { return !view || !view->nodeById(10); }, 5000);
         // The menu may have gone with the table.
         if (menu)
             menu->close();

@@ -3,6 +3,7 @@
 // the stand-in receives is compared with the text written by hand (the
 // attributes of one ConfigureEvent compared as a set).
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../modeltester.h"
 #include "../standinsession.h"
 #include "view/actions/localactionmanager.h"
@@ -129,7 +130,7 @@ View *TestTableSession::startTable(RuntimePeer &peer, const QByteArray &attribut
 {
     View *view = StandInSession::start(peer, tableTree(attributes), 50);
     NTable *table = tableOf(view);
-    if (!table || !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
+    if (!table || !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
         return nullptr;
     const QString first =
         nextEvent(peer, rowModel.isEmpty() ? QByteArray() : "{un 20 {" + rowModel + "}}");
@@ -387,7 +388,7 @@ void TestTableSession::pageSizeIsForcedOncePerBurst()
                   match.captured(2).toUtf8() + "\"}{bufferSize \"" + match.captured(1).toUtf8() +
                   "\"}}}}\n");
         QTRY_COMPARE(table->getPageSize(), match.captured(2).toInt());
-        if (!QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 300))
+        if (!waitUntil([&] { return peer.received().size() > m_seen; }, 300))
             break;
         event = nextEvent(peer);
     }

@@ -4,6 +4,7 @@
 // real header, a grab of the viewport, strategy metrics, object names and
 // test-automation properties.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../fields/fieldapp.h"
 #include "../modeltester.h"
 #include "common/qarecordingflag.h"
@@ -100,7 +101,7 @@ void showFiveAndAHalfRows(TablePrivateTableView *strategy)
 void settle(FieldApp &app)
 {
     // Hidden tables send nothing: the wait may end empty.
-    const bool sent = QTest::qWaitFor([&app] { return !app.session.sent.isEmpty(); }, 2000);
+    const bool sent = waitUntil([&app] { return !app.session.sent.isEmpty(); }, 2000);
     Q_UNUSED(sent);
     app.order(QByteArray());
     QTest::qWait(0);

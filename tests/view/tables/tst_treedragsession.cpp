@@ -4,6 +4,7 @@
 // "dragOver" and "drop" (with the parent item as "dndParentIdRef") and the
 // frames drawn for them are compared with what was written by hand.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "dragsessiontest.h"
 #include "view/core/view.h"
@@ -122,16 +123,16 @@ View *TestTreeDragSession::startTree(RuntimePeer &peer, const QByteArray &active
     View *view = StandInSession::start(peer, dragTree(active, dialogType), 65);
     m_table = tableOf(view);
     if (!m_table || !m_table->widget() ||
-        !QTest::qWaitFor([this] { return m_table->widget()->isVisible(); }, 5000))
+        !waitUntil([this] { return m_table->widget()->isVisible(); }, 5000))
         return nullptr;
     m_view = qobject_cast<WTreeView *>(m_table->widget());
     auto *model = m_view ? qobject_cast<WTreeModel *>(m_view->model()) : nullptr;
     if (!model)
         return nullptr;
     // The page negotiation keeps the six rows.
-    while (QTest::qWaitFor([&] { return peer.received().size() > m_seen; }, 200))
+    while (waitUntil([&] { return peer.received().size() > m_seen; }, 200))
         nextEvent(peer, "{un 20 {{pageSize \"6\"}{bufferSize \"6\"}}}");
-    if (!QTest::qWaitFor([model] { return !model->isRebuildPending(); }, 5000))
+    if (!waitUntil([model] { return !model->isRebuildPending(); }, 5000))
         return nullptr;
     return view;
 }

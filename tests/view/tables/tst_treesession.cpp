@@ -4,6 +4,7 @@
 // keys and clicks must come back as the exact "expanded" and "currentRow"
 // events written by hand from the event format.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -182,14 +183,14 @@ View *TestTreeSession::startTree(RuntimePeer &peer, const QByteArray &attributes
     View *view = StandInSession::start(peer, treeTree(attributes, items), 60);
     NTable *table = tableOf(view);
     if (!table || !table->widget() ||
-        !QTest::qWaitFor([table] { return table->widget()->isVisible(); }, 5000))
+        !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
         return nullptr;
     // The page-size negotiation is answered with the row model unchanged.
     const QString first = nextEvent(peer);
     if (!first.contains(QLatin1String("pageSize")))
         qWarning("first event: %s", qPrintable(first));
     WTreeModel *model = treeModelOf(view);
-    if (!model || !QTest::qWaitFor([model] { return !model->isRebuildPending(); }, 5000))
+    if (!model || !waitUntil([model] { return !model->isRebuildPending(); }, 5000))
         return nullptr;
     return view;
 }

@@ -4,6 +4,7 @@
 #include "view/web/webchannelserver.h"
 
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../channelattacker.h"
 
 #include <QCoreApplication>
@@ -69,14 +70,14 @@ struct Client
         QObject::connect(socket.get(), &QTcpSocket::readyRead,
                          [this] { received += socket->readAll(); });
         socket->connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor(
-            [this] { return socket->state() == QAbstractSocket::ConnectedState; }, 10000);
+        return waitUntil([this] { return socket->state() == QAbstractSocket::ConnectedState; },
+                         10000);
     }
     // The status line of the answer; empty when the server closed without
     // one.
     QByteArray status()
     {
-        (void)QTest::qWaitFor(
+        (void)waitUntil(
             [this] {
                 return received.contains("\r\n\r\n") ||
                        socket->state() == QAbstractSocket::UnconnectedState;
@@ -86,8 +87,8 @@ struct Client
     }
     bool closed()
     {
-        return QTest::qWaitFor(
-            [this] { return socket->state() == QAbstractSocket::UnconnectedState; }, 15000);
+        return waitUntil([this] { return socket->state() == QAbstractSocket::UnconnectedState; },
+                         15000);
     }
 };
 

@@ -2,6 +2,7 @@
 // real browser engine: a page served by a test delegate loads its script,
 // image and data; ports without a server fail; transfers outlive their
 // delegate or their job; downloads go where the save dialog says.
+#include "../../common/waituntil.h"
 #include "common/dialogrunner.h"
 #include "exe-monitor/startup.h"
 #include "view/web/fwebserver.h"
@@ -187,7 +188,7 @@ QVariant TstWebScheme::run(QWebEngineView &view, const QString &script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 20000))
+    if (!waitUntil([&] { return done; }, 20000))
         return QStringLiteral("no script result");
     return result;
 }
@@ -400,7 +401,7 @@ void TstWebScheme::downloadsThePageStarts()
         ++asked;
         // The user takes a while: the page's next download comes meanwhile.
         const qsizetype seen = requests.size();
-        (void)QTest::qWaitFor([&] { return requests.size() > seen; }, 20000);
+        (void)waitUntil([&] { return requests.size() > seen; }, 20000);
         return QStringList();
     });
     // One download after the other, as a page's loop starts them.

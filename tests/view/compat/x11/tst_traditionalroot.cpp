@@ -4,6 +4,7 @@
 // window leaves while the program it waits for runs and comes back at that
 // program's place.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../standinsession.h"
 #include "config/settingsmanager.h"
 #include "view/core/view.h"
@@ -108,7 +109,7 @@ WindowInfo frameOf(const QWidget *window)
 // The client knows the frame the window manager put it in.
 bool framed(const QWidget *window)
 {
-    return QTest::qWaitFor(
+    return waitUntil(
         [window] {
             return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
         },

@@ -3,6 +3,7 @@
 // the modality changes; the modal ones are closed from a timer. Find Node
 // asks its number through the dialog runner's answerer.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../standinsession.h"
 #include "common/dialogrunner.h"
 #include "view/actions/nmenu.h"
@@ -125,7 +126,7 @@ void TestDebugModality::cleanup()
 View *TestDebugModality::start(RuntimePeer &peer, bool withMenu)
 {
     View *view = StandInSession::start(peer, tree, 23);
-    if (!view || !QTest::qWaitFor([view] {
+    if (!view || !waitUntil([view] {
             QWidget *w = view->nodeById(20) ? view->nodeById(20)->widget() : nullptr;
             return w && w->isVisible();
         }))
@@ -135,7 +136,7 @@ View *TestDebugModality::start(RuntimePeer &peer, bool withMenu)
     peer.send("om 2 {{an 10 Menu 30 {{style \"dialog\"}{active \"1\"}{text \"Pick\"}} "
               "{{MenuAction 31 {{name \"one\"}{active \"1\"}{text \"One\"}} {}}"
               "{MenuAction 32 {{name \"two\"}{active \"1\"}{text \"Two\"}} {}}}}}\n");
-    const bool shown = QTest::qWaitFor([view] {
+    const bool shown = waitUntil([view] {
         auto *menu = dynamic_cast<NMenu *>(view->nodeById(30).get());
         QWidget *window = menu ? menu->menuWindow() : nullptr;
         QWidget *button = view->nodeById(31) ? view->nodeById(31)->widget() : nullptr;

@@ -3,6 +3,7 @@
 // the clipboard, the tree file goes through the file dialog's answerer, and
 // the inspector lists, blinks, masks and exports.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../modeltester.h"
 #include "../../popupwatcher.h"
 #include "../../standinsession.h"
@@ -142,7 +143,7 @@ void TestDebugWindows::cleanup()
 View *TestDebugWindows::start(RuntimePeer &peer)
 {
     View *view = StandInSession::start(peer, windowsTree, 19);
-    if (!view || !QTest::qWaitFor([view] {
+    if (!view || !waitUntil([view] {
             QWidget *w = view->nodeById(20) ? view->nodeById(20)->widget() : nullptr;
             return w && w->isVisible();
         }))

@@ -1,6 +1,7 @@
 // The node highlight on shown widgets: each kind of record through its nine
 // steps, driven through the registry's timer events, and the exact restore.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../standinsession.h"
 #include "controller/auiconnection.h"
 #include "view/core/auivocabulary.h"
@@ -91,7 +92,7 @@ void TestNodeHighlight::cleanup()
 View *TestNodeHighlight::start(RuntimePeer &peer)
 {
     View *view = StandInSession::start(peer, highlightTree, 55);
-    if (!view || !QTest::qWaitFor([view] {
+    if (!view || !waitUntil([view] {
             QWidget *w = view->nodeById(19) ? view->nodeById(19)->widget() : nullptr;
             return w && w->isVisible();
         }))

@@ -5,6 +5,7 @@
 // customer form; fields moved, widened, hidden and shown again by the
 // runtime.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../standinsession.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
@@ -467,7 +468,7 @@ View *TestFormLayout::gallery()
     if (!view)
         return nullptr;
     QWidget *table = view->nodeById(TableId)->widget();
-    if (!QTest::qWaitFor([table] { return table && table->isVisible(); }, 5000) ||
+    if (!waitUntil([table] { return table && table->isVisible(); }, 5000) ||
         !QTest::qWaitForWindowExposed(table->window()))
         return nullptr;
     // Every event is answered with nothing: the layout is the runtime's.

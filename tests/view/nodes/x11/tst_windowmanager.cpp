@@ -4,6 +4,7 @@
 // border style gives; the start states; and the activation of the window the
 // runtime makes current.
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../windowfixture.h"
 #include "view/styles/styleregistry.h"
 
@@ -187,14 +188,14 @@ QPoint centredOn(const QRect &area, const QSize &size)
 bool waitManaged(QWidget *widget)
 {
     return QTest::qWaitForWindowExposed(widget, 20000) &&
-           QTest::qWaitFor([widget] { return X::isManaged(widget); }, 20000);
+           waitUntil([widget] { return X::isManaged(widget); }, 20000);
 }
 
 // The View's show pass shows a window once it is built; the test waits for
 // that, as a runtime would, and never shows a window itself.
 bool shownByTheView(QWidget *widget)
 {
-    return QTest::qWaitFor([widget] { return widget->isVisible(); }, 20000) && waitManaged(widget);
+    return waitUntil([widget] { return widget->isVisible(); }, 20000) && waitManaged(widget);
 }
 
 // A form that asks for its size, so that the window's size hint is real.

@@ -4,6 +4,7 @@
 // drop reaches the runtime as a "drop" on the target row carrying the
 // source's buffer, followed by the source's "dragFinished".
 #include "../../../common/isolatedhome.h"
+#include "../../../common/waituntil.h"
 #include "../../standinsession.h"
 #include "view/core/view.h"
 #include "view/tables/ntable.h"
@@ -186,7 +187,7 @@ void TestTableDragX11::rowFromOneTableToTheOther()
     });
     driving.start(20);
 
-    const bool ended = QTest::qWaitFor(
+    const bool ended = waitUntil(
         [&] { return events.join(QLatin1Char('\n')).contains(QLatin1String("\"dragFinished\"")); },
         20000);
     QVERIFY2(ended,
