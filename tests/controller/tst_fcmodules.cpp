@@ -578,11 +578,18 @@ void TestFcModules::formEditPicks()
     QTRY_VERIFY(!view->nodeById(4));
     QCOMPARE(call({"formedit", "getclickednode", {}}), intReply(-1, 0));
 
-    // Raising a page does not tell the runtime.
+    // Raising a page does not tell the runtime: besides the call's answer only
+    // the table's page size may go, as the layout settles after the removal.
     const qsizetype before = app->peer->received().size();
     QCOMPARE(call({"formedit", "raisefolderpage", {str("20"), num(0)}}), statusReply(0));
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(app->peer->received().size(), before + 1);
+    QByteArrayList told;
+    for (qsizetype i = before; i < app->peer->received().size(); ++i) {
+        const QByteArray &data = app->peer->received().at(i).data;
+        if (!data.contains("FunctionCallEvent") && !data.contains("pageSize"))
+            told << data;
+    }
+    QCOMPARE(told, QByteArrayList());
 
     QCOMPARE(call({"formedit", "edit", {str("1"), num(0)}}), statusReply(0));
 }

@@ -5,6 +5,7 @@
 // of TRLWPKDIR; the console switches and level written at once; the console
 // the Show button opens.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/testfiles.h"
 #include "common/dialogrunner.h"
 #include "config/settingsmanager.h"
@@ -28,19 +29,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // Idle, replaying or recording, as the window's controls say.
 QString loggingState(const MOX &w)
@@ -109,7 +102,7 @@ void TestDebugPage::initTestCase()
     });
     StartupValues values;
     QCOMPARE(
-        parseStartupArguments({"-p", QString::number(freePort()), "-A", "0", "-D"}, values, {}),
+        parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0", "-D"}, values, {}),
         StartupParseResult::Parsed);
     Monitor::instance().init(values);
     QVERIFY(Monitor::instance().port() > 0);

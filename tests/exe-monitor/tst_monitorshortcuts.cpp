@@ -3,6 +3,7 @@
 // are loaded, starts from the tray, the "@SRVNUM" placeholder, and a direct
 // start in the automatic listening mode.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/testfiles.h"
 #include "config/configurationmanager.h"
 #include "config/directshortcut.h"
@@ -29,13 +30,6 @@ QStringList titles(const QMenu *menu)
     for (const QAction *action : menu->actions())
         list.append(action->text());
     return list;
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -73,7 +67,7 @@ void TestMonitorShortcuts::initTestCase()
               "<Shortcut name=\"Run\" type=\"local\"/></Shortcuts></kmv>");
     StartupValues values;
     QCOMPARE(
-        parseStartupArguments({"-c", alternative, "-p", QString::number(freePort())}, values, {}),
+        parseStartupArguments({"-c", alternative, "-p", QString::number(freeLoopbackPort())}, values, {}),
         StartupParseResult::Parsed);
     Monitor::instance().init(values);
 }

@@ -4,6 +4,7 @@
 // Basic, and HTTPS with a certificate openssl makes here), tinyproxy with BasicAuth and microsocks
 // with a user and password.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "authpeer.h"
 #include "config/configurationmanager.h"
 #include "config/loginbox.h"
@@ -27,21 +28,12 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSslCertificate>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QtTest>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 bool accepts(int port)
 {
@@ -58,7 +50,7 @@ bool startProxy(Peer &peer, const QString &program,
     if (path.isEmpty())
         return false;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        peer.port = freePort();
+        peer.port = freeLoopbackPort();
         peer.process.start(path, arguments(peer.port));
         QDeadlineTimer deadline(10000);
         while (peer.process.state() != QProcess::NotRunning && !deadline.hasExpired()) {

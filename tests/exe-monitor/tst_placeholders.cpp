@@ -2,6 +2,7 @@
 // shell snippets run by the real shells, real-port markers, and the
 // environment references "$(VAR)" and "%VAR%".
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "common/clientidentity.h"
 #include "config/passwordscrambler.h"
 #include "config/passwordstore.h"
@@ -16,20 +17,12 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // The account of the user database, read here independently.
 QString databaseAccount()
@@ -71,7 +64,7 @@ void TestPlaceholders::initTestCase()
     MessageBoxManager::instance()->setAnswerer(
         [](const MessageBoxManager::Request &) { return QMessageBox::Ok; });
     StartupValues values;
-    QCOMPARE(parseStartupArguments({"-p", QString::number(freePort())}, values, {}),
+    QCOMPARE(parseStartupArguments({"-p", QString::number(freeLoopbackPort())}, values, {}),
              StartupParseResult::Parsed);
     Monitor::instance().init(values);
     QVERIFY(Monitor::instance().port() > 0);

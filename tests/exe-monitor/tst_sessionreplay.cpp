@@ -3,6 +3,7 @@
 // versions; a folder of logs played in turn; malformed logs; the overwrite
 // question and the recording's stop.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/testfiles.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
@@ -17,19 +18,11 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <sys/stat.h>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // Tag, id and set attributes of every node, one line each, depth first.
 void treeText(const Node *node, int depth, QStringList &lines)
@@ -111,7 +104,7 @@ void TestSessionReplay::initTestCase()
         return m_Answer;
     });
     StartupValues values;
-    QCOMPARE(parseStartupArguments({"-p", QString::number(freePort()), "-A", "0"}, values, {}),
+    QCOMPARE(parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0"}, values, {}),
              StartupParseResult::Parsed);
     Monitor::instance().init(values);
     QVERIFY(Monitor::instance().port() > 0);

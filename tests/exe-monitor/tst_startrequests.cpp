@@ -4,6 +4,7 @@
 // started shortcut, and test-cafe pages. A fixture script stands in for a local
 // program and records its arguments.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/testfiles.h"
 #include "../common/waituntil.h"
 #include "appserver.h"
@@ -22,17 +23,9 @@
 
 #include <QApplication>
 #include <QFileOpenEvent>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // The 16 lines of an instance message; unset numbers are "-1".
 QString message(const QString &word, const QMap<int, QString> &lines)
@@ -107,7 +100,7 @@ void TestStartRequests::initTestCase()
                           "<Shortcut name=\"Web\" type=\"http\"/>"
                           "</Shortcuts></kmv>");
     StartupValues values;
-    QCOMPARE(parseStartupArguments({"-c", config, "-p", QString::number(freePort()), "-H",
+    QCOMPARE(parseStartupArguments({"-c", config, "-p", QString::number(freeLoopbackPort()), "-H",
                                     "overhost", "-U", "cmduser", "-P", "cmdpass",
                                     "--terminalPort=22", "-T", "telnet"},
                                    values, {}),

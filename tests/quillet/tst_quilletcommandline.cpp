@@ -5,6 +5,7 @@
 #include "quilletprocess.h"
 
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 
 #include <QImage>
 #include <QTcpServer>
@@ -58,14 +59,6 @@ const QByteArray version = "quillet 5.01.01 build-202504081202\n"
                            "* Kelmar and Ostrand are trademarks of Kelmar.\n"
                            "Other names may be trademarks of their respective owners.\n";
 
-// A port that nothing listens on now.
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 } // namespace
 
 void tst_QuilletCommandLine::commandLine_data()
@@ -113,7 +106,7 @@ void tst_QuilletCommandLine::commandLine()
 // status 5, and reports accepted on the port.
 void tst_QuilletCommandLine::listeningProtocol()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     const QByteArray portText = QByteArray::number(port);
 
@@ -157,7 +150,7 @@ void tst_QuilletCommandLine::listeningProtocol()
 // made after the line): the same lines, warning and status.
 void tst_QuilletCommandLine::listeningOnly()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     const QByteArray portText = QByteArray::number(port);
     const QByteArray warning =
@@ -180,7 +173,7 @@ void tst_QuilletCommandLine::lastListenOptionWins()
 {
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::Any, 0));
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QuilletProcess viewer;
     QVERIFY(viewer.start(
         {"-l", QString::number(taken.serverPort()), "-l", QString::number(port), "-s", "-c"}));

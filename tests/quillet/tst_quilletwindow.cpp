@@ -3,6 +3,7 @@
 // print failures, the closing question, settings and the small dialogs.
 
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "plaboutdialog.h"
 #include "plgotowidget.h"
 #include "pliconset.h"
@@ -161,11 +162,6 @@ QStringList actionNames(const QList<QAction *> &actions)
     return names;
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
 } // namespace
 
 class tst_QuilletWindow : public QObject
@@ -397,7 +393,7 @@ void tst_QuilletWindow::tabsAndActionStates()
 
 void tst_QuilletWindow::listening()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     {
         PLQuillet window;
@@ -439,7 +435,7 @@ void tst_QuilletWindow::listening()
 // report already waiting on the port then still finds it.
 void tst_QuilletWindow::listeningBeforeTheWindow()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     {
         std::unique_ptr<PLQuillet> window;
@@ -615,7 +611,7 @@ void tst_QuilletWindow::reportTitles()
 {
     QFETCH(QByteArray, inStream);
     QFETCH(QString, shown);
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     PLQuillet window;
     QVERIFY(window.listen(port, false));
@@ -693,7 +689,7 @@ void tst_QuilletWindow::closingQuestion()
     QFETCH(int, answer);
     QFETCH(QString, question);
 
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     PLQuillet window;
     QVERIFY(window.listen(port, false));
     Peer first;

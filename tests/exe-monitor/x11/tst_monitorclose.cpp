@@ -4,10 +4,10 @@
 // closing it ends mox, asking first while an application runs; with a tray
 // only the window closes and the tray icon brings it back.
 #include "../../common/isolatedhome.h"
+#include "../../common/loopbackports.h"
 #include "runtimepeer.h"
 
 #include <QProcess>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -33,14 +33,6 @@ const QByteArray applicationTree =
     "om 1 {{an 0 UserInterface 0 {{name \"app\"}{text \"Orders\"}{runtimeStatus \"interactive\"}"
     "{currentWindow \"1\"}} {{Window 1 {{name \"w\"}{text \"Orders\"}} {{Form 2 {} "
     "{{FormField 3 {{value \"a\"}{active \"1\"}} {{Edit 4 {{width \"10\"}} {}}}}}}}}}}}\n";
-
-int freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return -1;
-    return probe.serverPort();
-}
 
 bool xdotool(const QStringList &arguments)
 {
@@ -86,7 +78,7 @@ public:
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        port = freePort();
+        port = freeLoopbackPort();
         process.start(QStringLiteral(MOX_PROGRAM),
                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
                        QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});

@@ -4,6 +4,7 @@
 // terminal sessions of the terminal program's stand-in queried and closed,
 // the clean-up in its order and the window brought up.
 #include "../../common/isolatedhome.h"
+#include "../../common/loopbackports.h"
 #include "../../common/testfiles.h"
 #include "../../controller/qaapp.h"
 #include "config/configurationmanager.h"
@@ -42,13 +43,6 @@ QByteArray ret(int position, const QByteArray &type, const QByteArray &value)
 QByteArray noValues()
 {
     return qaReply({});
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // A local shortcut that touches the file when it runs.
@@ -115,7 +109,7 @@ void TestQAMonitor::initTestCase()
     StartupValues values;
     // -A 0: local runtimes are accepted without a question.
     QCOMPARE(parseStartupArguments(
-                 {"-c", configuration, "-p", QString::number(freePort()), "-A", "0"}, values, {}),
+                 {"-c", configuration, "-p", QString::number(freeLoopbackPort()), "-A", "0"}, values, {}),
              StartupParseResult::Parsed);
     Monitor &monitor = Monitor::instance();
     monitor.init(values);
