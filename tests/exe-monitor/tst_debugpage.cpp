@@ -101,9 +101,9 @@ void TestDebugPage::initTestCase()
         return QMessageBox::Yes;
     });
     StartupValues values;
-    QCOMPARE(
-        parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0", "-D"}, values, {}),
-        StartupParseResult::Parsed);
+    QCOMPARE(parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0", "-D"},
+                                   values, {}),
+             StartupParseResult::Parsed);
     Monitor::instance().init(values);
     QVERIFY(Monitor::instance().port() > 0);
 }

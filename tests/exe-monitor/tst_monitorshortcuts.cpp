@@ -66,9 +66,9 @@ void TestMonitorShortcuts::initTestCase()
               "<Shortcut name=\"Term\" type=\"direct\"/><Shortcut name=\"Web\" type=\"http\"/>"
               "<Shortcut name=\"Run\" type=\"local\"/></Shortcuts></kmv>");
     StartupValues values;
-    QCOMPARE(
-        parseStartupArguments({"-c", alternative, "-p", QString::number(freeLoopbackPort())}, values, {}),
-        StartupParseResult::Parsed);
+    QCOMPARE(parseStartupArguments({"-c", alternative, "-p", QString::number(freeLoopbackPort())},
+                                   values, {}),
+             StartupParseResult::Parsed);
     Monitor::instance().init(values);
 }
 

@@ -104,8 +104,9 @@ void TestSessionReplay::initTestCase()
         return m_Answer;
     });
     StartupValues values;
-    QCOMPARE(parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0"}, values, {}),
-             StartupParseResult::Parsed);
+    QCOMPARE(
+        parseStartupArguments({"-p", QString::number(freeLoopbackPort()), "-A", "0"}, values, {}),
+        StartupParseResult::Parsed);
     Monitor::instance().init(values);
     QVERIFY(Monitor::instance().port() > 0);
 }

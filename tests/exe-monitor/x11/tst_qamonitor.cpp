@@ -109,7 +109,8 @@ void TestQAMonitor::initTestCase()
     StartupValues values;
     // -A 0: local runtimes are accepted without a question.
     QCOMPARE(parseStartupArguments(
-                 {"-c", configuration, "-p", QString::number(freeLoopbackPort()), "-A", "0"}, values, {}),
+                 {"-c", configuration, "-p", QString::number(freeLoopbackPort()), "-A", "0"},
+                 values, {}),
              StartupParseResult::Parsed);
     Monitor &monitor = Monitor::instance();
     monitor.init(values);
