@@ -187,7 +187,8 @@ void TestDemo::playedInProcess()
         QTest::mouseClick(quit, Qt::LeftButton);
     QTRY_COMPARE(peer.received().size(), 4);
     QCOMPARE(peer.received().at(3).data, third);
-    QVERIFY(finished.wait(5000) || peer.state() == RuntimePeer::State::Finished);
+    // The session may have ended already, during the waits above.
+    QTRY_VERIFY(!finished.isEmpty());
     QVERIFY2(peer.errorText().isEmpty(), qPrintable(peer.errorText()));
 }
 

@@ -523,7 +523,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(js(window, QStringLiteral("ovState.order.length")).toInt(), 1,
                                   10000);
         window->close();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QVERIFY(indexOf(peer, "meta Client") < 0);
         QVERIFY(session.host()->warnings.contains(
             QStringLiteral("Ostrand Desktop Client: Cannot load WPK, please check your application "

@@ -351,8 +351,7 @@ void TstWebServer::shortBodyWaitsForMoreLines()
     QVERIFY(!socket.waitForReadyRead(300));
     QCOMPARE(m_delegate->requests, 0);
     socket.write("efghij");
-    QVERIFY(QSignalSpy(&socket, &QTcpSocket::disconnected).wait(10000) ||
-            socket.state() == QAbstractSocket::UnconnectedState);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 10000);
     QCOMPARE(socket.readAll(), helloReply);
     QCOMPARE(m_delegate->requests, 1);
     FWebServer::setRequestTimeout(400);
