@@ -4,6 +4,7 @@
 // the runtime stand-in connected to the Monitor's listener, checked against
 // ImageMagick, md5sum, xmllint and Python's http.cookies on real files.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/waituntil.h"
 #include "common/datafolders.h"
 #include "common/filecachemanager.h"
@@ -317,10 +318,8 @@ void TestQAFiles::initTestCase()
     QVERIFY(m_dir.isValid());
     CFEAui::install();
     m_host = std::make_unique<MonitorConnectionHost>();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     // The question whether a local runtime may connect.
     MessageBoxManager::instance()->setAnswerer(

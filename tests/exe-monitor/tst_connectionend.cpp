@@ -6,6 +6,7 @@
 // end while an application runs asks first, then tells the runtime to close
 // before the program goes.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "applicationrow.h"
 #include "connection/connection.h"
 #include "connection/frontendid.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTimerEvent>
 #include <QWidget>
 #include <QtTest>
@@ -51,10 +51,8 @@ void TestConnectionEnd::initTestCase()
 {
     CFEAui::install();
     // A port that was free a moment ago; a taken one moves on to the next.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
         m_Boxes.append(r);

@@ -2,6 +2,7 @@
 // Monitor's listener: the user is asked about it, Yes to All keeps its host
 // in hosts.xml, and the next runtime from there is let in without a question.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "connection/authorizedhostsmanager.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QHostInfo>
-#include <QTcpServer>
 #include <QtTest>
 
 class TestKnownHostsQuestion : public QObject
@@ -39,10 +39,8 @@ private:
 void TestKnownHostsQuestion::initTestCase()
 {
     CFEAui::install();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     Monitor::instance().setSecurityLevel(2);
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {

@@ -4,6 +4,7 @@
 // selected application the close order, Close All sends it to all of them,
 // and the rows go as the applications end.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "connection/connection.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -70,10 +70,8 @@ private slots:
 void TestMonitorConnections::initTestCase()
 {
     CFEAui::install();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &request) {
         m_Boxes.append(request);

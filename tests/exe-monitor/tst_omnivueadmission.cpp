@@ -3,6 +3,7 @@
 // browser engine; an admitted runtime of the web client's rendering gets its
 // web view only after the answer, and the runtime sees the same exchange.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "controller/cfeovaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -104,10 +104,8 @@ void TestOmnivueAdmission::initTestCase()
     CFEOVAui::install();
     QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() +
                           QStringLiteral("/webchannelovbridge.js")));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     MessageBoxManager::instance()->setAnswerer([this](const MessageBoxManager::Request &r) {
         m_Boxes.append(r);

@@ -3,6 +3,7 @@
 // web client's version and theme), and the font options reaching the page.
 // The runtime stand-in connects to the Monitor's own listener; the stand-in
 // web client runs in the real browser engine.
+#include "../common/loopbackports.h"
 #include "../common/webenginemain.h"
 #include "../view/pagescript.h"
 #include "config/settingsmanager.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
@@ -53,10 +53,8 @@ private slots:
     {
         CFEAui::install();
         CFEOVAui::install();
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const int port = probe.serverPort();
-        probe.close();
+        const int port = freeLoopbackPort();
+        QVERIFY(port != 0);
         QVERIFY(Monitor::instance().startListening(port, false, false));
         MessageBoxManager::instance()->setAnswerer(
             [](const MessageBoxManager::Request &) { return QMessageBox::Yes; });

@@ -4,6 +4,7 @@
 // user does in them and lets their held-back orders go on; application ends
 // and log replays reach it through the Monitor.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/waituntil.h"
 #include "../controller/qaapp.h"
 #include "common/qarecordingflag.h"
@@ -185,10 +186,8 @@ private:
 void TestQARemote::initTestCase()
 {
     CFEAui::install();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QVERIFY(Monitor::instance().startListening(port, false, false));
     MessageBoxManager::instance()->setAnswerer(
         [](const MessageBoxManager::Request &) { return QMessageBox::Yes; });

@@ -4,6 +4,7 @@
 // reach it) is asked about as at mode 1, or refused where no box can be
 // shown, and the log says which.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "common/logmessage.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QNetworkInterface>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -83,10 +83,8 @@ void TestRemoteRuntime::initTestCase()
     if (m_Address.isEmpty())
         QSKIP("this machine has no IPv4 address outside the loopback network");
     CFEAui::install();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    const int port = freeLoopbackPort();
+    QVERIFY(port != 0);
     Monitor &monitor = Monitor::instance();
     monitor.setListeningMode(QStringLiteral("any"));
     QVERIFY(monitor.startListening(port, false, false));

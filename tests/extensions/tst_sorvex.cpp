@@ -3,6 +3,7 @@
 // loopback, the date zone, and the desktop mail send through a recording
 // Simple MAPI and through a stand-in xdg-email.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "fakeclient.h"
 #include "mailtables.h"
 #include "platform/mapi/mapiapi.h"
@@ -771,10 +772,8 @@ void TestSorvex::unreachableServer()
 {
     QFETCH(QString, server);
     QFETCH(QStringList, attachments);
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    const quint16 closedPort = freeLoopbackPort();
+    QVERIFY(closedPort != 0);
     const int mail = newMail();
     compose(mail, {"from||a@x.test", "to||b@y.test"});
     for (const QString &path : attachments)

@@ -6,6 +6,7 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/loopbackports.h"
 #include "runtimepeer.h"
+#include "xdotoolwindows.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -37,25 +38,6 @@ const QByteArray applicationTree =
 bool xdotool(const QStringList &arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-// The ids of the visible windows titled exactly so.
-QStringList windowsNamed(const QString &title)
-{
-    QString pattern;
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QLatin1Char('^') + pattern + QLatin1Char('$')});
-    if (!search.waitForFinished(10000))
-        return {};
-    return QString::fromLatin1(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // Real keys to the window once the window manager made it active: Alt+F4 is

@@ -6,6 +6,7 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/loopbackports.h"
 #include "../../common/waituntil.h"
+#include "xdotoolwindows.h"
 
 #include <QDir>
 #include <QProcess>
@@ -42,25 +43,6 @@ int freePort()
 {
     const quint16 port = freeLoopbackPort();
     return port ? port : -1;
-}
-
-// The ids of the visible windows titled exactly so, through the window system.
-QStringList windowsNamed(const QString &title)
-{
-    QString pattern;
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QLatin1Char('^') + pattern + QLatin1Char('$')});
-    if (!search.waitForFinished(10000))
-        return {};
-    return QString::fromLatin1(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString windowProgram(const QString &window)
