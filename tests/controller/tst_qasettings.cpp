@@ -2,7 +2,7 @@
 // information through the runtime stand-in: the store is the real settings
 // file of the test's own home, read back after each call; the transfer
 // counts come from a real transfer; an Omnivue colour key reaches a real page.
-#include "../common/isolatedhome.h"
+#include "../common/webenginemain.h"
 #include "../common/waituntil.h"
 #include "../view/pagescript.h"
 #include "common/datafolders.h"
@@ -739,15 +739,7 @@ void TestQASettings::omnivueColorKeyParametersReachThePage()
 
 int main(int argc, char *argv[])
 {
-    IsolatedHome home;
-    registerFileTransferScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("MoxTest"));
-    app.setApplicationName(QStringLiteral("mox"));
-    TestQASettings test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runWebEngineTests<TestQASettings>(argc, argv);
 }
 
 #include "tst_qasettings.moc"
