@@ -387,7 +387,7 @@ void TstWebScheme::download()
 }
 
 // The page's own downloads: no question without the user's input, then one
-// per input, however many the page starts, and one at a time.
+// per input, however many the page starts.
 void TstWebScheme::downloadsThePageStarts()
 {
     WCommonWebView view;
@@ -397,11 +397,10 @@ void TstWebScheme::downloadsThePageStarts()
     // Connected after the profile's own handler: counts what it has seen.
     QSignalSpy requests(view.page()->profile(), &QWebEngineProfile::downloadRequested);
     int asked = 0;
+    // The engine hands the page's next download over only once the question
+    // is answered (measured): the box cannot be asked twice at a time.
     DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &) {
         ++asked;
-        // The user takes a while: the page's next download comes meanwhile.
-        const qsizetype seen = requests.size();
-        (void)waitUntil([&] { return requests.size() > seen; }, 20000);
         return QStringList();
     });
     // One download after the other, as a page's loop starts them.
