@@ -5,9 +5,7 @@
 // or never ends is reported and the player goes on.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
-#include "../../view/standinsession.h"
-#include "controller/qaeventplayer.h"
-#include "view/core/view.h"
+#include "qax11session.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 
@@ -85,16 +83,11 @@ private slots:
 
 private:
     bool start(const QString &procId);
-    void answerEvents();
 
-    StandInSession m_session;
-    std::unique_ptr<RuntimePeer> m_peer;
-    View *m_view = nullptr;
+    // The drag's questions are accepted.
+    QAX11Session m_qa{acceptCellDrag};
     NTable *m_source = nullptr;
     NTable *m_target = nullptr;
-    qsizetype m_seen = 0;
-    int m_order = 1;
-    QStringList m_events;
     TestClock m_clock;
     QByteArray m_path;
 };
@@ -108,60 +101,23 @@ void TestQADragX11::initTestCase()
 
 void TestQADragX11::init()
 {
-    QVERIFY(m_session.listen());
+    QVERIFY(m_qa.init());
     qputenv("PATH", QByteArray(MOX_DNDSIM_DIR) + ':' + m_path);
-    QAEventPlayer::instance()->clearErrors();
-    QAEventPlayer::instance()->setDragReleaseDelay(0);
-    m_events.clear();
-    m_seen = 0;
-    m_order = 1;
 }
 
 void TestQADragX11::cleanup()
 {
-    if (m_peer)
-        StandInSession::stop(*m_peer);
-    m_peer.reset();
-    QVERIFY(m_session.close());
-    QTRY_VERIFY(!QAEventPlayer::instance()->isPlaying());
-    QAEventPlayer::instance()->closeErrorBox();
-}
-
-// Every event message is answered; the drag's questions are accepted.
-void TestQADragX11::answerEvents()
-{
-    while (m_peer && m_seen < m_peer->received().size()) {
-        const QByteArray data = m_peer->received().at(m_seen++).data;
-        if (!data.startsWith("event _om"))
-            continue;
-        m_events << QString::fromUtf8(data).trimmed();
-        QByteArray reply;
-        if (data.contains("\"dragStart\""))
-            reply = "{un 95 {{dndMimeTypes \"text/plain\"}{dndBuffer \"row one\"}"
-                    "{dndOperation \"copy\"}{dndCanCopy \"1\"}{dndCanMove \"0\"}}}";
-        else if (data.contains("{idRef \"60\"}{dndEventType \"dragEnter\"}"))
-            reply = "{un 95 {{dndIdRef \"60\"}{dndAccepted \"1\"}}}";
-        else if (data.contains("{idRef \"602\"}{dndEventType \"dragOver\"}"))
-            reply = "{un 95 {{dndIdRef \"602\"}{dndAccepted \"1\"}}}";
-        m_peer->send("om " + QByteArray::number(++m_order) + " {" + reply + "}\n");
-    }
+    m_qa.cleanup();
 }
 
 bool TestQADragX11::start(const QString &procId)
 {
-    m_peer = std::make_unique<RuntimePeer>(m_session.options(procId));
-    m_view = StandInSession::start(*m_peer, twoTables(), 60);
-    if (!m_view)
+    if (!m_qa.start(procId, twoTables(), 60))
         return false;
-    m_source = dynamic_cast<NTable *>(m_view->nodeById(20).get());
-    m_target = dynamic_cast<NTable *>(m_view->nodeById(60).get());
+    m_source = dynamic_cast<NTable *>(m_qa.view()->nodeById(20).get());
+    m_target = dynamic_cast<NTable *>(m_qa.view()->nodeById(60).get());
     if (!m_source || !m_target)
         return false;
-    // Answered as they come: a fast polling timer would keep the event loop
-    // from ever looking idle, and the player's short steps wait for that.
-    connect(m_peer.get(), &RuntimePeer::messageReceived, this, &TestQADragX11::answerEvents,
-            Qt::QueuedConnection);
-    answerEvents();
     QWidget *from = m_source->widget();
     if (!waitUntil([&] { return from && from->isVisible() && m_target->widget(); }, 5000))
         return false;
@@ -178,14 +134,14 @@ void TestQADragX11::cellDraggedBetweenTables()
     QAEventPlayer *player = QAEventPlayer::instance();
     // The release waits at the drop cell while the target answers.
     player->setDragReleaseDelay(1500);
-    QVERIFY(player->addEvent(
-        new QADragDropEvent(m_view, 0, m_source->strategy(), 1, 0, m_target->strategy(), 2, 0)));
+    QVERIFY(player->addEvent(new QADragDropEvent(m_qa.view(), 0, m_source->strategy(), 1, 0,
+                                                 m_target->strategy(), 2, 0)));
     const bool ended = waitUntil(
         [&] {
-            return m_events.join(QLatin1Char('\n')).contains(QLatin1String("\"dragFinished\""));
+            return m_qa.events.join(QLatin1Char('\n')).contains(QLatin1String("\"dragFinished\""));
         },
         20000);
-    const QString all = m_events.join(QLatin1Char('\n'));
+    const QString all = m_qa.events.join(QLatin1Char('\n'));
     QVERIFY2(ended, qPrintable(all + QLatin1Char('\n') + player->errorText()));
     const qsizetype drop = all.indexOf(QLatin1String(
         "{DragDropEvent 0{{idRef \"602\"}{dndEventType \"drop\"}{dndBuffer \"row one\"}}}"));
@@ -210,14 +166,15 @@ void TestQADragX11::columnResizedAndMoved()
     QVERIFY(header);
     const int width = header->sectionSize(0);
     QVERIFY(player->addEvent(
-        new QADragResizeColumnEvent(m_view, 0, m_source->strategy(), 0, width + 40)));
+        new QADragResizeColumnEvent(m_qa.view(), 0, m_source->strategy(), 0, width + 40)));
     QTRY_VERIFY_WITH_TIMEOUT(player->queue().isEmpty(), 20000);
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
     QVERIFY2(qAbs(header->sectionSize(0) - (width + 40)) <= 4,
              qPrintable(QStringLiteral("%1 -> %2").arg(width).arg(header->sectionSize(0))));
 
     QCOMPARE(header->visualIndex(0), 0);
-    QVERIFY(player->addEvent(new QADragMoveColumnEvent(m_view, 0, m_source->strategy(), 0, 2)));
+    QVERIFY(
+        player->addEvent(new QADragMoveColumnEvent(m_qa.view(), 0, m_source->strategy(), 0, 2)));
     QTRY_VERIFY_WITH_TIMEOUT(player->queue().isEmpty(), 20000);
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
     QTRY_COMPARE(header->visualIndex(0), 2);
@@ -227,17 +184,18 @@ void TestQADragX11::cellsClickedAndRowsFound()
 {
     QVERIFY(start(QStringLiteral("cells")));
     QAEventPlayer *player = QAEventPlayer::instance();
-    QCOMPARE(player->addTableCellClick(m_view, 0, m_source->strategy(), QStringLiteral("1"), 2, 1),
-             1);
+    QCOMPARE(
+        player->addTableCellClick(m_qa.view(), 0, m_source->strategy(), QStringLiteral("1"), 2, 1),
+        1);
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"2\"}")), 10000);
+        m_qa.events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"2\"}")), 10000);
     QTRY_VERIFY(player->queue().isEmpty());
     // The row found by its text in a column found by its title.
     auto *view = qobject_cast<QAbstractItemView *>(m_source->widget());
-    QVERIFY(player->addEvent(
-        new QASelectItemViewRow(m_view, 0, view, QStringLiteral("C1"), QStringLiteral("v113"))));
+    QVERIFY(player->addEvent(new QASelectItemViewRow(m_qa.view(), 0, view, QStringLiteral("C1"),
+                                                     QStringLiteral("v113"))));
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"3\"}")), 10000);
+        m_qa.events.join(QLatin1Char('\n')).contains(QLatin1String("{ currentRow \"3\"}")), 10000);
     QTRY_VERIFY(player->queue().isEmpty());
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
 }
@@ -248,8 +206,8 @@ void TestQADragX11::simulatorMissing()
     qputenv("PATH", QFile::encodeName(empty.path()));
     QVERIFY(start(QStringLiteral("drag-missing")));
     QAEventPlayer *player = QAEventPlayer::instance();
-    QVERIFY(player->addEvent(
-        new QADragDropEvent(m_view, 0, m_source->strategy(), 1, 0, m_target->strategy(), 2, 0)));
+    QVERIFY(player->addEvent(new QADragDropEvent(m_qa.view(), 0, m_source->strategy(), 1, 0,
+                                                 m_target->strategy(), 2, 0)));
     QTRY_COMPARE(player->errorText(), QStringLiteral("Could not invoke dndsim emulator"));
     QTRY_VERIFY(player->queue().isEmpty() && !player->isPlaying());
 }
@@ -266,8 +224,8 @@ void TestQADragX11::simulatorNeverEnds()
     QVERIFY(start(QStringLiteral("drag-stuck")));
     QAEventPlayer *player = QAEventPlayer::instance();
     m_clock.simulatorShots.clear();
-    QVERIFY(player->addEvent(
-        new QADragDropEvent(m_view, 0, m_source->strategy(), 1, 0, m_target->strategy(), 2, 0)));
+    QVERIFY(player->addEvent(new QADragDropEvent(m_qa.view(), 0, m_source->strategy(), 1, 0,
+                                                 m_target->strategy(), 2, 0)));
     QTRY_COMPARE(m_clock.simulatorShots.size(), 1);
     auto *record = player->findDragDropEvent();
     QVERIFY(record && record->process);

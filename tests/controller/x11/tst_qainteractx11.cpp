@@ -5,10 +5,7 @@
 // drag simulator, each reaching the widgets or the runtime.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
-#include "../../view/standinsession.h"
-#include "../fcremote.h"
-#include "controller/qaeventplayer.h"
-#include "view/core/view.h"
+#include "qax11session.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
@@ -122,23 +119,19 @@ private slots:
 
 private:
     bool start(const QString &procId);
-    // Every message is answered as it comes: a front call's answer is kept
-    // for qa(), events are kept and answered, the drag's questions accepted.
-    void answerMessages();
-    QByteArray qa(const QByteArray &function, const QList<Param> &params = {});
-    QString events() const { return m_events.join(QLatin1Char('\n')); }
-    NTable *tableOf(int id) const { return dynamic_cast<NTable *>(m_view->nodeById(id).get()); }
+    QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
+    {
+        return m_qa.qa(function, params);
+    }
+    QString events() const { return m_qa.events.join(QLatin1Char('\n')); }
+    NTable *tableOf(int id) const
+    {
+        return dynamic_cast<NTable *>(m_qa.view()->nodeById(id).get());
+    }
 
-    StandInSession m_session;
-    std::unique_ptr<RuntimePeer> m_peer;
-    View *m_view = nullptr;
+    // The drag's questions are accepted.
+    QAX11Session m_qa{acceptCellDrag};
     QWidget *m_window = nullptr;
-    qsizetype m_seen = 0;
-    int m_order = 1;
-    int m_nextCall = 1000;
-    int m_pendingCall = 0;
-    QList<QByteArray> m_answers;
-    QStringList m_events;
     QByteArray m_path;
 };
 
@@ -150,86 +143,31 @@ void TestQAInteractX11::initTestCase()
 
 void TestQAInteractX11::init()
 {
-    QVERIFY(m_session.listen());
+    QVERIFY(m_qa.init());
     qputenv("PATH", QByteArray(MOX_DNDSIM_DIR) + ':' + m_path);
-    QAEventPlayer::instance()->clearErrors();
-    QAEventPlayer::instance()->setDragReleaseDelay(0);
-    m_events.clear();
-    m_answers.clear();
-    m_seen = 0;
-    m_order = 1;
-    m_pendingCall = 0;
 }
 
 void TestQAInteractX11::cleanup()
 {
-    if (m_peer)
-        StandInSession::stop(*m_peer);
-    m_peer.reset();
-    QVERIFY(m_session.close());
-    QTRY_VERIFY(!QAEventPlayer::instance()->isPlaying());
-    QAEventPlayer::instance()->closeErrorBox();
-    QAEventPlayer::instance()->clearErrors();
-}
-
-void TestQAInteractX11::answerMessages()
-{
-    while (m_peer && m_seen < m_peer->received().size()) {
-        const QByteArray data = m_peer->received().at(m_seen++).data;
-        if (!data.startsWith("event _om"))
-            continue;
-        QByteArray reply;
-        if (data.contains("FunctionCallEvent")) {
-            m_answers.append(inner(data));
-            reply = "{rn " + QByteArray::number(m_pendingCall) + "}";
-        } else {
-            m_events << QString::fromUtf8(data).trimmed();
-            if (data.contains("\"dragStart\""))
-                reply = "{un 95 {{dndMimeTypes \"text/plain\"}{dndBuffer \"row one\"}"
-                        "{dndOperation \"copy\"}{dndCanCopy \"1\"}{dndCanMove \"0\"}}}";
-            else if (data.contains("{idRef \"60\"}{dndEventType \"dragEnter\"}"))
-                reply = "{un 95 {{dndIdRef \"60\"}{dndAccepted \"1\"}}}";
-            else if (data.contains("{idRef \"602\"}{dndEventType \"dragOver\"}"))
-                reply = "{un 95 {{dndIdRef \"602\"}{dndAccepted \"1\"}}}";
-        }
-        m_peer->send("om " + QByteArray::number(++m_order) + " {" + reply + "}\n");
-    }
-}
-
-QByteArray TestQAInteractX11::qa(const QByteArray &function, const QList<Param> &params)
-{
-    m_pendingCall = m_nextCall;
-    m_nextCall += 100;
-    const qsizetype before = m_answers.size();
-    m_peer->send(callOrder(++m_order, m_pendingCall, Call{"qa", function, params, 1}));
-    if (!waitUntil([&] { return m_answers.size() > before; }, 10000))
-        return QByteArray();
-    return m_answers.at(before);
+    m_qa.cleanup();
 }
 
 bool TestQAInteractX11::start(const QString &procId)
 {
-    m_peer = std::make_unique<RuntimePeer>(m_session.options(procId));
-    m_view = StandInSession::start(*m_peer, tree(), 84);
-    if (!m_view)
+    if (!m_qa.start(procId, tree(), 84))
         return false;
-    // Answered as they come: the drag's questions arrive while the drag
-    // runs its own event loop.
-    connect(m_peer.get(), &RuntimePeer::messageReceived, this, &TestQAInteractX11::answerMessages,
-            Qt::QueuedConnection);
-    answerMessages();
     const auto built = [this] {
         for (int id : {4, 20, 60, 80}) {
-            const NodePointer node = m_view->nodeById(id);
+            const NodePointer node = m_qa.view()->nodeById(id);
             if (!node || !node->widget() || !node->widget()->isVisible())
                 return false;
         }
-        auto *matrix = dynamic_cast<NMatrix *>(m_view->nodeById(80).get());
+        auto *matrix = dynamic_cast<NMatrix *>(m_qa.view()->nodeById(80).get());
         return matrix && matrix->strategy() && matrix->strategy()->widget();
     };
     if (!waitUntil(built, 5000))
         return false;
-    m_window = m_view->nodeById(20)->widget()->window();
+    m_window = m_qa.view()->nodeById(20)->widget()->window();
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
     m_window->resize(900, 600);
@@ -253,7 +191,7 @@ void TestQAInteractX11::spinBoxArrows()
     QFETCH(QString, direction);
     QFETCH(QPoint, point);
     QVERIFY(start(QStringLiteral("spin")));
-    QWidget *field = m_view->nodeById(4)->widget();
+    QWidget *field = m_qa.view()->nodeById(4)->widget();
     auto *spin = qobject_cast<QSpinBox *>(field);
     if (!spin)
         spin = field->findChild<QSpinBox *>();
@@ -267,7 +205,7 @@ void TestQAInteractX11::spinBoxArrows()
     QFETCH(int, value);
     QCOMPARE(filter.presses, QList<QPoint>{point});
     QCOMPARE(spin->value(), value);
-    QCOMPARE(spin->window()->property("qaProcIdContext").toString(), m_view->procId());
+    QCOMPARE(spin->window()->property("qaProcIdContext").toString(), m_qa.view()->procId());
     // Not a spin box, and nothing of that name: flag 0, nothing clicked.
     QCOMPARE(
         qa("clickonspinwidget", {str(tableOf(20)->strategy()->widget()->objectName()), str("UP")}),
@@ -383,7 +321,7 @@ void TestQAInteractX11::cellsRowsAndMatrixClicked()
     QTRY_VERIFY(player->queue().isEmpty());
 
     // The screen array's second row.
-    m_events.clear();
+    m_qa.events.clear();
     QCOMPARE(qa("clickmatrixcell", {num(80), num(1), str("Left")}), statusReply(0));
     QTRY_VERIFY_WITH_TIMEOUT(events().contains(QLatin1String("{idRef \"80\"}")) &&
                                  events().contains(QLatin1String("currentRow \"1\"")),

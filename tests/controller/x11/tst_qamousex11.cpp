@@ -4,10 +4,7 @@
 // word with the events it posts, where it posts them and where the real
 // pointer goes (read back with xdotool).
 #include "../../common/isolatedhome.h"
-#include "../../view/standinsession.h"
-#include "../fcremote.h"
-#include "controller/qaeventplayer.h"
-#include "view/core/view.h"
+#include "qax11session.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
@@ -191,8 +188,10 @@ private slots:
 
 private:
     bool start();
-    void answerMessages();
-    QByteArray qa(const QByteArray &function, const QList<Param> &params = {});
+    QByteArray qa(const QByteArray &function, const QList<Param> &params = {})
+    {
+        return m_qa.qa(function, params);
+    }
     // The event messages since the last call, for the node id.
     bool sent(int id, const QString &attribute) const;
     QAbstractItemView *viewOf(int id) const;
@@ -200,15 +199,7 @@ private:
     // viewport.
     QPoint cellCentre(int id, const QString &text) const;
 
-    StandInSession m_session;
-    std::unique_ptr<RuntimePeer> m_peer;
-    View *m_view = nullptr;
-    qsizetype m_seen = 0;
-    int m_order = 1;
-    int m_nextCall = 1000;
-    int m_pendingCall = 0;
-    QList<QByteArray> m_answers;
-    QStringList m_events;
+    QAX11Session m_qa;
 };
 
 void TestQAMouseX11::initTestCase()
@@ -220,58 +211,18 @@ void TestQAMouseX11::initTestCase()
 
 void TestQAMouseX11::init()
 {
-    QVERIFY(m_session.listen());
-    QAEventPlayer::instance()->clearErrors();
-    m_events.clear();
-    m_answers.clear();
-    m_seen = 0;
-    m_order = 1;
-    m_pendingCall = 0;
+    QVERIFY(m_qa.init());
 }
 
 void TestQAMouseX11::cleanup()
 {
-    if (m_peer)
-        StandInSession::stop(*m_peer);
-    m_peer.reset();
-    QVERIFY(m_session.close());
-    QTRY_VERIFY(!QAEventPlayer::instance()->isPlaying());
-    QAEventPlayer::instance()->closeErrorBox();
-    QAEventPlayer::instance()->clearErrors();
-}
-
-void TestQAMouseX11::answerMessages()
-{
-    while (m_peer && m_seen < m_peer->received().size()) {
-        const QByteArray data = m_peer->received().at(m_seen++).data;
-        if (!data.startsWith("event _om"))
-            continue;
-        QByteArray reply;
-        if (data.contains("FunctionCallEvent")) {
-            m_answers.append(inner(data));
-            reply = "{rn " + QByteArray::number(m_pendingCall) + "}";
-        } else {
-            m_events << QString::fromUtf8(data).trimmed();
-        }
-        m_peer->send("om " + QByteArray::number(++m_order) + " {" + reply + "}\n");
-    }
-}
-
-QByteArray TestQAMouseX11::qa(const QByteArray &function, const QList<Param> &params)
-{
-    m_pendingCall = m_nextCall;
-    m_nextCall += 100;
-    const qsizetype before = m_answers.size();
-    m_peer->send(callOrder(++m_order, m_pendingCall, Call{"qa", function, params, 1}));
-    if (!QTest::qWaitFor([&] { return m_answers.size() > before; }, 10000))
-        return QByteArray();
-    return m_answers.at(before);
+    m_qa.cleanup();
 }
 
 bool TestQAMouseX11::sent(int id, const QString &attribute) const
 {
     const QString node = QStringLiteral("{idRef \"%1\"}").arg(id);
-    for (const QString &message : m_events) {
+    for (const QString &message : m_qa.events) {
         if (message.contains(node) && message.contains(attribute))
             return true;
     }
@@ -280,7 +231,7 @@ bool TestQAMouseX11::sent(int id, const QString &attribute) const
 
 QAbstractItemView *TestQAMouseX11::viewOf(int id) const
 {
-    const NodePointer node = m_view->nodeById(id);
+    const NodePointer node = m_qa.view()->nodeById(id);
     TablePrivate *strategy = nullptr;
     if (auto *table = dynamic_cast<NTable *>(node.get()))
         strategy = table->strategy();
@@ -311,13 +262,8 @@ QPoint TestQAMouseX11::cellCentre(int id, const QString &text) const
 
 bool TestQAMouseX11::start()
 {
-    m_peer = std::make_unique<RuntimePeer>(m_session.options(QStringLiteral("mouse")));
-    m_view = StandInSession::start(*m_peer, tree(), 84);
-    if (!m_view)
+    if (!m_qa.start(QStringLiteral("mouse"), tree(), 84))
         return false;
-    connect(m_peer.get(), &RuntimePeer::messageReceived, this, &TestQAMouseX11::answerMessages,
-            Qt::QueuedConnection);
-    answerMessages();
     const auto built = [this] {
         for (int id : {20, 60, 80, 90}) {
             QAbstractItemView *view = viewOf(id);
@@ -341,7 +287,7 @@ bool TestQAMouseX11::start()
     };
     if (!QTest::qWaitFor(shown, 10000))
         return false;
-    m_events.clear();
+    m_qa.events.clear();
     return qa("seteventdelay", {num(0)}) == statusReply(0);
 }
 
@@ -378,7 +324,7 @@ void TestQAMouseX11::cellClickSendsTheProgramRow()
                                        num(row), str("Left")}),
                  statusReply(0));
     const QString expected = QStringLiteral("{ currentRow \"%1\"}").arg(current);
-    QTRY_VERIFY2_WITH_TIMEOUT(sent(id, expected), qPrintable(m_events.join('\n')), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(sent(id, expected), qPrintable(m_qa.events.join('\n')), 10000);
     QTRY_VERIFY(QAEventPlayer::instance()->queue().isEmpty());
     QVERIFY2(QAEventPlayer::instance()->errors().isEmpty(),
              qPrintable(QAEventPlayer::instance()->errorText()));
@@ -435,7 +381,7 @@ void TestQAMouseX11::rowFoundByItsText()
         return;
     }
     QTRY_VERIFY2_WITH_TIMEOUT(sent(id, QStringLiteral("{ currentRow \"%1\"}").arg(current)),
-                              qPrintable(m_events.join('\n') + player->errorText()), 10000);
+                              qPrintable(m_qa.events.join('\n') + player->errorText()), 10000);
     QTRY_VERIFY(player->queue().isEmpty());
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
     // A tree's rows are placed by its own items: the runtime's answer is
@@ -571,7 +517,7 @@ void TestQAMouseX11::scrollWords()
     // for the new offset.
     QTRY_VERIFY2_WITH_TIMEOUT(
         sent(20, QStringLiteral("{ offset \"%1\"}").arg(value)),
-        qPrintable(m_events.join('\n') + QAEventPlayer::instance()->errorText()), 10000);
+        qPrintable(m_qa.events.join('\n') + QAEventPlayer::instance()->errorText()), 10000);
     QTRY_VERIFY(!QAEventPlayer::instance()->isPlaying());
     QVERIFY2(QAEventPlayer::instance()->errors().isEmpty(),
              qPrintable(QAEventPlayer::instance()->errorText()));
@@ -615,12 +561,12 @@ void TestQAMouseX11::treeBranchHeld()
     if (event.isEmpty()) {
         // Whatever the click queued goes out before this answer.
         QCOMPARE(qa("seteventdelay", {num(0)}), statusReply(0));
-        QVERIFY2(!m_events.join(QString()).contains(QLatin1String("expanded")),
-                 qPrintable(m_events.join('\n')));
+        QVERIFY2(!m_qa.events.join(QString()).contains(QLatin1String("expanded")),
+                 qPrintable(m_qa.events.join('\n')));
         return;
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(m_events.join(QString()).contains(event),
-                              qPrintable(m_events.join('\n')), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_qa.events.join(QString()).contains(event),
+                              qPrintable(m_qa.events.join('\n')), 10000);
 }
 
 MOX_TEST_MAIN(TestQAMouseX11)
