@@ -122,6 +122,10 @@ private:
     QStringList recordedArguments() const;
     // Starts the box's updater, the relay; the socket that feeds it.
     std::unique_ptr<QTcpSocket> startRelay(UpdateBox &box);
+    // Starts the box's updater; the connection it makes to the test first.
+    std::unique_ptr<QTcpSocket> startUpdater(UpdateBox &box);
+    // An executable script in the test's folder; empty when it cannot be.
+    QString writeScript(const QString &name, const QByteArray &text) const;
 
     QScopedPointer<QTemporaryDir> m_root;
     QString m_install, m_dl, m_record, m_relay;
@@ -142,9 +146,8 @@ void TestUpdateBox::init()
     qputenv("WENDREL_PARENT_WAIT_MS", "20000");
     qputenv("TMP", QFile::encodeName(m_root->filePath("tmp")));
     QVERIFY(QDir().mkpath(m_root->filePath("tmp")));
-    m_relay = m_root->filePath("relay.py");
-    QVERIFY(writeTestFile(m_relay, relayScript));
-    QVERIFY(QFile::setPermissions(m_relay, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_relay = writeScript(QStringLiteral("relay.py"), relayScript);
+    QVERIFY(!m_relay.isEmpty());
 }
 
 void TestUpdateBox::cleanup()
@@ -152,16 +155,35 @@ void TestUpdateBox::cleanup()
     ElevationService::install(nullptr);
 }
 
-std::unique_ptr<QTcpSocket> TestUpdateBox::startRelay(UpdateBox &box)
+QString TestUpdateBox::writeScript(const QString &name, const QByteArray &text) const
+{
+    const QString path = m_root->filePath(name);
+    if (!writeTestFile(path, text) ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return path;
+}
+
+std::unique_ptr<QTcpSocket> TestUpdateBox::startUpdater(UpdateBox &box)
 {
     if (!m_control.isListening() && !m_control.listen(QHostAddress::LocalHost, 0))
         return {};
     qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
     box.startUpdater();
+    // Until the updater has ended no event of the box is handled: each wait
+    // here serves its own socket only.
     if (!m_control.waitForNewConnection(30000))
         return {};
-    std::unique_ptr<QTcpSocket> feed(m_control.nextPendingConnection());
-    feed->setParent(nullptr);
+    std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
+    control->setParent(nullptr);
+    return control;
+}
+
+std::unique_ptr<QTcpSocket> TestUpdateBox::startRelay(UpdateBox &box)
+{
+    std::unique_ptr<QTcpSocket> feed = startUpdater(box);
+    if (!feed)
+        return {};
     // The relay connected to the box before it came here.
     if (!waitUntil([&box] { return box.findChildren<QTcpSocket *>().size() == 1; }, 10000))
         return {};
@@ -432,20 +454,11 @@ void TestUpdateBox::onlyTheStartedUpdaterIsHeard()
 // connection: no process holds its end any more, and its report still counts.
 void TestUpdateBox::updaterThatEndsBeforeItIsHeard()
 {
-    const QString script = m_root->filePath("report-and-end.py");
-    QVERIFY(writeTestFile(script, reportAndEndScript));
-    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (!m_control.isListening())
-        QVERIFY(m_control.listen(QHostAddress::LocalHost, 0));
-    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    const QString script = writeScript(QStringLiteral("report-and-end.py"), reportAndEndScript);
+    QVERIFY(!script.isEmpty());
     UpdateBox box(m_dl + "/patch.zip", script, {}, false);
-    box.startUpdater();
-
-    // Until the updater has ended no event of the box is handled: each wait
-    // here serves its own socket only.
-    QVERIFY(m_control.waitForNewConnection(30000));
-    const std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
-    control->setParent(nullptr);
+    const std::unique_ptr<QTcpSocket> control = startUpdater(box);
+    QVERIFY(control);
     QVERIFY(control->waitForDisconnected(30000));
     const qint64 pid = control->readAll().toLongLong();
     QVERIFY(pid > 0);
@@ -462,20 +475,14 @@ void TestUpdateBox::updaterThatEndsBeforeItIsHeard()
 // to end, however long, and hears its report then.
 void TestUpdateBox::updaterThatLingersAfterItsReport()
 {
-    const QString script = m_root->filePath("report-and-linger.py");
-    QVERIFY(writeTestFile(script, reportAndLingerScript));
-    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (!m_control.isListening())
-        QVERIFY(m_control.listen(QHostAddress::LocalHost, 0));
-    qputenv("UPDATE_RELAY_CONTROL", QByteArray::number(m_control.serverPort()));
+    const QString script =
+        writeScript(QStringLiteral("report-and-linger.py"), reportAndLingerScript);
+    QVERIFY(!script.isEmpty());
     UpdateBox box(m_dl + "/patch.zip", script, {}, false);
-    box.startUpdater();
-
     // The report is sent and the box's end closed before the box handles
-    // any event: each wait here serves its own socket only.
-    QVERIFY(m_control.waitForNewConnection(30000));
-    const std::unique_ptr<QTcpSocket> control(m_control.nextPendingConnection());
-    control->setParent(nullptr);
+    // any event.
+    const std::unique_ptr<QTcpSocket> control = startUpdater(box);
+    QVERIFY(control);
     // The box looks again and again while the updater runs, longer than any
     // count of looks could be enough for.
     QTimer *looks = nullptr;
