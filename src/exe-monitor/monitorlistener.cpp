@@ -32,11 +32,13 @@ BindResult bind(FTcpServer &server, const QHostAddress &address, int port)
 
 // The probe's bind: a socket bound, not listening. A listener there, closed
 // again at once, would take a runtime's connection that came meanwhile and
-// drop it.
+// drop it. It may share the port with connections that wait out their close
+// (an ended mox's, for a minute), as the listener itself may; a listener
+// there still makes the port taken.
 BindResult probe(const QHostAddress &address, int port)
 {
     QTcpSocket socket;
-    if (socket.bind(address, quint16(port)))
+    if (socket.bind(address, quint16(port), QAbstractSocket::ReuseAddressHint))
         return BindResult::Bound;
     return socket.error() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
                                                                 : BindResult::Failed;

@@ -13,12 +13,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 
 class TestListener : public QObject
 {
@@ -34,6 +36,7 @@ private slots:
     void lastPortIsNotExceeded();
     void probeListensNowhere_data();
     void probeListensNowhere();
+    void portOfAnEndedListenerIsFree();
     void rebindKeepsOrChangesTheSocket();
     void acceptedSocketBecomesAConnection();
     void childProcessDoesNotInheritTheSocket();
@@ -193,6 +196,32 @@ void TestListener::probeListensNowhere()
     countListens = false;
     QCOMPARE(listening, !taken);
     QCOMPARE(listenCalls.load(), listens);
+}
+
+// A listener that served connections and ended leaves them waiting out
+// their close on its port for a minute: a listener started there again, as
+// a restarted mox is, still gets that very port.
+void TestListener::portOfAnEndedListenerIsFree()
+{
+    Monitor &monitor = Monitor::instance();
+    TakenPort earlier;
+    QVERIFY(earlier.port != 0);
+    const quint16 port = quint16(earlier.port);
+    QTcpSocket runtime;
+    runtime.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(runtime.waitForConnected(5000));
+    QVERIFY(earlier.server.waitForNewConnection(5000));
+    // The listener's side closes first, so its end of the connection waits.
+    std::unique_ptr<QTcpSocket> served(earlier.server.nextPendingConnection());
+    served->setParent(nullptr);
+    served->close();
+    QVERIFY(runtime.state() == QAbstractSocket::UnconnectedState ||
+            runtime.waitForDisconnected(5000));
+    runtime.close();
+    earlier.server.close();
+
+    QVERIFY(monitor.startListening(port, false, true));
+    QCOMPARE(monitor.port(), int(port));
 }
 
 void TestListener::rebindKeepsOrChangesTheSocket()
