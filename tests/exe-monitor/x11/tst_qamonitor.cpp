@@ -570,6 +570,11 @@ void TestQAMonitor::ensureMonitorVisible()
 {
     Monitor &monitor = Monitor::instance();
     QVERIFY(monitor.windows().isEmpty());
+    // The application's show pass raises and activates its current window
+    // after the orders that carry each call, unless the test-automation
+    // player decides the active window, as in a test run: else it took the
+    // activation back from the Monitor now and then.
+    m_App->view()->setQaPlayerAttached(true);
     QCOMPARE(qa("ensuremonitorvisible"), noValues());
     QCOMPARE(monitor.windows().size(), 1);
     QWidget *window = monitor.windows().first();
@@ -584,11 +589,14 @@ void TestQAMonitor::ensureMonitorVisible()
     other.activateWindow();
     QTRY_VERIFY(other.isActiveWindow());
     window->showMinimized();
-    QTRY_VERIFY(window->isMinimized());
+    // Minimized for the window manager too, not only asked for.
+    QTRY_VERIFY(!window->windowHandle()->isExposed());
+    QVERIFY(window->isMinimized());
     QCOMPARE(qa("ensuremonitorvisible", {num(1)}), noValues());
     QCOMPARE(monitor.windows().size(), 1);
     QTRY_VERIFY(!window->isMinimized());
     QTRY_VERIFY(window->isActiveWindow());
+    m_App->view()->setQaPlayerAttached(false);
     if (!qEnvironmentVariableIsEmpty("QAMONITOR_WINDOW_SHOT"))
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"),
