@@ -331,6 +331,7 @@ void TestQAMouseX11::cellClickSendsTheProgramRow()
     // The press and the release at the centre of the cell, and the pointer
     // there too.
     const QString at = QStringLiteral("at:%1,%2").arg(centre.x()).arg(centre.y());
+    QTRY_COMPARE(recorder.events.size(), 2);
     QCOMPARE(recorder.events, QStringList({QStringLiteral("press b:1 bs:1 m:0 ") + at,
                                            QStringLiteral("release b:1 bs:1 m:0 ") + at}));
     QCOMPARE(pointerLocation(), view->viewport()->mapToGlobal(centre));
@@ -470,6 +471,9 @@ void TestQAMouseX11::eventWords()
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
     const QString at = QStringLiteral("at:%1,%2").arg(centre.x()).arg(centre.y());
     events.replaceInStrings(QStringLiteral("%P"), at);
+    // The player posts its last events as it ends: they come with the next
+    // round of the event loop.
+    QTRY_COMPARE(recorder.events.size(), events.size());
     QCOMPARE(recorder.events, events);
     QCOMPARE(pointerLocation(), global);
 }
@@ -552,7 +556,7 @@ void TestQAMouseX11::treeBranchHeld()
     QAEventPlayer *player = QAEventPlayer::instance();
     QTRY_VERIFY_WITH_TIMEOUT(player->queue().isEmpty() && !player->isPlaying(), 10000);
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
-    QCOMPARE(recorder.events.size(), 2);
+    QTRY_COMPARE(recorder.events.size(), 2);
     QVERIFY2(recorder.events.at(0).startsWith(QLatin1String("press b:1 bs:1 m:0 ")),
              qPrintable(recorder.events.at(0)));
     QCOMPARE(
