@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -31,6 +32,10 @@ private slots:
 
 private:
     QByteArray fileBytes() const;
+    // The file with each record's milliseconds since the clock started
+    // written as 0: how long a write takes on a loaded machine is no part of
+    // what these tests check (the times have tests of their own).
+    QByteArray recordsAtZero() const;
     QString m_path;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -41,6 +46,13 @@ QByteArray TstLogWriter::fileBytes() const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<unreadable>");
     return file.readAll();
+}
+
+QByteArray TstLogWriter::recordsAtZero() const
+{
+    static const QRegularExpression time(QStringLiteral("^([^:\\n]*:[^:\\n]*):[0-9]+:"),
+                                         QRegularExpression::MultilineOption);
+    return QString::fromUtf8(fileBytes()).replace(time, QStringLiteral("\\1:0:")).toUtf8();
 }
 
 void TstLogWriter::init()
@@ -76,11 +88,11 @@ void TstLogWriter::reopeningAppendsAfterOldContent()
     writeSessionLog(&log, LogMessage(LogMessage::Comment, LogMessage::Low, "-2", "second"));
     log.writer.reset();
 
-    QCOMPARE(fileBytes(), QByteArray("old content\n"
-                                     "LOGVERSION=2\n"
-                                     "-2:COMMENT:0:first\n"
-                                     "LOGVERSION=2\n"
-                                     "-2:COMMENT:0:second\n"));
+    QCOMPARE(recordsAtZero(), QByteArray("old content\n"
+                                         "LOGVERSION=2\n"
+                                         "-2:COMMENT:0:first\n"
+                                         "LOGVERSION=2\n"
+                                         "-2:COMMENT:0:second\n"));
 }
 
 void TstLogWriter::recordLine_data()
@@ -139,7 +151,7 @@ void TstLogWriter::recordLine()
     log.writer->startClockIfInvalid();
     // Direct write: the writer itself splits nothing and drops nothing.
     log.writer->write(LogMessage(LogMessage::MessageType(type), LogMessage::Highest, id, text));
-    QCOMPARE(fileBytes(), QByteArray("LOGVERSION=2\n") + line);
+    QCOMPARE(recordsAtZero(), QByteArray("LOGVERSION=2\n") + line);
 }
 
 void TstLogWriter::producerSplitsLinesAndSkipsHidden()
@@ -152,7 +164,7 @@ void TstLogWriter::producerSplitsLinesAndSkipsHidden()
     writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "5", "a\n\nb\n"));
     writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "-1", "hidden"));
     writeSessionLog(&log, LogMessage(LogMessage::FrontEnd, LogMessage::Low, "5", "\n"));
-    QCOMPARE(fileBytes(), QByteArray("LOGVERSION=2\n5:FE:0:a\n5:FE:0:b\n"));
+    QCOMPARE(recordsAtZero(), QByteArray("LOGVERSION=2\n5:FE:0:a\n5:FE:0:b\n"));
 }
 
 static int elapsedField(const QByteArray &line)
@@ -295,7 +307,7 @@ void TstLogWriter::queuedSignalCarriesRecord()
     }));
     worker->start();
     QVERIFY(worker->wait(10000));
-    QTRY_COMPARE(fileBytes(), QByteArray("LOGVERSION=2\n9:HTTP:0:GET /\n9:ERROR:0:e\n"));
+    QTRY_COMPARE(recordsAtZero(), QByteArray("LOGVERSION=2\n9:HTTP:0:GET /\n9:ERROR:0:e\n"));
 }
 
 MOX_TEST_MAIN(TstLogWriter)
