@@ -713,8 +713,12 @@ void TestQAInteract::repeatingTimerUntilKilled()
         QCOMPARE(app->qaAmidEvents("timer", {str("restart"), num(id), str("500")}), failedReply());
 
     QCOMPARE(app->qaAmidEvents("timer", {str("kill"), num(next)}), intReply(0, 1));
+    // A tick performed just before the kill came waits in the client's queue
+    // while the call runs, and goes out once the call has ended.
     all += app->events();
-    const int killed = ticks(all);
+    const bool tickQueued = app->view()->nodeById(10)->flags().pendingEvents;
+    const int killed = ticks(all) + (tickQueued ? 1 : 0);
+    QTRY_COMPARE((all += app->events(), ticks(all)), killed);
     // Another 500 ms timer fires three times, a span in which the killed one
     // would have fired too.
     const QByteArray other = app->qaAmidEvents("timer", {str("create"), str("500"), str("tock")});
