@@ -682,9 +682,14 @@ void TstWebView::restrictedPage()
     QTest::mouseClick(renderWidget(*view), Qt::LeftButton, {}, QPoint(100, 50));
     QTRY_COMPARE_WITH_TIMEOUT(desktop.opened.size(), 1, 20000);
     QCOMPARE(desktop.opened.first(), QUrl(server.url("/c")));
-    // A redirect is refused too.
+    // A redirect is refused too: the load ends there, failed. Its end comes
+    // after the server has answered, and would otherwise be taken for the
+    // next load's.
+    QSignalSpy movedEnded(view.get(), &QWebEngineView::loadFinished);
     view->load(QUrl(server.url("/moved")));
-    QTRY_VERIFY(server.has("GET /moved"));
+    QTRY_COMPARE_WITH_TIMEOUT(movedEnded.size(), 1, 20000);
+    QCOMPARE(movedEnded.first().value(0).toBool(), false);
+    QVERIFY(server.has("GET /moved"));
     // By the time a typed address loads, the refused ones would have come.
     QVERIFY(loadPage(*view, QUrl(server.url("/after"))));
     QVERIFY(!server.has("GET /c"));
