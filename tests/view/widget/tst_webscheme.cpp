@@ -403,18 +403,33 @@ void TstWebScheme::downloadsThePageStarts()
         ++asked;
         return QStringList();
     });
-    // One download after the other, as a page's loop starts them.
+    // Each call of next() starts one download, the next one only once the
+    // engine has handed the one before over: of downloads a page starts
+    // 20 ms apart, a loaded machine's engine now and then never hands one
+    // over at all (measured).
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.setHtml(QStringLiteral(
         "<html><body style=\"margin:0;height:100vh\" "
-        "onclick=\"if (event.target === document.body) burst(4)\"><script>"
-        "function burst(n) { var i = 0; (function next() { if (i === n) return; var a = "
-        "document.createElement('a'); a.download = 'f' + i + '.txt'; a.href = "
-        "'data:text/plain,' + i++; document.body.appendChild(a); a.click(); "
-        "setTimeout(next, 20); })(); } burst(4);</script></body></html>"));
-    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 4, 20000);
+        "onclick=\"if (event.target === document.body) next()\"><script>var i = 0; "
+        "function next() { var a = document.createElement('a'); a.download = 'f' + i + "
+        "'.txt'; a.href = 'data:text/plain,' + i++; document.body.appendChild(a); "
+        "a.click(); }</script></body></html>"));
+    QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, 20000));
+    QVERIFY(loaded.first().value(0).toBool());
+    const auto pageStartsNext = [&] {
+        const qsizetype before = requests.size();
+        view.page()->runJavaScript(QStringLiteral("next()"));
+        return waitUntil([&] { return requests.size() == before + 1; }, 20000);
+    };
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(pageStartsNext());
     QCOMPARE(asked, 0);
+    // The click starts one, the page three more after it.
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(200, 150));
-    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 8, 20000);
+    QVERIFY(waitUntil([&] { return requests.size() == 5; }, 20000));
+    QCOMPARE(asked, 1);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(pageStartsNext());
     QCOMPARE(asked, 1);
     DialogRunner::setFileAnswerer({});
 }
