@@ -45,15 +45,17 @@ bool readPort(const QString &text, int &port)
     return ok;
 }
 
-int run(QApplication &app)
+QTranslator *installCatalogue(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     loadCatalogue(translator, QLocale::system().name());
     QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const PLReportArguments options(arguments);
-    const QString programPath = arguments.value(0);
+// Usage and version, or -1 when the command line asks for neither.
+int answerAlone(const PLReportArguments &options, const QString &programPath)
+{
     switch (options.status()) {
     case PLReportArguments::ShowUsage:
         writeTo(stdout, quilletUsageText(programPath));
@@ -69,8 +71,17 @@ int run(QApplication &app)
         return 0;
     }
     default:
-        break;
+        return -1;
     }
+}
+
+int run(QApplication &app)
+{
+    QTranslator *translator = installCatalogue(app);
+    const QStringList arguments = QCoreApplication::arguments();
+    const PLReportArguments options(arguments);
+    if (const int status = answerAlone(options, arguments.value(0)); status >= 0)
+        return status;
 
     if (options.contains(PLReportArguments::ImagesFromFile)) {
         const QString file = options.value(PLReportArguments::ImagesFromFile);
@@ -142,6 +153,20 @@ int run(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // Help and version need no display: the main program asks for the
+    // version in sessions whose display may be gone, or never was.
+    {
+        QStringList words;
+        for (int i = 0; i < argc; ++i)
+            words << QString::fromLocal8Bit(argv[i]);
+        const PLReportArguments options(words);
+        if (options.status() == PLReportArguments::ShowUsage ||
+            options.status() == PLReportArguments::ShowVersion) {
+            QCoreApplication app(argc, argv);
+            installCatalogue(app);
+            return answerAlone(options, words.value(0));
+        }
+    }
     QApplication app(argc, argv);
     const int status = run(app);
     // Reports and their sockets go before the application object.

@@ -19,6 +19,8 @@ class tst_QuilletCommandLine : public QObject
 private slots:
     void commandLine_data();
     void commandLine();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
     void listeningProtocol();
     void listeningOnly();
     void lastListenOptionWins();
@@ -100,6 +102,35 @@ void tst_QuilletCommandLine::commandLine()
     QCOMPARE(quillet.err, QByteArray());
     QCOMPARE(quillet.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(quillet.process.exitCode(), expectedStatus);
+}
+
+// The main program asks for the version in sessions whose display may be
+// gone, or never was; help is read in a terminal without one.
+void tst_QuilletCommandLine::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expectedOut");
+
+    QTest::addRow("-V") << QStringList{"-V"} << version;
+    QTest::addRow("--help") << QStringList{"--help"} << usage;
+}
+
+void tst_QuilletCommandLine::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expectedOut);
+
+    QuilletProcess quillet;
+    QProcessEnvironment env = quillet.process.processEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    quillet.process.setProcessEnvironment(env);
+    QVERIFY(quillet.run(arguments));
+    QCOMPARE(quillet.out, expectedOut);
+    QCOMPARE(quillet.err, QByteArray());
+    QCOMPARE(quillet.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(quillet.process.exitCode(), 0);
 }
 
 // As the main program sees it: the ready line first, a taken port as exit
