@@ -39,3 +39,15 @@ inline QString normalizedEvents(const QByteArray &message)
 {
     return normalizedEvents(QString::fromUtf8(message));
 }
+
+// An event message that only tells the runtime a table's page size. The
+// client sends one whenever a table is sized anew (the window manager placing
+// its window, a style measuring rows), on its own time: a message that came
+// before a call's reply, never the reply.
+inline bool tellsOnlyPageSize(const QByteArray &message)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^event _om \\d+\\{\\}\\{(\\{ConfigureEvent 0\\{\\{idRef \"\\d+\"\\}"
+                       "(\\{ (pageSize|bufferSize) \"\\d+\"\\})+\\}\\})+\\}\\n?$"));
+    return pattern.match(QString::fromUtf8(message)).hasMatch();
+}

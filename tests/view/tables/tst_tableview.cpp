@@ -5,6 +5,7 @@
 // test-automation properties.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
+#include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "../modeltester.h"
 #include "common/qarecordingflag.h"
@@ -590,8 +591,11 @@ void TestTableView::headerResizeGoesIntoTheColumn()
     QVERIFY(column);
     QCOMPARE(column->effectiveWidth, 77);
     QTest::qWait(0);
-    // Nothing goes to the runtime.
-    QVERIFY(app.sentTexts().isEmpty());
+    // The width goes nowhere. The wider columns may bring the horizontal
+    // scroll bar, on the view's next layout pass, and a row less fits: the
+    // runtime hears that page size and nothing else.
+    for (const QString &text : app.sentTexts())
+        QVERIFY2(tellsOnlyPageSize(text.toUtf8()), qPrintable(text));
     // A silent swap reaches no slot: the columns keep their tab order.
     header->swapSectionsSilently(0, 2);
     QCOMPARE(header->visualIndex(0), 2);
