@@ -420,15 +420,36 @@ void TestQAPlayer::timingFollowsTheRegistry()
     QVERIFY(first);
     QTRY_VERIFY(first->hasFocus());
     QAEventPlayer *player = QAEventPlayer::instance();
+    // What each step left scheduled, read once it has returned: the queued
+    // calls come some 45 ms apart, inside one of QTRY's 50 ms waits at times.
+    // The next step waits for a timer and idle rounds behind this reading.
+    struct Step
+    {
+        QString text;
+        int pendingId;
+    };
+    QList<Step> steps;
+    QObject context;
+    connect(first, &QLineEdit::textChanged, &context, [&] {
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                steps.append({first->text(), player->pendingId()});
+            },
+            Qt::QueuedConnection);
+    });
     QCOMPARE(player->addEventList(QStringLiteral("xy"), view, delay, step,
                                   view->userInterfaceNode()->widget()),
              2);
     // A timer has a positive id, a queued call a negative one.
     QCOMPARE(player->pendingId() > 0, firstIsTimer);
-    QTRY_COMPARE(first->text(), QStringLiteral("x"));
-    QCOMPARE(player->pendingId() > 0, stepIsTimer);
-    QVERIFY(player->pendingId() != 0);
     QTRY_COMPARE(first->text(), QStringLiteral("xy"));
+    QTRY_COMPARE(steps.size(), 2);
+    QCOMPARE(steps[0].text, QStringLiteral("x"));
+    QVERIFY(steps[0].pendingId != 0);
+    QCOMPARE(steps[0].pendingId > 0, stepIsTimer);
+    QCOMPARE(steps[1].text, QStringLiteral("xy"));
+    QCOMPARE(steps[1].pendingId, 0);
     QTRY_VERIFY(playerIdle());
 }
 
