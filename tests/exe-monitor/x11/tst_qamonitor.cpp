@@ -554,7 +554,15 @@ void TestQAMonitor::cleanupClosesInOrder()
 void TestQAMonitor::cleanupPopupGoesWithItsParent()
 {
     // Taken from its parent, a pop-up still goes when that parent goes.
+    // It opens over a window of its own that the window manager has made
+    // active: the focus moves left by the windows before are over by then.
+    // Else one of them could leave the application without a focus window for
+    // a moment, and going inactive closes every pop-up before the call comes.
     auto *holder = new QWidget;
+    holder->resize(200, 100);
+    holder->show();
+    holder->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(holder));
     auto *popup = new QMenu(holder);
     popup->addAction(QStringLiteral("One"));
     popup->popup(QPoint(100, 100));
