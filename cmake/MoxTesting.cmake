@@ -130,7 +130,12 @@ function(mox_add_test name)
     # backing store flushes through a graphics context it could not make.
     list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none QT_QUICK_BACKEND=software)
   endif()
-  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1 ${sanitizer_env} ${T_ENV})
+  # A function that hangs meets QtTest's own watchdog well before CTest's
+  # time-out: QtTest then prints the stack of every thread (through gdb),
+  # where CTest would only kill the program.
+  math(EXPR function_timeout "${T_TIMEOUT} * 500")
+  set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1
+          QTEST_FUNCTION_TIMEOUT=${function_timeout} ${sanitizer_env} ${T_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   mox_isolate_test(${name})
   if(T_LABELS)

@@ -34,6 +34,7 @@ packages=(
   python3-aiosmtpd
   python3-websockets nodejs node-ws curl
   xdotool
+  gdb
   hunspell
   ksh
   tcsh
