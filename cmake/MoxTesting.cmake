@@ -76,6 +76,8 @@ endfunction()
 #
 # One QtTest executable, registered with CTest and run under the offscreen
 # platform. Tests must not use fixed ports: CTest runs them in parallel.
+# TIMEOUT (300 s unless given) bounds each test function; the program may
+# take twice that.
 #
 # X11: the test needs a real window manager (window placement, frames,
 # activation). It runs on the xcb platform under scripts/run-with-wm.sh,
@@ -130,13 +132,15 @@ function(mox_add_test name)
     # backing store flushes through a graphics context it could not make.
     list(APPEND sanitizer_env QT_XCB_GL_INTEGRATION=none QT_QUICK_BACKEND=software)
   endif()
-  # A function that hangs meets QtTest's own watchdog well before CTest's
-  # time-out: QtTest then prints the stack of every thread (through gdb),
-  # where CTest would only kill the program.
-  math(EXPR function_timeout "${T_TIMEOUT} * 500")
+  # A function that hangs meets QtTest's own watchdog before CTest's time-out:
+  # QtTest then prints the stack of every thread (through gdb), where CTest
+  # would only kill the program. The watchdog times a whole function, all its
+  # rows together, so it gets the time the program has; CTest waits twice that.
+  math(EXPR function_timeout "${T_TIMEOUT} * 1000")
+  math(EXPR program_timeout "${T_TIMEOUT} * 2")
   set(env QT_QPA_PLATFORM=${platform} QTWEBENGINE_DISABLE_SANDBOX=1
           QTEST_FUNCTION_TIMEOUT=${function_timeout} ${sanitizer_env} ${T_ENV})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout} ENVIRONMENT "${env}")
   mox_isolate_test(${name})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
