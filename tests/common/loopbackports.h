@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
@@ -10,14 +11,39 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// Keeps the port for this test program as long as it runs: a lock on a file
+// named after it, in a folder every test shares. Tests that run at once draw
+// their ports from the same range, and two of them drew the same free port
+// before either program had bound it (one test's runtime then spoke to the
+// other test's mox). The lock goes with the process; the file stays, empty.
+inline bool reserveTestPort(quint16 port)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/mox-test-ports");
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QString::number(port));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    return true; // the descriptor stays open: it holds the lock
+}
+
 // A port nobody listens on right now, for a program that is given its port
-// (0 when none could be had). It lies below the range the system hands out
-// for port 0: until the program binds it, a listener or a connection that
-// another test makes meanwhile takes its port from that range, never this
-// one. (A port of that range, free at the probe, was sometimes another
-// test's listener by the time the program tried it, and the test spoke to
-// that one.) Ports up to 10000 are left to well-known servers and to mox's
-// own from 6400 on.
+// (0 when none could be had), kept from every other test (reserveTestPort).
+// It lies below the range the system hands out for port 0: until the program
+// binds it, a listener or a connection that another test makes meanwhile
+// takes its port from that range, never this one. (A port of that range,
+// free at the probe, was sometimes another test's listener by the time the
+// program tried it, and the test spoke to that one.) Ports up to 10000 are
+// left to well-known servers and to mox's own from 6400 on.
 inline quint16 freeLoopbackPort()
 {
     int handedOut = 32768;
@@ -33,6 +59,8 @@ inline quint16 freeLoopbackPort()
         return 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto port = quint16(lowest + QRandomGenerator::global()->bounded(handedOut - lowest));
+        if (!reserveTestPort(port))
+            continue;
         QTcpServer probe;
         if (probe.listen(QHostAddress::LocalHost, port))
             return port;
