@@ -11,6 +11,7 @@
 
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -151,14 +152,23 @@ void Standard::connectAndPlay(const QUrl &url, const QByteArray &data, bool wait
         TimerManager::stopTimer(timers, soundTimerId);
         soundTimerId = TimerManager::startTimer(timers, this, loadTimeout, __FILE__, __LINE__);
     }
+    // Sounds go to the player as devices where they can: Qt 6.4's GStreamer
+    // player then gets their data from this thread's event loop, after the
+    // source is set. Given a file's URL, its decoder could link its first
+    // pad while setSource still seeked, and the two waited on each other for
+    // good, this thread with them.
+    QIODevice *device = nullptr;
     if (!data.isEmpty()) {
         auto *buffer = new QBuffer(player);
         buffer->setData(data);
-        buffer->open(QIODevice::ReadOnly);
-        player->setSourceDevice(buffer, url);
-    } else {
-        player->setSource(url);
+        device = buffer;
+    } else if (url.isLocalFile()) {
+        device = new QFile(url.toLocalFile(), player);
     }
+    if (device && device->open(QIODevice::ReadOnly))
+        player->setSourceDevice(device, url);
+    else
+        player->setSource(url);
     connect(player.data(), &QMediaPlayer::mediaStatusChanged, this, &Standard::mediaStatusChanged);
     connect(player.data(), &QMediaPlayer::errorOccurred, this, &Standard::playSounderror);
     player->setProperty(fcnames::needToWaitProperty, wait);

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QMediaPlayer>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -153,6 +154,8 @@ private slots:
     void formEditPicks();
     void playSound_data();
     void playSound();
+    void localSoundGoesAsDevice_data();
+    void localSoundGoesAsDevice();
     void reportPrinting();
     void reportFailures();
 
@@ -689,6 +692,39 @@ void TestFcModules::playSound()
         server.kill();
         server.waitForFinished();
     }
+}
+
+// Qt 6.4's GStreamer player, given a file's URL, could lock up in setSource:
+// its decoder linked its first pad while setSource still seeked, and the GUI
+// thread waited for good. A device gets its data from the event loop, after
+// setSource has returned, so a local sound must go to the player as one.
+void TestFcModules::localSoundGoesAsDevice_data()
+{
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("path") << false;
+    QTest::newRow("file URL") << true;
+}
+
+void TestFcModules::localSoundGoesAsDevice()
+{
+    QFETCH(bool, asUrl);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("beep.wav"));
+    writeWav(path, 300);
+    QPointer<QMediaPlayer> made;
+    Standard::setMediaPlayerFactory([&made] {
+        made = new QMediaPlayer;
+        return made.data();
+    });
+    const auto restore = qScopeGuard([] { Standard::setMediaPlayerFactory({}); });
+
+    auto app = remote();
+    QVERIFY(app->ready());
+    const QString text = asUrl ? QUrl::fromLocalFile(path).toString() : path;
+    QCOMPARE(app->standard("playsound", {str(text), num(0)}), intReply(0, 1));
+    QVERIFY(made);
+    QVERIFY(made->sourceDevice());
+    QCOMPARE(made->source(), QUrl::fromLocalFile(path));
 }
 
 // Two reports with "<ASK_ONCE>" ask once; each page is a PDF page with its
