@@ -134,7 +134,9 @@ public:
         peer->send("om " + QByteArray::number(++m_order) + " {" + body + "}\n");
     }
     // Every event message the client sent since the last call, answered
-    // with an order that makes the application interactive again.
+    // with an order that makes the application interactive again. One that
+    // only tells a table's page size is answered but left out: the client
+    // sends it whenever a table is sized anew, on its own time.
     QString events()
     {
         QString all;
@@ -143,7 +145,8 @@ public:
                 m_heard.isEmpty() ? peer->received().at(m_seen++).data : m_heard.takeFirst();
             if (!data.startsWith("event _om"))
                 continue;
-            all += normalizedEvents(data);
+            if (!tellsOnlyPageSize(data))
+                all += normalizedEvents(data);
             peer->send("om " + QByteArray::number(++m_order) +
                        " {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
         }
