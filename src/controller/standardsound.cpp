@@ -37,11 +37,15 @@ QString enumName(const char *enumerator, int value)
     return QString::fromLatin1(e.valueToKey(value));
 }
 
-// Disconnects and deletes a player later; its audio output goes with it.
+// Disconnects, stops and deletes a player later; its audio output goes with
+// it. Taking its source stops it and takes the decoder out while the player
+// lives: Qt 6.4's GStreamer player, deleted with a decoder of a device in its
+// pipeline, had the decoder's pads removed as the pipeline went, and each
+// removal called into the player already destroyed.
 void dropPlayer(QMediaPlayer *player)
 {
     player->disconnect();
-    player->stop();
+    player->setSource(QUrl());
     player->deleteLater();
 }
 
