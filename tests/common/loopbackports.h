@@ -22,7 +22,9 @@
 // other test's mox). The lock goes with the process; the file stays, empty.
 inline bool reserveTestPort(quint16 port)
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/mox-test-ports");
+    // The user's own folder: another user's would refuse the files.
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/mox-test-ports-") + QString::number(::getuid());
     if (!QDir().mkpath(folder))
         return false;
     const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QString::number(port));
@@ -36,15 +38,16 @@ inline bool reserveTestPort(quint16 port)
     return true; // the descriptor stays open: it holds the lock
 }
 
-// A port nobody listens on right now, for a program that is given its port
-// (0 when none could be had), kept from every other test (reserveTestPort).
-// It lies below the range the system hands out for port 0: until the program
-// binds it, a listener or a connection that another test makes meanwhile
-// takes its port from that range, never this one. (A port of that range,
-// free at the probe, was sometimes another test's listener by the time the
-// program tried it, and the test spoke to that one.) Ports up to 10000 are
-// left to well-known servers and to mox's own from 6400 on.
-inline quint16 freeLoopbackPort()
+// The first of count ports in a row that nobody listens on right now, for a
+// program that is given its port (0 when none could be had), kept from every
+// other test (reserveTestPort). They lie below the range the system hands out
+// for port 0: until the program binds them, a listener or a connection that
+// another test makes meanwhile takes its port from that range, never these.
+// (A port of that range, free at the probe, was sometimes another test's
+// listener by the time the program tried it, and the test spoke to that
+// one.) Ports up to 10000 are left to well-known servers and to mox's own
+// from 6400 on.
+inline quint16 freeLoopbackPorts(int count)
 {
     int handedOut = 32768;
     QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
@@ -55,17 +58,26 @@ inline quint16 freeLoopbackPort()
             handedOut = low;
     }
     constexpr int lowest = 10001;
-    if (handedOut - lowest < 1000)
+    if (handedOut - count - lowest < 1000)
         return 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto port = quint16(lowest + QRandomGenerator::global()->bounded(handedOut - lowest));
-        if (!reserveTestPort(port))
-            continue;
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, port))
-            return port;
+        const int first =
+            lowest + int(QRandomGenerator::global()->bounded(handedOut - count - lowest));
+        bool free = true;
+        for (int port = first; port < first + count && free; ++port) {
+            QTcpServer probe;
+            free = reserveTestPort(quint16(port)) &&
+                   probe.listen(QHostAddress::LocalHost, quint16(port));
+        }
+        if (free)
+            return quint16(first);
     }
     return 0;
+}
+
+inline quint16 freeLoopbackPort()
+{
+    return freeLoopbackPorts(1);
 }
 
 inline bool listensOnLoopback(quint16 port)

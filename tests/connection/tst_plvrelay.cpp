@@ -5,6 +5,7 @@
 // viewer closing sends the runtime "CLOSE\n", KMV_PLV_PATH names another
 // viewer, and a viewer that cannot start ends the report with the box.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/waituntil.h"
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
@@ -47,19 +48,13 @@ protected:
     }
 };
 
-// A port P with P and P + 1 free, and P - 300 positive.
+// A port P with P and P + 1 free and kept from other tests, for the viewer,
+// which binds it itself; P - 300 is positive. (Ports the system hands out
+// for port 0 were sometimes taken by another test before the viewer came.)
 int freePortPair()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        QTcpServer first;
-        if (!first.listen(QHostAddress::LocalHost))
-            continue;
-        QTcpServer second;
-        if (first.serverPort() > 1000 && first.serverPort() < 65000 &&
-            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
-            return first.serverPort();
-    }
-    return -1;
+    const quint16 port = freeLoopbackPorts(2);
+    return port ? port : -1;
 }
 
 // Reads while the client's side runs in this thread's event loop.
