@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -201,15 +202,27 @@ void TestDebugWindows::debugClicksAreConsumed()
     QTRY_VERIFY(view->nodeById(20)->widget() && view->nodeById(20)->widget()->isVisible());
     QWidget *edit = view->nodeById(20)->widget();
     QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
+    // Qt 6.4 takes a press near the one before and within the double-click
+    // time for a double click's second press, even in another window, and
+    // sends no press event for it: the field's menu would open in place of
+    // the debug window. So the plain click goes to another point of the field
+    // than the gesture, and no press, in this row or the next, lands near the
+    // one before it.
+    const QPoint aside(edit->width() / 4, 0);
+    QVERIFY(aside.x() > QGuiApplication::styleHints()->mouseDoubleClickDistance());
     // Once the window manager has placed the window.
     QPoint centre;
     QTRY_VERIFY(QApplication::widgetAt(centre = edit->mapToGlobal(edit->rect().center())) == edit);
-    const QStringList pointer{QStringLiteral("mousemove"), QString::number(centre.x()),
-                              QString::number(centre.y())};
+    QVERIFY(QApplication::widgetAt(centre + aside) == edit);
+    const auto pointer = [](QPoint at) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(at.x()),
+                           QString::number(at.y())};
+    };
     PopupRecorder popups;
 
-    QVERIFY(xdotool(pointer + QStringList{QStringLiteral("keydown"), keys, QStringLiteral("click"),
-                                          QStringLiteral("3"), QStringLiteral("keyup"), keys}));
+    QVERIFY(xdotool(pointer(centre) + QStringList{QStringLiteral("keydown"), keys,
+                                                  QStringLiteral("click"), QStringLiteral("3"),
+                                                  QStringLiteral("keyup"), keys}));
     QPointer<QWidget> opened;
     QTRY_VERIFY((opened = keys == QLatin1String("ctrl")
                               ? static_cast<QWidget *>(DebugWindows::viewerOf(view))
@@ -218,7 +231,8 @@ void TestDebugWindows::debugClicksAreConsumed()
     opened->close();
     QTRY_VERIFY(!opened || !opened->isVisible());
 
-    QVERIFY(xdotool(pointer + QStringList{QStringLiteral("click"), QStringLiteral("3")}));
+    QVERIFY(xdotool(pointer(centre + aside) +
+                    QStringList{QStringLiteral("click"), QStringLiteral("3")}));
     QTRY_VERIFY(!popups.seen.isEmpty());
     QCOMPARE(popups.seen, QStringList{QStringLiteral("ostrand_popup")});
     QVERIFY(StandInSession::stop(peer));
