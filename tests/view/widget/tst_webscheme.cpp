@@ -94,7 +94,11 @@ public:
                     else
                         answer(socket, path);
                 });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                // A later socket may get this one's address: its buffer goes first.
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    m_buffers.remove(socket);
+                    socket->deleteLater();
+                });
             }
         });
     }
