@@ -135,6 +135,8 @@ FWebContainer::FWebContainer(View *view, const Shared<FormElement> &formElement,
     const Node *named = formElement ? static_cast<const Node *>(formElement.get())
                                     : static_cast<const Node *>(decoration.get());
     auto *container = new WWebContainer(this, parent, named ? named->qaObjectName() : QString());
+    if (m_socketServer && m_socketServer->isListening())
+        m_socketServer->guardPage(container->view()->page());
     setWidgets(container, nullptr);
     refreshAccessibility();
 

@@ -2,9 +2,14 @@
 
 #include "platform/socketowner.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -32,12 +37,75 @@ QByteArray headerValue(const QByteArray &head, const QByteArray &name, int *coun
     return value;
 }
 
+QByteArray newKey()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words, 8);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
+
+// In the same time whatever the bytes, so that a guess learns nothing from
+// how long a refusal took.
+bool sameKey(const QByteArray &given, const QByteArray &key)
+{
+    if (given.size() != key.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        difference |= static_cast<unsigned char>(given.at(i) ^ key.at(i));
+    return difference == 0;
+}
+
+// The key of the request line "GET /?moxChannelKey=... HTTP/1.1"; empty
+// without exactly one.
+QByteArray keyOf(const QByteArray &head)
+{
+    const QList<QByteArray> words = head.left(head.indexOf('\n')).trimmed().split(' ');
+    if (words.size() != 3)
+        return QByteArray();
+    const QUrlQuery query(QUrl::fromEncoded(words.at(1)));
+    const QStringList values = query.allQueryItemValues(WebChannelServer::keyItemName());
+    return values.size() == 1 ? values.first().toLatin1() : QByteArray();
+}
+
+const QString guardScriptName = QStringLiteral("mox-channel-key");
+
+// Run before any script of each document of the page's main frame; the key
+// stays in this closure, out of reach of the page's frames.
+const char *const guardScript = R"((function () {
+    var port = "%1", key = "%2", item = "%3", Native = window.WebSocket;
+    if (typeof Native !== "function" || typeof Proxy !== "function")
+        return;
+    function withKey(address) {
+        try {
+            var url = new URL(String(address), window.location.href);
+            if (url.protocol === "ws:" && url.port === port &&
+                (url.hostname === "127.0.0.1" || url.hostname === "localhost")) {
+                url.searchParams.set(item, key);
+                return url.href;
+            }
+        } catch (e) {
+        }
+        return address;
+    }
+    window.WebSocket = new Proxy(Native, {
+        construct: function (target, args, newTarget) {
+            var given = Array.prototype.slice.call(args);
+            if (given.length > 0)
+                given[0] = withKey(given[0]);
+            return Reflect.construct(target, given, newTarget);
+        }
+    });
+})();
+)";
+
 } // namespace
 
 WebChannelServer::WebChannelServer(const QString &serverName, QObject *parent)
     : QObject(parent)
     , m_tcp(new QTcpServer(this))
     , m_webSockets(new QWebSocketServer(serverName, QWebSocketServer::NonSecureMode, this))
+    , m_key(newKey())
 {
     m_webSockets->setHandshakeTimeout(handshakeMsec);
     connect(m_tcp, &QTcpServer::newConnection, this, &WebChannelServer::takeTcpConnections);
@@ -82,6 +150,25 @@ void WebChannelServer::close()
         socket->abort();
         socket->deleteLater();
     }
+}
+
+void WebChannelServer::guardPage(QWebEnginePage *page) const
+{
+    if (!page)
+        return;
+    QWebEngineScriptCollection &scripts = page->scripts();
+    for (const QWebEngineScript &old : scripts.find(guardScriptName))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(guardScriptName);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    // The page's own world: its scripts open the sockets.
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QString::fromLatin1(guardScript)
+                             .arg(serverPort())
+                             .arg(QString::fromLatin1(m_key), keyItemName()));
+    scripts.insert(script);
 }
 
 QString WebChannelServer::originOf(const QUrl &url)
@@ -171,6 +258,11 @@ void WebChannelServer::readHead(QTcpSocket *socket)
         if (head.size() > maxHeadSize)
             refuse(socket, QStringLiteral("a handshake longer than %1 bytes").arg(maxHeadSize),
                    true);
+        return;
+    }
+    // Never logged: the key is the page's alone.
+    if (!sameKey(keyOf(head), m_key)) {
+        refuse(socket, QStringLiteral("the socket does not carry the page's key"), true);
         return;
     }
     int origins = 0;

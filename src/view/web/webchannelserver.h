@@ -1,8 +1,9 @@
 // The web-socket server through which one page reaches its web channel. Any
-// local process may connect to a loopback port, and any page the engine
-// shows may try: only a socket of this process (where the browser engine's
-// network code runs) that names the page's own origin gets through, one page
-// at a time, and what it may send is bounded.
+// local process may connect to a loopback port, and any page or frame the
+// engine shows may try: only a socket of this process (where the browser
+// engine's network code runs) that carries the page's key and names the
+// page's own origin gets through, one page at a time, and what it may send
+// is bounded.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QTcpServer;
+class QWebEnginePage;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -45,6 +47,18 @@ public:
 
     // The page allowed in: only its origin is let through.
     void setPageUrl(std::function<QUrl()> pageUrl) { m_pageUrl = std::move(pageUrl); }
+    // Every frame of every page sends the same origin from this process
+    // ("null" for all opaque ones), so the origin alone cannot tell the
+    // view's page from a sandboxed frame in it or from another view's page.
+    // The key can: a script that the page runs in its main frame alone, at
+    // the creation of each of its documents, adds it to the page's sockets
+    // to this port, so the page's own scripts open the bare port as before.
+    // A new key replaces the server's key on a page guarded before.
+    void guardPage(QWebEnginePage *page) const;
+    // The query item of the socket's address that carries the key.
+    static QString keyItemName() { return QStringLiteral("moxChannelKey"); }
+    // For tests that play the page.
+    const QByteArray &key() const { return m_key; }
     // The origin a browser names for a page of that URL: "null" for pages
     // of an opaque origin, such as those of the file-transfer scheme; none
     // without a page.
@@ -70,6 +84,7 @@ private:
     QTcpServer *m_tcp = nullptr;
     QWebSocketServer *m_webSockets = nullptr;
     std::function<QUrl()> m_pageUrl;
+    const QByteArray m_key;
     // Sockets whose handshake head is still being read.
     QSet<QTcpSocket *> m_reading;
     QList<QPointer<QWebSocket>> m_pending;

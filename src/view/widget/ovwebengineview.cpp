@@ -189,6 +189,7 @@ void OVWebEngineView::setUpChannel(int connectionNumber, const QString &procId)
     });
     if (m_socketServer->listen()) {
         m_socketPort = m_socketServer->serverPort();
+        m_socketServer->guardPage(m_webView->page());
         connect(m_socketServer, &WebChannelServer::newConnection, this,
                 &OVWebEngineView::handleNewConnection);
         m_channel = new QWebChannel(this);

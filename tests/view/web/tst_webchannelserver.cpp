@@ -1,6 +1,7 @@
 // The web-socket server of a page's channel against raw loopback clients of
 // this process (as the engine's sockets are) and of another process: who is
-// let in, one page at a time, and what too much input does.
+// let in (the page's key and origin), one page at a time, and what too much
+// input does.
 #include "view/web/webchannelserver.h"
 
 #include "../../common/isolatedhome.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
-QByteArray handshake(quint16 port, const QByteArray &originLines)
+QByteArray handshake(quint16 port, const QByteArray &originLines, const QByteArray &target)
 {
-    return "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
            "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
            originLines + "\r\n";
@@ -103,6 +104,13 @@ private:
     std::unique_ptr<QSignalSpy> refused;
     QUrl pageUrl;
     QList<QPointer<QWebSocket>> taken;
+
+    // As the guarded page opens its socket: the bare port plus the key.
+    QByteArray pageTarget() const { return "/?moxChannelKey=" + server->key(); }
+    QByteArray pageHandshake(const QByteArray &originLines = "Origin: null\r\n") const
+    {
+        return handshake(server->serverPort(), originLines, pageTarget());
+    }
 
 private slots:
     void init()
@@ -195,7 +203,7 @@ private slots:
             server->setPageUrl({});
         Client client;
         QVERIFY(client.connect(server->serverPort()));
-        client.socket->write(handshake(server->serverPort(), origins));
+        client.socket->write(pageHandshake(origins));
         QVERIFY2(client.status().startsWith(status), client.received.constData());
         if (status.startsWith("HTTP/1.1 101")) {
             QTRY_COMPARE(taken.size(), 1);
@@ -207,19 +215,70 @@ private slots:
         }
     }
 
+    // Only a socket that carries this server's key, once, in its address
+    // gets in; the key is never in a refusal's reason.
+    void keys_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("the page's key")
+            << QByteArray("/?moxChannelKey=KEY") << QByteArray() << true;
+        QTest::newRow("among other items")
+            << QByteArray("/path?a=1&moxChannelKey=KEY&b=2") << QByteArray() << true;
+        QTest::newRow("the bare port") << QByteArray("/") << QByteArray() << false;
+        QTest::newRow("an empty key") << QByteArray("/?moxChannelKey=") << QByteArray() << false;
+        QTest::newRow("another server's key")
+            << QByteArray("/?moxChannelKey=OTHER") << QByteArray() << false;
+        QTest::newRow("the key but its last digit")
+            << QByteArray("/?moxChannelKey=CUT") << QByteArray() << false;
+        QTest::newRow("the key and one digit more")
+            << QByteArray("/?moxChannelKey=KEY0") << QByteArray() << false;
+        QTest::newRow("the key twice")
+            << QByteArray("/?moxChannelKey=KEY&moxChannelKey=KEY") << QByteArray() << false;
+        QTest::newRow("the key in a header")
+            << QByteArray("/") << QByteArray("moxChannelKey: KEY\r\n") << false;
+        QTest::newRow("the key in a cookie")
+            << QByteArray("/") << QByteArray("Cookie: moxChannelKey=KEY\r\n") << false;
+    }
+    void keys()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, headers);
+        QFETCH(bool, admitted);
+        const WebChannelServer other(QStringLiteral("other server"), nullptr);
+        QVERIFY(other.key() != server->key());
+        const QByteArray key = server->key();
+        target.replace("OTHER", other.key()).replace("CUT", key.chopped(1)).replace("KEY", key);
+        headers.replace("KEY", key);
+        Client client;
+        QVERIFY(client.connect(server->serverPort()));
+        client.socket->write(handshake(server->serverPort(), "Origin: null\r\n" + headers, target));
+        QVERIFY2(client.status().startsWith(admitted ? "HTTP/1.1 101" : "HTTP/1.1 403"),
+                 client.received.constData());
+        if (admitted) {
+            QTRY_COMPARE(taken.size(), 1);
+            return;
+        }
+        QVERIFY(client.closed());
+        QVERIFY(taken.isEmpty());
+        QCOMPARE(texts(*refused),
+                 QStringList{QStringLiteral("the socket does not carry the page's key")});
+    }
+
     // While the page's socket is connected no other gets in; once it has
     // gone, the page (reloaded) connects again.
     void onePageAtATime()
     {
         Client first;
         QVERIFY(first.connect(server->serverPort()));
-        first.socket->write(handshake(server->serverPort(), "Origin: null\r\n"));
+        first.socket->write(pageHandshake());
         QVERIFY(first.status().startsWith("HTTP/1.1 101"));
         QTRY_COMPARE(taken.size(), 1);
 
         Client second;
         QVERIFY(second.connect(server->serverPort()));
-        second.socket->write(handshake(server->serverPort(), "Origin: null\r\n"));
+        second.socket->write(pageHandshake());
         QVERIFY(second.closed());
         QVERIFY(second.received.isEmpty());
         QCOMPARE(taken.size(), 1);
@@ -229,7 +288,7 @@ private slots:
         QTRY_VERIFY(!taken.first() || taken.first()->state() == QAbstractSocket::UnconnectedState);
         Client again;
         QVERIFY(again.connect(server->serverPort()));
-        again.socket->write(handshake(server->serverPort(), "Origin: null\r\n"));
+        again.socket->write(pageHandshake());
         QVERIFY(again.status().startsWith("HTTP/1.1 101"));
         QTRY_COMPARE(taken.size(), 2);
     }
@@ -268,7 +327,7 @@ private slots:
         QFETCH(QByteArray, frames);
         Client client;
         QVERIFY(client.connect(server->serverPort()));
-        client.socket->write(handshake(server->serverPort(), "Origin: null\r\n"));
+        client.socket->write(pageHandshake());
         QVERIFY(client.status().startsWith("HTTP/1.1 101"));
         QTRY_COMPARE(taken.size(), 1);
         QSignalSpy messages(taken.first().data(), &QWebSocket::textMessageReceived);
@@ -313,7 +372,7 @@ private slots:
             QVERIFY(client->closed());
         Client page;
         QVERIFY(page.connect(server->serverPort()));
-        page.socket->write(handshake(server->serverPort(), "Origin: null\r\n"));
+        page.socket->write(pageHandshake());
         QVERIFY(page.status().startsWith("HTTP/1.1 101"));
     }
 };
