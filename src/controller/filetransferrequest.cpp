@@ -36,11 +36,13 @@ bool hasModificationTime(const QFileInfo &info, qint64 time)
 }
 
 FileTransferRequest::FileTransferRequest(AUIConnection *connection, const QString &fileName,
-                                         QObject *context, const QFileInfo &cacheFileInfo)
+                                         QObject *context, const QFileInfo &cacheFileInfo,
+                                         bool fromPage)
     : m_connection(connection)
     , m_fileName(fileName)
     , m_cacheFileInfo(cacheFileInfo)
     , m_uid(nextUid++)
+    , m_fromPage(fromPage)
     , m_context(context)
 {}
 
@@ -48,7 +50,20 @@ FileTransferRequest *FileTransferRequest::create(AUIConnection *connection, QObj
                                                  const QString &fileName, QObject *context,
                                                  const QFileInfo &cacheFileInfo)
 {
-    auto *request = new FileTransferRequest(connection, fileName, context, cacheFileInfo);
+    return make(new FileTransferRequest(connection, fileName, context, cacheFileInfo, false),
+                requester);
+}
+
+FileTransferRequest *FileTransferRequest::createForPage(AUIConnection *connection,
+                                                        QObject *requester, const QString &fileName,
+                                                        QObject *context)
+{
+    return make(new FileTransferRequest(connection, fileName, context, QFileInfo(), true),
+                requester);
+}
+
+FileTransferRequest *FileTransferRequest::make(FileTransferRequest *request, QObject *requester)
+{
     if (requester) {
         // Every requester offers these two slots; they are reached by name.
         connect(request, SIGNAL(fileReceived(FileTransferRequest *, QByteArray)), requester,
@@ -94,9 +109,17 @@ void FileTransferRequest::log(int type, int level, const QString &text) const
 void FileTransferRequest::start()
 {
     log(LogMessage::Comment, LogMessage::Highest,
-        QStringLiteral("[Internal] Request file: '%1'").arg(m_fileName));
+        QStringLiteral("[Internal] Request file: '%1'").arg(LogMessage::excerpt(m_fileName, 1024)));
     if (m_fileName.isEmpty()) {
         finish(QByteArray());
+        return;
+    }
+    if (m_fromPage) {
+        // Through an application server no runtime answers file asks.
+        if (!m_connection || m_connection->connectionMode() == 1)
+            finish(QByteArray());
+        else
+            fromRuntime();
         return;
     }
     if (m_fileName.startsWith(QLatin1String("http")) || !m_connection ||
@@ -132,7 +155,8 @@ void FileTransferRequest::fromRuntime()
         const QFileInfo cached = cache->cachedFileInfo(m_vmPath);
         if (!cached.filePath().isEmpty() && cached.size() == s && hasModificationTime(cached, t)) {
             log(LogMessage::Comment, LogMessage::Highest,
-                QStringLiteral("[Internal] had file: '%1' already in cache").arg(m_fileName));
+                QStringLiteral("[Internal] had file: '%1' already in cache")
+                    .arg(LogMessage::excerpt(m_fileName, 1024)));
             m_cacheFileInfo = cached;
             m_fromCache = true;
             finish(cache->cachedFileData(m_vmPath));

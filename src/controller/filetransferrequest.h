@@ -29,6 +29,11 @@ public:
     static FileTransferRequest *create(AUIConnection *connection, QObject *requester,
                                        const QString &fileName, QObject *context = nullptr,
                                        const QFileInfo &cacheFileInfo = QFileInfo());
+    // The same for a name taken from a page's address: only ever a file of
+    // the runtime's, asked for through its file transfer, never an address
+    // for the client to fetch, whatever it looks like.
+    static FileTransferRequest *createForPage(AUIConnection *connection, QObject *requester,
+                                              const QString &fileName, QObject *context = nullptr);
     ~FileTransferRequest() override;
 
     const QString &fileName() const { return m_fileName; }
@@ -61,7 +66,8 @@ private slots:
 
 private:
     FileTransferRequest(AUIConnection *connection, const QString &fileName, QObject *context,
-                        const QFileInfo &cacheFileInfo);
+                        const QFileInfo &cacheFileInfo, bool fromPage);
+    static FileTransferRequest *make(FileTransferRequest *request, QObject *requester);
     void start();
     void fromRuntime();
     void download();
@@ -79,6 +85,7 @@ private:
     bool m_waiting = false;
     bool m_finished = false;
     bool m_fromCache = false;
+    const bool m_fromPage;
     QPointer<QObject> m_context;
     QPointer<QNetworkReply> m_reply;
 };

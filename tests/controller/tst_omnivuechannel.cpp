@@ -248,6 +248,61 @@ private slots:
         QVERIFY(StandInSession::stop(peer));
     }
 
+    // A name in the page's address that looks like a web address is still
+    // a file name of the runtime's: the client fetches nothing, asks the
+    // runtime for that name, and the page gets not found.
+    void pageNamesAreNeverFetched_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("user http") << "___/<n>/__krt__/http@127.0.0.1:<port>/x"
+                                   << "http@127.0.0.1:<port>/x";
+        QTest::newRow("user https") << "___/<n>/__krt__/https@127.0.0.1:<port>/x"
+                                    << "https@127.0.0.1:<port>/x";
+        QTest::newRow("user httpx") << "___/<n>/__krt__/httpx@127.0.0.1:<port>/x"
+                                    << "httpx@127.0.0.1:<port>/x";
+        QTest::newRow("encoded at sign") << "___/<n>/__krt__/http%40127.0.0.1:<port>/x"
+                                         << "http@127.0.0.1:<port>/x";
+        QTest::newRow("address as a number") << "___/<n>/__krt__/http@2130706433:<port>/x"
+                                             << "http@2130706433:<port>/x";
+        QTest::newRow("a host name") << "___/<n>/__krt__/http.example.test/x"
+                                     << "http.example.test/x";
+        QTest::newRow("the web client's own name") << "http@127.0.0.1:<port>/x"
+                                                   << "wpk://http@127.0.0.1:<port>/x";
+    }
+    void pageNamesAreNeverFetched()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, ask);
+        CountingServer http;
+        QVERIFY(http.listen(QHostAddress::LocalHost, 0));
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        const QString port = QString::number(http.serverPort());
+        path.replace(QStringLiteral("<n>"), QString::number(fe->view()->connectionNumber()))
+            .replace(QStringLiteral("<port>"), port);
+        ask.replace(QStringLiteral("<port>"), port);
+        const qsizetype before = peer.received().size();
+        const QString got = request(
+            window,
+            QStringLiteral("ostrand-ft://127.0.0.1:%1/").arg(window->webServer()->port()) + path);
+        QCOMPARE(got, QStringLiteral("error"));
+        QCOMPARE(http.connections, 0);
+        QStringList asked;
+        for (qsizetype i = before; i < peer.received().size(); ++i) {
+            const RuntimePeer::Message &message = peer.received().at(i);
+            const QByteArray text =
+                message.type == 5 ? RuntimePeer::fileFrameText(message.data) : QByteArray();
+            if (text.startsWith("GETFILE"))
+                asked << QString::fromUtf8(text.mid(text.indexOf(" name=") + 6))
+                             .remove(QRegularExpression(QStringLiteral("\\?s=\\d+&t=\\d+$")));
+        }
+        QCOMPARE(asked, QStringList{ask});
+        QVERIFY(StandInSession::stop(peer));
+    }
+
     // The runtime's files of one application, as the page names them: the
     // plain name, the cache's query with the name percent-encoded, a cached
     // component file behind its mark, and component files asked for again

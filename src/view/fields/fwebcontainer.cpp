@@ -335,7 +335,7 @@ void FWebContainer::requestFile(const QString &name, QObject *client)
             answer->http404(name);
         return;
     }
-    FileTransferRequest::create(connection, this, name, client);
+    FileTransferRequest::createForPage(connection, this, name, client);
 }
 
 void FWebContainer::on_FileReceived(FileTransferRequest *transfer, const QByteArray &data)

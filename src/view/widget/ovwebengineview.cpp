@@ -517,7 +517,7 @@ void OVWebEngineView::serveUrl(FWebServerConnection *connection, const QUrl &url
         connection->http404(url.path().mid(1));
         return;
     }
-    FileTransferRequest::create(aui, connection, name);
+    FileTransferRequest::createForPage(aui, connection, name);
 }
 
 bool OVWebEngineView::handleMissingFile(ServerRequest *request, FileTransferRequest *transfer)
@@ -552,6 +552,6 @@ bool OVWebEngineView::handleMissingFile(ServerRequest *request, FileTransferRequ
     name = parts.join(QLatin1Char('/'));
     if (vm)
         name.prepend(WebServerPath::vmPrefix);
-    FileTransferRequest::create(aui, request->connection.data(), name);
+    FileTransferRequest::createForPage(aui, request->connection.data(), name);
     return true;
 }

@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -889,6 +891,24 @@ void TestWebComponents::pageFromTheRuntime_data()
     QTest::newRow("a name out of the runtime's folders: not asked")
         << QByteArray("{componentType \"served\"}") << QStringLiteral("..%2f..%2f..%2fsecret.txt")
         << QStringList{main} << QStringLiteral("404");
+    // Names that look like web addresses are the runtime's files too: the
+    // client fetches none of them (an HTTP server on <port> counts).
+    QTest::newRow("a user's address, asked shorter")
+        << QByteArray("{componentType \"served\"}") << QStringLiteral("http@127.0.0.1:<port>/x.png")
+        << QStringList{main, "webcomponents/served/http@127.0.0.1:<port>/x.png",
+                       "http@127.0.0.1:<port>/x.png"}
+        << QStringLiteral("404");
+    QTest::newRow("an encoded user's address, asked shorter")
+        << QByteArray("{componentType \"served\"}")
+        << QStringLiteral("https%40127.0.0.1:<port>/x.png")
+        << QStringList{main, "webcomponents/served/https@127.0.0.1:<port>/x.png",
+                       "https@127.0.0.1:<port>/x.png"}
+        << QStringLiteral("404");
+    QTest::newRow("a host name, asked shorter")
+        << QByteArray("{componentType \"served\"}") << QStringLiteral("http.example.test/x.png")
+        << QStringList{main, "webcomponents/served/http.example.test/x.png",
+                       "http.example.test/x.png"}
+        << QStringLiteral("404");
     QTest::newRow("type with a slash is not searched locally")
         << QByteArray("{componentType \"a/b\"}") << QString()
         << QStringList{"webcomponents/a/b/a/b.html", "a/b.html"} << QString();
@@ -905,6 +925,19 @@ void TestWebComponents::pageFromTheRuntime()
     QFETCH(QString, request);
     QFETCH(QStringList, asks);
     QFETCH(QString, answer);
+    QTcpServer web;
+    int fetched = 0;
+    connect(&web, &QTcpServer::newConnection, &web, [&] {
+        while (QTcpSocket *socket = web.nextPendingConnection()) {
+            ++fetched;
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret");
+            socket->disconnectFromHost();
+        }
+    });
+    QVERIFY(web.listen(QHostAddress::LocalHost, 0));
+    request.replace(QStringLiteral("<port>"), QString::number(web.serverPort()));
+    asks.replaceInStrings(QStringLiteral("<port>"), QString::number(web.serverPort()));
     QTemporaryDir files;
     QVERIFY(QDir().mkpath(files.filePath("webcomponents/served")));
     // The chart page without its style sheet: the page asks for no file of
@@ -961,6 +994,7 @@ void TestWebComponents::pageFromTheRuntime()
     // The engine's own favicon.ico asks aside.
     QTRY_COMPARE(fileAsks(peer).filter(QRegularExpression(QStringLiteral("^(?!favicon.ico$)"))),
                  asks);
+    QCOMPARE(fetched, 0);
     QVERIFY(StandInSession::stop(peer));
     QFile::remove(outside);
 }
