@@ -53,6 +53,11 @@ constexpr QWebEnginePage::WebAction restrictedActions[] = {
     QWebEnginePage::ViewSource,
 };
 
+QString shownUrl(const QUrl &url)
+{
+    return LogMessage::excerpt(url.toString(QUrl::RemovePassword), loggedUrlLength);
+}
+
 void logError(const QString &text)
 {
     ConnectionHost::instance()->writeLog(
@@ -124,6 +129,20 @@ void WWebEnginePage::triggerAction(WebAction action, bool checked)
     QWebEnginePage::triggerAction(action, checked);
 }
 
+bool WWebEnginePage::openForUser(const QUrl &url, bool userInitiated)
+{
+    // Without a bound a page could start the desktop's programs in a loop.
+    if (!userInitiated || !takeUserInput()) {
+        ConnectionHost::instance()->writeLog(LogMessage(
+            LogMessage::Comment, LogMessage::High, QStringLiteral("-2"),
+            QStringLiteral("A page asked to open %1 on the desktop without the user's action: "
+                           "dropped.")
+                .arg(shownUrl(url))));
+        return false;
+    }
+    return WWebEngineView::openOnDesktop(url);
+}
+
 bool WWebEnginePage::takeUserInput()
 {
     // The engine's own user activation lasts as long.
@@ -184,7 +203,8 @@ bool WWebEnginePage::acceptMainFrameNavigation(const QUrl &url, NavigationType t
         return true;
     switch (type) {
     case NavigationTypeLinkClicked:
-        WWebEngineView::openOnDesktop(url);
+        // A script may click links as well as the user.
+        openForUser(url, true);
         return false;
     case NavigationTypeFormSubmitted:
     case NavigationTypeBackForward:
@@ -493,7 +513,8 @@ QWebEngineView *WWebEngineView::createWindow(QWebEnginePage::WebWindowType type)
 
 void WWebEngineView::newWindowRequested(QWebEngineNewWindowRequest &request)
 {
-    openOnDesktop(request.requestedUrl());
+    if (WWebEnginePage *own = webPage())
+        own->openForUser(request.requestedUrl(), request.isUserInitiated());
 }
 
 bool WWebEngineView::openOnDesktop(const QUrl &url)
@@ -501,12 +522,9 @@ bool WWebEngineView::openOnDesktop(const QUrl &url)
     // A file: or custom-scheme URL from a page must not start a program.
     if (WLabel::isOpenableLink(url))
         return QDesktopServices::openUrl(url);
-    QString shown = url.toString(QUrl::RemovePassword);
-    if (shown.size() > loggedUrlLength)
-        shown = shown.left(loggedUrlLength) + QStringLiteral("...");
     logError(QStringLiteral("A page asked to open %1 on the desktop: refused, only http, https "
                             "and mailto addresses are opened there.")
-                 .arg(shown));
+                 .arg(shownUrl(url)));
     return false;
 }
 

@@ -47,6 +47,10 @@ public:
     // and about one at a time.
     void noteUserInput() { m_lastInput.start(); }
     bool takeUserInput();
+    // A new window or a clicked link that the page asks for goes to the
+    // desktop only on the user's input on the page's view, once per input,
+    // as a download does; the others are dropped with a log line.
+    bool openForUser(const QUrl &url, bool userInitiated);
     // Whether the download of that URL is the client's own load of it.
     bool takeClientNavigation(const QUrl &url);
     bool isAskingForDownload() const { return m_askingForDownload; }

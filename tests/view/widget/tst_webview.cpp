@@ -588,48 +588,73 @@ void TstWebView::newWindowsGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("handedOver");
-    QTest::newRow("window.open http") << "open"
-                                      << "http://127.0.0.1:9/new" << true;
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("window.open http on a click") << "click open"
+                                                 << "http://127.0.0.1:9/new"
+                                                 << "opened";
     QTest::newRow("new-window link https") << "link"
-                                           << "https://127.0.0.1:9/secure" << true;
+                                           << "https://127.0.0.1:9/secure"
+                                           << "opened";
     QTest::newRow("new-window link mailto") << "link"
-                                            << "mailto:someone@example.com" << true;
+                                            << "mailto:someone@example.com"
+                                            << "opened";
     QTest::newRow("new-window link file") << "link"
-                                          << "file:///etc/hostname" << false;
-    QTest::newRow("window.open ftp") << "open"
-                                     << "ftp://127.0.0.1:9/f" << false;
+                                          << "file:///etc/hostname"
+                                          << "refused";
+    QTest::newRow("window.open ftp on a click") << "click open"
+                                                << "ftp://127.0.0.1:9/f"
+                                                << "refused";
+    // Nobody asked: dropped whatever the address.
+    QTest::newRow("window.open http by the script alone") << "open"
+                                                          << "http://127.0.0.1:9/new"
+                                                          << "dropped";
+    QTest::newRow("window.open mailto by the script alone") << "open"
+                                                            << "mailto:someone@example.com"
+                                                            << "dropped";
+    QTest::newRow("a link the script clicks") << "script click"
+                                              << "https://127.0.0.1:9/secure"
+                                              << "dropped";
 }
 
 void TstWebView::newWindowsGoToTheDesktop()
 {
     QFETCH(QString, how);
     QFETCH(QString, target);
-    QFETCH(bool, handedOver);
+    QFETCH(QString, outcome);
     DesktopHandler desktop;
     // A page from a local file may link to files.
     const QString file = m_dir.filePath(QStringLiteral("links.html"));
     {
         QFile page(file);
         QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><body style=\"margin:0\"><a id=\"l\" target=\"_blank\" href=\"" +
-                   target.toUtf8() +
-                   "\" style=\"display:block;width:400px;height:300px\">link</a></body></html>");
+        const QByteArray style = "style=\"display:block;width:400px;height:300px\"";
+        page.write("<html><body style=\"margin:0\">" +
+                   (how == QLatin1String("click open")
+                        ? "<button id=\"l\" " + style + " onclick=\"window.open('" +
+                              target.toUtf8() + "')\">open</button>"
+                        : "<a id=\"l\" target=\"_blank\" href=\"" + target.toUtf8() + "\" " +
+                              style + ">link</a>") +
+                   "</body></html>");
     }
     auto view = shownView();
     QVERIFY(view);
     QVERIFY(loadPage(*view, QUrl::fromLocalFile(file)));
     const int widgets = QApplication::topLevelWidgets().size();
+    m_host.logs.clear();
     if (how == QLatin1String("open"))
         evaluate(*view, QStringLiteral("window.open('%1'); true").arg(target));
+    else if (how == QLatin1String("script click"))
+        evaluate(*view, QStringLiteral("document.getElementById('l').click(); true"));
     else
         QTest::mouseClick(renderWidget(*view), Qt::LeftButton, {}, QPoint(100, 100));
-    if (handedOver) {
+    if (outcome == QLatin1String("opened")) {
         QTRY_COMPARE_WITH_TIMEOUT(desktop.opened.size(), 1, 20000);
         QCOMPARE(desktop.opened.first(), QUrl(target));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!m_host.logs.isEmpty(), 20000);
-        QVERIFY2(m_host.logs.last().contains(QStringLiteral("refused")),
+        QVERIFY2(m_host.logs.last().contains(outcome == QLatin1String("refused")
+                                                 ? QStringLiteral("refused")
+                                                 : QStringLiteral("without the user's action")),
                  qPrintable(m_host.logs.last()));
         QVERIFY(desktop.opened.isEmpty());
     }
@@ -638,18 +663,31 @@ void TstWebView::newWindowsGoToTheDesktop()
     QCOMPARE(view->url(), QUrl::fromLocalFile(file));
 }
 
+// A page that opens windows in a loop opens none on its own, and one for the
+// user's click; the view still answers.
 void TstWebView::hundredWindows()
 {
     DesktopHandler desktop;
+    PageServer server;
+    server.pages["/loop"] = titled(
+        "A", "<button style=\"display:block;width:400px;height:300px\" onclick=\"for (var i = "
+             "0; i < 100; ++i) window.open('http://127.0.0.1:9/c' + i)\">open</button>");
     auto view = shownView();
     QVERIFY(view);
-    QVERIFY(loadPage(*view, QUrl(m_server.url("/a"))));
+    QVERIFY(loadPage(*view, QUrl(server.url("/loop"))));
     const int widgets = QApplication::topLevelWidgets().size();
+    m_host.logs.clear();
     evaluate(*view,
              QStringLiteral("for (var i = 0; i < 100; ++i) window.open('http://127.0.0.1:9/w' "
                             "+ i); true"));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.opened.size(), 100, 30000);
-    QCOMPARE(desktop.opened.last(), QUrl(QStringLiteral("http://127.0.0.1:9/w99")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_host.logs.filter(QStringLiteral("without the user's action")).size(), 100, 30000);
+    QVERIFY(desktop.opened.isEmpty());
+
+    QTest::mouseClick(renderWidget(*view), Qt::LeftButton, {}, QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_host.logs.filter(QStringLiteral("without the user's action")).size(), 199, 30000);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/c0"))});
     QCOMPARE(QApplication::topLevelWidgets().size(), widgets);
     // The view still answers.
     QCOMPARE(evaluate(*view, QStringLiteral("document.title")).toString(), QStringLiteral("A"));
