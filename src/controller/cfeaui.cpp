@@ -550,17 +550,43 @@ void CFEAui::sendClientMeta(int msgType, const QVariant &extra)
                       fileTransfer ? QStringLiteral("1") : QStringLiteral("0"));
     const QVariantMap map = extra.toMap();
     // The web client's own entries: values are protocol strings, and a key
-    // that is no plain word would break the message.
+    // that is no plain word would break the message. They are the page's
+    // text, so they are bounded far above what a web client reports.
     static const QRegularExpression word(QStringLiteral("^\\w+$"));
+    constexpr int maxEntries = 32;
+    constexpr qsizetype maxKey = 64;
+    constexpr qsizetype maxValue = 1024;
+    int taken = 0;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (!word.match(it.key()).hasMatch()) {
+        if (taken == maxEntries) {
+            connection()->writeLog(LogMessage::Error, LogMessage::Lowest,
+                                   QStringLiteral("meta Client: %1 more entries left out, at most "
+                                                  "%2 are sent")
+                                       .arg(std::distance(it, map.cend()))
+                                       .arg(maxEntries));
+            break;
+        }
+        const QString key = LogMessage::excerpt(it.key(), maxKey);
+        if (it.key().size() > maxKey || !word.match(it.key()).hasMatch()) {
             connection()->writeLog(LogMessage::Error, LogMessage::Lowest,
                                    QStringLiteral("meta Client: entry '%1' left out, its key is "
-                                                  "not a word")
-                                       .arg(it.key()));
+                                                  "not a word of at most %2 characters")
+                                       .arg(key)
+                                       .arg(maxKey));
             continue;
         }
-        text += field(it.key(), auiEscape(it.value().toString()));
+        const QString value = it.value().toString();
+        if (value.size() > maxValue) {
+            connection()->writeLog(LogMessage::Error, LogMessage::Lowest,
+                                   QStringLiteral("meta Client: entry '%1' left out, its value "
+                                                  "has %2 characters, at most %3 are sent")
+                                       .arg(key)
+                                       .arg(value.size())
+                                       .arg(maxValue));
+            continue;
+        }
+        text += field(it.key(), auiEscape(value));
+        ++taken;
     }
     if (!m_compressionName.isEmpty())
         text += field(QStringLiteral("compression"), m_compressionName);

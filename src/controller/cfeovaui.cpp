@@ -371,7 +371,8 @@ void CFEOVAui::on_send(const QString &procId, const QVariant &content, const QVa
         options.toMap().value(QStringLiteral("userActivity")).toString() == QLatin1String("no") ? 6
                                                                                                 : 1;
     const QString text = content.toString();
-    const QString logText = maskPasswords(view(), text);
+    // The page's text, whatever its size, goes whole to the runtime only.
+    const QString logText = LogMessage::excerpt(maskPasswords(view(), text));
     sendCommand(text, true, type, logText == text ? QString() : logText);
 }
 
@@ -600,7 +601,8 @@ void CFEOVAui::handleNativeCall(const QVariant &content)
     }
     if (!known) {
         // An unknown call is no title: it is logged and left.
-        writeOV(QStringLiteral("Unknown native call '%1' ignored").arg(name.toString()));
+        writeOV(QStringLiteral("Unknown native call '%1' ignored")
+                    .arg(LogMessage::excerpt(name.toString(), 256)));
         return;
     }
     OVWebEngineView *w = window();

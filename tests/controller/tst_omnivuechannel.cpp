@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -204,6 +205,53 @@ private slots:
         QVERIFY(line.startsWith(QStringLiteral("Receiving OVJScriptReceiver::send({\"content\":")));
         QVERIFY(line.size() < 5000);
         QVERIFY(line.endsWith(QStringLiteral(" more characters cut))")));
+    }
+
+    // The page's text goes whole to the runtime only: the session log cuts
+    // the events, the ready data and the calls a page sends, and the ready
+    // data the runtime gets is bounded too.
+    void pageTextCutInTheLog()
+    {
+        const QString huge(3 * 1024 * 1024, QLatin1Char('h'));
+        QJsonObject extra{{QStringLiteral("aSmall"), QStringLiteral("kept")},
+                          {QStringLiteral("big"), huge},
+                          {QString(100, QLatin1Char('k')), QStringLiteral("long key")}};
+        for (int i = 0; i < 40; ++i)
+            extra.insert(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i));
+        writeConfig(QJsonObject{{QStringLiteral("extra"), extra}});
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        const qsizetype meta = indexOf(peer, "meta Client");
+        QVERIFY(meta >= 0);
+        const QByteArray client = peer.received().at(meta).data;
+        QVERIFY2(client.size() < 8192, QByteArray::number(client.size()).constData());
+        QVERIFY(client.contains("{aSmall \"kept\"}"));
+        QVERIFY(!client.contains("{big "));
+        QVERIFY(!client.contains("kkkk"));
+
+        const qsizetype before = peer.received().size();
+        js(window, QStringLiteral("ovClient.send('APP1', '{ConfigureEvent 0{{idRef \"4\"}{value "
+                                  "\"' + 'e'.repeat(3 * 1024 * 1024) + '\"}}}'); "
+                                  "ovClient.call('nativeCall', {procId: 'APP1', content: {name: "
+                                  "'n'.repeat(3 * 1024 * 1024)}}); 1"));
+        QVERIFY(waitFor(peer, "event _om", before));
+        // The runtime gets the page's event whole.
+        QVERIFY(peer.received().at(indexOf(peer, "event _om", before)).data.size() >
+                3 * 1024 * 1024);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            countRecords(session.host()->records, QStringLiteral("Unknown native call")) == 1,
+            10000);
+        qsizetype longest = 0;
+        for (const LogMessage &record : session.host()->records)
+            longest = std::max(longest, record.text.size());
+        QVERIFY2(longest < 16 * 1024, QByteArray::number(longest).constData());
+        QVERIFY(countRecords(session.host()->records, QStringLiteral("meta Client: entry 'big' "
+                                                                     "left out")) == 1);
+        QVERIFY(countRecords(session.host()->records,
+                             QStringLiteral("more entries left out, at most 32 are sent")) == 1);
+        QVERIFY(StandInSession::stop(peer));
     }
 
     // Names from the page's URL are file names of the runtime's: anything

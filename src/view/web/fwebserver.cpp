@@ -20,6 +20,10 @@
 
 namespace {
 
+// A page's names and a peer's texts are cut in the log: a page may ask for
+// megabytes of name.
+constexpr qsizetype loggedTextLength = 1024;
+
 QHash<int, FWebServerDelegate *> &registry()
 {
     static QHash<int, FWebServerDelegate *> table;
@@ -414,8 +418,8 @@ void FWebServerConnection::headersDone()
     if (token.isEmpty() && !m_queryText.isEmpty())
         token = m_queryText;
     if (!token.contains(cookieToken())) {
-        log(LogMessage::Low,
-            QStringLiteral("FWebServerConnection: wrong or missing token: %1").arg(token));
+        log(LogMessage::Low, QStringLiteral("FWebServerConnection: wrong or missing token: %1")
+                                 .arg(LogMessage::excerpt(token, loggedTextLength)));
         error(403, QStringLiteral("Permission denied"));
         return;
     }
@@ -490,7 +494,7 @@ void FWebServerConnection::bytesWritten(qint64)
     if (m_pendingData.isEmpty())
         log(LogMessage::Low, QStringLiteral("FWebServerConnection::bytesWritten size:%1 name:%2")
                                  .arg(m_pendingData.size())
-                                 .arg(m_contentName));
+                                 .arg(LogMessage::excerpt(m_contentName, loggedTextLength)));
     if (m_file) {
         const QByteArray chunk = m_file->read(chunkSize);
         qint64 written = 0;
@@ -524,7 +528,8 @@ bool FWebServerConnection::http404(const QString &path)
 {
     if (m_timer)
         m_timer->stop();
-    log(LogMessage::Low, QStringLiteral("FWebServerConnection::http404 %1").arg(path));
+    log(LogMessage::Low, QStringLiteral("FWebServerConnection::http404 %1")
+                             .arg(LogMessage::excerpt(path, loggedTextLength)));
     m_state = Answered;
     // The path is the peer's own text: escaped, it cannot put markup into
     // the page.
@@ -599,7 +604,8 @@ void FWebServerConnection::on_FileReceived(FileTransferRequest *request, const Q
 void FWebServerConnection::on_FileError(FileTransferRequest *request)
 {
     const QString path = request ? request->fileName() : QString();
-    log(LogMessage::Low, QStringLiteral("FWebServerConnection::on_FileError no file:%1").arg(path));
+    log(LogMessage::Low, QStringLiteral("FWebServerConnection::on_FileError no file:%1")
+                             .arg(LogMessage::excerpt(path, loggedTextLength)));
     FWebServerDelegate *d = delegate();
     if (d && d->handleMissingFile(m_request, request))
         return;
