@@ -8,6 +8,7 @@
 #include "connection/frontendid.h"
 
 #include "common/logmessage.h"
+#include "platform/socketowner.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -148,17 +149,37 @@ bool CBESocket::isLoopbackAddress(const QHostAddress &address)
     return isIPv4 ? QHostAddress(ipv4).isLoopback() : address.isLoopback();
 }
 
-// Mode 0 is meant for the runtimes of this machine: a runtime admitted may
-// run programs, so one from another host without the key is asked about as
-// at mode 1, and refused where no box can be shown.
-bool CBESocket::askForRemotePeer(const Addresses &a)
+bool CBESocket::isOwnAccount(const Addresses &a, QString *why)
+{
+    const QString peer = QStringLiteral("%1:%2").arg(a.peerAddress.toString()).arg(a.peerPort);
+    const SocketOwner::Peer owner =
+        SocketOwner::loopbackPeer({a.peerAddress, a.peerPort, a.localAddress, a.localPort});
+    if (!owner.found && !owner.orphaned) {
+        *why =
+            QStringLiteral("Runtime at %1: the system does not tell whose process it is").arg(peer);
+        return false;
+    }
+    if (owner.uid == SocketOwner::currentUser())
+        return true;
+    const QString name = SocketOwner::userName(owner.uid);
+    *why = QStringLiteral("Runtime at %1 is a process of user %2 (uid %3), not of this account")
+               .arg(peer, name.isEmpty() ? QStringLiteral("?") : name)
+               .arg(owner.uid);
+    return false;
+}
+
+// Mode 0 is meant for this account's runtimes: a runtime admitted may run
+// programs as the user, so any other (from another host, or another user's
+// process on this one) without the key is asked about as at mode 1, and
+// refused where no box can be shown.
+bool CBESocket::askAtModeZero(const Addresses &a, const QString &why)
 {
     ConnectionHost *host = ConnectionHost::instance();
     const QString peer = a.peerAddress.toString();
     connection()->writeLogBE(true, true,
-                             QStringLiteral("Runtime at %1: authentication mode 0 admits runtimes "
-                                            "of this machine only; asking as at mode 1")
-                                 .arg(peer));
+                             QStringLiteral("%1: authentication mode 0 admits runtimes of this "
+                                            "account only; asking as at mode 1")
+                                 .arg(why));
     const bool allowed =
         host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, false);
     QString outcome = allowed ? QStringLiteral("admitted by the user") : QStringLiteral("refused");
@@ -177,11 +198,16 @@ bool CBESocket::isConnectionAllowed(const QString &key)
         QStringLiteral("Start of isConnectionAllowed, securityLevel is %1").arg(level));
     const Addresses a = addresses();
     switch (level) {
-    case 0:
+    case 0: {
         // The key: a runtime this mox started, as a terminal's remote one.
-        if (isLoopbackAddress(a.peerAddress) || key == frontEndId())
+        if (key == frontEndId())
             return true;
-        return askForRemotePeer(a);
+        if (!isLoopbackAddress(a.peerAddress))
+            return askAtModeZero(
+                a, QStringLiteral("Runtime at %1: another host").arg(a.peerAddress.toString()));
+        QString why;
+        return isOwnAccount(a, &why) || askAtModeZero(a, why);
+    }
     case 1:
         return host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, true);
     case 2: {

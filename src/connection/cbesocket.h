@@ -19,6 +19,8 @@ public:
         QHostAddress localAddress;
         QHostAddress peerAddress;
         QString peerName;
+        quint16 localPort = 0;
+        quint16 peerPort = 0;
     };
 
     CBESocket(Connection *connection, qintptr socketDescriptor);
@@ -64,8 +66,12 @@ signals:
 private:
     // Closes the oldest peer still without a hello; GUI thread.
     static void evictOldestSilent();
-    // The key check of authentication mode 0 for a peer from another host.
-    bool askForRemotePeer(const Addresses &addresses);
+    // The key check of authentication mode 0 for a peer that is no runtime
+    // of this account: from another host, of another user, or one whose user
+    // the system cannot tell. why is the log's account of it.
+    bool askAtModeZero(const Addresses &addresses, const QString &why);
+    // Whether a loopback peer's socket is this account's, and else why not.
+    static bool isOwnAccount(const Addresses &addresses, QString *why);
 
     qintptr m_socketDescriptor;
     mutable QMutex m_infoMutex;

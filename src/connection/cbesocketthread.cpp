@@ -38,7 +38,8 @@ ConnectionBackEndThreadPrivate *CBESocketThread::createPrivate()
     peerUrl.setHost(socket->peerName().isEmpty() ? socket->peerAddress().toString()
                                                  : socket->peerName());
     be->setSocketInfo(socket->localAddress().toString(), peerUrl,
-                      {socket->localAddress(), socket->peerAddress(), socket->peerName()});
+                      {socket->localAddress(), socket->peerAddress(), socket->peerName(),
+                       socket->localPort(), socket->peerPort()});
     connect(be, &CBESocket::closeSocket, p, &CBESocketThreadPrivate::closeSocket);
     connect(be, &CBESocket::evict, p, &CBESocketThreadPrivate::evict);
     return p;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -54,15 +55,12 @@ QByteArray tableAddress(const QHostAddress &address, quint16 port)
 
 } // namespace
 
-Peer loopbackPeer(const Ends &ends)
+namespace {
+
+// The row of one table whose own end is local and whose far end is remote.
+Peer findRow(const QString &tablePath, const QByteArray &local, const QByteArray &remote)
 {
-    if (ends.peerPort == 0)
-        return {};
-    // The peer's row: its own end is the local address of that row.
-    const QByteArray local = tableAddress(ends.peer, ends.peerPort);
-    const QByteArray remote = tableAddress(ends.local, ends.localPort);
-    const bool v4 = ends.peer.protocol() == QAbstractSocket::IPv4Protocol;
-    QFile table(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"));
+    QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
         return {};
     table.readLine(); // the heading
@@ -80,6 +78,34 @@ Peer loopbackPeer(const Ends &ends)
         return peer;
     }
     return {};
+}
+
+} // namespace
+
+Peer loopbackPeer(const Ends &ends)
+{
+    if (ends.peerPort == 0)
+        return {};
+    // The peer's row: its own end is the local address of that row.
+    const bool v4 = ends.peer.protocol() == QAbstractSocket::IPv4Protocol;
+    if (!v4) {
+        // A dual-stack listener sees an IPv4 peer as IPv4-mapped; the
+        // peer's own socket is an IPv4 one.
+        bool peerV4 = false;
+        bool localV4 = false;
+        const quint32 peer = ends.peer.toIPv4Address(&peerV4);
+        const quint32 local = ends.local.toIPv4Address(&localV4);
+        if (peerV4 && localV4) {
+            const Peer row = findRow(QStringLiteral("/proc/net/tcp"),
+                                     tableAddress(QHostAddress(peer), ends.peerPort),
+                                     tableAddress(QHostAddress(local), ends.localPort));
+            if (row.found || row.orphaned)
+                return row;
+        }
+    }
+    return findRow(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"),
+                   tableAddress(ends.peer, ends.peerPort),
+                   tableAddress(ends.local, ends.localPort));
 }
 
 bool isHeldByProcess(const Peer &peer, qint64 pid)
@@ -167,6 +193,16 @@ uint currentUser()
 {
     return uint(::getuid());
 }
+
+QString userName(uint uid)
+{
+    struct passwd entry = {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) != 0 || !found)
+        return QString();
+    return QString::fromLocal8Bit(found->pw_name);
+}
 #else
 Peer loopbackPeer(const Ends &)
 {
@@ -191,6 +227,11 @@ bool hasEnded(qint64)
 uint currentUser()
 {
     return 0;
+}
+
+QString userName(uint)
+{
+    return QString();
 }
 #endif
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QString>
 #include <QtGlobal>
 
 class QAbstractSocket;
@@ -46,5 +47,7 @@ bool isOwnConnection(const Ends &ends);
 bool hasEnded(qint64 pid);
 // The user this process runs as.
 uint currentUser();
+// The login name of a user; empty when the system has none for it.
+QString userName(uint uid);
 
 } // namespace SocketOwner

@@ -6,6 +6,9 @@
 #include "connection/frontendid.h"
 #include "testfrontend.h"
 
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 class tst_Connection : public QObject
@@ -120,14 +123,21 @@ void tst_Connection::keyCheck_data()
 
     const QString local = QStringLiteral("127.0.0.1");
     const QString other = QStringLiteral("192.0.2.7");
-    QTest::newRow("0 allows a local peer")
-        << 0 << local << false << false << true << QList<bool>{} << QList<bool>{};
-    QTest::newRow("0 allows the loopback network")
-        << 0 << "127.4.5.6" << false << false << true << QList<bool>{} << QList<bool>{};
-    QTest::newRow("0 allows IPv6 loopback")
-        << 0 << "::1" << false << false << true << QList<bool>{} << QList<bool>{};
-    QTest::newRow("0 allows IPv4-mapped loopback")
-        << 0 << "::ffff:127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+    // A loopback peer (a connection of this very process) is let in when
+    // its socket is this account's, and asked about when the system cannot
+    // tell whose it is.
+    QTest::newRow("0 allows this account's runtime")
+        << 0 << "real 127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows this account on the loopback network")
+        << 0 << "real 127.4.5.6" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows this account over IPv6 loopback")
+        << 0 << "real ::1" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 allows this account, IPv4-mapped")
+        << 0 << "real ::ffff:127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+    QTest::newRow("0 asks when nobody can tell whose, yes")
+        << 0 << local << false << true << true << QList<bool>{false} << QList<bool>{false};
+    QTest::newRow("0 asks when nobody can tell whose, no")
+        << 0 << local << false << false << false << QList<bool>{false} << QList<bool>{false};
     QTest::newRow("0 asks about another host, yes")
         << 0 << other << false << true << true << QList<bool>{false} << QList<bool>{false};
     QTest::newRow("0 asks about another host, no")
@@ -169,8 +179,42 @@ void tst_Connection::keyCheck()
     Connection connection;
     auto *backEnd = new CBESocket(&connection, -1);
     connection.setBackEnd(backEnd);
-    backEnd->setSocketInfo(QStringLiteral("127.0.0.1"), QUrl(),
-                           {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(peer), {}});
+    CBESocket::Addresses addresses{
+        QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(peer), {}};
+    QTcpServer server;
+    QTcpSocket client;
+    if (peer.startsWith(QLatin1String("real "))) {
+        // The ends of a real loopback connection from this process.
+        const QHostAddress from(peer.mid(5));
+        const QHostAddress listenOn = from.isEqual(QHostAddress(QHostAddress::LocalHostIPv6))
+                                          ? QHostAddress(QHostAddress::LocalHostIPv6)
+                                      : from.protocol() == QAbstractSocket::IPv6Protocol
+                                          ? QHostAddress(QHostAddress::Any)
+                                          : QHostAddress(QHostAddress::LocalHost);
+        server.setProxy(QNetworkProxy::NoProxy);
+        client.setProxy(QNetworkProxy::NoProxy);
+        QVERIFY(server.listen(listenOn, 0));
+        if (from.protocol() == QAbstractSocket::IPv4Protocol &&
+            from != QHostAddress(QHostAddress::LocalHost))
+            QVERIFY(client.bind(from, 0));
+        client.connectToHost(listenOn == QHostAddress(QHostAddress::Any)
+                                 ? QHostAddress(QHostAddress::LocalHost)
+                                 : listenOn,
+                             server.serverPort());
+        QVERIFY2(client.waitForConnected(10000), qPrintable(client.errorString()));
+        QVERIFY(server.waitForNewConnection(10000));
+        QTcpSocket *accepted = server.nextPendingConnection();
+        QVERIFY(accepted);
+        QVERIFY2(
+            accepted->peerAddress().isEqual(from),
+            qPrintable(accepted->peerAddress().toString() + QLatin1Char(' ') + from.toString()));
+        addresses = {accepted->localAddress(),
+                     accepted->peerAddress(),
+                     {},
+                     accepted->localPort(),
+                     accepted->peerPort()};
+    }
+    backEnd->setSocketInfo(QStringLiteral("127.0.0.1"), QUrl(), addresses);
     QCOMPARE(backEnd->isConnectionAllowed(rightKey ? frontEndId() : QStringLiteral("{other}")),
              allowed);
     QCOMPARE(host.asked, asked);

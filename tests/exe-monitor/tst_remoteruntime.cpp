@@ -1,8 +1,9 @@
 // Authentication mode 0 over the Monitor's listener on every address: a
-// runtime of this machine's loopback is let in without a question; one that
-// connects from another address (this machine's own, as a remote host would
-// reach it) is asked about as at mode 1, or refused where no box can be
-// shown, and the log says which.
+// runtime of this account on this machine's loopback is let in without a
+// question; one that connects from another address (this machine's own, as
+// a remote host would reach it), and one of another user on the loopback,
+// is asked about as at mode 1, or refused where no box can be shown, and
+// the log says which.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "common/logmessage.h"
@@ -15,8 +16,13 @@
 #include "runtimepeer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +59,24 @@ QString ownAddress()
     return {};
 }
 
+// The runtime stand-in as a process of the user nobody, or why none can be
+// made here.
+QString otherAccountProblem()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("a process of another user needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv is missing");
+    QProcess check;
+    check.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
+                 QStringLiteral(MOX_RUNTIME_PROGRAM)});
+    if (!check.waitForFinished(10000) || check.exitCode() != 0)
+        return QStringLiteral("the user nobody cannot run %1").arg(MOX_RUNTIME_PROGRAM);
+    return QString();
+}
+
 } // namespace
 
 class TestRemoteRuntime : public QObject
@@ -70,6 +94,8 @@ private:
     // Runs one stand-in from that address; true when the client answered
     // its hello.
     bool connectRuntime(const QString &host, bool withKey);
+    // The same from a process of the user nobody on the loopback.
+    bool connectOtherAccount();
 
     RecordingHost m_Host;
     QString m_Address;
@@ -80,8 +106,6 @@ private:
 void TestRemoteRuntime::initTestCase()
 {
     m_Address = ownAddress();
-    if (m_Address.isEmpty())
-        QSKIP("this machine has no IPv4 address outside the loopback network");
     CFEAui::install();
     const int port = freeLoopbackPort();
     QVERIFY(port != 0);
@@ -119,9 +143,36 @@ bool TestRemoteRuntime::connectRuntime(const QString &host, bool withKey)
     return runtimeAnswered(options);
 }
 
+bool TestRemoteRuntime::connectOtherAccount()
+{
+    QProcess runtime;
+    QByteArray said;
+    connect(&runtime, &QProcess::readyReadStandardOutput, &runtime,
+            [&] { said += runtime.readAllStandardOutput(); });
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    runtime.setProcessEnvironment(environment);
+    runtime.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                   QStringLiteral("--clear-groups"), QStringLiteral(MOX_RUNTIME_PROGRAM),
+                   QStringLiteral("--port"), QString::number(Monitor::instance().port())});
+    if (!runtime.waitForStarted(10000))
+        return false;
+    // A refused runtime is closed without an answer and ends.
+    (void)waitUntil(
+        [&] { return said.contains("meta Client") || runtime.state() == QProcess::NotRunning; },
+        20000);
+    const bool answered = said.contains("meta Client");
+    runtime.kill();
+    runtime.waitForFinished(10000);
+    return answered;
+}
+
 void TestRemoteRuntime::modeZero_data()
 {
-    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("peer"); // "loopback", "other address", "other account"
     QTest::addColumn<bool>("withKey"); // as a runtime this client started
     QTest::addColumn<bool>("noBoxes");
     QTest::addColumn<int>("answer");
@@ -129,23 +180,33 @@ void TestRemoteRuntime::modeZero_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("logged");
 
+    const QString loopback = QStringLiteral("loopback");
+    const QString remote = QStringLiteral("other address");
+    const QString account = QStringLiteral("other account");
     QTest::newRow("loopback: no question")
-        << false << false << false << int(QMessageBox::No) << true << 0 << QString();
+        << loopback << false << false << int(QMessageBox::No) << true << 0 << QString();
     QTest::newRow("loopback, no boxes: no question")
-        << false << false << true << int(QMessageBox::No) << true << 0 << QString();
+        << loopback << false << true << int(QMessageBox::No) << true << 0 << QString();
     QTest::newRow("other address: asked, Yes")
-        << true << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+        << remote << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
     QTest::newRow("other address: asked, No")
-        << true << false << false << int(QMessageBox::No) << false << 1 << "refused";
+        << remote << false << false << int(QMessageBox::No) << false << 1 << "refused";
     QTest::newRow("other address, no boxes: refused")
-        << true << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+        << remote << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
     QTest::newRow("other address with the key: no question")
-        << true << true << false << int(QMessageBox::No) << true << 0 << QString();
+        << remote << true << false << int(QMessageBox::No) << true << 0 << QString();
+    QTest::newRow("another user's process: asked, Yes")
+        << account << false << false << int(QMessageBox::Yes) << true << 1
+        << "admitted by the user";
+    QTest::newRow("another user's process: asked, No")
+        << account << false << false << int(QMessageBox::No) << false << 1 << "refused";
+    QTest::newRow("another user's process, no boxes: refused")
+        << account << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
 }
 
 void TestRemoteRuntime::modeZero()
 {
-    QFETCH(bool, remote);
+    QFETCH(QString, peer);
     QFETCH(bool, withKey);
     QFETCH(bool, noBoxes);
     QFETCH(int, answer);
@@ -155,8 +216,17 @@ void TestRemoteRuntime::modeZero()
     m_Host.noBoxes = noBoxes;
     m_Answer = QMessageBox::StandardButton(answer);
 
-    const QString from = remote ? m_Address : QStringLiteral("127.0.0.1");
-    QCOMPARE(connectRuntime(from, withKey), admitted);
+    if (peer == QLatin1String("other address") && m_Address.isEmpty())
+        QSKIP("this machine has no IPv4 address outside the loopback network");
+    const bool otherAccount = peer == QLatin1String("other account");
+    if (otherAccount) {
+        const QString problem = otherAccountProblem();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+    }
+    const QString from =
+        peer == QLatin1String("other address") ? m_Address : QStringLiteral("127.0.0.1");
+    QCOMPARE(otherAccount ? connectOtherAccount() : connectRuntime(from, withKey), admitted);
     QCOMPARE(m_Boxes.size(), questions);
     if (questions) {
         // The question of mode 1: no word of a key.
@@ -176,6 +246,10 @@ void TestRemoteRuntime::modeZero()
     } else {
         QVERIFY2(about.filter(from).size() >= 2, qPrintable(m_Host.records.join('\n')));
         QVERIFY2(about.last().contains(logged), qPrintable(about.join(QLatin1Char('\n'))));
+        // The error line names the peer's user.
+        if (otherAccount)
+            QVERIFY2(about.first().contains(QStringLiteral("is a process of user nobody (uid ")),
+                     qPrintable(about.first()));
     }
 }
 
