@@ -234,6 +234,44 @@ private slots:
         QVERIFY(StandInSession::stop(peer));
     }
 
+    // A sandboxed frame inside the Omnivue page itself races for the page's
+    // channel while the page's socket is gone: only the page's main frame
+    // gets it back.
+    void frameInsideThePage()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP2")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        js(window, QStringLiteral("(function () { var f = document.createElement('iframe'); "
+                                  "f.sandbox = 'allow-scripts'; f.src = "
+                                  "'http://127.0.0.1:%1/frame.html'; "
+                                  "document.body.appendChild(f); })(); 1")
+                       .arg(hostilePort));
+        QVERIFY(waitUntil([this] { return said.contains("polling"); }, 20000));
+        const QPointer<WebChannelTransport> transport = window->transport();
+        QVERIFY(transport);
+        transport->abortSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(!transport, 10000);
+        QVERIFY(raced(window->socketPort()));
+        QVERIFY2(!takenAny(), said.constData());
+        // The page's main frame opens the bare port, as its bridge does.
+        js(window,
+           QStringLiteral("window.again = null; (function () { var s = new WebSocket("
+                          "'ws://127.0.0.1:' + OOVAPI.__KELMAR_PORT__); s.onopen = function () { "
+                          "new QWebChannel(s, function (c) { window.again = "
+                          "c.objects[OOVAPI.__KELMAR_WC_ID__]; }); }; })(); 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(js(window, QStringLiteral("window.again !== null")).toBool(),
+                                 10000);
+        const qsizetype before = peer.received().size();
+        js(window, QStringLiteral("window.again.send({procId: 'APP2', content: '{ActionEvent "
+                                  "0{{idRef \"3\"}}}'}, {}); 1"));
+        QVERIFY(waitFor(peer, "event _om", before));
+        QVERIFY2(!takenAny(), said.constData());
+        QVERIFY(!sentAttackerEvent(peer));
+        QVERIFY(StandInSession::stop(peer));
+    }
+
     // Another application's web client, in its own window's main frame,
     // races for the next application's channel.
     void webClientAgainstOmnivuePage()
