@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
@@ -270,6 +271,30 @@ private slots:
         QVERIFY2(!takenAny(), said.constData());
         QVERIFY(!sentAttackerEvent(peer));
         QVERIFY(StandInSession::stop(peer));
+    }
+
+    // A channel set up for a page already shown, as the test runner's window
+    // sets one up for each application: the page's main frame gets in.
+    void channelForAShownPage()
+    {
+        auto *window = new OVWebEngineView(true);
+        const QPointer<OVWebEngineView> guard(window);
+        QSignalSpy loaded(window->webEngineView(), &QWebEngineView::loadFinished);
+        window->webEngineView()->setHtml(QStringLiteral("<html><body>runner</body></html>"));
+        QVERIFY(loaded.wait(20000));
+        window->setUpChannel(999, QStringLiteral("R1"));
+        QVERIFY(window->socketPort() > 0);
+        js(window, QStringLiteral("window.opened = ''; (function () { var s = new WebSocket("
+                                  "'ws://127.0.0.1:%1'); s.onopen = function () { window.opened "
+                                  "= 'open'; }; s.onclose = function () { window.opened = "
+                                  "'closed'; }; })(); 1")
+                       .arg(window->socketPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!js(window, QStringLiteral("window.opened")).toString().isEmpty(),
+                                 10000);
+        QCOMPARE(js(window, QStringLiteral("window.opened")).toString(), QStringLiteral("open"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->transport(), 10000);
+        window->forceClose();
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, 10000);
     }
 
     // Another application's web client, in its own window's main frame,

@@ -169,6 +169,9 @@ void WebChannelServer::guardPage(QWebEnginePage *page) const
                              .arg(serverPort())
                              .arg(QString::fromLatin1(m_key), keyItemName()));
     scripts.insert(script);
+    // A channel may be set up for a page already shown (the test runner's):
+    // its document gets the guard now, before the bootstrap that follows.
+    page->runJavaScript(script.sourceCode(), QWebEngineScript::MainWorld);
 }
 
 QString WebChannelServer::originOf(const QUrl &url)

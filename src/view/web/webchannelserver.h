@@ -53,7 +53,8 @@ public:
     // The key can: a script that the page runs in its main frame alone, at
     // the creation of each of its documents, adds it to the page's sockets
     // to this port, so the page's own scripts open the bare port as before.
-    // A new key replaces the server's key on a page guarded before.
+    // A page guarded before gets this server's key instead; the document
+    // the page shows now gets it at once.
     void guardPage(QWebEnginePage *page) const;
     // The query item of the socket's address that carries the key.
     static QString keyItemName() { return QStringLiteral("moxChannelKey"); }
