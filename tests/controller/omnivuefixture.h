@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,34 @@ inline const QByteArray tree =
 inline QVariant js(OVWebEngineView *window, const QString &script)
 {
     return runPageScript(window->page(), script);
+}
+
+// The names the client asked the runtime's file transfer for after the first
+// `from` messages, without the size and time of its cached copy.
+inline QStringList fileAsksSince(const RuntimePeer &peer, qsizetype from = 0)
+{
+    static const QRegularExpression cacheItems(QStringLiteral("\\?s=\\d+&t=\\d+$"));
+    QStringList asked;
+    for (qsizetype i = from; i < peer.received().size(); ++i) {
+        const RuntimePeer::Message &message = peer.received().at(i);
+        const QByteArray text =
+            message.type == 5 ? RuntimePeer::fileFrameText(message.data) : QByteArray();
+        if (text.startsWith("GETFILE"))
+            asked << QString::fromUtf8(text.mid(text.indexOf(" name=") + 6)).remove(cacheItems);
+    }
+    return asked;
+}
+
+// The page's main frame opens the bare port of its channel again, as its
+// bridge does; true once it has the bridge object, as window.again.
+inline bool reconnectBridge(OVWebEngineView *window)
+{
+    js(window, QStringLiteral("window.again = null; (function () { var s = new WebSocket("
+                              "'ws://127.0.0.1:' + OOVAPI.__KELMAR_PORT__); s.onopen = function () "
+                              "{ new QWebChannel(s, function (c) { window.again = "
+                              "c.objects[OOVAPI.__KELMAR_WC_ID__]; }); }; })(); 1"));
+    return waitUntil(
+        [window] { return js(window, QStringLiteral("window.again !== null")).toBool(); }, 10000);
 }
 
 inline int countRecords(const QList<LogMessage> &records, const QString &text)

@@ -55,19 +55,14 @@ QVariant evaluate(QWebEnginePage *page, const QString &script)
 
 // Whether the client asked the runtime's file transfer for a file of that
 // name.
-bool asked(const RuntimePeer &peer, const QByteArray &name)
+bool asked(const RuntimePeer &peer, const QString &name)
 {
-    for (const RuntimePeer::Message &m : peer.received()) {
-        const QByteArray text = m.type == 5 ? RuntimePeer::fileFrameText(m.data) : QByteArray();
-        if (text.startsWith("GETFILE") && text.contains(name))
-            return true;
-    }
-    return false;
+    return !fileAsksSince(peer).filter(name).isEmpty();
 }
 
 // The page's own document comes, the files it then asks for wait: the page
 // has its address but has not connected yet.
-bool holdAfter(RuntimePeer &peer, const QByteArray &page)
+bool holdAfter(RuntimePeer &peer, const QString &page)
 {
     if (!waitUntil([&] { return asked(peer, page); }, 30000))
         return false;
@@ -150,7 +145,7 @@ private:
                 return window && window->socketPort() > 0;
             },
             30000);
-        return window && holdAfter(peer, "index.html") ? window : nullptr;
+        return window && holdAfter(peer, QStringLiteral("index.html")) ? window : nullptr;
     }
     // The real page of APP2 has its channel: the runtime's orders reach it,
     // a password's value too, and only its events reach the runtime.
@@ -257,13 +252,7 @@ private slots:
         QVERIFY(raced(window->socketPort()));
         QVERIFY2(!takenAny(), said.constData());
         // The page's main frame opens the bare port, as its bridge does.
-        js(window,
-           QStringLiteral("window.again = null; (function () { var s = new WebSocket("
-                          "'ws://127.0.0.1:' + OOVAPI.__KELMAR_PORT__); s.onopen = function () { "
-                          "new QWebChannel(s, function (c) { window.again = "
-                          "c.objects[OOVAPI.__KELMAR_WC_ID__]; }); }; })(); 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(js(window, QStringLiteral("window.again !== null")).toBool(),
-                                 10000);
+        QVERIFY(reconnectBridge(window));
         const qsizetype before = peer.received().size();
         js(window, QStringLiteral("window.again.send({procId: 'APP2', content: '{ActionEvent "
                                   "0{{idRef \"3\"}}}'}, {}); 1"));
@@ -364,7 +353,7 @@ private slots:
             },
             30000));
         const QPointer<FWebContainer> guard(controller);
-        QVERIFY(holdAfter(peer, "guarded.html"));
+        QVERIFY(holdAfter(peer, QStringLiteral("guarded.html")));
         QVERIFY(raced(quint16(controller->socketPort())));
         QVERIFY2(!takenAny(), said.constData());
 

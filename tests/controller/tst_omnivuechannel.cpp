@@ -145,13 +145,7 @@ private slots:
         QVERIFY(!window->transport());
 
         // As the bridge of a reloaded page would.
-        js(window,
-           QStringLiteral("window.again = null; (function () { var s = new WebSocket("
-                          "'ws://127.0.0.1:' + OOVAPI.__KELMAR_PORT__); s.onopen = function () { "
-                          "new QWebChannel(s, function (c) { window.again = "
-                          "c.objects[OOVAPI.__KELMAR_WC_ID__]; }); }; })(); 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(js(window, QStringLiteral("window.again !== null")).toBool(),
-                                 10000);
+        QVERIFY(reconnectBridge(window));
         QVERIFY(window->transport());
         const qsizetype before = peer.received().size();
         js(window, QStringLiteral("window.again.send({procId: 'APP1', content: '{ActionEvent "
@@ -338,16 +332,7 @@ private slots:
             QStringLiteral("ostrand-ft://127.0.0.1:%1/").arg(window->webServer()->port()) + path);
         QCOMPARE(got, QStringLiteral("error"));
         QCOMPARE(http.connections, 0);
-        QStringList asked;
-        for (qsizetype i = before; i < peer.received().size(); ++i) {
-            const RuntimePeer::Message &message = peer.received().at(i);
-            const QByteArray text =
-                message.type == 5 ? RuntimePeer::fileFrameText(message.data) : QByteArray();
-            if (text.startsWith("GETFILE"))
-                asked << QString::fromUtf8(text.mid(text.indexOf(" name=") + 6))
-                             .remove(QRegularExpression(QStringLiteral("\\?s=\\d+&t=\\d+$")));
-        }
-        QCOMPARE(asked, QStringList{ask});
+        QCOMPARE(fileAsksSince(peer, before), QStringList{ask});
         QVERIFY(StandInSession::stop(peer));
     }
 
@@ -409,16 +394,7 @@ private slots:
             window,
             QStringLiteral("ostrand-ft://127.0.0.1:%1/").arg(window->webServer()->port()) + path);
         QCOMPARE(got.section(QLatin1Char(' '), 0, 0), answer);
-        QStringList asked;
-        for (qsizetype i = before; i < peer.received().size(); ++i) {
-            const RuntimePeer::Message &message = peer.received().at(i);
-            const QByteArray text =
-                message.type == 5 ? RuntimePeer::fileFrameText(message.data) : QByteArray();
-            if (text.startsWith("GETFILE"))
-                asked << QString::fromUtf8(text.mid(text.indexOf(" name=") + 6))
-                             .remove(QRegularExpression(QStringLiteral("\\?s=\\d+&t=\\d+$")));
-        }
-        QCOMPARE(asked, asks);
+        QCOMPARE(fileAsksSince(peer, before), asks);
         QVERIFY(StandInSession::stop(peer));
     }
 
