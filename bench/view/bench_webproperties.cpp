@@ -8,6 +8,7 @@
 #include "view/fields/formelement.h"
 #include "view/fields/fwebcontainer.h"
 #include "view/fields/nwebcomponent.h"
+#include "view/web/webchannelserver.h"
 #include "view/web/webchanneltransport.h"
 #include "view/widget/jscriptreceiver.h"
 #include "view/widget/wwebcontainer.h"
@@ -74,7 +75,7 @@ struct PageSocket
     qint64 frames = 0;
     qint64 bytes = 0;
 
-    bool connectTo(quint16 port, const QString &object, int signal)
+    bool connectTo(quint16 port, const QByteArray &key, const QString &object, int signal)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &text) {
             if (text.contains(QLatin1String("\"type\":1"))) {
@@ -82,7 +83,10 @@ struct PageSocket
                 bytes += text.size();
             }
         });
-        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+        // With the page's key, as the guard of the page's main frame adds it.
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?%2=%3")
+                             .arg(port)
+                             .arg(WebChannelServer::keyItemName(), QString::fromLatin1(key))));
         for (int i = 0; i < 1000 && socket.state() != QAbstractSocket::ConnectedState; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (socket.state() != QAbstractSocket::ConnectedState)
@@ -136,7 +140,8 @@ void BM_PropertyOrderToPage(benchmark::State &state)
     PageSocket page;
     const int signal =
         controller->receiver()->metaObject()->indexOfSignal("propertyChanged(QString)");
-    if (!page.connectTo(quint16(controller->socketPort()), controller->componentId(), signal)) {
+    if (!page.connectTo(quint16(controller->socketPort()), controller->socketServer()->key(),
+                        controller->componentId(), signal)) {
         state.SkipWithError("no socket");
         return;
     }
@@ -171,7 +176,7 @@ void BM_BareChannelFloor(benchmark::State &state)
         channel.connectTo(new WebChannelTransport(server.nextPendingConnection(), &server));
     });
     PageSocket page;
-    if (!page.connectTo(server.serverPort(), QStringLiteral("bare"),
+    if (!page.connectTo(server.serverPort(), QByteArray(), QStringLiteral("bare"),
                         object.metaObject()->indexOfSignal("propertyChanged(QString)"))) {
         state.SkipWithError("no socket");
         return;
