@@ -424,7 +424,7 @@ bool ConfigurationManager::ensureWritable() const
     const QFileInfo info(m_FileName);
     if (info.exists())
         return info.isFile() && info.isWritable();
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!makePrivateFolder(info.absolutePath()))
         return false;
     return ensureFileExists(m_FileName);
 }
