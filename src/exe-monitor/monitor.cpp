@@ -189,6 +189,7 @@ QNetworkAccessManager *Monitor::network() const
 Monitor::~Monitor()
 {
     m_OptionFlags |= destroying;
+    m_ReplayReading.cancel();
     ConfigurationConverter::clearCache();
     deleteLoadedDictionaries();
     // The application object deletes the remaining top-level widgets when it

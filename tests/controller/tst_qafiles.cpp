@@ -5,6 +5,7 @@
 // ImageMagick, md5sum, xmllint and Python's http.cookies on real files.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testfiles.h"
 #include "../common/waituntil.h"
 #include "common/datafolders.h"
 #include "common/filecachemanager.h"
@@ -242,26 +243,6 @@ private:
     bool m_disarmed = false;
     std::thread m_thread;
 };
-
-// Whether this process holds the file open (a digest still reading it).
-bool heldOpen(const QString &file)
-{
-    const QString target = QFileInfo(file).canonicalFilePath();
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QString &entry : descriptors.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(descriptors.filePath(entry)) == target)
-            return true;
-    }
-    return false;
-}
-
-// A file of a thousand gigabytes that takes no room: hashing it takes far
-// longer than any test.
-bool makeHugeSparseFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 40);
-}
 
 } // namespace
 
