@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace DataNames {
 const QString version = QStringLiteral("5.01.01");
 const QString buildNumber = QStringLiteral("202504081202");
@@ -78,12 +81,35 @@ QString dictionariesPath()
     return joined(versionDataPath(), DataNames::dictionariesFolder);
 }
 
+bool makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    // From the top down, each missing folder made with the owner's rights
+    // alone: the umask can only take rights away.
+    qsizetype from = 1;
+    for (;;) {
+        const qsizetype slash = absolute.indexOf(QLatin1Char('/'), from);
+        const QString folder = slash < 0 ? absolute : absolute.left(slash);
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+        from = slash + 1;
+    }
+    return QFileInfo(absolute).isDir();
+}
+
 bool ensureDirectory(const QString &path)
 {
     const QString absolute = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
     QFileInfo info(absolute);
     if (!info.exists())
-        QDir().mkpath(absolute);
+        makePrivateFolder(absolute);
     info.refresh();
     return info.exists() && info.isDir() && info.isWritable();
 }

@@ -35,9 +35,15 @@ QString fileTransferCachePath();
 QString webComponentsPath();
 QString dictionariesPath();
 
+// Makes the folder and its missing parents, each of them its owner's alone
+// whatever the umask (what the client keeps is nobody else's to change);
+// folders already there keep their mode. True when the folder exists
+// afterwards.
+bool makePrivateFolder(const QString &path);
+
 // True when the folder exists, is a folder and is writable afterwards; a
-// missing folder is created with its parents. Relative paths are taken from
-// the program's own folder.
+// missing folder is created with its parents, as makePrivateFolder does.
+// Relative paths are taken from the program's own folder.
 bool ensureDirectory(const QString &path);
 
 // Deletes a file, or a folder tree depth first (the entries that the filter

@@ -261,7 +261,7 @@ int FileCacheManager::store(const QString &name, const QByteArray &data, qint64 
     const QString path = cachePath(name);
     if (path.isEmpty())
         return WriteFailed;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
 
     const QFileInfo existing(path);
     if (isReadableFile(existing)) {

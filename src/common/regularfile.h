@@ -1,6 +1,6 @@
-// Reading a file that outside input names, only when it is a regular file:
-// a pipe would wait for its writer, a device stream without end, and either
-// would hold the thread that reads.
+// Reading or writing a file that outside input names, only when it is a
+// regular file: a pipe would wait for its writer or its reader, a device
+// stream without end, and either would hold the thread that reads or writes.
 #pragma once
 
 class QFile;
@@ -10,6 +10,12 @@ class QString;
 // Opens file read-only at path; false, with nothing opened, for a path that
 // names no regular file or one that cannot be read.
 bool openRegularFile(QFile &file, const QString &path);
+
+// Opens file write-only at path, emptied, when path names a regular file or
+// nothing yet (a new file then, with the umask's mode); false, with nothing
+// opened or changed, for anything else (a pipe, a device, a folder) or what
+// cannot be opened. Never waits to open.
+bool openRegularFileForWriting(QFile &file, const QString &path);
 
 // The picture in a regular file; null for anything else or what is no
 // picture.

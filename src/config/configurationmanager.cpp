@@ -12,11 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -61,6 +64,90 @@ void logUnreadable(const QString &path, const QString &reason)
         LogMessage(LogMessage::Error, LogMessage::Lowest, QStringLiteral("-2"),
                    QStringLiteral("Configuration file %1 not used: %2. It is left as it is.")
                        .arg(QDir::toNativeSeparators(path), reason)));
+}
+
+// XML cannot hold these characters, not even as references: one in a value
+// makes the whole file unreadable.
+bool xmlCannotHold(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xfffe || u == 0xffff;
+}
+
+bool holdsUnwritable(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), xmlCannotHold);
+}
+
+// Every element below node, depth first; the tree is no deeper than the
+// depth check lets a file be.
+void forEachElement(const QDomNode &node, const std::function<void(QDomElement)> &visit)
+{
+    for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        visit(e);
+        forEachElement(e, visit);
+    }
+}
+
+// The element as a log line names it: its tag, and its name or key.
+QString describedElement(const QDomElement &element)
+{
+    for (const QString &naming : {nameAttribute, QStringLiteral("key")}) {
+        if (element.hasAttribute(naming) && !holdsUnwritable(element.attribute(naming)))
+            return QStringLiteral("%1 \"%2\"").arg(element.tagName(), element.attribute(naming));
+    }
+    return element.tagName();
+}
+
+void logLeftOut(const QString &path, const QString &what)
+{
+    ConnectionHost::instance()->writeLog(LogMessage(
+        LogMessage::Error, LogMessage::Lowest, QStringLiteral("-2"),
+        QStringLiteral("Configuration file %1: %2.").arg(QDir::toNativeSeparators(path), what)));
+}
+
+// The content with every character XML cannot hold, written or referred to,
+// replaced by the marker, a private-use character the content does not hold;
+// empty when there is none, or when no marker is left.
+QByteArray markedUnreadable(const QByteArray &content, QChar *marker)
+{
+    // Only a file in UTF-8, as the client writes it, is marked.
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder(content);
+    if (decoder.hasError())
+        return QByteArray();
+    char16_t candidate = 0xe000;
+    while (candidate <= 0xf8ff && text.contains(QChar(candidate)))
+        ++candidate;
+    if (candidate > 0xf8ff)
+        return QByteArray();
+    *marker = QChar(candidate);
+    static const QRegularExpression reference(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+    QString marked;
+    marked.reserve(text.size());
+    bool found = false;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString digits = match.captured(1);
+        bool ok = false;
+        const uint code = digits.startsWith(QLatin1Char('x')) ? digits.mid(1).toUInt(&ok, 16)
+                                                              : digits.toUInt(&ok, 10);
+        if (!ok || code > 0xffff || !xmlCannotHold(QChar(char16_t(code))))
+            continue;
+        marked += QStringView(text).mid(from, match.capturedStart() - from);
+        marked += *marker;
+        from = match.capturedEnd();
+        found = true;
+    }
+    marked += QStringView(text).mid(from);
+    for (QChar &c : marked) {
+        if (xmlCannotHold(c)) {
+            c = *marker;
+            found = true;
+        }
+    }
+    return found ? marked.toUtf8() : QByteArray();
 }
 
 // A terminal shortcut's proxy password, or a proxy URL with one.
@@ -161,7 +248,8 @@ void ConfigurationManager::load(const QString &path)
     QString error;
     int line = 0;
     int column = 0;
-    if (!m_Document.setContent(content, &error, &line, &column)) {
+    if (!m_Document.setContent(content, &error, &line, &column) &&
+        !setContentLeavingOutUnreadable(path, content)) {
         m_Document.clear();
         m_Unreadable = true;
         logUnreadable(path,
@@ -198,6 +286,51 @@ void ConfigurationManager::load(const QString &path)
     converter->convertDocument();
     m_Document = converter->result;
     save();
+}
+
+bool ConfigurationManager::setContentLeavingOutUnreadable(const QString &path,
+                                                          const QByteArray &content)
+{
+    // A hand-edited file with a character XML cannot hold loses the value
+    // that holds it, not the whole file: the terminal setting's entry, any
+    // other attribute alone.
+    QChar marker;
+    const QByteArray marked = markedUnreadable(content, &marker);
+    m_Document.clear();
+    if (marked.isEmpty() || nestedTooDeep(marked) || !m_Document.setContent(marked)) {
+        m_Document.clear();
+        return false;
+    }
+    QList<QDomElement> entries;
+    forEachElement(m_Document, [&](QDomElement element) {
+        const QDomNamedNodeMap attributes = element.attributes();
+        QStringList names;
+        for (int i = 0; i < attributes.size(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (attribute.value().contains(marker))
+                names.append(attribute.name());
+        }
+        if (names.isEmpty())
+            return;
+        if (element.tagName() == entryTag) {
+            const QString where = describedElement(element.parentNode().parentNode().toElement());
+            entries.append(element);
+            for (const QString &name : std::as_const(names))
+                element.removeAttribute(name);
+            logLeftOut(path, QStringLiteral("%1 of %2 left out, it holds a control character")
+                                 .arg(describedElement(element), where));
+            return;
+        }
+        // Named once they are gone: a name may be among them.
+        for (const QString &name : std::as_const(names))
+            element.removeAttribute(name);
+        for (const QString &name : std::as_const(names))
+            logLeftOut(path, QStringLiteral("%1 of %2 left out, it holds a control character")
+                                 .arg(name, describedElement(element)));
+    });
+    for (QDomElement &entry : entries)
+        entry.parentNode().removeChild(entry);
+    return true;
 }
 
 bool ConfigurationManager::switchToFile(const QString &path)
@@ -244,11 +377,42 @@ bool ConfigurationManager::save()
     }
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
-    m_Document.save(stream, 2);
+    writableDocument().save(stream, 2);
     stream.flush();
     if (stream.status() != QTextStream::Ok || !file.commit())
         return false;
     return ok;
+}
+
+QDomDocument ConfigurationManager::writableDocument() const
+{
+    // The file is written without what XML cannot hold; the document keeps
+    // it for this run, so that lookups by name still find what they made.
+    bool clean = true;
+    forEachElement(m_Document, [&clean](const QDomElement &element) {
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.size() && clean; ++i)
+            clean = !holdsUnwritable(attributes.item(i).toAttr().value());
+    });
+    if (clean)
+        return m_Document;
+    QDomDocument copy = m_Document.cloneNode(true).toDocument();
+    forEachElement(copy, [this](QDomElement element) {
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.size(); ++i) {
+            QDomAttr attribute = attributes.item(i).toAttr();
+            QString value = attribute.value();
+            if (!holdsUnwritable(value))
+                continue;
+            value.removeIf(xmlCannotHold);
+            attribute.setValue(value);
+            logLeftOut(m_FileName,
+                       QStringLiteral("control characters left out of %1 of %2, XML cannot hold "
+                                      "them")
+                           .arg(attribute.name(), describedElement(element)));
+        }
+    });
+    return copy;
 }
 
 bool ConfigurationManager::ensureWritable() const
@@ -260,7 +424,7 @@ bool ConfigurationManager::ensureWritable() const
     const QFileInfo info(m_FileName);
     if (info.exists())
         return info.isFile() && info.isWritable();
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!makePrivateFolder(info.absolutePath()))
         return false;
     return ensureFileExists(m_FileName);
 }

@@ -101,6 +101,11 @@ public:
     QString shortcutNameAt(const QString &location) const;
 
 private:
+    // Parses content that holds characters XML cannot hold, leaving out the
+    // values that hold them; false when it is still no XML.
+    bool setContentLeavingOutUnreadable(const QString &path, const QByteArray &content);
+    // The document as it is written: without what XML cannot hold.
+    QDomDocument writableDocument() const;
     const ConfigurationManager *owner(const QString &location, QString *name) const;
     ConfigurationManager *owner(const QString &location, QString *name);
 

@@ -4,6 +4,7 @@
 #include "common/environmentswitches.h"
 #include "common/logmessage.h"
 #include "connection/connectionhost.h"
+#include "platform/ownerfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,11 +146,13 @@ bool AuthorizedHostsManager::ensureWritable() const
     if (info.exists())
         return false;
     const QString folder = info.absolutePath();
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    if (!QFileInfo::exists(folder) && !makePrivateFolder(folder))
         return false;
+    // The list decides who is let in: nobody else may change it.
     QFile file(m_FilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QFileInfo(m_FilePath).isFile();
     file.close();
     return true;
 }
@@ -162,7 +165,8 @@ bool AuthorizedHostsManager::save()
     // write never leaves a truncated list.
     QSaveFile file(m_FilePath);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Owner-only, also a file an earlier run left open to others.
+    if (!openOwnerOnly(file))
         return false;
     QTextStream stream(&file);
     m_Document.save(stream, 2);

@@ -30,6 +30,10 @@
 namespace {
 
 const QString cantRead = QStringLiteral("can't read:%1 ");
+const QString cantWrite = QStringLiteral("can't write:%1 ");
+// Only a regular file or a new one is written: a pipe nobody reads would
+// hold the GUI thread for good.
+const QString cantWriteError = QStringLiteral("cannot write %1");
 
 QString customDictionaryPath(const QString &language)
 {
@@ -106,7 +110,12 @@ void QA::grabWidgetToFile()
         auto *frame = qobject_cast<QFrame *>(widget);
         picture = widget->grab(frame ? frame->contentsRect() : widget->rect());
     }
-    picture.save(file, "PNG", 100);
+    QFile output;
+    if (!openRegularFileForWriting(output, file)) {
+        returnErrorString(cantWriteError.arg(file));
+        return;
+    }
+    picture.save(&output, "PNG", 100);
     returnStatus(FCStatus::Ok);
 }
 
@@ -211,8 +220,12 @@ void QA::pixmapCompare()
             difference.fill(Qt::transparent);
         }
         differing = countDifferentPixels(first, second, &difference);
-        if (!differenceFile.isEmpty())
-            difference.save(differenceFile, "PNG", 100);
+        if (!difference.isNull()) {
+            QFile output;
+            if (!openRegularFileForWriting(output, differenceFile) ||
+                !difference.save(&output, "PNG", 100))
+                report += cantWrite.arg(differenceFile);
+        }
     }
     beginResult(FCStatus::Ok);
     addStringReturn(2, false, report);
@@ -310,9 +323,13 @@ void QA::setCustomDicFileContent()
     const QString language = paramValue(0);
     if (isPlainDictionaryName(language)) {
         ensureDirectory(dictionariesPath());
-        QFile file(customDictionaryPath(language));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(paramValue(1).toLocal8Bit());
+        const QString path = customDictionaryPath(language);
+        const QByteArray content = paramValue(1).toLocal8Bit();
+        QFile file;
+        if (!openRegularFileForWriting(file, path) || file.write(content) != content.size()) {
+            returnErrorString(cantWriteError.arg(path));
+            return;
+        }
     }
     beginResult(FCStatus::Ok);
     sendResult();

@@ -3,6 +3,7 @@
 // routines.
 #include "controller/qa.h"
 
+#include "common/regularfile.h"
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
 #include "view/core/auivocabulary.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QWidget>
@@ -268,8 +270,11 @@ void QA::grabTableCell()
         return;
     }
     const QImage image = grabCellImage(strategy, modelRow, column);
-    // A file that could not be written is no success.
-    if (image.isNull() || !image.save(file, "PNG", 100)) {
+    // A file that could not be written is no success; only a regular file
+    // or a new one is written, as a pipe nobody reads would wait for good.
+    QFile output;
+    if (image.isNull() || !openRegularFileForWriting(output, file) ||
+        !image.save(&output, "PNG", 100)) {
         returnErrorString(QStringLiteral("cannot write %1").arg(file));
         return;
     }

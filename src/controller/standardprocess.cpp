@@ -331,12 +331,12 @@ void Standard::feInfo()
         if (!exactlyOne())
             return;
         answer = fileTransferCachePath();
-        QDir().mkpath(answer);
+        makePrivateFolder(answer);
     } else if (property == QLatin1String("dictionariesdirectory")) {
         if (!exactlyOne())
             return;
         answer = dictionariesPath();
-        QDir().mkpath(answer);
+        makePrivateFolder(answer);
     } else if (property == QLatin1String("isactivex")) {
         if (!exactlyOne())
             return;

@@ -159,9 +159,12 @@ Monitor::Monitor()
 
     auto *cache = new QNetworkDiskCache(this);
     cache->setMaximumCacheSize(httpCacheSize);
-    cache->setCacheDirectory(
+    const QString cacheFolder =
         QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                        QLatin1Char('/') + DataNames::httpCacheFolder));
+                        QLatin1Char('/') + DataNames::httpCacheFolder);
+    // Made before the cache makes its own folders in it, as it likes.
+    makePrivateFolder(cacheFolder);
+    cache->setCacheDirectory(cacheFolder);
     m_Network->setCache(cache);
 
     // One cookie jar for the whole client: installed here, then owned by no
@@ -186,6 +189,7 @@ QNetworkAccessManager *Monitor::network() const
 Monitor::~Monitor()
 {
     m_OptionFlags |= destroying;
+    m_ReplayReading.cancel();
     ConfigurationConverter::clearCache();
     deleteLoadedDictionaries();
     // The application object deletes the remaining top-level widgets when it
@@ -316,7 +320,7 @@ void Monitor::init(const StartupValues &values)
     PasswordStore::instance();
 
     if (m_Port > 0 && m_Server.isListening())
-        QDir().mkpath(tempPath());
+        makePrivateFolder(tempPath());
 
     // Only under the client's own application object, which main always
     // creates.

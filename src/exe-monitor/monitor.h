@@ -5,10 +5,12 @@
 #include "common/logmessage.h"
 #include "exe-monitor/connectionsmodel.h"
 #include "exe-monitor/ftcpserver.h"
+#include "exe-monitor/replayplan.h"
 #include "exe-monitor/shortcutsmodel.h"
 #include "exe-monitor/terminalsmodel.h"
 
 #include <QFont>
+#include <QFuture>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -555,6 +557,13 @@ private:
     // Session recording and replay.
     int makeReplayConnection(const QString &hello);
     void removeReplayConnectionRows();
+    // A log being read is read no further; its plan, should it come, goes.
+    void cancelReplayReading();
+    // Makes the replay's connections and steps from a log read, or refuses it.
+    void startReplayPlan(const ReplayPlan &plan);
+    // The replay is over: the next queued log, if any, starts.
+    void endReplayAndPlayNext();
+    QString tooLargeText() const;
     void startStep();
     QList<ReplayStep> m_ReplaySteps;
     QHash<int, int> m_ReplayConnections;
@@ -565,6 +574,11 @@ private:
     int m_ReplayTotal = 0;
     int m_ReplayElapsed = 0;
     int m_ReplayTimer = 0;
+    // The log being read off the GUI thread, and the number of the reading
+    // whose plan is wanted.
+    QFuture<ReplayPlan> m_ReplayReading;
+    quint64 m_ReplayReadingNumber = 0;
+    bool m_ReplayReadPending = false;
     QString m_WpkLoggingPath, m_WpkVersion;
     bool m_ExitAfterLogConnected = false;
 

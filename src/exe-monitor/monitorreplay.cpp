@@ -5,45 +5,28 @@
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
 #include "common/logwriter.h"
+#include "common/regularfile.h"
 #include "connection/connection.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
+#include "exe-monitor/replayplan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTextStream>
 #include <QTime>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <utility>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
 const QString loggingTitle = QStringLiteral("Logging");
-const QString endStep = QStringLiteral("END");
-
-// The text from the n-th ':'-separated field on (0-based); empty when the
-// line has fewer fields.
-QString fieldsFrom(const QString &line, int n)
-{
-    qsizetype from = 0;
-    for (int i = 0; i < n; ++i) {
-        const qsizetype colon = line.indexOf(QLatin1Char(':'), from);
-        if (colon < 0)
-            return QString();
-        from = colon + 1;
-    }
-    return line.mid(from);
-}
-
-QString field(const QString &line, int n)
-{
-    return fieldsFrom(line, n).section(QLatin1Char(':'), 0, 0);
-}
 
 QMessageBox::StandardButton warning(const QString &text, QMessageBox::StandardButtons buttons)
 {
@@ -138,6 +121,8 @@ void Monitor::startLogRecording(const QString &file, bool start)
 
 bool Monitor::startLogReplay(const QString &file, bool start)
 {
+    // A log still being read is read no further.
+    cancelReplayReading();
     if (!start) {
         if (m_ReplayTimer) {
             killTimer(m_ReplayTimer);
@@ -152,12 +137,18 @@ bool Monitor::startLogReplay(const QString &file, bool start)
     const QFileInfo info(file);
     if (!info.exists() || !info.isFile())
         return true;
-    QFile log(file);
-    if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile log;
+    if (!openRegularFile(log, file)) {
         warning(tr("The Log file does not exist !"), QMessageBox::Ok);
         emit loggingStopped();
         return false;
     }
+    if (log.size() > ReplayPlan::MaxFileBytes) {
+        warning(tooLargeText(), QMessageBox::Ok);
+        emit loggingStopped();
+        return false;
+    }
+    log.close();
     if (m_ReplayTimer) {
         killTimer(m_ReplayTimer);
         m_ReplayTimer = 0;
@@ -166,133 +157,121 @@ bool Monitor::startLogReplay(const QString &file, bool start)
     m_ReplaySteps.clear();
     m_ReplayConnections.clear();
     m_ReplayMode = 1;
-    int count = 0;
 
+    // Read off the GUI thread, which serves every application meanwhile; the
+    // replay starts once the log is read.
+    const quint64 reading = ++m_ReplayReadingNumber;
+    m_ReplayReadPending = true;
+    auto *watcher = new QFutureWatcher<ReplayPlan>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
+        watcher->deleteLater();
+        const QFuture<ReplayPlan> done = watcher->future();
+        if (reading != m_ReplayReadingNumber || done.isCanceled() || done.resultCount() == 0)
+            return;
+        m_ReplayReadPending = false;
+        startReplayPlan(done.result());
+    });
+    // The program ends: the reading must not hold its end up.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, watcher, &QFutureWatcherBase::cancel);
+    m_ReplayReading = QtConcurrent::run(readReplayPlan, file, m_LogTimeout);
+    watcher->setFuture(m_ReplayReading);
+    return true;
+}
+
+void Monitor::cancelReplayReading()
+{
+    ++m_ReplayReadingNumber;
+    m_ReplayReadPending = false;
+    m_ReplayReading.cancel();
+}
+
+QString Monitor::tooLargeText() const
+{
+    return tr("The log file is larger than %1 MiB: it is not replayed.")
+        .arg(ReplayPlan::MaxFileBytes >> 20);
+}
+
+void Monitor::startReplayPlan(const ReplayPlan &plan)
+{
+    // A refused log ends its replay as a replayed one does: the next queued
+    // log, if any, starts.
     const auto refuse = [this] {
         m_OptionFlags &= quint8(~replaying);
-        emit loggingStopped();
-        return false;
+        endReplayAndPlayNext();
     };
+    switch (plan.outcome) {
+    case ReplayPlan::Read:
+        break;
+    case ReplayPlan::Unreadable:
+        warning(tr("The Log file does not exist !"), QMessageBox::Ok);
+        refuse();
+        return;
+    case ReplayPlan::TooLarge:
+        warning(tooLargeText(), QMessageBox::Ok);
+        refuse();
+        return;
+    case ReplayPlan::LineTooLong:
+        warning(tr("The log file holds a line longer than %1 MiB: it is not replayed.")
+                    .arg(ReplayPlan::MaxLineBytes >> 20),
+                QMessageBox::Ok);
+        refuse();
+        return;
+    case ReplayPlan::Canceled:
+        return;
+    }
     // Omnivue logs need the web client they were recorded with, or a newer one.
-    if (info.size() > 0) {
-        static const QRegularExpression versionPattern(
-            QStringLiteral(".*UCVersion \"([^\"]+)\".*"));
-        const QString title = DataNames::productName + tr(" - Log Replay");
-        QTextStream in(&log);
-        bool first = true;
-        while (!in.atEnd()) {
-            const QString text = fieldsFrom(in.readLine(), 3);
-            if (!text.startsWith(QLatin1String("meta Client")))
-                continue;
-            const QRegularExpressionMatch match = versionPattern.match(text);
-            if (!match.hasMatch())
-                continue;
-            const QString logVersion = match.captured(1);
-            if (std::exchange(first, false)) {
-                const QFileInfo wpk(m_WpkLoggingPath);
-                if (!wpk.exists() || !wpk.isFile() || m_WpkVersion.isEmpty()) {
-                    MessageBoxManager::instance()->exec(
-                        title,
-                        tr("The path to WPK is invalid !\nPlease check your logging options."),
-                        currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok,
-                        QMessageBox::Ok);
-                    return refuse();
-                }
-            }
-            const int configured = m_WpkVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
-            const int recorded = logVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
-            if (configured < recorded) {
+    const QString title = DataNames::productName + tr(" - Log Replay");
+    for (qsizetype i = 0; i < plan.webClientVersions.size(); ++i) {
+        const QString &logVersion = plan.webClientVersions.at(i);
+        if (i == 0) {
+            const QFileInfo wpk(m_WpkLoggingPath);
+            if (!wpk.exists() || !wpk.isFile() || m_WpkVersion.isEmpty()) {
                 MessageBoxManager::instance()->exec(
-                    title,
-                    tr("The major version of WPK used to replay logs (%1) differs from version in "
-                       "the log file (%2).\nPlease check your logging options.")
-                        .arg(m_WpkVersion, logVersion),
+                    title, tr("The path to WPK is invalid !\nPlease check your logging options."),
                     currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-                return refuse();
+                refuse();
+                return;
             }
         }
-        log.seek(0);
+        const int configured = m_WpkVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
+        const int recorded = logVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
+        if (configured < recorded) {
+            MessageBoxManager::instance()->exec(
+                title,
+                tr("The major version of WPK used to replay logs (%1) differs from version in "
+                   "the log file (%2).\nPlease check your logging options.")
+                    .arg(m_WpkVersion, logVersion),
+                currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+            refuse();
+            return;
+        }
     }
 
-    QTextStream in(&log);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1String("LOGVERSION=2"))) {
-            m_ReplayMode = 2;
-            continue;
+    m_ReplayMode = plan.mode;
+    for (const ReplayAction &action : plan.actions) {
+        switch (action.kind) {
+        case ReplayAction::Enter:
+            m_ReplayConnections.insert(action.source, -1);
+            break;
+        case ReplayAction::Connect:
+            m_ReplayConnections.insert(action.source, makeReplayConnection(action.text));
+            break;
+        case ReplayAction::Step:
+            m_ReplaySteps.append(
+                {action.text, m_ReplayConnections.value(action.source), action.delay});
+            break;
+        case ReplayAction::Leave:
+            m_ReplayConnections.remove(action.source);
+            break;
         }
-        if (line.startsWith(QLatin1String("om"))) {
-            // A continuation before the first step has nothing to join.
-            if (!m_ReplaySteps.isEmpty())
-                m_ReplaySteps.last().text += QLatin1Char('\n') + line;
-            continue;
-        }
-        const int source = field(line, 0).toInt(nullptr, 10);
-        const QString kind = field(line, 1);
-        int delay = 0;
-        QString text;
-        if (m_ReplayMode == 2) {
-            delay = m_LogTimeout == -1 ? field(line, 2).toInt(nullptr, 10) : m_LogTimeout;
-            text = fieldsFrom(line, 3);
-        } else {
-            delay = m_LogTimeout == -1 ? 1000 : m_LogTimeout;
-            text = fieldsFrom(line, 2);
-        }
-        const bool known = m_ReplayConnections.contains(source);
-        if (!known && text == QLatin1String("NEW")) {
-            m_ReplayConnections.insert(source,
-                                       m_ReplayMode == 2 ? -1 : makeReplayConnection(QString()));
-            continue;
-        }
-        if (known && text == QLatin1String("end of connection")) {
-            m_ReplaySteps.append({endStep, m_ReplayConnections.value(source), delay});
-            ++count;
-            m_ReplayConnections.remove(source);
-            continue;
-        }
-        QString message = text;
-        if (line.endsWith(QLatin1Char('\\'))) {
-            message = text + QLatin1Char('\n');
-            // The writer records each line of a message as a record of its
-            // own: such a record continues the message with its text, and
-            // the message ends with its first line without a backslash.
-            // Other lines join as they are, up to an empty line.
-            const QString ownPrefix = field(line, 0) + QLatin1Char(':') + kind + QLatin1Char(':');
-            const int textField = m_ReplayMode == 2 ? 3 : 2;
-            while (!in.atEnd()) {
-                const QString next = in.readLine();
-                if (next.isEmpty())
-                    break;
-                if (kind == QLatin1String("KRT") && next.startsWith(ownPrefix)) {
-                    const QString part = fieldsFrom(next, textField);
-                    message += part + QLatin1Char('\n');
-                    if (!part.endsWith(QLatin1Char('\\')))
-                        break;
-                    continue;
-                }
-                message += next + QLatin1Char('\n');
-            }
-        }
-        // A record cut short has nothing to replay.
-        if (!m_ReplayConnections.contains(source) || kind != QLatin1String("KRT") ||
-            text.isEmpty() || text == QLatin1String("filetransfer"))
-            continue;
-        if (m_ReplayMode == 2 && (text.startsWith(QLatin1String("meta Connection")) ||
-                                  text.startsWith(QLatin1String("meta ClientInfo"))))
-            m_ReplayConnections.insert(source, makeReplayConnection(text));
-        m_ReplaySteps.append({message, m_ReplayConnections.value(source), delay});
-        count += m_ReplayMode == 2 ? delay : 1;
     }
-
     m_ReplayElapsed = 0;
-    m_ReplayTotal = count - 1;
+    m_ReplayTotal = int(std::clamp<qint64>(plan.count - 1, -1, INT_MAX));
     m_ReplayIndex = 0;
     emit loggingTotalStepsChanged(m_ReplayTotal);
     emit loggingProgressChanged(0);
     startCoarseTimer(m_ReplayTimer, 0);
-    return true;
 }
 
 int Monitor::makeReplayConnection(const QString &hello)
@@ -338,7 +317,7 @@ void Monitor::replayStep()
         return;
     }
     const ReplayStep step = m_ReplaySteps.at(m_ReplayIndex++);
-    if (step.text == endStep) {
+    if (step.text == QLatin1String(ReplayPlan::EndStep)) {
         if (CFEAui *fe = CFEAui::frontEnd(step.connection))
             fe->tryTerminate();
         startLoggingTimer();
@@ -358,7 +337,8 @@ void Monitor::pauseLogReplay(bool paused)
         killTimer(m_ReplayTimer);
         m_ReplayTimer = 0;
     }
-    if (paused || !(m_OptionFlags & replaying))
+    // A log still being read starts its steps once it is read.
+    if (paused || !(m_OptionFlags & replaying) || m_ReplayReadPending)
         return;
     const int delay =
         m_ReplayIndex < m_ReplaySteps.size() ? m_ReplaySteps.at(m_ReplayIndex).delay : 0;
@@ -367,16 +347,22 @@ void Monitor::pauseLogReplay(bool paused)
 
 void Monitor::startLoggingTimer()
 {
-    // A front end of a stopped replay has nothing left to pace.
-    if (!(m_OptionFlags & replaying))
+    // A front end of a stopped replay, or of one whose log is still being
+    // read, has nothing to pace.
+    if (!(m_OptionFlags & replaying) || m_ReplayReadPending)
         return;
     if (m_ReplayIndex < m_ReplaySteps.size()) {
         startCoarseTimer(m_ReplayTimer, m_ReplaySteps.at(m_ReplayIndex).delay);
         return;
     }
+    m_OptionFlags &= quint8(~replaying);
+    endReplayAndPlayNext();
+}
+
+void Monitor::endReplayAndPlayNext()
+{
     emit loggingStopped();
     ++m_ReplayCounter;
-    m_OptionFlags &= quint8(~replaying);
     while (m_ReplayCounter < m_ReplayQueue.size()) {
         removeReplayConnectionRows();
         m_ReplayConnections.clear();
@@ -401,6 +387,7 @@ void Monitor::removeReplayConnectionRows()
 
 void Monitor::stopLogReplay()
 {
+    cancelReplayReading();
     if (m_ReplayTimer) {
         killTimer(m_ReplayTimer);
         m_ReplayTimer = 0;

@@ -1,5 +1,6 @@
 #include "exe-monitor/shortcutsmodel.h"
 
+#include "common/datafolders.h"
 #include "config/configurationmanager.h"
 #include "config/directshortcut.h"
 #include "config/httpshortcut.h"
@@ -364,7 +365,7 @@ void ShortcutsModel::writeInto(const Shortcut *shortcut, const QString &file,
 QStringList ShortcutsModel::exportForDrag(const QModelIndexList &indexes)
 {
     const QDir folder(Monitor::instance().tempPath());
-    folder.mkpath(QStringLiteral("."));
+    makePrivateFolder(folder.path());
     QStringList files;
     for (qsizetype i = indexes.size() - 1; i >= 0; --i) {
         const Shortcut *shortcut = m_Shortcuts.value(indexes.at(i).row());

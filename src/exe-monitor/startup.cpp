@@ -2,6 +2,7 @@
 
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
+#include "common/pasteguard.h"
 #include "controller/qa.h"
 #include "exe-monitor/debugflags.h"
 #include "exe-monitor/globaleventfilter.h"
@@ -205,6 +206,8 @@ int moxMain(int argc, char **argv)
     QCoreApplication::setApplicationName(DataNames::productName);
 
     QtSingleApplication app(argc, argv, singleInstanceIdentifier());
+    // Before any text box exists, those of Qt's own dialogs included.
+    PasteGuard::install();
     ProxyStyleSupport::installApplicationStyle();
     QGuiApplication::styleHints()->setShowShortcutsInContextMenus(true);
     QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);

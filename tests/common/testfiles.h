@@ -22,3 +22,23 @@ inline QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// Whether this process holds the file open (a worker still reading it).
+inline bool heldOpen(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : descriptors.entryList(QDir::Files | QDir::System)) {
+        if (QFile::symLinkTarget(descriptors.filePath(entry)) == target)
+            return true;
+    }
+    return false;
+}
+
+// A file of a thousand gigabytes that takes no room: reading it takes far
+// longer than any test.
+inline bool makeHugeSparseFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 40);
+}

@@ -6,6 +6,21 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+namespace {
+
+// The mode bits in octal, as ls shows them.
+QString modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("missing");
+    return QString::number(info.st_mode & 07777, 8);
+}
+
+} // namespace
+
 class TestDataFolders : public QObject
 {
     Q_OBJECT
@@ -141,15 +156,26 @@ void TestDataFolders::ensureDirectory_data()
     QTest::newRow("a file") << "file" << false;
 }
 
+// Under any umask the folders made are their owner's alone; one that was
+// there keeps its mode.
 void TestDataFolders::ensureDirectory()
 {
     QFETCH(QString, relative);
     QFETCH(bool, expected);
     QTemporaryDir dir;
     writeFile(dir.filePath("file"), "x");
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString path = relative.isEmpty() ? dir.path() : dir.filePath(relative);
-    QCOMPARE(::ensureDirectory(path), expected);
+    const mode_t previous = ::umask(0);
+    const bool made = ::ensureDirectory(path);
+    ::umask(previous);
+    QCOMPARE(made, expected);
     QCOMPARE(QFileInfo(path).isDir(), expected);
+    QCOMPARE(modeOf(dir.path()), QStringLiteral("755"));
+    if (relative == QLatin1String("x/y/z")) {
+        for (const char *made : {"x", "x/y", "x/y/z"})
+            QCOMPARE(modeOf(dir.filePath(QLatin1String(made))), QStringLiteral("700"));
+    }
 }
 
 void TestDataFolders::nativeFilePath()

@@ -1,6 +1,7 @@
 // config.xml on real files: options read with defaults, attached files and
 // their priority, the file that owns a shortcut's location, the shortcut
-// elements, and what is written, when and how.
+// elements, what is written, when and how, and control characters, which
+// XML cannot hold, given or found in a hand-edited file.
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
 #include "config/configurationmanager.h"
@@ -91,6 +92,10 @@ private slots:
     void terminalConfigDifferences();
     void namesAndLocations();
     void versionOneTakenOver();
+    void controlCharactersNeverWritten_data();
+    void controlCharactersNeverWritten();
+    void controlCharactersByHand_data();
+    void controlCharactersByHand();
     void supportText();
     void defaultPathIsInDataFolder();
 
@@ -537,6 +542,152 @@ void TestConfigurationManager::versionOneTakenOver()
     // Saved at once, unchanged and still marked 1.
     QCOMPARE(domText(readFile(path("config.xml"))), domText(v1));
     QVERIFY(readFile(path("config.xml")) != v1);
+}
+
+// XML cannot hold most control characters, not even as references: a value
+// with one made the whole file unreadable, and every shortcut went at the
+// next start. The file is written without them; the rest of the value and
+// of the file is kept.
+void TestConfigurationManager::controlCharactersNeverWritten_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("character");
+    for (const char *place :
+         {"monitor", "shortcut", "name", "terminal string", "terminal setting"}) {
+        QTest::addRow("%s, U+0001", place) << place << QString(QChar(0x01));
+        QTest::addRow("%s, escape", place) << place << QString(QChar(0x1b));
+    }
+    QTest::newRow("shortcut, vertical tab") << "shortcut" << QString(QChar(0x0b));
+    QTest::newRow("shortcut, form feed") << "shortcut" << QString(QChar(0x0c));
+    QTest::newRow("shortcut, zero") << "shortcut" << QString(QChar(0x00));
+    QTest::newRow("shortcut, U+FFFF") << "shortcut" << QString(QChar(0xffff));
+    QTest::newRow("shortcut, U+FFFE") << "shortcut" << QString(QChar(0xfffe));
+}
+
+void TestConfigurationManager::controlCharactersNeverWritten()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, character);
+    const QString file = path("config.xml");
+    writeFile(file, shortcutFile("<Shortcut name=\"Other\" type=\"http\" url=\"http://h/o\"/>"));
+    ConfigurationManager config(file, true);
+    ConfigurationManager::setAdminMode(true);
+    const QString value = QStringLiteral("a") + character + QStringLiteral("b");
+    const QString name = place == QLatin1String("name") ? value : QStringLiteral("S");
+    QVERIFY(config.setValue(name, "type", "direct"));
+    if (place == QLatin1String("monitor"))
+        config.setMonitorValue("proxyURL", value);
+    else if (place == QLatin1String("shortcut"))
+        config.setValue(name, "hostCommand", value);
+    else if (place == QLatin1String("terminal string"))
+        config.setTerminalStringValue(name, 0, "message", value);
+    else if (place == QLatin1String("terminal setting"))
+        config.setTerminalConfigDifferences(name, {{"WinTitle", value}, {"TermWidth", "100"}});
+    // Tab and line breaks stay.
+    config.setValue(name, "parameters", "c\td\ne\rf");
+    QVERIFY(config.save());
+    // Our own reading of the file too.
+    QCOMPARE(storedAttribute(file, "Other", "url"), QStringLiteral("http://h/o"));
+
+    ConfigurationManager reread(file, true);
+    QVERIFY(!reread.isUnreadable());
+    // A name loses the character too.
+    const QString at = name == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("ab");
+    QCOMPARE(reread.shortcutNames(), (QStringList{at, "Other"}));
+    QCOMPARE(reread.value(at, "type", QString()).toString(), QStringLiteral("direct"));
+    QCOMPARE(reread.value(at, "parameters", QString()).toString(), QStringLiteral("c\td\ne\rf"));
+    QCOMPARE(reread.value("Other", "url", QString()).toString(), QStringLiteral("http://h/o"));
+    if (place == QLatin1String("monitor"))
+        QCOMPARE(reread.monitorValue("proxyURL", QString()).toString(), QStringLiteral("ab"));
+    else if (place == QLatin1String("shortcut"))
+        QCOMPARE(reread.value(at, "hostCommand", QString()).toString(), QStringLiteral("ab"));
+    else if (place == QLatin1String("terminal string"))
+        QCOMPARE(reread.terminalStringValue(at, 0, "message", QString()).toString(),
+                 QStringLiteral("ab"));
+    else if (place == QLatin1String("terminal setting"))
+        QCOMPARE(reread.terminalConfigDifferences(at),
+                 (TerminalConfigDifferences{{"WinTitle", "ab"}, {"TermWidth", "100"}}));
+    // The document in memory keeps what it was given for this run.
+    if (place == QLatin1String("shortcut"))
+        QCOMPARE(config.value(name, "hostCommand", QString()).toString(), value);
+    QVERIFY2(m_Host->allLogText().contains(QLatin1String("left out")),
+             qPrintable(m_Host->allLogText()));
+}
+
+// A hand-edited file with such a character, written or as a reference,
+// loses only that value: the attribute, or the terminal setting's entry.
+void TestConfigurationManager::controlCharactersByHand_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("lost");
+    const QByteArray other = "<Shortcut name=\"Other\" type=\"http\" url=\"http://h/o\"/>";
+    QTest::newRow("written in a shortcut's value")
+        << shortcutFile("<Shortcut name=\"S\" type=\"direct\" hostCommand=\"a\x01b\" "
+                        "hostName=\"h\"/>" +
+                        other)
+        << QStringLiteral("hostCommand");
+    QTest::newRow("decimal reference")
+        << shortcutFile("<Shortcut name=\"S\" type=\"direct\" hostCommand=\"a&#1;b\" "
+                        "hostName=\"h\"/>" +
+                        other)
+        << QStringLiteral("hostCommand");
+    QTest::newRow("hexadecimal reference")
+        << shortcutFile("<Shortcut name=\"S\" type=\"direct\" hostCommand=\"&#x1B;[0m\" "
+                        "hostName=\"h\"/>" +
+                        other)
+        << QStringLiteral("hostCommand");
+    QTest::newRow("reference to zero")
+        << shortcutFile("<Shortcut name=\"S\" type=\"direct\" hostCommand=\"&#0;\" "
+                        "hostName=\"h\"/>" +
+                        other)
+        << QStringLiteral("hostCommand");
+    QTest::newRow("terminal setting")
+        << shortcutFile("<Shortcut name=\"S\" type=\"direct\" hostName=\"h\"><TrlttyConfigDiff>"
+                        "<Entry key=\"WinTitle\" value=\"t&#x7;\"/><Entry key=\"TermWidth\" "
+                        "value=\"100\"/></TrlttyConfigDiff></Shortcut>" +
+                        other)
+        << QStringLiteral("WinTitle");
+    QTest::newRow("monitor option")
+        << QByteArray("<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"2\">"
+                      "<Monitor pingTimeout=\"30\" proxyURL=\"http://p\x02/\"/><Shortcuts>"
+                      "<Shortcut name=\"S\" type=\"direct\" hostName=\"h\"/>" +
+                      other + "</Shortcuts></kmv>")
+        << QStringLiteral("proxyURL");
+}
+
+void TestConfigurationManager::controlCharactersByHand()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, lost);
+    const QString file = path("config.xml");
+    writeFile(file, content);
+    ConfigurationManager config(file, true);
+    QVERIFY(!config.isUnreadable());
+    QCOMPARE(config.shortcutNames(), (QStringList{"Other", "S"}));
+    QCOMPARE(config.value("S", "hostName", QString()).toString(), QStringLiteral("h"));
+    QCOMPARE(config.value("Other", "url", QString()).toString(), QStringLiteral("http://h/o"));
+    bool found = true;
+    if (lost == QLatin1String("hostCommand")) {
+        config.value("S", "hostCommand", QString(), &found);
+        QVERIFY(!found);
+    } else if (lost == QLatin1String("WinTitle")) {
+        QCOMPARE(config.terminalConfigDifferences("S"),
+                 (TerminalConfigDifferences{{"TermWidth", "100"}}));
+    } else {
+        config.monitorValue("proxyURL", QString(), &found);
+        QVERIFY(!found);
+        QCOMPARE(config.monitorValue("pingTimeout", 120).toInt(), 30);
+    }
+    const QString log = m_Host->allLogText();
+    QVERIFY2(log.contains(QDir::toNativeSeparators(file)) && log.contains(lost), qPrintable(log));
+    // Nothing is written outside administrator mode; its save then writes
+    // the file readable again.
+    QCOMPARE(readFile(file), content);
+    ConfigurationManager::setAdminMode(true);
+    QVERIFY(config.save());
+    ConfigurationManager reread(file, true);
+    QCOMPARE(reread.shortcutNames(), (QStringList{"Other", "S"}));
+    QVERIFY(storedAttribute(file, "S", "hostName") == QLatin1String("h"));
 }
 
 void TestConfigurationManager::supportText()

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Box
@@ -75,6 +77,15 @@ SocketPeer remotePeer(const QString &address)
             QStringLiteral("runtime-host")};
 }
 
+// The mode bits as the system reports them.
+int fileMode(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
 } // namespace
 
 class TestAuthorizedHosts : public QObject
@@ -88,6 +99,8 @@ private slots:
     void matching();
     void listAndAdd();
     void savedFileLayout();
+    void ownerOnlyWhateverTheUmask_data();
+    void ownerOnlyWhateverTheUmask();
     void unusableFiles_data();
     void unusableFiles();
     void unwritableFile();
@@ -240,6 +253,49 @@ void TestAuthorizedHosts::savedFileLayout()
     QVERIFY(again.save());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("<?xml"), 1);
+}
+
+// hosts.xml decides who is let in: nobody else may write it, nor the
+// folders made for it, whatever the umask; a file left open to others by an
+// earlier run loses their rights at its next save.
+void TestAuthorizedHosts::ownerOnlyWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("existing");
+    QTest::newRow("new, umask 000") << 0000 << -1;
+    QTest::newRow("new, umask 002") << 0002 << -1;
+    QTest::newRow("new, umask 022") << 0022 << -1;
+    QTest::newRow("writable by all, umask 000") << 0000 << 0666;
+    QTest::newRow("readable by all, umask 022") << 0022 << 0644;
+}
+
+void TestAuthorizedHosts::ownerOnlyWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, existing);
+    const QString folder = m_Dir.filePath(QStringLiteral("umask%1").arg(QTest::currentDataTag()));
+    const QString path = folder + QStringLiteral("/data/5.01.01/hosts.xml");
+    if (existing >= 0) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeFile(path, sampleHosts);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(existing)) == 0);
+    }
+    const mode_t previous = ::umask(mode_t(mask));
+    bool saved = false;
+    {
+        AuthorizedHostsManager manager(path);
+        manager.addHost("10.4.4.4", "delta", "", "");
+        saved = manager.save();
+    }
+    ::umask(previous);
+    QVERIFY(saved);
+    QCOMPARE(QString::number(fileMode(path), 8), QStringLiteral("600"));
+    if (existing < 0) {
+        for (const QString &made : {folder + QStringLiteral("/data"), QFileInfo(path).path()})
+            QCOMPARE(QString::number(fileMode(made), 8), QStringLiteral("700"));
+    }
+    AuthorizedHostsManager reread(path);
+    QCOMPARE(reread.hosts().first(), HostRecord({"delta", "10.4.4.4", "", ""}));
 }
 
 void TestAuthorizedHosts::unusableFiles_data()

@@ -28,6 +28,16 @@ inline QByteArray qaInteger(int position, int value)
            "\"}}{}}";
 }
 
+// A call's error as the client answers it: status 0, the text "error:" and
+// the message, and an empty return.
+inline QByteArray errorReply(const QByteArray &message)
+{
+    return "{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 0 {{dataType "
+           "\"STRING\"}{isNull \"0\"}{value \"error:" +
+           message +
+           "\"}}{}}{FunctionCallReturn 0 {{dataType \"STRING\"}{isNull \"1\"}{value \"\"}}{}}}}";
+}
+
 class QAApp
 {
 public:

@@ -5,6 +5,7 @@
 // ImageMagick, md5sum, xmllint and Python's http.cookies on real files.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testfiles.h"
 #include "../common/waituntil.h"
 #include "common/datafolders.h"
 #include "common/filecachemanager.h"
@@ -243,26 +244,6 @@ private:
     std::thread m_thread;
 };
 
-// Whether this process holds the file open (a digest still reading it).
-bool heldOpen(const QString &file)
-{
-    const QString target = QFileInfo(file).canonicalFilePath();
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QString &entry : descriptors.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(descriptors.filePath(entry)) == target)
-            return true;
-    }
-    return false;
-}
-
-// A file of a thousand gigabytes that takes no room: hashing it takes far
-// longer than any test.
-bool makeHugeSparseFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 40);
-}
-
 } // namespace
 
 class TestQAFiles : public QObject
@@ -294,6 +275,8 @@ private slots:
     void checkMd5();
     void unreadableFilesAnswerAtOnce_data();
     void unreadableFilesAnswerAtOnce();
+    void unwritableFilesAnswerAtOnce_data();
+    void unwritableFilesAnswerAtOnce();
     void longDigestKeepsTheClientAnswering();
     void digestStopsWithItsCall();
     void listDirectory();
@@ -685,6 +668,75 @@ void TestQAFiles::unreadableFilesAnswerAtOnce()
     QCOMPARE(app->qa(function, values), reply.replace("%F", fifo.toUtf8()));
     // Still answering: the next call too.
     QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), qaReply({qaString(1, "")}));
+    QFile::remove(dictionaryFifo);
+}
+
+void TestQAFiles::unwritableFilesAnswerAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    // %W the target: %F a FIFO nobody reads, %D a folder, or a device; %P a
+    // picture, %Q another one.
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("reply"); // %W the target's name
+
+    // Writing to a FIFO nobody reads waits for good; the GUI thread, and
+    // with it the end on SIGTERM, with it. Only a regular file or a new one
+    // is written.
+    const QByteArray cannotWrite = errorReply("cannot write %W");
+    const QByteArray report = qaReply({qaInteger(1, 1), qaString(2, "can't write:%W ")});
+    for (const char *target : {"%F", "%D", "/dev/null"}) {
+        const QString name = QString::fromLatin1(target);
+        QTest::addRow("grabwidgettofile desktop, %s", target)
+            << QByteArray("grabwidgettofile") << QStringList{"desktop", "%W"} << name
+            << cannotWrite;
+        QTest::addRow("pixmapcompare's difference file, %s", target)
+            << QByteArray("pixmapcompare") << QStringList{"%P", "%Q", "%W"} << name << report;
+    }
+    QTest::newRow("grabwidgettofile of a widget, FIFO")
+        << QByteArray("grabwidgettofile") << QStringList{"%L", "%W"} << QStringLiteral("%F")
+        << cannotWrite;
+    QTest::newRow("a custom dictionary that is a FIFO")
+        << QByteArray("setcustomdicfilecontent") << QStringList{"fifo", "words"}
+        << QStringLiteral("%C") << cannotWrite;
+}
+
+void TestQAFiles::unwritableFilesAnswerAtOnce()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(QStringList, params);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, reply);
+    QAApp *app = startApp();
+    QVERIFY(app);
+    const QString fifo = path("fifo");
+    if (!QFileInfo::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dictionaryFifo = dictionariesPath() + QStringLiteral("/custom-fifo");
+    QVERIFY(QDir().mkpath(dictionariesPath()));
+    if (!QFileInfo::exists(dictionaryFifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(dictionaryFifo).constData(), 0600), 0);
+    const QString image = path("partner.png");
+    const QString other = path("other.png");
+    QVERIFY(picture({8, 8}, {2, 2, 4, 4}, Qt::white).save(image));
+    QVERIFY(picture({8, 8}, {2, 2, 4, 4}, Qt::white, {{1, 1}}).save(other));
+    QWidget *label = nodeWidget(5);
+    QVERIFY(label);
+    const QString written = target.replace(QLatin1String("%F"), fifo)
+                                .replace(QLatin1String("%D"), m_dir.path())
+                                .replace(QLatin1String("%C"), dictionaryFifo);
+    QList<Param> values;
+    for (QString param : std::as_const(params))
+        values << str(param.replace(QLatin1String("%W"), written)
+                          .replace(QLatin1String("%P"), image)
+                          .replace(QLatin1String("%Q"), other)
+                          .replace(QLatin1String("%L"), label->objectName()));
+    const GuiWatchdog watchdog(function.constData());
+    QCOMPARE(app->qa(function, values), reply.replace("%W", written.toUtf8()));
+    // Still answering, and nothing was put in the target's place.
+    QCOMPARE(app->qa("checkmd5", {str(path("missing.bin"))}), qaReply({qaString(1, "")}));
+    const QFileInfo left(written);
+    QVERIFY(!left.isFile());
     QFile::remove(dictionaryFifo);
 }
 

@@ -77,14 +77,6 @@ const QByteArray tree =
     "{ValueList 97 {} {{Value 98 {{value \"n0\"}} {}}{Value 99 {{value \"n1\"}} {}}}}}}}}"
     "}}}}}}}}}\n";
 
-QByteArray errorReply(const QByteArray &message)
-{
-    return "{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 0 {{dataType "
-           "\"STRING\"}{isNull \"0\"}{value \"error:" +
-           message +
-           "\"}}{}}{FunctionCallReturn 0 {{dataType \"STRING\"}{isNull \"1\"}{value \"\"}}{}}}}";
-}
-
 // A -4 status carries its (here empty) error message.
 QByteArray failedReply()
 {

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A form of fields, a button, a folder, a table and a screen array, and a
@@ -76,13 +78,6 @@ const QByteArray formTree =
     "{Value 64 {{value \"m1\"}} {}}}}}}}}"
     "}}}}}}}}}\n";
 
-QByteArray errorReply(const QByteArray &message)
-{
-    return "{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 0 {{dataType "
-           "\"STRING\"}{isNull \"0\"}{value \"error:" +
-           message +
-           "\"}}{}}{FunctionCallReturn 0 {{dataType \"STRING\"}{isNull \"1\"}{value \"\"}}{}}}}";
-}
 QByteArray noValues()
 {
     return "{FunctionCallEvent 0 {{result \"0\"}}{ }}";
@@ -1136,6 +1131,14 @@ void TestQAModule::grabTableCell()
     const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/row.png"));
     QCOMPARE(app->qa("grabtablecell", {num(27), num(1), str(unwritable)}),
              errorReply("cannot write " + unwritable.toUtf8()));
+    // A FIFO nobody reads would hold the GUI thread for good: only a
+    // regular file or a new one is written.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(app->qa("grabtablecell", {num(27), num(1), str(fifo)}),
+             errorReply("cannot write " + fifo.toUtf8()));
+    QCOMPARE(app->qa("grabtablecell", {num(27), num(1), str(QStringLiteral("/dev/null"))}),
+             errorReply("cannot write /dev/null"));
     QCOMPARE(app->qa("grabtablecell", {num(20), num(1), str(file)}),
              errorReply("first param is neither Matrix nor TableColumn"));
 }

@@ -259,13 +259,17 @@ void TestDebugPage::pausePacing()
 {
     Monitor &monitor = Monitor::instance();
     const QString file = m_Dir.filePath("slow.log");
-    writeFile(file, "LOGVERSION=2\n0:NEW\n1:KRT:60000:meta Connection {{runtimeVersion "
-                    "\"3.20.05\"}}\n");
+    // The first step at once, the second a minute later.
+    writeFile(file, "LOGVERSION=2\n1:COMMENT:0:NEW\n1:KRT:0:meta Connection {{runtimeVersion "
+                    "\"3.20.05\"}}\n1:KRT:60000:om 1 {}\n");
     MOX window;
     window.m_LoggingLineEdit->setText(file);
     window.m_LoggingPlayPushButton->click();
     QTRY_VERIFY(monitor.isReplaying());
     QCOMPARE(loggingState(window), QStringLiteral("replaying"));
+    // Paced once the log has been read and its first step replayed.
+    QTRY_COMPARE(monitor.replayIndex(), 1);
+    QVERIFY(monitor.replayTimerActive());
     window.m_LoggingPausePushButton->click();
     QVERIFY(!monitor.replayTimerActive());
     window.m_LoggingPausePushButton->click();

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestMoxRun : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ private slots:
     void strictPortTaken_data();
     void strictPortTaken();
     void laterStartsOpenTheSameFile();
+    void nothingOpenToOthersWhateverTheUmask_data();
+    void nothingOpenToOthersWhateverTheUmask();
 
 private:
     QString tempFolderOf(int port) const;
@@ -55,6 +59,40 @@ QStringList moxArguments(int port, bool strict)
     if (strict)
         arguments << QStringLiteral("-q");
     return arguments;
+}
+
+// The mode bits of a file or folder itself, -1 when it is not there.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// What under home others may write: entries with a write right for group or
+// others that they can reach, every folder above up to home letting them
+// through.
+QStringList openToOthers(const QString &home)
+{
+    QStringList open;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink() || !(modeOf(path) & 022))
+            continue;
+        bool reachable = true;
+        for (QString folder = QFileInfo(path).path(); reachable && folder.startsWith(home);
+             folder = QFileInfo(folder).path()) {
+            reachable = modeOf(folder) & 011;
+            if (folder == home)
+                break;
+        }
+        if (reachable)
+            open.append(QStringLiteral("%1 %2").arg(path.mid(home.size())).arg(modeOf(path), 0, 8));
+    }
+    return open;
 }
 
 } // namespace
@@ -235,6 +273,65 @@ void TestMoxRun::laterStartsOpenTheSameFile()
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+// A run under a permissive umask in a home of its own, whose XDG folders do
+// not exist yet: nobody else can write anything the program made (the data
+// and cache folders, the settings store), and the authorised hosts, which
+// decide who is let in, are the owner's alone.
+void TestMoxRun::nothingOpenToOthersWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0000;
+    QTest::newRow("umask 002") << 0002;
+    QTest::newRow("umask 022") << 0022;
+}
+
+void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString runtimeFolder = dir.filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(runtimeFolder));
+    // As a home usually is: others may look in.
+    QVERIFY(::chmod(QFile::encodeName(home).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(runtimeFolder).constData(), 0700) == 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(name));
+
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcess mox;
+    mox.setProcessEnvironment(env);
+    const mode_t previous = ::umask(mode_t(mask));
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    ::umask(previous);
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+
+    // An application, so that its View's folders are made too.
+    QFile scriptFile(dir.filePath(QStringLiteral("script.txt")));
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nclose\n");
+    scriptFile.close();
+    QProcess runtime;
+    runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
+                  {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
+                   scriptFile.fileName()});
+    QVERIFY(runtime.waitForFinished(30000));
+    QCOMPARE(runtime.exitCode(), 0);
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(mox.exitCode(), 0);
+
+    QCOMPARE(openToOthers(home), QStringList());
+    const QString hosts =
+        home + QStringLiteral("/.local/share/Kelmar/Ostrand Desktop Client/5.01.01/hosts.xml");
+    QCOMPARE(QString::number(modeOf(hosts), 8), QStringLiteral("600"));
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)

@@ -58,6 +58,32 @@ QStringList stepTexts(const QList<Monitor::ReplayStep> &steps)
     return texts;
 }
 
+// The log is read off the GUI thread: its steps are there once the total is
+// told.
+bool planned(QSignalSpy &total)
+{
+    return !total.isEmpty() || total.wait(10000);
+}
+
+// A version-2 log of one connection whose two steps lie around a large,
+// sparse stretch of lines of zeros: it takes a while to read, little room.
+bool writeLargeLog(const QString &name)
+{
+    constexpr qint64 stretch = qint64(256) << 20;
+    constexpr qint64 lineLength = qint64(32) << 20;
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("LOGVERSION=2\n3:COMMENT:0:NEW\n"
+               "3:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n");
+    const qint64 start = file.pos();
+    for (qint64 at = start + lineLength; at < start + stretch; at += lineLength) {
+        if (!file.seek(at) || file.write("\n") != 1)
+            return false;
+    }
+    return file.seek(start + stretch) && file.write("\n3:KRT:5:om 1 {}\n") > 0;
+}
+
 QList<int> stepDelays(const QList<Monitor::ReplayStep> &steps)
 {
     QList<int> delays;
@@ -87,6 +113,10 @@ private slots:
     void recordingIsPrivate();
     void stoppingTheRecordingKeepsTheReplayStep();
     void missingFileAndStop();
+    void readOffTheGuiThread();
+    void stopWhileReading();
+    void boundedLogs_data();
+    void boundedLogs();
 
 private:
     // Stops whatever replay runs and waits until its front ends are gone.
@@ -173,7 +203,9 @@ void TestSessionReplay::recordedDemoReplaysTheSameTree()
 
     monitor.setLogTimeout(0);
     QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
     QVERIFY(monitor.startLogReplay(log, true));
+    QVERIFY(planned(total));
     QCOMPARE(monitor.replayMode(), 2);
     QCOMPARE(monitor.replayConnections().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
@@ -265,12 +297,14 @@ void TestSessionReplay::stepsAndTotals()
     monitor.setLogTimeout(timeout);
     QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
     QVERIFY(monitor.startLogReplay(file, true));
+    QVERIFY(planned(total));
     QTEST(monitor.replayMode(), "mode");
     QTEST(stepTexts(monitor.replaySteps()), "texts");
     QTEST(stepDelays(monitor.replaySteps()), "delays");
     QTEST(monitor.replayTotal(), "total");
     QCOMPARE(total.size(), 1);
-    QVERIFY(monitor.replayTimerActive());
+    // Paced from then on: its first step is due or done.
+    QVERIFY(monitor.replayTimerActive() || monitor.replayIndex() > 0);
 }
 
 void TestSessionReplay::badLines_data()
@@ -297,10 +331,12 @@ void TestSessionReplay::badLines()
     Monitor &monitor = Monitor::instance();
     const QString file = m_Dir.filePath("bad.log");
     writeFile(file, log);
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
     QVERIFY(monitor.startLogReplay(file, true));
+    QVERIFY(planned(total));
     QTEST(stepTexts(monitor.replaySteps()), "texts");
     // Played to its end without a front end for the steps.
-    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
     QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
     QVERIFY(!monitor.isReplaying());
 }
@@ -409,9 +445,12 @@ void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()
     monitor.startLogRecording(m_Dir.filePath("rec.log"), true);
     QVERIFY(monitor.isRecording());
     const QString file = m_Dir.filePath("slow.log");
+    // The first step at once, the second a minute later.
     writeFile(file, "LOGVERSION=2\n3:COMMENT:0:NEW\n"
-                    "3:KRT:60000:meta Connection {{runtimeVersion \"3.20.05\"}}\n");
+                    "3:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                    "3:KRT:60000:om 1 {}\n");
     QVERIFY(monitor.startLogReplay(file, true));
+    QTRY_COMPARE(monitor.replayIndex(), 1);
     QVERIFY(monitor.replayTimerActive());
     monitor.startLogRecording(QString(), false);
     QVERIFY(!monitor.isRecording());
@@ -437,6 +476,118 @@ void TestSessionReplay::missingFileAndStop()
     QCOMPARE(stopped.size(), 1);
     QCOMPARE(m_Boxes.size(), 1);
     QCOMPARE(m_Boxes.first().text, QStringLiteral("The Log file does not exist !"));
+}
+
+// The log is read off the GUI thread: the call returns before a line of it
+// is read, a second application is served meanwhile, and the steps come
+// once the log is read.
+void TestSessionReplay::readOffTheGuiThread()
+{
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("large.log");
+    QVERIFY(writeLargeLog(file));
+    monitor.setLogTimeout(0);
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QVERIFY(monitor.startLogReplay(file, true));
+    QVERIFY(monitor.isReplaying());
+    QVERIFY(monitor.replaySteps().isEmpty());
+    QVERIFY(monitor.replayConnections().isEmpty());
+    QVERIFY(total.isEmpty());
+
+    RuntimePeer::Options options;
+    options.port = quint16(monitor.port());
+    options.frontEndId = frontEndId();
+    RuntimePeer second(options);
+    QSignalSpy handshake(&second, &RuntimePeer::handshakeDone);
+    second.start();
+    QTRY_COMPARE_WITH_TIMEOUT(handshake.size(), 1, 10000);
+    QVERIFY(handshake.first().first().toBool());
+    second.close();
+
+    QVERIFY(planned(total));
+    QCOMPARE(stepTexts(monitor.replaySteps()),
+             (QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}", "om 1 {}"}));
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
+    QVERIFY(m_Boxes.isEmpty());
+}
+
+// A reading that is stopped, or replaced by another log's, comes to nothing.
+void TestSessionReplay::stopWhileReading()
+{
+    Monitor &monitor = Monitor::instance();
+    const QString large = m_Dir.filePath("stopped.log");
+    QVERIFY(writeLargeLog(large));
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QVERIFY(monitor.startLogReplay(large, true));
+    monitor.stopLogReplay();
+    QVERIFY(!monitor.isReplaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(large), 10000);
+
+    const QString small = m_Dir.filePath("small.log");
+    writeFile(small, "LOGVERSION=2\n4:COMMENT:0:NEW\n4:KRT:60000:om 4 {}\n");
+    QVERIFY(monitor.startLogReplay(large, true));
+    QVERIFY(monitor.startLogReplay(small, true));
+    QVERIFY(planned(total));
+    QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(large), 10000);
+    // Any plan of the large log would have come by now, behind the small one's.
+    QCoreApplication::processEvents();
+    QCOMPARE(total.size(), 1);
+    QCOMPARE(stepTexts(monitor.replaySteps()), QStringList{"om 4 {}"});
+    // The large log's connection was never made.
+    QCOMPARE(monitor.replayConnections(), (QHash<int, int>{{4, -1}}));
+}
+
+// Logs no recording makes: refused, at once when their size says so, with
+// a line in the log window; one of many line feeds only takes its time.
+void TestSessionReplay::boundedLogs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a thousand gigabytes without a line feed")
+        << "huge" << false
+        << QStringLiteral("The log file is larger than 1024 MiB: it is not replayed.");
+    QTest::newRow("a line of 100 MiB")
+        << "long line" << true
+        << QStringLiteral("The log file holds a line longer than 64 MiB: it is not replayed.");
+    QTest::newRow("8 MiB of line feeds") << "line feeds" << true << QString();
+}
+
+void TestSessionReplay::boundedLogs()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, started);
+    QFETCH(QString, box);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("bounded.log");
+    QFile::remove(file);
+    if (kind == QLatin1String("huge")) {
+        QVERIFY(makeHugeSparseFile(file));
+    } else if (kind == QLatin1String("long line")) {
+        QFile log(file);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("LOGVERSION=2\n3:COMMENT:0:NEW\n3:KRT:0:");
+        QVERIFY(log.resize(qint64(100) << 20));
+    } else {
+        writeFile(file, QByteArray(8 << 20, '\n'));
+    }
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QCOMPARE(monitor.startLogReplay(file, true), started);
+    if (!started) {
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY(!heldOpen(file));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 30000);
+    QVERIFY(!monitor.isReplaying());
+    QVERIFY(monitor.replaySteps().isEmpty());
+    QCOMPARE(m_Boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(m_Boxes.first().title, QStringLiteral("Logging"));
+        QCOMPARE(m_Boxes.first().text, box);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(file), 10000);
+    QFile::remove(file);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestSessionReplay, QApplication)

@@ -89,7 +89,7 @@ View::View(AUIConnection *connection, QObject *parent)
     , m_WebClientTheme(QStringLiteral("-"))
 {
     m_Flags.clipboardHasText = clipboardHoldsText();
-    QDir().mkpath(webComponentsPath());
+    makePrivateFolder(webComponentsPath());
     m_BaseUrl = QUrl::fromUserInput(webComponentsPath() + QLatin1Char('/'));
     m_WebComponentUrl = m_BaseUrl;
     ++s_liveViews;

@@ -316,7 +316,7 @@ QString SpellDictionaryDownloader::store(QNetworkReply *reply, const QUrl &url,
     }
     const QString path = cacheFilePath(url);
     QFile file(path);
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
+    if (path.isEmpty() || !makePrivateFolder(QFileInfo(path).absolutePath()) ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(reply->readAll()) < 0) {
         emit writeLog(LogMessage::Http, LogMessage::Highest, failureText);

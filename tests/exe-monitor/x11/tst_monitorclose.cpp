@@ -4,9 +4,8 @@
 // closing it ends mox, asking first while an application runs; with a tray
 // only the window closes and the tray icon brings it back.
 #include "../../common/isolatedhome.h"
-#include "../../common/loopbackports.h"
+#include "moxprogram.h"
 #include "runtimepeer.h"
-#include "xdotoolwindows.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -34,68 +33,6 @@ const QByteArray applicationTree =
     "om 1 {{an 0 UserInterface 0 {{name \"app\"}{text \"Orders\"}{runtimeStatus \"interactive\"}"
     "{currentWindow \"1\"}} {{Window 1 {{name \"w\"}{text \"Orders\"}} {{Form 2 {} "
     "{{FormField 3 {{value \"a\"}{active \"1\"}} {{Edit 4 {{width \"10\"}} {}}}}}}}}}}}\n";
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-// Real keys to the window once the window manager made it active: Alt+F4 is
-// the window manager's own close.
-bool pressKeys(const QString &window, const QString &keys)
-{
-    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
-                    QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-}
-
-// The real program, a new instance of its own on a free port, accepting
-// local runtimes without a question.
-class Mox
-{
-public:
-    Mox()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // A desktop's status-notifier tray would count as a tray too.
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        port = freeLoopbackPort();
-        process.start(QStringLiteral(MOX_PROGRAM),
-                      {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
-                       QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
-    }
-    ~Mox()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    QString windowTitle() const
-    {
-        return QStringLiteral("Ostrand Desktop Client - port: %1 (auto)").arg(port);
-    }
-    // The Monitor window once it is shown, or empty.
-    QString window()
-    {
-        QStringList found;
-        (void)QTest::qWaitFor(
-            [&] {
-                found = windowsNamed(windowTitle());
-                return !found.isEmpty() || process.state() == QProcess::NotRunning;
-            },
-            60000);
-        return found.value(0);
-    }
-    bool ended()
-    {
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
-    }
-
-    QProcess process;
-    int port = -1;
-};
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // The shortcut wizard on a real X server: the stage lists per kind, protocol
 // and scheme, the error marks over real files, the stage messages, the
 // terminal-strings editor, New then Finish then Edit through config.xml per
-// kind, Cancel after the terminal settings page, stored shortcuts with bad
-// values, custom login forms, and screenshots of the pages.
+// kind, a pasted command with control characters, Cancel after the terminal
+// settings page, stored shortcuts with bad values, custom login forms, and
+// screenshots of the pages.
 #include "../../common/isolatedhome.h"
 #include "../../common/testfiles.h"
 #include "common/datafolders.h"
@@ -160,6 +161,7 @@ private slots:
     void protocolDefaults();
     void roundTrip_data();
     void roundTrip();
+    void controlCharactersInTheCommand();
     void cancelAfterTerminalSettings();
     void finishHandsTerminalSettingsOver();
     void rloginLoadsAsSsh2();
@@ -896,6 +898,29 @@ void TestShortcutWizard::roundTrip()
     }
     QVERIFY(edit->m_FinishPushButton->isEnabled());
     QVERIFY(m_Boxes.isEmpty());
+}
+
+// A command pasted with control characters (a terminal's colour codes)
+// leaves config.xml readable: the other shortcuts stay, the command keeps
+// the rest of its text.
+void TestShortcutWizard::controlCharactersInTheCommand()
+{
+    auto wizard = shown();
+    wizard->m_ShortcutNameLineEdit->setText("Pasted");
+    wizard->m_HostNameLineEdit->setText("host.example");
+    wizard->m_HostCommandTextEdit->setPlainText(QStringLiteral("\x1b[1mfglrun\x01 app\x1b[0m"));
+    QVERIFY(wizard->m_FinishPushButton->isEnabled());
+    wizard->m_FinishPushButton->click();
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    std::unique_ptr<Shortcut> result(wizard->resultShortcut());
+    QVERIFY(result);
+    std::unique_ptr<Shortcut> stored(storedAgain(result.get()));
+    QVERIFY(!config().isUnreadable());
+    QCOMPARE(config().shortcutNames(), (QStringList{"Pasted", "Alpha", "Beta"}));
+    auto *direct = dynamic_cast<DirectShortcut *>(stored.get());
+    QVERIFY(direct);
+    QCOMPARE(direct->hostCommand(), QStringLiteral("[1mfglrun app[0m"));
+    QCOMPARE(direct->hostName(), QStringLiteral("host.example"));
 }
 
 void TestShortcutWizard::cancelAfterTerminalSettings()
