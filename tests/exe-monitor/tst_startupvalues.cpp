@@ -8,6 +8,7 @@
 #include "exe-monitor/startupvalues.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QWebEngineUrlScheme>
 #include <QtTest>
@@ -308,6 +309,10 @@ void TestStartupValues::bareDoubleDashEndsWithTwo()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MOX_PARSE_CHILD"), QStringLiteral("1"));
+    // The child ends without cleaning up: its temporary home goes with this.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    env.insert(QStringLiteral("TMPDIR"), scratch.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"bareDoubleDashEndsWithTwo"});
     QVERIFY(child.waitForFinished(30000));
@@ -381,6 +386,9 @@ void TestStartupValues::messageHandlerOutput()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MOX_HANDLER_CHILD"), mode);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    env.insert(QStringLiteral("TMPDIR"), scratch.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {"-nocrashhandler", "messageHandlerOutput:" + mode});
