@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTcpServer>
@@ -109,4 +110,22 @@ inline bool holdsConnection(quint16 port)
         }
     }
     return false;
+}
+
+// An IPv4 address of this machine outside the loopback network, as another
+// host reaches it, or empty.
+inline QString ownOutsideAddress()
+{
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+            (flags & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+                return address.toString();
+        }
+    }
+    return {};
 }

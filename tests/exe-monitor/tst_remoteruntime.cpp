@@ -15,7 +15,6 @@
 #include "runtimepeer.h"
 
 #include <QApplication>
-#include <QNetworkInterface>
 #include <QtTest>
 
 namespace {
@@ -35,23 +34,6 @@ public:
     QStringList records;
     bool noBoxes = false;
 };
-
-// An IPv4 address of this machine outside the loopback network, or empty.
-QString ownAddress()
-{
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -79,7 +61,7 @@ private:
 
 void TestRemoteRuntime::initTestCase()
 {
-    m_Address = ownAddress();
+    m_Address = ownOutsideAddress();
     if (m_Address.isEmpty())
         QSKIP("this machine has no IPv4 address outside the loopback network");
     CFEAui::install();
