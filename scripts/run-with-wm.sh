@@ -34,6 +34,8 @@ for tool in Xvfb openbox xprop; do
   fi
 done
 
+# A test's own temporary folder may not be made yet (tests/common/isolatedhome.h).
+[ -z "${TMPDIR:-}" ] || mkdir -p "$TMPDIR"
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-wm.XXXXXX") || exit 1
 xvfb_pid=""
 wm_pid=""
