@@ -221,6 +221,10 @@ void TestRunScripts::configureRunsCMakeOnlyWhenNeeded()
         QProcess make;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), stubs + QStringLiteral(":/usr/bin:/bin"));
+        // A suite run by make (make asan) hands its variables down: not here.
+        for (const char *name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEOVERRIDES", "BUILD_DIR",
+                                 "BUILD_TYPE", "CMAKE_ARGS"})
+            env.remove(QString::fromLatin1(name));
         make.setProcessEnvironment(env);
         make.setWorkingDirectory(tree);
         make.start(QStringLiteral("make"), QStringList{QStringLiteral("configure")} + more);
