@@ -25,8 +25,19 @@ WERROR             ?= ON
 deps:
 	@bash scripts/install-deps.sh
 
+# Configuring costs seconds each time: it runs when the folder is not yet
+# configured, or was configured otherwise (the command is kept beside it).
+# A configured folder reruns CMake by itself when a CMake file changes.
+CONFIGURE_COMMAND = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+  -DMOX_WERROR=OFF $(CMAKE_ARGS)
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMOX_WERROR=OFF $(CMAKE_ARGS)
+	@if [ -f $(BUILD_DIR)/build.ninja ] && \
+	  [ "$$(cat $(BUILD_DIR)/.mox-configured 2>/dev/null)" = '$(CONFIGURE_COMMAND)' ]; then \
+	  echo "$(BUILD_DIR) is configured (the build reruns CMake when a CMake file changes)"; \
+	else \
+	  echo '$(CONFIGURE_COMMAND)' && $(CONFIGURE_COMMAND) && \
+	  echo '$(CONFIGURE_COMMAND)' > $(BUILD_DIR)/.mox-configured; \
+	fi
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -62,13 +62,42 @@ endif()
 # the others (tests/CMakeLists.txt), names it and fails.
 set(MOX_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
 
-# mox_isolate_test(<name>): the CTest test <name> starts in such a home.
+# Each also gets a temporary folder of its own (TMPDIR) in the shared one,
+# numbered in the order the tests are added: whatever a test leaves there it
+# would have left in the shared temporary folder, and test_temp_untouched
+# names it and fails. Numbers, not names: the sockets that land below it
+# (instance messages in a temporary home's runtime folder) must fit the
+# 107 bytes of a socket's path.
+if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
+  set(_mox_shared_temp $ENV{TMPDIR})
+else()
+  set(_mox_shared_temp /tmp)
+endif()
+string(SHA1 _mox_temp_key "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${_mox_temp_key}" 0 8 _mox_temp_key)
+set(MOX_TEST_TEMP ${_mox_shared_temp}/mox-tests-${_mox_temp_key})
+set(MOX_TEST_TEMP_NAMES ${PROJECT_BINARY_DIR}/test-temp-names.txt)
+
+# mox_isolate_test(<name>): the CTest test <name> starts in such a home, with
+# such a temporary folder.
 function(mox_isolate_test name)
   set(home ${MOX_TEST_HOMES}/${name})
+  get_property(names GLOBAL PROPERTY MOX_TEST_TEMP_NAMES)
+  list(LENGTH names number)
+  set_property(GLOBAL APPEND PROPERTY MOX_TEST_TEMP_NAMES ${name})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
                HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
-               XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state)
+               XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state
+               TMPDIR=${MOX_TEST_TEMP}/${number})
   set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_homes)
+endfunction()
+
+# The tests' names in the order of their folders' numbers, for the fixtures
+# of tests/CMakeLists.txt; written once every test is added.
+function(mox_write_test_temp_names)
+  get_property(names GLOBAL PROPERTY MOX_TEST_TEMP_NAMES)
+  list(JOIN names "\n" text)
+  file(CONFIGURE OUTPUT ${MOX_TEST_TEMP_NAMES} CONTENT "${text}\n")
 endfunction()
 
 # mox_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [TIMEOUT <s>]

@@ -2,7 +2,8 @@
 # Plays the customer demo: starts the built mox, lets the runtime stand-in
 # play src/platform/runtime/demo/customer.txt against it (printing what mox
 # sends) and ends mox when the stand-in ends. Without a desktop (no DISPLAY
-# or WAYLAND_DISPLAY) everything runs on a virtual X server.
+# or WAYLAND_DISPLAY) everything runs on a virtual X server with a window
+# manager.
 set -euo pipefail
 
 usage() {
@@ -10,7 +11,8 @@ usage() {
 usage: bash scripts/run-demo.sh [BUILD_DIR]
 Plays the customer demo with the programs of BUILD_DIR (default: build), as
 `make demo` does. Without a desktop (no DISPLAY or WAYLAND_DISPLAY) it plays
-on a virtual X server that nobody sees: the window waits there for typing;
+on a virtual X server with a window manager that nobody sees: the window
+waits there for typing;
 look at it with the `import` command printed at the start, end it with Ctrl+C.
 EOF
 }
@@ -37,8 +39,8 @@ for program in "$mox" "$runtime"; do
   fi
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No desktop display: playing the demo on a virtual X server (xvfb-run)." >&2
-  exec xvfb-run -a bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec bash "$0" "$@"' "$0" "$@"
+  echo "No desktop display: playing the demo on a virtual X server with a window manager (Xvfb and openbox)." >&2
+  exec bash "$root/scripts/run-with-wm.sh" bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec bash "$0" "$@"' "$0" "$@"
 fi
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 

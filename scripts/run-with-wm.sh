@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs one program on a virtual X server of its own with the openbox window
 # manager, for the tests where window placement, frames and activation need
-# a real window manager. The server takes a free display number (tests run in
-# parallel); the program starts once the window manager runs, and the server
-# and the window manager go away with it, also when it fails or is stopped.
+# a real window manager, and for `make run` and `make demo` without a
+# desktop. The server takes a free display number (tests run in parallel) and
+# lets in only the clients that hold its cookie (XAUTHORITY, exported); the
+# program starts once the window manager runs, and the server and the window
+# manager go away with it, also when it fails or is stopped.
 #
 # usage: run-with-wm.sh PROGRAM [ARGUMENTS...]
 #
@@ -27,20 +29,37 @@ fi
 deadline=${MOX_WM_DEADLINE:-30}
 screen_size=${MOX_WM_SCREEN:-1280x1024x24}
 
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xauth mcookie; do
   if ! command -v "$tool" >/dev/null; then
     echo "run-with-wm: $tool is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
   fi
 done
 
+# A test's own temporary folder may not be made yet (tests/common/isolatedhome.h).
+[ -z "${TMPDIR:-}" ] || mkdir -p "$TMPDIR"
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-wm.XXXXXX") || exit 1
 xvfb_pid=""
 wm_pid=""
 program_pid=""
 
+# Whether a child still runs (an ended one stays a zombie until waited for).
+running() {
+  local state
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) && [ "${state:0:1}" != Z ]
+}
+
+# The program ends first, on its display (up to 30 s), then the window
+# manager and the server.
 cleanup() {
-  local pid
+  local pid tries=0
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    while running "$program_pid" && [ $tries -lt 300 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+  fi
   for pid in $program_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null
   done
@@ -99,8 +118,15 @@ start_display() {
   # once it accepts connections, and ends at once when the number is taken.
   # -noreset: a probe that leaves would otherwise reset it under the next.
   local number=$(((RANDOM * 32768 + RANDOM) % 60000 + 100))
-  exec {display_fd}< <(exec Xvfb ":$number" -displayfd 1 -screen 0 "$screen_size" \
-    -nolisten tcp -noreset 2>"$work/xvfb.log")
+  # Only clients that hold the cookie reach the server: its socket is open
+  # to every local user.
+  : >>"$work/Xauthority"
+  xauth -q -f "$work/Xauthority" add ":$number" . "$(mcookie)" || fail "xauth failed"
+  export XAUTHORITY="$work/Xauthority"
+  # In a session of its own, as the window manager: Ctrl+C in a terminal
+  # reaches the program alone, which then ends on its display.
+  exec {display_fd}< <(exec setsid Xvfb ":$number" -displayfd 1 -screen 0 "$screen_size" \
+    -auth "$work/Xauthority" -nolisten tcp -noreset 2>"$work/xvfb.log")
   xvfb_pid=$!
   display=""
   local start=$SECONDS
@@ -113,7 +139,7 @@ start_display() {
   fi
 
   XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" XDG_DATA_HOME="$work" \
-    openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+    setsid openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
   wm_pid=$!
 
   local end=$((SECONDS + deadline))

@@ -5,6 +5,7 @@
 #include "plprinterlist.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
 
@@ -17,33 +18,46 @@ void writeOut(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
-} // namespace
 
-int main(int argc, char **argv)
+void installCatalogue(QCoreApplication &app)
 {
-    QApplication app(argc, argv);
     auto *translator = new QTranslator(&app);
     // Without a catalogue the texts stay as written.
     static_cast<void>(
         translator->load(QStringLiteral("plv_") + QLocale::system().name(),
                          QCoreApplication::applicationDirPath() + QStringLiteral("/../etc")));
     QCoreApplication::installTranslator(translator);
+}
+} // namespace
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const PLCrondleArguments options(arguments);
-    switch (options.status()) {
-    case PLCrondleArguments::ShowUsage:
-        writeOut(crondleUsageText(arguments.value(0)));
-        return 0;
-    case PLCrondleArguments::UsageError:
-        writeOut(crondleUsageText(arguments.value(0)));
-        return 2;
-    case PLCrondleArguments::ShowVersion:
-        writeOut(crondleVersionText(arguments.value(0)));
-        return 0;
-    default:
-        break;
+int main(int argc, char **argv)
+{
+    // The usage and version texts need no display.
+    {
+        QCoreApplication app(argc, argv);
+        installCatalogue(app);
+        const QStringList arguments = QCoreApplication::arguments();
+        const PLCrondleArguments options(arguments);
+        switch (options.status()) {
+        case PLCrondleArguments::ShowUsage:
+            writeOut(crondleUsageText(arguments.value(0)));
+            return 0;
+        case PLCrondleArguments::UsageError:
+            writeOut(crondleUsageText(arguments.value(0)));
+            return 2;
+        case PLCrondleArguments::ShowVersion:
+            writeOut(crondleVersionText(arguments.value(0)));
+            return 0;
+        default:
+            break;
+        }
     }
+    // The printing toolkit needs the widget application, which needs a
+    // platform; the list shows no window, so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installCatalogue(app);
     PLSystemPrinterList printers;
     writePrinterList(printers, [](const QString &line) { writeOut(line + QLatin1Char('\n')); });
     return 0;

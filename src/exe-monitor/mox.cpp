@@ -722,6 +722,8 @@ void MOX::applyButtonsStyle()
             button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
     }
+    // Its word follows the selected terminal, not the form.
+    updateTerminalsButtons();
     equalizeWidths();
 }
 
@@ -861,8 +863,6 @@ bool MOX::eventFilter(QObject *watched, QEvent *event)
             onOptionsPageShown(m_OptionsTabWidget->currentWidget());
         else if (event->type() == QEvent::LanguageChange) {
             retranslateUi(this);
-            if (QWidget *page = m_PageStackedWidget->currentWidget())
-                m_PageGroupBox->setTitle(page->accessibleName());
             updateWindowTitle();
             for (QPushButton *styled : std::as_const(m_StyledButtons))
                 m_ButtonTexts.insert(styled, styled->text());
@@ -871,10 +871,27 @@ bool MOX::eventFilter(QObject *watched, QEvent *event)
                 box->setItemText(1, tr("with icons"));
                 box->setItemText(2, tr("flat, with icons"));
             }
+            // Without icons the buttons show their tool tips, new ones now.
+            applyButtonsStyle();
+            retranslateStateTexts();
         }
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MOX::retranslateStateTexts()
+{
+    // The title the page was shown with: its button's tool tip (the page's
+    // accessible name is "Shortcut" where the button says "Shortcuts").
+    if (QAbstractButton *page = m_PageGroup.checkedButton())
+        m_PageGroupBox->setTitle(page->toolTip());
+    showConsoleLevel(m_ConsoleLevelSlider->value());
+    for (QLineEdit *edit : {m_DefaultFontLineEdit, m_MonospaceFontLineEdit, m_ReportFontUseLineEdit,
+                            m_ReportPrinterUseLineEdit})
+        if (!edit->text().isEmpty())
+            edit->setToolTip(edit->text());
+    updateTerminalsButtons();
 }
 
 void MOX::closeEvent(QCloseEvent *event)

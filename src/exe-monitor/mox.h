@@ -297,6 +297,11 @@ protected:
 
 private:
     void applyButtonsStyle();
+    // What the form's texts overwrite on a language change and the window
+    // shows from its state: the page's title, the log levels, the fonts and
+    // the printer as tool tips, the terminal button's word.
+    void retranslateStateTexts();
+    void showConsoleLevel(int position);
     void setChangeBit(int bit, bool differs);
     // The font in the line edit, at the edit's own point size unless asked
     // to keep the font's.

@@ -344,17 +344,23 @@ void MOX::on_m_VerbositySwitch_toggled(bool checked)
     SettingsManager::instance().setMonitorValue(QStringLiteral("verbositySwitched"), checked);
 }
 
-void MOX::on_m_ConsoleLevelSlider_valueChanged(int position)
+void MOX::showConsoleLevel(int position)
 {
-    static const int levels[] = {0, 10, 20, 100};
     static const char *const console[] = {"Lowest", "Low", "High", "Highest"};
     static const char *const wpk[] = {"Info", "Info", "Debug", "Debug"};
-    int level = 10;
     if (position >= 0 && position <= 3) {
-        level = levels[position];
         m_ConsoleVerbosityLabel->setText(tr(console[position]));
         m_WPKVerbosityLabel->setText(tr(wpk[position]));
     }
+}
+
+void MOX::on_m_ConsoleLevelSlider_valueChanged(int position)
+{
+    static const int levels[] = {0, 10, 20, 100};
+    int level = 10;
+    if (position >= 0 && position <= 3)
+        level = levels[position];
+    showConsoleLevel(position);
     Monitor::instance().setConsoleMinimumLevel(level);
     if (!m_LoadingConsoleOptions)
         SettingsManager::instance().setMonitorValue(QStringLiteral("consoleMinimumLevel"), level);

@@ -10,7 +10,7 @@
 #include "exe-monitor/proxystylesupport.h"
 #include "exe-monitor/qtsingleapplication.h"
 #include "exe-monitor/startupvalues.h"
-#include "exe-monitor/terminationsignal.h"
+#include "terminationsignal.h"
 #include "platform/automationfrontend.h"
 #include "platform/systemidentity.h"
 #include "view/debug/debugwindows.h"

@@ -3,6 +3,7 @@
 #include "common/datafolders.h"
 #include "config/terminalprotocol.h"
 #include "exe-monitor/optionparser.h"
+#include "exe-monitor/updatebox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -174,8 +175,10 @@ StartupParseResult parseStartupArguments(const QStringList &words, StartupValues
     }
 
     if (!values.removeUpdateDir.isEmpty()) {
+        // The copy the update box made beside the archive, named as the
+        // updater is in the application folder.
         const QString updater =
-            QDir::cleanPath(values.removeUpdateDir + QLatin1String("/wendrel.exe"));
+            QDir::cleanPath(values.removeUpdateDir + QLatin1Char('/') + updaterFileName());
         if (QFileInfo(updater).isFile())
             QFile::remove(updater);
     }

@@ -36,22 +36,30 @@ std::string baseFolder()
 }
 
 // Where tovik.ini is looked for and what its lines say, for the help and
-// for a start that finds no file. path: the file looked for.
-void describeMappingFile(std::FILE *out, const std::string &path)
+// for a start that finds no file. path: the file looked for; base: the
+// folder it is looked for first, entered or not.
+void describeMappingFile(std::FILE *out, const std::string &path, const std::string &base,
+                         bool inBase)
 {
-    std::fprintf(out,
-                 "tovik reads %s: $TOVIK_DIR/tovik.ini when TOVIK_DIR is set, else "
+    if (inBase)
+        std::fprintf(out, "tovik reads %s.\n", path.c_str());
+    else
+        std::fprintf(out,
+                     "tovik reads %s, in the folder it was started in: %s cannot be entered.\n",
+                     path.c_str(), base.c_str());
+    std::fprintf(out, "It reads $TOVIK_DIR/tovik.ini when TOVIK_DIR is set, else "
 #ifdef _WIN32
-                 "C:\\tovik\\tovik.ini"
+                      "C:\\tovik\\tovik.ini"
 #else
-                 "$XDG_CONFIG_HOME/tovik/tovik.ini (~/.config/tovik/tovik.ini without "
-                 "XDG_CONFIG_HOME)"
+                      "$XDG_CONFIG_HOME/tovik/tovik.ini (~/.config/tovik/tovik.ini without "
+                      "XDG_CONFIG_HOME)"
 #endif
-                 ". One line each, read in order until one matches:\n"
-                 "  set:VALUE    VALUE replaces the key of a later line that matches\n"
-                 "  KEY:FOLDER   an argument that begins with KEY starts the mox of FOLDER\n"
-                 "               with the argument, KEY replaced by the last VALUE\n",
-                 path.c_str());
+                      ",\nand tovik.ini in the folder it was started in when that folder cannot "
+                      "be entered.\n"
+                      "One line each, read in order until one matches:\n"
+                      "  set:VALUE    VALUE replaces the key of a later line that matches\n"
+                      "  KEY:FOLDER   an argument that begins with KEY starts the mox of FOLDER\n"
+                      "               with the argument, KEY replaced by the last VALUE\n");
 }
 
 // The file as looked for: in the working folder, which is the base folder
@@ -62,12 +70,12 @@ std::string mappingFilePath()
     return here.empty() ? kMappingFile : wplat::joinPath(here, kMappingFile);
 }
 
-void printHelp()
+void printHelp(const std::string &base, bool inBase)
 {
     std::printf("usage: tovik URL\n"
                 "Maps URL through tovik.ini and starts mox with -aDA 0 -u and the mapped URL,\n"
                 "waits for it to end and exits ten seconds later.\n");
-    describeMappingFile(stdout, mappingFilePath());
+    describeMappingFile(stdout, mappingFilePath(), base, inBase);
     std::fflush(stdout);
 }
 
@@ -100,7 +108,7 @@ int main(int argc, char **argv)
     const std::string base = baseFolder();
     const bool inBase = wplat::changeDirectory(base);
     if (argument == "--help" || argument == "-h") {
-        printHelp();
+        printHelp(base, inBase);
         return 0;
     }
     std::ifstream file(kMappingFile, std::ios::binary);
@@ -108,14 +116,8 @@ int main(int argc, char **argv)
         const std::string reason = std::strerror(errno);
         const std::string path = mappingFilePath();
         writeTime(stderr);
-        if (inBase)
-            std::fprintf(stderr, "Error when opening file: %s (%s)\n", reason.c_str(),
-                         path.c_str());
-        else
-            std::fprintf(stderr,
-                         "Error when opening file: %s (%s; the folder %s could not be entered)\n",
-                         reason.c_str(), path.c_str(), base.c_str());
-        describeMappingFile(stderr, path);
+        std::fprintf(stderr, "Error when opening file: %s (%s)\n", reason.c_str(), path.c_str());
+        describeMappingFile(stderr, path, base, inBase);
         std::fflush(stderr);
         return 1;
     }

@@ -105,6 +105,11 @@ bool PLSvgRenderer::prepare()
         reportError(tr("Cannot read the report back: %1").arg(m_pageFile->errorString()));
         return false;
     }
+    // Both handles are open: the name can go now, so that no end of the
+    // program, a kill or a crash among them, leaves the report's content in
+    // the shared temporary folder.
+    if (m_spoolFile && QFile::remove(m_spoolFile->fileName()))
+        m_spoolFile->setAutoRemove(false);
     m_pageMap = new PLMapGeneratorDocumentHandler(m_pageFile, m_listener, m_systemId);
     m_tokenizer = new PLXmlFastReader(*m_pageMap, true);
     PLPageSet::setFontReporting(m_renderer->usesFontProvider() ? PLPageSet::FontsNever

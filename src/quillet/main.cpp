@@ -9,6 +9,7 @@
 #include "plreportimagewriter.h"
 #include "plreportmanager.h"
 #include "plversion.h"
+#include "terminationsignal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +97,13 @@ int run(QApplication &app)
         writeTo(stderr, QStringLiteral("Error processing file \"%1\": %2").arg(file, error));
         return 3;
     }
+
+    // From here on an event loop runs. The end of the session, the main
+    // program's end or Ctrl+C end it as the last window or the quit command
+    // do, and the reports close their sources and go before the program.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &app,
+                     [] { QCoreApplication::exit(0); });
 
     if (options.contains(PLReportArguments::Language))
         loadCatalogue(translator, options.value(PLReportArguments::Language));

@@ -14,6 +14,7 @@ class IsolatedHome
 {
 public:
     IsolatedHome()
+        : m_dir(madeTemporaryFolder())
     {
         // Kept until the program's very end: stores that live as long as the
         // program (the client's settings singleton) write their last changes
@@ -33,6 +34,16 @@ public:
     QString path() const { return m_dir.path(); }
 
 private:
+    // Under CTest the temporary folder is the test's own, which a fixture
+    // makes; a run without the fixtures makes it here, where Qt would fall
+    // back to "/".
+    static QString madeTemporaryFolder()
+    {
+        const QString temporary = QFile::decodeName(qgetenv("TMPDIR"));
+        if (!temporary.isEmpty())
+            QDir().mkpath(temporary);
+        return QDir::tempPath() + QStringLiteral("/qt_temp-XXXXXX");
+    }
     // The first home is made in main, before any such store exists, and the
     // handler is registered then: it runs after the stores made later are
     // destroyed.

@@ -6,36 +6,40 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <cstddef>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-// Keeps the port for this test program as long as it runs: a lock on a file
-// named after it, in a folder every test shares. Tests that run at once draw
-// their ports from the same range, and two of them drew the same free port
-// before either program had bound it (one test's runtime then spoke to the
-// other test's mox). The lock goes with the process; the file stays, empty.
+// Keeps the port for this test program as long as it runs: a local socket
+// bound to a name made of it, in the abstract namespace every test shares.
+// Tests that run at once draw their ports from the same range, and two of
+// them drew the same free port before either program had bound it (one
+// test's runtime then spoke to the other test's mox). The name goes with the
+// process and leaves nothing on disk.
 inline bool reserveTestPort(quint16 port)
 {
-    // The user's own folder: another user's would refuse the files.
-    const QString folder =
-        QDir::tempPath() + QStringLiteral("/mox-test-ports-") + QString::number(::getuid());
-    if (!QDir().mkpath(folder))
-        return false;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QString::number(port));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    // A name that begins with a zero byte is abstract: no file.
+    const QByteArray name = "mox-test-port-" + QByteArray::number(port);
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
         ::close(fd);
         return false;
     }
-    return true; // the descriptor stays open: it holds the lock
+    return true; // the socket stays open: it holds the name
 }
 
 // The first of count ports in a row that nobody listens on right now, for a
@@ -106,4 +110,22 @@ inline bool holdsConnection(quint16 port)
         }
     }
     return false;
+}
+
+// An IPv4 address of this machine outside the loopback network, as another
+// host reaches it, or empty.
+inline QString ownOutsideAddress()
+{
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+            (flags & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+                return address.toString();
+        }
+    }
+    return {};
 }

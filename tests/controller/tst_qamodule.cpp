@@ -446,6 +446,8 @@ void TestQAModule::fatalErrors()
     child.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MOX_QA_FATAL_CHILD"), QString::fromLatin1(mode));
+    // The child ends without cleaning up: its temporary home goes with dir.
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-silent")});
     QVERIFY(child.waitForFinished(60000));

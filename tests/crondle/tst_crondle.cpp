@@ -196,6 +196,7 @@ void tst_Crondle::commandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("display"); // false: no display to open, no platform named
 
     const QByteArray usage = "Usage: crondle [OPTIONS]\n"
                              "-V, --version       Display version information\n"
@@ -208,16 +209,24 @@ void tst_Crondle::commandLine_data()
                                "Copyright (c) 2002-2025 Kelmar. All rights reserved.\n"
                                "* Kelmar and Ostrand are trademarks of Kelmar.\n"
                                "\n";
-    QTest::addRow("-h") << QStringList{"-h"} << usage << 0;
-    QTest::addRow("--help") << QStringList{"--help", "foo"} << usage << 0;
-    QTest::addRow("unknown option") << QStringList{"-x"} << usage << 0;
-    QTest::addRow("plain word") << QStringList{"foo"} << usage << 2;
-    QTest::addRow("empty argument") << QStringList{""} << usage << 2;
-    QTest::addRow("-V -h") << QStringList{"-V", "-h"} << version << 0;
-    QTest::addRow("--version") << QStringList{"--version"} << version << 0;
+    QTest::addRow("-h") << QStringList{"-h"} << usage << 0 << true;
+    QTest::addRow("--help") << QStringList{"--help", "foo"} << usage << 0 << true;
+    QTest::addRow("unknown option") << QStringList{"-x"} << usage << 0 << true;
+    QTest::addRow("plain word") << QStringList{"foo"} << usage << 2 << true;
+    QTest::addRow("empty argument") << QStringList{""} << usage << 2 << true;
+    QTest::addRow("-V -h") << QStringList{"-V", "-h"} << version << 0 << true;
+    QTest::addRow("--version") << QStringList{"--version"} << version << 0 << true;
     // No print service to ask: the machine has no printers.
     QTest::addRow("no printers") << QStringList()
-                                 << QByteArray("PRINT SERVICES\nFound 0 print services\n") << 0;
+                                 << QByteArray("PRINT SERVICES\nFound 0 print services\n") << 0
+                                 << true;
+    // A console program: it answers and lists where no display can be had.
+    QTest::addRow("-h without a display") << QStringList{"-h"} << usage << 0 << false;
+    QTest::addRow("--version without a display")
+        << QStringList{"--version"} << version << 0 << false;
+    QTest::addRow("plain word without a display") << QStringList{"foo"} << usage << 2 << false;
+    QTest::addRow("no printers without a display")
+        << QStringList() << QByteArray("PRINT SERVICES\nFound 0 print services\n") << 0 << false;
 }
 
 void tst_Crondle::commandLine()
@@ -225,11 +234,17 @@ void tst_Crondle::commandLine()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
     QFETCH(int, status);
+    QFETCH(bool, display);
 
     QTemporaryDir home;
     QProcess crondle;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+    }
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups.sock")));

@@ -28,6 +28,8 @@ private slots:
     void laterStartsOpenTheSameFile();
     void nothingOpenToOthersWhateverTheUmask_data();
     void nothingOpenToOthersWhateverTheUmask();
+    void refusedRuntimeSaysSo_data();
+    void refusedRuntimeSaysSo();
 
 private:
     QString tempFolderOf(int port) const;
@@ -332,6 +334,51 @@ void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
     const QString hosts =
         home + QStringLiteral("/.local/share/Kelmar/Ostrand Desktop Client/5.01.01/hosts.xml");
     QCOMPARE(QString::number(modeOf(hosts), 8), QStringLiteral("600"));
+}
+
+void TestMoxRun::refusedRuntimeSaysSo_data()
+{
+    QTest::addColumn<QStringList>("moxOptions");
+    QTest::addColumn<bool>("fromOutside"); // from this machine's outside address
+    QTest::newRow("only runtimes with the key") << QStringList{"-A", "3"} << false;
+    // Another host is asked about at level 0, and refused where no box can
+    // show.
+    QTest::newRow("another host, no boxes") << QStringList{"-A", "0", "-D", "-E"} << true;
+}
+
+// The stand-in as the README starts it, refused by mox: it says so on its
+// error output and ends with a failure status.
+void TestMoxRun::refusedRuntimeSaysSo()
+{
+    QFETCH(QStringList, moxOptions);
+    QFETCH(bool, fromOutside);
+    const QString host = fromOutside ? ownOutsideAddress() : QStringLiteral("127.0.0.1");
+    if (host.isEmpty())
+        QSKIP("this machine has no IPv4 address outside the loopback network");
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcess mox;
+    mox.start(QStringLiteral(MOX_PROGRAM),
+              QStringList{QStringLiteral("-n")} + moxOptions +
+                  QStringList{QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+
+    QProcess runtime;
+    runtime.start(
+        QStringLiteral(MOX_RUNTIME_PROGRAM),
+        {QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port)});
+    QVERIFY(runtime.waitForFinished(30000));
+    const QByteArray errors = runtime.readAllStandardError();
+    QCOMPARE(runtime.readAllStandardOutput(), QByteArray());
+    QCOMPARE(runtime.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runtime.exitCode(), 1);
+    QVERIFY2(errors.startsWith("mox-runtime: the client closed the connection without answering"),
+             errors.constData());
+    QVERIFY2(errors.contains("did not let this runtime in"), errors.constData());
+
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)

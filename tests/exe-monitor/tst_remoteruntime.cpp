@@ -16,8 +16,6 @@
 #include "runtimepeer.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -41,23 +39,6 @@ public:
     QStringList records;
     bool noBoxes = false;
 };
-
-// An IPv4 address of this machine outside the loopback network, or empty.
-QString ownAddress()
-{
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    }
-    return {};
-}
 
 // The runtime stand-in as a process of the user nobody, or why none can be
 // made here.
@@ -105,7 +86,7 @@ private:
 
 void TestRemoteRuntime::initTestCase()
 {
-    m_Address = ownAddress();
+    m_Address = ownOutsideAddress();
     CFEAui::install();
     const int port = freeLoopbackPort();
     QVERIFY(port != 0);

@@ -6,8 +6,10 @@
 #include "exe-monitor/optionparser.h"
 #include "exe-monitor/startup.h"
 #include "exe-monitor/startupvalues.h"
+#include "exe-monitor/updatebox.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QWebEngineUrlScheme>
 #include <QtTest>
@@ -215,11 +217,18 @@ void TestStartupValues::moxFile()
                                   "cannot be downloaded. Please, check the file path or URL.")
                        .arg(missing));
 
-    // The updater left by a finished update goes; its folder stays.
-    const QString updater = dir.filePath(QStringLiteral("wendrel.exe"));
-    QFile u(updater);
-    QVERIFY(u.open(QIODevice::WriteOnly));
-    u.close();
+    // The copy of the updater that the update box left beside the archive
+    // goes when the updated program starts; its folder stays.
+    QTemporaryDir application;
+    QVERIFY(application.isValid());
+    for (const QString &path :
+         {application.filePath(updaterFileName()), dir.filePath(QStringLiteral("update.zip"))}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString updater =
+        copyUpdaterBeside(dir.filePath(QStringLiteral("update.zip")), application.path());
+    QVERIFY(QFileInfo(updater).isFile());
     QCOMPARE(parseStartupArguments({"--removeUpdateDir", dir.path()}, values, {}),
              StartupParseResult::Parsed);
     QVERIFY(!QFile::exists(updater));
@@ -308,6 +317,10 @@ void TestStartupValues::bareDoubleDashEndsWithTwo()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MOX_PARSE_CHILD"), QStringLiteral("1"));
+    // The child ends without cleaning up: its temporary home goes with this.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    env.insert(QStringLiteral("TMPDIR"), scratch.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"bareDoubleDashEndsWithTwo"});
     QVERIFY(child.waitForFinished(30000));
@@ -381,6 +394,9 @@ void TestStartupValues::messageHandlerOutput()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MOX_HANDLER_CHILD"), mode);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    env.insert(QStringLiteral("TMPDIR"), scratch.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {"-nocrashhandler", "messageHandlerOutput:" + mode});

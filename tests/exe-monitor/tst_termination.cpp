@@ -6,6 +6,7 @@
 #include "../common/loopbackports.h"
 #include "../common/waituntil.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -43,18 +44,26 @@ public:
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int number = QRandomGenerator::global()->bounded(100, 60100);
-            if (startServer(number) && reachable())
+            if (startServer(number) && reachable()) {
+                m_number = number;
                 return true;
+            }
             qWarning("Display :%d could not be had: another", number);
             kill();
         }
         return false;
     }
-    // The server goes as when the session ends: at once, by a signal.
+    // The server goes as when the session ends: at once, by a signal. What
+    // it had no time to remove, its socket and its lock, goes after it.
     void kill()
     {
         m_server.kill();
         m_server.waitForFinished(10000);
+        if (m_number < 0)
+            return;
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_number));
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(m_number));
+        m_number = -1;
     }
     void stop()
     {
@@ -103,6 +112,7 @@ private:
 
     QProcess m_server;
     QString m_name;
+    int m_number = -1; // the display this server held, once it ran
 };
 
 enum class Scene { Application, MessageBox, AboutBox };

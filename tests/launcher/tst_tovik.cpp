@@ -177,27 +177,37 @@ void TestTovik::fatalErrors()
 void TestTovik::help_data()
 {
     QTest::addColumn<QString>("word");
-    QTest::newRow("--help") << "--help";
-    QTest::newRow("-h") << "-h";
+    QTest::addColumn<bool>("baseExists");
+    QTest::newRow("--help") << "--help" << true;
+    QTest::newRow("-h") << "-h" << true;
+    // The file then read is the working folder's, and the help says why.
+    QTest::newRow("--help, no base folder") << "--help" << false;
 }
 
 void TestTovik::help()
 {
     QFETCH(QString, word);
+    QFETCH(bool, baseExists);
     const QString base = m_root->filePath("base");
     QVERIFY(writeFile(base + "/tovik.ini", ":" + base.toUtf8() + "\n"));
     QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
-    auto p = start(base, base + "/record.txt", {word});
+    const QString missing = m_root->filePath("nowhere");
+    auto p = start(baseExists ? base : missing, base + "/record.txt", {word});
     QVERIFY(p->waitForFinished(5000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
     QCOMPARE(p->readAllStandardError(), QByteArray());
     const QString out = QString::fromLocal8Bit(p->readAllStandardOutput());
     QVERIFY2(out.startsWith("usage: tovik URL\n"), qPrintable(out));
+    const QString read = baseExists
+                             ? QDir(base).canonicalPath() + "/tovik.ini."
+                             : QDir(m_root->path()).canonicalPath() +
+                                   "/tovik.ini, in the folder it was started in: " + missing +
+                                   " cannot be entered.";
+    QVERIFY2(out.contains("\ntovik reads " + read + "\n"), qPrintable(out));
     for (const QString &text :
-         {QDir(base).canonicalPath() + "/tovik.ini", QStringLiteral("$TOVIK_DIR"),
-          QStringLiteral("$XDG_CONFIG_HOME/tovik/tovik.ini"), QStringLiteral("set:VALUE"),
-          QStringLiteral("KEY:FOLDER"), QStringLiteral("-aDA 0 -u")})
+         {QStringLiteral("$TOVIK_DIR"), QStringLiteral("$XDG_CONFIG_HOME/tovik/tovik.ini"),
+          QStringLiteral("set:VALUE"), QStringLiteral("KEY:FOLDER"), QStringLiteral("-aDA 0 -u")})
         QVERIFY2(out.contains(text), qPrintable(out));
     QVERIFY(!QFileInfo::exists(base + "/record.txt"));
 }

@@ -59,8 +59,12 @@ public:
     }
     ~QuilletProcess()
     {
+        // Ended as the main program ends it, in order; killed only when
+        // that does not end it.
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
+            process.terminate();
+            if (!process.waitForFinished(10000))
+                process.kill();
             process.waitForFinished(5000);
         }
     }

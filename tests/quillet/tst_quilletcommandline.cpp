@@ -7,10 +7,13 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <csignal>
 
 class tst_QuilletCommandLine : public QObject
 {
@@ -31,6 +34,8 @@ private slots:
     void imagesModeFailures_data();
     void imagesModeFailures();
     void catalogue();
+    void endsInOrderOnSignals_data();
+    void endsInOrderOnSignals();
 };
 
 namespace {
@@ -368,6 +373,87 @@ void tst_QuilletCommandLine::catalogue()
     QuilletProcess unknown;
     QVERIFY(unknown.start({"-C", "-L", "xx"}));
     QCOMPARE(unknown.command("foo"), QByteArray("ERROR: unknown command foo\n$\n"));
+}
+
+void tst_QuilletCommandLine::endsInOrderOnSignals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("orderly");
+    const QStringList asStarted{"--listen", "PORT", "--silent", "--language", "en"};
+    const QStringList console{"-C"};
+    for (const auto &[name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
+                                       std::pair{"SIGINT", SIGINT}}) {
+        QTest::addRow("listening, %s", name) << asStarted << signal << true;
+        QTest::addRow("console, %s", name) << console << signal << true;
+    }
+    QTest::addRow("listening, SIGKILL") << asStarted << int(SIGKILL) << false;
+}
+
+// A report still arriving when the viewer is told to end from outside (the
+// main program ending it, the session's end, Ctrl+C): the viewer closes the
+// report, which tells the relay, and ends normally; its copy of the
+// report's content (held open while it runs) never has a name in the
+// temporary folder, so no end leaves it there.
+void tst_QuilletCommandLine::endsInOrderOnSignals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, signal);
+    QFETCH(bool, orderly);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const auto spoolFiles = [&temporary] {
+        return QDir(temporary.path()).entryList({QStringLiteral("plarn-*")}, QDir::Files);
+    };
+    QuilletProcess viewer;
+    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    quint16 port = 0;
+    if (arguments.contains(QStringLiteral("PORT"))) {
+        port = freeLoopbackPort();
+        QVERIFY(port != 0);
+        arguments.replace(arguments.indexOf(QStringLiteral("PORT")), QString::number(port));
+        QVERIFY(viewer.start(arguments));
+        QCOMPARE(viewer.readLine(), "INFO: listening on port " + QByteArray::number(port) + "\n");
+    } else {
+        QVERIFY(viewer.start(arguments));
+        QCOMPARE(viewer.command("listen 0"), QByteArray("$\n"));
+        port = quint16(viewer.command("getListenPort").split('\n').first().toInt());
+        QVERIFY(port != 0);
+    }
+
+    QTcpSocket relay;
+    relay.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(relay.waitForConnected(10000));
+    QByteArray report = generatedReport(2);
+    report.chop(int(qstrlen("</pageSet>\n</svg>\n")));
+    relay.write(report);
+    QVERIFY(relay.waitForBytesWritten(10000));
+    // The spool is open in the viewer: one of its descriptors names it.
+    const QString spoolPrefix = temporary.path() + QStringLiteral("/plarn-");
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(viewer.process.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QDirIterator it(descriptors, QDir::Files | QDir::System);
+            while (it.hasNext())
+                if (QFileInfo(it.next()).symLinkTarget().startsWith(spoolPrefix))
+                    return true;
+            return false;
+        }(),
+        30000);
+    QCOMPARE(spoolFiles(), QStringList());
+
+    QVERIFY(::kill(pid_t(viewer.process.processId()), signal) == 0);
+    QVERIFY(viewer.waitFinished());
+    QCOMPARE(spoolFiles(), QStringList());
+    if (!orderly) {
+        QCOMPARE(viewer.process.exitStatus(), QProcess::CrashExit);
+        return;
+    }
+    QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
+    QByteArray back;
+    QTRY_VERIFY_WITH_TIMEOUT((back += relay.readAll()).contains("CLOSE\n"), 10000);
+    QCOMPARE(back, QByteArray("CLOSE\n"));
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -79,7 +81,18 @@ public:
     {
         QDir::setCurrent(m_Folder.path());
     }
-    ~WorkingFolder() { QDir::setCurrent(m_Previous); }
+    ~WorkingFolder()
+    {
+        QDir::setCurrent(m_Previous);
+        // QDir cannot name a file whose name is no UTF-8 ("caf\xe9") and
+        // would leave it, and the folder, behind: removed by its bytes.
+        if (DIR *folder = ::opendir(QFile::encodeName(m_Folder.path()).constData())) {
+            while (const dirent *entry = ::readdir(folder))
+                if (entry->d_type != DT_DIR)
+                    ::unlinkat(::dirfd(folder), entry->d_name, 0);
+            ::closedir(folder);
+        }
+    }
 
 private:
     QTemporaryDir m_Folder;

@@ -279,6 +279,14 @@ void RuntimePeer::runScript()
 
 void RuntimePeer::onDisconnected()
 {
+    // A client that lets a runtime in answers its hello first: closing
+    // before that is how it refuses one.
+    if (m_state == State::Handshake) {
+        finish(QStringLiteral("the client closed the connection without answering the hello: it "
+                              "did not let this runtime in (refused, asked about with no one to "
+                              "answer, or not holding its key)"));
+        return;
+    }
     finish(QString());
 }
 

@@ -63,14 +63,22 @@ QWidget *editWidgetOf(const FWidget *controller)
 NodeSelection::NodeSelection(View *view)
     : m_view(view)
 {
-    if (view)
+    if (view) {
         connect(view, &View::nodeDeleted, this, &NodeSelection::removeNode);
+        connect(view, &View::viewDeleted, this, &NodeSelection::viewGone);
+    }
 }
 
 NodeSelection::~NodeSelection()
 {
+    viewGone();
+}
+
+void NodeSelection::viewGone()
+{
     clear();
     TimerManager::stopTimer(m_view ? m_view->timerManager() : nullptr, m_blinkTimerId);
+    m_view.clear();
 }
 
 NodeSelection *NodeSelection::of(View *view)

@@ -71,6 +71,9 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // The View is ending: the highlights and the blink timer go while its
+    // timers and widgets are still there, and the nodes are let go.
+    void viewGone();
     void highlight(const NodePointer &node);
     void selectValues(const NodePointer &valueList, const NodePointer &selected);
     void selectValue(const NodePointer &value, const NodePointer &selected);
@@ -85,7 +88,8 @@ private:
     bool hosted() const;
 
     QList<NodePointer> m_nodes;
-    View *m_view = nullptr;
+    // A selection on the stack or in a debug window may outlive its View.
+    QPointer<View> m_view;
     QList<Highlight *> m_highlights;
     int m_blinkTimerId = 0;
     int m_blinkCount = 0;

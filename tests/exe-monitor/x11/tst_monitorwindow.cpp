@@ -589,6 +589,8 @@ private slots:
     void formTextsAndClasses();
     void focusChainOfEightyWidgets();
     void retranslationChangesOnlyTexts();
+    void frenchThenEnglishReadsEnglishAgain_data();
+    void frenchThenEnglishReadsEnglishAgain();
     void modes_data();
     void modes();
     void modeEchoStops();
@@ -768,6 +770,81 @@ void TestMonitorWindow::retranslationChangesOnlyTexts()
     QCoreApplication::removeTranslator(&translator);
     QTRY_COMPARE(window->m_ShortcutsNewPushButton->text(), QStringLiteral("&New..."));
     window->m_UseDarkModeCheckBox->setChecked(false);
+}
+
+namespace {
+// Every text the window shows, by widget: what a language change rewrites.
+QMap<QString, QString> windowTexts(QWidget *window)
+{
+    QMap<QString, QString> texts;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (int i = 0; i < widgets.size(); ++i) {
+        QWidget *w = widgets.at(i);
+        const QString key = QStringLiteral("%1 %2 %3")
+                                .arg(w->objectName(), QLatin1String(w->metaObject()->className()))
+                                .arg(i);
+        QStringList parts{w->windowTitle(), w->toolTip(), w->statusTip(), w->accessibleName(),
+                          w->accessibleDescription()};
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            parts << button->text();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            parts << label->text();
+        if (auto *box = qobject_cast<QGroupBox *>(w))
+            parts << box->title();
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            parts << edit->placeholderText();
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            for (int item = 0; item < combo->count(); ++item)
+                parts << combo->itemText(item);
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                parts << tabs->tabText(tab) << tabs->tabToolTip(tab);
+        if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model())
+            for (int section = 0; section < header->count(); ++section)
+                parts << header->model()->headerData(section, header->orientation()).toString();
+        texts.insert(key, parts.join(QLatin1Char('|')));
+    }
+    return texts;
+}
+} // namespace
+
+void TestMonitorWindow::frenchThenEnglishReadsEnglishAgain_data()
+{
+    QTest::addColumn<int>("buttonsStyle");
+    QTest::newRow("flat, with icons") << 2;
+    QTest::newRow("no icons") << 0;
+}
+
+// French chosen, then English again: every label reads as it did before,
+// the page's title among them.
+void TestMonitorWindow::frenchThenEnglishReadsEnglishAgain()
+{
+    QFETCH(int, buttonsStyle);
+    MOX *window = newWindow();
+    window->setButtonsStyle(buttonsStyle);
+    window->m_ShortcutsPushButton->click();
+    QCOMPARE(window->m_PageGroupBox->title(), QStringLiteral("Shortcuts"));
+    const QMap<QString, QString> english = windowTexts(window);
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(MOX_FRENCH_CATALOGUE)));
+    QVERIFY(QCoreApplication::installTranslator(&french));
+    // The shortcut list's header is among the catalogue's texts.
+    QTRY_COMPARE(window->m_ShortcutsTableView->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Nom"));
+    QTRY_VERIFY(windowTexts(window) != english);
+    QVERIFY(QCoreApplication::removeTranslator(&french));
+    QTRY_COMPARE(window->m_ShortcutsTableView->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Name"));
+    QCoreApplication::processEvents();
+    const QMap<QString, QString> again = windowTexts(window);
+    QStringList changed;
+    for (auto it = english.cbegin(); it != english.cend(); ++it)
+        if (again.value(it.key()) != it.value())
+            changed << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") +
+                           again.value(it.key());
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+    QCOMPARE(window->m_PageGroupBox->title(), QStringLiteral("Shortcuts"));
 }
 
 void TestMonitorWindow::modes_data()

@@ -2,6 +2,7 @@
 // real browser engine: a page served by a test delegate loads its script,
 // image and data; ports without a server fail; transfers outlive their
 // delegate or their job; downloads go where the save dialog says.
+#include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "common/dialogrunner.h"
 #include "exe-monitor/startup.h"
@@ -440,12 +441,7 @@ void TstWebScheme::downloadsThePageStarts()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-        const QString path = home.filePath(QString::fromLatin1(name).toLower());
-        QDir().mkpath(path);
-        qputenv(name, path.toLocal8Bit());
-    }
+    IsolatedHome home;
     registerFileTransferScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

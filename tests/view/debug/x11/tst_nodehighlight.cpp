@@ -18,6 +18,8 @@
 #include <QTimerEvent>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QByteArray highlightTree =
@@ -66,6 +68,7 @@ private slots:
     void tableCellsReversed();
     void sameNodeTwice();
     void deletedWhileBlinking();
+    void outlivesItsView();
     void hostedOnlyLists();
 
 private:
@@ -276,6 +279,26 @@ void TestNodeHighlight::deletedWhileBlinking()
     while (selection.blinkTimerId())
         step(selection);
     QVERIFY(StandInSession::stop(peer));
+}
+
+// A selection made by hand (or held by a debug window) whose View goes while
+// it blinks: the View's end takes the highlights, the timer and the nodes,
+// and the selection's own end touches nothing of the View.
+void TestNodeHighlight::outlivesItsView()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("hl-1")));
+    QPointer<View> view = start(peer);
+    QVERIFY(view);
+    auto selection = std::make_unique<NodeSelection>(view);
+    selection->select(view->nodeById(19));
+    step(*selection);
+    QVERIFY(selection->blinkTimerId() != 0);
+    QVERIFY(StandInSession::stop(peer));
+    QTRY_VERIFY(view.isNull());
+    QCOMPARE(selection->nodes().size(), 0);
+    QCOMPARE(selection->frameCount(), 0);
+    QCOMPARE(selection->blinkTimerId(), 0);
+    selection.reset();
 }
 
 // Rendering in a host widget: the nodes are listed, nothing blinks.

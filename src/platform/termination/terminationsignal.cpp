@@ -1,4 +1,4 @@
-#include "exe-monitor/terminationsignal.h"
+#include "terminationsignal.h"
 
 #include <QSocketNotifier>
 
