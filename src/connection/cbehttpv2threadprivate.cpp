@@ -18,9 +18,12 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <utility>
 
 namespace {
+
+std::atomic<int> s_replyHeadTimeout{ConnectionLimits::ReplyHeadTimeoutMs};
 
 const QString uaTitle = QStringLiteral("Error in UA protocol");
 
@@ -80,6 +83,16 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
     for (QNetworkReply *reply : replies)
         reply->disconnect(this);
     delete m_networkManager;
+}
+
+void CBEHttpV2ThreadPrivate::setReplyHeadTimeout(int msec)
+{
+    s_replyHeadTimeout.store(msec);
+}
+
+int CBEHttpV2ThreadPrivate::replyHeadTimeout()
+{
+    return s_replyHeadTimeout.load();
 }
 
 QString CBEHttpV2ThreadPrivate::traceText(const char *function, const QString &message)

@@ -30,6 +30,9 @@ public:
     };
     // Redirects followed one after the other before the session gives up.
     static constexpr int MaxRedirects = 20;
+    // The time a reply's head has to come whole (tests shorten it).
+    static void setReplyHeadTimeout(int msec);
+    static int replyHeadTimeout();
 
     CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread, const Settings &settings);
     ~CBEHttpV2ThreadPrivate() override;

@@ -17,5 +17,11 @@ constexpr qint64 MaxBytesInFlight = 2 * MaxMessageBytes;
 constexpr int MaxAwaitingHello = 32;
 // Default time a peer has to send its hello.
 constexpr int HelloTimeoutMs = 30000;
+// Default time the head of an application server's reply has to come whole
+// once its request went out. Qt's HTTP layer reads a head into a buffer of
+// its own without bound and tells nothing before the head is whole, so no
+// size of it can be counted; a server holds a data post for a few seconds at
+// most.
+constexpr int ReplyHeadTimeoutMs = 120000;
 
 } // namespace ConnectionLimits
