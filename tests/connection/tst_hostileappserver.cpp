@@ -167,7 +167,8 @@ void tst_HostileAppServer::endlessBodyIsCutAtTheLimit()
 
 // One header line that never ends: the network layer reads the head into a
 // buffer of its own and tells nothing before it is whole, so the session
-// ends with its error once the head took longer than its limit.
+// ends with its error once the head took longer than its limit, and lets go
+// of the server.
 void tst_HostileAppServer::endlessHeadEndsTheSession()
 {
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(1500);
@@ -178,10 +179,10 @@ void tst_HostileAppServer::endlessHeadEndsTheSession()
         QStringLiteral("Error in UA protocol: The application server did not complete the head "
                        "of its reply within 1.5 seconds.");
     QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 20000);
-    // The server is told to stop; the session's thread is let go.
-    m_server->kill();
-    m_server->waitForFinished();
     QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
+    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 20000),
+             "the server still sends its head");
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
     freshSessionIsServed();
 }
@@ -221,7 +222,7 @@ void tst_HostileAppServer::redirectOffTheWebIsRefused()
                                          "redirected the session to ") +
                           named;
     QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 10000);
-    QVERIFY(m_host->warnings.last().endsWith(QLatin1String(", which is not followed.")));
+    QVERIFY(shown(QStringLiteral(", which is not followed.")) == 1);
     QTRY_VERIFY(connection.isNull());
     QCOMPARE(arrived.size(), 0);
     freshSessionIsServed();
