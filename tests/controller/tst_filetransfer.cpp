@@ -22,6 +22,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class Listener : public QTcpServer
@@ -179,6 +183,7 @@ private slots:
     void failedPutKeepsTheFile_data();
     void failedPutKeepsTheFile();
     void putThroughALinkWritesTheLinkedFile();
+    void putToAPipeWritesThroughIt();
     void downloads();
     void standInProgramServesFiles();
 
@@ -622,7 +627,9 @@ void TestFileTransfer::runtimeGoneMidPut()
     m_peer->send(payload(1, 9, QByteArray(4, '\0') + be(2) + "y" + '\0'), 5);
     QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=9 status=6")));
     m_peer->send(payload(3, 9, randomBytes(1000, 5)), 5);
-    QTRY_VERIFY(QFileInfo(target).size() == 1000);
+    // The body waits beside the file until the put's end has come.
+    QTRY_VERIFY(managerSnapshot().contains(QStringLiteral("\"state\": \"Sending\"")));
+    QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(clientFile(QStringLiteral("y"))));
 
     // A body for a GET transfer: refused, the client's file unchanged.
@@ -735,6 +742,29 @@ void TestFileTransfer::putThroughALinkWritesTheLinkedFile()
     QCOMPARE(QFile::permissions(real) & QFileDevice::Permissions(0x7077), mode);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+}
+
+// What is no plain file cannot be replaced: a put to a pipe writes into it,
+// and it stays a pipe.
+void TestFileTransfer::putToAPipeWritesThroughIt()
+{
+    const QString pipe = clientFile(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    // A reader first, so that the client's open does not wait for one.
+    const int reader = open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const QByteArray data = randomBytes(1000, 24);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("piped.bin")), data));
+    startPeer("putfile piped.bin " + pipe.toUtf8() + '\n');
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 0, 10000);
+    QByteArray got(data.size() + 1, '\0');
+    const auto count = read(reader, got.data(), got.size());
+    close(reader);
+    QCOMPARE(got.left(int(count)), data);
+    QVERIFY(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile());
+    QCOMPARE(QDir(m_client.path()).entryList({QStringLiteral("pipe*")}, QDir::System),
+             QStringList(QStringLiteral("pipe")));
+    QFile::remove(pipe);
 }
 
 // Names that begin with "http" are downloaded, even on a direct connection;
