@@ -223,12 +223,7 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     // it over in batches that no check sees while other work keeps this
     // thread busy: it holds no more than its buffer, and the session counts
     // what it takes.
-    reply->setReadBufferSize(ReplyReadBufferBytes);
-    // Qt 6.4 hands the size on only to a transfer that has started, and a
-    // post starts in a queued call made by the manager: the size is set
-    // again behind that call.
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); }, Qt::QueuedConnection);
+    limitReadBuffer(reply);
     connect(reply, &QIODevice::readyRead, this, [this, reply] { takeBody(reply); });
     // A head comes whole or not at all from the network layer, which reads it
     // without bound: it has its time from the request on (again once the
@@ -248,6 +243,16 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
                            "within %1 seconds.")
                             .arg(replyHeadTimeout() / 1000.0));
     });
+}
+
+void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(ReplyReadBufferBytes);
+    // Qt 6.4 hands the size on only to a transfer that has started, and a
+    // post starts in a queued call made by the manager: the size is set
+    // again behind that call.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); }, Qt::QueuedConnection);
 }
 
 void CBEHttpV2ThreadPrivate::restartHeadTimers()

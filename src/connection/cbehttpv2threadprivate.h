@@ -34,6 +34,8 @@ public:
     // What the network layer may hold of a reply that the session has not
     // taken yet.
     static constexpr qint64 ReplyReadBufferBytes = 1024 * 1024;
+    // The network layer holds no more than that of the reply's body.
+    static void limitReadBuffer(QNetworkReply *reply);
     // The time a reply's head has to come whole (tests shorten it).
     static void setReplyHeadTimeout(int msec);
     static int replyHeadTimeout();

@@ -10,6 +10,7 @@
 #include "connection/cbehttpv2threadprivate.h"
 #include "connection/connection.h"
 #include "connection/connectionlimits.h"
+#include "connection/httpprotocolmanager.h"
 #include "testfrontend.h"
 
 #include <QProcess>
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
 
     void endlessBodyIsCutAtTheLimit();
+    void endlessNewTaskBodyIsCutAtTheLimit();
     void endlessHeadEndsTheSession();
     void redirectOffTheWebIsRefused_data();
     void redirectOffTheWebIsRefused();
@@ -162,6 +164,28 @@ void tst_HostileAppServer::endlessBodyIsCutAtTheLimit()
                                          [](const QPointer<Connection> &c) { return !c; }),
                              20000);
     QVERIFY(m_host->logged(LogMessage::Error, error.section(QLatin1String(": "), 1)));
+    freshSessionIsServed();
+}
+
+// The request for a new task reads only its reply's head: an endless body
+// is let go past the limit, with its reason in the log.
+void tst_HostileAppServer::endlessNewTaskBodyIsCutAtTheLimit()
+{
+    const qint64 limit = ConnectionLimits::MaxMessageBytes;
+    QVERIFY(startServer({QStringLiteral("endless-chunks"), QString::number(2 * limit)}));
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/demo").arg(m_port)));
+    HTTPProtocolManager::instance()->getNewTask(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/srv/ua/newtask/H9").arg(m_port)),
+        HTTPShortcutRef(shortcut), QStringLiteral("H9"), QStringLiteral("3"));
+    QVERIFY(waitUntil([this] { return !reports().isEmpty(); }, 60000));
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    QTRY_VERIFY(m_host->logged(LogMessage::Error,
+                               QStringLiteral("The new task requested at http://127.0.0.1:%1/srv/"
+                                              "ua/newtask/H9 failed: the application server "
+                                              "sent a reply of more than %2 bytes.")
+                                   .arg(m_port)
+                                   .arg(limit)));
     freshSessionIsServed();
 }
 
