@@ -224,7 +224,10 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     // thread busy: it holds no more than its buffer, and the session counts
     // what it takes.
     limitReadBuffer(reply);
-    connect(reply, &QIODevice::readyRead, this, [this, reply] { takeBody(reply); });
+    connect(reply, &QIODevice::readyRead, this, [this, reply] {
+        if (isReadBufferFull(reply))
+            takeBody(reply);
+    });
     // A head comes whole or not at all from the network layer, which reads it
     // without bound: it has its time from the request on (again once the
     // request went out, and after a question to the user). The request
@@ -251,8 +254,17 @@ void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
     // Qt 6.4 hands the size on only to a transfer that has started, and a
     // post starts in a queued call made by the manager: the size is set
     // again behind that call.
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); }, Qt::QueuedConnection);
+    if (reply->operation() != QNetworkAccessManager::GetOperation)
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); },
+            Qt::QueuedConnection);
+}
+
+bool CBEHttpV2ThreadPrivate::isReadBufferFull(const QNetworkReply *reply)
+{
+    // Every read before the end costs the network layer's thread a round of
+    // its own: a body that fits is taken whole once it is complete.
+    return reply->bytesAvailable() >= ReplyReadBufferBytes / 2;
 }
 
 void CBEHttpV2ThreadPrivate::restartHeadTimers()

@@ -36,6 +36,8 @@ public:
     static constexpr qint64 ReplyReadBufferBytes = 1024 * 1024;
     // The network layer holds no more than that of the reply's body.
     static void limitReadBuffer(QNetworkReply *reply);
+    // Enough of the body waits that the network layer soon holds it back.
+    static bool isReadBufferFull(const QNetworkReply *reply);
     // The time a reply's head has to come whole (tests shorten it).
     static void setReplyHeadTimeout(int msec);
     static int replyHeadTimeout();

@@ -67,6 +67,8 @@ void HTTPProtocolManager::watch(QNetworkReply *reply)
     CBEHttpV2ThreadPrivate::limitReadBuffer(reply);
     auto taken = std::make_shared<qint64>(0);
     connect(reply, &QIODevice::readyRead, this, [this, reply, taken] {
+        if (!CBEHttpV2ThreadPrivate::isReadBufferFull(reply))
+            return;
         *taken += reply->readAll().size();
         if (*taken <= ConnectionLimits::MaxMessageBytes)
             return;
