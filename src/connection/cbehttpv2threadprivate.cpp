@@ -162,7 +162,9 @@ void CBEHttpV2ThreadPrivate::start()
     // The session's cookies live in the client's one jar.
     m_networkManager->setCookieJar(new ForwardingCookieJar);
     ConnectionHost::instance()->watchNetworkManager(m_networkManager);
-    // Those questions keep this thread waiting on the user, connected before.
+    // The host answers these by asking the user while this thread waits: the
+    // heads awaited get their time again after the answer (the host's own
+    // connections come first).
     connect(m_networkManager, &QNetworkAccessManager::authenticationRequired, this,
             &CBEHttpV2ThreadPrivate::restartHeadTimers);
     connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
