@@ -11,16 +11,22 @@
 #include "connection/requestinerror.h"
 #include "connection/sharedcookiejar.h"
 
+#include <QAuthenticator>
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <utility>
 
 namespace {
+
+std::atomic<int> s_replyHeadTimeout{ConnectionLimits::ReplyHeadTimeoutMs};
+const char headTimerName[] = "replyHead";
 
 const QString uaTitle = QStringLiteral("Error in UA protocol");
 
@@ -80,6 +86,16 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
     for (QNetworkReply *reply : replies)
         reply->disconnect(this);
     delete m_networkManager;
+}
+
+void CBEHttpV2ThreadPrivate::setReplyHeadTimeout(int msec)
+{
+    s_replyHeadTimeout.store(msec);
+}
+
+int CBEHttpV2ThreadPrivate::replyHeadTimeout()
+{
+    return s_replyHeadTimeout.load();
 }
 
 QString CBEHttpV2ThreadPrivate::traceText(const char *function, const QString &message)
@@ -146,6 +162,15 @@ void CBEHttpV2ThreadPrivate::start()
     // The session's cookies live in the client's one jar.
     m_networkManager->setCookieJar(new ForwardingCookieJar);
     ConnectionHost::instance()->watchNetworkManager(m_networkManager);
+    // The host answers these by asking the user while this thread waits: the
+    // heads awaited get their time again after the answer (the host's own
+    // connections come first).
+    connect(m_networkManager, &QNetworkAccessManager::authenticationRequired, this,
+            &CBEHttpV2ThreadPrivate::restartHeadTimers);
+    connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &CBEHttpV2ThreadPrivate::restartHeadTimers);
+    connect(m_networkManager, &QNetworkAccessManager::sslErrors, this,
+            &CBEHttpV2ThreadPrivate::restartHeadTimers);
     if (m_newTaskMode) {
         writeToPeer(QByteArray(), 1);
         return;
@@ -196,18 +221,87 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     connect(reply, &QNetworkReply::errorOccurred, this, &CBEHttpV2ThreadPrivate::errorHandler);
     connect(reply, &QNetworkReply::finished, this, &CBEHttpV2ThreadPrivate::finishedHandler);
     connect(this, &CBEHttpV2ThreadPrivate::abortAll, reply, &QNetworkReply::abort);
-    // A server cannot make the client hold more than one message's worth.
+    // The network layer reads a body as fast as the server sends it and hands
+    // it over in batches that no check sees while other work keeps this
+    // thread busy: it holds no more than its buffer, and the session counts
+    // what it takes.
+    limitReadBuffer(reply);
     connect(reply, &QIODevice::readyRead, this, [this, reply] {
-        if (reply->bytesAvailable() <= ConnectionLimits::MaxMessageBytes)
-            return;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-        if (isDataRequest(reply->request().url()))
-            m_requestInProgress = false;
-        endConnection(tr("The application server sent a reply of more than %1 bytes.")
-                          .arg(ConnectionLimits::MaxMessageBytes));
+        if (isReadBufferFull(reply))
+            takeBody(reply);
     });
+    // A head comes whole or not at all from the network layer, which reads it
+    // without bound: it has its time from the request on (again once the
+    // request went out, and after a question to the user). The request
+    // itself may never be reported as sent: the network layer's thread reads
+    // a fast server's head before it gets to that.
+    auto *head = new QTimer(reply);
+    head->setObjectName(QLatin1String(headTimerName));
+    head->setSingleShot(true);
+    head->start(replyHeadTimeout());
+    connect(reply, &QNetworkReply::requestSent, head, qOverload<>(&QTimer::start));
+    connect(reply, &QNetworkReply::metaDataChanged, head, &QTimer::stop);
+    connect(head, &QTimer::timeout, this, [this, reply] {
+        if (reply->isFinished())
+            return;
+        cutReply(reply, tr("The application server did not complete the head of its reply "
+                           "within %1 seconds.")
+                            .arg(replyHeadTimeout() / 1000.0));
+    });
+}
+
+void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(ReplyReadBufferBytes);
+    // Qt 6.4 hands the size on only to a transfer that has started, and a
+    // post starts in a queued call made by the manager: the size is set
+    // again behind that call.
+    if (reply->operation() != QNetworkAccessManager::GetOperation)
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); },
+            Qt::QueuedConnection);
+}
+
+bool CBEHttpV2ThreadPrivate::isReadBufferFull(const QNetworkReply *reply)
+{
+    // Every read before the end costs the network layer's thread a round of
+    // its own: a body that fits is taken whole once it is complete.
+    return reply->bytesAvailable() >= ReplyReadBufferBytes / 2;
+}
+
+void CBEHttpV2ThreadPrivate::restartHeadTimers()
+{
+    const auto timers = m_networkManager->findChildren<QTimer *>(QLatin1String(headTimerName));
+    for (QTimer *timer : timers) {
+        if (timer->isActive())
+            timer->start();
+    }
+}
+
+void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
+{
+    QByteArray &body = m_bodies[reply];
+    body += reply->readAll();
+    // A server cannot make the client hold more than one message's worth.
+    if (body.size() > ConnectionLimits::MaxMessageBytes)
+        cutReply(reply, tr("The application server sent a reply of more than %1 bytes.")
+                            .arg(ConnectionLimits::MaxMessageBytes));
+}
+
+QByteArray CBEHttpV2ThreadPrivate::bodyOf(QNetworkReply *reply)
+{
+    return m_bodies.take(reply) + reply->readAll();
+}
+
+void CBEHttpV2ThreadPrivate::cutReply(QNetworkReply *reply, const QString &error)
+{
+    m_bodies.remove(reply);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    if (isDataRequest(reply->request().url()))
+        m_requestInProgress = false;
+    endConnection(error);
 }
 
 void CBEHttpV2ThreadPrivate::writeToPeer(const QByteArray &bytes, int msgType)
@@ -408,9 +502,9 @@ void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
         return;
     }
     QString message;
-    if (reply->bytesAvailable() > 0)
+    if (const QByteArray body = bodyOf(reply); !body.isEmpty())
         message = QStringLiteral("Server replied: %1")
-                      .arg(QString::fromUtf8(reply->read(ConnectionLimits::MaxHelloBytes)));
+                      .arg(QString::fromUtf8(body.left(ConnectionLimits::MaxHelloBytes)));
     bool retry = true;
     if (reply->hasRawHeader("X-Kelmar-Server")) {
         const double version = serverVersion(reply->rawHeader("X-Kelmar-Server"));
@@ -537,14 +631,22 @@ void CBEHttpV2ThreadPrivate::finishedHandler()
                                  QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +
                                  QLatin1Char(']'));
     if (reply->error() != QNetworkReply::NoError) {
+        m_bodies.remove(reply);
         trace("finishedHandler",
               QStringLiteral("*** ERROR MESSAGE[") + reply->errorString() + QLatin1Char(']'));
         return;
     }
+    if (m_ended) {
+        m_bodies.remove(reply);
+        return;
+    }
+    // The last of the body may come with the end; past the limit that ends
+    // the session.
+    takeBody(reply);
     if (m_ended)
         return;
     m_retryDelays = ConnectionHost::instance()->httpRetryDelays();
-    QtNetworkReply wrapped(reply);
+    QtNetworkReply wrapped(reply, m_bodies.take(reply));
     if (isDataRequest(reply->request().url()))
         m_requestInProgress = false;
     if (handleRedirect(reply))
@@ -594,6 +696,14 @@ bool CBEHttpV2ThreadPrivate::handleRedirect(QNetworkReply *reply)
     if (++m_redirectsInRow > MaxRedirects) {
         endConnection(tr("The application server redirected the session more than %1 times.")
                           .arg(MaxRedirects));
+        return true;
+    }
+    // The session's network manager would read local files or the data the
+    // address itself holds and hand them on as the server's.
+    if (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https")) {
+        endConnection(tr("The application server redirected the session to %1, which is not "
+                         "followed.")
+                          .arg(traceUrl(target)));
         return true;
     }
     // The session id, the client's identifiers and the user's data would

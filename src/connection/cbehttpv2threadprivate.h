@@ -2,6 +2,7 @@
 
 #include "connection/connectionbackendthreadprivate.h"
 
+#include <QHash>
 #include <QList>
 #include <QNetworkReply>
 #include <QUrl>
@@ -30,6 +31,16 @@ public:
     };
     // Redirects followed one after the other before the session gives up.
     static constexpr int MaxRedirects = 20;
+    // What the network layer may hold of a reply that the session has not
+    // taken yet.
+    static constexpr qint64 ReplyReadBufferBytes = 1024 * 1024;
+    // The network layer holds no more than that of the reply's body.
+    static void limitReadBuffer(QNetworkReply *reply);
+    // Enough of the body waits that the network layer soon holds it back.
+    static bool isReadBufferFull(const QNetworkReply *reply);
+    // The time a reply's head has to come whole (tests shorten it).
+    static void setReplyHeadTimeout(int msec);
+    static int replyHeadTimeout();
 
     CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread, const Settings &settings);
     ~CBEHttpV2ThreadPrivate() override;
@@ -106,6 +117,14 @@ private:
     QNetworkRequest makeRequest(const QUrl &url, const QByteArray &method) const;
     void sendHelloTo(const QUrl &url);
     void watchReply(QNetworkReply *reply);
+    // Takes what the reply holds of its body; past the limit the session ends.
+    void takeBody(QNetworkReply *reply);
+    // The reply's body: what was taken of it so far, the rest after it.
+    QByteArray bodyOf(QNetworkReply *reply);
+    // Ends the session over a reply it cannot go on with.
+    void cutReply(QNetworkReply *reply, const QString &error);
+    // The heads still awaited have their whole time again.
+    void restartHeadTimers();
     void queueOrPost(const QByteArray &bytes, int msgType);
     void postEmpty(const char *function, const QUrl &url);
     void sendPing();
@@ -148,6 +167,8 @@ private:
     bool m_promptDisplayed = false;
     bool m_helloParsed = false;
     QByteArray m_earlyData;
+    // The bodies of the replies still out, as far as they came.
+    QHash<QNetworkReply *, QByteArray> m_bodies;
     bool m_firstReplyHandled = false;
     int m_redirectsInRow = 0;
     bool m_aborting = false;

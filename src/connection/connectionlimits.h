@@ -17,5 +17,10 @@ constexpr qint64 MaxBytesInFlight = 2 * MaxMessageBytes;
 constexpr int MaxAwaitingHello = 32;
 // Default time a peer has to send its hello.
 constexpr int HelloTimeoutMs = 30000;
+// Default time the head of an application server's reply has to come whole
+// once its request went out, far above the few seconds a server holds a data
+// post. Qt's HTTP layer reads a head into a buffer of its own without bound
+// and tells nothing before the head is whole, so its size cannot be counted.
+constexpr int ReplyHeadTimeoutMs = 120000;
 
 } // namespace ConnectionLimits

@@ -4,6 +4,7 @@
 #include "connection/cbehttpv2.h"
 #include "connection/cbehttpv2threadprivate.h"
 #include "connection/connectionhost.h"
+#include "connection/connectionlimits.h"
 #include "connection/httpconstants.h"
 #include "connection/httpshortcuthandle.h"
 #include "connection/requestinerror.h"
@@ -12,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -59,6 +62,26 @@ void HTTPProtocolManager::watch(QNetworkReply *reply)
 {
     connect(reply, &QNetworkReply::finished, this, &HTTPProtocolManager::on_FinishedNewTask);
     connect(reply, &QNetworkReply::errorOccurred, this, &HTTPProtocolManager::on_ErrorNewTask);
+    // Only the head is read: the body goes as it comes, and past a message's
+    // worth the server is not listened to any longer.
+    CBEHttpV2ThreadPrivate::limitReadBuffer(reply);
+    auto taken = std::make_shared<qint64>(0);
+    connect(reply, &QIODevice::readyRead, this, [this, reply, taken] {
+        if (!CBEHttpV2ThreadPrivate::isReadBufferFull(reply))
+            return;
+        *taken += reply->readAll().size();
+        if (*taken <= ConnectionLimits::MaxMessageBytes)
+            return;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        writeLog(LogMessage::Error, LogMessage::Lowest,
+                 reply->property(ReplyProperty::connectionId).toString(),
+                 QStringLiteral("The new task requested at %1 failed: the application server "
+                                "sent a reply of more than %2 bytes.")
+                     .arg(CBEHttpV2ThreadPrivate::traceUrl(reply->request().url()))
+                     .arg(ConnectionLimits::MaxMessageBytes));
+    });
 }
 
 void HTTPProtocolManager::getNewTask(QUrl url, const HTTPShortcutHandle &shortcut,

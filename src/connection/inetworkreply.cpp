@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <utility>
+
 namespace {
 
 const char requestUrlProperty[] = "Kelmar-CBEHttpV2-Property-URL";
@@ -32,8 +34,9 @@ int INetworkReply::port() const
     return url().port();
 }
 
-QtNetworkReply::QtNetworkReply(QNetworkReply *reply)
+QtNetworkReply::QtNetworkReply(QNetworkReply *reply, const QByteArray &taken)
     : m_reply(reply)
+    , m_taken(taken)
 {}
 
 bool QtNetworkReply::hasRawHeader(const QString &name) const
@@ -82,12 +85,12 @@ QList<QNetworkCookie> QtNetworkReply::cookies() const
 
 qint64 QtNetworkReply::bytesAvailable() const
 {
-    return m_reply->bytesAvailable();
+    return m_taken.size() + m_reply->bytesAvailable();
 }
 
 QByteArray QtNetworkReply::readAll()
 {
-    return m_reply->readAll();
+    return std::exchange(m_taken, QByteArray()) + m_reply->readAll();
 }
 
 QString QtNetworkReply::hostAddress()

@@ -38,11 +38,12 @@ public:
 };
 
 // Over a reply of a network access manager, which the caller keeps and
-// deletes. readAll() consumes the body.
+// deletes. readAll() consumes the body: first what the caller had already
+// read of it (taken), then what the reply still holds.
 class QtNetworkReply : public INetworkReply
 {
 public:
-    explicit QtNetworkReply(QNetworkReply *reply);
+    explicit QtNetworkReply(QNetworkReply *reply, const QByteArray &taken = QByteArray());
 
     bool hasRawHeader(const QString &name) const override;
     QByteArray rawHeader(const QString &name) const override;
@@ -62,6 +63,7 @@ public:
 
 private:
     QNetworkReply *m_reply;
+    QByteArray m_taken;
     QString m_address;
 };
 

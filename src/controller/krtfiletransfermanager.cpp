@@ -56,12 +56,34 @@ KRTFileTransferManager::KRTFileTransferManager(ConnectionBackEndThreadPrivate *w
 
 KRTFileTransferManager::~KRTFileTransferManager()
 {
-    for (const auto &transfer : std::as_const(m_files)) {
-        transfer->file.close();
-        // A file the runtime did not finish putting is not left half written.
-        if (transfer->type == PUT)
-            transfer->file.remove();
+    // A put the runtime did not finish leaves the user's file as it was.
+    for (const auto &transfer : std::as_const(m_files))
+        transfer->discard();
+}
+
+QFileDevice &KRTFileTransferManager::FTFileTransfer::destination()
+{
+    if (replacement)
+        return *replacement;
+    return file;
+}
+
+bool KRTFileTransferManager::FTFileTransfer::complete()
+{
+    if (!replacement) {
+        file.close();
+        return true;
     }
+    const bool done = replacement->commit();
+    replacement.reset();
+    return done;
+}
+
+void KRTFileTransferManager::FTFileTransfer::discard()
+{
+    // The temporary file goes with its object.
+    replacement.reset();
+    file.close();
 }
 
 QString KRTFileTransferManager::ftStatusText(int status)
@@ -308,8 +330,15 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         auto transfer = std::make_shared<FTFileTransfer>();
         transfer->type = PUT;
         transfer->file.setFileName(name);
-        if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::Truncate |
-                                 QIODevice::Unbuffered)) {
+        // The new content goes beside the file until its end has come, so
+        // that a put that fails or is cut off destroys nothing. Through a
+        // link it replaces the file the link names, with that file's mode.
+        // A device or a pipe is written in place: it cannot be replaced.
+        const QFileInfo target(name);
+        if (!target.exists() || target.isFile())
+            transfer->replacement = std::make_unique<QSaveFile>(name);
+        if (!transfer->destination().open(QIODevice::WriteOnly | QIODevice::Truncate |
+                                          QIODevice::Unbuffered)) {
             reportError(DestinationError, id);
             return;
         }
@@ -349,9 +378,8 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
                 return;
             }
             transfer->state = FTState::Sending;
-            if (transfer->file.write(data) != data.size()) {
-                transfer->file.close();
-                transfer->file.remove();
+            if (transfer->destination().write(data) != data.size()) {
+                transfer->discard();
                 reportError(DestinationError, id);
                 dropTransfer(id);
             }
@@ -369,9 +397,13 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
                                request.modificationTime);
             sendStatus(Success, id);
         } else if (const auto transfer = m_files.value(id)) {
-            transfer->file.close();
             dropTransfer(id);
-            sendStatus(Success, id);
+            // The new content that cannot take the file's place is a
+            // failed write, not a success.
+            if (transfer->complete())
+                sendStatus(Success, id);
+            else
+                reportError(DestinationError, id);
         } else {
             reportError(InvalidState, id);
         }
@@ -399,9 +431,7 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
                                         .arg(status)
                                         .arg(ftStatusText(status))
                                         .arg(id));
-                transfer->file.close();
-                if (transfer->type == PUT)
-                    transfer->file.remove();
+                transfer->discard();
                 dropTransfer(id);
             }
         } else if (const auto transfer = m_files.value(id);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -62,8 +63,20 @@ public:
     struct FTFileTransfer
     {
         TransferType type = GET;
+        // The file named by the runtime: read by a GET, replaced by a PUT.
         QFile file;
         FTState state = FTState::Init;
+        // A PUT's new content, in a temporary file beside the file it
+        // replaces once the runtime's end has come; none when what is
+        // named is no plain file (a device, a pipe), written in place.
+        std::unique_ptr<QSaveFile> replacement;
+
+        // Where a PUT's body goes.
+        QFileDevice &destination();
+        // A PUT's new content is put in the file's place.
+        bool complete();
+        // The file is let go; what a PUT wrote goes, the user's file stays.
+        void discard();
     };
 
     // writer: where frames go out, also the parent.

@@ -22,6 +22,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class Listener : public QTcpServer
@@ -90,6 +94,39 @@ QStringList bodyLines(qint32 id, qsizetype size)
     return lines;
 }
 
+// How a put over an existing file fails to come to its end.
+enum class PutEnd { DiskFull, RuntimeAborts, RuntimeGone };
+
+// A small file system of its own on a folder, for as long as it lives.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder, const QString &size)
+        : m_folder(folder)
+    {
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
+        m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+                    mount.exitCode() == 0;
+        m_error = QString::fromLocal8Bit(mount.readAll()).trimmed();
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool isMounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
 } // namespace
 
 // Receives the answers of file requests, as the image factory and the image
@@ -143,6 +180,10 @@ private slots:
     void badPayloads_data();
     void badPayloads();
     void runtimeGoneMidPut();
+    void failedPutKeepsTheFile_data();
+    void failedPutKeepsTheFile();
+    void putThroughALinkWritesTheLinkedFile();
+    void putToAPipeWritesThroughIt();
     void downloads();
     void standInProgramServesFiles();
 
@@ -586,7 +627,9 @@ void TestFileTransfer::runtimeGoneMidPut()
     m_peer->send(payload(1, 9, QByteArray(4, '\0') + be(2) + "y" + '\0'), 5);
     QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=9 status=6")));
     m_peer->send(payload(3, 9, randomBytes(1000, 5)), 5);
-    QTRY_VERIFY(QFileInfo(target).size() == 1000);
+    // The body waits beside the file until the put's end has come.
+    QTRY_VERIFY(managerSnapshot().contains(QStringLiteral("\"state\": \"Sending\"")));
+    QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(clientFile(QStringLiteral("y"))));
 
     // A body for a GET transfer: refused, the client's file unchanged.
@@ -605,6 +648,123 @@ void TestFileTransfer::runtimeGoneMidPut()
     m_peer.reset();
     QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
     QVERIFY(!QFile::exists(target));
+}
+
+void TestFileTransfer::failedPutKeepsTheFile_data()
+{
+    QTest::addColumn<int>("end_");
+    QTest::newRow("disk full") << int(PutEnd::DiskFull);
+    QTest::newRow("runtime aborts after the ACK") << int(PutEnd::RuntimeAborts);
+    QTest::newRow("runtime gone after the ACK") << int(PutEnd::RuntimeGone);
+}
+
+// A put over a file of the user that does not come to its end leaves that
+// file as it was, with nothing beside it; the runtime hears what the put
+// always answered.
+void TestFileTransfer::failedPutKeepsTheFile()
+{
+    QFETCH(int, end_);
+    const PutEnd end = PutEnd(end_);
+    const QString folder = clientFile(QStringLiteral("keep"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<SmallDisk> disk;
+    if (end == PutEnd::DiskFull) {
+        disk = std::make_unique<SmallDisk>(folder, QStringLiteral("256k"));
+        if (!disk->isMounted())
+            QSKIP(qPrintable(QStringLiteral("no small file system can be mounted here, so the "
+                                            "disk cannot fill: ") +
+                             disk->error()));
+    }
+    const QString target = folder + QStringLiteral("/report.pdf");
+    const QByteArray original = randomBytes(64 * 1024, 21);
+    QVERIFY(writeFile(target, original));
+    const QByteArray put = randomBytes(512 * 1024, 22);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("new.pdf")), put));
+
+    if (end == PutEnd::DiskFull) {
+        startPeer("putfile new.pdf " + target.toUtf8() + '\n');
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 5, 10000);
+        QCOMPARE(fileLines().value(0), QStringLiteral("[5] ACK id=1 name=") + target);
+        QCOMPARE(fileLines().value(1), QStringLiteral("[5] STATUS id=1 status=5"));
+        QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
+    } else {
+        startPeer();
+        m_peer->send(payload(1, 9,
+                             QByteArray(4, '\0') + be(qint32(target.toUtf8().size() + 1)) +
+                                 target.toUtf8() + '\0'),
+                     5);
+        QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] ACK id=9 name=") + target));
+        m_peer->send(payload(3, 9, put.left(32000)), 5);
+        if (end == PutEnd::RuntimeAborts) {
+            m_peer->send(payload(5, 9, be(3)), 5);
+            QTRY_COMPARE(managerSnapshot(),
+                         QStringLiteral("{ \"imageList\" : [], \"fileList\" : []}"));
+            QVERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=9)")));
+        } else {
+            QTRY_VERIFY(managerSnapshot().contains(QStringLiteral("\"state\": \"Sending\"")));
+        }
+        // The client answers nothing to the runtime's own end of the put.
+        QCOMPARE(fileLines(), QStringList(QStringLiteral("[5] ACK id=9 name=") + target));
+        if (end == PutEnd::RuntimeGone) {
+            m_peer.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 10000);
+        }
+    }
+    QCOMPARE(sha256(readFile(target)), sha256(original));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList(QStringLiteral("report.pdf")));
+}
+
+// A put to a link writes the file the link names, which keeps its mode; the
+// link stays a link.
+void TestFileTransfer::putThroughALinkWritesTheLinkedFile()
+{
+    const QString folder = clientFile(QStringLiteral("linked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString real = folder + QStringLiteral("/real.txt");
+    const QString link = folder + QStringLiteral("/link.txt");
+    QVERIFY(writeFile(real, "old content"));
+    const QFileDevice::Permissions mode =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(real, mode));
+    QVERIFY(QFile::link(QStringLiteral("real.txt"), link));
+    const QByteArray data = randomBytes(40000, 23);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("linked.bin")), data));
+    startPeer("putfile linked.bin " + link.toUtf8() + '\n');
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 0, 10000);
+    QCOMPARE(fileLines(), QStringList({QStringLiteral("[5] ACK id=1 name=") + link,
+                                       QStringLiteral("[5] STATUS id=1 status=0")}));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(sha256(readFile(real)), sha256(data));
+    // The owner's, group's and others' bits (those of the user running the
+    // test follow from them).
+    QCOMPARE(QFile::permissions(real) & QFileDevice::Permissions(0x7077), mode);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+}
+
+// What is no plain file cannot be replaced: a put to a pipe writes into it,
+// and it stays a pipe.
+void TestFileTransfer::putToAPipeWritesThroughIt()
+{
+    const QString pipe = clientFile(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    // A reader first, so that the client's open does not wait for one.
+    const int reader = open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const QByteArray data = randomBytes(1000, 24);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("piped.bin")), data));
+    startPeer("putfile piped.bin " + pipe.toUtf8() + '\n');
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 0, 10000);
+    QByteArray got(data.size() + 1, '\0');
+    const auto count = read(reader, got.data(), got.size());
+    close(reader);
+    QCOMPARE(got.left(int(count)), data);
+    QVERIFY(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile());
+    QCOMPARE(QDir(m_client.path()).entryList({QStringLiteral("pipe*")}, QDir::System),
+             QStringList(QStringLiteral("pipe")));
+    QFile::remove(pipe);
 }
 
 // Names that begin with "http" are downloaded, even on a direct connection;

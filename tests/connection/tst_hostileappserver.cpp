@@ -1,0 +1,256 @@
+// A hostile application server of the tests' own (a Python script on
+// loopback) gives every session a good first reply and answers its data post
+// with an attack: each attack ends only its own session, with its error, and
+// a fresh session is served after it.
+#include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
+#include "appserver.h"
+#include "config/httpshortcut.h"
+#include "connection/cbehttpv2.h"
+#include "connection/cbehttpv2threadprivate.h"
+#include "connection/connection.h"
+#include "connection/connectionlimits.h"
+#include "connection/httpprotocolmanager.h"
+#include "testfrontend.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class tst_HostileAppServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void endlessBodyIsCutAtTheLimit();
+    void endlessNewTaskBodyIsCutAtTheLimit();
+    void endlessHeadEndsTheSession();
+    void redirectOffTheWebIsRefused_data();
+    void redirectOffTheWebIsRefused();
+
+private:
+    // Starts the hostile server with its case; false when it does not come up.
+    bool startServer(const QStringList &arguments);
+    Connection *startSession();
+    // The server's report lines so far ("GONE n", "CAPPED n").
+    QStringList reports();
+    // The host's boxes that carry the text.
+    int shown(const QString &text) const;
+    void freshSessionIsServed();
+
+    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<QProcess> m_server;
+    quint16 m_port = 0;
+    QStringList m_reports;
+};
+
+void tst_HostileAppServer::initTestCase()
+{
+    TestFrontEnd::install();
+}
+
+void tst_HostileAppServer::init()
+{
+    m_host = std::make_unique<TestHost>();
+    m_reports.clear();
+}
+
+void tst_HostileAppServer::cleanup()
+{
+    // A server that still sends keeps the network layer's thread reading:
+    // it goes before the sessions are torn down.
+    if (m_server) {
+        m_server->kill();
+        m_server->waitForFinished();
+        m_server.reset();
+    }
+    for (const QPointer<TestFrontEnd> &fe : TestFrontEnd::made())
+        if (fe && !fe->isEnded())
+            fe->endConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(TestFrontEnd::made().cbegin(), TestFrontEnd::made().cend(),
+                                         [](const QPointer<TestFrontEnd> &fe) { return !fe; }),
+                             20000);
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
+    m_host.reset();
+}
+
+bool tst_HostileAppServer::startServer(const QStringList &arguments)
+{
+    m_server = std::make_unique<QProcess>();
+    m_server->start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{qEnvironmentVariable("MOX_TEST_FIXTURES") +
+                                QStringLiteral("/hostileappserver.py")} +
+                        arguments);
+    if (!m_server->waitForStarted() ||
+        !waitUntil([this] { return m_server->canReadLine(); }, 10000))
+        return false;
+    m_port = quint16(m_server->readLine().trimmed().toUInt());
+    return m_port > 0;
+}
+
+Connection *tst_HostileAppServer::startSession()
+{
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/demo").arg(m_port)));
+    return CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
+                                       shortcut.applicationName());
+}
+
+QStringList tst_HostileAppServer::reports()
+{
+    while (m_server && m_server->canReadLine())
+        m_reports.append(QString::fromLatin1(m_server->readLine().trimmed()));
+    return m_reports;
+}
+
+int tst_HostileAppServer::shown(const QString &text) const
+{
+    return int(std::count_if(m_host->warnings.cbegin(), m_host->warnings.cend(),
+                             [&text](const QString &w) { return w.contains(text); }));
+}
+
+void tst_HostileAppServer::freshSessionIsServed()
+{
+    AppServer good;
+    good.options().runtime.encapsulation = false;
+    QVERIFY(good.listen());
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/x/.a/r/next").arg(good.port())));
+    const qsizetype before = TestFrontEnd::made().size();
+    QPointer<Connection> c = CBEHttpV2::startApplication(
+        HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(), shortcut.applicationName());
+    QVERIFY(waitUntil([before] { return TestFrontEnd::made().size() > before; }, 10000));
+    const QPointer<TestFrontEnd> fe = TestFrontEnd::made().at(before);
+    QVERIFY(fe);
+    QVERIFY(fe->hello().startsWith(QLatin1String("meta Connection")));
+    fe->endConnection();
+    QTRY_VERIFY(c.isNull());
+}
+
+// Several sessions at once, each answered with a chunked body that never
+// ends: the network layer hands the body over as fast as it reads it, while
+// other sessions keep the threads busy, so each session must count what it
+// takes. Each one ends with the limit's error before the server could send
+// twice the limit.
+void tst_HostileAppServer::endlessBodyIsCutAtTheLimit()
+{
+    const qint64 limit = ConnectionLimits::MaxMessageBytes;
+    const qint64 cap = 2 * limit;
+    QVERIFY(startServer({QStringLiteral("endless-chunks"), QString::number(cap)}));
+    constexpr int sessions = 6;
+    QList<QPointer<Connection>> connections;
+    for (int i = 0; i < sessions; ++i)
+        connections.append(startSession());
+    const QString error =
+        QStringLiteral("Error in UA protocol: The application server sent a reply of more "
+                       "than %1 bytes.")
+            .arg(limit);
+    // Each answer ends, one way or the other: the client cut it, or the
+    // server gave up at its cap.
+    QVERIFY2(waitUntil([this] { return reports().size() == sessions; }, 120000),
+             qPrintable(reports().join(QLatin1Char('|'))));
+    for (const QString &report : reports()) {
+        QVERIFY2(report.startsWith(QLatin1String("GONE ")),
+                 qPrintable(QStringLiteral("the client took %1 bytes of one reply")
+                                .arg(report.section(QLatin1Char(' '), 1))));
+        QVERIFY(report.section(QLatin1Char(' '), 1).toLongLong() > limit);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shown(error), sessions, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(connections.cbegin(), connections.cend(),
+                                         [](const QPointer<Connection> &c) { return !c; }),
+                             20000);
+    QVERIFY(m_host->logged(LogMessage::Error, error.section(QLatin1String(": "), 1)));
+    freshSessionIsServed();
+}
+
+// The request for a new task reads only its reply's head: an endless body
+// is let go past the limit, with its reason in the log.
+void tst_HostileAppServer::endlessNewTaskBodyIsCutAtTheLimit()
+{
+    const qint64 limit = ConnectionLimits::MaxMessageBytes;
+    QVERIFY(startServer({QStringLiteral("endless-chunks"), QString::number(2 * limit)}));
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/demo").arg(m_port)));
+    HTTPProtocolManager::instance()->getNewTask(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/srv/ua/newtask/H9").arg(m_port)),
+        HTTPShortcutRef(shortcut), QStringLiteral("H9"), QStringLiteral("3"));
+    QVERIFY(waitUntil([this] { return !reports().isEmpty(); }, 60000));
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    QTRY_VERIFY(m_host->logged(LogMessage::Error,
+                               QStringLiteral("The new task requested at http://127.0.0.1:%1/srv/"
+                                              "ua/newtask/H9 failed: the application server "
+                                              "sent a reply of more than %2 bytes.")
+                                   .arg(m_port)
+                                   .arg(limit)));
+    freshSessionIsServed();
+}
+
+// One header line that never ends: the network layer reads the head into a
+// buffer of its own and tells nothing before it is whole, so the session
+// ends with its error once the head took longer than its limit, and lets go
+// of the server.
+void tst_HostileAppServer::endlessHeadEndsTheSession()
+{
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(1500);
+    QVERIFY(startServer(
+        {QStringLiteral("endless-head"), QString::number(ConnectionLimits::MaxMessageBytes)}));
+    QPointer<Connection> connection = startSession();
+    const QString error =
+        QStringLiteral("Error in UA protocol: The application server did not complete the head "
+                       "of its reply within 1.5 seconds.");
+    QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
+    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 20000),
+             "the server still sends its head");
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
+    freshSessionIsServed();
+}
+
+void tst_HostileAppServer::redirectOffTheWebIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    // How the error names the target.
+    QTest::addColumn<QString>("named");
+    QTest::newRow("file") << QStringLiteral("file://FILE") << QStringLiteral("file://FILE");
+    QTest::newRow("data") << QStringLiteral("data:,om%209%20%7B%7Bun%200%20%7B%7Btext%20%22"
+                                            "injected%22%7D%7D%7D%7D%0A")
+                          << QStringLiteral("data:,");
+}
+
+// A redirect in the middle of a session to anything but a web address is not
+// followed: the session ends with its error and nothing the target holds
+// reaches the front end as the server's data.
+void tst_HostileAppServer::redirectOffTheWebIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("om 9 {{un 0 {{text \"injected\"}}}}\n");
+    secret.close();
+    target.replace(QLatin1String("FILE"), secret.fileName());
+    named.replace(QLatin1String("FILE"), secret.fileName());
+    QVERIFY(startServer({QStringLiteral("redirect"), target}));
+    const qsizetype before = TestFrontEnd::made().size();
+    QPointer<Connection> connection = startSession();
+    QVERIFY(waitUntil([before] { return TestFrontEnd::made().size() > before; }, 10000));
+    QSignalSpy arrived(TestFrontEnd::made().at(before), &TestFrontEnd::messageArrived);
+    const QString error = QStringLiteral("Error in UA protocol: The application server "
+                                         "redirected the session to ") +
+                          named;
+    QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 10000);
+    QVERIFY(shown(QStringLiteral(", which is not followed.")) == 1);
+    QTRY_VERIFY(connection.isNull());
+    QCOMPARE(arrived.size(), 0);
+    freshSessionIsServed();
+}
+
+MOX_TEST_MAIN(tst_HostileAppServer)
+#include "tst_hostileappserver.moc"
