@@ -9,6 +9,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Takes over a descriptor opened without waiting when it names a regular
+// file (emptied first when asked), in blocking mode again; closes it
+// otherwise.
+bool adoptRegular(QFile &file, const QString &path, int fd, QIODevice::OpenMode mode, bool empty)
+{
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (empty && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    // A regular file's reads and writes never wait; the flag goes for the
+    // caller's sake.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool openRegularFile(QFile &file, const QString &path)
 {
     // A name with a zero in it would be cut there: another file.
@@ -22,22 +50,7 @@ bool openRegularFile(QFile &file, const QString &path)
         return false;
     // Not blocking, should the name have been given to a pipe since.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    // A regular file's reads never wait; the flag goes for the reader's sake.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    file.setFileName(path);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return fd >= 0 && adoptRegular(file, path, fd, QIODevice::ReadOnly, false);
 }
 
 bool openRegularFileForWriting(QFile &file, const QString &path)
@@ -51,21 +64,7 @@ bool openRegularFileForWriting(QFile &file, const QString &path)
     // Not blocking: a pipe put at the name since would wait for a reader.
     // Emptied only once it is known to be a regular file.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    file.setFileName(path);
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return fd >= 0 && adoptRegular(file, path, fd, QIODevice::WriteOnly, true);
 }
 
 QImage readRegularImage(const QString &path)

@@ -256,6 +256,20 @@ class TestQAFiles : public QObject
 
     QAApp *startApp();
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // A FIFO in the test's folder and one at the custom dictionary "fifo".
+    bool makeFifos(QString *fifo, QString *dictionaryFifo) const
+    {
+        *fifo = path(QStringLiteral("fifo"));
+        *dictionaryFifo = dictionariesPath() + QStringLiteral("/custom-fifo");
+        for (const QString &name : {*fifo, *dictionaryFifo}) {
+            if (!QDir().mkpath(QFileInfo(name).path()))
+                return false;
+            if (!QFileInfo::exists(name) &&
+                ::mkfifo(QFile::encodeName(name).constData(), 0600) != 0)
+                return false;
+        }
+        return true;
+    }
     QWidget *nodeWidget(int id) const
     {
         const NodePointer node = m_app->view() ? m_app->view()->nodeById(id) : NodePointer();
@@ -650,13 +664,9 @@ void TestQAFiles::unreadableFilesAnswerAtOnce()
     QFETCH(QByteArray, reply);
     QAApp *app = startApp();
     QVERIFY(app);
-    const QString fifo = path("fifo");
-    if (!QFileInfo::exists(fifo))
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString dictionaryFifo = dictionariesPath() + QStringLiteral("/custom-fifo");
-    QVERIFY(QDir().mkpath(dictionariesPath()));
-    if (!QFileInfo::exists(dictionaryFifo))
-        QCOMPARE(::mkfifo(QFile::encodeName(dictionaryFifo).constData(), 0600), 0);
+    QString fifo;
+    QString dictionaryFifo;
+    QVERIFY(makeFifos(&fifo, &dictionaryFifo));
     const QString image = path("fifo-partner.png");
     QVERIFY(picture({8, 8}, {2, 2, 4, 4}, Qt::white).save(image));
     QList<Param> values;
@@ -709,13 +719,9 @@ void TestQAFiles::unwritableFilesAnswerAtOnce()
     QFETCH(QByteArray, reply);
     QAApp *app = startApp();
     QVERIFY(app);
-    const QString fifo = path("fifo");
-    if (!QFileInfo::exists(fifo))
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString dictionaryFifo = dictionariesPath() + QStringLiteral("/custom-fifo");
-    QVERIFY(QDir().mkpath(dictionariesPath()));
-    if (!QFileInfo::exists(dictionaryFifo))
-        QCOMPARE(::mkfifo(QFile::encodeName(dictionaryFifo).constData(), 0600), 0);
+    QString fifo;
+    QString dictionaryFifo;
+    QVERIFY(makeFifos(&fifo, &dictionaryFifo));
     const QString image = path("partner.png");
     const QString other = path("other.png");
     QVERIFY(picture({8, 8}, {2, 2, 4, 4}, Qt::white).save(image));

@@ -5,6 +5,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/waituntil.h"
+#include "scriptfiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -50,27 +51,6 @@ QByteArray run(const QString &program, const QStringList &arguments, const QProc
         return QByteArray();
     const QByteArray out = process.readAllStandardOutput();
     return out.isNull() ? QByteArray("") : out;
-}
-
-bool listensOn(int port)
-{
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-    const bool connected = probe.waitForConnected(200);
-    probe.abort();
-    return connected;
-}
-
-bool writeFile(const QString &path, const QByteArray &content, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return false;
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-    return true;
 }
 
 } // namespace
@@ -156,7 +136,7 @@ void TestRunScripts::withoutDesktopWindowsHaveFrames()
     QVERIFY(::kill(-group, SIGINT) == 0);
     QVERIFY(script.waitForFinished(60000));
     QVERIFY(waitUntil([&] { return ::kill(-group, 0) != 0; }, 30000));
-    QVERIFY(!listensOn(port));
+    QVERIFY(!listensOnLoopback(quint16(port)));
     const QString number = screen.captured(1).mid(1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number));
     QVERIFY(!QFileInfo::exists(screen.captured(2)));
@@ -173,7 +153,7 @@ void TestRunScripts::secondStartSaysTakenOver()
                 {QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
                  QString::number(port), QStringLiteral("-q")});
     QVERIFY(first.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(port)), 60000);
 
     QProcess second;
     second.setProcessEnvironment(withoutDesktop());

@@ -5,6 +5,7 @@
 // package tools, the X server, the build tools) replaced by stand-ins that
 // only note that they were called.
 #include "../common/isolatedhome.h"
+#include "scriptfiles.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -39,18 +40,6 @@ QStringList snapshot(const QString &root)
     }
     entries.sort();
     return entries;
-}
-
-bool writeFile(const QString &path, const QByteArray &content, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return false;
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-    return true;
 }
 
 } // namespace
