@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <vector>
 
@@ -134,9 +135,17 @@ int copy_entry(const char *sourceFolder, const char *name, const char *destinati
     if (wplat::isRealDirectory(from)) {
         if (wplat::makeDirectory(to))
             return 1;
-        if (wplat::alreadyExists() && wplat::isDirectory(to)) {
+        if (wplat::alreadyExists() && wplat::isRealDirectory(to)) {
             WLOG_WARNING("Ignore ERROR_ALREADY_EXISTS...\n");
             return 1;
+        }
+        // A link where the folder goes (one kept in the folder that is never
+        // emptied, say) is replaced like a file would be: copying into it
+        // would write wherever it leads.
+        if (wplat::alreadyExists() && wplat::isSymbolicLink(to)) {
+            WLOG_WARNING("Replacing link %s by a folder\n", to.c_str());
+            if (wplat::removeFile(to) && wplat::makeDirectory(to))
+                return 1;
         }
         WLOG_ERROR("Error: %s: %s\n", to.c_str(), wplat::lastErrorText().c_str());
         return -1;
@@ -201,15 +210,76 @@ std::vector<std::string> pathComponents(const std::string &path)
     return parts;
 }
 
+bool isAbsolutePath(const std::string &path)
+{
+    return !path.empty() &&
+           (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
+}
+
 bool isContainedRelativePath(const std::string &path)
 {
-    if (path.empty() || path[0] == '/' || path[0] == '\\')
-        return false;
-    if (path.size() >= 2 && path[1] == ':')
+    if (path.empty() || isAbsolutePath(path))
         return false;
     for (const std::string &part : pathComponents(path))
         if (part == "..")
             return false;
+    return true;
+}
+
+bool resolvesInside(const std::string &root, const std::string &relative)
+{
+    // As the system allows at most: a loop ends here.
+    constexpr int kMaxLinks = 40;
+    std::vector<std::string> at; // below root, every part a real one
+    std::deque<std::string> left;
+    for (const std::string &part : pathComponents(relative))
+        left.push_back(part);
+    int links = 0;
+    while (!left.empty()) {
+        const std::string part = left.front();
+        left.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (at.empty())
+                return false;
+            at.pop_back();
+            continue;
+        }
+        std::string here = root;
+        for (const std::string &a : at)
+            here = joinPath(here, a);
+        std::string target;
+        if (!wplat::readLink(joinPath(here, part), target)) {
+            at.push_back(part);
+            continue;
+        }
+        if (++links > kMaxLinks || target.empty() || isAbsolutePath(target))
+            return false;
+        const std::vector<std::string> parts = pathComponents(target);
+        left.insert(left.begin(), parts.begin(), parts.end());
+    }
+    return true;
+}
+
+std::uint64_t roomOnDisk(bool file, std::uint64_t size)
+{
+    constexpr std::uint64_t kBlock = 4096;
+    if (!file)
+        return kBlock;
+    return size / kBlock * kBlock + (size % kBlock ? kBlock : 0);
+}
+
+bool treeRoom(const std::string &folder, std::uint64_t &room)
+{
+    std::vector<wplat::DirEntry> entries;
+    if (!wplat::listDirectory(folder, entries))
+        return false;
+    for (const wplat::DirEntry &entry : entries) {
+        room += roomOnDisk(!entry.directory && !entry.link, entry.size);
+        if (entry.directory && !treeRoom(joinPath(folder, entry.name), room))
+            return false;
+    }
     return true;
 }
 
@@ -223,6 +293,9 @@ int check_modified_files(const char *installFolder, const char *updateFolder, co
         WLOG_ERROR("Error: %s \n", wplat::lastErrorText().c_str());
         return -1;
     }
+    // The saved copies go where the update folder's links lead: that must be
+    // inside it.
+    const std::string updateRoot = wplat::realPath(updateFolder);
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -250,6 +323,11 @@ int check_modified_files(const char *installFolder, const char *updateFolder, co
         if (!getChecksum(installed.c_str(), actual) || actual == digest)
             continue;
         const std::string target = joinPath(updateFolder, relative) + ".modified." + stamp;
+        if (updateRoot.empty() || !resolvesInside(updateRoot, wplat::folderPart(relative))) {
+            WLOG_ERROR("Cannot keep modified file %s: the update leads it outside %s\n",
+                       relative.c_str(), updateFolder);
+            return -1;
+        }
         const std::string targetFolder = wplat::folderPart(target);
         if (!check_dir(targetFolder.c_str()))
             createFolder(targetFolder.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ bool getChecksum(const char *path, std::string &digest);
 
 // The components of a path written with "/" or "\\" (empty ones included).
 std::vector<std::string> pathComponents(const std::string &path);
+// A path from the root of a file system or a drive ("/x", "\\x", "C:x").
+bool isAbsolutePath(const std::string &path);
 // A relative path that stays below the folder it is joined to: not absolute,
 // no drive letter, no ".." component.
 bool isContainedRelativePath(const std::string &path);
+// Whether relative, joined to root (a path without links, as realPath gives
+// it), stays below root where it leads on disk: the links met on the way are
+// followed as the system follows them, a part that does not exist is taken as
+// written. False when the way leaves root at any point, or meets an absolute
+// link or too many links.
+bool resolvesInside(const std::string &root, const std::string &relative);
+
+// What the updater leaves free on a disk, for everything else on it.
+constexpr std::uint64_t kSpareRoom = std::uint64_t(16) << 20;
+// The room an entry takes on disk: a file's bytes in whole blocks, one block
+// for any other entry.
+std::uint64_t roomOnDisk(bool file, std::uint64_t size);
+// The room of a folder tree (the folder itself as given, links below it not
+// followed); false when part of it cannot be listed.
+bool treeRoom(const std::string &folder, std::uint64_t &room);

@@ -118,6 +118,44 @@ int failurePath(const UpdateRun &p, bool installationTouched)
     return launchMOX(p.install.c_str(), p.command.c_str(), p.archiveFolder.c_str());
 }
 
+// The backup copies the whole installation beside the update folder; the new
+// version goes in once the installation is emptied, which gives back all but
+// the folder it keeps. Where both share a disk the update folder and the
+// backup are still there then. All of it must fit, with room to spare,
+// before the main program is told to end.
+bool roomForTheRest(const UpdateRun &p)
+{
+    std::uint64_t newRoom = 0;
+    std::uint64_t oldRoom = 0;
+    std::uint64_t keptRoom = 0;
+    wplat::DiskSpace work;
+    wplat::DiskSpace install;
+    if (!treeRoom(p.updateFolder, newRoom) || !treeRoom(p.install, oldRoom) ||
+        (wplat::isRealDirectory(p.rebootFolder) && !treeRoom(p.rebootFolder, keptRoom)) ||
+        !wplat::diskSpace(p.archiveFolder, work) || !wplat::diskSpace(p.install, install)) {
+        WLOG_ERROR("Cannot tell the room the update needs: %s\n", errorText().c_str());
+        return false;
+    }
+    const std::uint64_t backupNeed = oldRoom + kSpareRoom;
+    std::uint64_t installNeed = newRoom + kSpareRoom;
+    std::uint64_t installFree = install.available + (oldRoom - std::min(oldRoom, keptRoom));
+    if (work.device == install.device) {
+        installNeed += keptRoom;
+        installFree = work.available;
+    }
+    if (backupNeed > work.available) {
+        WLOG_ERROR("Not enough room for the backup in %s: %qu bytes needed, %qu free\n",
+                   p.archiveFolder.c_str(), backupNeed, work.available);
+        return false;
+    }
+    if (installNeed > installFree) {
+        WLOG_ERROR("Not enough room for the new version in %s: %qu bytes needed, %qu free\n",
+                   p.install.c_str(), installNeed, installFree);
+        return false;
+    }
+    return true;
+}
+
 // Removes a stale work folder of an earlier run; false when it stays.
 bool removeStaleFolder(const std::string &folder)
 {
@@ -177,34 +215,104 @@ std::vector<std::string> maskPasswords(const std::vector<std::string> &arguments
     return masked;
 }
 
-bool linkStaysInside(const std::string &entryPath, const std::string &target)
+bool linkStaysInside(const std::string &root, const std::string &entryPath,
+                     const std::string &target)
 {
-    if (!isContainedRelativePath(entryPath) || target.empty() || target[0] == '/' ||
-        target[0] == '\\' || (target.size() >= 2 && target[1] == ':'))
+    if (!isContainedRelativePath(entryPath) || target.empty() || isAbsolutePath(target))
         return false;
-    std::vector<std::string> parts;
-    auto walk = [&parts](const std::string &path, bool dropLast) {
-        std::vector<std::string> pieces = pathComponents(path);
-        if (dropLast)
-            pieces.pop_back();
-        for (const std::string &piece : pieces) {
-            if (piece.empty() || piece == ".")
-                continue;
-            if (piece == "..") {
-                if (parts.empty())
-                    return false;
-                parts.pop_back();
-            } else {
-                parts.push_back(piece);
-            }
-        }
-        return true;
-    };
-    return walk(entryPath, true) && walk(target, false);
+    // The target counts from the folder that holds the link.
+    const std::size_t slash = entryPath.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : entryPath.substr(0, slash + 1);
+    return resolvesInside(root, folder + target);
 }
 
 namespace {
 enum class Extract { Ok, ReadFailed, WriteFailed, Refused };
+
+bool checkLink(const std::string &root, const std::string &name, const std::string &target,
+               const char *destination)
+{
+    if (linkStaysInside(root, name, target))
+        return true;
+    WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
+               target.c_str(), destination);
+    return false;
+}
+
+// A link is checked against the links on disk when it is made, but a later
+// entry can change where it leads (a link made where its target passed
+// through a folder not yet there): once all is written every link is checked
+// again, and one that leads out is removed.
+bool extractedLinksStayInside(const std::string &root, const std::string &folder,
+                              const char *destination)
+{
+    std::vector<wplat::DirEntry> entries;
+    if (!wplat::listDirectory(joinPath(root, folder), entries)) {
+        WLOG_ERROR("Cannot list %s: %s\n", joinPath(root, folder).c_str(), errorText().c_str());
+        return false;
+    }
+    for (const wplat::DirEntry &entry : entries) {
+        const std::string name = folder.empty() ? entry.name : joinPath(folder, entry.name);
+        std::string target;
+        if (entry.link && (!wplat::readLink(joinPath(root, name), target) ||
+                           !checkLink(root, name, target, destination))) {
+            wplat::removeFile(joinPath(root, name));
+            return false;
+        }
+        if (entry.directory && !extractedLinksStayInside(root, name, destination))
+            return false;
+    }
+    return true;
+}
+
+archive *openArchive(const char *archivePath)
+{
+    archive *reader = archive_read_new();
+    archive_read_support_format_zip_streamable(reader);
+    archive_read_support_format_zip_seekable(reader);
+    if (archive_read_open_filename(reader, archivePath, 10240) == ARCHIVE_OK)
+        return reader;
+    WLOG_ERROR("Failed to open archive %s with error %s\n", archivePath,
+               archive_error_string(reader));
+    archive_read_free(reader);
+    return nullptr;
+}
+
+// The room the entries to extract take on disk, from the sizes they
+// announce; false when the archive cannot be read or a file announces none.
+bool announcedRoom(const char *archivePath, const char *member, std::uint64_t &room)
+{
+    archive *reader = openArchive(archivePath);
+    if (!reader)
+        return false;
+    bool ok = true;
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int r = archive_read_next_header(reader, &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN) {
+            WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
+                       archive_error_string(reader));
+            ok = false;
+            break;
+        }
+        const char *name = archive_entry_pathname(entry);
+        if (member && (!name || std::strcmp(name, member) != 0))
+            continue;
+        const bool file = archive_entry_filetype(entry) == AE_IFREG;
+        if (file && !archive_entry_size_is_set(entry)) {
+            WLOG_ERROR("Archive entry %s announces no size\n", name ? name : "");
+            ok = false;
+            break;
+        }
+        room += roomOnDisk(file, static_cast<std::uint64_t>(archive_entry_size(entry)));
+        if (member)
+            break;
+    }
+    archive_read_free(reader);
+    return ok;
+}
 
 // Checks where an entry would land; logs and refuses what would leave the
 // extraction root. outName receives the name to write under.
@@ -227,11 +335,8 @@ Extract checkEntry(archive_entry *entry, const char *member, const std::string &
     }
     if (archive_entry_filetype(entry) == AE_IFLNK) {
         const char *target = archive_entry_symlink(entry);
-        if (!linkStaysInside(name, target ? target : "")) {
-            WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
-                       target ? target : "", destination);
+        if (!checkLink(root, name, target ? target : "", destination))
             return Extract::Refused;
-        }
     }
     if (const char *hardlink = archive_entry_hardlink(entry)) {
         if (member || !isContainedRelativePath(hardlink)) {
@@ -243,20 +348,41 @@ Extract checkEntry(archive_entry *entry, const char *member, const std::string &
     return Extract::Ok;
 }
 
-Extract writeEntry(archive *reader, archive *writer, archive_entry *entry)
+// Writes one entry, at most the bytes it announced, and no more than room
+// (what is left of the room found free before the extraction).
+Extract writeEntry(archive *reader, archive *writer, archive_entry *entry, std::uint64_t &room)
 {
+    const bool file = archive_entry_filetype(entry) == AE_IFREG;
+    const std::uint64_t size = static_cast<std::uint64_t>(archive_entry_size(entry));
+    const std::uint64_t need = roomOnDisk(file, size);
+    if ((file && !archive_entry_size_is_set(entry)) || need > room) {
+        WLOG_ERROR("Archive entry %s does not fit the room found for it\n",
+                   archive_entry_pathname(entry));
+        return Extract::Refused;
+    }
+    room -= need;
     if (archive_write_header(writer, entry) < ARCHIVE_WARN)
         return Extract::WriteFailed;
     for (;;) {
         const void *block = nullptr;
-        size_t size = 0;
+        size_t length = 0;
         la_int64_t offset = 0;
-        const int r = archive_read_data_block(reader, &block, &size, &offset);
+        // A warning here is a wrong size or checksum of the entry's data.
+        const int r = archive_read_data_block(reader, &block, &length, &offset);
         if (r == ARCHIVE_EOF)
             break;
         if (r < ARCHIVE_WARN)
             return Extract::ReadFailed;
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
+        if (offset < 0 || static_cast<std::uint64_t>(offset) > size ||
+            length > size - static_cast<std::uint64_t>(offset)) {
+            WLOG_ERROR("Archive entry %s holds more than the %qu bytes it announces\n",
+                       archive_entry_pathname(entry), size);
+            return Extract::Refused;
+        }
+        if (r != ARCHIVE_OK)
+            return Extract::ReadFailed;
+        // The disk writer reports a failed write (a full disk) as a warning.
+        if (archive_write_data_block(writer, block, length, offset) != ARCHIVE_OK)
             return Extract::WriteFailed;
     }
     return archive_write_finish_entry(writer) < ARCHIVE_WARN ? Extract::WriteFailed : Extract::Ok;
@@ -265,28 +391,38 @@ Extract writeEntry(archive *reader, archive *writer, archive_entry *entry)
 
 int unzipPatch(const char *archivePath, const char *destination, const char *member)
 {
-    archive *reader = archive_read_new();
-    archive_read_support_format_zip_streamable(reader);
-    archive_read_support_format_zip_seekable(reader);
+    WLOG_DEBUG("Unzip patch %s in %s\n", archivePath, destination);
+    // Resolved once so that the link checks see only the archive's own links.
+    const std::string root = wplat::realPath(destination);
+    if (root.empty()) {
+        WLOG_ERROR("Cannot use destination %s: %s\n", destination, errorText().c_str());
+        return -1;
+    }
+    // Nothing is written unless all of it fits, with room to spare.
+    std::uint64_t room = 0;
+    wplat::DiskSpace space;
+    if (!announcedRoom(archivePath, member, room))
+        return -1;
+    if (!wplat::diskSpace(root, space)) {
+        WLOG_ERROR("Cannot tell the free space of %s: %s\n", destination, errorText().c_str());
+        return -1;
+    }
+    if (room > space.available || space.available - room < kSpareRoom) {
+        WLOG_ERROR("Archive %s needs %qu bytes in %s, %qu are free\n", archivePath,
+                   room + kSpareRoom, destination, space.available);
+        return -1;
+    }
+    archive *reader = openArchive(archivePath);
+    if (!reader)
+        return -1;
     archive *writer = archive_write_disk_new();
     archive_write_disk_set_options(
         writer, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_FFLAGS |
                     ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
     archive_write_disk_set_standard_lookup(writer);
 
-    WLOG_DEBUG("Unzip patch %s in %s\n", archivePath, destination);
     Extract state = Extract::Ok;
     bool found = false;
-    // Resolved once so that the link checks see only the archive's own links.
-    const std::string root = wplat::realPath(destination);
-    if (root.empty()) {
-        WLOG_ERROR("Cannot use destination %s: %s\n", destination, errorText().c_str());
-        state = Extract::Refused;
-    } else if (archive_read_open_filename(reader, archivePath, 10240) != ARCHIVE_OK) {
-        WLOG_ERROR("Failed to open archive %s with error %s\n", archivePath,
-                   archive_error_string(reader));
-        state = Extract::Refused;
-    }
     while (state == Extract::Ok && !(member && found)) {
         archive_entry *entry = nullptr;
         const int r = archive_read_next_header(reader, &entry);
@@ -311,8 +447,10 @@ int unzipPatch(const char *archivePath, const char *destination, const char *mem
             break;
         }
         archive_entry_copy_pathname(entry, target.c_str());
-        state = writeEntry(reader, writer, entry);
+        state = writeEntry(reader, writer, entry, room);
     }
+    if (state == Extract::Ok && !member && !extractedLinksStayInside(root, "", destination))
+        state = Extract::Refused;
     if (state == Extract::ReadFailed)
         WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
                    archive_error_string(reader));
@@ -482,6 +620,9 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
             -1)
             return failurePath(p, false);
     }
+
+    if (!roomForTheRest(p))
+        return failurePath(p, false);
 
     WLOG_INFO("Create backup dir: %s\n", p.backupFolder.c_str());
     if (createFolder(p.backupFolder.c_str()) != 0)

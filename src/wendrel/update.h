@@ -22,6 +22,7 @@ int waitForParentEnding();
 std::vector<std::string> splitRestartArguments(const std::string &command);
 // The arguments as the log may show them: password values hidden.
 std::vector<std::string> maskPasswords(const std::vector<std::string> &arguments);
-// A symbolic link at entryPath (relative) whose target stays inside the root
-// of the extraction.
-bool linkStaysInside(const std::string &entryPath, const std::string &target);
+// A symbolic link at entryPath (relative) whose target stays inside root, the
+// extraction's folder as realPath gives it, with the links already there.
+bool linkStaysInside(const std::string &root, const std::string &entryPath,
+                     const std::string &target);

@@ -2,6 +2,7 @@
 // loopback connection: the runtime's puts and gets, the client's asks with
 // the file cache, shared and aborted transfers, downloads and bad payloads.
 #include "../common/isolatedhome.h"
+#include "../common/smalldisk.h"
 #include "../common/waituntil.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
@@ -96,36 +97,6 @@ QStringList bodyLines(qint32 id, qsizetype size)
 
 // How a put over an existing file fails to come to its end.
 enum class PutEnd { DiskFull, RuntimeAborts, RuntimeGone };
-
-// A small file system of its own on a folder, for as long as it lives.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder, const QString &size)
-        : m_folder(folder)
-    {
-        QProcess mount;
-        mount.setProcessChannelMode(QProcess::MergedChannels);
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
-        m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
-                    mount.exitCode() == 0;
-        m_error = QString::fromLocal8Bit(mount.readAll()).trimmed();
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool isMounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers of the updater tests: files, trees and archives made with
-// Debian's zip in a temporary folder.
+// Debian's zip or Python's zipfile in a temporary folder.
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,8 +35,8 @@ inline QByteArray linkTarget(const QString &path)
     return n < 0 ? QByteArray() : QByteArray(buffer, n);
 }
 
-// Every entry below root: files with their content, links with their target,
-// folders as "<dir>".
+// Every entry below root: files with their content (a large one, sparse say,
+// by its size), links with their target, folders as "<dir>".
 inline QMap<QString, QByteArray> snapshot(const QString &root)
 {
     QMap<QString, QByteArray> tree;
@@ -50,6 +50,8 @@ inline QMap<QString, QByteArray> snapshot(const QString &root)
             tree[rel] = "-> " + linkTarget(info.filePath());
         else if (info.isDir())
             tree[rel] = "<dir>";
+        else if (info.size() > 16 * 1024 * 1024)
+            tree[rel] = "<" + QByteArray::number(info.size()) + " bytes>";
         else
             tree[rel] = readTestFile(info.filePath());
     }
@@ -85,4 +87,14 @@ inline bool writeChecksumList(const QString &root)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return false;
     return writeTestFile(root + "/etc/checksummox", p.readAllStandardOutput());
+}
+
+// Writes a zip archive with fixtures/makezip.py from its entries, in order:
+// "dir:NAME", "file:NAME=TEXT", "link:NAME=TARGET", "zeros:NAME=SIZE" (zip64)
+// and "short:NAME=SIZE:CLAIMED" (headers that claim a smaller size).
+inline bool makeZip(const QString &path, const QStringList &entries)
+{
+    return runTool(QFileInfo(path).absolutePath(), "python3",
+                   QStringList{qEnvironmentVariable("MOX_TEST_FIXTURES") + "/makezip.py", path} +
+                       entries);
 }

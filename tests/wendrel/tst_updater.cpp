@@ -4,10 +4,13 @@
 #include "treehelpers.h"
 
 #include "../common/isolatedhome.h"
+#include "../common/smalldisk.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 struct RunResult
@@ -37,6 +40,10 @@ private slots:
     void waitForMainProgram();
     void refusedArchives_data();
     void refusedArchives();
+    void outsideStaysUntouched_data();
+    void outsideStaysUntouched();
+    void roomForTheWholeUpdate_data();
+    void roomForTheWholeUpdate();
     void failedReplaceRestoresPreviousVersion_data();
     void failedReplaceRestoresPreviousVersion();
     void notWritableInstallation();
@@ -373,6 +380,118 @@ void TestUpdater::refusedArchives()
     QVERIFY2(log.contains(logLine), logLine);
     // Refused before "^SUCCESS": the main program still runs, no second one.
     QVERIFY(!log.contains(":: Launch MOX\n"));
+    QVERIFY(!QFileInfo::exists(m_record));
+}
+
+void TestUpdater::outsideStaysUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("channel");
+    // t is the folder itself: etc/lang reads as inside and climbs two levels
+    // out, where the user's changed file of etc/lang would be saved.
+    QTest::newRow("link through a link") << "link through link" << QByteArray("^ERROR\n");
+    // An earlier update left a link to the outside in the folder that is
+    // never emptied; this one ships a real folder of that name.
+    QTest::newRow("link left in the kept folder") << "kept link" << QByteArray("^SUCCESS\n");
+}
+
+// The folder beside the installation and the update folder sees no change,
+// whatever links the archive or the installation hold.
+void TestUpdater::outsideStaysUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, channel);
+    const QString outside = m_root->filePath("outside");
+    QVERIFY(writeTestFile(outside + "/f", "outside's own"));
+    makeInstallation();
+    makeNewVersion();
+    if (kind == "link through link") {
+        QVERIFY(writeTestFile(m_install + "/etc/lang/lang.cfg", "shipped lang"));
+        QVERIFY(writeChecksumList(m_install));
+        QVERIFY(writeTestFile(m_install + "/etc/lang/lang.cfg", "user lang"));
+        QVERIFY(QFile::link(".", m_new + "/t"));
+        QVERIFY(QFile::link("../t/t/../../outside", m_new + "/etc/lang"));
+    } else {
+        QVERIFY(QFile::link("../../outside", m_install + "/todeleteonreboot/x"));
+        QVERIFY(writeTestFile(m_new + "/todeleteonreboot/x/f", "new f"));
+    }
+    QVERIFY(makeArchive());
+    const QMap<QString, QByteArray> outsideBefore = snapshot(outside);
+    const QMap<QString, QByteArray> before = installTree();
+
+    const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+    QCOMPARE(snapshot(outside), outsideBefore);
+    QCOMPARE(r.channel, channel);
+    if (kind == "link through link") {
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(installTree(), before);
+        QVERIFY(!QFileInfo::exists(m_dl + "/update"));
+        return;
+    }
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFileInfo(m_install + "/todeleteonreboot/x").isDir());
+    QVERIFY(!QFileInfo(m_install + "/todeleteonreboot/x").isSymLink());
+    QCOMPARE(readTestFile(m_install + "/todeleteonreboot/x/f"), QByteArray("new f"));
+    QCOMPARE(readTestFile(m_install + "/todeleteonreboot/pending.dll"), QByteArray("pending"));
+    QTRY_VERIFY(QFileInfo::exists(m_record));
+}
+
+void TestUpdater::roomForTheWholeUpdate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("channel");
+    // All on a file system of 64 MiB. 40 MiB fit once, in the update folder,
+    // not a second time in the installation.
+    QTest::newRow("new version fits only once") << "40m" << QByteArray("^ERROR\n");
+    QTest::newRow("archive larger than the disk") << "256m" << QByteArray("^ERROR\n");
+    // A sparse file of 1 TiB in the installation: its backup cannot fit.
+    QTest::newRow("backup does not fit") << "sparse" << QByteArray("^ERROR\n");
+    QTest::newRow("fits") << "8m" << QByteArray("^SUCCESS\n");
+}
+
+// An update that cannot fit is refused before the main program is told to
+// end, and the installation stays as it was.
+void TestUpdater::roomForTheWholeUpdate()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, channel);
+    const QString disk = m_root->filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    SmallDisk mounted(disk, "64m");
+    if (!mounted.isMounted())
+        QSKIP(qPrintable("no small file system can be mounted here, so the disk cannot fill: " +
+                         mounted.error()));
+    m_install = disk + "/inst";
+    m_dl = disk + "/dl";
+    QVERIFY(QDir().mkpath(m_dl));
+    makeInstallation();
+    makeNewVersion();
+    if (kind == "sparse") {
+        QFile big(m_install + "/lib/big.dat");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(1) << 40));
+    } else {
+        QFile big(m_new + "/lib/big.dat");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(kind.chopped(1).toInt()) << 20));
+    }
+    QVERIFY(makeArchive());
+    const QMap<QString, QByteArray> before = installTree();
+
+    const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+    QCOMPARE(r.channel, channel);
+    if (kind == "8m") {
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QFileInfo(m_install + "/lib/big.dat").size(), qint64(8) << 20);
+        // The main program started again has ended before the disk goes.
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(installTree(), before);
+    QVERIFY(!QFileInfo::exists(m_dl + "/update"));
+    QVERIFY(!QFileInfo::exists(m_dl + "/backup"));
+    // Refused before "^SUCCESS": the main program still runs, no second one.
     QVERIFY(!QFileInfo::exists(m_record));
 }
 

@@ -1,4 +1,5 @@
 #include "../common/isolatedhome.h"
+#include "../common/smalldisk.h"
 #include "fileutils.h"
 #include "log.h"
 #include "pathlist.h"
@@ -7,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 class TestFileUtils : public QObject
 {
     Q_OBJECT
@@ -14,9 +17,12 @@ class TestFileUtils : public QObject
 private slots:
     void initTestCase();
     void modifiedFilesAreKept();
+    void modifiedFilesNeverLeaveTheUpdate();
     void checksumListLines();
     void removeTreeKeepsExclusions();
     void copyTree();
+    void copyNeverFollowsLinkedFolders_data();
+    void copyNeverFollowsLinkedFolders();
     void writableProbe();
     void restartArguments_data();
     void restartArguments();
@@ -27,6 +33,8 @@ private slots:
     void unzipMember();
     void unzipRefusesEscapes_data();
     void unzipRefusesEscapes();
+    void unzipWithinTheFreeSpace_data();
+    void unzipWithinTheFreeSpace();
     void pathList();
 
 private:
@@ -74,6 +82,29 @@ void TestFileUtils::modifiedFilesAreKept()
     QCOMPARE(check_modified_files(install.toUtf8(), dir.filePath("nope").toUtf8(),
                                   (install + "/etc/checksummox").toUtf8()),
              -1);
+}
+
+// The update folder holds a link that reads as inside but climbs two levels
+// out on disk: the user's changed file must not be saved through it.
+void TestFileUtils::modifiedFilesNeverLeaveTheUpdate()
+{
+    QTemporaryDir dir;
+    const QString install = dir.filePath("inst");
+    const QString update = dir.filePath("dl/update");
+    const QString outside = dir.filePath("outside");
+    QVERIFY(writeTestFile(install + "/etc/lang/user.cfg", "shipped"));
+    QVERIFY(writeChecksumList(install));
+    QVERIFY(writeTestFile(install + "/etc/lang/user.cfg", "changed by the user"));
+    QVERIFY(QDir().mkpath(update + "/etc"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(".", update + "/t"));
+    QVERIFY(QFile::link("../t/t/../../outside", update + "/etc/lang"));
+
+    QCOMPARE(check_modified_files(install.toUtf8(), update.toUtf8(),
+                                  (install + "/etc/checksummox").toUtf8()),
+             -1);
+    QVERIFY(QDir(outside).isEmpty());
+    QCOMPARE(readTestFile(install + "/etc/lang/user.cfg"), QByteArray("changed by the user"));
 }
 
 void TestFileUtils::checksumListLines()
@@ -164,6 +195,33 @@ void TestFileUtils::copyTree()
     QCOMPARE(recursive_copy(dir.filePath("missing").toUtf8(), badDst.toUtf8()), -1);
 }
 
+void TestFileUtils::copyNeverFollowsLinkedFolders_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("absolute link") << true;
+    QTest::newRow("relative link") << false;
+}
+
+// A link left where the new version has a real folder (in the folder the
+// update never empties) is replaced by that folder, never copied into.
+void TestFileUtils::copyNeverFollowsLinkedFolders()
+{
+    QFETCH(bool, absolute);
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src");
+    const QString dst = dir.filePath("dst");
+    const QString outside = dir.filePath("outside");
+    QVERIFY(writeTestFile(src + "/todeleteonreboot/x/f", "new"));
+    QVERIFY(writeTestFile(outside + "/f", "outside's own"));
+    QVERIFY(QDir().mkpath(dst + "/todeleteonreboot"));
+    QVERIFY(QFile::link(absolute ? outside : "../../outside", dst + "/todeleteonreboot/x"));
+    const QMap<QString, QByteArray> before = snapshot(outside);
+
+    QVERIFY(recursive_copy(src.toUtf8(), dst.toUtf8()) != -1);
+    QCOMPARE(snapshot(outside), before);
+    QCOMPARE(snapshot(dst), snapshot(src));
+}
+
 void TestFileUtils::writableProbe()
 {
     QTemporaryDir dir;
@@ -229,22 +287,37 @@ void TestFileUtils::linkContainment_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("inside");
+    // Made in the root first: "NAME/" a folder, "NAME=TARGET" a link.
+    QTest::addColumn<QStringList>("onDisk");
     QTest::newRow("sibling") << "bin/link"
-                             << "mox" << true;
+                             << "mox" << true << QStringList();
     QTest::newRow("up and down") << "bin/link"
-                                 << "../lib/x.so" << true;
+                                 << "../lib/x.so" << true << QStringList();
     QTest::newRow("up out") << "bin/link"
-                            << "../../x" << false;
+                            << "../../x" << false << QStringList();
     QTest::newRow("top up") << "link"
-                            << "../x" << false;
+                            << "../x" << false << QStringList();
     QTest::newRow("absolute") << "link"
-                              << "/etc/passwd" << false;
+                              << "/etc/passwd" << false << QStringList();
     QTest::newRow("drive") << "link"
-                           << "C:\\x" << false;
+                           << "C:\\x" << false << QStringList();
     QTest::newRow("dot") << "a/link"
-                         << "./b/../c" << true;
+                         << "./b/../c" << true << QStringList();
     QTest::newRow("empty") << "link"
-                           << "" << false;
+                           << "" << false << QStringList();
+    // What the links already on disk make of a target.
+    QTest::newRow("through a link to its own folder")
+        << "etc/lang"
+        << "../t/t/../../outside" << false << QStringList{"etc/", "t=."};
+    QTest::newRow("through a link that climbs out") << "link"
+                                                    << "up/x" << false << QStringList{"up=.."};
+    QTest::newRow("up from where a link leads")
+        << "link"
+        << "s/../.." << true << QStringList{"a/b/", "s=a/b"};
+    QTest::newRow("loop") << "c"
+                          << "a/x" << false << QStringList{"a=b", "b=a"};
+    QTest::newRow("missing part, then up") << "link"
+                                           << "missing/../x" << true << QStringList();
 }
 
 void TestFileUtils::linkContainment()
@@ -252,7 +325,19 @@ void TestFileUtils::linkContainment()
     QFETCH(QString, entry);
     QFETCH(QString, target);
     QFETCH(bool, inside);
-    QCOMPARE(linkStaysInside(entry.toStdString(), target.toStdString()), inside);
+    QFETCH(QStringList, onDisk);
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath() + "/root";
+    QVERIFY(QDir().mkpath(root));
+    for (const QString &item : onDisk) {
+        const qsizetype eq = item.indexOf('=');
+        if (eq < 0)
+            QVERIFY(QDir().mkpath(root + "/" + item));
+        else
+            QVERIFY(QFile::link(item.mid(eq + 1), root + "/" + item.left(eq)));
+    }
+    QCOMPARE(linkStaysInside(root.toStdString(), entry.toStdString(), target.toStdString()),
+             inside);
 }
 
 void TestFileUtils::unzipMember()
@@ -286,6 +371,8 @@ void TestFileUtils::unzipRefusesEscapes_data()
     QTest::newRow("absolute link") << "abslink";
     QTest::newRow("relative link out") << "rellink";
     QTest::newRow("write through link") << "through";
+    QTest::newRow("link through a link") << "link through link";
+    QTest::newRow("link before the link it climbs through") << "link before link";
 }
 
 void TestFileUtils::unzipRefusesEscapes()
@@ -307,19 +394,82 @@ void TestFileUtils::unzipRefusesEscapes()
         QVERIFY(QFile::remove(work + "/dir"));
         QVERIFY(writeTestFile(work + "/dir/planted", "planted"));
         QVERIFY(runTool(work, "zip", {"-q", zip, "dir/planted"}));
+    } else if (kind == "link through link") {
+        // Read as text the target stays inside; on disk t is the folder
+        // itself, and the target climbs two levels out.
+        QVERIFY(makeZip(zip, {"file:ok.txt=ok", "dir:etc", "link:t=.",
+                              "link:etc/lang=../t/t/../../outside", "file:etc/lang/x=x"}));
+    } else if (kind == "link before link") {
+        QVERIFY(makeZip(
+            zip, {"file:ok.txt=ok", "dir:etc", "link:etc/lang=../t/t/../../outside", "link:t=."}));
     } else {
         const QString target = kind == "abslink" ? dir.filePath("outside") : "../../outside";
         QVERIFY(QFile::link(target, work + "/link"));
         QVERIFY(runTool(work, "zip", {"-qy", zip, "ok.txt", "link"}));
     }
 
-    const QString out = dir.filePath("out");
+    // Two levels below the folder: a link climbing two levels out reaches
+    // the watched "outside".
+    const QString out = dir.filePath("a/out");
     QVERIFY(QDir().mkpath(out));
     QCOMPARE(unzipPatch(zip.toUtf8(), out.toUtf8(), nullptr), -1);
     QVERIFY(!QFileInfo::exists(dir.filePath("evil")));
     QVERIFY(QDir(dir.filePath("outside")).isEmpty());
     QVERIFY(!QFileInfo(out + "/link").isSymLink());
     QVERIFY(!QFileInfo(out + "/dir").isSymLink());
+    // No link that leads out is left behind, even one made before the link
+    // that takes it out.
+    QVERIFY(!QFileInfo(out + "/etc/lang").isSymLink());
+}
+
+void TestFileUtils::unzipWithinTheFreeSpace_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("smallDisk"); // extracted into a 64 MiB file system
+    QTest::addColumn<int>("result");
+    QTest::addColumn<qint64>("mostWritten");
+    QTest::newRow("entry longer than it says")
+        << QStringList{"file:a=a", "short:big=64000000:1000"} << false << -1 << qint64(1001);
+    QTest::newRow("bomb larger than the disk")
+        << QStringList{"zeros:big=268435456"} << true << -1 << qint64(0);
+    QStringList parts;
+    for (int i = 0; i < 80; ++i)
+        parts << QString("zeros:part%1=1048576").arg(i);
+    QTest::newRow("together larger than the disk") << parts << true << -1 << qint64(0);
+    QTest::newRow("fits") << QStringList{"zeros:big=8388608", "file:a=a"} << true << 0
+                          << qint64(8388609);
+}
+
+// Nothing is written that the free space or the entry's announced size
+// cannot hold.
+void TestFileUtils::unzipWithinTheFreeSpace()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(bool, smallDisk);
+    QFETCH(int, result);
+    QFETCH(qint64, mostWritten);
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("patch.zip");
+    QVERIFY(makeZip(zip, entries));
+    const QString disk = dir.filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    std::unique_ptr<SmallDisk> mounted;
+    if (smallDisk) {
+        mounted = std::make_unique<SmallDisk>(disk, "64m");
+        if (!mounted->isMounted())
+            QSKIP(qPrintable("no small file system can be mounted here, so the disk cannot "
+                             "fill: " +
+                             mounted->error()));
+    }
+    const QString out = disk + "/out";
+    QVERIFY(QDir().mkpath(out));
+
+    QCOMPARE(unzipPatch(zip.toUtf8(), out.toUtf8(), nullptr), result);
+    qint64 written = 0;
+    QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written += QFileInfo(it.next()).size();
+    QVERIFY2(written <= mostWritten, qPrintable(QString::number(written)));
 }
 
 void TestFileUtils::pathList()

@@ -41,11 +41,26 @@ bool isRegularFile(const std::string &path);
 bool exists(const std::string &path);
 // A folder itself, not a symbolic link to one.
 bool isRealDirectory(const std::string &path);
+bool isSymbolicLink(const std::string &path);
+// The target of a symbolic link as written; false when path is none.
+bool readLink(const std::string &path, std::string &target);
 
+// The room left on the file system that holds path (what an unprivileged
+// user may still write), and which file system that is.
+struct DiskSpace
+{
+    std::uint64_t available = 0;
+    std::uint64_t device = 0;
+};
+bool diskSpace(const std::string &path, DiskSpace &space);
+
+// An entry as it is on disk: links are not followed.
 struct DirEntry
 {
     std::string name;
     bool directory = false;
+    bool link = false;
+    std::uint64_t size = 0; // of a file; a link's is its target's length
 };
 // Entries of a folder without "." and ".."; false when it cannot be listed.
 bool listDirectory(const std::string &path, std::vector<DirEntry> &entries);

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,37 @@ bool isRealDirectory(const std::string &path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isSymbolicLink(const std::string &path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool readLink(const std::string &path, std::string &target)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    // One byte more than announced tells a target that grew meanwhile.
+    target.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) == target.size())
+        return false;
+    target.resize(static_cast<std::size_t>(n));
+    return true;
+}
+
+bool diskSpace(const std::string &path, DiskSpace &space)
+{
+    struct statvfs fs;
+    struct stat st;
+    if (::statvfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0)
+        return false;
+    space.available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    space.device = static_cast<std::uint64_t>(st.st_dev);
+    return true;
+}
+
 bool listDirectory(const std::string &path, std::vector<DirEntry> &entries)
 {
     entries.clear();
@@ -134,8 +166,13 @@ bool listDirectory(const std::string &path, std::vector<DirEntry> &entries)
         struct stat st;
         const std::string full = joinPath(path, e->d_name);
         // A link is copied or removed as a link, never followed.
-        const bool directory = ::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        entries.push_back({e->d_name, directory});
+        DirEntry entry{e->d_name};
+        if (::lstat(full.c_str(), &st) == 0) {
+            entry.directory = S_ISDIR(st.st_mode);
+            entry.link = S_ISLNK(st.st_mode);
+            entry.size = static_cast<std::uint64_t>(st.st_size);
+        }
+        entries.push_back(entry);
     }
     const int err = errno;
     ::closedir(dir);
@@ -178,11 +215,9 @@ bool copyFile(const std::string &from, const std::string &to)
     if (::lstat(from.c_str(), &st) != 0)
         return false;
     if (S_ISLNK(st.st_mode)) {
-        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
-        if (n < 0)
+        std::string target;
+        if (!readLink(from, target))
             return false;
-        target.resize(static_cast<std::size_t>(n));
         struct stat old;
         if (::lstat(to.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) && ::unlink(to.c_str()) != 0)
             return false;
