@@ -10,9 +10,10 @@
 #include "exe-monitor/proxystylesupport.h"
 #include "exe-monitor/qtsingleapplication.h"
 #include "exe-monitor/startupvalues.h"
-#include "terminationsignal.h"
 #include "platform/automationfrontend.h"
+#include "platform/clipboardwatch.h"
 #include "platform/systemidentity.h"
+#include "terminationsignal.h"
 #include "view/debug/debugwindows.h"
 #include "view/fields/fwidget.h"
 #include "view/widget/wcheckbox.h"
@@ -208,6 +209,8 @@ int moxMain(int argc, char **argv)
     QtSingleApplication app(argc, argv, singleInstanceIdentifier());
     // Before any text box exists, those of Qt's own dialogs included.
     PasteGuard::install();
+    // Current before the first runtime's View asks it.
+    ClipboardWatch::instance();
     ProxyStyleSupport::installApplicationStyle();
     QGuiApplication::styleHints()->setShowShortcutsInContextMenus(true);
     QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);

@@ -6,6 +6,7 @@
 #include "controller/auiconnection.h"
 #include "controller/cfeaui.h"
 #include "controller/controllerui.h"
+#include "platform/clipboardwatch.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/localactionmanager.h"
 #include "view/actions/ntoolbar.h"
@@ -23,13 +24,11 @@
 #include "view/widget/wtabledrag.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMimeData>
 #include <algorithm>
 
 #include <utility>
@@ -65,12 +64,11 @@ int s_liveViews = 0;
 QString s_remoteControllerName;
 bool s_qaFlag = false;
 
+// What the watch knows now: it never waits on the clipboard's owner.
 bool clipboardHoldsText()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    const ClipboardWatch *watch = ClipboardWatch::instance();
+    return watch && watch->hasText();
 }
 
 } // namespace
@@ -108,9 +106,8 @@ View::View(AUIConnection *connection, QObject *parent)
         connect(fe, &CFEAui::sentCommand2VM, this, &View::handleSentCommand2VM);
         connect(fe, &CFEAui::qaError, this, &View::raiseError);
     }
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-                &View::clipboardDataChanged);
+    if (ClipboardWatch *watch = ClipboardWatch::instance())
+        connect(watch, &ClipboardWatch::hasTextChanged, this, &View::clipboardDataChanged);
     // The web view of the Omnivue mode is chosen once the connection is
     // admitted (chooseOVWebView).
 }
@@ -757,13 +754,14 @@ void View::raiseError(const QString &text)
 
 void View::clipboardDataChanged()
 {
-    if (isClosed())
-        return;
     const bool hasText = clipboardHoldsText();
     if (hasText == m_Flags.clipboardHasText)
         return;
+    // The answer may come before the UserInterface does: the flag follows
+    // it, the actions of a View that is closed or not yet built do not.
     m_Flags.clipboardHasText = hasText;
-    m_LocalActionManager->updateAllLocalActions();
+    if (!isClosed())
+        m_LocalActionManager->updateAllLocalActions();
 }
 
 void View::setPreviousField(QObject *field)

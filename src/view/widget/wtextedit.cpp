@@ -1,5 +1,6 @@
 #include "view/widget/wtextedit.h"
 
+#include "common/pasteguard.h"
 #include "common/textutils.h"
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
@@ -113,6 +114,8 @@ WTextEdit::WTextEdit(QWidget *parent, const QString &name, FTextEdit *controller
     document()->setDocumentMargin(2);
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Pastes and drops go through insertFromMimeData, which copies them.
+    PasteGuard::leaveToBox(this);
 
     FormElement *element = formElement();
     if (element && element->tag() == aui::tag::Value) {
@@ -898,10 +901,15 @@ void WTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source)
         return;
+    // The clipboard's owner is asked once for each part: it may be gone, or
+    // answer otherwise, by the next question.
+    const std::unique_ptr<QMimeData> copy =
+        PasteGuard::copyOf(source, textFormat() != QLatin1String("plain") &&
+                                       (!m_controller || m_controller->characterInputLimit() == 0));
     QMimeData prepared;
     QString text;
-    if (source->hasText()) {
-        text = withoutNul(source->text());
+    if (copy->hasText()) {
+        text = withoutNul(copy->text());
         if (!text.isEmpty()) {
             checkMax(text);
             if (text.isEmpty())
@@ -910,10 +918,9 @@ void WTextEdit::insertFromMimeData(const QMimeData *source)
         prepared.setText(text);
     }
     QString html;
-    if (source->hasHtml() && textFormat() != QLatin1String("plain") &&
-        (!m_controller || m_controller->characterInputLimit() == 0)) {
+    if (copy->hasHtml()) {
         QTextEdit scratch;
-        scratch.setHtml(withoutNul(source->html()));
+        scratch.setHtml(withoutNul(copy->html()));
         html = scratch.toHtml();
         prepared.setHtml(html);
     }

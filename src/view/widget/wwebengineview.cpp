@@ -3,6 +3,7 @@
 #include "common/dialogrunner.h"
 #include "common/livepointer.h"
 #include "common/logmessage.h"
+#include "common/monotonicclock.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/connectionhost.h"
 #include "view/widget/webhost.h"
@@ -131,24 +132,40 @@ void WWebEnginePage::triggerAction(WebAction action, bool checked)
 
 bool WWebEnginePage::openForUser(const QUrl &url, bool userInitiated)
 {
-    // Without a bound a page could start the desktop's programs in a loop.
-    if (!userInitiated || !takeUserInput()) {
-        ConnectionHost::instance()->writeLog(LogMessage(
-            LogMessage::Comment, LogMessage::High, QStringLiteral("-2"),
-            QStringLiteral("A page asked to open %1 on the desktop without the user's action: "
-                           "dropped.")
-                .arg(shownUrl(url))));
+    // Without a bound a page could start the desktop's programs in a loop,
+    // or one for each key of a user who types on it.
+    constexpr qint64 openingMsec = 1000;
+    QString dropped;
+    if (!userInitiated || !takeUserInput())
+        dropped = QStringLiteral("A page asked to open %1 on the desktop without the user's "
+                                 "action: dropped.");
+    else if (m_lastOpened >= 0 && MonotonicClock::nowMsecs() - m_lastOpened < openingMsec)
+        dropped = QStringLiteral("A page asked to open %1 on the desktop less than a second "
+                                 "after the last: dropped.");
+    if (!dropped.isEmpty()) {
+        ConnectionHost::instance()->writeLog(LogMessage(LogMessage::Comment, LogMessage::High,
+                                                        QStringLiteral("-2"),
+                                                        dropped.arg(shownUrl(url))));
         return false;
     }
-    return WWebEngineView::openOnDesktop(url);
+    if (!WWebEngineView::openOnDesktop(url))
+        return false;
+    m_lastOpened = MonotonicClock::nowMsecs();
+    return true;
+}
+
+void WWebEnginePage::noteUserInput()
+{
+    m_lastInput = MonotonicClock::nowMsecs();
 }
 
 bool WWebEnginePage::takeUserInput()
 {
     // The engine's own user activation lasts as long.
     constexpr qint64 activationMsec = 5000;
-    const bool recent = m_lastInput.isValid() && m_lastInput.elapsed() < activationMsec;
-    m_lastInput.invalidate();
+    const bool recent =
+        m_lastInput >= 0 && MonotonicClock::nowMsecs() - m_lastInput < activationMsec;
+    m_lastInput = -1;
     return recent;
 }
 
@@ -349,9 +366,10 @@ bool WWebEngineView::eventFilter(QObject *watched, QEvent *event)
             setFocus();
         break;
     case QEvent::KeyPress: {
-        if (WWebEnginePage *own = webPage())
-            own->noteUserInput();
         auto *key = static_cast<QKeyEvent *>(event);
+        // A key held down repeats its press: one input.
+        if (WWebEnginePage *own = webPage(); own && !key->isAutoRepeat())
+            own->noteUserInput();
         if (!(key->modifiers() & Qt::ControlModifier))
             break;
         switch (key->key()) {

@@ -6,7 +6,6 @@
 // WBrowserWindow is a top-level window around one of them.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -44,12 +43,14 @@ public:
     // A page may start downloads on its own, one after another: the user is
     // asked only about one that follows their own input on the page's view
     // (within the engine's few seconds of user activation), once per input,
-    // and about one at a time.
-    void noteUserInput() { m_lastInput.start(); }
+    // and about one at a time. A key held down is one input: its repeats
+    // are none.
+    void noteUserInput();
     bool takeUserInput();
     // A new window or a clicked link that the page asks for goes to the
     // desktop only on the user's input on the page's view, once per input,
-    // as a download does; the others are dropped with a log line.
+    // as a download does, and at most once a second, however fast the user
+    // types; the others are dropped with a log line.
     bool openForUser(const QUrl &url, bool userInitiated);
     // Whether the download of that URL is the client's own load of it.
     bool takeClientNavigation(const QUrl &url);
@@ -72,7 +73,9 @@ private:
     bool m_restricted;
     bool m_navigationAllowed = true;
     bool m_askingForDownload = false;
-    QElapsedTimer m_lastInput;
+    // Times of the monotonic clock, -1 for never.
+    qint64 m_lastInput = -1;
+    qint64 m_lastOpened = -1;
     QUrl m_clientNavigation;
 };
 

@@ -1,9 +1,11 @@
 // Pastes into the multi-line text boxes on a real X server, with the real
-// clipboard: nobody owns it, the program that copied has ended, or it still
-// runs. Typed through xdotool as a user would: the wizard's Command box, a
-// TextEdit field the runtime stand-in sent, a plain multi-line box as Qt's
-// dialogs make them, and the debug console. A paste with nothing to paste
-// does nothing, one with an owner pastes; neither ends the program.
+// clipboard: nobody owns it, the program that copied has ended, it still
+// runs, or it answers which formats it has and is gone when asked for the
+// text. Typed through xdotool as a user would: the wizard's Command box, a
+// TextEdit field the runtime stand-in sent, plain and rich multi-line boxes as
+// Qt's dialogs make them, and the debug console; drops come from a source
+// that answers once. A paste with nothing to paste does nothing, one with an
+// owner pastes; neither ends the program.
 #include "../../common/isolatedhome.h"
 #include "../../view/standinsession.h"
 #include "common/pasteguard.h"
@@ -11,6 +13,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitorhost.h"
 #include "exe-monitor/shortcutwizard.h"
+#include "platform/clipboardwatch.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/ftextedit.h"
@@ -82,6 +85,13 @@ bool typeMarker()
     return seen;
 }
 
+// Whether the clipboard in that mode holds anything at all, as Qt tells.
+bool offered(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty();
+}
+
 QWidget *viewportOf(QWidget *box)
 {
     auto *area = qobject_cast<QAbstractScrollArea *>(box);
@@ -106,17 +116,86 @@ public:
     {
         m_process.closeWriteChannel();
         return m_process.waitForFinished(10000) && m_process.exitCode() == 0 &&
-               waitUntil([] { return !PasteGuard::offersData(QClipboard::Clipboard); }, 10000);
+               waitUntil([] { return !offered(QClipboard::Clipboard); }, 10000);
     }
 
 private:
     static bool offeredEverywhere()
     {
-        return PasteGuard::offersData(QClipboard::Clipboard) &&
-               PasteGuard::offersData(QClipboard::Selection);
+        return offered(QClipboard::Clipboard) && offered(QClipboard::Selection);
     }
 
     QProcess m_process;
+};
+
+// An X client of the test's own that owns the clipboard and the selection,
+// answers what they hold, and once armed gives both up (or ends) straight
+// after it answered the next question for their formats: the paste that
+// asked finds nobody when it comes for the text.
+class VanishingOwner
+{
+public:
+    ~VanishingOwner()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool start(const QString &mode)
+    {
+        // Qt forgets the formats of the last owner once it has seen the
+        // change; a paste before that would take them.
+        QSignalSpy clipboard(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        QSignalSpy selection(QGuiApplication::clipboard(), &QClipboard::selectionChanged);
+        m_process.start(QStringLiteral(SELECTION_OWNER_PROGRAM), {mode, copied});
+        // The program's own question on the change has had its answer: the
+        // next one is the paste's.
+        return m_process.waitForStarted(10000) && waitForLine("owned") &&
+               waitUntil([&] { return !clipboard.isEmpty() && !selection.isEmpty(); }, 10000) &&
+               waitUntil([] { return ClipboardWatch::instance()->hasText(); }, 10000);
+    }
+    bool arm()
+    {
+        m_process.write("arm\n");
+        return waitForLine("armed");
+    }
+    // It answered the paste's question for the formats and went.
+    bool gone() { return waitForLine("gone"); }
+
+private:
+    bool waitForLine(const QByteArray &line)
+    {
+        return waitUntil(
+            [&] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.split('\n').contains(line);
+            },
+            10000);
+    }
+
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The data of a drag from a source that answers every question while the
+// drag moves, and once it was dropped each question for a format once, as a
+// program that is gone after it handed over its data.
+class AnswersOnceDropped : public QMimeData
+{
+public:
+    bool dropped = false;
+
+    QVariant retrieveData(const QString &format, QMetaType type) const override
+    {
+        if (dropped && (!formats().contains(format) || m_answered.contains(format)))
+            return {};
+        if (dropped)
+            m_answered << format;
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    mutable QStringList m_answered;
 };
 
 } // namespace
@@ -131,6 +210,9 @@ private slots:
     void paste_data();
     void paste();
     void menuPasteAfterTheOwnerEnded();
+    void menuPastesACopy();
+    void dropFromASourceThatAnswersOnce_data();
+    void dropFromASourceThatAnswersOnce();
 
 private:
     // The box of that name, shown, active and focused; its owners live until
@@ -150,8 +232,9 @@ void TestPasteGuard::initTestCase()
     MessageBoxManager::instance()->setAnswerer(
         [](const MessageBoxManager::Request &) { return QMessageBox::Ok; });
     CFEAui::install();
-    // As the program's start-up installs it.
+    // As the program's start-up installs them.
     PasteGuard::install();
+    ClipboardWatch::instance();
 }
 
 void TestPasteGuard::cleanup()
@@ -191,6 +274,11 @@ QWidget *TestPasteGuard::showBox(const QString &name)
         m_window.reset(plain);
         plain->show();
         box = plain;
+    } else if (name == QLatin1String("rich box")) {
+        auto *rich = new QTextEdit;
+        m_window.reset(rich);
+        rich->show();
+        box = rich;
     } else if (name == QLatin1String("debug console")) {
         auto *console = new DebugConsole;
         m_window.reset(console);
@@ -240,6 +328,23 @@ void TestPasteGuard::paste_data()
         << QStringLiteral("wizard command") << present << middle << copied + marker;
     QTest::newRow("plain box, middle button, nobody copied")
         << QStringLiteral("plain box") << none << middle << marker;
+    // The owner answers with its formats and is gone before the text is
+    // read: nothing to paste.
+    const QString givesUp = QStringLiteral("vanishing gives-up");
+    const QString exits = QStringLiteral("vanishing exits");
+    for (const char *box : {"wizard command", "form TextEdit", "plain box", "rich box"}) {
+        const QString name = QString::fromLatin1(box);
+        QTest::addRow("%s, the owner gives up after its formats", box)
+            << name << givesUp << control << marker;
+        QTest::addRow("%s, the owner ends after its formats", box)
+            << name << exits << control << marker;
+    }
+    QTest::newRow("wizard command, Shift+Insert, the owner gives up after its formats")
+        << QStringLiteral("wizard command") << givesUp << shiftInsert << marker;
+    QTest::newRow("wizard command, middle button, the owner gives up after its formats")
+        << QStringLiteral("wizard command") << givesUp << middle << marker;
+    QTest::newRow("plain box, middle button, the owner ends after its formats")
+        << QStringLiteral("plain box") << exits << middle << marker;
     // Read-only: nothing is pasted, whoever owns the clipboard.
     QTest::newRow("debug console, ended")
         << QStringLiteral("debug console") << ended << control << QString();
@@ -255,13 +360,20 @@ void TestPasteGuard::paste()
     QFETCH(QString, expected);
 
     ClipboardOwner copying;
-    if (owner != QLatin1String("none"))
+    VanishingOwner vanishing;
+    const bool vanishes = owner.startsWith(QLatin1String("vanishing"));
+    if (owner != QLatin1String("none") && !vanishes)
         QVERIFY(copying.start());
     if (owner == QLatin1String("ended"))
         QVERIFY(copying.end());
     QWidget *target = showBox(box);
     QVERIFY(target);
-    QCOMPARE(PasteGuard::offersData(QClipboard::Clipboard), owner == QLatin1String("present"));
+    if (vanishes) {
+        QVERIFY(vanishing.start(owner.section(QLatin1Char(' '), 1)));
+        QVERIFY(vanishing.arm());
+    } else {
+        QCOMPARE(offered(QClipboard::Clipboard), owner == QLatin1String("present"));
+    }
 
     if (keys == QLatin1String("middle button")) {
         const QPoint centre = viewportOf(target)->mapToGlobal(viewportOf(target)->rect().center());
@@ -275,6 +387,8 @@ void TestPasteGuard::paste()
     // paste before it has been handled.
     QVERIFY(typeMarker());
     QCOMPARE(textOf(target), expected);
+    if (vanishes)
+        QVERIFY(vanishing.gone());
     if (owner == QLatin1String("present"))
         QVERIFY(copying.end());
 }
@@ -309,6 +423,93 @@ void TestPasteGuard::menuPasteAfterTheOwnerEnded()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QVERIFY(typeMarker());
     QCOMPARE(textOf(target), QStringLiteral("x"));
+}
+
+// The standard menu's Paste pastes what the copying program holds.
+void TestPasteGuard::menuPastesACopy()
+{
+    ClipboardOwner copying;
+    QVERIFY(copying.start());
+    QWidget *target = showBox(QStringLiteral("plain box"));
+    QVERIFY(target);
+    const QPoint centre = viewportOf(target)->mapToGlobal(viewportOf(target)->rect().center());
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                     QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste"))
+            paste = action;
+    }
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+    const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(item.x()),
+                     QString::number(item.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(typeMarker());
+    QCOMPARE(textOf(target), copied + QStringLiteral("x"));
+    QVERIFY(copying.end());
+}
+
+void TestPasteGuard::dropFromASourceThatAnswersOnce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("wizard command, text") << "wizard command"
+                                          << "text/plain"
+                                          << "dropped";
+    // The Command box takes no rich text: nothing of the HTML alone.
+    QTest::newRow("wizard command, HTML only") << "wizard command"
+                                               << "text/html"
+                                               << "";
+    QTest::newRow("rich box, text") << "rich box"
+                                    << "text/plain"
+                                    << "dropped";
+    QTest::newRow("rich box, HTML") << "rich box"
+                                    << "text/html"
+                                    << "<b>dropped</b>";
+    QTest::newRow("plain box, text") << "plain box"
+                                     << "text/plain"
+                                     << "dropped";
+    // A plain box takes no HTML.
+    QTest::newRow("plain box, HTML only") << "plain box"
+                                          << "text/html"
+                                          << "";
+}
+
+void TestPasteGuard::dropFromASourceThatAnswersOnce()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QWidget *target = showBox(box);
+    QVERIFY(target);
+    AnswersOnceDropped data;
+    if (format == QLatin1String("text/html"))
+        data.setHtml(QStringLiteral("<b>dropped</b>"));
+    else
+        data.setText(QStringLiteral("dropped"));
+    // The box sees the drag come in first, as the window system delivers it.
+    QWidget *viewport = viewportOf(target);
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    data.dropped = true;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    const QString plain =
+        expected == QLatin1String("<b>dropped</b>") ? QStringLiteral("dropped") : expected;
+    QCOMPARE(textOf(target), plain);
+    if (plain != expected) {
+        auto *edit = qobject_cast<QTextEdit *>(target);
+        QVERIFY(edit);
+        QVERIFY2(edit->toHtml().contains(QLatin1String("font-weight")), qPrintable(edit->toHtml()));
+    }
 }
 
 MOX_TEST_MAIN(TestPasteGuard)

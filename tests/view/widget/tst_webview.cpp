@@ -3,8 +3,10 @@
 // and printing. Pages come from a loopback HTTP server; the desktop's handler
 // is a URL handler of the test, the print dialog the dialog runner's answerer.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "common/dialogrunner.h"
 #include "common/logmessage.h"
+#include "common/monotonicclock.h"
 #include "connection/connectionhost.h"
 #include "view/widget/webhost.h"
 #include "view/widget/wwebengineprofile.h"
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -275,6 +278,7 @@ private slots:
     void newWindowsGoToTheDesktop_data();
     void newWindowsGoToTheDesktop();
     void hundredWindows();
+    void keysOpenOnePerSecond();
     void restrictedPage();
     void lockedPage();
     void contextMenus_data();
@@ -691,6 +695,71 @@ void TstWebView::hundredWindows()
     QCOMPARE(QApplication::topLevelWidgets().size(), widgets);
     // The view still answers.
     QCOMPARE(evaluate(*view, QStringLiteral("document.title")).toString(), QStringLiteral("A"));
+}
+
+// A page that opens an address on every keydown: a key held down is one
+// input, however often it repeats, and keys typed fast open one program a
+// second. The clock is the test's own.
+void TstWebView::keysOpenOnePerSecond()
+{
+    DesktopHandler desktop;
+    PageServer server;
+    server.pages["/keys"] =
+        titled("K", "<script>var n = 0, ready = false; document.addEventListener('keydown', "
+                    "function (e) { if (e.key == 'Shift') ready = true; else "
+                    "window.open('http://127.0.0.1:9/k' + n++); });</script>");
+    qint64 now = 100000;
+    MonotonicClock::setSource([&now] { return now; });
+    const auto restore = qScopeGuard([] { MonotonicClock::setSource({}); });
+    auto view = shownView();
+    QVERIFY(view);
+    QVERIFY(loadPage(*view, QUrl(server.url("/keys"))));
+    QWidget *target = renderWidget(*view);
+    view->activateWindow();
+    target->setFocus();
+    // Keys reach the page some time after its load.
+    QVERIFY(waitUntil(
+        [&] {
+            QTest::keyClick(target, Qt::Key_Shift);
+            return evaluate(*view, QStringLiteral("ready")).toBool();
+        },
+        20000));
+    m_host.logs.clear();
+    // Each key is sent once the page's ask for the one before has come.
+    const auto handled = [&] {
+        return desktop.opened.size() +
+               m_host.logs.filter(QStringLiteral("A page asked to open")).size();
+    };
+    const auto key = [&](Qt::Key code, const QString &text, bool repeated) {
+        const qsizetype before = handled();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, repeated);
+        QApplication::sendEvent(target, &press);
+        if (!repeated) {
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+            QApplication::sendEvent(target, &release);
+        }
+        return waitUntil([&] { return handled() > before; }, 20000);
+    };
+
+    // Held down: the press and its repeats.
+    QVERIFY(key(Qt::Key_A, QStringLiteral("a"), false));
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(key(Qt::Key_A, QStringLiteral("a"), true));
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/k0"))});
+    QCOMPARE(m_host.logs.filter(QStringLiteral("without the user's action")).size(), 9);
+
+    // Eight letters within the same second.
+    now += 500;
+    for (const char letter : QByteArray("bcdefghi"))
+        QVERIFY(key(Qt::Key(Qt::Key_A + (letter - 'a')), QString(QLatin1Char(letter)), false));
+    QCOMPARE(desktop.opened.size(), 1);
+    QCOMPARE(m_host.logs.filter(QStringLiteral("less than a second")).size(), 8);
+
+    // A second after the last program, the next key opens one.
+    now += 500;
+    QVERIFY(key(Qt::Key_J, QStringLiteral("j"), false));
+    QCOMPARE(desktop.opened.size(), 2);
+    QCOMPARE(desktop.opened.last(), QUrl(QStringLiteral("http://127.0.0.1:9/k18")));
 }
 
 void TstWebView::restrictedPage()

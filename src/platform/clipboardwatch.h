@@ -1,0 +1,40 @@
+// Whether the clipboard holds text, kept current without waiting on the
+// program that owns it. Asked whether the X clipboard holds text, Qt asks
+// the owner for its formats and waits up to five seconds for the answer on
+// the GUI thread; an owner that never answers froze the whole program at
+// each question. The watch asks once per change of owner and does not wait:
+// the answer comes as an event, and until it does (for good, from an owner
+// that never answers) the clipboard counts as holding no text. Only a paste
+// reads the data. The program's own clipboard, and the clipboard of other
+// window systems, are answered at once from what Qt holds.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class ClipboardWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The application's watch, made on first use; null without a GUI
+    // application.
+    static ClipboardWatch *instance();
+    ~ClipboardWatch() override;
+
+    bool hasText() const { return m_hasText; }
+
+signals:
+    void hasTextChanged(bool hasText);
+
+private:
+    explicit ClipboardWatch(QObject *parent);
+
+    void clipboardChanged();
+    void setHasText(bool hasText);
+
+    class X11Query;
+    std::unique_ptr<X11Query> m_x11;
+    bool m_hasText = false;
+};
