@@ -1,6 +1,7 @@
 // The Omnivue window closed through the window manager while the runtime
 // does not answer the close: the question comes up as a real top-level
-// window, No keeps the application, and each later close asks again.
+// window, No keeps the application, and each later close asks again; so
+// does a native application's close.
 #include "../../exe-monitor/x11/xdotoolwindows.h"
 #include "../omnivuefixture.h"
 #include "controller/cfeovaui.h"
@@ -128,6 +129,34 @@ private slots:
         // connection with it.
         QTRY_VERIFY_WITH_TIMEOUT(fe.isNull(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+        QVERIFY(finished.wait(10000) || !finished.isEmpty());
+    }
+
+    // A native application closed from the Monitor asks the same way.
+    void nativeApplicationAsksAgain()
+    {
+        RuntimePeer peer(session.options(QStringLiteral("CLOSE2")));
+        QSignalSpy finished(&peer, &RuntimePeer::finished);
+        QVERIFY(StandInSession::start(peer, tree, 7));
+        const QPointer<CFEAui> fe = CFEAui::frontEnds().first();
+        QVERIFY(!qobject_cast<CFEOVAui *>(fe));
+        // The application's window, as the window manager shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(fe->view()->nodeById(1)->widget() &&
+                                     fe->view()->nodeById(1)->widget()->window()->isVisible(),
+                                 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(fe->view()->nodeById(1)->widget()->window()));
+
+        QuestionAnswerer user;
+        user.answers = {QMessageBox::No, QMessageBox::Yes};
+        for (int close = 1; close <= 2; ++close) {
+            // As the Monitor's Close of the application does.
+            fe->tryTerminate();
+            QTRY_COMPARE_WITH_TIMEOUT(closeFrames(peer), qsizetype(close), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(user.asked, close, 20000);
+            if (close < 2)
+                QVERIFY(fe && !fe->isEnded());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(fe.isNull(), 10000);
         QVERIFY(finished.wait(10000) || !finished.isEmpty());
     }
 };
