@@ -60,24 +60,35 @@ void TestTestProcess::endsInOrder()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString log = dir.filePath(QStringLiteral("ended.txt"));
+    // Each notes here that its trap is set.
     const QString started = dir.filePath(QStringLiteral("started.txt"));
+    const auto ready = [&started](const QString &name) {
+        return QStringLiteral("echo %1 >> \"%2\"; ").arg(name, started);
+    };
     QString script;
+    QStringList waiting;
     // In the background, without the test's input or output: it waits on a
     // program of the group, which goes with the same signal.
-    if (ownSession)
-        script = QStringLiteral("(%1tail -f /dev/null & wait) >/dev/null 2>&1 & ")
-                     .arg(onTerm(QStringLiteral("child"), log));
-    script += QStringLiteral("echo > \"%1\"; ").arg(started);
+    if (ownSession) {
+        script = QStringLiteral("(%1%2tail -f /dev/null & wait) >/dev/null 2>&1 & ")
+                     .arg(onTerm(QStringLiteral("child"), log), ready(QStringLiteral("child")));
+        waiting << QStringLiteral("child");
+    }
     // The leader waits on the test's input, which stays open.
-    script += leaderEndsFirst ? QStringLiteral("exit 0")
-                              : onTerm(QStringLiteral("leader"), log) + QStringLiteral("read line");
+    if (leaderEndsFirst) {
+        script += QStringLiteral("exit 0");
+    } else {
+        script += onTerm(QStringLiteral("leader"), log) + ready(QStringLiteral("leader")) +
+                  QStringLiteral("read line");
+        waiting << QStringLiteral("leader");
+    }
 
     auto program = std::make_unique<TestProcess>(ownSession ? TestProcess::OwnSession
                                                             : TestProcess::SameSession);
     program->start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
     QVERIFY(program->waitForStarted(10000));
     const pid_t group = pid_t(program->processId());
-    QVERIFY(waitUntil([&] { return QFile::exists(started); }, 10000));
+    QVERIFY(waitUntil([&] { return lines(started) == waiting; }, 10000));
     if (leaderEndsFirst)
         QVERIFY(waitUntil([&] { return program->state() == QProcess::NotRunning; }, 10000));
     // A test that fails here ends its programs the same way.
