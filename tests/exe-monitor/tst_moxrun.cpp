@@ -2,7 +2,7 @@
 // on the port the test gives, the runtime stand-in connects and completes the
 // handshake, and a request to end takes it down in order. A taken port moves
 // it to the next one unless the port is strict. Shortcut files given to later
-// starts run in the first instance.
+// starts run in the first instance, whatever the length of its runtime folder.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/testprocess.h"
