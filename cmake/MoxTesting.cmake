@@ -65,17 +65,25 @@ set(MOX_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
 # Each also gets a temporary folder of its own (TMPDIR) in the shared one,
 # numbered in the order the tests are added: whatever a test leaves there it
 # would have left in the shared temporary folder, and test_temp_untouched
-# names it and fails. Numbers, not names: the sockets that land below it
-# (instance messages in a temporary home's runtime folder) must fit the
-# 107 bytes of a socket's path.
-if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
-  set(_mox_shared_temp $ENV{TMPDIR})
-else()
-  set(_mox_shared_temp /tmp)
-endif()
+# names it and fails. Numbers, not names, below a short root: the sockets
+# that land below it must fit the 107 bytes of a socket's path. The deepest,
+# a terminal window's, is 70 bytes below the root (NUMBER/qt_temp-XXXXXX/
+# xdg_runtime_dir/trltty-windows-UID/PID, tests/common/isolatedhome.h), so a
+# root longer than 37 bytes (a longer TMPDIR) goes to /tmp instead: the
+# tests run alike whatever TMPDIR is when CMake configures or later.
 string(SHA1 _mox_temp_key "${PROJECT_BINARY_DIR}")
 string(SUBSTRING "${_mox_temp_key}" 0 8 _mox_temp_key)
-set(MOX_TEST_TEMP ${_mox_shared_temp}/mox-tests-${_mox_temp_key})
+set(MOX_TEST_TEMP /tmp/mox-tests-${_mox_temp_key})
+if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
+  string(REGEX REPLACE "/+$" "" _mox_shared_temp "$ENV{TMPDIR}")
+  string(LENGTH "${_mox_shared_temp}/mox-tests-${_mox_temp_key}" _mox_temp_length)
+  if(_mox_temp_length LESS_EQUAL 37)
+    set(MOX_TEST_TEMP ${_mox_shared_temp}/mox-tests-${_mox_temp_key})
+  else()
+    message(STATUS "The tests' temporary folders go to ${MOX_TEST_TEMP}: below TMPDIR "
+                   "($ENV{TMPDIR}) their sockets would not fit a socket's path")
+  endif()
+endif()
 set(MOX_TEST_TEMP_NAMES ${PROJECT_BINARY_DIR}/test-temp-names.txt)
 
 # mox_isolate_test(<name>): the CTest test <name> starts in such a home, with

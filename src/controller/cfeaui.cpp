@@ -732,6 +732,7 @@ void CFEAui::terminationTimedOut()
         endConnection();
         return;
     }
+    // A question still waiting for its answer stays the only one.
     if (m_notRespondingBoxId != 0)
         return;
     m_notRespondingBoxId = ConnectionHost::instance()->queueMessageBox(
@@ -744,10 +745,13 @@ void CFEAui::terminationTimedOut()
 
 void CFEAui::on_MessageBoxManager_executed(int id, QMessageBox::StandardButton result)
 {
-    if (id == 0 || id != m_notRespondingBoxId || result != QMessageBox::Yes)
+    if (id == 0 || id != m_notRespondingBoxId)
         return;
+    // Answered either way: after a No the next close asks again, while the
+    // runtime still says nothing.
     m_notRespondingBoxId = 0;
-    endConnection();
+    if (result == QMessageBox::Yes)
+        endConnection();
 }
 
 void CFEAui::sendInterrupt()

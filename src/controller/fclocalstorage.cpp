@@ -126,8 +126,8 @@ void FCLocalStorage::keys()
     }
     LocalStorageManager *store = LocalStorageManager::instance();
     store->beginGroup(storageGroup);
-    // Every key, those holding "/" (kept in subgroups) included.
-    const QStringList names = store->allKeys();
+    // Direct items only: a key holding "/" lives in a subgroup.
+    const QStringList names = store->childKeys();
     store->endGroup();
     const QByteArray json =
         QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact);

@@ -10,9 +10,13 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -56,6 +60,31 @@ QString peerBaseName(const QString &identifier)
                QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(20));
 }
 
+// The name to listen and connect on for the socket name in folder. A
+// socket's path has room for 107 bytes; a longer one is reached through a
+// descriptor of its folder that this process holds ("/proc/self/fd/N/NAME"),
+// so the socket stays in the private folder, under the same rules, however
+// long the folder's path.
+QString socketAddress(const QString &folder, const QString &name, int *descriptor)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+#ifdef Q_OS_LINUX
+    if (size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path))
+        return path;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning("Cannot open %s for instance messages: %s", qPrintable(folder),
+                 qPrintable(qt_error_string(errno)));
+        return path;
+    }
+    *descriptor = fd;
+    return QStringLiteral("/proc/self/fd/%1/%2").arg(fd).arg(name);
+#else
+    Q_UNUSED(descriptor);
+    return path;
+#endif
+}
+
 // Whether the process at the other end runs as this user.
 bool sameUser(QLocalSocket *socket)
 {
@@ -77,14 +106,24 @@ bool sameUser(QLocalSocket *socket)
 LocalPeer::LocalPeer(const QString &identifier, QObject *parent)
     : QObject(parent)
 {
-    const QString base = peerFolder(m_PrivateFolder) + QLatin1Char('/') + peerBaseName(identifier);
-    m_ServerName = base + QLatin1String(".socket");
-    m_Lock = std::make_unique<QLockFile>(base + QLatin1String(".lock"));
+    const QString folder = peerFolder(m_PrivateFolder);
+    const QString name = peerBaseName(identifier);
+    m_ServerName = folder + QLatin1Char('/') + name + QLatin1String(".socket");
+    m_Address = socketAddress(folder, name + QLatin1String(".socket"), &m_Folder);
+    m_Lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + name + QLatin1String(".lock"));
     // Only a lock whose process is gone is stale, however old it is.
     m_Lock->setStaleLockTime(0);
 }
 
-LocalPeer::~LocalPeer() = default;
+LocalPeer::~LocalPeer()
+{
+    // The server removes its socket through the folder's descriptor.
+    delete m_Server;
+#ifdef Q_OS_UNIX
+    if (m_Folder >= 0)
+        ::close(m_Folder);
+#endif
+}
 
 bool LocalPeer::isClient()
 {
@@ -98,7 +137,7 @@ bool LocalPeer::isClient()
     m_Server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a crashed holder would block listening.
     QLocalServer::removeServer(m_ServerName);
-    if (!m_Server->listen(m_ServerName))
+    if (!m_Server->listen(m_Address))
         qWarning("Cannot listen for instance messages on %s: %s", qPrintable(m_ServerName),
                  qPrintable(m_Server->errorString()));
     connect(m_Server, &QLocalServer::newConnection, this, &LocalPeer::receiveConnection);
@@ -115,7 +154,7 @@ bool LocalPeer::sendMessage(const QString &message, int timeout)
     for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
         if (attempt > 0)
             QThread::msleep(250);
-        socket.connectToServer(m_ServerName, QIODevice::ReadWrite);
+        socket.connectToServer(m_Address, QIODevice::ReadWrite);
         connected = socket.waitForConnected(timeout / 2);
     }
     if (!connected)

@@ -40,6 +40,11 @@ private:
     // Only when the user has no private runtime folder.
     std::unique_ptr<QTemporaryDir> m_PrivateFolder;
     QString m_ServerName;
+    // What the server listens on and a second start connects to: the
+    // socket's path, or the same file through m_Folder when the path is
+    // longer than a socket's path may be.
+    QString m_Address;
+    int m_Folder = -1;
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer *m_Server = nullptr;
     bool m_Holder = false;

@@ -123,13 +123,14 @@ void TestCFEAui::terminationAsksAndEndsOnYes_data()
 {
     QTest::addColumn<int>("answer");
     QTest::newRow("yes ends the application") << int(QMessageBox::Yes);
-    QTest::newRow("no keeps it") << int(QMessageBox::No);
+    QTest::newRow("no keeps it, the next close asks again") << int(QMessageBox::No);
 }
 
 void TestCFEAui::terminationAsksAndEndsOnYes()
 {
     QFETCH(int, answer);
     BoxAnswers boxes{QMessageBox::StandardButton(answer)};
+    QSignalSpy answered(MessageBoxManager::instance(), &MessageBoxManager::executed);
     App app;
     const QPointer<CFEAui> fe = app.session.frontEnd;
     // The rendered root has its window, which goes with the View.
@@ -142,7 +143,7 @@ void TestCFEAui::terminationAsksAndEndsOnYes()
     QCOMPARE(fe->terminationTimerId(), 0);
     QVERIFY(fe->notRespondingBoxId() != 0);
     QTRY_COMPARE(boxes.requests.size(), 1);
-    const MessageBoxManager::Request &request = boxes.requests.first();
+    const MessageBoxManager::Request request = boxes.requests.first();
     QCOMPARE(request.title, QStringLiteral("Warning"));
     QCOMPARE(request.text, QStringLiteral("The Runtime system is not responding...\nForce "
                                           "terminating the application ?\nWarning: data may be "
@@ -153,11 +154,18 @@ void TestCFEAui::terminationAsksAndEndsOnYes()
     if (answer == QMessageBox::Yes) {
         // Ended, finished and gone with its View.
         QTRY_VERIFY(fe.isNull());
-    } else {
-        QTest::qWait(0);
-        QVERIFY(!fe->isEnded());
-        QVERIFY(fe->notRespondingBoxId() != 0);
+        return;
     }
+    QTRY_COMPARE(answered.size(), 1);
+    QVERIFY(!fe->isEnded());
+    // The next close asks again while the runtime still says nothing.
+    fe->tryTerminate();
+    QCOMPARE(app.sentTexts(), (QStringList{"close\n", "close\n"}));
+    fire(fe, fe->terminationTimerId());
+    QTRY_COMPARE(boxes.requests.size(), 2);
+    QCOMPARE(boxes.requests.last().text, request.text);
+    QTRY_COMPARE(answered.size(), 2);
+    QVERIFY(!fe->isEnded());
 }
 
 // Framed, the runtime may still answer the close: its message stops the timer.

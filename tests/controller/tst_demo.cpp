@@ -3,6 +3,7 @@
 // widgets found by their test-automation names), and by the real programs.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testprocess.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -199,7 +200,7 @@ void TestDemo::playedByThePrograms()
 {
     const int port = freeLoopbackPort();
     QVERIFY(port > 0);
-    QProcess mox;
+    TestProcess mox;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     mox.setProcessEnvironment(environment);
@@ -219,7 +220,7 @@ void TestDemo::playedByThePrograms()
     scriptFile.write(script);
     scriptFile.close();
     const QString record = dir.filePath(QStringLiteral("record.txt"));
-    QProcess runtime;
+    TestProcess runtime;
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName(), QStringLiteral("--record"), record});

@@ -247,8 +247,9 @@ void TestFcModules::localStorage()
     QCOMPARE(answer, expected);
 }
 
-// Keys lists every item, those under a "/" too; clear empties the store; the
-// items are on disk for the next run of the client.
+// Keys lists the direct items only: one whose key holds "/" lives in a
+// subgroup, where getitem still finds it. Clear empties the store, the
+// subgroups too; the items are on disk for the next run of the client.
 void TestFcModules::localStorageKeysAndPersistence()
 {
     auto app = remote();
@@ -259,7 +260,8 @@ void TestFcModules::localStorageKeysAndPersistence()
     app->call({"localStorage", "setitem", {str("a"), str("1")}});
     app->call({"localStorage", "setitem", {str("g/c"), str("3")}});
     const QByteArray keys = app->call({"localStorage", "keys", {}});
-    QCOMPARE(keys, stringReply("[\\\"a\\\",\\\"b\\\",\\\"g/c\\\"]", 1));
+    QCOMPARE(keys, stringReply("[\\\"a\\\",\\\"b\\\"]", 1));
+    QCOMPARE(app->call({"localStorage", "getitem", {str("g/c")}}), stringReply("3", 1));
 
     // Another connection shares the store.
     auto second = remote(QStringLiteral("fcm:2"));
@@ -273,6 +275,7 @@ void TestFcModules::localStorageKeysAndPersistence()
 
     QCOMPARE(app->call({"localStorage", "clear", {}}), intReply(0, 1));
     QCOMPARE(app->call({"localStorage", "keys", {}}), stringReply("[]", 1));
+    QCOMPARE(app->call({"localStorage", "getitem", {str("g/c")}}), stringReply("", 1, true));
 }
 
 // The settings folder replaced by a file: no write can succeed, whoever runs

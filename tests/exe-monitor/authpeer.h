@@ -2,6 +2,8 @@
 // test, ended with it.
 #pragma once
 
+#include "../common/testprocess.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -15,15 +17,11 @@ public:
     ~Peer() { stop(); }
     void stop()
     {
-        if (process.state() != QProcess::NotRunning) {
+        if (process.state() != QProcess::NotRunning)
             process.closeWriteChannel();
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
+        process.end(5000);
     }
-    QProcess process;
+    TestProcess process;
     int port = 0;
 };
 

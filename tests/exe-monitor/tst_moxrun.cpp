@@ -2,9 +2,10 @@
 // on the port the test gives, the runtime stand-in connects and completes the
 // handshake, and a request to end takes it down in order. A taken port moves
 // it to the next one unless the port is strict. Shortcut files given to later
-// starts run in the first instance.
+// starts run in the first instance, whatever the length of its runtime folder.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testprocess.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -25,6 +26,7 @@ private slots:
     void takenPort();
     void strictPortTaken_data();
     void strictPortTaken();
+    void laterStartsOpenTheSameFile_data();
     void laterStartsOpenTheSameFile();
     void nothingOpenToOthersWhateverTheUmask_data();
     void nothingOpenToOthersWhateverTheUmask();
@@ -130,7 +132,7 @@ void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()
 
     const int port = freePort();
     QVERIFY(port > 0);
-    QProcess mox;
+    TestProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
     QVERIFY(mox.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
@@ -144,7 +146,7 @@ void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()
     scriptFile.close();
     const QString record = dir.filePath(QStringLiteral("record.txt"));
 
-    QProcess runtime;
+    TestProcess runtime;
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName(), QStringLiteral("--record"), record});
@@ -189,7 +191,7 @@ void TestMoxRun::takenPort()
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     const int port = taken.serverPort();
-    QProcess mox;
+    TestProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, false));
     QVERIFY(mox.waitForStarted(10000));
     // The next free port; the tool tip and the runtimes' answers say which.
@@ -221,7 +223,7 @@ void TestMoxRun::strictPortTaken()
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     const int port = taken.serverPort();
-    QProcess mox;
+    TestProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true) + language);
     QVERIFY(mox.waitForFinished(60000));
     QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
@@ -230,8 +232,18 @@ void TestMoxRun::strictPortTaken()
     QVERIFY2(errors.contains(message.arg(port)), qPrintable(errors));
 }
 
+void TestMoxRun::laterStartsOpenTheSameFile_data()
+{
+    // The length of the runtime folder both starts run with; 0: the home's own.
+    QTest::addColumn<int>("runtimeFolderLength");
+    QTest::newRow("the home's runtime folder") << 0;
+    // Its instance socket's path longer than a socket's path may be.
+    QTest::newRow("a long runtime folder") << 200;
+}
+
 void TestMoxRun::laterStartsOpenTheSameFile()
 {
+    QFETCH(int, runtimeFolderLength);
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("ran.txt"));
     const QString program = dir.filePath(QStringLiteral("program.sh"));
@@ -252,10 +264,21 @@ void TestMoxRun::laterStartsOpenTheSameFile()
         return file.open(QIODevice::ReadOnly) ? file.readAll().count("opened\n") : 0;
     };
 
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (runtimeFolderLength > 0) {
+        QString folder = dir.path();
+        while (folder.size() < runtimeFolderLength)
+            folder += QStringLiteral("/runtime-folder");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    }
+
     // The first instance holds the instance lock (no "-n").
     const int port = freePort();
     QVERIFY(port > 0);
-    QProcess first;
+    TestProcess first;
+    first.setProcessEnvironment(env);
     first.start(QStringLiteral(MOX_PROGRAM), {QStringLiteral("-A"), QStringLiteral("0"),
                                               QStringLiteral("-p"), QString::number(port)});
     QVERIFY(first.waitForStarted(10000));
@@ -264,7 +287,8 @@ void TestMoxRun::laterStartsOpenTheSameFile()
     // Each later start hands the file over and ends; the first runs it, the
     // same file a second time too.
     for (int time = 1; time <= 2; ++time) {
-        QProcess later;
+        TestProcess later;
+        later.setProcessEnvironment(env);
         later.start(QStringLiteral(MOX_PROGRAM), {file});
         QVERIFY(later.waitForFinished(60000));
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
@@ -275,6 +299,8 @@ void TestMoxRun::laterStartsOpenTheSameFile()
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
+    const QByteArray errors = first.readAllStandardError();
+    QVERIFY2(!errors.contains("Cannot listen for instance messages"), errors.constData());
 }
 
 // A run under a permissive umask in a home of its own, whose XDG folders do
@@ -307,7 +333,7 @@ void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
 
     const int port = freePort();
     QVERIFY(port > 0);
-    QProcess mox;
+    TestProcess mox;
     mox.setProcessEnvironment(env);
     const mode_t previous = ::umask(mode_t(mask));
     mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
@@ -320,7 +346,7 @@ void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
     QVERIFY(scriptFile.open(QIODevice::WriteOnly));
     scriptFile.write("om 1 {{an 0 UserInterface 0 {{name \"demo\"}} {}}}\nclose\n");
     scriptFile.close();
-    QProcess runtime;
+    TestProcess runtime;
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName()});
@@ -357,14 +383,14 @@ void TestMoxRun::refusedRuntimeSaysSo()
         QSKIP("this machine has no IPv4 address outside the loopback network");
     const int port = freePort();
     QVERIFY(port > 0);
-    QProcess mox;
+    TestProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM),
               QStringList{QStringLiteral("-n")} + moxOptions +
                   QStringList{QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
     QVERIFY(mox.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
 
-    QProcess runtime;
+    TestProcess runtime;
     runtime.start(
         QStringLiteral(MOX_RUNTIME_PROGRAM),
         {QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port)});

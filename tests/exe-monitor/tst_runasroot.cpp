@@ -4,6 +4,7 @@
 // runtime is answered.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testprocess.h"
 #include "runtimepeer.h"
 #include "runtimescript.h"
 
@@ -47,7 +48,7 @@ private:
     // A runtime below 4.00 is answered with "meta Client".
     bool nextRuntimeAnswered();
 
-    QProcess m_mox;
+    TestProcess m_mox;
     quint16 m_port = 0;
     QString m_errors;
     QTemporaryDir m_wpk;

@@ -1,6 +1,7 @@
 // A second start of the real program hands its command line to this process,
 // which holds the instance lock as the first instance would.
 #include "../common/isolatedhome.h"
+#include "../common/testprocess.h"
 #include "exe-monitor/startup.h"
 #include "platform/localpeer.h"
 
@@ -34,7 +35,7 @@ void TestSingleInstance::initTestCase()
 
 int TestSingleInstance::runSecondStart(const QStringList &arguments)
 {
-    QProcess second;
+    TestProcess second;
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QSignalSpy finished(&second, &QProcess::finished);
     second.start(QStringLiteral(MOX_PROGRAM), arguments);

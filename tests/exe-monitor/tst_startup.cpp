@@ -1,5 +1,6 @@
 // Exit codes of the real program for start-ups that end before the event loop.
 #include "../common/isolatedhome.h"
+#include "../common/testprocess.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -41,7 +42,7 @@ void TestStartup::exitCodes()
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     arguments.replaceInStrings(QStringLiteral("%PORT%"), QString::number(taken.serverPort()));
-    QProcess mox;
+    TestProcess mox;
     mox.start(QStringLiteral(MOX_PROGRAM), arguments);
     QVERIFY(mox.waitForFinished(60000));
     QCOMPARE(mox.exitStatus(), QProcess::NormalExit);

@@ -5,6 +5,7 @@
 // arguments, and the DDE server is the stand-in on a thread of this test.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testprocess.h"
 #include "platform/dde/ddeframe.h"
 #include "platform/dde/ddeserver.h"
 
@@ -146,7 +147,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
 
     // The SMTP server.
     const quint16 smtpPort = freeLoopbackPort();
-    QProcess smtp;
+    TestProcess smtp;
     smtp.setProcessChannelMode(QProcess::ForwardedChannels);
     smtp.start(QString::fromLatin1(debianPython),
                {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
@@ -169,7 +170,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     QVERIFY(dde.start());
 
     const quint16 port = freeLoopbackPort();
-    QProcess mox;
+    TestProcess mox;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home);
@@ -258,7 +259,7 @@ void TestExtensionSession::mailAndDdeThroughMox()
     scriptFile.write(script);
     scriptFile.close();
     const QString record = dir.filePath(QStringLiteral("record.txt"));
-    QProcess runtime;
+    TestProcess runtime;
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptPath, QStringLiteral("--record"), record});

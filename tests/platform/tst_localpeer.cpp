@@ -23,6 +23,8 @@ private slots:
     void socketIsPrivateToTheUser();
     void oversizedMessageIsRefused();
     void foreignRuntimeFolderIsNotUsed();
+    void anyLengthOfRuntimeFolder_data();
+    void anyLengthOfRuntimeFolder();
 };
 
 void TestLocalPeer::oneHolderPerIdentifier()
@@ -132,6 +134,57 @@ void TestLocalPeer::foreignRuntimeFolderIsNotUsed()
              QFile::Permissions());
     // Each start gets a folder of its own: the name cannot be guessed.
     QVERIFY(QFileInfo(second.serverName()).absolutePath() != folder.absoluteFilePath());
+}
+
+void TestLocalPeer::anyLengthOfRuntimeFolder_data()
+{
+    // The folder's length; 0: the home's own.
+    QTest::addColumn<int>("length");
+    QTest::newRow("the home's own") << 0;
+    // A socket's path has room for 107 bytes.
+    QTest::newRow("the socket's path just past its room") << 80;
+    QTest::newRow("long") << 400;
+}
+
+// Whatever the length of the runtime folder, the holder listens there, on a
+// socket that is the owner's alone and goes with the holder, and a second
+// start's message arrives.
+void TestLocalPeer::anyLengthOfRuntimeFolder()
+{
+    QFETCH(int, length);
+    const QString home = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = home;
+    while (folder.size() < length)
+        folder += QStringLiteral("/runtime-folder");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    auto first = std::make_unique<LocalPeer>(QStringLiteral("length test"));
+    LocalPeer second(QStringLiteral("length test"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home));
+
+    QVERIFY(!first->isClient());
+    const QString socket = first->serverName();
+    QCOMPARE(QFileInfo(socket).absolutePath(), folder);
+    if (length > 0)
+        QVERIFY(QFile::encodeName(socket).size() > 107);
+    QVERIFY(QFileInfo::exists(socket));
+    QCOMPARE(QFileInfo(socket).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                  QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+
+    QSignalSpy received(first.get(), &LocalPeer::messageReceived);
+    QFuture<bool> sent =
+        QtConcurrent::run([&second] { return second.sendMessage(QStringLiteral("show"), 5000); });
+    QVERIFY(received.wait(10000));
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("show"));
+    QTRY_VERIFY(sent.isFinished());
+    QVERIFY(sent.result());
+
+    first.reset();
+    QVERIFY(!QFileInfo::exists(socket));
+    QDir(home + QStringLiteral("/runtime-folder")).removeRecursively();
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestLocalPeer)

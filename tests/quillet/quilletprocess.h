@@ -4,6 +4,8 @@
 // settings and runtime folders, read as the main program and console
 // clients read it.
 
+#include "../common/testprocess.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -57,17 +59,9 @@ public:
             env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
     }
-    ~QuilletProcess()
-    {
-        // Ended as the main program ends it, in order; killed only when
-        // that does not end it.
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(10000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
+    // Ended as the main program ends it, in order; killed only when that
+    // does not end it.
+    ~QuilletProcess() { process.end(10000); }
 
     void setEnvironment(const QString &name, const QString &value)
     {
@@ -203,7 +197,7 @@ public:
     }
 
     QTemporaryDir m_home;
-    QProcess process;
+    TestProcess process;
     QByteArray out;
     QByteArray err;
 };

@@ -4,6 +4,7 @@
 // the Makefile's configure step, which runs CMake only when it must.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/testprocess.h"
 #include "../common/waituntil.h"
 #include "scriptfiles.h"
 
@@ -70,13 +71,13 @@ void TestRunScripts::withoutDesktopWindowsHaveFrames()
 {
     const int port = freeLoopbackPort();
     QVERIFY(port != 0);
-    QProcess script;
-    script.setProcessEnvironment(withoutDesktop());
     // A session of its own, as a terminal's foreground group.
-    script.start(QStringLiteral("setsid"),
-                 {QStringLiteral("bash"), runMox, QStringLiteral(MOX_BUILD_DIR),
-                  QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
-                  QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")});
+    TestProcess script(TestProcess::OwnSession);
+    script.setProcessEnvironment(withoutDesktop());
+    script.start(QStringLiteral("bash"),
+                 {runMox, QStringLiteral(MOX_BUILD_DIR), QStringLiteral("-n"), QStringLiteral("-A"),
+                  QStringLiteral("0"), QStringLiteral("-p"), QString::number(port),
+                  QStringLiteral("-q")});
     QVERIFY(script.waitForStarted(10000));
     const pid_t group = pid_t(script.processId());
 
@@ -148,14 +149,16 @@ void TestRunScripts::secondStartSaysTakenOver()
 {
     const int port = freeLoopbackPort();
     QVERIFY(port != 0);
-    QProcess first;
+    TestProcess first;
     first.start(QStringLiteral(MOX_BUILD_DIR "/src/mox"),
                 {QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
                  QString::number(port), QStringLiteral("-q")});
     QVERIFY(first.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(port)), 60000);
 
-    QProcess second;
+    // Should the start not be taken over, it runs a mox on a screen of its
+    // own, which must go with it.
+    TestProcess second(TestProcess::OwnSession);
     second.setProcessEnvironment(withoutDesktop());
     second.start(QStringLiteral("bash"), {runMox, QStringLiteral(MOX_BUILD_DIR)});
     QVERIFY(second.waitForFinished(60000));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../common/loopbackports.h"
+#include "../../common/testprocess.h"
 #include "xdotoolwindows.h"
 
 #include <QProcess>
@@ -41,13 +42,6 @@ public:
                                   QStringLiteral("-q")} +
                           options);
     }
-    ~Mox()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
     QString windowTitle() const
     {
         return QStringLiteral("Ostrand Desktop Client - port: %1 (auto)").arg(port);
@@ -70,6 +64,6 @@ public:
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
     }
 
-    QProcess process;
+    TestProcess process;
     int port = -1;
 };

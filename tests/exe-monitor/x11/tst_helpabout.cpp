@@ -3,6 +3,7 @@
 // screen, frame and all; closing it ends the program with -1, since nothing
 // listens.
 #include "../../common/isolatedhome.h"
+#include "../../common/testprocess.h"
 #include "../../common/waituntil.h"
 
 #include <QProcess>
@@ -99,7 +100,7 @@ void TestHelpAbout::aboutBoxThenEnd()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is missing (scripts/install-deps.sh installs it)");
 
-    QProcess mox;
+    TestProcess mox;
     mox.setProcessChannelMode(QProcess::ForwardedChannels);
     // Its own instance: the box must come from this start, not another's.
     mox.start(QStringLiteral(MOX_PROGRAM), arguments + QStringList{QStringLiteral("-n")});

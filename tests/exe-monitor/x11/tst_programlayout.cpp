@@ -5,6 +5,7 @@
 // ends with the box that says so.
 #include "../../common/isolatedhome.h"
 #include "../../common/loopbackports.h"
+#include "../../common/testprocess.h"
 #include "../../common/waituntil.h"
 #include "xdotoolwindows.h"
 
@@ -74,15 +75,6 @@ public:
                                            QString::number(port), QStringLiteral("-q")} +
                                    more);
     }
-    ~Mox()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(30000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
 
     // A report engine's connection: the hello, then the stream.
     bool sendReport(QTcpSocket &runtime, const QByteArray &stream)
@@ -102,7 +94,7 @@ public:
         return runtime.waitForBytesWritten(10000) || runtime.bytesToWrite() == 0;
     }
 
-    QProcess process;
+    TestProcess process;
     int port = -1;
 };
 
