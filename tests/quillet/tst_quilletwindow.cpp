@@ -132,8 +132,9 @@ QStringList enabledActions(PLQuillet &window)
 }
 
 // Class, name, geometry, visibility, font and palette of an object and of
-// everything under it.
-QStringList objectTree(const QObject *object, const QString &indent = QString())
+// everything under it but what lies below leaf.
+QStringList objectTree(const QObject *object, const QObject *leaf = nullptr,
+                       const QString &indent = QString())
 {
     QString line = indent + QString::fromLatin1(object->metaObject()->className()) +
                    QLatin1Char(' ') + object->objectName();
@@ -149,8 +150,10 @@ QStringList objectTree(const QObject *object, const QString &indent = QString())
                     .arg(widget->palette().cacheKey() == qApp->palette().cacheKey());
     }
     QStringList lines{line};
+    if (object == leaf)
+        return lines;
     for (const QObject *child : object->children())
-        lines += objectTree(child, indent + QLatin1Char(' '));
+        lines += objectTree(child, leaf, indent + QLatin1Char(' '));
     return lines;
 }
 
@@ -447,8 +450,10 @@ void tst_QuilletWindow::listeningBeforeTheWindow()
         QTRY_VERIFY(window);
         QCOMPARE(window->listenLabel()->text(), QStringLiteral("Listening on port %1").arg(port));
         {
+            // The waiting report may already have its tab.
             PLQuillet made;
-            QCOMPARE(objectTree(window.get()), objectTree(&made));
+            QCOMPARE(objectTree(window.get(), window->tabbedWidget()),
+                     objectTree(&made, made.tabbedWidget()));
         }
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->tabbedWidget()->count(), 1);
