@@ -8,10 +8,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -215,35 +213,6 @@ bool attributeValue(int fd, const QByteArray &name, QByteArray *value)
     }
 }
 
-// A pipe whose reader went away fails the write with EPIPE instead of ending
-// the program with SIGPIPE.
-class PipeSignalBlocked
-{
-public:
-    PipeSignalBlocked()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        sigset_t pending;
-        m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
-    }
-    ~PipeSignalBlocked()
-    {
-        if (!m_wasPending) {
-            const timespec now = {0, 0};
-            while (sigtimedwait(&m_pipe, nullptr, &now) > 0) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-
-private:
-    sigset_t m_pipe;
-    sigset_t m_previous;
-    bool m_wasPending = false;
-};
-
 } // namespace
 
 UserFileWriter::~UserFileWriter()
@@ -329,13 +298,7 @@ bool UserFileWriter::write(const QByteArray &data)
 {
     if (!m_open)
         return false;
-    if (m_throughput) {
-        PipeSignalBlocked blocked;
-        if (!writeAll(m_targetFd, data.constData(), data.size()))
-            return fail(QStringLiteral("cannot write"), errno);
-        return true;
-    }
-    if (!writeAll(m_stagingFd, data.constData(), data.size()))
+    if (!writeAll(m_throughput ? m_targetFd : m_stagingFd, data.constData(), data.size()))
         return fail(QStringLiteral("cannot write the new content"), errno);
     return true;
 }

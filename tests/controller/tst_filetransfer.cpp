@@ -99,7 +99,7 @@ QStringList bodyLines(qint32 id, qsizetype size)
 }
 
 // How a put over an existing file fails to come to its end.
-enum class PutEnd { DiskFull, RuntimeAborts, RuntimeGone };
+enum class PutEnd { DiskFull, DiskFullInPlace, RuntimeAborts, RuntimeGone };
 
 // A small file system of its own on a folder, for as long as it lives.
 class SmallDisk
@@ -409,7 +409,8 @@ private:
     bool hasLog(const QString &text) const;
     // The client as the program of the user nobody, and the runtime
     // stand-in of the same user (let in as that user's own) putting source
-    // onto target: the client's status, or -1 with the reason.
+    // onto target: the client's status, or -1 with the reason (the client
+    // ended among them).
     int putAsNobody(const QString &source, const QString &target, QString *problem);
 
     std::unique_ptr<RecordingHost> m_host;
@@ -867,6 +868,9 @@ void TestFileTransfer::failedPutKeepsTheFile_data()
 {
     QTest::addColumn<int>("end_");
     QTest::newRow("disk full") << int(PutEnd::DiskFull);
+    // A file mounted on the name cannot be replaced: the new content, whole
+    // beside it, is written over the old one, which is put back.
+    QTest::newRow("disk full, written in place") << int(PutEnd::DiskFullInPlace);
     QTest::newRow("runtime aborts after the ACK") << int(PutEnd::RuntimeAborts);
     QTest::newRow("runtime gone after the ACK") << int(PutEnd::RuntimeGone);
 }
@@ -880,9 +884,12 @@ void TestFileTransfer::failedPutKeepsTheFile()
     const PutEnd end = PutEnd(end_);
     const QString folder = clientFile(QStringLiteral("keep"));
     QVERIFY(QDir().mkpath(folder));
+    const bool inPlace = end == PutEnd::DiskFullInPlace;
+    const QString diskFolder = inPlace ? clientFile(QStringLiteral("keep-disk")) : folder;
+    QVERIFY(QDir().mkpath(diskFolder));
     std::unique_ptr<SmallDisk> disk;
-    if (end == PutEnd::DiskFull) {
-        disk = std::make_unique<SmallDisk>(folder, QStringLiteral("256k"));
+    if (end == PutEnd::DiskFull || inPlace) {
+        disk = std::make_unique<SmallDisk>(diskFolder, QStringLiteral("256k"));
         if (!disk->isMounted())
             QSKIP(qPrintable(QStringLiteral("no small file system can be mounted here, so the "
                                             "disk cannot fill: ") +
@@ -890,16 +897,27 @@ void TestFileTransfer::failedPutKeepsTheFile()
     }
     const QString target = folder + QStringLiteral("/report.pdf");
     const QByteArray original = randomBytes(64 * 1024, 21);
-    QVERIFY(writeFile(target, original));
+    std::unique_ptr<BindMount> mount;
+    if (inPlace) {
+        const QString mounted = diskFolder + QStringLiteral("/report.pdf");
+        QVERIFY(writeFile(mounted, original) && writeFile(target, QByteArray()));
+        mount = std::make_unique<BindMount>(mounted, target);
+        if (!mount->isMounted())
+            QSKIP("no file can be mounted on another here");
+    } else {
+        QVERIFY(writeFile(target, original));
+    }
     const QByteArray put = randomBytes(512 * 1024, 22);
     QVERIFY(writeFile(runtimeFile(QStringLiteral("new.pdf")), put));
 
-    if (end == PutEnd::DiskFull) {
+    if (end == PutEnd::DiskFull || inPlace) {
         startPeer("putfile new.pdf " + target.toUtf8() + '\n');
         QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 5, 10000);
         QCOMPARE(fileLines().value(0), QStringLiteral("[5] ACK id=1 name=") + target);
         QCOMPARE(fileLines().value(1), QStringLiteral("[5] STATUS id=1 status=5"));
         QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
+        if (inPlace)
+            QVERIFY(hasLog(QStringLiteral("it has its old content again")));
     } else {
         startPeer();
         m_peer->send(payload(1, 9,
@@ -1234,6 +1252,14 @@ int TestFileTransfer::putAsNobody(const QString &source, const QString &target, 
                  {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                   script, QStringLiteral("--record"), record}));
     NOBODY_STEP(waitUntil([&] { return runtime.state() == QProcess::NotRunning; }, 60000));
+    if (mox.state() != QProcess::Running) {
+        *problem = QStringLiteral("the client ended (%1, status %2): %3")
+                       .arg(mox.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                    : QStringLiteral("exited"))
+                       .arg(mox.exitCode())
+                       .arg(QString::fromLocal8Bit(mox.readAllStandardError()));
+        return -1;
+    }
     const QByteArray recorded = readFile(record);
     const qsizetype at = recorded.indexOf("[5] STATUS id=1 status=");
     if (at < 0) {
