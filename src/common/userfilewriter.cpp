@@ -258,13 +258,14 @@ bool UserFileWriter::open(const QString &path)
         m_open = true;
         return true;
     }
+    // The new content waits beside the file when a new file can stand for
+    // it: the only name of its file, not a file mounted on its own, and a
+    // name known to be no link (a link would be replaced, not its file).
     m_target = pathOf(m_targetFd);
+    m_replaceable = !m_target.isEmpty() && m_old.st_nlink == 1 && !isMountRoot(m_targetFd);
     if (m_target.isEmpty())
         m_target = name;
     const QByteArray folder = folderOf(m_target);
-    // The new content waits beside the file when a new file can stand for
-    // it: the only name of its file, and not a file mounted on its own.
-    m_replaceable = m_old.st_nlink == 1 && !isMountRoot(m_targetFd);
     if (m_replaceable)
         m_stagingFd = openStaging(folder, 0600, &m_stagingName);
     if (m_stagingFd < 0) {
