@@ -38,6 +38,7 @@ packages=(
   hunspell
   ksh
   tcsh
+  acl attr
 )
 
 missing=()

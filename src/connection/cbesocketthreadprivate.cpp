@@ -26,6 +26,8 @@ void CBESocketThreadPrivate::start()
     connect(m_socket, &QIODevice::readyRead, this, &CBESocketThreadPrivate::readFirstLine);
     connect(m_socket, &QAbstractSocket::disconnected, this,
             &CBESocketThreadPrivate::closedBeforeHello);
+    connect(m_socket, &QIODevice::bytesWritten, this,
+            &ConnectionBackEndThreadPrivate::bytesWritten);
     // A hello that arrived before readyRead was connected is read by this.
     m_startTimer = startTimer(0);
     // A peer that never sends its hello must not hold a thread for good.
@@ -225,6 +227,11 @@ void CBESocketThreadPrivate::closeSocket()
     // running.
     if (backEndThread())
         QTimer::singleShot(0, backEndThread(), &QThread::quit);
+}
+
+qint64 CBESocketThreadPrivate::bytesToWrite() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
 }
 
 void CBESocketThreadPrivate::writeToPeer(const QByteArray &bytes, int)

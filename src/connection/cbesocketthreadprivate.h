@@ -23,6 +23,7 @@ public:
 
     void start() override;
     void writeToPeer(const QByteArray &bytes, int msgType) override;
+    qint64 bytesToWrite() const override;
     void helloMessageParsed() override;
     void resumeReading() override;
 

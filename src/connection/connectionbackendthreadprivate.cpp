@@ -30,6 +30,11 @@ void ConnectionBackEndThreadPrivate::writeRawData(const QByteArray &bytes, int m
     writeToPeer(bytes, msgType);
 }
 
+qint64 ConnectionBackEndThreadPrivate::bytesToWrite() const
+{
+    return 0;
+}
+
 void ConnectionBackEndThreadPrivate::stopThread()
 {
     if (ConnectionFrontEnd *fe = frontEnd())

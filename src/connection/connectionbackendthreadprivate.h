@@ -32,6 +32,9 @@ public:
     // The plug-in writes its finished frames through this.
     virtual void writeRawData(const QByteArray &bytes, int msgType);
     virtual void writeToPeer(const QByteArray &bytes, int msgType) = 0;
+    // Bytes handed to the transport that it has not passed on yet; 0 for a
+    // transport that keeps none. bytesWritten() follows when it passed on some.
+    virtual qint64 bytesToWrite() const;
     virtual void helloMessageParsed() = 0;
     virtual void stopThread();
     virtual void keepConnectionAlive();
@@ -58,6 +61,7 @@ signals:
     void messageBox(QString text, QString title);
     void messageBox(QString text);
     void messageBoxU(QByteArray text);
+    void bytesWritten();
 
 public slots:
     void writeData(QByteArray bytes, int msgType);

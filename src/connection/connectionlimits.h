@@ -13,6 +13,10 @@ constexpr qsizetype MaxHelloBytes = 256 * 1024;
 // Bytes read from the peer but not yet taken by the GUI thread: beyond this
 // the worker thread stops reading until the GUI thread catches up.
 constexpr qint64 MaxBytesInFlight = 2 * MaxMessageBytes;
+// Files the client asked the runtime for (pictures, fonts, a web client's
+// files), held until their end: all of one connection's together. Each comes
+// as bodies of its own, so the bound on one message does not reach them.
+constexpr qint64 MaxRequestedFileBytes = MaxMessageBytes;
 // Accepted sockets that have not sent their hello yet.
 constexpr int MaxAwaitingHello = 32;
 // Default time a peer has to send its hello.

@@ -1,8 +1,10 @@
 #include "controller/krtfiletransfermanager.h"
 
+#include "common/userfilewriter.h"
 #include "config/configurationhost.h"
 #include "config/configurationmanager.h"
 #include "connection/connectionbackendthreadprivate.h"
+#include "connection/connectionlimits.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
 
@@ -52,7 +54,10 @@ KRTFileTransferManager::KRTFileTransferManager(ConnectionBackEndThreadPrivate *w
     , m_writer(writer)
     , m_connection(connection)
     , m_managerId(managerCounter.fetch_add(1))
-{}
+{
+    connect(writer, &ConnectionBackEndThreadPrivate::bytesWritten, this,
+            &KRTFileTransferManager::onBytesWritten);
+}
 
 KRTFileTransferManager::~KRTFileTransferManager()
 {
@@ -61,28 +66,11 @@ KRTFileTransferManager::~KRTFileTransferManager()
         transfer->discard();
 }
 
-QFileDevice &KRTFileTransferManager::FTFileTransfer::destination()
-{
-    if (replacement)
-        return *replacement;
-    return file;
-}
-
-bool KRTFileTransferManager::FTFileTransfer::complete()
-{
-    if (!replacement) {
-        file.close();
-        return true;
-    }
-    const bool done = replacement->commit();
-    replacement.reset();
-    return done;
-}
+KRTFileTransferManager::FTFileTransfer::~FTFileTransfer() = default;
 
 void KRTFileTransferManager::FTFileTransfer::discard()
 {
-    // The temporary file goes with its object.
-    replacement.reset();
+    writer.reset();
     file.close();
 }
 
@@ -207,7 +195,7 @@ void KRTFileTransferManager::next()
     // status, is not queued again: it would get an empty body and a second end.
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         if (it.value()->type == GET && it.value()->state == FTState::Init &&
-            it.value()->file.isOpen()) {
+            it.value()->file.isOpen() && !m_sendQueue.contains(it.key())) {
             m_sendQueue.append(it.key());
             sendChunk();
             return;
@@ -244,6 +232,9 @@ void KRTFileTransferManager::sendChunk()
 {
     if (m_sendQueue.isEmpty())
         return;
+    // Until the socket has written what it holds; its bytesWritten goes on.
+    if (m_writer->bytesToWrite() >= MaxUnwrittenBytes)
+        return;
     const int id = m_sendQueue.first();
     const auto transfer = m_files.value(id);
     if (!transfer)
@@ -267,6 +258,15 @@ void KRTFileTransferManager::sendChunk()
     write(payloadHead(FT_EOF, id));
     transfer->state = FTState::Eof;
     m_sendQueue.removeAll(id);
+    // The next GET waiting behind this one.
+    if (!m_sendQueue.isEmpty() && !m_chunkTimer)
+        m_chunkTimer = startTimer(0);
+}
+
+void KRTFileTransferManager::onBytesWritten()
+{
+    if (!m_sendQueue.isEmpty() && !m_chunkTimer)
+        m_chunkTimer = startTimer(0);
 }
 
 void KRTFileTransferManager::timerEvent(QTimerEvent *event)
@@ -293,6 +293,46 @@ void KRTFileTransferManager::dropTransfer(int id)
 {
     m_files.remove(id);
     m_sendQueue.removeAll(id);
+}
+
+void KRTFileTransferManager::failPut(int id, FTFileTransfer &transfer)
+{
+    emit writeLog(true, QStringLiteral("FT: put (ident=%1): %2")
+                            .arg(id)
+                            .arg(transfer.writer ? transfer.writer->errorString() : QString()));
+    transfer.discard();
+    reportError(DestinationError, id);
+}
+
+KRTFileTransferManager::FTImageRequest
+KRTFileTransferManager::takeImage(QHash<int, FTImageRequest>::iterator it)
+{
+    const FTImageRequest request = it.value();
+    m_heldBytes -= request.data.size();
+    m_images.erase(it);
+    --m_pendingCount;
+    return request;
+}
+
+qint64 KRTFileTransferManager::sizeBound(const FTImageRequest &request)
+{
+    if (request.announcedSize >= 0)
+        return qMin(request.announcedSize, ConnectionLimits::MaxRequestedFileBytes);
+    return ConnectionLimits::MaxRequestedFileBytes;
+}
+
+void KRTFileTransferManager::endTooLarge(QHash<int, FTImageRequest>::iterator it, qint64 bound)
+{
+    const int FTid = it.key();
+    const FTImageRequest request = takeImage(it);
+    emit writeLog(true, QStringLiteral("FT: the runtime sends more than %1 bytes for file %2 "
+                                       "(ident=%3): the transfer ends")
+                            .arg(bound)
+                            .arg(request.path)
+                            .arg(FTid));
+    reportError(Aborted, FTid);
+    emit imageError(FTid, request.path);
+    scheduleNext();
 }
 
 void KRTFileTransferManager::processFrame(const QByteArray &payload)
@@ -330,16 +370,12 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         auto transfer = std::make_shared<FTFileTransfer>();
         transfer->type = PUT;
         transfer->file.setFileName(name);
-        // The new content goes beside the file until its end has come, so
-        // that a put that fails or is cut off destroys nothing. Through a
-        // link it replaces the file the link names, with that file's mode.
-        // A device or a pipe is written in place: it cannot be replaced.
-        const QFileInfo target(name);
-        if (!target.exists() || target.isFile())
-            transfer->replacement = std::make_unique<QSaveFile>(name);
-        if (!transfer->destination().open(QIODevice::WriteOnly | QIODevice::Truncate |
-                                          QIODevice::Unbuffered)) {
-            reportError(DestinationError, id);
+        // The new content waits until its end has come, so that a put that
+        // fails or is cut off leaves the user's file as it was; then it
+        // takes the old content's place in the same file to everyone.
+        transfer->writer = std::make_unique<UserFileWriter>();
+        if (!transfer->writer->open(name)) {
+            failPut(id, *transfer);
             return;
         }
         m_files.insert(id, transfer);
@@ -368,7 +404,16 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
                                  QString::number(id));
         const QByteArray data = payload.mid(fixedBytes);
         if (auto it = m_images.find(id); it != m_images.end()) {
+            // Each body is a message of its own: what they add up to is
+            // bounded here, for each file and for the connection's files.
+            const qint64 bound = sizeBound(*it);
+            if (it->data.size() + data.size() > bound ||
+                m_heldBytes + data.size() > ConnectionLimits::MaxRequestedFileBytes) {
+                endTooLarge(it, bound);
+                break;
+            }
             it->data += data;
+            m_heldBytes += data.size();
             it->state = FTState::Sending;
         } else if (const auto transfer = m_files.value(id)) {
             if (transfer->type == GET) {
@@ -378,9 +423,8 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
                 return;
             }
             transfer->state = FTState::Sending;
-            if (transfer->destination().write(data) != data.size()) {
-                transfer->discard();
-                reportError(DestinationError, id);
+            if (!transfer->writer->write(data)) {
+                failPut(id, *transfer);
                 dropTransfer(id);
             }
         } else {
@@ -390,9 +434,7 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
     }
     case FT_EOF: {
         if (auto it = m_images.find(id); it != m_images.end()) {
-            const FTImageRequest request = it.value();
-            m_images.erase(it);
-            --m_pendingCount;
+            const FTImageRequest request = takeImage(it);
             emit imageReceived(id, request.uid, request.data, request.size,
                                request.modificationTime);
             sendStatus(Success, id);
@@ -400,10 +442,19 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
             dropTransfer(id);
             // The new content that cannot take the file's place is a
             // failed write, not a success.
-            if (transfer->complete())
+            if (!transfer->writer) {
+                transfer->file.close();
                 sendStatus(Success, id);
-            else
-                reportError(DestinationError, id);
+            } else if (transfer->writer->commit()) {
+                if (!transfer->writer->warning().isEmpty())
+                    emit writeLog(true, QStringLiteral("FT: put (ident=%1): %2")
+                                            .arg(id)
+                                            .arg(transfer->writer->warning()));
+                transfer->discard();
+                sendStatus(Success, id);
+            } else {
+                failPut(id, *transfer);
+            }
         } else {
             reportError(InvalidState, id);
         }
@@ -418,9 +469,7 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         const int status = readInt(payload, fixedBytes);
         if (status != Success) {
             if (auto it = m_images.find(id); it != m_images.end()) {
-                const QString path = it->path;
-                m_images.erase(it);
-                --m_pendingCount;
+                const QString path = takeImage(it).path;
                 emit imageError(id, path);
                 emit writeLog(true, QStringLiteral("FT: getFile error %1: %2 (ident=%3)")
                                         .arg(status)
@@ -456,8 +505,11 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         if (match.hasMatch()) {
             bool ok = false;
             const qint64 size = match.captured(1).toLongLong(&ok);
-            if (ok)
+            if (ok) {
                 it->size = size;
+                if (size >= 0)
+                    it->announcedSize = size;
+            }
             const qint64 time = match.captured(2).toLongLong(&ok);
             if (ok)
                 it->modificationTime = time;
@@ -466,11 +518,12 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         if (name == QLatin1String(cachedMarker)) {
             emit writeLog(false,
                           QStringLiteral("FT_ACK: Received: '%1' (ident=%2)").arg(name).arg(id));
-            const QString cacheFilePath = it->cacheFilePath;
-            m_images.erase(it);
-            --m_pendingCount;
+            const QString cacheFilePath = takeImage(it).cacheFilePath;
             emit receivedCached(id, cacheFilePath);
             scheduleNext();
+        } else if (it->announcedSize > ConnectionLimits::MaxRequestedFileBytes) {
+            // Not worth waiting for.
+            endTooLarge(it, ConnectionLimits::MaxRequestedFileBytes);
         }
         break;
     }
@@ -512,8 +565,7 @@ void KRTFileTransferManager::stopFTPicture(const QString &path)
             continue;
         const int FTid = it.key();
         reportError(Aborted, FTid);
-        m_images.erase(it);
-        --m_pendingCount;
+        takeImage(it);
         // Other requesters that share the transfer learn that it ended.
         emit imageError(FTid, path);
         return;

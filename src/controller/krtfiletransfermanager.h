@@ -9,13 +9,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
 
 class AUIConnection;
 class ConnectionBackEndThreadPrivate;
+class UserFileWriter;
 
 class KRTFileTransferManager : public QObject
 {
@@ -44,6 +44,10 @@ public:
     enum TransferType { GET = 0, PUT = 1 };
 
     static constexpr int ChunkSize = 32000;
+    // What a GET may leave in the socket unwritten: past it the next chunk
+    // waits until the socket has written some, so that a runtime that reads
+    // slowly, or not at all, never makes the client hold the file.
+    static constexpr qint64 MaxUnwrittenBytes = 4 * ChunkSize;
     static const QByteArray imageExtensions;
     static constexpr const char *cachedMarker = "!!__cached__!!";
 
@@ -59,22 +63,20 @@ public:
         qint64 modificationTime = 0;
         QString cacheFilePath;
         int FTid = 0;
+        // The size the runtime's FT_ACK announced; -1 while none.
+        qint64 announcedSize = -1;
     };
     struct FTFileTransfer
     {
         TransferType type = GET;
-        // The file named by the runtime: read by a GET, replaced by a PUT.
+        // The file named by the runtime: read by a GET; a PUT keeps only its
+        // name here.
         QFile file;
         FTState state = FTState::Init;
-        // A PUT's new content, in a temporary file beside the file it
-        // replaces once the runtime's end has come; none when what is
-        // named is no plain file (a device, a pipe), written in place.
-        std::unique_ptr<QSaveFile> replacement;
-
         // Where a PUT's body goes.
-        QFileDevice &destination();
-        // A PUT's new content is put in the file's place.
-        bool complete();
+        std::unique_ptr<UserFileWriter> writer;
+
+        ~FTFileTransfer();
         // The file is let go; what a PUT wrote goes, the user's file stays.
         void discard();
     };
@@ -133,6 +135,16 @@ private:
     void scheduleNext();
     void dropPayload(const QByteArray &payload, const char *why);
     void dropTransfer(int id);
+    // A PUT that cannot go on: the user's file keeps its old content.
+    void failPut(int id, FTFileTransfer &transfer);
+    void onBytesWritten();
+    // Removes a request made by the client, with what it held.
+    FTImageRequest takeImage(QHash<int, FTImageRequest>::iterator it);
+    // The most a request may hold.
+    static qint64 sizeBound(const FTImageRequest &request);
+    // Ends a request whose file came larger than it may: the runtime hears
+    // that the client aborted it, the requesters get the error.
+    void endTooLarge(QHash<int, FTImageRequest>::iterator it, qint64 bound);
 
     ConnectionBackEndThreadPrivate *m_writer;
     AUIConnection *m_connection;
@@ -145,4 +157,6 @@ private:
     int m_managerId;
     int m_pendingCount = 0;
     int m_slowDown = 0;
+    // Bytes the requests of images hold together.
+    qint64 m_heldBytes = 0;
 };

@@ -1,7 +1,9 @@
 // Files between the client and the runtime stand-in over a framed, compressed
 // loopback connection: the runtime's puts and gets, the client's asks with
-// the file cache, shared and aborted transfers, downloads and bad payloads.
+// the file cache, shared and aborted transfers, downloads and bad payloads;
+// the memory that gets and asks may take, and what a put keeps of the file.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackports.h"
 #include "../common/smalldisk.h"
 #include "../common/waituntil.h"
 #include "common/filecachemanager.h"
@@ -9,6 +11,7 @@
 #include "connection/frontendid.h"
 #include "controller/filetransferrequest.h"
 #include "controller/krtfiletransfermanager.h"
+#include "runtimeframer.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
 #include "view/core/view.h"
@@ -25,6 +28,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -96,7 +100,205 @@ QStringList bodyLines(qint32 id, qsizetype size)
 }
 
 // How a put over an existing file fails to come to its end.
-enum class PutEnd { DiskFull, RuntimeAborts, RuntimeGone };
+enum class PutEnd { DiskFull, DiskFullInPlace, RuntimeAborts, RuntimeGone };
+
+// A name as the runtime sends it: its length counts a terminating zero.
+QByteArray runtimeName(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return be(qint32(bytes.size() + 1)) + bytes + '\0';
+}
+
+// One line of this process's /proc status ("VmRSS", "VmHWM"), in bytes.
+qint64 memoryLine(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The highest resident memory (VmHWM) counts anew from here.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Grows of this process's memory since a moment, at its highest.
+class MemoryWatch
+{
+public:
+    MemoryWatch()
+        : m_ok(resetPeakMemory())
+        , m_start(memoryLine("VmRSS"))
+    {}
+    bool isValid() const { return m_ok && m_start > 0; }
+    qint64 grown() const { return memoryLine("VmHWM") - m_start; }
+    QString text() const
+    {
+        return QStringLiteral("the client grew by %1 MB")
+            .arg(double(grown()) / (1 << 20), 0, 'f', 1);
+    }
+
+private:
+    bool m_ok;
+    qint64 m_start;
+};
+
+QString commandOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return QStringLiteral("<%1 did not run>").arg(program);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// What makes a file the same file to others but for its content: owner,
+// group, mode, links, ACL and every extended attribute.
+QString fileIdentity(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("owner %1:%2 mode %3 links %4\n")
+               .arg(status.st_uid)
+               .arg(status.st_gid)
+               .arg(status.st_mode, 0, 8)
+               .arg(status.st_nlink) +
+           commandOutput(QStringLiteral("getfacl"),
+                         {QStringLiteral("-n"), QStringLiteral("--absolute-names"), path}) +
+           commandOutput(QStringLiteral("getfattr"),
+                         {QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("-"),
+                          QStringLiteral("-e"), QStringLiteral("hex"),
+                          QStringLiteral("--absolute-names"), path});
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+bool setOwner(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The user nobody, or why a process of that user cannot be made here.
+QString otherAccountProblem()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("a process of another user needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv is missing");
+    for (const char *program : {MOX_PROGRAM, MOX_RUNTIME_PROGRAM}) {
+        if (QProcess::execute(QStringLiteral("setpriv"),
+                              {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                               QStringLiteral("-x"), QString::fromLocal8Bit(program)}) != 0)
+            return QStringLiteral("the user nobody cannot run %1").arg(program);
+    }
+    return QString();
+}
+
+QStringList asNobody(const QString &program, const QStringList &arguments)
+{
+    return QStringList({QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                        QStringLiteral("--clear-groups"), program}) +
+           arguments;
+}
+
+// A runtime of the test's own on an uncompressed framed connection that
+// reads the client's frames at its own pace: not at all, or so many bytes at
+// each turn of its timer. Of the bodies it keeps only their count.
+class PacedRuntime : public QObject
+{
+public:
+    bool open(quint16 port)
+    {
+        RuntimePeer::Options options;
+        options.port = port;
+        options.frontEndId = frontEndId();
+        options.fileTransfer = true;
+        options.compression = false;
+        // What it does not read waits in the kernel, not here.
+        m_socket.setReadBufferSize(64 * 1024);
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!m_socket.waitForConnected(5000))
+            return false;
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket.write(RuntimePeer(options).hello());
+        if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000))
+            return false;
+        return m_socket.readLine().startsWith("meta Client");
+    }
+    void send(const QByteArray &payload) { m_socket.write(m_framer.encode(payload, 5)); }
+    void readAtPace(qint64 bytesPerTurn)
+    {
+        m_socket.setReadBufferSize(bytesPerTurn);
+        QObject::connect(&m_timer, &QTimer::timeout, this,
+                         [this, bytesPerTurn] { take(m_socket.read(bytesPerTurn)); });
+        m_timer.start(10);
+    }
+    qint64 bodyBytes() const { return m_bodyBytes; }
+    bool ended() const { return m_ended; }
+
+private:
+    void take(const QByteArray &bytes)
+    {
+        QList<RuntimeFramer::Frame> frames;
+        m_framer.decode(bytes, &frames);
+        for (const RuntimeFramer::Frame &frame : std::as_const(frames)) {
+            if (frame.type != 5 || frame.data.size() < 5)
+                continue;
+            if (frame.data.at(0) == 3) {
+                m_bodyBytes += frame.data.size() - 5;
+            } else if (frame.data.at(0) == 4) {
+                m_ended = true;
+                send(payload(5, qFromBigEndian<qint32>(frame.data.constData() + 1), be(0)));
+            }
+        }
+    }
+
+    QTcpSocket m_socket;
+    RuntimeFramer m_framer{false};
+    QTimer m_timer;
+    qint64 m_bodyBytes = 0;
+    bool m_ended = false;
+};
+
+// A file mounted on another for as long as it lives.
+class BindMount
+{
+public:
+    BindMount(const QString &source, const QString &target)
+        : m_target(target)
+    {
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("--bind"), source, target}) == 0;
+    }
+    ~BindMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_target});
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QString m_target;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -155,6 +357,13 @@ private slots:
     void failedPutKeepsTheFile();
     void putThroughALinkWritesTheLinkedFile();
     void putToAPipeWritesThroughIt();
+    void putToAPipeWithoutReaderFails();
+    void getStaysBounded_data();
+    void getStaysBounded();
+    void askedFileStaysBounded_data();
+    void askedFileStaysBounded();
+    void putKeepsTheFile_data();
+    void putKeepsTheFile();
     void downloads();
     void standInProgramServesFiles();
 
@@ -169,6 +378,11 @@ private:
     QString clientFile(const QString &name) const { return m_client.filePath(name); }
     FileTransferRequest *ask(const QString &name, const QFileInfo &cacheFile = QFileInfo());
     bool hasLog(const QString &text) const;
+    // The client as the program of the user nobody, and the runtime
+    // stand-in of the same user (let in as that user's own) putting source
+    // onto target: the client's status, or -1 with the reason (the client
+    // ended among them).
+    int putAsNobody(const QString &source, const QString &target, QString *problem);
 
     std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<Listener> m_listener;
@@ -625,6 +839,9 @@ void TestFileTransfer::failedPutKeepsTheFile_data()
 {
     QTest::addColumn<int>("end_");
     QTest::newRow("disk full") << int(PutEnd::DiskFull);
+    // A file mounted on the name cannot be replaced: the new content, whole
+    // beside it, is written over the old one, which is put back.
+    QTest::newRow("disk full, written in place") << int(PutEnd::DiskFullInPlace);
     QTest::newRow("runtime aborts after the ACK") << int(PutEnd::RuntimeAborts);
     QTest::newRow("runtime gone after the ACK") << int(PutEnd::RuntimeGone);
 }
@@ -638,9 +855,12 @@ void TestFileTransfer::failedPutKeepsTheFile()
     const PutEnd end = PutEnd(end_);
     const QString folder = clientFile(QStringLiteral("keep"));
     QVERIFY(QDir().mkpath(folder));
+    const bool inPlace = end == PutEnd::DiskFullInPlace;
+    const QString diskFolder = inPlace ? clientFile(QStringLiteral("keep-disk")) : folder;
+    QVERIFY(QDir().mkpath(diskFolder));
     std::unique_ptr<SmallDisk> disk;
-    if (end == PutEnd::DiskFull) {
-        disk = std::make_unique<SmallDisk>(folder, QStringLiteral("256k"));
+    if (end == PutEnd::DiskFull || inPlace) {
+        disk = std::make_unique<SmallDisk>(diskFolder, QStringLiteral("256k"));
         if (!disk->isMounted())
             QSKIP(qPrintable(QStringLiteral("no small file system can be mounted here, so the "
                                             "disk cannot fill: ") +
@@ -648,16 +868,27 @@ void TestFileTransfer::failedPutKeepsTheFile()
     }
     const QString target = folder + QStringLiteral("/report.pdf");
     const QByteArray original = randomBytes(64 * 1024, 21);
-    QVERIFY(writeFile(target, original));
+    std::unique_ptr<BindMount> mount;
+    if (inPlace) {
+        const QString mounted = diskFolder + QStringLiteral("/report.pdf");
+        QVERIFY(writeFile(mounted, original) && writeFile(target, QByteArray()));
+        mount = std::make_unique<BindMount>(mounted, target);
+        if (!mount->isMounted())
+            QSKIP("no file can be mounted on another here");
+    } else {
+        QVERIFY(writeFile(target, original));
+    }
     const QByteArray put = randomBytes(512 * 1024, 22);
     QVERIFY(writeFile(runtimeFile(QStringLiteral("new.pdf")), put));
 
-    if (end == PutEnd::DiskFull) {
+    if (end == PutEnd::DiskFull || inPlace) {
         startPeer("putfile new.pdf " + target.toUtf8() + '\n');
         QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 5, 10000);
         QCOMPARE(fileLines().value(0), QStringLiteral("[5] ACK id=1 name=") + target);
         QCOMPARE(fileLines().value(1), QStringLiteral("[5] STATUS id=1 status=5"));
         QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
+        if (inPlace)
+            QVERIFY(hasLog(QStringLiteral("it has its old content again")));
     } else {
         startPeer();
         m_peer->send(payload(1, 9,
@@ -806,6 +1037,338 @@ void TestFileTransfer::standInProgramServesFiles()
     QVERIFY2(
         record.contains("\n[5] ACK id=1 name=" + target.toUtf8() + "\n[5] STATUS id=1 status=0\n"),
         record.constData());
+}
+
+// A put to a pipe that no one reads is refused at once, and the connection
+// goes on; a put to one with a reader is written through above.
+void TestFileTransfer::putToAPipeWithoutReaderFails()
+{
+    const QString pipe = clientFile(QStringLiteral("lonely-pipe"));
+    const QByteArray pipeName = QFile::encodeName(pipe);
+    QVERIFY(mkfifo(pipeName.constData(), 0600) == 0);
+    // Should the client wait for a reader after all, one comes at the end and
+    // reads until the client closes, so that its thread can end.
+    const auto unblock = qScopeGuard([&] {
+        const int reader = ::open(pipeName.constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        (void)waitUntil([&] { return ::read(reader, buffer, sizeof buffer) == 0; }, 10000);
+        ::close(reader);
+        QFile::remove(pipe);
+    });
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("piped.bin")), "data"));
+    const QString after = clientFile(QStringLiteral("after-pipe.bin"));
+    startPeer("putfile piped.bin " + pipeName + "\nputfile piped.bin " + after.toUtf8() + '\n');
+    QTRY_COMPARE_WITH_TIMEOUT(fileLines().size(), 3, 10000);
+    QCOMPARE(fileLines(), QStringList({QStringLiteral("[5] STATUS id=1 status=5"),
+                                       QStringLiteral("[5] ACK id=2 name=") + after,
+                                       QStringLiteral("[5] STATUS id=2 status=0")}));
+    QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
+    QCOMPARE(readFile(after), QByteArray("data"));
+}
+
+void TestFileTransfer::getStaysBounded_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("bytesPerTurn"); // 0: the runtime reads nothing
+    QTest::newRow("runtime stops reading, 8 GB") << (qint64(8) << 30) << qint64(0);
+    // About 16 MB/s, a slow link.
+    QTest::newRow("runtime reads slowly, 96 MB") << (qint64(96) << 20) << qint64(160 * 1024);
+}
+
+// A get of a file that is read faster than the runtime takes it: what the
+// socket has not written stays small, whatever the file's size; sending goes
+// on as the runtime reads.
+void TestFileTransfer::getStaysBounded()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, bytesPerTurn);
+    const QString source = clientFile(QStringLiteral("sparse.bin"));
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    const auto removeSource = qScopeGuard([&] { QFile::remove(source); });
+    PacedRuntime runtime;
+    QVERIFY(runtime.open(m_listener->serverPort()));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QTRY_VERIFY(CFEAui::frontEnds().first()->fileTransferManager());
+    const MemoryWatch memory;
+    QVERIFY(memory.isValid());
+    constexpr qint64 bound = qint64(32) << 20;
+    runtime.send(payload(2, 1, runtimeName(source)));
+    if (bytesPerTurn == 0) {
+        // Held without a bound, the file would fill the client's memory in
+        // far less time than this.
+        (void)waitUntil([&] { return memory.grown() > bound; }, 4000);
+        QVERIFY2(memory.grown() <= bound, qPrintable(memory.text()));
+        // Once the runtime reads again, the file goes on.
+        runtime.readAtPace(1 << 20);
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.bodyBytes() >= (qint64(16) << 20), 60000);
+    } else {
+        runtime.readAtPace(bytesPerTurn);
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.ended(), 120000);
+        QCOMPARE(runtime.bodyBytes(), size);
+    }
+    QVERIFY2(memory.grown() <= bound, qPrintable(memory.text()));
+}
+
+void TestFileTransfer::askedFileStaysBounded_data()
+{
+    QTest::addColumn<QString>("ackName");
+    QTest::addColumn<qint64>("bound"); // as the log line says it
+    const qint64 ceiling = qint64(64) << 20;
+    QTest::newRow("no size, bodies without end") << QStringLiteral("big.png") << ceiling;
+    QTest::newRow("1000 bytes announced, more sent")
+        << QStringLiteral("big.png?s=1000&t=5") << qint64(1000);
+    QTest::newRow("2^40 bytes announced")
+        << QStringLiteral("big.png?s=1099511627776&t=5") << ceiling;
+}
+
+// A file the client asks for that comes larger than it may (its announced
+// size, or the ceiling) ends that request, with the error status to the
+// runtime, the error to the requester and a log line; the client's memory
+// stays bounded and the connection goes on serving.
+void TestFileTransfer::askedFileStaysBounded()
+{
+    QFETCH(QString, ackName);
+    QFETCH(qint64, bound);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("after.png")), "still served"));
+    startPeer();
+    m_peer->setHolding(true);
+    ask(QStringLiteral("big.png"));
+    QTRY_COMPARE(m_peer->heldCount(), 1);
+    const MemoryWatch memory;
+    QVERIFY(memory.isValid());
+    m_peer->send(payload(6, -1, runtimeName(ackName)), 5);
+    // 512 MB of zeros: a few bytes a body on the wire, all of it in the
+    // client once inflated.
+    const QByteArray zeros(32000, '\0');
+    for (int i = 0; i < 16384; ++i)
+        m_peer->send(payload(3, -1, zeros), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_requester.answers.size(), 1, 30000);
+    QCOMPARE(m_requester.answers.first().ok, false);
+    QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=-1 status=3")));
+    QVERIFY(hasLog(
+        QStringLiteral("FT: the runtime sends more than %1 bytes for file big.png (ident=-1)")
+            .arg(bound)));
+    // Served after every body above.
+    m_peer->setHolding(false);
+    ask(QStringLiteral("after.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_requester.answers.size(), 2, 30000);
+    QCOMPARE(m_requester.answers.at(1).data, QByteArray("still served"));
+    QVERIFY2(memory.grown() <= (qint64(96) << 20), qPrintable(memory.text()));
+    QTRY_COMPARE(m_frontEnd->fileTransferManager()->pendingCount(), 0);
+}
+
+// A step of putAsNobody that must succeed.
+#define NOBODY_STEP(condition)                                                                     \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            *problem = QStringLiteral("failed: " #condition);                                      \
+            return -1;                                                                             \
+        }                                                                                          \
+    } while (false)
+
+int TestFileTransfer::putAsNobody(const QString &source, const QString &target, QString *problem)
+{
+    *problem = otherAccountProblem();
+    if (!problem->isEmpty())
+        return -1;
+    // The home, temporary folder and files of the client and the runtime.
+    QTemporaryDir home;
+    const QString tmp = home.filePath(QStringLiteral("tmp"));
+    const QString run = home.filePath(QStringLiteral("run"));
+    NOBODY_STEP(QDir().mkpath(tmp) && QDir().mkpath(run));
+    for (const QString &folder : {home.path(), tmp, run})
+        NOBODY_STEP(setOwner(folder, 65534, 65534) && setMode(folder, 0700));
+    NOBODY_STEP(setMode(home.path(), 0755));
+    const QString script = home.filePath(QStringLiteral("script.txt"));
+    const QString record = run + QStringLiteral("/record.txt");
+    NOBODY_STEP(writeFile(script, "om 1 {{an 0 UserInterface 0 {{runtimeStatus "
+                                  "\"interactive\"}} {}}}\nputfile " +
+                                      source.toUtf8() + ' ' + target.toUtf8() + "\nclose\n"));
+    if (QProcess::execute(QStringLiteral("setpriv"),
+                          asNobody(QStringLiteral("test"), {QStringLiteral("-r"), script})) != 0) {
+        *problem = QStringLiteral("the user nobody cannot reach %1").arg(script);
+        return -1;
+    }
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const quint16 port = freeLoopbackPort();
+    NOBODY_STEP(port > 0);
+    QProcess mox;
+    mox.setProcessEnvironment(environment);
+    mox.start(QStringLiteral("setpriv"),
+              asNobody(QStringLiteral(MOX_PROGRAM),
+                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
+                        QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")}));
+    const auto end = qScopeGuard([&] {
+        (void)waitUntil([&] { return !holdsConnection(port); }, 30000);
+        mox.terminate();
+        if (!mox.waitForFinished(30000))
+            mox.kill();
+        mox.waitForFinished();
+    });
+    NOBODY_STEP(mox.waitForStarted(10000));
+    NOBODY_STEP(waitUntil([&] { return listensOnLoopback(port); }, 60000));
+    QProcess runtime;
+    runtime.setProcessEnvironment(environment);
+    runtime.start(
+        QStringLiteral("setpriv"),
+        asNobody(QStringLiteral(MOX_RUNTIME_PROGRAM),
+                 {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
+                  script, QStringLiteral("--record"), record}));
+    NOBODY_STEP(waitUntil([&] { return runtime.state() == QProcess::NotRunning; }, 60000));
+    if (mox.state() != QProcess::Running) {
+        *problem = QStringLiteral("the client ended (%1, status %2): %3")
+                       .arg(mox.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                    : QStringLiteral("exited"))
+                       .arg(mox.exitCode())
+                       .arg(QString::fromLocal8Bit(mox.readAllStandardError()));
+        return -1;
+    }
+    const QByteArray recorded = readFile(record);
+    const qsizetype at = recorded.indexOf("[5] STATUS id=1 status=");
+    if (at < 0) {
+        *problem = QStringLiteral("no status came: ") + QString::fromUtf8(recorded) +
+                   QString::fromLocal8Bit(runtime.readAllStandardError());
+        return -1;
+    }
+    return recorded.mid(at + 23).split('\n').value(0).toInt();
+}
+
+void TestFileTransfer::putKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("asNobody"); // the client runs as the user nobody
+    for (const char *kind :
+         {"another user's 0600 file", "ACL for another user", "extended attribute",
+          "read-only 0444", "setuid and setgid 6755", "second hard link", "name of 255 bytes",
+          "name of 249 bytes", "bind-mounted file"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+    for (const char *kind : {"folder the client cannot write", "link into such a folder",
+                             "another user's 0666 file in a sticky folder", "shared setgid folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << true;
+}
+
+// A put over a file of the user leaves the same file to everyone but its
+// content: owner, group, mode, ACL, extended attributes and links as they
+// were. One cut off after a body leaves the old content too. Nothing stays
+// beside the file.
+void TestFileTransfer::putKeepsTheFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, asNobody);
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString folder = place.filePath(QStringLiteral("f"));
+    const QString other = place.filePath(QStringLiteral("g"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(other));
+    QString target = folder + QStringLiteral("/report.pdf");
+    // Where the file's identity is read (a link's target), and other names
+    // of the same file.
+    QString real = target;
+    QStringList sameFile;
+    std::unique_ptr<BindMount> mount;
+    const QByteArray original = randomBytes(64 * 1024, 31);
+    const auto make = [&](const QString &path, mode_t mode) {
+        return writeFile(path, original) && setMode(path, mode);
+    };
+    if (kind == QLatin1String("another user's 0600 file")) {
+        QVERIFY(make(target, 0600) && setOwner(target, 1000, 1000));
+    } else if (kind == QLatin1String("ACL for another user")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty())
+            QSKIP("setfacl is missing (the acl package)");
+        QVERIFY(make(target, 0640));
+        QCOMPARE(QProcess::execute(QStringLiteral("setfacl"),
+                                   {QStringLiteral("-m"), QStringLiteral("u:1000:rw"), target}),
+                 0);
+        QVERIFY(fileIdentity(target).contains(QLatin1String("user:1000:rw-")));
+    } else if (kind == QLatin1String("extended attribute")) {
+        QVERIFY(make(target, 0644));
+        QVERIFY(::setxattr(QFile::encodeName(target).constData(), "user.origin", "scanner", 7, 0) ==
+                0);
+        QVERIFY(fileIdentity(target).contains(QLatin1String("user.origin=0x")));
+    } else if (kind == QLatin1String("read-only 0444")) {
+        QVERIFY(make(target, 0444));
+    } else if (kind == QLatin1String("setuid and setgid 6755")) {
+        QVERIFY(make(target, 06755));
+    } else if (kind == QLatin1String("second hard link")) {
+        QVERIFY(make(target, 0644));
+        sameFile.append(other + QStringLiteral("/also.pdf"));
+        QVERIFY(::link(QFile::encodeName(target).constData(),
+                       QFile::encodeName(sameFile.first()).constData()) == 0);
+    } else if (kind.startsWith(QLatin1String("name of "))) {
+        const int length = kind.mid(8, 3).toInt();
+        target = real = folder + QLatin1Char('/') + QString(length - 4, QLatin1Char('n')) +
+                        QStringLiteral(".pdf");
+        QVERIFY(make(target, 0644));
+    } else if (kind == QLatin1String("bind-mounted file")) {
+        sameFile.append(other + QStringLiteral("/source.pdf"));
+        QVERIFY(make(sameFile.first(), 0644) && make(target, 0644));
+        mount = std::make_unique<BindMount>(sameFile.first(), target);
+        if (!mount->isMounted())
+            QSKIP("no file can be mounted on another here");
+    } else if (kind == QLatin1String("folder the client cannot write")) {
+        QVERIFY(make(target, 0666));
+    } else if (kind == QLatin1String("link into such a folder")) {
+        QVERIFY(make(real, 0666));
+        QVERIFY(setOwner(other, 65534, 65534));
+        target = other + QStringLiteral("/link.pdf");
+        QVERIFY(QFile::link(real, target));
+    } else if (kind == QLatin1String("another user's 0666 file in a sticky folder")) {
+        QVERIFY(setMode(folder, 01777));
+        QVERIFY(make(target, 0666) && setOwner(target, 1000, 1000));
+    } else if (kind == QLatin1String("shared setgid folder")) {
+        QVERIFY(setOwner(folder, 0, 65534) && setMode(folder, 02775));
+        QVERIFY(make(target, 0664) && setOwner(target, 1000, 65534));
+    } else {
+        QFAIL("no such kind");
+    }
+    const QString before = fileIdentity(real);
+    const QStringList entries = folderEntries(folder);
+    const QStringList otherEntries = folderEntries(other);
+    const QByteArray put = randomBytes(100 * 1000, 32);
+    const QString source = place.filePath(QStringLiteral("new.pdf"));
+    QVERIFY(writeFile(source, put) && setMode(source, 0644));
+
+    if (asNobody) {
+        QString problem;
+        const int status = putAsNobody(source, target, &problem);
+        if (status < 0 && problem.startsWith(QLatin1String("the user nobody")))
+            QSKIP(qPrintable(problem));
+        QVERIFY2(status >= 0, qPrintable(problem));
+        QCOMPARE(status, 0);
+    } else {
+        startPeer();
+        // Cut off after its first body.
+        m_peer->send(payload(1, 9, QByteArray(4, '\0') + runtimeName(target)), 5);
+        QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] ACK id=9 name=") + target));
+        m_peer->send(payload(3, 9, put.left(32000)), 5);
+        m_peer->send(payload(5, 9, be(3)), 5);
+        QTRY_VERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=9)")));
+        QCOMPARE(sha256(readFile(real)), sha256(original));
+        QCOMPARE(fileIdentity(real), before);
+        QCOMPARE(folderEntries(folder), entries);
+
+        QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+        m_peer->addSteps(
+            parseRuntimeScript("putfile " + source.toUtf8() + ' ' + target.toUtf8() + '\n'));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(ended.first().first().toInt(), 0);
+    }
+    QCOMPARE(sha256(readFile(real)), sha256(put));
+    for (const QString &name : std::as_const(sameFile))
+        QCOMPARE(sha256(readFile(name)), sha256(put));
+    QCOMPARE(fileIdentity(real), before);
+    QCOMPARE(folderEntries(folder), entries);
+    QCOMPARE(folderEntries(other), otherEntries);
+    if (target != real)
+        QCOMPARE(QFileInfo(target).symLinkTarget(), real);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)
