@@ -335,8 +335,8 @@ void tst_PLReport::boundedStreams()
     QCOMPARE(report->getCurrentNumberOfPages(), pages);
 }
 
-// Over a socket the report closes its stream: the sender hears "CLOSE\n"
-// and reads nothing more of it is kept.
+// Over a socket the report closes its stream: the sender hears "CLOSE\n",
+// and nothing more of what it sends is kept.
 void tst_PLReport::boundedStreamOverSocket()
 {
     auto *manager = PLReportManager::getInstance();
@@ -344,7 +344,7 @@ void tst_PLReport::boundedStreamOverSocket()
     QVERIFY(manager->listenAt(0, false));
     LoopbackPeer peer;
     QVERIFY(peer.connectTo(quint16(manager->getListenPort())));
-    peer.send(deflated(boundedHead + QByteArray(80 << 20, '\0')), 65536);
+    peer.send(boundedHead + QByteArray(80 << 20, 'x'), 65536);
     QTRY_COMPARE(log.ends(), 1);
     QCOMPARE(log.lines.last(),
              QStringLiteral("aborted The report stream holds a text, value, comment or tag longer "
