@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/connectionbackendthreadprivate.h"
+#include "connection/connectionlimits.h"
 
 #include <QByteArray>
 
@@ -25,6 +26,7 @@ public:
     void writeToPeer(const QByteArray &bytes, int msgType) override;
     void helloMessageParsed() override;
     void resumeReading() override;
+    void limitReadBuffer(qint64 bytes) override;
 
 public slots:
     void readFirstLine();
@@ -55,6 +57,9 @@ private:
     bool m_writeFailed = false;
     bool m_ended = false;
     QByteArray m_pending;
+    // What is held before the hello is parsed; the socket's own buffer is
+    // bounded by it too once it is set.
+    qint64 m_readLimit = ConnectionLimits::MaxMessageBytes;
     int m_startTimer = 0;
     QTimer *m_helloTimer = nullptr;
 };
