@@ -67,14 +67,10 @@ void PLPageSet::registerImage(const QString &id, PLLocator *range)
 
 void PLPageSet::registerId(const QString &id, const PLPage *page)
 {
-    const int index = page ? page->getPageIndex() : -1;
-    const auto found = m_ids.find(id);
-    if (found != m_ids.end()) {
-        *found = index;
-        return;
-    }
-    m_ids.insert(id, index);
-    chargeText(id);
+    const qsizetype before = m_ids.size();
+    m_ids.insert(id, page ? page->getPageIndex() : -1);
+    if (m_ids.size() != before)
+        chargeText(id);
 }
 
 void PLPageSet::registerPageNumber(const QString &name, PLLocator *range)

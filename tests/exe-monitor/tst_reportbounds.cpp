@@ -101,8 +101,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(quint16(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_fd < 0 || ::connect(m_fd, reinterpret_cast<sockaddr *>(&address),
-                                  sizeof(address)) != 0)
+        if (m_fd < 0 ||
+            ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
             return false;
         m_thread = std::thread([this, pieces, limit] { run(pieces, limit); });
         return true;
@@ -199,12 +199,13 @@ public:
     bool listening()
     {
         return waitUntil(
-            [this] {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-                return probe.waitForConnected(200) || process.state() == QProcess::NotRunning;
-            },
-            60000) &&
+                   [this] {
+                       QTcpSocket probe;
+                       probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+                       return probe.waitForConnected(200) ||
+                              process.state() == QProcess::NotRunning;
+                   },
+                   60000) &&
                process.state() == QProcess::Running;
     }
     // The viewer it started to listen; 0 before it runs.
@@ -254,15 +255,17 @@ bool TestReportBounds::viewerReadsNextReport(Mox &mox)
 {
     Runtime runtime;
     auto sent = std::make_shared<bool>(false);
-    if (!runtime.start(mox.port,
-                       [sent]() -> QByteArray {
-                           return std::exchange(*sent, true) ? QByteArray() : brokenReport;
-                       },
-                       brokenReport.size()))
+    if (!runtime.start(
+            mox.port,
+            [sent]() -> QByteArray {
+                return std::exchange(*sent, true) ? QByteArray() : brokenReport;
+            },
+            brokenReport.size()))
         return false;
     const int before = int(mox.errors().count(brokenReportError));
     return waitUntil(
-        [&] { return runtime.ended() && mox.errors().count(brokenReportError) > before; }, 60000) &&
+               [&] { return runtime.ended() && mox.errors().count(brokenReportError) > before; },
+               60000) &&
            runtime.received().startsWith("CLOSE\n");
 }
 
@@ -279,8 +282,8 @@ void TestReportBounds::hostileStream_data()
                           << 160 * MB;
     QTest::newRow("attribute value")
         << repeated(pageHead + "<rect x=\"", "1111111111111111") << 256 * MB << token << 160 * MB;
-    QTest::newRow("comment") << repeated(pageHead + "<!--", "aaaaaaaaaaaaaaaa") << 256 * MB
-                             << token << 160 * MB;
+    QTest::newRow("comment") << repeated(pageHead + "<!--", "aaaaaaaaaaaaaaaa") << 256 * MB << token
+                             << 160 * MB;
     QTest::newRow("instruction") << repeated(pageHead + "<?Configure ", "a a a a a a a a ")
                                  << 256 * MB << token << 160 * MB;
     QTest::newRow("name") << repeated(pageHead + "<", "nnnnnnnnnnnnnnnn") << 256 * MB
@@ -291,16 +294,14 @@ void TestReportBounds::hostileStream_data()
     QTest::newRow("zeros, compressed")
         << compressed(repeated(pageHead, QByteArray(1024 * 1024, '\0'))) << 8 * MB << token
         << 160 * MB;
-    QTest::newRow("small pages") << repeated(reportHead, "<page><g id=\"p%1\"/></page>")
-                                 << 256 * MB
+    QTest::newRow("small pages") << repeated(reportHead, "<page><g id=\"p%1\"/></page>") << 256 * MB
                                  << QByteArray("Error loading: The report has more than 250000 "
                                                "pages.")
                                  << 160 * MB;
     const QByteArray index = "Error loading: The report defines more than the viewer keeps for "
                              "one report: its pages, fonts, glyphs, images and ids take more "
                              "than 128 MB.";
-    QTest::newRow("ids") << repeated(pageHead, "<a id=\"x%1\"/>") << 256 * MB << index
-                         << 320 * MB;
+    QTest::newRow("ids") << repeated(pageHead, "<a id=\"x%1\"/>") << 256 * MB << index << 320 * MB;
     // Each font's glyph of a high code takes a table of every code.
     QTest::newRow("fonts") << repeated(pageHead,
                                        "<font id=\"f%1\"><glyph unicode=\"&#xFFEE;\"/></font>")
@@ -362,7 +363,8 @@ void TestReportBounds::relayWaitsForTheViewer()
     // A first report starts the viewer; once it listens it is stopped, and
     // the second connects to it still (the system accepts for it).
     Runtime first;
-    QVERIFY(first.start(mox.port, [] { return QByteArray(); }, 0));
+    QVERIFY(first.start(
+        mox.port, [] { return QByteArray(); }, 0));
     QVERIFY(waitUntil([&] { return mox.viewer() != 0 && listensOnTcp(mox.viewer()); }, 60000));
     const qint64 viewer = mox.viewer();
     const qint64 base = processMemory(mox.process.processId());

@@ -589,8 +589,7 @@ void TestPLXmlFastReader::unendedTokens_data()
     constexpr qint64 tokenBound = 64 * 1024 * 1024;
     const QString token = QStringLiteral("The report stream holds a text, value, comment or tag "
                                          "longer than 67108864 bytes.");
-    const QString name =
-        QStringLiteral("The report stream holds a name longer than 65536 bytes.");
+    const QString name = QStringLiteral("The report stream holds a name longer than 65536 bytes.");
     QTest::newRow("text") << QByteArray("<r>") << 0 << 't' << QByteArray("</r>") << tokenBound
                           << token;
     QTest::newRow("attribute value")
@@ -605,8 +604,8 @@ void TestPLXmlFastReader::unendedTokens_data()
                                << token;
     QTest::newRow("element name") << QByteArray("<") << 0 << 'n' << QByteArray("/>") << 65536LL
                                   << name;
-    QTest::newRow("end tag name")
-        << QByteArray("<r></") << 0 << 'n' << QByteArray(">") << 65536LL << name;
+    QTest::newRow("end tag name") << QByteArray("<r></") << 0 << 'n' << QByteArray(">") << 65536LL
+                                  << name;
     QTest::newRow("attribute name")
         << QByteArray("<r ") << 0 << 'n' << QByteArray("='1'/>") << 65536LL << name;
     QTest::newRow("instruction target")

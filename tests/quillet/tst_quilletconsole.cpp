@@ -524,7 +524,6 @@ void tst_QuilletConsole::closeWithWindow()
     QCOMPARE(quillet.process.exitCode(), 0);
 }
 
-
 // "open" of a pipe or a device says that it is no file at once: the
 // interpreter, and the window's thread it runs on, never wait for a writer.
 void tst_QuilletConsole::openOfWhatIsNoFile_data()
