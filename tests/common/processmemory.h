@@ -26,6 +26,16 @@ inline qint64 processMemory(qint64 pid, const char *field = "VmRSS")
     return -1;
 }
 
+// A bound on what a program may hold, as the test means it; under the
+// sanitizers every block carries guards and freed blocks are kept a while
+// (a quarter of a gigabyte by default), so the bound there allows for them.
+inline qint64 memoryBound(qint64 bytes)
+{
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        return 3 * bytes + (qint64(256) << 20);
+    return bytes;
+}
+
 // The processes whose parent is pid, whose program is named name and whose
 // arguments hold argument when it is given.
 inline QList<qint64> childrenNamed(qint64 pid, const QString &name,

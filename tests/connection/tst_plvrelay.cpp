@@ -450,7 +450,8 @@ void TestPLVRelay::relayWaitsForAStoppedViewer()
                 still.restart();
             }
             return still.elapsed() > 1000 || sent >= total ||
-                   processMemory(QCoreApplication::applicationPid()) > base + 256 * 1024 * 1024;
+                   processMemory(QCoreApplication::applicationPid()) >
+                       base + memoryBound(256 * 1024 * 1024);
         },
         120000);
     const qint64 taken = sent;
@@ -462,7 +463,7 @@ void TestPLVRelay::relayWaitsForAStoppedViewer()
     ::close(fd);
     QVERIFY(stalled);
     QVERIFY2(taken < 32 * 1024 * 1024, qPrintable(QString::number(taken)));
-    QVERIFY2(held < 48 * 1024 * 1024, qPrintable(QString::number(held)));
+    QVERIFY2(held < memoryBound(48 * 1024 * 1024), qPrintable(QString::number(held)));
     QVERIFY(echoed);
     QVERIFY(intact);
     // The viewer got it all, in order.

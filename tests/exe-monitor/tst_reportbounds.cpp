@@ -319,6 +319,7 @@ void TestReportBounds::hostileStream()
     QFETCH(qint64, limit);
     QFETCH(QByteArray, error);
     QFETCH(qint64, memory);
+    memory = memoryBound(memory);
 
     Mox mox;
     QVERIFY(mox.listening());
@@ -399,7 +400,7 @@ void TestReportBounds::relayWaitsForTheViewer()
                 still.restart();
             }
             return still.elapsed() > 1000 || runtime.sent() >= total ||
-                   processMemory(mox.process.processId()) > base + 256 * MB;
+                   processMemory(mox.process.processId()) > base + memoryBound(256 * MB);
         },
         120000);
     const qint64 held = processMemory(mox.process.processId(), "VmHWM") - base;
@@ -407,7 +408,7 @@ void TestReportBounds::relayWaitsForTheViewer()
     ::kill(pid_t(viewer), SIGCONT);
     QVERIFY(stalled);
     QVERIFY2(taken < 64 * MB, qPrintable(QString::number(taken)));
-    QVERIFY2(held < 64 * MB, qPrintable(QString::number(held)));
+    QVERIFY2(held < memoryBound(64 * MB), qPrintable(QString::number(held)));
 
     // All of it reaches the viewer, which reads on to the mistake at its end.
     QVERIFY(waitUntil([&] { return runtime.ended(); }, 240000));

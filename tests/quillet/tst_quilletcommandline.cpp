@@ -390,7 +390,7 @@ void tst_QuilletCommandLine::imagesModeBoundsEachImage()
     QVERIFY(send("</pageSet>\n</svg>\n"));
     ::close(fd);
     QVERIFY(quillet.waitFinished(120000));
-    QVERIFY2(peak > 0 && peak < 256 * 1024 * 1024, qPrintable(QString::number(peak)));
+    QVERIFY2(peak > 0 && peak < memoryBound(256 * 1024 * 1024), qPrintable(QString::number(peak)));
     QCOMPARE(quillet.process.exitCode(), 3);
     QCOMPARE(quillet.err, "Error processing file \"" + report.toLocal8Bit() +
                               "\": the image of page 1 would be 26666 x 26666 pixels: an image "

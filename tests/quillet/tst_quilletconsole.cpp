@@ -571,7 +571,7 @@ void tst_QuilletConsole::pageOfAMillionElements()
     const QString image = folder.filePath(QStringLiteral("page.png"));
     QCOMPARE(quillet.command("saveAsPNGFile " + image.toUtf8()), QByteArray("$\n"));
     const qint64 peak = processMemory(quillet.process.processId(), "VmHWM");
-    QVERIFY2(peak > 0 && peak < 200 * 1024 * 1024, qPrintable(QString::number(peak)));
+    QVERIFY2(peak > 0 && peak < memoryBound(200 * 1024 * 1024), qPrintable(QString::number(peak)));
     QCOMPARE(quillet.command("exit"), QByteArray("$\n"));
     QVERIFY(quillet.waitFinished());
 }
