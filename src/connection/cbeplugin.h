@@ -32,6 +32,9 @@ public:
     // True while part of an incoming message is buffered: a peer that goes now
     // has cut a message short.
     virtual bool hasPartialMessage() const { return false; }
+    // False while what the plug-in passed on still waits to be sent on: the
+    // transport reads no more until the plug-in resumes it.
+    virtual bool mayTakeMore() { return true; }
 
 protected:
     ConnectionBackEndThreadPrivate *m_threadPrivate;

@@ -20,6 +20,31 @@ void CBEPLVPlugin::writeData(const QByteArray &bytes, MsgType msgType)
     m_threadPrivate->writeRawData(bytes, msgType);
 }
 
+qint64 CBEPLVPlugin::unwrittenBytes() const
+{
+    PLVConnection *relay = m_relay.load();
+    QTcpSocket *socket = relay ? relay->getPLVSocket() : nullptr;
+    return socket ? socket->bytesToWrite() : 0;
+}
+
+bool CBEPLVPlugin::mayTakeMore()
+{
+    // A viewer that reads slowly must not make this program hold what the
+    // runtime sends meanwhile.
+    if (unwrittenBytes() <= MaxUnwrittenBytes)
+        return true;
+    m_paused = true;
+    return false;
+}
+
+void CBEPLVPlugin::viewerTookBytes()
+{
+    if (!m_paused || unwrittenBytes() > MaxUnwrittenBytes)
+        return;
+    m_paused = false;
+    m_threadPrivate->resumeReading();
+}
+
 void CBEPLVPlugin::PLVDataRead()
 {
     PLVConnection *relay = m_relay.load();

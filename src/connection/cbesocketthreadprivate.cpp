@@ -137,7 +137,7 @@ void CBESocketThreadPrivate::dataToRead()
     if (!m_helloParsed) {
         // Held until the front end exists; what does not fit waits in the
         // kernel.
-        const qint64 room = ConnectionLimits::MaxMessageBytes - m_pending.size();
+        const qint64 room = m_readLimit - m_pending.size();
         if (room > 0)
             m_pending.append(m_socket->read(room));
         return;
@@ -171,6 +171,13 @@ void CBESocketThreadPrivate::resumeReading()
         socketClosed();
     else
         dataToRead();
+}
+
+void CBESocketThreadPrivate::limitReadBuffer(qint64 bytes)
+{
+    m_readLimit = bytes;
+    if (m_socket)
+        m_socket->setReadBufferSize(bytes);
 }
 
 void CBESocketThreadPrivate::helloMessageParsed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/connectionbackendthreadprivate.h"
+#include "connection/connectionlimits.h"
 
 #include <QByteArray>
 
@@ -26,6 +27,7 @@ public:
     qint64 bytesToWrite() const override;
     void helloMessageParsed() override;
     void resumeReading() override;
+    void limitReadBuffer(qint64 bytes) override;
 
 public slots:
     void readFirstLine();
@@ -56,6 +58,9 @@ private:
     bool m_writeFailed = false;
     bool m_ended = false;
     QByteArray m_pending;
+    // What is held before the hello is parsed; the socket's own buffer is
+    // bounded by it too once it is set.
+    qint64 m_readLimit = ConnectionLimits::MaxMessageBytes;
     int m_startTimer = 0;
     QTimer *m_helloTimer = nullptr;
 };

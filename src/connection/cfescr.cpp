@@ -99,6 +99,7 @@ void PLVConnection::connected()
     auto *plugin =
         m_threadPrivate ? dynamic_cast<CBEPLVPlugin *>(m_threadPrivate->plugin()) : nullptr;
     if (m_threadPrivate && plugin) {
+        m_plugin = plugin;
         m_socket->moveToThread(m_threadPrivate->thread());
         connect(m_socket, &QTcpSocket::readyRead, plugin, &CBEPLVPlugin::PLVDataRead,
                 Qt::DirectConnection);
@@ -175,6 +176,8 @@ void PLVConnection::MZTSocketClosed()
 
 void PLVConnection::bytesWritten(qint64)
 {
+    if (m_plugin)
+        m_plugin->viewerTookBytes();
     if (!m_runtimeEnded.load())
         return;
     QTcpSocket *socket = getPLVSocket();
@@ -240,6 +243,7 @@ void CFEScr::createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate
         threadPrivate, &ConnectionBackEndThreadPrivate::connectionEnded, this,
         [this] { m_runtimeGone = true; }, Qt::DirectConnection);
     threadPrivate->setPlugin(new CBEPLVPlugin(threadPrivate));
+    threadPrivate->limitReadBuffer(CBEPLVPlugin::RuntimeReadBufferBytes);
     emit needPLV();
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <atomic>
 
+class CBEPLVPlugin;
 class CFEScr;
 class QTcpSocket;
 
@@ -47,6 +48,8 @@ private:
     QTcpSocket *m_socket;
     CFEScr *m_frontEnd;
     ConnectionBackEndThreadPrivate *m_threadPrivate;
+    // The back end's plug-in, set once the socket moved to its thread.
+    CBEPLVPlugin *m_plugin = nullptr;
     std::atomic<bool> m_transmitting{false};
     std::atomic<bool> m_runtimeEnded{false};
     std::atomic<bool> m_everythingSent{false};

@@ -45,12 +45,17 @@ void ConnectionBackEndThreadPrivate::keepConnectionAlive() {}
 
 void ConnectionBackEndThreadPrivate::resumeReading() {}
 
+void ConnectionBackEndThreadPrivate::limitReadBuffer(qint64) {}
+
 void ConnectionBackEndThreadPrivate::askForChanges() {}
 
 void ConnectionBackEndThreadPrivate::sendCloseApp() {}
 
 bool ConnectionBackEndThreadPrivate::mayRead()
 {
+    // Asked first: the thread marks itself paused when it answers no.
+    if (m_plugin && !m_waitForFTConfirmation && !m_plugin->mayTakeMore())
+        return false;
     return !m_thread || m_thread->mayRead();
 }
 

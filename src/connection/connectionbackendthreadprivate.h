@@ -38,8 +38,12 @@ public:
     virtual void helloMessageParsed() = 0;
     virtual void stopThread();
     virtual void keepConnectionAlive();
-    // The GUI thread caught up after the reader paused: read what waits.
+    // The GUI thread or the plug-in caught up after the reader paused: read
+    // what waits.
     virtual void resumeReading();
+    // Holds at most this much of the peer's bytes unread here, the rest in
+    // the system; the transport's own buffer is unbounded otherwise.
+    virtual void limitReadBuffer(qint64 bytes);
     // Through an application server: ask it for the runtime's further output
     // after "meta Stop", and close the application after a protocol error.
     // Other transports have nothing to do.
@@ -80,7 +84,8 @@ public slots:
 protected:
     ConnectionFrontEnd *frontEnd() const { return m_frontEnd.load(); }
     // False while the GUI thread holds too many unread bytes (see
-    // ConnectionBackEndThread::mayRead); resumeReading() follows.
+    // ConnectionBackEndThread::mayRead) or the plug-in may take no more;
+    // resumeReading() follows.
     bool mayRead();
 
 private:

@@ -43,6 +43,10 @@ PLVManager::PLVManager(QObject *parent)
     connect(&m_Process, &QProcess::finished, this, &PLVManager::processFinished);
     connect(&m_Process, &QProcess::started, this, &PLVManager::processStarted);
     connect(&m_Process, &QProcess::readyReadStandardOutput, this, &PLVManager::processStdOut);
+    // The viewer's warnings go where this program's go: read by nobody
+    // here, they would pile up in the process's buffer for as long as it
+    // runs.
+    m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 PLVManager::~PLVManager()

@@ -3,9 +3,9 @@
 // the SVG of an image-font glyph and HTML on the clipboard.
 #include "common/datafolders.h"
 #include "common/pixmaputils.h"
-#include "common/regularfile.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qa.h"
+#include "regularfile.h"
 #include "view/core/view.h"
 #include "view/styles/colornames.h"
 #include "view/styles/nimagefont.h"

@@ -4,9 +4,9 @@
 #include "controller/qa.h"
 
 #include "common/filecachemanager.h"
-#include "common/regularfile.h"
 #include "controller/fcdispatcher.h"
 #include "controller/qaeventplayer.h"
+#include "regularfile.h"
 #include "view/actions/actionframe.h"
 #include "view/actions/nstartmenu.h"
 #include "view/actions/nstartmenucommand.h"

@@ -3,9 +3,9 @@
 // routines.
 #include "controller/qa.h"
 
-#include "common/regularfile.h"
 #include "controller/auiconnection.h"
 #include "controller/fcdispatcher.h"
+#include "regularfile.h"
 #include "view/core/auivocabulary.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"

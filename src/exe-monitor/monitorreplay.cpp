@@ -5,11 +5,11 @@
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
 #include "common/logwriter.h"
-#include "common/regularfile.h"
 #include "connection/connection.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/replayplan.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>

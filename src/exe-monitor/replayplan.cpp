@@ -1,6 +1,6 @@
 #include "exe-monitor/replayplan.h"
 
-#include "common/regularfile.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QPromise>

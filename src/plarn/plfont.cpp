@@ -24,7 +24,15 @@ double number(const QString &text)
 PLFont::PLFont(PLPageSet *pageSet)
     : m_pageSet(pageSet)
     , m_glyphs(new PLGlyph *[SmallTableSize]())
-{}
+{
+    charge(qint64(sizeof(PLFont)) + SmallTableSize * qint64(sizeof(PLGlyph *)));
+}
+
+void PLFont::charge(qint64 bytes)
+{
+    if (m_pageSet)
+        m_pageSet->charge(bytes);
+}
 
 PLFont::~PLFont()
 {
@@ -62,6 +70,8 @@ void PLFont::grow()
     delete[] m_glyphs;
     m_glyphs = table;
     m_smallTable = false;
+    // Half a megabyte, for one glyph of a high code: the report pays for it.
+    charge(FullTableSize * qint64(sizeof(PLGlyph *)));
 }
 
 PLFont::PLGlyph *PLFont::glyphAt(unsigned short code) const
@@ -76,8 +86,10 @@ void PLFont::setGlyphData(unsigned short code, const PLLocator &path, const PLLo
     if (m_smallTable && code >= SmallTableSize)
         grow();
     PLGlyph *&glyph = m_glyphs[code];
-    if (!glyph)
+    if (!glyph) {
         glyph = new PLGlyph;
+        charge(qint64(sizeof(PLGlyph)) + PLPageSet::EntryBytes);
+    }
     glyph->setPos(path.getStartPos(), path.getEndPos());
     glyph->horizAdvX = advance;
 }

@@ -46,6 +46,8 @@ public:
     int getNumberOfGlyphs() override;
 
 private:
+    // Adds to what the page set's index takes.
+    void charge(qint64 bytes);
     void grow();
     PLGlyph *glyphAt(unsigned short code) const;
     QString readValue(const PLLocator &range) const;

@@ -3,6 +3,7 @@
 #include "plfont.h"
 #include "pliabstractreportprogresslistener.h"
 #include "plpage.h"
+#include "plreportlimits.h"
 #include "plxmlcontentfragment.h"
 #include "plxmlfastreader.h"
 #include "plxmlname.h"
@@ -70,9 +71,28 @@ PLMapGeneratorDocumentHandler::~PLMapGeneratorDocumentHandler()
     delete m_pageNumber;
 }
 
-QString PLMapGeneratorDocumentHandler::text(const PLXmlContentFragment &fragment) const
+QString PLMapGeneratorDocumentHandler::text(const PLXmlContentFragment &fragment)
 {
+    if (!fragment.isTextKept()) {
+        if (m_error.isEmpty())
+            m_error = tr("The report stream holds a value longer than %1 bytes that the viewer "
+                         "has to read.")
+                          .arg(PLReportLimits::MaxTextBytes);
+        return QString();
+    }
     return fragment.toString(m_device);
+}
+
+bool PLMapGeneratorDocumentHandler::withinBounds()
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (m_pageSet.indexBytes() <= PLReportLimits::MaxIndexBytes)
+        return true;
+    m_error = tr("The report defines more than the viewer keeps for one report: its pages, "
+                 "fonts, glyphs, images and ids take more than %1 MB.")
+                  .arg(PLReportLimits::MaxIndexBytes / (1024 * 1024));
+    return false;
 }
 
 void PLMapGeneratorDocumentHandler::printDebugInformation() const
@@ -91,9 +111,15 @@ bool PLMapGeneratorDocumentHandler::processingInstruction(const PLXmlName &targe
     }
     const QString targetText = target.toString();
     const QString whole = text(fragment);
+    if (!withinBounds())
+        return false;
     // "<?" target data "?>"
     const qsizetype dataStart = 2 + targetText.size();
     const QString data = whole.mid(dataStart, qMax<qsizetype>(0, whole.size() - dataStart - 2));
+    // The report keeps what some instructions carry.
+    m_pageSet.chargeText(data);
+    if (!withinBounds())
+        return false;
     m_listener->processingInstruction(m_systemId, targetText, data);
     return true;
 }
@@ -122,6 +148,10 @@ bool PLMapGeneratorDocumentHandler::startElementStart(const PLXmlName &name, qin
         break;
     case InPageSet:
         if (m_depth == 3 && local.is("g")) {
+            if (m_nextPageIndex >= PLReportLimits::MaxPages) {
+                m_error = tr("The report has more than %1 pages.").arg(PLReportLimits::MaxPages);
+                return false;
+            }
             m_currentPage = new PLPage(m_pageSet, m_nextPageIndex++);
             m_usedPageNumbers.clear();
             m_lastFontReference.clear();
@@ -156,7 +186,7 @@ bool PLMapGeneratorDocumentHandler::startElementStart(const PLXmlName &name, qin
     default:
         break;
     }
-    return true;
+    return withinBounds();
 }
 
 bool PLMapGeneratorDocumentHandler::startElementEnd(qint64 endPos, bool)
@@ -198,6 +228,8 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
     QString id;
     if (isId) {
         id = text(value);
+        if (!withinBounds())
+            return false;
         m_pageSet.registerId(id, m_currentPage);
         if (id.startsWith(QLatin1String("pageNo")))
             openPageNumber(id);
@@ -223,7 +255,7 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
             if (href.startsWith(QLatin1String("#i")))
                 m_currentPage->registerImageReference(href.mid(1));
             else if (href.startsWith(QLatin1String("#pageNo")))
-                m_usedPageNumbers.insert(href.mid(7));
+                m_pageSet.chargeIfAdded(m_usedPageNumbers, href.mid(7));
         }
         break;
     case FontOpened:
@@ -262,13 +294,17 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
         }
         break;
     case InDescription:
-        if (m_listener && local.is("title"))
-            m_listener->setReportTitle(m_systemId, decodeCharacterReferences(text(value)));
+        if (m_listener && local.is("title")) {
+            const QString title = decodeCharacterReferences(text(value));
+            if (!withinBounds())
+                return false;
+            m_listener->setReportTitle(m_systemId, title);
+        }
         break;
     default:
         break;
     }
-    return true;
+    return withinBounds();
 }
 
 bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
@@ -356,7 +392,7 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
         else
             m_pageSet.registerPageNumber(m_pageNumberName, range);
     }
-    return true;
+    return withinBounds();
 }
 
 void PLMapGeneratorDocumentHandler::completePage(const PLXmlContentFragment &fragment)

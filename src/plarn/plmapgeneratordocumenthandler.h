@@ -64,7 +64,11 @@ private:
     void completePage(const PLXmlContentFragment &fragment);
     void endRoot(const PLXmlContentFragment &fragment);
     void openPageNumber(const QString &id);
-    QString text(const PLXmlContentFragment &fragment) const;
+    // The fragment's text; empty, with the error set, when the tokenizer
+    // kept too little of it.
+    QString text(const PLXmlContentFragment &fragment);
+    // False, with the error set, once the stream went past a bound.
+    bool withinBounds();
 
     PLPageSet m_pageSet;
     QIODevice *m_device;

@@ -5,6 +5,20 @@
 
 #include <QTextStream>
 
+namespace {
+
+// Inserts into a page's own table, charging the page set when it grew.
+template<typename Map, typename Value>
+void insertCharged(PLPageSet &pageSet, Map &map, const QString &key, Value value)
+{
+    const qsizetype before = map.size();
+    map.insert(key, value);
+    if (map.size() != before)
+        pageSet.chargeText(key);
+}
+
+} // namespace
+
 PLPage::PLPage(PLPageSet &pageSet, int index)
     : m_pageSet(pageSet)
     , m_index(index)
@@ -18,13 +32,13 @@ PLPage::~PLPage()
 void PLPage::registerFont(const QString &id, PLFont *font)
 {
     m_pageSet.registerFont(id, font);
-    m_declaredFonts.insert(id, font);
+    insertCharged(m_pageSet, m_declaredFonts, id, font);
 }
 
 void PLPage::registerImage(const QString &id, PLLocator *range)
 {
     m_pageSet.registerImage(id, range);
-    m_declaredImages.insert(id, range);
+    insertCharged(m_pageSet, m_declaredImages, id, range);
 }
 
 void PLPage::registerFontReference(const QString &id)
@@ -32,7 +46,7 @@ void PLPage::registerFontReference(const QString &id)
     if (m_declaredFonts.contains(id))
         return;
     if (PLFont *font = m_pageSet.getPLFont(id))
-        m_referencedFonts.insert(id, font);
+        insertCharged(m_pageSet, m_referencedFonts, id, font);
 }
 
 void PLPage::registerImageReference(const QString &id)
@@ -40,15 +54,18 @@ void PLPage::registerImageReference(const QString &id)
     if (m_declaredImages.contains(id))
         return;
     if (PLLocator *image = m_pageSet.getImageLocation(id))
-        m_referencedImages.insert(id, image);
+        insertCharged(m_pageSet, m_referencedImages, id, image);
 }
 
 void PLPage::registerPageNumber(const QString &name, PLLocator *range)
 {
-    if (m_pageNumbers.contains(name))
+    if (m_pageNumbers.contains(name)) {
         m_pageSet.registerPageNumber(name, range);
-    else
-        m_pageNumbers.insert(name, range);
+        return;
+    }
+    m_pageNumbers.insert(name, range);
+    m_pageSet.charge(qint64(sizeof(PLLocator)));
+    m_pageSet.chargeText(name);
 }
 
 void PLPage::onPageCompletion(const QSet<QString> &usedNames)

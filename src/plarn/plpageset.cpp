@@ -37,6 +37,7 @@ QTextCodec *PLPageSet::getCodec()
 void PLPageSet::registerPage(PLPage *page)
 {
     m_pages.append(page);
+    charge(qint64(sizeof(PLPage)) + EntryBytes);
 }
 
 PLPage *PLPageSet::getPage(int index) const
@@ -48,6 +49,7 @@ void PLPageSet::registerFont(const QString &id, PLFont *font)
 {
     m_ownedFonts.insert(font);
     m_fonts.insert(id, font);
+    chargeText(id);
 }
 
 PLAbstractFont *PLPageSet::getFont(const QString &family)
@@ -59,17 +61,24 @@ void PLPageSet::registerImage(const QString &id, PLLocator *range)
 {
     m_ownedImages.insert(range);
     m_images.insert(id, range);
+    charge(qint64(sizeof(PLLocator)));
+    chargeText(id);
 }
 
 void PLPageSet::registerId(const QString &id, const PLPage *page)
 {
+    const qsizetype before = m_ids.size();
     m_ids.insert(id, page ? page->getPageIndex() : -1);
+    if (m_ids.size() != before)
+        chargeText(id);
 }
 
 void PLPageSet::registerPageNumber(const QString &name, PLLocator *range)
 {
     delete m_pageNumbers.take(name);
     m_pageNumbers.insert(name, range);
+    charge(qint64(sizeof(PLLocator)));
+    chargeText(name);
     if (m_listener && m_printableCount < m_pages.size())
         flushPrintablePages(false);
 }

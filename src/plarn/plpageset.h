@@ -82,6 +82,22 @@ public:
     bool isFontMarkedAsLoaded(const QString &id) const;
     void markFontAsLoaded(const QString &id);
 
+    // What the index took so far, as estimated by what registers: an
+    // entry's object or node and its text (see PLReportLimits).
+    qint64 indexBytes() const { return m_indexBytes; }
+    void charge(qint64 bytes) { m_indexBytes += bytes; }
+    void chargeText(const QString &text) { charge(EntryBytes + 2 * text.size()); }
+    // Inserts the text, charged only when it was not there yet.
+    void chargeIfAdded(QSet<QString> &set, const QString &text)
+    {
+        const qsizetype before = set.size();
+        set.insert(text);
+        if (set.size() != before)
+            chargeText(text);
+    }
+    // An entry of a hash, a map or a list beside its text and object.
+    static constexpr qint64 EntryBytes = 64;
+
     static QString sizeString(qint64 bytes);
     static QString sizeString(const PLLocator &range) { return sizeString(range.getLength()); }
     void debug(QTextStream &out) const;
@@ -102,6 +118,7 @@ private:
     QHash<QString, PLLocator *> m_pageNumbers;
     QTextCodec *m_codec = nullptr;
     int m_printableCount = 0;
+    qint64 m_indexBytes = 0;
     // Every font and image ever registered: one replaced by a later id stays
     // alive, since pages that referred to it still hold it.
     QSet<PLFont *> m_ownedFonts;

@@ -1,6 +1,7 @@
 #include "plreportmanager.h"
 
 #include "plsignallingfile.h"
+#include "regularfile.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -71,10 +72,20 @@ int PLReportManager::getListenPort() const
 bool PLReportManager::loadReport(const QString &fileName, QString &errorString, bool blocking)
 {
     std::unique_ptr<QFile> file(blocking ? new QFile(fileName) : new PLSignallingFile(fileName));
-    if (!file->open(QIODevice::ReadOnly)) {
+    // A blocking load (the image mode) reads what its command line names, a
+    // pipe too, as command-line readers do. Any other runs on the window's
+    // thread, which must not wait for a pipe's writer nor read a device
+    // without end.
+    QString reason;
+    const bool opened = blocking ? file->open(QIODevice::ReadOnly)
+                                 : openRegularFile(*file, fileName, &reason,
+                                                   QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!opened) {
+        if (blocking)
+            reason = file->errorString();
         errorString = tr("Cannot open file \"%1\" for reading, error: %2")
                           .arg(QString::fromLocal8Bit(fileName.toLocal8Bit()),
-                               QString::fromLocal8Bit(file->errorString().toLocal8Bit()));
+                               QString::fromLocal8Bit(reason.toLocal8Bit()));
         return false;
     }
     auto *report = new PLReport(file.release(), fileName);

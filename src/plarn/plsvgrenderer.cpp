@@ -4,9 +4,11 @@
 #include "plmapgeneratordocumenthandler.h"
 #include "plpage.h"
 #include "plrendererfactory.h"
+#include "plreportlimits.h"
 #include "plreportstream.h"
 #include "plsignallingfile.h"
 #include "plxmlfastreader.h"
+#include "regularfile.h"
 
 #include <QAbstractSocket>
 #include <QDir>
@@ -87,8 +89,17 @@ bool PLSvgRenderer::prepare()
                     &PLSvgRenderer::readChannelFinishedSlot);
         }
     }
-    if (auto *file = qobject_cast<QFile *>(m_source)) {
-        m_pageFile = new QFile(file->fileName());
+    // A pipe is read once: its pages are read back from a copy.
+    auto *file = qobject_cast<QFile *>(m_source);
+    if (file && !file->isSequential()) {
+        // The file itself, opened a second time: its name may no longer
+        // be known (a file opened without waiting) or name it.
+        m_pageFile = new QFile;
+        QString reason;
+        if (!reopenRegularFile(*m_pageFile, *file, &reason)) {
+            reportError(tr("Cannot read the report back: %1").arg(reason));
+            return false;
+        }
     } else {
         m_spoolFile = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/plarn-XXXXXX.xml"));
         if (!m_spoolFile->open()) {
@@ -101,7 +112,7 @@ bool PLSvgRenderer::prepare()
         }
         m_pageFile = new QFile(m_spoolFile->fileName());
     }
-    if (!m_pageFile->open(QIODevice::ReadOnly)) {
+    if (!m_pageFile->isOpen() && !m_pageFile->open(QIODevice::ReadOnly)) {
         reportError(tr("Cannot read the report back: %1").arg(m_pageFile->errorString()));
         return false;
     }
@@ -161,9 +172,18 @@ bool PLSvgRenderer::consume()
         }
         if (n == 0)
             break;
-        if (m_spoolFile && m_spoolFile->write(block, n) != n) {
-            reportError(tr("Cannot write the spool file: %1").arg(m_spoolFile->errorString()));
-            return false;
+        if (m_spoolFile) {
+            // A compressed stream of a few megabytes inflates to any length.
+            if (m_spooled + n > PLReportLimits::MaxSpooledBytes) {
+                reportError(tr("The report stream is longer than %1 bytes.")
+                                .arg(PLReportLimits::MaxSpooledBytes));
+                return false;
+            }
+            if (m_spoolFile->write(block, n) != n) {
+                reportError(tr("Cannot write the spool file: %1").arg(m_spoolFile->errorString()));
+                return false;
+            }
+            m_spooled += n;
         }
         if (!m_tokenizer->parse(block, 0, int(n))) {
             reportError(m_tokenizer->errorString());
@@ -224,6 +244,9 @@ void PLSvgRenderer::reportError(const QString &message)
         return;
     m_ended = true;
     m_error = message;
+    // Nothing more of the source is read: what it sends would pile up in
+    // its buffer, and its sender learns that the report was closed.
+    close();
     // A stream that already completed keeps its one end notice.
     if (m_pageMap && m_pageMap->hasReportCompleted())
         return;
@@ -352,6 +375,10 @@ void PLSvgRenderer::close()
     if (m_closed)
         return;
     m_closed = true;
+    // Bytes that came and were not read would make the system reset the
+    // connection, and the sender might never read the message.
+    if (auto *socket = qobject_cast<QAbstractSocket *>(m_rawSource))
+        socket->skip(socket->bytesAvailable());
     if (PLReportStream::writeClose(m_source)) {
         // The socket may be released right after; the message must be out.
         if (auto *socket = qobject_cast<QAbstractSocket *>(m_source))

@@ -73,6 +73,8 @@ private:
     PLIAbstractReportProgressListener *m_listener;
     PLAbstractSvgRenderer *m_renderer;
     int m_currentPage = -1;
+    // Bytes written to the spool file.
+    qint64 m_spooled = 0;
     // The last page that could not be loaded, and why.
     int m_failedPage = -1;
     QString m_pageError;

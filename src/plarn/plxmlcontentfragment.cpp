@@ -1,5 +1,6 @@
 #include "plxmlcontentfragment.h"
 
+#include "plreportlimits.h"
 #include "plxmlfastreader.h"
 
 #include <QIODevice>
@@ -17,7 +18,7 @@ void PLXmlContentFragment::notifyStartOfBuffer(const char *data, int length)
     m_bufferPos = m_reader.getCurrentPosition();
     if (m_open) {
         ++m_buffersSinceStart;
-        m_carryHasBuffer = m_reader.isBuffered();
+        m_carryHasBuffer = m_reader.isBuffered() && !m_tooLong;
         m_spanned = true;
     } else if (m_reader.isBuffered()) {
         if (!m_carry.isEmpty())
@@ -31,8 +32,10 @@ void PLXmlContentFragment::notifyEndOfBuffer()
     if (!m_open || !m_reader.isBuffered())
         return;
     m_spanned = true;
+    if (m_tooLong)
+        return;
     if (m_carryHasBuffer) {
-        m_carry.append(m_buffer, m_bufferLength);
+        carry(m_buffer, m_bufferLength);
         m_carryHasBuffer = false;
         return;
     }
@@ -40,7 +43,19 @@ void PLXmlContentFragment::notifyEndOfBuffer()
         return;
     const qint64 from = qMax<qint64>(0, m_start - m_bufferPos);
     if (from < m_bufferLength)
-        m_carry.append(m_buffer + from, qsizetype(m_bufferLength - from));
+        carry(m_buffer + from, qsizetype(m_bufferLength - from));
+}
+
+void PLXmlContentFragment::carry(const char *bytes, qsizetype count)
+{
+    // A token that never ends would otherwise be kept whole, however long;
+    // only what is read as text needs its bytes, and that is short.
+    if (m_carry.size() + count > PLReportLimits::MaxTextBytes) {
+        m_carry = QByteArray();
+        m_tooLong = true;
+        return;
+    }
+    m_carry.append(bytes, count);
 }
 
 QString PLXmlContentFragment::toString(QIODevice *device) const
@@ -57,7 +72,7 @@ QString PLXmlContentFragment::toString(QIODevice *device) const
         return codec->toUnicode(m_buffer + from, int(length));
     }
     if (m_reader.isBuffered()) {
-        if (!codec)
+        if (!codec || m_tooLong)
             return QString();
         if (!m_carryHasBuffer)
             return codec->toUnicode(m_carry.constData(), int(qMin<qint64>(length, m_carry.size())));

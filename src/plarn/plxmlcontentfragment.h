@@ -21,6 +21,10 @@ public:
     const PLXmlFastReader &getReader() const { return m_reader; }
     // Valid only during the handler call that received the fragment.
     QString toString(QIODevice *device = nullptr) const;
+    // False for a token that crossed buffers and outgrew the bytes kept of
+    // it (PLReportLimits::MaxTextBytes): toString then gives nothing.
+    bool isTextKept() const { return !m_tooLong; }
+    bool isOpen() const { return m_open; }
 
     void setStartPos(qint64 pos)
     {
@@ -33,6 +37,7 @@ public:
             m_carryHasBuffer = false;
             m_buffersSinceStart = 0;
             m_spanned = false;
+            m_tooLong = false;
         }
     }
     void setEndPos(qint64 pos)
@@ -44,6 +49,8 @@ public:
     void notifyEndOfBuffer();
 
 private:
+    void carry(const char *bytes, qsizetype count);
+
     const PLXmlFastReader &m_reader;
     const char *m_buffer = nullptr;
     int m_bufferLength = 0;
@@ -59,5 +66,7 @@ private:
     // Set once a token met a buffer's edge: the carry-over, its flag or the
     // buffer count may then differ from their initial values.
     bool m_spanned = false;
+    // The carry-over was given up: the token is longer than is kept.
+    bool m_tooLong = false;
     int m_buffersSinceStart = 0;
 };

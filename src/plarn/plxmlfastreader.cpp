@@ -1,5 +1,6 @@
 #include "plxmlfastreader.h"
 
+#include "plreportlimits.h"
 #include "plxmlcontenthandler.h"
 
 #include <QTextCodec>
@@ -407,5 +408,23 @@ bool PLXmlFastReader::parse(const char *data, int offset, int length)
             return false;
     }
     m_fragment.notifyEndOfBuffer();
+    return withinBounds();
+}
+
+// Looked at once a buffer, not per byte: a token or a name that never ends
+// is stopped within a buffer past its bound.
+bool PLXmlFastReader::withinBounds()
+{
+    if (m_fragment.isOpen() && m_pos - m_fragment.getStartPos() > PLReportLimits::MaxTokenBytes) {
+        m_error = tr("The report stream holds a text, value, comment or tag longer than %1 bytes.")
+                      .arg(PLReportLimits::MaxTokenBytes);
+        return false;
+    }
+    if (m_elementName.getSize() > PLReportLimits::MaxNameBytes ||
+        m_attributeName.getSize() > PLReportLimits::MaxNameBytes) {
+        m_error = tr("The report stream holds a name longer than %1 bytes.")
+                      .arg(PLReportLimits::MaxNameBytes);
+        return false;
+    }
     return true;
 }

@@ -53,6 +53,7 @@ private:
     bool step(const char *&p, const char *end);
     bool fail(const char *text, char byte);
     bool handlerFailed();
+    bool withinBounds();
 
     PLXmlContentHandler &m_handler;
     PLXmlContentFragment m_fragment;

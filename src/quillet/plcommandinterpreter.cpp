@@ -1,13 +1,13 @@
 #include "plcommandinterpreter.h"
 
 #include "plcommandinterpreteriodevice.h"
+#include "plpageimage.h"
 #include "plreportmanager.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -124,24 +124,18 @@ QImage PLCommandInterpreter::pageImage(PLReport *report)
         error(tr("ERROR: resolution %1 gives no image").arg(double(m_resolution), 0, 'f', 0));
         return QImage();
     }
-    if (width > MaxImageSide || height > MaxImageSide || width * height > double(MaxImagePixels)) {
+    if (!PLPageImage::fits(width, height)) {
         error(tr("ERROR: resolution %1 gives an image too large (%2 x %3 pixels)")
                   .arg(double(m_resolution), 0, 'f', 0)
                   .arg(width, 0, 'f', 0)
                   .arg(height, 0, 'f', 0));
         return QImage();
     }
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
+    const QImage image = PLPageImage::draw(report, m_page, int(width), int(height));
+    if (image.isNull())
         error(tr("ERROR: cannot allocate an image of %1 x %2 pixels")
                   .arg(int(width))
                   .arg(int(height)));
-        return image;
-    }
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    report->render(&painter, m_page);
-    painter.end();
     return image;
 }
 

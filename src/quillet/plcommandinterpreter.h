@@ -19,10 +19,6 @@ class PLCommandInterpreter : public QObject
 public:
     // Lines longer than this are refused whole rather than split.
     static constexpr qsizetype MaxLineLength = 32768;
-    // Page images larger than this are refused rather than allocated.
-    static constexpr qint64 MaxImagePixels = 100'000'000;
-    static constexpr int MaxImageSide = 32767;
-
     // Takes the channel. allowRemote: whether "listen" may accept other
     // hosts (quillet started with -r).
     PLCommandInterpreter(PLCommandInterpreterIODevice *channel, bool allowRemote);

@@ -421,6 +421,8 @@ void PLQuillet::onWidgetChangedZoom(bool maxReached, bool minReached)
 
 void PLQuillet::onManagerAbortedLoading(PLReport *, QString msg, PLRemoteException *exception)
 {
+    // Said before the box, which waits for the user: the log has it at once.
+    qWarning().noquote() << QStringLiteral("Error loading: ") + msg;
     if (exception) {
         PLLoadErrorDialog dialog(this, tr("Load Error"),
                                  msg + QStringLiteral("\nCause:") + exception->getMessage(),
@@ -429,7 +431,6 @@ void PLQuillet::onManagerAbortedLoading(PLReport *, QString msg, PLRemoteExcepti
     } else {
         showBox(QMessageBox::Critical, tr("Load Error"), msg, QMessageBox::Ok, this);
     }
-    qWarning().noquote() << QStringLiteral("Error loading: ") + msg;
 }
 
 void PLQuillet::onManagerAbortedPrinting(PLReportPrintJob *, QString errorString)

@@ -1,11 +1,11 @@
 #include "plreportimagewriter.h"
 
+#include "plpageimage.h"
 #include "plreportmanager.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 
 PLReportImageWriter::PLReportImageWriter()
 {
@@ -47,7 +47,19 @@ void PLReportImageWriter::onManagerLoadedPrintablePage(PLReport *report, int ind
     if (index == 0)
         report->reload(0);
     const QString name = imageFileName(m_fileName, index);
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // The console's bound: a page of any size asks for no more memory.
+    if (!PLPageImage::fits(width, height)) {
+        if (m_writeError.isEmpty())
+            m_writeError = tr("the image of page %1 would be %2 x %3 pixels: an image may have "
+                              "at most %4 pixels and %5 a side")
+                               .arg(index + 1)
+                               .arg(width)
+                               .arg(height)
+                               .arg(PLPageImage::MaxPixels)
+                               .arg(PLPageImage::MaxSide);
+        return;
+    }
+    const QImage image = PLPageImage::draw(report, index, width, height);
     if (image.isNull()) {
         if (m_writeError.isEmpty())
             m_writeError = tr("cannot make an image of %1 x %2 pixels for \"%3\"")
@@ -56,10 +68,6 @@ void PLReportImageWriter::onManagerLoadedPrintablePage(PLReport *report, int ind
                                .arg(name);
         return;
     }
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    report->render(&painter, index);
-    painter.end();
     QImageWriter writer(name, "JPG");
     if (!writer.write(image) && m_writeError.isEmpty())
         m_writeError = tr("cannot write \"%1\": %2").arg(name, writer.errorString());

@@ -6,6 +6,7 @@
 // viewer, and a viewer that cannot start ends the report with the box.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/processmemory.h"
 #include "../common/waituntil.h"
 #include "common/logmessage.h"
 #include "connection/cbesocket.h"
@@ -18,6 +19,16 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +102,7 @@ private slots:
     void viewerAlwaysBusy();
     void readyLineReadByLines_data();
     void readyLineReadByLines();
+    void relayWaitsForAStoppedViewer();
 
 private:
     // Connects a runtime that sends the hello; returns once connected.
@@ -356,6 +368,116 @@ void TestPLVRelay::readyLineReadByLines()
     QVERIFY(seen >= 0);
     QVERIFY2(ready > seen, qPrintable(m_Host.logs.join(QLatin1Char('\n'))));
     QCOMPARE(m_Host.logs.count(QStringLiteral("Viewer is now ready (STD OUT...)")), 1);
+}
+
+// A viewer that reads nothing for a while: the relay takes no more of the
+// runtime than a little above what the sockets and the system hold, keeps
+// little itself, and once the viewer reads again everything arrives, in
+// order, and its echo comes back.
+void TestPLVRelay::relayWaitsForAStoppedViewer()
+{
+    m_Host.port = freePortPair() - 300;
+    QFile::remove(m_Dir.filePath("record"));
+    PLVManager *manager = PLVManager::instance();
+    QSignalSpy started(manager, &PLVManager::PLVStarted);
+    manager->startPLV();
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 20000);
+    const QList<qint64> viewers =
+        childrenNamed(QCoreApplication::applicationPid(), QStringLiteral("quillet"), "--listen");
+    QCOMPARE(viewers.size(), 1);
+    const auto viewer = pid_t(viewers.first());
+    QCOMPARE(::kill(viewer, SIGSTOP), 0);
+    const qint64 base = processMemory(QCoreApplication::applicationPid());
+
+    // The runtime writes and reads the echo from a thread of its own.
+    constexpr qint64 total = 192 * 1024 * 1024;
+    const auto pattern = [](qint64 i) {
+        return char('a' + i % 23);
+    };
+    std::atomic<qint64> sent{0};
+    std::atomic<qint64> received{0};
+    std::atomic<bool> intact{true};
+    std::atomic<bool> stop{false};
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_Listener.serverPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    std::thread runtime([&] {
+        QByteArray pending = "PLV 1.0 report\n";
+        qint64 queued = 0;
+        while (!stop && received < total) {
+            if (pending.isEmpty() && queued < total) {
+                pending.resize(qMin<qint64>(64 * 1024, total - queued));
+                for (qsizetype i = 0; i < pending.size(); ++i)
+                    pending[i] = pattern(queued + i);
+                queued += pending.size();
+            }
+            pollfd p{fd, short(POLLIN | (pending.isEmpty() ? 0 : POLLOUT)), 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            if (p.revents & POLLIN) {
+                char buffer[65536];
+                const ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (n == 0)
+                    break;
+                for (ssize_t i = 0; i < n && intact; ++i)
+                    intact = buffer[i] == pattern(received + i);
+                if (n > 0)
+                    received += n;
+            }
+            if ((p.revents & POLLOUT) && !pending.isEmpty()) {
+                const ssize_t n = ::send(fd, pending.constData(), size_t(pending.size()),
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0) {
+                    pending.remove(0, n);
+                    // The hello, queued before the stream, is not counted.
+                    sent = queued - pending.size();
+                }
+            }
+        }
+    });
+
+    // Held back: what the runtime could send stops growing.
+    qint64 last = -1;
+    QElapsedTimer still;
+    still.start();
+    const bool stalled = waitUntil(
+        [&] {
+            if (sent != last) {
+                last = sent;
+                still.restart();
+            }
+            return still.elapsed() > 1000 || sent >= total ||
+                   processMemory(QCoreApplication::applicationPid()) >
+                       base + memoryBound(256 * 1024 * 1024);
+        },
+        120000);
+    const qint64 taken = sent;
+    const qint64 held = processMemory(QCoreApplication::applicationPid()) - base;
+    ::kill(viewer, SIGCONT);
+    const bool echoed = waitUntil([&] { return received >= total; }, 120000);
+    stop = true;
+    runtime.join();
+    ::close(fd);
+    QVERIFY(stalled);
+    QVERIFY2(taken < 32 * 1024 * 1024, qPrintable(QString::number(taken)));
+    QVERIFY2(held < memoryBound(48 * 1024 * 1024), qPrintable(QString::number(held)));
+    QVERIFY(echoed);
+    QVERIFY(intact);
+    // The viewer got it all, in order.
+    QFile record(m_Dir.filePath("record"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(record.size(), total);
+    for (qint64 at = 0; at < total;) {
+        const QByteArray block = record.read(1024 * 1024);
+        QVERIFY(!block.isEmpty());
+        for (qsizetype i = 0; i < block.size(); ++i)
+            if (block.at(i) != pattern(at + i))
+                QFAIL(qPrintable(QStringLiteral("byte %1 differs").arg(at + i)));
+        at += block.size();
+    }
 }
 
 MOX_TEST_GUILESS_MAIN(TestPLVRelay)

@@ -24,6 +24,9 @@ private slots:
     void brokenStreams_data();
     void brokenStreams();
     void spoolThatCannotBeMade();
+    void boundedStreams_data();
+    void boundedStreams();
+    void boundedStreamOverSocket();
     void pagesOnRequest();
     void pageWithoutSizeIsA4();
 
@@ -254,6 +257,100 @@ void tst_PLReport::spoolThatCannotBeMade()
     QVERIFY2(log.lines.last().startsWith(QLatin1String("aborted Cannot create the spool file")),
              qPrintable(log.lines.last()));
     QCOMPARE(report->getCurrentNumberOfPages(), 0);
+}
+
+namespace {
+
+const QByteArray boundedHead = "<?xml version=\"1.0\"?>\n<svg width=\"595\" height=\"842\">"
+                               "<pageSet><page><g id=\"p0\">";
+
+QByteArray times(const QByteArray &unit, int count)
+{
+    QByteArray out;
+    out.reserve(unit.size() * count);
+    for (int i = 0; i < count; ++i)
+        out += QByteArray(unit).replace("%1", QByteArray::number(i));
+    return out;
+}
+
+} // namespace
+
+// Streams past the bounds of one report end it with the reason; what was
+// read before stays.
+void tst_PLReport::boundedStreams_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("zeros"); // a hole of zeros after the data, in the file
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("pages");
+
+    const QString index = QStringLiteral(
+        "The report defines more than the viewer keeps for one report: its pages, fonts, "
+        "glyphs, images and ids take more than 128 MB.");
+    QTest::newRow("text of zeros") << boundedHead << qint64(100 << 20)
+                                   << QStringLiteral("The report stream holds a text, value, "
+                                                     "comment or tag longer than 67108864 bytes.")
+                                   << 0;
+    QTest::newRow("id read whole")
+        << boundedHead + "</g></page><page><g id=\"" + QByteArray(2 << 20, 'i') + "\"/></page>"
+        << qint64(0)
+        << QStringLiteral("The report stream holds a value longer than 1048576 bytes that the "
+                          "viewer has to read.")
+        << 1;
+    QTest::newRow("instruction read whole")
+        << boundedHead + "<?Configure copies=\"" + QByteArray(2 << 20, '1') + "\"?>" << qint64(0)
+        << QStringLiteral("The report stream holds a value longer than 1048576 bytes that the "
+                          "viewer has to read.")
+        << 0;
+    QTest::newRow("pages") << generatedReport(250001) << qint64(0)
+                           << QStringLiteral("The report has more than 250000 pages.") << 250000;
+    QTest::newRow("fonts of every code")
+        << boundedHead + times("<font id=\"f%1\"><glyph unicode=\"&#xFFEE;\"/></font>", 400)
+        << qint64(0) << index << 0;
+    QTest::newRow("ids") << boundedHead + times("<a id=\"x%1\"/>", 2000000) << qint64(0) << index
+                         << 0;
+    QTest::newRow("printing attributes")
+        << boundedHead + times("<?Configure copies=\"%1\"?>", 2000000) << qint64(0) << index << 0;
+}
+
+void tst_PLReport::boundedStreams()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, zeros);
+    QFETCH(QString, error);
+    QFETCH(int, pages);
+    const QString path = writeFile(QStringLiteral("bounded.xml"), data);
+    QFile file(path);
+    QVERIFY(file.resize(data.size() + zeros));
+
+    auto *manager = PLReportManager::getInstance();
+    ManagerLog log(manager);
+    QString text;
+    QVERIFY(manager->loadReport(path, text, true));
+    QCOMPARE(log.ends(), 1);
+    QCOMPARE(log.lines.last(), QStringLiteral("aborted ") + error);
+    PLReport *report = log.last;
+    QVERIFY(report);
+    QVERIFY(!report->isLoading());
+    QCOMPARE(report->getCurrentNumberOfPages(), pages);
+}
+
+// Over a socket the report closes its stream: the sender hears "CLOSE\n",
+// and nothing more of what it sends is kept.
+void tst_PLReport::boundedStreamOverSocket()
+{
+    auto *manager = PLReportManager::getInstance();
+    ManagerLog log(manager);
+    QVERIFY(manager->listenAt(0, false));
+    LoopbackPeer peer;
+    QVERIFY(peer.connectTo(quint16(manager->getListenPort())));
+    peer.send(boundedHead + QByteArray(80 << 20, 'x'), 65536);
+    QTRY_COMPARE(log.ends(), 1);
+    QCOMPARE(log.lines.last(),
+             QStringLiteral("aborted The report stream holds a text, value, comment or tag longer "
+                            "than 67108864 bytes."));
+    QTRY_COMPARE(peer.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(peer.received, QByteArray("CLOSE\n"));
 }
 
 void tst_PLReport::pagesOnRequest()

@@ -34,6 +34,8 @@ private slots:
     void decodeCharacterReferences_data();
     void decodeCharacterReferences();
     void randomBytesAreHarmless();
+    void unendedTokens_data();
+    void unendedTokens();
 };
 
 void TestPLXmlFastReader::tokens_data()
@@ -571,6 +573,77 @@ void TestPLXmlFastReader::randomBytesAreHarmless()
         QCOMPARE(pieces.events, whole.events);
         QCOMPARE(reader.getCurrentPosition(), wholeReader.getCurrentPosition());
     }
+}
+
+// A token or name that never ends fails the stream a little past its bound,
+// however long the stream runs on; one just within the bound is read.
+void TestPLXmlFastReader::unendedTokens_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("own"); // bytes of the head that are the token's
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QString>("error");
+
+    constexpr qint64 tokenBound = 64 * 1024 * 1024;
+    const QString token = QStringLiteral("The report stream holds a text, value, comment or tag "
+                                         "longer than 67108864 bytes.");
+    const QString name = QStringLiteral("The report stream holds a name longer than 65536 bytes.");
+    QTest::newRow("text") << QByteArray("<r>") << 0 << 't' << QByteArray("</r>") << tokenBound
+                          << token;
+    QTest::newRow("attribute value")
+        << QByteArray("<r a='") << 0 << 'v' << QByteArray("'/>") << tokenBound << token;
+    QTest::newRow("comment") << QByteArray("<r><!--") << 4 << 'c' << QByteArray("--></r>")
+                             << tokenBound << token;
+    QTest::newRow("instruction") << QByteArray("<?pi ") << 5 << 'd' << QByteArray("?><r/>")
+                                 << tokenBound << token;
+    QTest::newRow("document type")
+        << QByteArray("<!DOCTYPE ") << 10 << 'd' << QByteArray("><r/>") << tokenBound << token;
+    QTest::newRow("start tag") << QByteArray("<r") << 2 << ' ' << QByteArray("/>") << tokenBound
+                               << token;
+    QTest::newRow("element name") << QByteArray("<") << 0 << 'n' << QByteArray("/>") << 65536LL
+                                  << name;
+    QTest::newRow("end tag name") << QByteArray("<r></") << 0 << 'n' << QByteArray(">") << 65536LL
+                                  << name;
+    QTest::newRow("attribute name")
+        << QByteArray("<r ") << 0 << 'n' << QByteArray("='1'/>") << 65536LL << name;
+    QTest::newRow("instruction target")
+        << QByteArray("<?") << 0 << 't' << QByteArray("?><r/>") << 65536LL << name;
+}
+
+void TestPLXmlFastReader::unendedTokens()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, own);
+    QFETCH(char, filler);
+    QFETCH(QByteArray, end);
+    QFETCH(qint64, bound);
+    QFETCH(QString, error);
+    constexpr int block = 8192;
+    const QByteArray fill(block, filler);
+
+    // Just within the bound: read whole.
+    {
+        TokenRecorder recorder;
+        PLXmlFastReader reader(recorder, true);
+        QVERIFY(reader.parse(head.constData(), 0, int(head.size())));
+        for (qint64 left = bound - own; left > 0; left -= block) {
+            const int n = int(qMin<qint64>(left, block));
+            QVERIFY2(reader.parse(fill.constData(), 0, n), qPrintable(reader.errorString()));
+        }
+        QVERIFY2(reader.parse(end.constData(), 0, int(end.size())),
+                 qPrintable(reader.errorString()));
+    }
+    // Never ends: stops within a block past the bound.
+    TokenRecorder recorder;
+    PLXmlFastReader reader(recorder, true);
+    QVERIFY(reader.parse(head.constData(), 0, int(head.size())));
+    qint64 fed = own;
+    while (fed < 2 * bound && reader.parse(fill.constData(), 0, block))
+        fed += block;
+    QCOMPARE(reader.errorString(), error);
+    QVERIFY2(fed <= bound + block, qPrintable(QString::number(fed)));
 }
 
 MOX_TEST_GUILESS_MAIN(TestPLXmlFastReader)

@@ -444,6 +444,15 @@ void tst_QtSvgRenderer::hostilePages_data()
                  QByteArray::number(i - 1) + "\"/></g>";
     QTest::newRow("a chain of uses deeper than the nesting limit")
         << page("", chain) << false << refused;
+    // Read no further than the bounds: the mistake at the end is never met.
+    QByteArray rects;
+    for (int i = 0; i < 1000000; ++i)
+        rects += "<rect width=\"1\" height=\"1\"/>";
+    QTest::newRow("a million elements drawn") << page("", rects + "<!x") << false << refused;
+    QTest::newRow("half a million elements that draw nothing")
+        << page("", QByteArray("<desc/>").repeated(500000) + "<!x") << false
+        << QStringLiteral("QtSvgHandler: The page holds more than 400000 elements. The document "
+                          "is refused.");
     QTest::newRow("use of its ancestor")
         << page("", "<g id=\"a\"><g><use xlink:href=\"#a\" x=\"5\"/></g></g>") << true
         << QStringLiteral("link a hasn't been detected!");

@@ -6,6 +6,8 @@
 
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/processmemory.h"
+#include "../common/waituntil.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -14,6 +16,10 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class tst_QuilletCommandLine : public QObject
 {
@@ -33,6 +39,7 @@ private slots:
     void imagesMode();
     void imagesModeFailures_data();
     void imagesModeFailures();
+    void imagesModeBoundsEachImage();
     void catalogue();
     void endsInOrderOnSignals_data();
     void endsInOrderOnSignals();
@@ -349,6 +356,46 @@ void tst_QuilletCommandLine::imagesModeFailures()
     else
         QCOMPARE(text, reason.contains(QLatin1String("%1")) ? reason.arg(report) : reason);
     QCOMPARE(QDir(work.path()).entryList({"*.jpg"}, QDir::Files).size(), imagesWritten);
+}
+
+// A page too large for an image is said and left out, as the console does:
+// the viewer never holds more than the bound of one image. The report
+// comes through a pipe, held open while the viewer's memory is read; a
+// write larger than the pipe returns once the viewer reads again, past the
+// page.
+void tst_QuilletCommandLine::imagesModeBoundsEachImage()
+{
+    QTemporaryDir work;
+    const QString report = work.filePath(QStringLiteral("big.svg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(report).constData(), 0600), 0);
+    QuilletProcess quillet;
+    QVERIFY(quillet.start({"-i", report}, work.path()));
+    // The viewer waits for its writer.
+    int fd = -1;
+    QVERIFY(waitUntil(
+        [&] {
+            fd = ::open(QFile::encodeName(report).constData(), O_WRONLY | O_NONBLOCK);
+            return fd >= 0;
+        },
+        30000));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const auto send = [fd](const QByteArray &bytes) {
+        return ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    };
+    QVERIFY(send("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                 "width=\"20000\" height=\"20000\">\n<pageSet>\n"
+                 "<page><g id=\"huge\"><rect width=\"9\" height=\"9\"/></g></page>\n"));
+    QVERIFY(send(QByteArray(1024 * 1024, ' ')));
+    const qint64 peak = processMemory(quillet.process.processId(), "VmHWM");
+    QVERIFY(send("</pageSet>\n</svg>\n"));
+    ::close(fd);
+    QVERIFY(quillet.waitFinished(120000));
+    QVERIFY2(peak > 0 && peak < memoryBound(256 * 1024 * 1024), qPrintable(QString::number(peak)));
+    QCOMPARE(quillet.process.exitCode(), 3);
+    QCOMPARE(quillet.err, "Error processing file \"" + report.toLocal8Bit() +
+                              "\": the image of page 1 would be 26666 x 26666 pixels: an image "
+                              "may have at most 100000000 pixels and 32767 a side");
+    QCOMPARE(QDir(work.path()).entryList({"*.jpg"}, QDir::Files), QStringList());
 }
 
 // The catalogue "plv_<locale>" from the program's "../etc" folder: the

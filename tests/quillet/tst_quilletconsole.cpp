@@ -5,12 +5,15 @@
 #include "quilletprocess.h"
 
 #include "../common/isolatedhome.h"
+#include "../common/processmemory.h"
 
 #include <QImage>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class tst_QuilletConsole : public QObject
 {
@@ -31,6 +34,9 @@ private slots:
     void listenAcceptsOtherHostsOnlyWithR_data();
     void listenAcceptsOtherHostsOnlyWithR();
     void closeWithWindow();
+    void openOfWhatIsNoFile_data();
+    void openOfWhatIsNoFile();
+    void pageOfAMillionElements();
 };
 
 namespace {
@@ -516,6 +522,58 @@ void tst_QuilletConsole::closeWithWindow()
     QVERIFY(quillet.waitFinished());
     QCOMPARE(quillet.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(quillet.process.exitCode(), 0);
+}
+
+// "open" of a pipe or a device says that it is no file at once: the
+// interpreter, and the window's thread it runs on, never wait for a writer.
+void tst_QuilletConsole::openOfWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("name"); // in the temporary folder when relative
+    QTest::newRow("pipe") << "report.fifo";
+    QTest::newRow("device") << "/dev/zero";
+}
+
+void tst_QuilletConsole::openOfWhatIsNoFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : folder.filePath(name);
+    if (!name.startsWith(QLatin1Char('/')))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QuilletProcess quillet;
+    QVERIFY(quillet.start({"-C"}));
+    QCOMPARE(quillet.command("open " + path.toUtf8()),
+             "ERROR: Cannot open file \"" + path.toUtf8() +
+                 "\" for reading, error: Not a regular file\n$\n");
+    QCOMPARE(quillet.command("list"), QByteArray("$\n"));
+    QCOMPARE(quillet.command("exit"), QByteArray("$\n"));
+    QVERIFY(quillet.waitFinished());
+}
+
+// A page of a million elements is refused while it is read, not after:
+// the viewer never holds them all.
+void tst_QuilletConsole::pageOfAMillionElements()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("million.svg"));
+    QByteArray page = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "width=\"595\" height=\"842\"><pageSet><page><g id=\"p0\">";
+    for (int i = 0; i < 1000000; ++i)
+        page += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
+    page += "</g></page></pageSet></svg>\n";
+    QVERIFY(writeFile(report, page));
+    page.clear();
+
+    QuilletProcess quillet;
+    QVERIFY(quillet.start({"-C"}));
+    quillet.command("open " + report.toUtf8());
+    QVERIFY(quillet.waitLoaded());
+    const QString image = folder.filePath(QStringLiteral("page.png"));
+    QCOMPARE(quillet.command("saveAsPNGFile " + image.toUtf8()), QByteArray("$\n"));
+    const qint64 peak = processMemory(quillet.process.processId(), "VmHWM");
+    QVERIFY2(peak > 0 && peak < memoryBound(200 * 1024 * 1024), qPrintable(QString::number(peak)));
+    QCOMPARE(quillet.command("exit"), QByteArray("$\n"));
+    QVERIFY(quillet.waitFinished());
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletConsole)

@@ -380,13 +380,21 @@ void QtSvgHandler::setCurrentStyle(QtSvgStyleProperty *property)
     m_currentStyle = QSvgRefPtr<QtSvgStyleProperty>(property);
 }
 
-void QtSvgHandler::attachOrAdopt(QtSvgNode *node, const QXmlAttributes &attributes)
+bool QtSvgHandler::attachOrAdopt(QtSvgNode *node, const QXmlAttributes &attributes)
 {
     QtSvgNode *parent = top();
-    if (isStructure(parent))
+    // Drawing walks every node of the tree, the document's own among them:
+    // beyond the bound the page is refused anyway.
+    if (isStructure(parent) && ++m_treeNodes < QtSvgTinyDocument::MaxDrawnNodes) {
         static_cast<QtSvgStructureNode *>(parent)->addChild(node, attr(attributes, "id"));
-    else
-        m_document->adoptNode(node);
+        return true;
+    }
+    m_document->adoptNode(node);
+    if (!isStructure(parent))
+        return true;
+    m_pastDrawingBounds = true;
+    m_refusal = QtSvgTinyDocument::drawingBoundsText();
+    return false;
 }
 
 void QtSvgHandler::runAttributeSteps(QtSvgNode *node, const QXmlAttributes &attributes)
@@ -402,6 +410,13 @@ void QtSvgHandler::runAttributeSteps(QtSvgNode *node, const QXmlAttributes &attr
 bool QtSvgHandler::startElement(const QString &, const QString &localName, const QString &,
                                 const QXmlAttributes &attributes)
 {
+    if (++m_elements > MaxElements) {
+        m_refusal = QCoreApplication::translate("QtSvgHandler", "The page holds more than %1 "
+                                                                "elements.")
+                        .arg(MaxElements);
+        qWarning("QtSvgHandler: %s The document is refused.", qPrintable(m_refusal));
+        return false;
+    }
     if (m_outcomes.size() >= MaxDepth) {
         qWarning("QtSvgHandler: elements nested deeper than %d, document refused", MaxDepth);
         m_refusal =
@@ -426,8 +441,8 @@ bool QtSvgHandler::startElement(const QString &, const QString &localName, const
                 m_document->setFontProvider(m_fontProvider);
             if (m_renderer)
                 m_renderer->installDocument(m_document);
-        } else {
-            attachOrAdopt(node, attributes);
+        } else if (!attachOrAdopt(node, attributes)) {
+            return false;
         }
         runAttributeSteps(node, attributes);
         m_nodes.append(node);
@@ -445,7 +460,8 @@ bool QtSvgHandler::startElement(const QString &, const QString &localName, const
             setCurrentStyle(nullptr);
             QtSvgNode *node = (*graphics)(top(), attributes, this);
             if (node) {
-                attachOrAdopt(node, attributes);
+                if (!attachOrAdopt(node, attributes))
+                    return false;
                 runAttributeSteps(node, attributes);
                 if (node->nodeKind() == NodeKind::Text)
                     static_cast<QtSvgText *>(node)->setWhitespaceMode(whitespaceMode());

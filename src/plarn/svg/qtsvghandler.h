@@ -23,6 +23,9 @@ public:
     // Open elements beyond this depth refuse the document: drawing and
     // measuring recurse once per level.
     static constexpr int MaxDepth = 512;
+    // Elements of any kind beyond this refuse the document while it is read:
+    // a page of millions would hold the thread that reads it for seconds.
+    static constexpr int MaxElements = 400000;
 
     explicit QtSvgHandler(QtSvgRenderer *renderer = nullptr);
     ~QtSvgHandler() override;
@@ -36,6 +39,9 @@ public:
     QtSvgTinyDocument *document() const { return m_document; }
     // Why the handler refused the document; empty when it did not.
     QString refusal() const { return m_refusal; }
+    // The document made more nodes than a page may draw; reading stopped
+    // there.
+    bool pastDrawingBounds() const { return m_pastDrawingBounds; }
     int animationEnd() const { return m_animationEnd; }
     void raiseAnimationEnd(int end) { m_animationEnd = std::max(m_animationEnd, end); }
 
@@ -66,7 +72,9 @@ private:
     enum Outcome { Unknown = 0, Node = 1, NoNode = 2 };
 
     void setCurrentStyle(QtSvgStyleProperty *property);
-    void attachOrAdopt(QtSvgNode *node, const QXmlAttributes &attributes);
+    // False, with the node adopted, once the page holds more nodes than it
+    // may draw.
+    bool attachOrAdopt(QtSvgNode *node, const QXmlAttributes &attributes);
     void runAttributeSteps(QtSvgNode *node, const QXmlAttributes &attributes);
     QtSvgNode *top() const { return m_nodes.isEmpty() ? nullptr : m_nodes.last(); }
 
@@ -85,6 +93,9 @@ private:
     QtSvgRenderer *m_renderer;
     PLAbstractFontProvider *m_fontProvider = nullptr;
     bool m_localFilesAllowed = false;
+    bool m_pastDrawingBounds = false;
+    int m_elements = 0;
+    qint64 m_treeNodes = 0;
     bool m_colorPushed = false;
     bool m_colorTagRaised = false;
 };

@@ -75,27 +75,27 @@ QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provid
     reader.setErrorHandler(&handler);
     const bool parsed = reader.parse(&source, false);
     QtSvgTinyDocument *document = handler.document();
-    if (!parsed || !document) {
+    // Past the drawing bounds already while read, or once read whole.
+    if (handler.pastDrawingBounds() || (parsed && document && !document->withinDrawingBounds())) {
+        const QString text = QtSvgTinyDocument::drawingBoundsText();
+        qWarning("QtSvgTinyDocument: %s The document is refused.", qPrintable(text));
+        if (failure) {
+            failure->reason = text;
+            failure->sizeInPoints = document ? document->sizeInPoints() : QSizeF();
+        }
         delete document;
-        if (failure)
+        return nullptr;
+    }
+    if (!parsed || !document) {
+        if (failure) {
             failure->reason =
                 handler.refusal().isEmpty()
                     ? QCoreApplication::translate("QtSvgTinyDocument",
                                                   "The page is not a readable SVG document.")
                     : handler.refusal();
-        return nullptr;
-    }
-    if (!document->withinDrawingBounds()) {
-        const QString text =
-            QCoreApplication::translate(
-                "QtSvgTinyDocument", "The page draws more than %1 elements, or nests them deeper "
-                                     "than %2 through its uses.")
-                .arg(QtSvgTinyDocument::MaxDrawnNodes)
-                .arg(QtSvgHandler::MaxDepth);
-        qWarning("QtSvgTinyDocument: %s The document is refused.", qPrintable(text));
-        if (failure) {
-            failure->reason = text;
-            failure->sizeInPoints = document->sizeInPoints();
+            // A page refused for its size shows why at the size it asked for.
+            if (document && !handler.refusal().isEmpty())
+                failure->sizeInPoints = document->sizeInPoints();
         }
         delete document;
         return nullptr;
@@ -137,6 +137,15 @@ bool withinBounds(const QtSvgNode *node, int depth, qint64 &nodes,
 }
 
 } // namespace
+
+QString QtSvgTinyDocument::drawingBoundsText()
+{
+    return QCoreApplication::translate("QtSvgTinyDocument",
+                                       "The page draws more than %1 elements, or nests them "
+                                       "deeper than %2 through its uses.")
+        .arg(MaxDrawnNodes)
+        .arg(QtSvgHandler::MaxDepth);
+}
 
 bool QtSvgTinyDocument::withinDrawingBounds() const
 {

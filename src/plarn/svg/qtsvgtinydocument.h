@@ -51,6 +51,8 @@ public:
     // MaxDrawnNodes nodes, and within the handler's nesting limit counting
     // each use as one more level.
     bool withinDrawingBounds() const;
+    // Why a page past those bounds is refused.
+    static QString drawingBoundsText();
 
     // Keeps a node that has no place in the tree (made under a node that
     // holds no children): ids inside it are in the id table.

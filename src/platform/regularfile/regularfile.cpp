@@ -1,9 +1,12 @@
-#include "common/regularfile.h"
+#include "regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,22 +38,65 @@ bool adoptRegular(QFile &file, const QString &path, int fd, QIODevice::OpenMode 
     return true;
 }
 
+QString notRegular(const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        return qt_error_string(EISDIR);
+    return QCoreApplication::translate("RegularFile", "Not a regular file");
+}
+
 } // namespace
 
-bool openRegularFile(QFile &file, const QString &path)
+bool openRegularFile(QFile &file, const QString &path, QString *error, QIODevice::OpenMode mode)
 {
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
     // A name with a zero in it would be cut there: another file.
     if (path.isEmpty() || path.contains(QChar(0)))
-        return false;
+        return fail(qt_error_string(ENOENT));
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a device may act already (a
     // tape rewinds), and opening a pipe waits for its writer.
     struct stat status;
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+    if (::stat(name.constData(), &status) != 0)
+        return fail(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail(notRegular(status));
     // Not blocking, should the name have been given to a pipe since.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    return fd >= 0 && adoptRegular(file, path, fd, QIODevice::ReadOnly, false);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    if (!adoptRegular(file, path, fd, mode, false))
+        return fail(QCoreApplication::translate("RegularFile", "Not a regular file"));
+    return true;
+}
+
+bool reopenRegularFile(QFile &copy, const QFile &original, QString *error)
+{
+    const int handle = original.handle();
+    if (handle < 0) {
+        if (error)
+            *error = qt_error_string(EBADF);
+        return false;
+    }
+    // A new opening of what the descriptor names, not a copy of the
+    // descriptor: that would share its position.
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(handle);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = qt_error_string(errno);
+        return false;
+    }
+    if (!adoptRegular(copy, original.fileName(), fd, QIODevice::ReadOnly, false)) {
+        if (error)
+            *error = QCoreApplication::translate("RegularFile", "Not a regular file");
+        return false;
+    }
+    return true;
 }
 
 bool openRegularFileForWriting(QFile &file, const QString &path)
