@@ -4,6 +4,7 @@
 // the memory that gets and asks may take, and what a put keeps of the file.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/processmemory.h"
 #include "../common/smalldisk.h"
 #include "../common/waituntil.h"
 #include "common/filecachemanager.h"
@@ -109,19 +110,6 @@ QByteArray runtimeName(const QString &name)
     return be(qint32(bytes.size() + 1)) + bytes + '\0';
 }
 
-// One line of this process's /proc status ("VmRSS", "VmHWM"), in bytes.
-qint64 memoryLine(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // The highest resident memory (VmHWM) counts anew from here.
 bool resetPeakMemory()
 {
@@ -135,10 +123,13 @@ class MemoryWatch
 public:
     MemoryWatch()
         : m_ok(resetPeakMemory())
-        , m_start(memoryLine("VmRSS"))
+        , m_start(processMemory(QCoreApplication::applicationPid()))
     {}
     bool isValid() const { return m_ok && m_start > 0; }
-    qint64 grown() const { return memoryLine("VmHWM") - m_start; }
+    qint64 grown() const
+    {
+        return processMemory(QCoreApplication::applicationPid(), "VmHWM") - m_start;
+    }
     QString text() const
     {
         return QStringLiteral("the client grew by %1 MB")
