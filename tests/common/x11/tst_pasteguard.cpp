@@ -198,6 +198,25 @@ private:
     mutable QStringList m_answered;
 };
 
+// Opens the box's standard menu with a real right click; its Paste item.
+bool openContextMenu(QWidget *box, QMenu **menu, QAction **paste)
+{
+    const QPoint centre = viewportOf(box)->mapToGlobal(viewportOf(box)->rect().center());
+    if (!xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                  QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}) ||
+        !QTest::qWaitFor([menu] {
+            *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return *menu != nullptr;
+        }))
+        return false;
+    *paste = nullptr;
+    for (QAction *action : (*menu)->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste"))
+            *paste = action;
+    }
+    return *paste != nullptr;
+}
+
 } // namespace
 
 class TestPasteGuard : public QObject
@@ -401,17 +420,9 @@ void TestPasteGuard::menuPasteAfterTheOwnerEnded()
     QVERIFY(copying.start());
     QWidget *target = showBox(QStringLiteral("wizard command"));
     QVERIFY(target);
-    const QPoint centre = viewportOf(target)->mapToGlobal(viewportOf(target)->rect().center());
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
-                     QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}));
     QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
     QAction *paste = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste"))
-            paste = action;
-    }
-    QVERIFY(paste);
+    QVERIFY(openContextMenu(target, &menu, &paste));
     QVERIFY(paste->isEnabled());
     QVERIFY(copying.end());
     QTRY_VERIFY(!paste->isEnabled());
@@ -432,17 +443,9 @@ void TestPasteGuard::menuPastesACopy()
     QVERIFY(copying.start());
     QWidget *target = showBox(QStringLiteral("plain box"));
     QVERIFY(target);
-    const QPoint centre = viewportOf(target)->mapToGlobal(viewportOf(target)->rect().center());
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
-                     QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}));
     QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
     QAction *paste = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste"))
-            paste = action;
-    }
-    QVERIFY(paste);
+    QVERIFY(openContextMenu(target, &menu, &paste));
     QVERIFY(paste->isEnabled());
     const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
     QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(item.x()),
