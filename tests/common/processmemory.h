@@ -2,6 +2,8 @@
 // programs a process started, for tests that bound what a program holds.
 #pragma once
 
+#include "processtable.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -42,30 +44,13 @@ inline QList<qint64> childrenNamed(qint64 pid, const QString &name,
                                    const QByteArray &argument = QByteArray())
 {
     QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 child = entry.toLongLong(&number);
-        if (!number)
+    for (const ProcessEntry &process : processTable()) {
+        if (process.parent != pid || QFileInfo(processProgram(process.pid)).fileName() != name)
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "PID (COMMAND) STATE PPID ...": the command may hold blanks and
-        // brackets, so the fields are read after its last ")".
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (close < 0 || fields.size() < 2 || fields.at(1).toLongLong() != pid)
-            continue;
-        const QString program =
-            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child))).fileName();
-        if (program != name)
-            continue;
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(process.pid));
         if (argument.isEmpty() ||
             (command.open(QIODevice::ReadOnly) && command.readAll().split('\0').contains(argument)))
-            found.append(child);
+            found.append(process.pid);
     }
     return found;
 }

@@ -11,6 +11,8 @@
 // thread that started the program ends.
 #pragma once
 
+#include "processtable.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -76,19 +78,8 @@ public:
     // and not yet collected by their parents).
     static bool groupRuns(pid_t group)
     {
-        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-        for (const QString &entry : entries) {
-            bool number = false;
-            entry.toInt(&number);
-            if (!number)
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            // "PID (NAME) STATE PPID PGRP ...": the name may hold blanks.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 2 && fields.at(2).toInt() == group && fields.at(0) != "Z")
+        for (const ProcessEntry &process : processTable()) {
+            if (process.group == group && process.state != 'Z')
                 return true;
         }
         return false;

@@ -4,6 +4,7 @@
 // web view only after the answer, and the runtime sees the same exchange.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/processtable.h"
 #include "controller/cfeovaui.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
@@ -27,22 +28,10 @@ namespace {
 // The engine's own processes that this program started.
 int engineProcesses()
 {
-    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     int count = 0;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        if (!entry.front().isDigit())
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and brackets.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 2 || fields.at(1) != self)
-            continue;
-        const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry));
-        if (program.contains(QLatin1String("QtWebEngineProcess")))
+    for (const ProcessEntry &process : processTable()) {
+        if (process.parent == QCoreApplication::applicationPid() &&
+            processProgram(process.pid).contains(QLatin1String("QtWebEngineProcess")))
             ++count;
     }
     return count;
