@@ -59,10 +59,10 @@ QStringList stepTexts(const QList<Monitor::ReplayStep> &steps)
 }
 
 // The log is read off the GUI thread: its steps are there once the total is
-// told.
+// told. The large log's 256 MB take seconds on a loaded two-core machine.
 bool planned(QSignalSpy &total)
 {
-    return !total.isEmpty() || total.wait(10000);
+    return !total.isEmpty() || total.wait(60000);
 }
 
 // A version-2 log of one connection whose two steps lie around a large,
