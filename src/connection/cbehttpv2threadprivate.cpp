@@ -9,6 +9,7 @@
 #include "connection/inetworkreply.h"
 #include "connection/networkauthentication.h"
 #include "connection/requestinerror.h"
+#include "connection/sessiontunnel.h"
 #include "connection/sharedcookiejar.h"
 
 #include <QAuthenticator>
@@ -75,8 +76,11 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_appId(settings.newTask ? settings.appId : QStringLiteral("0"))
     , m_newTaskMode(settings.newTask)
     , m_networkManager(new QNetworkAccessManager)
+    , m_tunnel(new SessionTunnel(this))
     , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
-{}
+{
+    m_networkManager->setProxyFactory(new SessionProxyFactory(m_tunnel));
+}
 
 CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
 {
@@ -85,6 +89,9 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
     const auto replies = m_networkManager->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         reply->disconnect(this);
+    // The manager waits for its network thread, which may be stuck reading
+    // a head that never ends until its socket closes.
+    m_tunnel->closeAll();
     delete m_networkManager;
 }
 
@@ -254,12 +261,12 @@ void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
 {
     reply->setReadBufferSize(ReplyReadBufferBytes);
     // Qt 6.4 hands the size on only to a transfer that has started, and a
-    // post starts in a queued call made by the manager: the size is set
-    // again behind that call.
+    // post starts in a queued call made by the manager, later still through
+    // the session's relay: the size is set again once the head came, before
+    // any of the body.
     if (reply->operation() != QNetworkAccessManager::GetOperation)
-        QMetaObject::invokeMethod(
-            reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); },
-            Qt::QueuedConnection);
+        connect(reply, &QNetworkReply::metaDataChanged, reply,
+                [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); });
 }
 
 bool CBEHttpV2ThreadPrivate::isReadBufferFull(const QNetworkReply *reply)
@@ -281,7 +288,9 @@ void CBEHttpV2ThreadPrivate::restartHeadTimers()
 void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
 {
     QByteArray &body = m_bodies[reply];
+    const qsizetype before = body.size();
     body += reply->readAll();
+    m_tunnel->taken(body.size() - before);
     // A server cannot make the client hold more than one message's worth.
     if (body.size() > ConnectionLimits::MaxMessageBytes)
         cutReply(reply, tr("The application server sent a reply of more than %1 bytes.")
@@ -600,6 +609,9 @@ void CBEHttpV2ThreadPrivate::endConnection(const QString &error)
     const bool aborting = std::exchange(m_aborting, true);
     emit abortAll();
     m_aborting = aborting;
+    // An abort does not reach the network thread while it reads a head that
+    // goes on without end: the session lets go of its server here.
+    m_tunnel->closeAll();
     if (m_ended)
         return;
     m_ended = true;
@@ -626,6 +638,7 @@ void CBEHttpV2ThreadPrivate::finishedHandler()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
         return;
+    m_tunnel->replyEnded();
     reply->deleteLater();
     trace("finishedHandler", QStringLiteral("*** REQ FINISHED[") + replyId(reply) +
                                  QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +
