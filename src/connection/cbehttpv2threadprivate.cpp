@@ -231,8 +231,12 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     // The network layer reads a body as fast as the server sends it and hands
     // it over in batches that no check sees while other work keeps this
     // thread busy: it holds no more than its buffer, and the session counts
-    // what it takes.
-    limitReadBuffer(reply);
+    // what it takes. Through the relay the server sends only so much more
+    // than the session took; the network layer reads what came from there
+    // into a buffer of its own, and a reply held to a smaller one would wait
+    // for a read of the socket that does not come again (Qt 6.4).
+    if (!m_tunnel->relays(reply->url()))
+        limitReadBuffer(reply);
     connect(reply, &QIODevice::readyRead, this, [this, reply] {
         if (isReadBufferFull(reply))
             takeBody(reply);
@@ -261,12 +265,12 @@ void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
 {
     reply->setReadBufferSize(ReplyReadBufferBytes);
     // Qt 6.4 hands the size on only to a transfer that has started, and a
-    // post starts in a queued call made by the manager, later still through
-    // the session's relay: the size is set again once the head came, before
-    // any of the body.
+    // post starts in a queued call made by the manager: the size is set
+    // again behind that call.
     if (reply->operation() != QNetworkAccessManager::GetOperation)
-        connect(reply, &QNetworkReply::metaDataChanged, reply,
-                [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); });
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(ReplyReadBufferBytes); },
+            Qt::QueuedConnection);
 }
 
 bool CBEHttpV2ThreadPrivate::isReadBufferFull(const QNetworkReply *reply)

@@ -332,6 +332,46 @@ QNetworkProxy SessionTunnel::proxy() const
                          QHostAddress(QHostAddress::LocalHost).toString(), m_server.serverPort());
 }
 
+QString SessionTunnel::originOf(const QUrl &url)
+{
+    return url.host(QUrl::FullyEncoded) + QLatin1Char(':') + QString::number(url.port(80));
+}
+
+bool SessionTunnel::isDirectHttp(const QUrl &url, const QList<QNetworkProxy> &proxies) const
+{
+    // Through a proxy the proxy reads the server's replies (and bounds their
+    // heads), and over TLS the network layer reads a head from the decrypted
+    // bytes it holds, not from the socket: only the direct way of plain HTTP
+    // goes through the relay.
+    return m_server.isListening() &&
+           url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy);
+}
+
+QList<QNetworkProxy> SessionTunnel::route(const QNetworkProxyQuery &query)
+{
+    QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(query);
+    if (!isDirectHttp(query.url(), proxies))
+        return proxies;
+    m_relayedOrigins.insert(originOf(query.url()));
+    if (proxies.isEmpty())
+        proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
+    for (QNetworkProxy &proxy : proxies) {
+        if (proxy.type() == QNetworkProxy::NoProxy)
+            proxy = this->proxy();
+    }
+    return proxies;
+}
+
+bool SessionTunnel::relays(const QUrl &url) const
+{
+    // The manager may ask for the route of a post only once it starts it.
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+        m_relayedOrigins.contains(originOf(url)))
+        return true;
+    return isDirectHttp(url, QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)));
+}
+
 void SessionTunnel::closeAll()
 {
     m_closed = true;
@@ -405,20 +445,5 @@ SessionProxyFactory::SessionProxyFactory(SessionTunnel *tunnel)
 
 QList<QNetworkProxy> SessionProxyFactory::queryProxy(const QNetworkProxyQuery &query)
 {
-    QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(query);
-    if (!m_tunnel || !m_tunnel->isListening())
-        return proxies;
-    // Through a proxy the proxy reads the server's replies (and bounds
-    // their heads), and over TLS the network layer reads a head from the
-    // decrypted bytes it holds, not from the socket: only the direct way of
-    // plain HTTP goes through the relay.
-    if (query.protocolTag().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
-        return proxies;
-    if (proxies.isEmpty())
-        proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
-    for (QNetworkProxy &proxy : proxies) {
-        if (proxy.type() == QNetworkProxy::NoProxy)
-            proxy = m_tunnel->proxy();
-    }
-    return proxies;
+    return m_tunnel ? m_tunnel->route(query) : QNetworkProxyFactory::proxyForQuery(query);
 }

@@ -12,7 +12,9 @@
 #include <QNetworkProxyFactory>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
+#include <QUrl>
 
 class TunnelPipe;
 
@@ -28,6 +30,11 @@ public:
     bool isListening() const { return m_server.isListening(); }
     // The proxy that reaches the relay.
     QNetworkProxy proxy() const;
+    // The application's proxy choice for a request, the direct way of plain
+    // HTTP replaced by the relay.
+    QList<QNetworkProxy> route(const QNetworkProxyQuery &query);
+    // Whether the requests to the URL go through the relay.
+    bool relays(const QUrl &url) const;
     // Ends every connection at once (the server's side and the manager's);
     // later ones are refused.
     void closeAll();
@@ -49,16 +56,19 @@ private:
     void takeConnections();
     void forget(TunnelPipe *pipe);
     void resume();
+    static QString originOf(const QUrl &url);
+    bool isDirectHttp(const QUrl &url, const QList<QNetworkProxy> &proxies) const;
 
     QTcpServer m_server;
     QList<TunnelPipe *> m_pipes;
+    QSet<QString> m_relayedOrigins;
     bool m_closed = false;
     qint64 m_taken = 0;
     qint64 m_passed = 0;
 };
 
-// The application's proxy choice, with the direct way replaced by the
-// session's relay. Asked in the thread of the manager it is set on.
+// The session's routes for the manager it is set on (asked in that
+// manager's thread).
 class SessionProxyFactory : public QNetworkProxyFactory
 {
 public:

@@ -5,6 +5,8 @@
 #include "../common/waituntil.h"
 #include "connection/sessiontunnel.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -23,6 +25,8 @@ private slots:
     void anotherProcessIsRefused();
     void serverWaitsForTheSession();
     void closingEndsBothSides();
+    void largeReplyThroughTheManager_data();
+    void largeReplyThroughTheManager();
     void directWayOfPlainHttpOnly_data();
     void directWayOfPlainHttpOnly();
 
@@ -97,12 +101,12 @@ void tst_SessionTunnel::anotherProcessIsRefused()
     other.start(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral("-c"),
                  QStringLiteral("import socket, struct, sys\n"
-                                "s = socket.create_connection(('127.0.0.1', %1))\n"
-                                "s.sendall(b'\\x05\\x01\\x00')\n"
-                                "s.sendall(b'\\x05\\x01\\x00\\x01\\x7f\\x00\\x00\\x01' + "
-                                "struct.pack('>H', %2))\n"
                                 "data = b''\n"
                                 "try:\n"
+                                "    s = socket.create_connection(('127.0.0.1', %1))\n"
+                                "    s.sendall(b'\\x05\\x01\\x00')\n"
+                                "    s.sendall(b'\\x05\\x01\\x00\\x01\\x7f\\x00\\x00\\x01' + "
+                                "struct.pack('>H', %2))\n"
                                 "    while True:\n"
                                 "        more = s.recv(100)\n"
                                 "        if not more:\n"
@@ -184,6 +188,78 @@ void tst_SessionTunnel::closingEndsBothSides()
     late.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server->serverPort());
     QTRY_COMPARE(late.state(), QAbstractSocket::UnconnectedState);
     QVERIFY(!m_server->hasPendingConnections());
+}
+
+void tst_SessionTunnel::largeReplyThroughTheManager_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("1 MB") << 1;
+    // Ten times what the server may send ahead of what the session took.
+    QTest::newRow("40 MB") << 40;
+}
+
+// Qt's network layer through the relay, read as the session reads a reply
+// that goes through it: in pieces of half a megabyte, the rest when it
+// finished, without a buffer limit of Qt's own (the relay's window is the
+// limit). What the session takes lets the server send more, and the reply
+// comes whole.
+void tst_SessionTunnel::largeReplyThroughTheManager()
+{
+    QFETCH(int, megabytes);
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    QTcpSocket *server = nullptr;
+    qint64 served = 0;
+    QByteArray request;
+    const QByteArray piece(256 * 1024, 'b');
+    connect(m_server.get(), &QTcpServer::newConnection, this, [&] {
+        server = m_server->nextPendingConnection();
+        connect(server, &QIODevice::readyRead, this, [&] {
+            request += server->readAll();
+            if (!request.contains("\r\n\r\n") || served > 0)
+                return;
+            server->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size) +
+                          "\r\n\r\n");
+            served = 1;
+            emit server->bytesWritten(0);
+        });
+        connect(server, &QIODevice::bytesWritten, this, [&] {
+            while (served > 0 && served - 1 < size && server->bytesToWrite() < 2 * piece.size()) {
+                const QByteArray part = piece.left(qMin<qint64>(piece.size(), size - served + 1));
+                server->write(part);
+                served += part.size();
+            }
+        });
+    });
+
+    QNetworkAccessManager manager;
+    manager.setProxyFactory(new SessionProxyFactory(m_tunnel.get()));
+    QNetworkReply *reply = manager.get(QNetworkRequest(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/ua/sua/S1").arg(m_server->serverPort()))));
+    qint64 taken = 0;
+    bool intact = true;
+    const auto take = [&] {
+        const QByteArray bytes = reply->readAll();
+        intact = intact && bytes.count('b') == bytes.size();
+        taken += bytes.size();
+        m_tunnel->taken(bytes.size());
+    };
+    connect(reply, &QIODevice::readyRead, this, [&] {
+        if (reply->bytesAvailable() >= 512 * 1024)
+            take();
+    });
+    bool finished = false;
+    connect(reply, &QNetworkReply::finished, this, [&] {
+        take();
+        m_tunnel->replyEnded();
+        finished = true;
+    });
+    QVERIFY2(waitUntil([&] { return finished; }, 60000),
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(taken).arg(size)));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(taken, size);
+    QVERIFY(intact);
+    QCOMPARE(m_tunnel->connectionCount(), 1);
+    delete reply;
 }
 
 void tst_SessionTunnel::directWayOfPlainHttpOnly_data()
