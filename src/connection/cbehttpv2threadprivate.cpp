@@ -9,6 +9,7 @@
 #include "connection/inetworkreply.h"
 #include "connection/networkauthentication.h"
 #include "connection/requestinerror.h"
+#include "connection/sessiontunnel.h"
 #include "connection/sharedcookiejar.h"
 
 #include <QAuthenticator>
@@ -75,8 +76,11 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_appId(settings.newTask ? settings.appId : QStringLiteral("0"))
     , m_newTaskMode(settings.newTask)
     , m_networkManager(new QNetworkAccessManager)
+    , m_tunnel(new SessionTunnel(this))
     , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
-{}
+{
+    m_networkManager->setProxyFactory(new SessionProxyFactory(m_tunnel));
+}
 
 CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
 {
@@ -85,6 +89,9 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
     const auto replies = m_networkManager->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         reply->disconnect(this);
+    // The manager waits for its network thread, which may be stuck reading
+    // a head that never ends until its socket closes.
+    m_tunnel->closeAll();
     delete m_networkManager;
 }
 
@@ -224,8 +231,12 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     // The network layer reads a body as fast as the server sends it and hands
     // it over in batches that no check sees while other work keeps this
     // thread busy: it holds no more than its buffer, and the session counts
-    // what it takes.
-    limitReadBuffer(reply);
+    // what it takes. Through the relay the server sends only so much more
+    // than the session took; the network layer reads what came from there
+    // into a buffer of its own, and a reply held to a smaller one would wait
+    // for a read of the socket that does not come again (Qt 6.4).
+    if (!m_tunnel->relays(reply->url()))
+        limitReadBuffer(reply);
     connect(reply, &QIODevice::readyRead, this, [this, reply] {
         if (isReadBufferFull(reply))
             takeBody(reply);
@@ -281,7 +292,9 @@ void CBEHttpV2ThreadPrivate::restartHeadTimers()
 void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
 {
     QByteArray &body = m_bodies[reply];
+    const qsizetype before = body.size();
     body += reply->readAll();
+    m_tunnel->taken(body.size() - before);
     // A server cannot make the client hold more than one message's worth.
     if (body.size() > ConnectionLimits::MaxMessageBytes)
         cutReply(reply, tr("The application server sent a reply of more than %1 bytes.")
@@ -600,6 +613,9 @@ void CBEHttpV2ThreadPrivate::endConnection(const QString &error)
     const bool aborting = std::exchange(m_aborting, true);
     emit abortAll();
     m_aborting = aborting;
+    // An abort does not reach the network thread while it reads a head that
+    // goes on without end: the session lets go of its server here.
+    m_tunnel->closeAll();
     if (m_ended)
         return;
     m_ended = true;
@@ -626,6 +642,7 @@ void CBEHttpV2ThreadPrivate::finishedHandler()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
         return;
+    m_tunnel->replyEnded();
     reply->deleteLater();
     trace("finishedHandler", QStringLiteral("*** REQ FINISHED[") + replyId(reply) +
                                  QStringLiteral("]\n*** URL[") + traceUrl(reply->request().url()) +

@@ -10,6 +10,7 @@
 class QNetworkAccessManager;
 class QNetworkRequest;
 class QtNetworkReply;
+class SessionTunnel;
 
 // The HTTP conversation of one connection, in its worker thread: the start
 // GET, one data POST at a time with the rest queued, the ping, interrupt and
@@ -59,6 +60,8 @@ public:
     QString sessionId() const { return m_sessionId; }
     bool isEnded() const { return m_ended; }
     QNetworkAccessManager *networkManager() const { return m_networkManager; }
+    // The relay of the session's direct connections to its server.
+    SessionTunnel *tunnel() const { return m_tunnel; }
 
     // "*** DATE[...]" trace block.
     static QString traceText(const char *function, const QString &message);
@@ -162,6 +165,7 @@ private:
     QUrl m_newTaskUrl;
     QUrl m_endUrl;
     QNetworkAccessManager *m_networkManager = nullptr;
+    SessionTunnel *m_tunnel = nullptr;
     int m_pingPeriod = 0;
     QByteArray m_lastPostedData;
     bool m_promptDisplayed = false;

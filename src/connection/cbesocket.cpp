@@ -159,6 +159,14 @@ bool CBESocket::isOwnAccount(const Addresses &a, QString *why)
             QStringLiteral("Runtime at %1: the system does not tell whose process it is").arg(peer);
         return false;
     }
+    // A peer that closed its end leaves a row that no process holds, and the
+    // system shows root as its user whoever made it.
+    if (owner.orphaned) {
+        *why = QStringLiteral("Runtime at %1 closed its end before its account could be told: the "
+                              "system no longer tells whose process it was")
+                   .arg(peer);
+        return false;
+    }
     if (owner.uid == SocketOwner::currentUser())
         return true;
     const QString name = SocketOwner::userName(owner.uid);

@@ -24,7 +24,8 @@ constexpr int HelloTimeoutMs = 30000;
 // Default time the head of an application server's reply has to come whole
 // once its request went out, far above the few seconds a server holds a data
 // post. Qt's HTTP layer reads a head into a buffer of its own without bound
-// and tells nothing before the head is whole, so its size cannot be counted.
+// and tells nothing before the head is whole, so its size cannot be counted
+// (the session's relay holds the server back once a few megabytes wait).
 constexpr int ReplyHeadTimeoutMs = 120000;
 
 } // namespace ConnectionLimits

@@ -20,7 +20,6 @@
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/web/fwebserver.h"
-#include "view/widget/webhost.h"
 #include "view/widget/wwebcontainer.h"
 #include "view/widget/wwebengineprofile.h"
 
@@ -289,7 +288,7 @@ bool QA::informationText(const QString &key, QString &text)
     } else if (key == QLatin1String("tempPath")) {
         text = QDir::toNativeSeparators(QDir::tempPath());
     } else if (key == QLatin1String("webviewCachePath")) {
-        text = WWebEngineProfile::defaultProfile(WebHost::instance()->profileParent())->cachePath();
+        text = WWebEngineProfile::defaultProfile()->cachePath();
     } else if (key == QLatin1String("compression")) {
         text = connection && connection->isCompressed() ? QStringLiteral("enabled")
                                                         : QStringLiteral("disabled");

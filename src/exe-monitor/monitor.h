@@ -9,6 +9,7 @@
 #include "exe-monitor/shortcutsmodel.h"
 #include "exe-monitor/terminalsmodel.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QFuture>
 #include <QHash>
@@ -462,6 +463,10 @@ private slots:
     void endMonitor();
     void closeRegisteredMOX();
     void quitMonitor();
+    // The end's last steps, once no application's View and no page is left
+    // (or the wait for them ran out).
+    void finishQuitWithoutPages();
+    void finishQuit();
 
 private:
     Monitor();
@@ -480,6 +485,8 @@ private:
     void handOverUpdate();
     // Known hosts, cookies and the Monitor's settings, written at the end.
     void saveState();
+    // The top-level windows that hold a browser page.
+    static QList<QWidget *> windowsWithPages();
 
     QPointer<QWidget> m_DefaultParent;
     QSystemTrayIcon *m_SystemTrayIcon = nullptr;
@@ -509,6 +516,9 @@ private:
     QMutex m_FileInfoMutex;
     bool m_AllSpellLanguages = false;
     bool m_Terminating = false;
+    bool m_FinishingQuit = false;
+    QDeadlineTimer m_QuitDeadline;
+    QList<QPointer<QWidget>> m_ClosingPageWindows;
     quint8 m_StateFlags = 0;
     quint8 m_OptionFlags = httpRetriesOn;
     quint8 m_ConsoleFlags = 0;

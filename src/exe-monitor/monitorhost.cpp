@@ -408,11 +408,6 @@ std::unique_ptr<HTTPShortcutHandle> MonitorConnectionHost::findHttpShortcut(int 
     return std::make_unique<HTTPShortcutRef>(findHTTPShortcut(id));
 }
 
-QObject *MonitorConnectionHost::profileParent()
-{
-    return Monitor::instance().defaultParentWidget();
-}
-
 bool MonitorConnectionHost::webDebuggingOnStart() const
 {
     return Monitor::instance().consoleFlags() & Monitor::startingWebDebuggingSwitched;

@@ -63,7 +63,6 @@ public:
     std::unique_ptr<HTTPShortcutHandle> findHttpShortcut(int id) override;
 
     // --- WebHost ---
-    QObject *profileParent() override;
     bool webDebuggingOnStart() const override;
     void openDeveloperTools(QWebEngineView *view) override;
     void answerAuthentication(const QUrl &url, QAuthenticator *authenticator) override;

@@ -13,6 +13,8 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/mox.h"
 #include "platform/automationfrontend.h"
+#include "view/core/view.h"
+#include "view/widget/ovwebengineview.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,8 +23,19 @@
 #include <QSettings>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <cstdio>
+
+namespace {
+
+// How long the end waits for the applications' Views and pages to go once
+// their connections were ended: their threads end in a moment, a page
+// answers its close at once.
+constexpr int quitWaitMsec = 10000;
+constexpr int quitPollMsec = 20;
+
+} // namespace
 
 void Monitor::addApplication(const ConnectionsModel::Row &row)
 {
@@ -231,6 +244,75 @@ void Monitor::quitMonitor()
             return;
     }
 
+    // Once: the last window's end and the signal may both come here.
+    if (m_FinishingQuit)
+        return;
+    m_FinishingQuit = true;
+    // The browser profile goes with the application, after the event loop,
+    // and each page must go before it: no application's View may outlive
+    // the loop. Those whose runtime did not answer the request to close end
+    // now; a View goes once its connection's thread has ended.
+    const QList<CFEAui *> frontEnds = CFEAui::frontEnds();
+    for (CFEAui *frontEnd : frontEnds) {
+        if (!frontEnd->isEnded())
+            frontEnd->endConnection();
+    }
+    m_QuitDeadline = QDeadlineTimer(quitWaitMsec);
+    finishQuitWithoutPages();
+}
+
+QList<QWidget *> Monitor::windowsWithPages()
+{
+    QList<QWidget *> windows;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return windows;
+    const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+    for (QWidget *window : topLevels) {
+        if (qobject_cast<QWebEngineView *>(window) || window->findChild<QWebEngineView *>())
+            windows.append(window);
+    }
+    return windows;
+}
+
+void Monitor::finishQuitWithoutPages()
+{
+    if (View::liveViewCount() == 0) {
+        // Windows whose pages no View holds any more: the web client's
+        // windows that wait for their page to answer the close, developer
+        // tools, sign-on and end pages.
+        const QList<QWidget *> windows = windowsWithPages();
+        for (QWidget *window : windows) {
+            if (m_ClosingPageWindows.contains(window))
+                continue;
+            m_ClosingPageWindows.append(window);
+            if (auto *webClient = qobject_cast<OVWebEngineView *>(window)) {
+                webClient->forceClose();
+            } else {
+                window->close();
+                window->deleteLater();
+            }
+        }
+        m_ClosingPageWindows.removeIf([](const QPointer<QWidget> &gone) { return !gone; });
+        if (windows.isEmpty()) {
+            finishQuit();
+            return;
+        }
+    }
+    if (m_QuitDeadline.hasExpired()) {
+        writeLog(LogMessage::Comment, LogMessage::Lowest,
+                 QStringLiteral("The program ends with %1 applications and %2 web windows that "
+                                "did not end in time.")
+                     .arg(View::liveViewCount())
+                     .arg(windowsWithPages().size()),
+                 QString());
+        finishQuit();
+        return;
+    }
+    QTimer::singleShot(quitPollMsec, this, &Monitor::finishQuitWithoutPages);
+}
+
+void Monitor::finishQuit()
+{
     m_Shortcuts.clear();
     saveState();
 

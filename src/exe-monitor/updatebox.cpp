@@ -117,16 +117,17 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
 {
     const SocketOwner::Peer peer = SocketOwner::loopbackPeer(ends);
     // The shell gives no process id; an updater with administrator rights
-    // runs as root, which no other user's process can pass for.
+    // runs as root, which no other user's process can pass for. A closed
+    // end's row shows root whoever made it: it tells nothing.
     if (m_Elevate)
-        return (peer.found || peer.orphaned) && peer.uid == 0 ? Origin::Updater : Origin::Stranger;
+        return peer.found && peer.uid == 0 ? Origin::Updater : Origin::Stranger;
     if (SocketOwner::isHeldByProcess(peer, m_UpdaterPid))
         return Origin::LiveUpdater;
     // The kernel's table is read in pieces while it changes: a row can be
     // missed, and is looked for again.
     if (!peer.found && !peer.orphaned)
         return Origin::Undecided;
-    if (peer.uid != SocketOwner::currentUser())
+    if (peer.found && peer.uid != SocketOwner::currentUser())
         return Origin::Stranger;
     // An ended updater's end can still show as held for a while as the
     // system releases it (seen in the sanitizer build); it is looked at
@@ -135,10 +136,11 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
         return SocketOwner::hasEnded(m_UpdaterPid) && !m_HeardLiveUpdater ? Origin::Undecided
                                                                           : Origin::Stranger;
     // A failing updater may report and end before its connection is looked
-    // at: its end then belongs to no process, but still to this user. An
-    // updater closes its connection before it ends (cleaning up, which takes
-    // seconds on a loaded machine), so until then it may as well be a
-    // stranger that came and went.
+    // at: its end then belongs to no process, and its row no longer tells
+    // whose it was; only the updater's end tells. An updater closes its
+    // connection before it ends (cleaning up, which takes seconds on a
+    // loaded machine), so until then it may as well be a stranger that came
+    // and went.
     if (m_UpdaterPid <= 0)
         return Origin::Stranger;
     if (SocketOwner::hasEnded(m_UpdaterPid))

@@ -17,7 +17,8 @@ struct Peer
 {
     bool found = false;
     // The peer's row is there but no process holds its socket any more: it
-    // closed it, or ended. The row keeps the user the socket was made by.
+    // closed it, or ended. Its uid then tells nothing: the system shows 0
+    // (root) whoever made the socket.
     bool orphaned = false;
     quint64 inode = 0;
     uint uid = 0;

@@ -3,6 +3,7 @@
 // with an attack: each attack ends only its own session, with its error, and
 // a fresh session is served after it.
 #include "../common/isolatedhome.h"
+#include "../common/residentmemory.h"
 #include "../common/waituntil.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
@@ -28,6 +29,7 @@ private slots:
 
     void endlessBodyIsCutAtTheLimit();
     void endlessNewTaskBodyIsCutAtTheLimit();
+    void endlessHeadEndsTheSession_data();
     void endlessHeadEndsTheSession();
     void redirectOffTheWebIsRefused_data();
     void redirectOffTheWebIsRefused();
@@ -189,26 +191,44 @@ void tst_HostileAppServer::endlessNewTaskBodyIsCutAtTheLimit()
     freshSessionIsServed();
 }
 
+void tst_HostileAppServer::endlessHeadEndsTheSession_data()
+{
+    QTest::addColumn<QString>("pause"); // seconds between the server's pieces
+    QTest::addColumn<qint64>("cap");    // what the server sends at most
+    QTest::newRow("a piece every quarter second")
+        << QStringLiteral("0.25") << qint64(ConnectionLimits::MaxMessageBytes);
+    // Faster than the network layer reads a head, a byte at a time: its
+    // thread then reads on and handles nothing else, an abort included. The
+    // server would send more than one message's worth before the cut.
+    QTest::newRow("as fast as the client takes it")
+        << QStringLiteral("0") << qint64(2 * ConnectionLimits::MaxMessageBytes);
+}
+
 // One header line that never ends: the network layer reads the head into a
 // buffer of its own and tells nothing before it is whole, so the session
 // ends with its error once the head took longer than its limit, and lets go
-// of the server.
+// of the server within seconds: the client's memory stops growing.
 void tst_HostileAppServer::endlessHeadEndsTheSession()
 {
+    QFETCH(QString, pause);
+    QFETCH(qint64, cap);
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(1500);
-    QVERIFY(startServer(
-        {QStringLiteral("endless-head"), QString::number(ConnectionLimits::MaxMessageBytes)}));
+    QVERIFY(startServer({QStringLiteral("endless-head"), QString::number(cap), pause}));
     QPointer<Connection> connection = startSession();
     const QString error =
         QStringLiteral("Error in UA protocol: The application server did not complete the head "
                        "of its reply within 1.5 seconds.");
     QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
-    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 20000),
+    const qint64 rssAtTheCut = residentBytes();
+    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 5000),
              "the server still sends its head");
     QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
     freshSessionIsServed();
+    const qint64 growth = residentBytes() - rssAtTheCut;
+    QVERIFY2(growth < 16 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 bytes more after the cut").arg(growth)));
 }
 
 void tst_HostileAppServer::redirectOffTheWebIsRefused_data()

@@ -1,9 +1,10 @@
 // Authentication mode 0 over the Monitor's listener on every address: a
 // runtime of this account on this machine's loopback is let in without a
 // question; one that connects from another address (this machine's own, as
-// a remote host would reach it), and one of another user on the loopback,
-// is asked about as at mode 1, or refused where no box can be shown, and
-// the log says which.
+// a remote host would reach it), one of another user on the loopback, and
+// one that closed its end before the client looked (the system no longer
+// tells its user), is asked about as at mode 1, or refused where no box can
+// be shown, and the log says which.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "common/logmessage.h"
@@ -12,15 +13,15 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "otheraccount.h"
 #include "runtimeanswer.h"
 #include "runtimepeer.h"
 
 #include <QApplication>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -40,22 +41,19 @@ public:
     bool noBoxes = false;
 };
 
-// The runtime stand-in as a process of the user nobody, or why none can be
-// made here.
-QString otherAccountProblem()
+// An application's hello and a front call that runs a program, as one
+// write: a runtime that closes at once is gone before the client looks at it.
+QByteArray helloAndOrder(const QString &touched)
 {
-    if (::geteuid() != 0)
-        return QStringLiteral("a process of another user needs root");
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        return QStringLiteral("setpriv is missing");
-    QProcess check;
-    check.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                 QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
-                 QStringLiteral(MOX_RUNTIME_PROGRAM)});
-    if (!check.waitForFinished(10000) || check.exitCode() != 0)
-        return QStringLiteral("the user nobody cannot run %1").arg(MOX_RUNTIME_PROGRAM);
-    return QString();
+    return QByteArrayLiteral("meta Connection{{protocolVersion \"102\"}{interfaceVersion \"110\"}"
+                             "{runtimeVersion \"3.20.05\"}{encoding \"UTF-8\"}"
+                             "{encapsulation \"0\"}{filetransfer \"0\"}"
+                             "{programName \"intruder\"}}\n") +
+           "om 1 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"execute\"}"
+           "{paramCount \"2\"}{returnCount \"1\"}} {{FunctionCallParameter 21 "
+           "{{dataType \"STRING\"}{value \"touch " +
+           touched.toUtf8() +
+           "\"}} {}}{FunctionCallParameter 22 {{dataType \"STRING\"}{value \"1\"}} {}}}}}\n";
 }
 
 } // namespace
@@ -77,6 +75,9 @@ private:
     bool connectRuntime(const QString &host, bool withKey);
     // The same from a process of the user nobody on the loopback.
     bool connectOtherAccount();
+    // A process of the user nobody sends a hello and an order that runs a
+    // program and closes at once; true when the client answered the hello.
+    bool connectClosedOtherAccount(bool *orderRan);
 
     RecordingHost m_Host;
     QString m_Address;
@@ -130,15 +131,11 @@ bool TestRemoteRuntime::connectOtherAccount()
     QByteArray said;
     connect(&runtime, &QProcess::readyReadStandardOutput, &runtime,
             [&] { said += runtime.readAllStandardOutput(); });
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    runtime.setProcessEnvironment(environment);
+    runtime.setProcessEnvironment(OtherAccount::environment());
     runtime.start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                   QStringLiteral("--clear-groups"), QStringLiteral(MOX_RUNTIME_PROGRAM),
-                   QStringLiteral("--port"), QString::number(Monitor::instance().port())});
+                  OtherAccount::setprivArguments() +
+                      QStringList{QStringLiteral(MOX_RUNTIME_PROGRAM), QStringLiteral("--port"),
+                                  QString::number(Monitor::instance().port())});
     if (!runtime.waitForStarted(10000))
         return false;
     // A refused runtime is closed without an answer and ends.
@@ -151,9 +148,34 @@ bool TestRemoteRuntime::connectOtherAccount()
     return answered;
 }
 
+bool TestRemoteRuntime::connectClosedOtherAccount(bool *orderRan)
+{
+    QTemporaryDir dir;
+    const QString touched = dir.filePath(QStringLiteral("ran"));
+    // The peer's end is closed before the client takes the connection: the
+    // socket table keeps its row without an owner.
+    *orderRan = false;
+    if (!OtherAccount::sendAndClose(quint16(Monitor::instance().port()), helloAndOrder(touched)))
+        return false;
+    const auto answered = [this] {
+        return !m_Host.records.filter(QRegularExpression(QStringLiteral("^meta Client\\{")))
+                    .isEmpty();
+    };
+    (void)waitUntil(
+        [&] {
+            return answered() ||
+                   !m_Host.records.filter(QStringLiteral("authentication mode 0, ")).isEmpty();
+        },
+        20000);
+    (void)waitUntil([] { return CFEAui::frontEnds().isEmpty(); }, 20000);
+    *orderRan = QFileInfo::exists(touched);
+    return answered();
+}
+
 void TestRemoteRuntime::modeZero_data()
 {
-    QTest::addColumn<QString>("peer"); // "loopback", "other address", "other account"
+    // "loopback", "other address", "other account", "closed other account"
+    QTest::addColumn<QString>("peer");
     QTest::addColumn<bool>("withKey"); // as a runtime this client started
     QTest::addColumn<bool>("noBoxes");
     QTest::addColumn<int>("answer");
@@ -164,6 +186,7 @@ void TestRemoteRuntime::modeZero_data()
     const QString loopback = QStringLiteral("loopback");
     const QString remote = QStringLiteral("other address");
     const QString account = QStringLiteral("other account");
+    const QString closed = QStringLiteral("closed other account");
     QTest::newRow("loopback: no question")
         << loopback << false << false << int(QMessageBox::No) << true << 0 << QString();
     QTest::newRow("loopback, no boxes: no question")
@@ -183,6 +206,13 @@ void TestRemoteRuntime::modeZero_data()
         << account << false << false << int(QMessageBox::No) << false << 1 << "refused";
     QTest::newRow("another user's process, no boxes: refused")
         << account << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+    // Its row in the socket table stays, owned by nobody the system names.
+    QTest::newRow("another user's process that closed at once: asked, Yes")
+        << closed << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+    QTest::newRow("another user's process that closed at once: asked, No")
+        << closed << false << false << int(QMessageBox::No) << false << 1 << "refused";
+    QTest::newRow("another user's process that closed at once, no boxes: refused")
+        << closed << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
 }
 
 void TestRemoteRuntime::modeZero()
@@ -199,15 +229,24 @@ void TestRemoteRuntime::modeZero()
 
     if (peer == QLatin1String("other address") && m_Address.isEmpty())
         QSKIP("this machine has no IPv4 address outside the loopback network");
-    const bool otherAccount = peer == QLatin1String("other account");
+    const bool closed = peer == QLatin1String("closed other account");
+    const bool otherAccount = closed || peer == QLatin1String("other account");
     if (otherAccount) {
-        const QString problem = otherAccountProblem();
+        const QString problem = OtherAccount::problem(closed ? OtherAccount::python()
+                                                             : QStringLiteral(MOX_RUNTIME_PROGRAM));
         if (!problem.isEmpty())
             QSKIP(qPrintable(problem));
     }
     const QString from =
         peer == QLatin1String("other address") ? m_Address : QStringLiteral("127.0.0.1");
-    QCOMPARE(otherAccount ? connectOtherAccount() : connectRuntime(from, withKey), admitted);
+    if (closed) {
+        bool orderRan = false;
+        QCOMPARE(connectClosedOtherAccount(&orderRan), admitted);
+        // A refused runtime's orders are never carried out.
+        if (!admitted)
+            QVERIFY(!orderRan);
+    } else
+        QCOMPARE(otherAccount ? connectOtherAccount() : connectRuntime(from, withKey), admitted);
     QCOMPARE(m_Boxes.size(), questions);
     if (questions) {
         // The question of mode 1: no word of a key.
@@ -227,8 +266,13 @@ void TestRemoteRuntime::modeZero()
     } else {
         QVERIFY2(about.filter(from).size() >= 2, qPrintable(m_Host.records.join('\n')));
         QVERIFY2(about.last().contains(logged), qPrintable(about.join(QLatin1Char('\n'))));
-        // The error line names the peer's user.
-        if (otherAccount)
+        // The error line names the peer's user, and none where the system
+        // no longer tells it.
+        if (closed)
+            QVERIFY2(about.first().contains(QStringLiteral("closed its end")) &&
+                         !about.first().contains(QStringLiteral("user")),
+                     qPrintable(about.first()));
+        else if (otherAccount)
             QVERIFY2(about.first().contains(QStringLiteral("is a process of user nobody (uid ")),
                      qPrintable(about.first()));
     }

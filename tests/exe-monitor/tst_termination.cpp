@@ -1,11 +1,15 @@
 // The real program ended from outside, on a virtual X server of its own: a
 // termination signal ends it in order (the applications told to close, the
 // settings saved) without asking anybody, within a few seconds, also while
-// boxes are open; the X server going away ends it without a crash.
+// boxes are open or pages show in the browser engine for runtimes that do
+// not answer the close; the X server going away ends it without a crash.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/waituntil.h"
+#include "runtimepeer.h"
+#include "runtimescript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -16,6 +20,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -115,7 +120,7 @@ private:
     int m_number = -1; // the display this server held, once it ran
 };
 
-enum class Scene { Application, MessageBox, AboutBox };
+enum class Scene { Application, MessageBox, AboutBox, WebPages };
 
 // The program gives its applications 3 s to close. Under AddressSanitizer its
 // end also takes the leak check over the whole heap, more than a second alone
@@ -142,6 +147,7 @@ private slots:
     void signalEndsInOrder();
     void displayGoneIsNoCrash_data();
     void displayGoneIsNoCrash();
+    void signalEndsInOrderWithPagesOpen();
 
 private:
     // Starts mox on the display; with a port, it listens there.
@@ -161,6 +167,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     VirtualDisplay m_display;
     QProcess m_mox;
+    QString m_moxErrors;
+    // Variables in place of the suite's, for one start.
+    QProcessEnvironment m_overrides;
     QProcess m_runtime;
     int m_port = -1;
     QString m_record;
@@ -171,6 +180,11 @@ private:
 
 void TestTermination::initTestCase()
 {
+    connect(&m_mox, &QProcess::readyReadStandardError, this, [this] {
+        const QByteArray errors = m_mox.readAllStandardError();
+        m_moxErrors += QString::fromLocal8Bit(errors);
+        std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+    });
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is missing (scripts/install-deps.sh installs it)");
     m_haveXdotool = !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
@@ -209,6 +223,8 @@ bool TestTermination::startMox(const QStringList &arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+    for (const QString &name : m_overrides.keys())
+        environment.insert(name, m_overrides.value(name));
     // Its own home, so that what it saves at the end is its own.
     const QList<QPair<QString, QString>> folders{{"HOME", "home"},
                                                  {"XDG_CONFIG_HOME", "config"},
@@ -220,7 +236,9 @@ bool TestTermination::startMox(const QStringList &arguments)
         environment.insert(name, path);
     }
     m_mox.setProcessEnvironment(environment);
-    m_mox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Kept, and passed on as it comes (initTestCase).
+    m_moxErrors.clear();
+    m_mox.setProcessChannelMode(QProcess::SeparateChannels);
     // A fresh instance that accepts local runtimes without a question.
     m_mox.start(QStringLiteral(MOX_PROGRAM), QStringList{QStringLiteral("-n")} + arguments);
     return m_mox.waitForStarted(10000);
@@ -349,6 +367,94 @@ void TestTermination::signalEndsInOrder()
     QVERIFY(settings.readAll().contains("useDarkMode="));
     // The application saw the client go.
     QVERIFY(runtimeEnded());
+}
+
+// An application the web client renders and one with a web component, their
+// runtimes still connected and silent at the request to close: the program
+// ends them itself, and every page goes before the browser profile.
+void TestTermination::signalEndsInOrderWithPagesOpen()
+{
+    QTemporaryDir wpk;
+    QVERIFY(wpk.isValid());
+    const QDir source(QStringLiteral(MOX_WEBCLIENT_DIR));
+    for (const QString &name : source.entryList(QDir::Files))
+        QVERIFY(QFile::copy(source.filePath(name), wpk.filePath(name)));
+    // Off the X server: there, with every allocation unwound in full as the
+    // sanitizer build's leak check needs it, the browser engine stops
+    // loading pages. When a page goes, the engine deletes one of its objects
+    // through a pointer to a smaller type, which the real program has no
+    // pass over (tests/common/enginedeletes.cpp is linked into test programs
+    // only): that one check is left out for this start.
+    m_overrides.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        m_overrides.insert(QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS") +
+                               QStringLiteral(":new_delete_type_mismatch=0"));
+    const bool started = startMox({QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
+                                   QString::number(m_port), QStringLiteral("-q")});
+    m_overrides.clear();
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(listensOnLoopback(quint16(m_port)), 60000);
+
+    RuntimePeer::Options webClient;
+    webClient.port = quint16(m_port);
+    webClient.procId = QStringLiteral("STOCK");
+    webClient.runtimeVersion = QStringLiteral("4.00.01");
+    webClient.wpkDir = wpk.path();
+    webClient.fileTransfer = true;
+    webClient.filesDir = wpk.path();
+    RuntimePeer webClientPeer(webClient);
+    webClientPeer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{name \"stock\"}{text \"Stock\"}"
+        "{runtimeStatus \"interactive\"}} {{Window 1 {{name \"stock\"}{text \"Stock\"}} "
+        "{}}}}}\nwait\n"));
+    QSignalSpy webClientEnded(&webClientPeer, &RuntimePeer::finished);
+    webClientPeer.start();
+
+    RuntimePeer::Options native;
+    native.port = quint16(m_port);
+    native.procId = QStringLiteral("CHART");
+    RuntimePeer nativePeer(native);
+    nativePeer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{name \"wc\"}{runtimeStatus \"interactive\"}"
+        "{currentWindow \"1\"}{focus \"4\"}} {{Window 1 {{name \"w\"}{text \"Chart window\"}} {"
+        "{Form 2 {{name \"f\"}} {{Grid 3 {{width \"60\"}{height \"20\"}} {"
+        "{FormField 4 {{name \"formonly.chart\"}{colName \"chart\"}{active \"1\"}"
+        "{dialogType \"Input\"}{value \"v1\"}} {{WebComponent 5 {{componentType \"chart\"}"
+        "{posX \"0\"}{posY \"0\"}{gridWidth \"40\"}{gridHeight \"10\"}} "
+        "{}}}}}}}}}}}}}\n"
+        // Answered once the tree (and its web component) is made.
+        "om 2 {{an 0 FunctionCall 20 {{moduleName \"standard\"}{name \"feinfo\"}"
+        "{paramCount \"1\"}{returnCount \"1\"}} {{FunctionCallParameter 21 "
+        "{{dataType \"STRING\"}{value \"fename\"}} {}}}}}\nwait\n"));
+    QSignalSpy nativeEnded(&nativePeer, &RuntimePeer::finished);
+    nativePeer.start();
+
+    // The web client came up in the engine and reported ready; the web
+    // component's application answered its front call.
+    const auto said = [](const RuntimePeer &peer, const QByteArray &start) {
+        for (const RuntimePeer::Message &message : peer.received())
+            if (message.data.startsWith(start))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(said(webClientPeer, "meta Client") ||
+                                  m_mox.state() == QProcess::NotRunning,
+                              webClientPeer.record().constData(), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(said(nativePeer, "event _om") ||
+                                  m_mox.state() == QProcess::NotRunning,
+                              nativePeer.record().constData(), 30000);
+
+    QVERIFY(::kill(pid_t(m_mox.processId()), SIGTERM) == 0);
+    QVERIFY2(m_mox.waitForFinished(endLimit),
+             qPrintable(QStringLiteral("mox did not end within %1 ms").arg(endLimit)));
+    m_moxErrors += QString::fromLocal8Bit(m_mox.readAllStandardError());
+    QCOMPARE(m_mox.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_mox.exitCode(), 0);
+    QVERIFY2(!m_moxErrors.contains(QLatin1String("Release of profile requested")),
+             qPrintable(m_moxErrors));
+    // The runtimes saw the client go.
+    QTRY_VERIFY_WITH_TIMEOUT(!webClientEnded.isEmpty() && !nativeEnded.isEmpty(), 10000);
 }
 
 void TestTermination::displayGoneIsNoCrash_data()

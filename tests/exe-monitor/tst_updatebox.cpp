@@ -5,9 +5,11 @@
 #include "../common/waituntil.h"
 #include "../wendrel/treehelpers.h"
 #include "exe-monitor/updatebox.h"
+#include "otheraccount.h"
 #include "platform/elevation.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +117,8 @@ private slots:
     void onlyTheStartedUpdaterIsHeard();
     void updaterThatEndsBeforeItIsHeard();
     void updaterThatLingersAfterItsReport();
+    void elevatedUpdaterIsALiveRootProcess_data();
+    void elevatedUpdaterIsALiveRootProcess();
     void updaterThatCannotStart();
     void updaterCopiedBesideTheArchive();
     void resultDialog();
@@ -492,6 +497,51 @@ void TestUpdateBox::updaterThatLingersAfterItsReport()
     QVERIFY(!isFailureShown(box));
     control->close();
     QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 30000);
+}
+
+void TestUpdateBox::elevatedUpdaterIsALiveRootProcess_data()
+{
+    QTest::addColumn<bool>("otherAccount"); // the impostor runs as nobody, else as root
+    QTest::newRow("another user's process that reported and closed") << true;
+    QTest::newRow("a root process that reported and closed") << false;
+}
+
+// The shell gives no process id of an elevated updater: only a connection
+// that a root process still holds is its. One whose end is closed already
+// shows root as its user in the socket table whoever made it: it is closed
+// unheard, and the updater's own report decides.
+void TestUpdateBox::elevatedUpdaterIsALiveRootProcess()
+{
+    QFETCH(bool, otherAccount);
+    if (::geteuid() != 0)
+        QSKIP("the elevated updater runs as root");
+    const QString problem =
+        otherAccount ? OtherAccount::problem(OtherAccount::python()) : QString();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    UpdateBox box(m_dl + "/patch.zip", m_dl + "/wendrel", {}, true);
+    // Both ends are closed before the box takes the connection.
+    if (otherAccount) {
+        QVERIFY(OtherAccount::sendAndClose(box.serverPort(), "^SUCCESS\n"));
+    } else {
+        QTcpSocket impostor;
+        impostor.connectToHost(QHostAddress::LocalHost, box.serverPort());
+        QVERIFY(impostor.waitForConnected(5000));
+        impostor.write("^SUCCESS\n");
+        QVERIFY(impostor.waitForBytesWritten(5000));
+        impostor.close();
+    }
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral(
+            "^Update: a connection from port \\d+ is not the updater's: it is closed\\.$")));
+    QTcpSocket updater;
+    updater.connectToHost(QHostAddress::LocalHost, box.serverPort());
+    QVERIFY(updater.waitForConnected(5000));
+    QTRY_COMPARE(box.findChildren<QTcpSocket *>().size(), 1);
+    updater.write("^ERROR\n");
+    QVERIFY(updater.waitForBytesWritten(5000));
+    QTRY_VERIFY(isFailureShown(box));
 }
 
 void TestUpdateBox::updaterThatCannotStart()

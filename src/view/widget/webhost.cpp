@@ -1,6 +1,5 @@
 #include "view/widget/webhost.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 
 namespace {
@@ -27,11 +26,6 @@ void WebHost::install(WebHost *host)
 QString WebHost::language() const
 {
     return QStringLiteral("en");
-}
-
-QObject *WebHost::profileParent()
-{
-    return QCoreApplication::instance();
 }
 
 bool WebHost::webDebuggingOnStart() const

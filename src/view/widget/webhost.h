@@ -1,8 +1,7 @@
 // What the browser views need of the client around them: its language, the
-// parent of the shared profile, the developer tools, the answers to the
-// engine's credential questions, and the web options (permissions, spell
-// checking). The shell installs its own; the default
-// serves tests and tools.
+// developer tools, the answers to the engine's credential questions, and the
+// web options (permissions, spell checking). The shell installs its own; the
+// default serves tests and tools.
 #pragma once
 
 #include <QMap>
@@ -10,7 +9,6 @@
 #include <QUrl>
 
 class QAuthenticator;
-class QObject;
 class QWebEngineView;
 
 class WebHost
@@ -25,8 +23,6 @@ public:
 
     // The client's current language ("en", "fr_FR").
     virtual QString language() const;
-    // Parent of the shared profile, which must live until the program ends.
-    virtual QObject *profileParent();
     // New views that allow them open their developer tools at once.
     virtual bool webDebuggingOnStart() const;
     virtual void openDeveloperTools(QWebEngineView *view);

@@ -18,6 +18,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineUrlRequestInfo>
+#include <QWebEngineView>
 
 namespace {
 
@@ -68,7 +69,7 @@ WWebEngineProfile *WWebEngineProfile::defaultProfile(QObject *parent)
     sharedProfile->wireCookies();
     connect(sharedProfile.data(), &QWebEngineProfile::downloadRequested, sharedProfile.data(),
             &WWebEngineProfile::on_downloadRequested);
-    sharedSchemeHandler = new WWebEngineUrlSchemeHandler(parent);
+    sharedSchemeHandler = new WWebEngineUrlSchemeHandler(sharedProfile.data());
     sharedProfile->installUrlSchemeHandler(QByteArrayLiteral("ostrand-ft"),
                                            sharedSchemeHandler.data());
     // The engine tears itself down in a routine of the application's end;
@@ -108,7 +109,9 @@ void WWebEngineProfile::on_downloadRequested(QWebEngineDownloadRequest *request)
         page->setAskingForDownload(true);
     DialogRunner::FileRequest ask;
     ask.kind = DialogRunner::FileKind::SaveFile;
-    ask.parent = qobject_cast<QWidget *>(WebHost::instance()->profileParent());
+    // The window of the page that asks, else the client's boxes' parent.
+    const QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
+    ask.parent = view ? view->window() : ConnectionHost::instance()->dialogParent();
     ask.title = tr("Save as");
     ask.directory = request->downloadDirectory();
     const QStringList chosen = DialogRunner::runFileDialog(ask);

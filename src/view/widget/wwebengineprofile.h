@@ -20,8 +20,10 @@ class WWebEngineProfile : public QWebEngineProfile
 public:
     ~WWebEngineProfile() override;
 
-    // The shared profile, made with the parent on first use.
-    static WWebEngineProfile *defaultProfile(QObject *parent);
+    // The shared profile, made on first use. Without a parent it goes in a
+    // routine of the application's end, after the event loop, when no page
+    // is left (the client ends every application before its loop ends).
+    static WWebEngineProfile *defaultProfile(QObject *parent = nullptr);
     // The shared profile, or null while none was made.
     static WWebEngineProfile *existingProfile();
     // Sets the shared profile's Accept-Language from the client's language.

@@ -247,7 +247,7 @@ WWebEngineView::WWebEngineView(QWidget *parent, bool restricted, bool devToolsAl
     installEventFilter(this);
 
     WebHost *host = WebHost::instance();
-    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile(host->profileParent());
+    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile();
     WWebEngineProfile::setAcceptLanguage(host->language());
     auto *page = new WWebEnginePage(profile, this, restricted);
     connect(page, &QWebEnginePage::authenticationRequired, this,

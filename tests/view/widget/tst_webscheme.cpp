@@ -372,6 +372,9 @@ void TstWebScheme::download()
     QCOMPARE(asked.at(0).title, QStringLiteral("Save as"));
     QCOMPARE(asked.at(0).filter, QString());
     QCOMPARE(asked.at(0).directory, defaultFolder);
+    // Over the window of the page that asks: the shared profile has no
+    // widget of its own.
+    QCOMPARE(asked.at(0).parent, static_cast<QWidget *>(&view));
     QCOMPARE(accepted, save);
     if (save) {
         QVERIFY(download);

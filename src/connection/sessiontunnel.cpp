@@ -1,0 +1,449 @@
+#include "connection/sessiontunnel.h"
+
+#include "platform/socketowner.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+// What either side may hold unread or unsent: the relay reads no more from
+// one side while the other has that much to take.
+constexpr qint64 tunnelBufferBytes = 256 * 1024;
+// What the server may send beyond what the session took of its replies: the
+// network layer's own buffers and a head fit in it, a head that never ends
+// waits there for its time to run out.
+constexpr qint64 tunnelWindowBytes = 4 * 1024 * 1024;
+// A SOCKS greeting and request are a few hundred bytes at most.
+constexpr qsizetype tunnelHandshakeLimit = 600;
+
+constexpr char socksVersion = 5;
+constexpr char socksNoAuthentication = 0;
+constexpr char socksNoAcceptableMethod = char(0xff);
+constexpr char socksConnect = 1;
+enum : char {
+    socksSucceeded = 0,
+    socksFailure = 1,
+    socksNetworkUnreachable = 3,
+    socksHostUnreachable = 4,
+    socksConnectionRefused = 5,
+    socksCommandNotSupported = 7,
+    socksAddressTypeNotSupported = 8,
+};
+
+// The answer whose error Qt's SOCKS client reports as the error a direct
+// connection would have had.
+char socksReplyFor(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return socksHostUnreachable;
+    case QAbstractSocket::ConnectionRefusedError:
+        return socksConnectionRefused;
+    case QAbstractSocket::NetworkError:
+        return socksNetworkUnreachable;
+    default:
+        return socksFailure;
+    }
+}
+
+} // namespace
+
+// One connection of the session's manager: the SOCKS handshake, then the
+// bytes both ways between the manager's socket and the server's.
+class TunnelPipe : public QObject
+{
+public:
+    TunnelPipe(QTcpSocket *inner, SessionTunnel *parent);
+    // Both sockets go at once, unsent bytes with them.
+    void abortBoth();
+    // Moves what the server sent to the manager, as far as that one takes
+    // it and the session's window lets it.
+    void pumpDown();
+
+private:
+    enum class Stage { Greeting, Request, Connecting, Relaying, Closing, Done };
+
+    void readHandshake();
+    bool takeGreeting();
+    void takeRequest();
+    void answer(char reply);
+    void refuse(char reply);
+    void outerConnected();
+    void outerFailed(QAbstractSocket::SocketError error);
+    // Moves what the manager sent to the server, as far as that one takes
+    // it.
+    void pumpUp();
+    // Moves at most so many bytes, all the sender has once it closed; true
+    // when any went.
+    bool pump(QTcpSocket *from, QTcpSocket *to, qint64 most);
+    void closed(QTcpSocket *which);
+
+    QTcpSocket *m_inner;
+    QTcpSocket *m_outer;
+    Stage m_stage = Stage::Greeting;
+    QByteArray m_handshake;
+};
+
+TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent)
+    : QObject(parent)
+    , m_inner(inner)
+    , m_outer(new QTcpSocket(this))
+{
+    m_inner->setParent(this);
+    m_inner->setReadBufferSize(tunnelBufferBytes);
+    m_outer->setReadBufferSize(tunnelBufferBytes);
+    // The application chose the direct way for this connection.
+    m_outer->setProxy(QNetworkProxy::NoProxy);
+    connect(m_inner, &QIODevice::readyRead, this, [this] {
+        if (m_stage == Stage::Relaying)
+            pumpUp();
+        else if (m_stage < Stage::Relaying)
+            readHandshake();
+    });
+    connect(m_inner, &QIODevice::bytesWritten, this, &TunnelPipe::pumpDown);
+    connect(m_outer, &QIODevice::readyRead, this, &TunnelPipe::pumpDown);
+    connect(m_outer, &QIODevice::bytesWritten, this, [this] {
+        if (m_stage == Stage::Relaying)
+            pumpUp();
+    });
+    connect(m_outer, &QAbstractSocket::connected, this, &TunnelPipe::outerConnected);
+    connect(m_outer, &QAbstractSocket::errorOccurred, this, &TunnelPipe::outerFailed);
+    connect(m_inner, &QAbstractSocket::disconnected, this, [this] { closed(m_inner); });
+    connect(m_outer, &QAbstractSocket::disconnected, this, [this] { closed(m_outer); });
+    if (m_inner->bytesAvailable() > 0)
+        readHandshake();
+}
+
+void TunnelPipe::abortBoth()
+{
+    m_stage = Stage::Done;
+    m_inner->disconnect(this);
+    m_outer->disconnect(this);
+    m_inner->abort();
+    m_outer->abort();
+    deleteLater();
+}
+
+void TunnelPipe::readHandshake()
+{
+    m_handshake += m_inner->readAll();
+    if (m_handshake.size() > tunnelHandshakeLimit) {
+        abortBoth();
+        return;
+    }
+    if (m_stage == Stage::Greeting && !takeGreeting())
+        return;
+    if (m_stage == Stage::Request)
+        takeRequest();
+}
+
+bool TunnelPipe::takeGreeting()
+{
+    if (m_handshake.size() < 2)
+        return false;
+    if (m_handshake.at(0) != socksVersion) {
+        abortBoth();
+        return false;
+    }
+    const qsizetype length = 2 + uchar(m_handshake.at(1));
+    if (m_handshake.size() < length)
+        return false;
+    const bool plain = m_handshake.mid(2, length - 2).contains(socksNoAuthentication);
+    m_handshake.remove(0, length);
+    m_inner->write(QByteArray(1, socksVersion) +
+                   (plain ? socksNoAuthentication : socksNoAcceptableMethod));
+    if (!plain) {
+        m_stage = Stage::Done;
+        m_inner->disconnectFromHost();
+        return false;
+    }
+    m_stage = Stage::Request;
+    return true;
+}
+
+void TunnelPipe::takeRequest()
+{
+    // Version, command, a reserved byte, the address's type, the address,
+    // the port in two bytes, most significant first.
+    if (m_handshake.size() < 5)
+        return;
+    if (m_handshake.at(0) != socksVersion) {
+        abortBoth();
+        return;
+    }
+    const char command = m_handshake.at(1);
+    const char type = m_handshake.at(3);
+    const auto *bytes = reinterpret_cast<const uchar *>(m_handshake.constData());
+    qsizetype addressLength = 0;
+    qsizetype addressStart = 4;
+    if (type == 1) {
+        addressLength = 4;
+    } else if (type == 4) {
+        addressLength = 16;
+    } else if (type == 3) {
+        addressLength = bytes[4];
+        addressStart = 5;
+    } else {
+        refuse(socksAddressTypeNotSupported);
+        return;
+    }
+    const qsizetype length = addressStart + addressLength + 2;
+    if (m_handshake.size() < length)
+        return;
+    QString host;
+    if (type == 1) {
+        host = QHostAddress(qFromBigEndian<quint32>(bytes + addressStart)).toString();
+    } else if (type == 4) {
+        Q_IPV6ADDR address;
+        for (int i = 0; i < 16; ++i)
+            address.c[i] = bytes[addressStart + i];
+        host = QHostAddress(address).toString();
+    } else {
+        host = QString::fromLatin1(m_handshake.mid(addressStart, addressLength));
+    }
+    const quint16 port = qFromBigEndian<quint16>(bytes + addressStart + addressLength);
+    m_handshake.remove(0, length);
+    if (command != socksConnect) {
+        refuse(socksCommandNotSupported);
+        return;
+    }
+    m_stage = Stage::Connecting;
+    m_outer->connectToHost(host, port);
+}
+
+void TunnelPipe::answer(char reply)
+{
+    // The bound address is not told: IPv4 0.0.0.0, port 0.
+    QByteArray text(1, socksVersion);
+    text += reply;
+    text += QByteArray("\x00\x01\x00\x00\x00\x00\x00\x00", 8);
+    m_inner->write(text);
+}
+
+void TunnelPipe::refuse(char reply)
+{
+    answer(reply);
+    m_stage = Stage::Done;
+    m_inner->disconnectFromHost();
+}
+
+void TunnelPipe::outerConnected()
+{
+    if (m_stage != Stage::Connecting)
+        return;
+    m_stage = Stage::Relaying;
+    answer(socksSucceeded);
+    // Whatever the manager sent behind its request.
+    if (!m_handshake.isEmpty())
+        m_outer->write(std::exchange(m_handshake, QByteArray()));
+    pumpUp();
+}
+
+void TunnelPipe::outerFailed(QAbstractSocket::SocketError error)
+{
+    if (m_stage == Stage::Connecting)
+        refuse(socksReplyFor(error));
+}
+
+void TunnelPipe::pumpUp()
+{
+    pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
+}
+
+void TunnelPipe::pumpDown()
+{
+    const bool serverGone = m_outer->state() == QAbstractSocket::UnconnectedState;
+    if (m_stage != Stage::Relaying && !(m_stage == Stage::Closing && serverGone))
+        return;
+    auto *tunnel = static_cast<SessionTunnel *>(parent());
+    const qint64 before = m_outer->bytesAvailable();
+    if (pump(m_outer, m_inner, tunnel->downstreamLeft()))
+        tunnel->passedDown(before - m_outer->bytesAvailable());
+    // The server closed: the manager sees that once it has all the server
+    // sent.
+    if (m_stage == Stage::Closing && m_outer->bytesAvailable() == 0 &&
+        m_inner->state() == QAbstractSocket::ConnectedState)
+        m_inner->disconnectFromHost();
+}
+
+bool TunnelPipe::pump(QTcpSocket *from, QTcpSocket *to, qint64 most)
+{
+    const bool fromClosed = from->state() == QAbstractSocket::UnconnectedState;
+    qint64 moved = 0;
+    while (from->bytesAvailable() > 0 && moved < most &&
+           (fromClosed || to->bytesToWrite() < tunnelBufferBytes)) {
+        const QByteArray chunk = from->read(qMin(tunnelBufferBytes, most - moved));
+        if (to->write(chunk) != chunk.size()) {
+            abortBoth();
+            return false;
+        }
+        moved += chunk.size();
+    }
+    return moved > 0;
+}
+
+void TunnelPipe::closed(QTcpSocket *which)
+{
+    if (m_stage == Stage::Relaying) {
+        m_stage = Stage::Closing;
+        if (which == m_inner) {
+            // The manager's rest still goes to the server, which then sees
+            // the close too.
+            pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
+            m_outer->disconnectFromHost();
+        } else {
+            pumpDown();
+        }
+    } else if (m_stage < Stage::Relaying) {
+        // The manager went before its connection was made.
+        abortBoth();
+        return;
+    }
+    if (m_inner->state() == QAbstractSocket::UnconnectedState &&
+        m_outer->state() == QAbstractSocket::UnconnectedState) {
+        m_stage = Stage::Done;
+        deleteLater();
+    }
+}
+
+SessionTunnel::SessionTunnel(QObject *parent)
+    : QObject(parent)
+{
+    m_server.setProxy(QNetworkProxy::NoProxy);
+    connect(&m_server, &QTcpServer::newConnection, this, &SessionTunnel::takeConnections);
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        qWarning("The HTTP session's relay cannot listen (%s): its connections go without it.",
+                 qPrintable(m_server.errorString()));
+}
+
+SessionTunnel::~SessionTunnel()
+{
+    closeAll();
+}
+
+QNetworkProxy SessionTunnel::proxy() const
+{
+    return QNetworkProxy(QNetworkProxy::Socks5Proxy,
+                         QHostAddress(QHostAddress::LocalHost).toString(), m_server.serverPort());
+}
+
+QString SessionTunnel::originOf(const QUrl &url)
+{
+    return url.host(QUrl::FullyEncoded) + QLatin1Char(':') + QString::number(url.port(80));
+}
+
+bool SessionTunnel::isDirectHttp(const QUrl &url, const QList<QNetworkProxy> &proxies) const
+{
+    // Through a proxy the proxy reads the server's replies (and bounds their
+    // heads), and over TLS the network layer reads a head from the decrypted
+    // bytes it holds, not from the socket: only the direct way of plain HTTP
+    // goes through the relay.
+    return m_server.isListening() &&
+           url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy);
+}
+
+QList<QNetworkProxy> SessionTunnel::route(const QNetworkProxyQuery &query)
+{
+    QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(query);
+    if (!isDirectHttp(query.url(), proxies))
+        return proxies;
+    m_relayedOrigins.insert(originOf(query.url()));
+    if (proxies.isEmpty())
+        proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
+    for (QNetworkProxy &proxy : proxies) {
+        if (proxy.type() == QNetworkProxy::NoProxy)
+            proxy = this->proxy();
+    }
+    return proxies;
+}
+
+bool SessionTunnel::relays(const QUrl &url) const
+{
+    // The manager may ask for the route of a post only once it starts it.
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+        m_relayedOrigins.contains(originOf(url)))
+        return true;
+    return isDirectHttp(url, QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)));
+}
+
+void SessionTunnel::closeAll()
+{
+    m_closed = true;
+    m_server.close();
+    const QList<TunnelPipe *> pipes = std::exchange(m_pipes, {});
+    for (TunnelPipe *pipe : pipes) {
+        pipe->abortBoth();
+        delete pipe;
+    }
+}
+
+qint64 SessionTunnel::downstreamLeft() const
+{
+    return qMax<qint64>(0, m_taken + tunnelWindowBytes - m_passed);
+}
+
+void SessionTunnel::passedDown(qint64 bytes)
+{
+    m_passed += bytes;
+}
+
+void SessionTunnel::taken(qint64 bytes)
+{
+    m_taken += bytes;
+    resume();
+}
+
+void SessionTunnel::replyEnded()
+{
+    // Heads, chunk sizes and what was read past this count: whatever came
+    // for the reply that ended is out of the network layer now.
+    m_passed = m_taken;
+    resume();
+}
+
+void SessionTunnel::resume()
+{
+    const QList<TunnelPipe *> pipes = m_pipes;
+    for (TunnelPipe *pipe : pipes)
+        pipe->pumpDown();
+}
+
+void SessionTunnel::takeConnections()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        // Any local process can reach the port; the relay would make its
+        // connections as this user.
+        if (m_closed || !SocketOwner::isOwnConnection(SocketOwner::endsOf(*socket))) {
+            if (!m_closed)
+                qWarning("The HTTP session's relay refused a connection from port %u: it is no "
+                         "connection of this program.",
+                         uint(socket->peerPort()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *pipe = new TunnelPipe(socket, this);
+        m_pipes.append(pipe);
+        connect(pipe, &QObject::destroyed, this, [this, pipe] { forget(pipe); });
+    }
+}
+
+void SessionTunnel::forget(TunnelPipe *pipe)
+{
+    m_pipes.removeOne(pipe);
+}
+
+SessionProxyFactory::SessionProxyFactory(SessionTunnel *tunnel)
+    : m_tunnel(tunnel)
+{}
+
+QList<QNetworkProxy> SessionProxyFactory::queryProxy(const QNetworkProxyQuery &query)
+{
+    return m_tunnel ? m_tunnel->route(query) : QNetworkProxyFactory::proxyForQuery(query);
+}

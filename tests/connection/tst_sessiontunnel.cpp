@@ -1,0 +1,299 @@
+// The HTTP session's relay on the loopback: this program's connections go
+// through it both ways, another process is refused, the server waits while
+// the session has not taken what came, and closing it ends both sides.
+#include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
+#include "connection/sessiontunnel.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+class tst_SessionTunnel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void bytesGoBothWays();
+    void anotherProcessIsRefused();
+    void serverWaitsForTheSession();
+    void closingEndsBothSides();
+    void largeReplyThroughTheManager_data();
+    void largeReplyThroughTheManager();
+    void directWayOfPlainHttpOnly_data();
+    void directWayOfPlainHttpOnly();
+
+private:
+    // A client of this program through the relay to the server; the
+    // server's end of it.
+    bool connectThrough(QTcpSocket *client, QTcpSocket **serverSide);
+
+    std::unique_ptr<SessionTunnel> m_tunnel;
+    std::unique_ptr<QTcpServer> m_server;
+};
+
+void tst_SessionTunnel::init()
+{
+    m_tunnel = std::make_unique<SessionTunnel>();
+    QVERIFY(m_tunnel->isListening());
+    m_server = std::make_unique<QTcpServer>();
+    m_server->setProxy(QNetworkProxy::NoProxy);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+}
+
+void tst_SessionTunnel::cleanup()
+{
+    m_tunnel.reset();
+    m_server.reset();
+}
+
+bool tst_SessionTunnel::connectThrough(QTcpSocket *client, QTcpSocket **serverSide)
+{
+    client->setProxy(m_tunnel->proxy());
+    client->connectToHost(QHostAddress(QHostAddress::LocalHost), m_server->serverPort());
+    if (!waitUntil([&] { return client->state() == QAbstractSocket::ConnectedState; }, 10000) ||
+        !waitUntil([&] { return m_server->hasPendingConnections(); }, 10000))
+        return false;
+    *serverSide = m_server->nextPendingConnection();
+    return *serverSide != nullptr;
+}
+
+void tst_SessionTunnel::bytesGoBothWays()
+{
+    QTcpSocket client;
+    QTcpSocket *server = nullptr;
+    QVERIFY(connectThrough(&client, &server));
+    QCOMPARE(m_tunnel->connectionCount(), 1);
+    client.write("GET / HTTP/1.1\r\n\r\n");
+    QByteArray request;
+    QVERIFY(waitUntil([&] { return (request += server->readAll()).endsWith("\r\n\r\n"); }));
+    QCOMPARE(request, QByteArray("GET / HTTP/1.1\r\n\r\n"));
+    server->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    QByteArray reply;
+    QVERIFY(waitUntil([&] { return (reply += client.readAll()).endsWith("ok"); }));
+    QCOMPARE(reply, QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+    // The server's close reaches the client after its last bytes.
+    server->write("bye");
+    server->disconnectFromHost();
+    QByteArray last;
+    QVERIFY(waitUntil([&] {
+        last += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }));
+    last += client.readAll();
+    QCOMPARE(last, QByteArray("bye"));
+    QTRY_COMPARE(m_tunnel->connectionCount(), 0);
+}
+
+// Any local process can reach the relay's port: it would connect wherever
+// that one asks as this user. Another process gets no answer, and its
+// target no connection.
+void tst_SessionTunnel::anotherProcessIsRefused()
+{
+    QProcess other;
+    other.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import socket, struct, sys\n"
+                                "data = b''\n"
+                                "try:\n"
+                                "    s = socket.create_connection(('127.0.0.1', %1))\n"
+                                "    s.sendall(b'\\x05\\x01\\x00')\n"
+                                "    s.sendall(b'\\x05\\x01\\x00\\x01\\x7f\\x00\\x00\\x01' + "
+                                "struct.pack('>H', %2))\n"
+                                "    while True:\n"
+                                "        more = s.recv(100)\n"
+                                "        if not more:\n"
+                                "            break\n"
+                                "        data += more\n"
+                                "except OSError:\n"
+                                "    pass\n"
+                                "print(len(data))\n")
+                     .arg(m_tunnel->proxy().port())
+                     .arg(m_server->serverPort())});
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^The HTTP session's relay refused a connection from port \\d+")));
+    QVERIFY(waitUntil([&] { return other.state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("0"));
+    QVERIFY(!m_server->hasPendingConnections());
+    QCOMPARE(m_tunnel->connectionCount(), 0);
+}
+
+// What the session has not taken of its replies holds the server back: a
+// reply, or a head, that never ends stays out of the network layer's
+// buffers beyond a few megabytes.
+void tst_SessionTunnel::serverWaitsForTheSession()
+{
+    QTcpSocket client;
+    QTcpSocket *server = nullptr;
+    QVERIFY(connectThrough(&client, &server));
+    const QByteArray piece(1024 * 1024, 'a');
+    qint64 sent = 0;
+    qint64 received = 0;
+    const auto feed = [&] {
+        while (server->bytesToWrite() < 2 * piece.size()) {
+            server->write(piece);
+            sent += piece.size();
+        }
+        received += client.readAll().size();
+    };
+    // Fed far past the window, the client reading all it gets.
+    QVERIFY(!waitUntil(
+        [&] {
+            feed();
+            return received > 64 * 1024 * 1024;
+        },
+        2000));
+    const qint64 held = received;
+    QVERIFY2(held < 16 * 1024 * 1024, qPrintable(QString::number(held)));
+    // The session takes what came: as much more may come.
+    m_tunnel->taken(held);
+    QVERIFY(waitUntil(
+        [&] {
+            feed();
+            return received > held + 2 * 1024 * 1024;
+        },
+        10000));
+    // The end of a reply opens the window again.
+    m_tunnel->replyEnded();
+    const qint64 before = received;
+    QVERIFY(waitUntil(
+        [&] {
+            feed();
+            return received > before + 2 * 1024 * 1024;
+        },
+        10000));
+}
+
+void tst_SessionTunnel::closingEndsBothSides()
+{
+    QTcpSocket client;
+    QTcpSocket *server = nullptr;
+    QVERIFY(connectThrough(&client, &server));
+    m_tunnel->closeAll();
+    QCOMPARE(m_tunnel->connectionCount(), 0);
+    QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(server->state(), QAbstractSocket::UnconnectedState);
+    // Later connections are refused.
+    QTcpSocket late;
+    late.setProxy(m_tunnel->proxy());
+    late.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server->serverPort());
+    QTRY_COMPARE(late.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!m_server->hasPendingConnections());
+}
+
+void tst_SessionTunnel::largeReplyThroughTheManager_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("1 MB") << 1;
+    // Ten times what the server may send ahead of what the session took.
+    QTest::newRow("40 MB") << 40;
+}
+
+// Qt's network layer through the relay, read as the session reads a reply
+// that goes through it: in pieces of half a megabyte, the rest when it
+// finished, without a buffer limit of Qt's own (the relay's window is the
+// limit). What the session takes lets the server send more, and the reply
+// comes whole.
+void tst_SessionTunnel::largeReplyThroughTheManager()
+{
+    QFETCH(int, megabytes);
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    QTcpSocket *server = nullptr;
+    qint64 served = 0;
+    QByteArray request;
+    const QByteArray piece(256 * 1024, 'b');
+    connect(m_server.get(), &QTcpServer::newConnection, this, [&] {
+        server = m_server->nextPendingConnection();
+        connect(server, &QIODevice::readyRead, this, [&] {
+            request += server->readAll();
+            if (!request.contains("\r\n\r\n") || served > 0)
+                return;
+            server->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size) +
+                          "\r\n\r\n");
+            served = 1;
+            emit server->bytesWritten(0);
+        });
+        connect(server, &QIODevice::bytesWritten, this, [&] {
+            while (served > 0 && served - 1 < size && server->bytesToWrite() < 2 * piece.size()) {
+                const QByteArray part = piece.left(qMin<qint64>(piece.size(), size - served + 1));
+                server->write(part);
+                served += part.size();
+            }
+        });
+    });
+
+    QNetworkAccessManager manager;
+    manager.setProxyFactory(new SessionProxyFactory(m_tunnel.get()));
+    QNetworkReply *reply = manager.get(QNetworkRequest(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/ua/sua/S1").arg(m_server->serverPort()))));
+    qint64 taken = 0;
+    bool intact = true;
+    const auto take = [&] {
+        const QByteArray bytes = reply->readAll();
+        intact = intact && bytes.count('b') == bytes.size();
+        taken += bytes.size();
+        m_tunnel->taken(bytes.size());
+    };
+    connect(reply, &QIODevice::readyRead, this, [&] {
+        if (reply->bytesAvailable() >= 512 * 1024)
+            take();
+    });
+    bool finished = false;
+    connect(reply, &QNetworkReply::finished, this, [&] {
+        take();
+        m_tunnel->replyEnded();
+        finished = true;
+    });
+    QVERIFY2(waitUntil([&] { return finished; }, 60000),
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(taken).arg(size)));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(taken, size);
+    QVERIFY(intact);
+    QCOMPARE(m_tunnel->connectionCount(), 1);
+    delete reply;
+}
+
+void tst_SessionTunnel::directWayOfPlainHttpOnly_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("relayed");
+    QTest::newRow("http") << QStringLiteral("http://server.example/ua/r/app") << true;
+    QTest::newRow("https") << QStringLiteral("https://server.example/ua/r/app") << false;
+}
+
+// Over TLS the network layer reads a head from the bytes it decrypted, not
+// from the socket; a proxy reads the server's replies itself.
+void tst_SessionTunnel::directWayOfPlainHttpOnly()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, relayed);
+    SessionProxyFactory factory(m_tunnel.get());
+    const QList<QNetworkProxy> proxies = factory.queryProxy(QNetworkProxyQuery(QUrl(url)));
+    QVERIFY(!proxies.isEmpty());
+    for (const QNetworkProxy &proxy : proxies) {
+        if (relayed)
+            QCOMPARE(proxy, m_tunnel->proxy());
+        else
+            QCOMPARE(proxy.type(), QNetworkProxy::NoProxy);
+    }
+
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("proxy.example"), 3128));
+    const QList<QNetworkProxy> proxied = factory.queryProxy(QNetworkProxyQuery(QUrl(url)));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QCOMPARE(proxied.size(), 1);
+    QCOMPARE(proxied.first().type(), QNetworkProxy::HttpProxy);
+    QCOMPARE(proxied.first().hostName(), QStringLiteral("proxy.example"));
+}
+
+MOX_TEST_MAIN(tst_SessionTunnel)
+#include "tst_sessiontunnel.moc"
