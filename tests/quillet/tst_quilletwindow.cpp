@@ -132,9 +132,8 @@ QStringList enabledActions(PLQuillet &window)
 }
 
 // Class, name, geometry, visibility, font and palette of an object and of
-// everything under it but what lies below leaf.
-QStringList objectTree(const QObject *object, const QObject *leaf = nullptr,
-                       const QString &indent = QString())
+// everything under it.
+QStringList objectTree(const QObject *object, const QString &indent = QString())
 {
     QString line = indent + QString::fromLatin1(object->metaObject()->className()) +
                    QLatin1Char(' ') + object->objectName();
@@ -150,10 +149,8 @@ QStringList objectTree(const QObject *object, const QObject *leaf = nullptr,
                     .arg(widget->palette().cacheKey() == qApp->palette().cacheKey());
     }
     QStringList lines{line};
-    if (object == leaf)
-        return lines;
     for (const QObject *child : object->children())
-        lines += objectTree(child, leaf, indent + QLatin1Char(' '));
+        lines += objectTree(child, indent + QLatin1Char(' '));
     return lines;
 }
 
@@ -445,16 +442,19 @@ void tst_QuilletWindow::listeningBeforeTheWindow()
         QVERIFY(PLQuillet::listenBeforeWindow(port, false, true, window));
         QVERIFY(!window);
         QVERIFY(PLReportManager::getInstance()->isListening());
+        // The report waits on the port from before the window; its bytes
+        // follow once the window is compared with one made as usual, which
+        // they would change.
         Peer peer;
-        QVERIFY(peer.send(port, openReport("Relayed")));
+        peer.socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(peer.socket.waitForConnected(5000));
         QTRY_VERIFY(window);
         QCOMPARE(window->listenLabel()->text(), QStringLiteral("Listening on port %1").arg(port));
         {
-            // The waiting report may already have its tab.
             PLQuillet made;
-            QCOMPARE(objectTree(window.get(), window->tabbedWidget()),
-                     objectTree(&made, made.tabbedWidget()));
+            QCOMPARE(objectTree(window.get()), objectTree(&made));
         }
+        peer.socket.write(openReport("Relayed"));
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->tabbedWidget()->count(), 1);
         QCOMPARE(window->windowTitle(), QStringLiteral("Relayed - Ostrand Report Viewer"));
