@@ -123,8 +123,8 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
         return peer.found && peer.uid == 0 ? Origin::Updater : Origin::Stranger;
     if (SocketOwner::isHeldByProcess(peer, m_UpdaterPid))
         return Origin::LiveUpdater;
-    // The kernel's table is read in pieces while it changes: a row can be
-    // missed, and is looked for again.
+    // Where the kernel cannot be asked, its table is read while it changes:
+    // a row can be missed, and is looked for again.
     if (!peer.found && !peer.orphaned)
         return Origin::Undecided;
     if (peer.found && peer.uid != SocketOwner::currentUser())

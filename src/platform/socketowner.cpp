@@ -7,11 +7,17 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <optional>
 #ifdef Q_OS_LINUX
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -53,19 +59,17 @@ QByteArray tableAddress(const QHostAddress &address, quint16 port)
     return text + ':' + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
 }
 
-} // namespace
-
-namespace {
-
 // The row of one table whose own end is local and whose far end is remote.
+// A /proc table reports no size: it is read line by line up to the end the
+// read itself finds, as a busy machine's runs to thousands of rows.
 Peer findRow(const QString &tablePath, const QByteArray &local, const QByteArray &remote)
 {
     QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
         return {};
     table.readLine(); // the heading
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 10 || fields.at(1) != local || fields.at(2) != remote)
             continue;
         Peer peer;
@@ -80,13 +84,139 @@ Peer findRow(const QString &tablePath, const QByteArray &local, const QByteArray
     return {};
 }
 
-} // namespace
+void diagAddress(const QHostAddress &address, int family, __be32 *words)
+{
+    if (family == AF_INET) {
+        words[0] = htonl(address.toIPv4Address());
+        return;
+    }
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    std::memcpy(words, v6.c, sizeof v6.c);
+}
 
-Peer loopbackPeer(const Ends &ends)
+struct DiagRequest
+{
+    nlmsghdr header;
+    inet_diag_req_v2 body;
+};
+
+// One request to the kernel's socket diagnostics and its first answer: the
+// answer's length, or -1 when none came.
+ssize_t askDiag(DiagRequest request, char *answer, size_t size)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return -1;
+    // The kernel answers while it takes the request; the bound is for a
+    // kernel that does not.
+    const timeval wait{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_nl kernel = {};
+    kernel.nl_family = AF_NETLINK;
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_seq = 1;
+    request.body.sdiag_protocol = IPPROTO_TCP;
+    ssize_t length = -1;
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel),
+                 sizeof kernel) == ssize_t(sizeof request)) {
+        do
+            length = ::recv(fd, answer, size, 0);
+        while (length < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    return length;
+}
+
+// The error the kernel answered with (0 for none), or 1 when the answer is
+// no netlink message.
+int diagError(const nlmsghdr *message, ssize_t length)
+{
+    if (length < ssize_t(sizeof(nlmsghdr)) || !NLMSG_OK(message, size_t(length)))
+        return 1;
+    if (message->nlmsg_type != NLMSG_ERROR)
+        return 0;
+    if (message->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr)))
+        return 1;
+    return -static_cast<const nlmsgerr *>(NLMSG_DATA(message))->error;
+}
+
+// Whether the kernel's socket diagnostics answer for TCP sockets of the
+// family: a listing that matches no state, which ends at once where they do.
+bool diagAnswers(int family)
+{
+    static std::atomic<int> known[2] = {-1, -1};
+    std::atomic<int> &answers = known[family == AF_INET ? 0 : 1];
+    if (answers.load() < 0) {
+        DiagRequest request = {};
+        request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        request.body.sdiag_family = quint8(family);
+        request.body.idiag_states = 0;
+        alignas(nlmsghdr) char answer[1024];
+        const ssize_t length = askDiag(request, answer, sizeof answer);
+        const auto *message = reinterpret_cast<const nlmsghdr *>(answer);
+        answers = diagError(message, length) == 0 && message->nlmsg_type == NLMSG_DONE ? 1 : 0;
+    }
+    return answers.load() == 1;
+}
+
+// The kernel's account of the one TCP socket whose own end is own:ownPort
+// and whose far end is far:farPort, as ss asks for it; nothing when the
+// kernel cannot be asked.
+std::optional<Peer> diagPeer(int family, const QHostAddress &own, quint16 ownPort,
+                             const QHostAddress &far, quint16 farPort)
+{
+    DiagRequest request = {};
+    request.header.nlmsg_flags = NLM_F_REQUEST;
+    request.body.sdiag_family = quint8(family);
+    request.body.idiag_states = ~0u;
+    request.body.id.idiag_sport = htons(ownPort);
+    request.body.id.idiag_dport = htons(farPort);
+    diagAddress(own, family, request.body.id.idiag_src);
+    diagAddress(far, family, request.body.id.idiag_dst);
+    request.body.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.body.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    alignas(nlmsghdr) char answer[1024];
+    const ssize_t length = askDiag(request, answer, sizeof answer);
+    const auto *message = reinterpret_cast<const nlmsghdr *>(answer);
+    const int error = diagError(message, length);
+    if (error == ENOENT && diagAnswers(family))
+        return Peer{};
+    if (error != 0 || message->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+        message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+        return std::nullopt;
+    const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(message));
+    // A lookup that finds no connected socket falls back on a listening one.
+    if (found->id.idiag_sport != request.body.id.idiag_sport ||
+        found->id.idiag_dport != request.body.id.idiag_dport || found->idiag_state == TCP_LISTEN)
+        return Peer{};
+    Peer peer;
+    peer.uid = found->idiag_uid;
+    peer.inode = found->idiag_inode;
+    peer.found = peer.inode != 0;
+    peer.orphaned = peer.inode == 0;
+    return peer;
+}
+
+// The peer's socket in one family: the kernel's answer, else (or when
+// told to) the row of the family's table.
+Peer familyPeer(int family, const QHostAddress &own, quint16 ownPort, const QHostAddress &far,
+                quint16 farPort, bool askKernel)
+{
+    if (askKernel) {
+        if (const std::optional<Peer> answer = diagPeer(family, own, ownPort, far, farPort))
+            return *answer;
+    }
+    return findRow(family == AF_INET ? QStringLiteral("/proc/net/tcp")
+                                     : QStringLiteral("/proc/net/tcp6"),
+                   tableAddress(own, ownPort), tableAddress(far, farPort));
+}
+
+Peer lookUp(const Ends &ends, bool askKernel)
 {
     if (ends.peerPort == 0)
         return {};
-    // The peer's row: its own end is the local address of that row.
+    // The peer's socket: its own end is the peer's address.
     const bool v4 = ends.peer.protocol() == QAbstractSocket::IPv4Protocol;
     if (!v4) {
         // A dual-stack listener sees an IPv4 peer as IPv4-mapped; the
@@ -96,16 +226,26 @@ Peer loopbackPeer(const Ends &ends)
         const quint32 peer = ends.peer.toIPv4Address(&peerV4);
         const quint32 local = ends.local.toIPv4Address(&localV4);
         if (peerV4 && localV4) {
-            const Peer row = findRow(QStringLiteral("/proc/net/tcp"),
-                                     tableAddress(QHostAddress(peer), ends.peerPort),
-                                     tableAddress(QHostAddress(local), ends.localPort));
+            const Peer row = familyPeer(AF_INET, QHostAddress(peer), ends.peerPort,
+                                        QHostAddress(local), ends.localPort, askKernel);
             if (row.found || row.orphaned)
                 return row;
         }
     }
-    return findRow(v4 ? QStringLiteral("/proc/net/tcp") : QStringLiteral("/proc/net/tcp6"),
-                   tableAddress(ends.peer, ends.peerPort),
-                   tableAddress(ends.local, ends.localPort));
+    return familyPeer(v4 ? AF_INET : AF_INET6, ends.peer, ends.peerPort, ends.local, ends.localPort,
+                      askKernel);
+}
+
+} // namespace
+
+Peer loopbackPeer(const Ends &ends)
+{
+    return lookUp(ends, true);
+}
+
+Peer tablePeer(const Ends &ends)
+{
+    return lookUp(ends, false);
 }
 
 bool isHeldByProcess(const Peer &peer, qint64 pid)
@@ -205,6 +345,11 @@ QString userName(uint uid)
 }
 #else
 Peer loopbackPeer(const Ends &)
+{
+    return {};
+}
+
+Peer tablePeer(const Ends &)
 {
     return {};
 }

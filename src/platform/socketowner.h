@@ -35,7 +35,11 @@ struct Ends
 };
 
 Ends endsOf(const QAbstractSocket &accepted);
+// The kernel is asked for the one socket, as ss does; where it cannot be
+// asked, the socket table is read whole.
 Peer loopbackPeer(const Ends &ends);
+// The same from the socket table alone.
+Peer tablePeer(const Ends &ends);
 // Whether the process holds that socket among its descriptors. False when its
 // descriptors cannot be read (gone, or another user's process).
 bool isHeldByProcess(const Peer &peer, qint64 pid);

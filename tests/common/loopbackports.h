@@ -101,9 +101,10 @@ inline bool holdsConnection(quint16 port)
         QFile table(QString::fromLatin1(name));
         if (!table.open(QIODevice::ReadOnly))
             continue;
+        // Its size reads as 0: it is read up to the end a read finds.
         table.readLine();
-        while (!table.atEnd()) {
-            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
             if (fields.size() > 3 && fields.at(1).endsWith(local) &&
                 (fields.at(3) == "01" || fields.at(3) == "08"))
                 return true;

@@ -63,11 +63,11 @@ inline bool isOrphanedAsRoot(quint16 port)
         return false;
     const QByteArray local =
         "0100007F:" + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
-    // The heading first: the table's size reads as 0, and only a read tells
-    // that more follows.
+    // The table's size reads as 0: it is read up to the end a read finds,
+    // the heading first.
     table.readLine();
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 10 && fields.at(1) == local)
             return fields.at(7) == "0" && fields.at(9) == "0";
     }

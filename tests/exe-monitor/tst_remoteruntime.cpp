@@ -6,6 +6,7 @@
 // tells its user), is asked about as at mode 1, or refused where no box can
 // be shown, and the log says which.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackcrowd.h"
 #include "../common/loopbackports.h"
 #include "common/logmessage.h"
 #include "connection/frontendid.h"
@@ -68,13 +69,15 @@ private slots:
     void cleanupTestCase();
     void modeZero_data();
     void modeZero();
+    void modeZeroOnABusyMachine();
 
 private:
     // Runs one stand-in from that address; true when the client answered
     // its hello.
     bool connectRuntime(const QString &host, bool withKey);
-    // The same from a process of the user nobody on the loopback.
-    bool connectOtherAccount();
+    // The runtime program from the loopback, as a process of this account or
+    // of the user nobody.
+    bool connectProgram(bool otherAccount);
     // A process of the user nobody sends a hello and an order that runs a
     // program and closes at once; true when the client answered the hello.
     bool connectClosedOtherAccount(bool *orderRan);
@@ -125,17 +128,22 @@ bool TestRemoteRuntime::connectRuntime(const QString &host, bool withKey)
     return runtimeAnswered(options);
 }
 
-bool TestRemoteRuntime::connectOtherAccount()
+bool TestRemoteRuntime::connectProgram(bool otherAccount)
 {
     QProcess runtime;
     QByteArray said;
     connect(&runtime, &QProcess::readyReadStandardOutput, &runtime,
             [&] { said += runtime.readAllStandardOutput(); });
-    runtime.setProcessEnvironment(OtherAccount::environment());
-    runtime.start(QStringLiteral("setpriv"),
-                  OtherAccount::setprivArguments() +
-                      QStringList{QStringLiteral(MOX_RUNTIME_PROGRAM), QStringLiteral("--port"),
-                                  QString::number(Monitor::instance().port())});
+    const QStringList arguments{QStringLiteral("--port"),
+                                QString::number(Monitor::instance().port())};
+    if (otherAccount) {
+        runtime.setProcessEnvironment(OtherAccount::environment());
+        runtime.start(QStringLiteral("setpriv"),
+                      OtherAccount::setprivArguments() +
+                          QStringList{QStringLiteral(MOX_RUNTIME_PROGRAM)} + arguments);
+    } else {
+        runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM), arguments);
+    }
     if (!runtime.waitForStarted(10000))
         return false;
     // A refused runtime is closed without an answer and ends.
@@ -246,7 +254,7 @@ void TestRemoteRuntime::modeZero()
         if (!admitted)
             QVERIFY(!orderRan);
     } else
-        QCOMPARE(otherAccount ? connectOtherAccount() : connectRuntime(from, withKey), admitted);
+        QCOMPARE(otherAccount ? connectProgram(true) : connectRuntime(from, withKey), admitted);
     QCOMPARE(m_Boxes.size(), questions);
     if (questions) {
         // The question of mode 1: no word of a key.
@@ -276,6 +284,31 @@ void TestRemoteRuntime::modeZero()
             QVERIFY2(about.first().contains(QStringLiteral("is a process of user nobody (uid ")),
                      qPrintable(about.first()));
     }
+}
+
+// While another process of this account holds 8,000 loopback connections,
+// each runtime of this account is still known as this account's and let in
+// without a question: the system's socket table is then far longer than
+// one read of it.
+void TestRemoteRuntime::modeZeroOnABusyMachine()
+{
+    LoopbackCrowd crowd;
+    if (!crowd.start(8000))
+        QSKIP(qPrintable(crowd.problem()));
+    m_Answer = QMessageBox::No;
+    const int runtimes = 10;
+    int admitted = 0;
+    for (int i = 0; i < runtimes; ++i) {
+        if (connectProgram(false))
+            ++admitted;
+        QVERIFY(waitUntil([] { return CFEAui::frontEnds().isEmpty(); }, 20000));
+    }
+    qInfo("%d of %d runtimes of this account admitted, %d asked about", admitted, runtimes,
+          int(m_Boxes.size()));
+    QCOMPARE(admitted, runtimes);
+    QCOMPARE(m_Boxes.size(), 0);
+    const QStringList about = m_Host.records.filter(QStringLiteral("authentication mode 0"));
+    QVERIFY2(about.isEmpty(), qPrintable(about.join(QLatin1Char('\n'))));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestRemoteRuntime, QApplication)

@@ -2,6 +2,7 @@
 // with the updater tests' stand-in as the client that is started again; the
 // report channel fed by hand for its bad cases; the result dialog.
 #include "../common/isolatedhome.h"
+#include "../common/loopbackcrowd.h"
 #include "../common/waituntil.h"
 #include "../wendrel/treehelpers.h"
 #include "exe-monitor/updatebox.h"
@@ -117,6 +118,7 @@ private slots:
     void onlyTheStartedUpdaterIsHeard();
     void updaterThatEndsBeforeItIsHeard();
     void updaterThatLingersAfterItsReport();
+    void updaterIsHeardOnABusyMachine();
     void elevatedUpdaterIsALiveRootProcess_data();
     void elevatedUpdaterIsALiveRootProcess();
     void updaterThatCannotStart();
@@ -497,6 +499,36 @@ void TestUpdateBox::updaterThatLingersAfterItsReport()
     QVERIFY(!isFailureShown(box));
     control->close();
     QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 30000);
+}
+
+// While another process of this account holds 8,000 loopback connections,
+// the updater's connection is still known as the updater's, each time.
+void TestUpdateBox::updaterIsHeardOnABusyMachine()
+{
+    LoopbackCrowd crowd;
+    if (!crowd.start(8000))
+        QSKIP(qPrintable(crowd.problem()));
+    const int updates = 5;
+    int heard = 0;
+    for (int i = 0; i < updates; ++i) {
+        UpdateBox box(m_dl + "/patch.zip", m_relay, {}, false);
+        const std::unique_ptr<QTcpSocket> feed = startRelay(box);
+        QVERIFY(feed);
+        feed->write("^SUCCESS\n");
+        QVERIFY(feed->waitForBytesWritten(5000));
+        if (waitUntil(
+                [&box] {
+                    return box.windowTitle() ==
+                               QStringLiteral("Ostrand Desktop Client - Update succeeded !") ||
+                           isFailureShown(box);
+                },
+                30000) &&
+            !isFailureShown(box))
+            ++heard;
+        feed->close();
+    }
+    qInfo("%d of %d updaters' reports heard", heard, updates);
+    QCOMPARE(heard, updates);
 }
 
 void TestUpdateBox::elevatedUpdaterIsALiveRootProcess_data()
