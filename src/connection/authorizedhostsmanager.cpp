@@ -219,13 +219,19 @@ QString AuthorizedHostsManager::socketToName(const SocketPeer &peer)
 bool AuthorizedHostsManager::askAuthorization(const SocketPeer &peer, bool keyMismatch,
                                               bool unattendedAnswer)
 {
+    return admitRuntime(peer, keyMismatch, unattendedAnswer, true) != RuntimeAdmission::Refused;
+}
+
+RuntimeAdmission AuthorizedHostsManager::admitRuntime(const SocketPeer &peer, bool keyMismatch,
+                                                      bool unattendedAnswer, bool storedEntries)
+{
     trace(QStringLiteral("start of AuthorizedHostsManager::askAuthorization"));
     const QString name = socketToName(peer);
     const QString ip = peer.peerAddress.toString();
-    if (!isHostAuthorized(ip, name, QString(), QString()).isNull()) {
+    if (storedEntries && !isHostAuthorized(ip, name, QString(), QString()).isNull()) {
         trace(QStringLiteral("after isHostAuthorized - returned true"));
         trace(QStringLiteral("end of AuthorizedHostsManager::askAuthorization"));
-        return true;
+        return RuntimeAdmission::ByStoredEntry;
     }
     trace(QStringLiteral("after isHostAuthorized - returned false - show message box"));
     QString text = QLatin1Char('"') + name + QStringLiteral(" - (") + ip + QLatin1Char(')') +
@@ -240,18 +246,20 @@ bool AuthorizedHostsManager::askAuthorization(const SocketPeer &peer, bool keyMi
     text += tr("\nDo you want to authorize the connection ?");
     // Unattended runs without boxes keep admitting their runtimes, unless
     // the caller knows better.
-    const QMessageBox::StandardButton answer = authorizationBox(
-        tr("New connection"), text, nullptr, unattendedAnswer ? QMessageBox::Yes : QMessageBox::No);
-    bool allowed = false;
+    const QMessageBox::StandardButton answer =
+        authorizationBox(tr("New connection"), text, nullptr,
+                         unattendedAnswer ? QMessageBox::Yes : QMessageBox::No, storedEntries);
+    RuntimeAdmission admission = RuntimeAdmission::Refused;
     if (answer == QMessageBox::Yes) {
-        allowed = true;
+        admission = ConnectionHost::instance()->errorBoxesOff() ? RuntimeAdmission::WithoutAsking
+                                                                : RuntimeAdmission::ByUser;
     } else if (answer == QMessageBox::YesToAll) {
         addHost(ip, socketToName(peer), QString(), QString());
         save();
-        allowed = true;
+        admission = RuntimeAdmission::ByUser;
     }
     trace(QStringLiteral("end of AuthorizedHostsManager::askAuthorization"));
-    return allowed;
+    return admission;
 }
 
 bool AuthorizedHostsManager::acceptCertificate(const QString &message, const QString &ip,
@@ -263,7 +271,7 @@ bool AuthorizedHostsManager::acceptCertificate(const QString &message, const QSt
     // Without boxes nobody can look at the certificate: trusting it silently
     // would defeat TLS.
     const QMessageBox::StandardButton answer =
-        authorizationBox(tr("Certificate mismatch"), message, parent, QMessageBox::No);
+        authorizationBox(tr("Certificate mismatch"), message, parent, QMessageBox::No, true);
     if (answer == QMessageBox::Yes)
         return true;
     if (answer != QMessageBox::YesToAll)
@@ -277,7 +285,8 @@ bool AuthorizedHostsManager::acceptCertificate(const QString &message, const QSt
 
 QMessageBox::StandardButton
 AuthorizedHostsManager::authorizationBox(const QString &title, const QString &text, QWidget *parent,
-                                         QMessageBox::StandardButton unattended)
+                                         QMessageBox::StandardButton unattended,
+                                         bool offerToRemember)
 {
     ConnectionHost *host = ConnectionHost::instance();
     if (host->errorBoxesOff()) {
@@ -294,7 +303,7 @@ AuthorizedHostsManager::authorizationBox(const QString &title, const QString &te
     if (!parent)
         parent = host->dialogParent();
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (ensureWritable())
+    if (offerToRemember && ensureWritable())
         buttons |= QMessageBox::YesToAll;
     // A stray Enter must not admit a runtime or a certificate.
     const QMessageBox::StandardButton answer =

@@ -5,6 +5,8 @@
 // GUI thread only.
 #pragma once
 
+#include "connection/connectionhost.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHostAddress>
@@ -73,6 +75,10 @@ public:
     // Yes to All remembers it. Where no box can be shown (error boxes off)
     // the answer is unattendedAnswer.
     bool askAuthorization(const SocketPeer &peer, bool keyMismatch, bool unattendedAnswer = true);
+    // The same, saying how it was settled. Without storedEntries the list is
+    // neither asked nor offered to remember the host.
+    RuntimeAdmission admitRuntime(const SocketPeer &peer, bool keyMismatch, bool unattendedAnswer,
+                                  bool storedEntries);
     // May the TLS connection go on? The message is rich text made by the
     // caller; Yes to All remembers every address of the name.
     bool acceptCertificate(const QString &message, const QString &ip, const QString &name,
@@ -87,7 +93,8 @@ private:
     void load();
     QMessageBox::StandardButton authorizationBox(const QString &title, const QString &text,
                                                  QWidget *parent,
-                                                 QMessageBox::StandardButton unattended);
+                                                 QMessageBox::StandardButton unattended,
+                                                 bool offerToRemember);
 
     QString m_FilePath;
     QDomDocument m_Document;

@@ -179,8 +179,10 @@ bool CBESocket::isOwnAccount(const Addresses &a, QString *why)
 // Mode 0 is meant for this account's runtimes: a runtime admitted may run
 // programs as the user, so any other (from another host, or another user's
 // process on this one) without the key is asked about as at mode 1, and
-// refused where no box can be shown.
-bool CBESocket::askAtModeZero(const Addresses &a, const QString &why)
+// refused where no box can be shown. A host the user allowed for good
+// answers for that host only: another account's process on this machine is
+// asked about every time.
+bool CBESocket::askAtModeZero(const Addresses &a, const QString &why, bool otherHost)
 {
     ConnectionHost *host = ConnectionHost::instance();
     const QString peer = a.peerAddress.toString();
@@ -188,14 +190,29 @@ bool CBESocket::askAtModeZero(const Addresses &a, const QString &why)
                              QStringLiteral("%1: authentication mode 0 admits runtimes of this "
                                             "account only; asking as at mode 1")
                                  .arg(why));
-    const bool allowed =
-        host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, false);
-    QString outcome = allowed ? QStringLiteral("admitted by the user") : QStringLiteral("refused");
-    if (!allowed && host->errorBoxesOff())
-        outcome += QStringLiteral(" (error boxes are off: nobody can be asked)");
+    const RuntimeAdmission admission =
+        host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, false, otherHost);
+    QString outcome;
+    switch (admission) {
+    case RuntimeAdmission::ByUser:
+        outcome = QStringLiteral("admitted by the user");
+        break;
+    case RuntimeAdmission::ByStoredEntry:
+        outcome = QStringLiteral("admitted without a question: the user allowed this host for "
+                                 "good (known hosts)");
+        break;
+    case RuntimeAdmission::WithoutAsking:
+        outcome = QStringLiteral("admitted without a question (error boxes are off)");
+        break;
+    case RuntimeAdmission::Refused:
+        outcome = QStringLiteral("refused");
+        if (host->errorBoxesOff())
+            outcome += QStringLiteral(" (error boxes are off: nobody can be asked)");
+        break;
+    }
     connection()->writeLogBE(
         true, true, QStringLiteral("Runtime at %1: authentication mode 0, %2").arg(peer, outcome));
-    return allowed;
+    return admission != RuntimeAdmission::Refused;
 }
 
 bool CBESocket::isConnectionAllowed(const QString &key)
@@ -212,18 +229,20 @@ bool CBESocket::isConnectionAllowed(const QString &key)
             return true;
         if (!isLoopbackAddress(a.peerAddress))
             return askAtModeZero(
-                a, QStringLiteral("Runtime at %1: another host").arg(a.peerAddress.toString()));
+                a, QStringLiteral("Runtime at %1: another host").arg(a.peerAddress.toString()),
+                true);
         QString why;
-        return isOwnAccount(a, &why) || askAtModeZero(a, why);
+        return isOwnAccount(a, &why) || askAtModeZero(a, why, false);
     }
     case 1:
-        return host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, true);
+        return host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, false, true,
+                                      true) != RuntimeAdmission::Refused;
     case 2: {
         if (key == frontEndId())
             return true;
         connection()->writeDebugRecord(QStringLiteral("Before askAuthorization"));
-        const bool allowed =
-            host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, true, true);
+        const bool allowed = host->askAuthorization(a.localAddress, a.peerAddress, a.peerName, true,
+                                                    true, true) != RuntimeAdmission::Refused;
         connection()->writeDebugRecord(QStringLiteral("After askAuthorization"));
         return allowed;
     }

@@ -68,8 +68,9 @@ private:
     static void evictOldestSilent();
     // The key check of authentication mode 0 for a peer that is no runtime
     // of this account: from another host, of another user, or one whose user
-    // the system cannot tell. why is the log's account of it.
-    bool askAtModeZero(const Addresses &addresses, const QString &why);
+    // the system cannot tell. why is the log's account of it; a host the
+    // user allowed for good answers for a peer of another host alone.
+    bool askAtModeZero(const Addresses &addresses, const QString &why, bool otherHost);
     // Whether a loopback peer's socket is this account's, and else why not.
     static bool isOwnAccount(const Addresses &addresses, QString *why);
 

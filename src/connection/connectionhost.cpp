@@ -104,10 +104,10 @@ int ConnectionHost::securityLevel() const
     return 2;
 }
 
-bool ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
-                                      bool, bool)
+RuntimeAdmission ConnectionHost::askAuthorization(const QHostAddress &, const QHostAddress &,
+                                                  const QString &, bool, bool, bool)
 {
-    return false;
+    return RuntimeAdmission::Refused;
 }
 
 bool ConnectionHost::errorBoxesOff() const

@@ -16,6 +16,14 @@ class QNetworkAccessManager;
 class QObject;
 class QWidget;
 
+// How the question whether a runtime may connect was settled.
+enum class RuntimeAdmission {
+    Refused,
+    ByUser,        // the user answered Yes or Yes to All
+    ByStoredEntry, // a host the user allowed for good
+    WithoutAsking, // no box can be shown, and the caller's answer was Yes
+};
+
 // What a connection needs of the application around it: the log, message
 // boxes, the QA state and the security options. The application shell
 // installs its own; until then the default logs through Qt's message handler,
@@ -65,9 +73,14 @@ public:
     // The option "securityLevel".
     virtual int securityLevel() const;
     // Asks the user whether the runtime at the peer may connect;
-    // unattendedAnswer is the answer where no box can be shown.
-    virtual bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
-                                  const QString &peerName, bool keyWarning, bool unattendedAnswer);
+    // unattendedAnswer is the answer where no box can be shown. Without
+    // storedEntries no host allowed for good answers, and none is
+    // remembered: an entry speaks for a host, not for another account's
+    // process on this one.
+    virtual RuntimeAdmission askAuthorization(const QHostAddress &localAddress,
+                                              const QHostAddress &peerAddress,
+                                              const QString &peerName, bool keyWarning,
+                                              bool unattendedAnswer, bool storedEntries);
     // The program was started with its option that prevents error boxes.
     virtual bool errorBoxesOff() const;
     // The program runs in debug mode (older runtimes get the "client" line).

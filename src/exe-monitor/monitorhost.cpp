@@ -199,13 +199,13 @@ bool MonitorConnectionHost::errorBoxesOff() const
     return Monitor::instance().stateFlags() & Monitor::errorBoxesOff;
 }
 
-bool MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
-                                             const QHostAddress &peerAddress,
-                                             const QString &peerName, bool keyWarning,
-                                             bool unattendedAnswer)
+RuntimeAdmission MonitorConnectionHost::askAuthorization(const QHostAddress &localAddress,
+                                                         const QHostAddress &peerAddress,
+                                                         const QString &peerName, bool keyWarning,
+                                                         bool unattendedAnswer, bool storedEntries)
 {
-    return AuthorizedHostsManager::instance()->askAuthorization(
-        {peerAddress, localAddress, peerName}, keyWarning, unattendedAnswer);
+    return AuthorizedHostsManager::instance()->admitRuntime(
+        {peerAddress, localAddress, peerName}, keyWarning, unattendedAnswer, storedEntries);
 }
 
 QWidget *MonitorConnectionHost::dialogParent()

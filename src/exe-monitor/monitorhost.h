@@ -29,8 +29,10 @@ public:
     int securityLevel() const override;
     bool isDebugMode() const override;
     bool errorBoxesOff() const override;
-    bool askAuthorization(const QHostAddress &localAddress, const QHostAddress &peerAddress,
-                          const QString &peerName, bool keyWarning, bool unattendedAnswer) override;
+    RuntimeAdmission askAuthorization(const QHostAddress &localAddress,
+                                      const QHostAddress &peerAddress, const QString &peerName,
+                                      bool keyWarning, bool unattendedAnswer,
+                                      bool storedEntries) override;
     int listeningPort() const override;
     QWidget *dialogParent() override;
     QMessageBox *openMessageBox(QWidget *parent) const override;

@@ -109,12 +109,14 @@ public:
     int securityLevel() const override { return level; }
     // Off unless a test sets a scheme: no test waits out the real one.
     QList<int> httpRetryDelays() const override { return retryDelays; }
-    bool askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
-                          bool keyWarning, bool unattendedAnswer) override
+    RuntimeAdmission askAuthorization(const QHostAddress &, const QHostAddress &, const QString &,
+                                      bool keyWarning, bool unattendedAnswer,
+                                      bool storedEntries) override
     {
         asked.append(keyWarning);
         unattendedAnswers.append(unattendedAnswer);
-        return answer;
+        storedAnswers.append(storedEntries);
+        return answer ? RuntimeAdmission::ByUser : RuntimeAdmission::Refused;
     }
 
     // True when a record of the type holds the text.
@@ -131,6 +133,7 @@ public:
     QStringList qaNotes;
     QList<bool> asked;
     QList<bool> unattendedAnswers;
+    QList<bool> storedAnswers; // whether a stored host could answer each question
     bool qaMode = false;
     bool qaActive = false;
     int level = 2;

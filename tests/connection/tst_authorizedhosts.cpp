@@ -110,6 +110,8 @@ private slots:
     void yesToAllRemembers();
     void oneQuestionAtATime();
     void withoutErrorBoxes();
+    void howARuntimeIsAdmitted_data();
+    void howARuntimeIsAdmitted();
     void certificateYesToAllStoresEveryAddress();
     void peerNames_data();
     void peerNames();
@@ -450,6 +452,66 @@ void TestAuthorizedHosts::withoutErrorBoxes()
         QStringList({"New connection: answered Yes without asking (error boxes are off)",
                      "New connection: answered No without asking (error boxes are off)",
                      "Certificate mismatch: answered No without asking (error boxes are off)"}));
+}
+
+void TestAuthorizedHosts::howARuntimeIsAdmitted_data()
+{
+    QTest::addColumn<bool>("known"); // the list holds the peer's ip and name
+    QTest::addColumn<bool>("storedEntries");
+    QTest::addColumn<bool>("noBoxes");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("admission");
+    QTest::addColumn<int>("buttons"); // of the box shown, 0 for none
+
+    const int yesNo = QMessageBox::Yes | QMessageBox::No;
+    const int all = yesNo | QMessageBox::YesToAll;
+    const int byUser = int(RuntimeAdmission::ByUser);
+    const int refused = int(RuntimeAdmission::Refused);
+    QTest::newRow("known host") << true << true << false << int(QMessageBox::No)
+                                << int(RuntimeAdmission::ByStoredEntry) << 0;
+    QTest::newRow("unknown host, Yes")
+        << false << true << false << int(QMessageBox::Yes) << byUser << all;
+    QTest::newRow("unknown host, Yes to All")
+        << false << true << false << int(QMessageBox::YesToAll) << byUser << all;
+    QTest::newRow("unknown host, No")
+        << false << true << false << int(QMessageBox::No) << refused << all;
+    QTest::newRow("no boxes") << false << true << true << int(QMessageBox::No)
+                              << int(RuntimeAdmission::WithoutAsking) << 0;
+    // Another account's process on a known host: the entry does not answer
+    // for it, and nothing is offered to remember.
+    QTest::newRow("without stored entries, known host, Yes")
+        << true << false << false << int(QMessageBox::Yes) << byUser << yesNo;
+    QTest::newRow("without stored entries, known host, No")
+        << true << false << false << int(QMessageBox::No) << refused << yesNo;
+    QTest::newRow("without stored entries, unknown host, No")
+        << false << false << false << int(QMessageBox::No) << refused << yesNo;
+}
+
+// How the question was settled is told to the caller, whose log names it.
+void TestAuthorizedHosts::howARuntimeIsAdmitted()
+{
+    QFETCH(bool, known);
+    QFETCH(bool, storedEntries);
+    QFETCH(bool, noBoxes);
+    QFETCH(int, answer);
+    QFETCH(int, admission);
+    QFETCH(int, buttons);
+    AuthorizedHostsManager manager(
+        m_Dir.filePath(QStringLiteral("admitted-%1.xml").arg(QTest::currentDataTag())));
+    if (known)
+        manager.addHost("10.0.0.13", "runtime-host", "5", "EEEE");
+    const QList<HostRecord> before = manager.hosts();
+    m_Host->noBoxes = noBoxes;
+    m_Host->answer = [answer] {
+        return QMessageBox::StandardButton(answer);
+    };
+    QCOMPARE(int(manager.admitRuntime(remotePeer("10.0.0.13"), false, true, storedEntries)),
+             admission);
+    QCOMPARE(m_Host->boxes.size(), buttons ? 1 : 0);
+    if (buttons)
+        QCOMPARE(int(m_Host->boxes.first().buttons), buttons);
+    if (answer != QMessageBox::YesToAll || noBoxes)
+        QCOMPARE(manager.hosts(), before);
 }
 
 void TestAuthorizedHosts::certificateYesToAllStoresEveryAddress()

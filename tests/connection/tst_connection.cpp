@@ -120,6 +120,9 @@ void tst_Connection::keyCheck_data()
     QTest::addColumn<QList<bool>>("asked"); // key warnings of the questions asked
     // What each question answers where no box can be shown.
     QTest::addColumn<QList<bool>>("unattended");
+    // Whether a host allowed for good could answer each question: not for a
+    // process on this machine whose account is not known to be this one.
+    QTest::addColumn<QList<bool>>("stored");
 
     const QString local = QStringLiteral("127.0.0.1");
     const QString other = QStringLiteral("192.0.2.7");
@@ -127,41 +130,49 @@ void tst_Connection::keyCheck_data()
     // its socket is this account's, and asked about when the system cannot
     // tell whose it is.
     QTest::newRow("0 allows this account's runtime")
-        << 0 << "real 127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+        << 0 << "real 127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{}
+        << QList<bool>{};
     QTest::newRow("0 allows this account on the loopback network")
-        << 0 << "real 127.4.5.6" << false << false << true << QList<bool>{} << QList<bool>{};
+        << 0 << "real 127.4.5.6" << false << false << true << QList<bool>{} << QList<bool>{}
+        << QList<bool>{};
     QTest::newRow("0 allows this account over IPv6 loopback")
-        << 0 << "real ::1" << false << false << true << QList<bool>{} << QList<bool>{};
+        << 0 << "real ::1" << false << false << true << QList<bool>{} << QList<bool>{}
+        << QList<bool>{};
     QTest::newRow("0 allows this account, IPv4-mapped")
-        << 0 << "real ::ffff:127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{};
+        << 0 << "real ::ffff:127.0.0.1" << false << false << true << QList<bool>{} << QList<bool>{}
+        << QList<bool>{};
     QTest::newRow("0 asks when nobody can tell whose, yes")
-        << 0 << local << false << true << true << QList<bool>{false} << QList<bool>{false};
+        << 0 << local << false << true << true << QList<bool>{false} << QList<bool>{false}
+        << QList<bool>{false};
     QTest::newRow("0 asks when nobody can tell whose, no")
-        << 0 << local << false << false << false << QList<bool>{false} << QList<bool>{false};
+        << 0 << local << false << false << false << QList<bool>{false} << QList<bool>{false}
+        << QList<bool>{false};
     QTest::newRow("0 asks about another host, yes")
-        << 0 << other << false << true << true << QList<bool>{false} << QList<bool>{false};
+        << 0 << other << false << true << true << QList<bool>{false} << QList<bool>{false}
+        << QList<bool>{true};
     QTest::newRow("0 asks about another host, no")
-        << 0 << other << false << false << false << QList<bool>{false} << QList<bool>{false};
+        << 0 << other << false << false << false << QList<bool>{false} << QList<bool>{false}
+        << QList<bool>{true};
     QTest::newRow("0 asks about IPv4-mapped other host")
         << 0 << "::ffff:192.0.2.7" << false << false << false << QList<bool>{false}
-        << QList<bool>{false};
+        << QList<bool>{false} << QList<bool>{true};
     // A runtime this client started, as a terminal's remote one.
     QTest::newRow("0 allows another host holding the key")
-        << 0 << other << true << false << true << QList<bool>{} << QList<bool>{};
+        << 0 << other << true << false << true << QList<bool>{} << QList<bool>{} << QList<bool>{};
     QTest::newRow("1 asks, yes") << 1 << local << true << true << true << QList<bool>{false}
-                                 << QList<bool>{true};
+                                 << QList<bool>{true} << QList<bool>{true};
     QTest::newRow("1 asks, no") << 1 << other << true << false << false << QList<bool>{false}
-                                << QList<bool>{true};
+                                << QList<bool>{true} << QList<bool>{true};
     QTest::newRow("2 right key") << 2 << other << true << false << true << QList<bool>{}
-                                 << QList<bool>{};
-    QTest::newRow("2 wrong key asks")
-        << 2 << local << false << true << true << QList<bool>{true} << QList<bool>{true};
+                                 << QList<bool>{} << QList<bool>{};
+    QTest::newRow("2 wrong key asks") << 2 << local << false << true << true << QList<bool>{true}
+                                      << QList<bool>{true} << QList<bool>{true};
     QTest::newRow("3 right key") << 3 << other << true << true << true << QList<bool>{}
-                                 << QList<bool>{};
+                                 << QList<bool>{} << QList<bool>{};
     QTest::newRow("3 wrong key") << 3 << local << false << true << false << QList<bool>{}
-                                 << QList<bool>{};
+                                 << QList<bool>{} << QList<bool>{};
     QTest::newRow("unknown level")
-        << 7 << local << true << true << false << QList<bool>{} << QList<bool>{};
+        << 7 << local << true << true << false << QList<bool>{} << QList<bool>{} << QList<bool>{};
 }
 
 void tst_Connection::keyCheck()
@@ -173,6 +184,7 @@ void tst_Connection::keyCheck()
     QFETCH(bool, allowed);
     QFETCH(QList<bool>, asked);
     QFETCH(QList<bool>, unattended);
+    QFETCH(QList<bool>, stored);
     TestHost host;
     host.level = level;
     host.answer = answer;
@@ -219,6 +231,7 @@ void tst_Connection::keyCheck()
              allowed);
     QCOMPARE(host.asked, asked);
     QCOMPARE(host.unattendedAnswers, unattended);
+    QCOMPARE(host.storedAnswers, stored);
     // A question about another host at mode 0 is logged with its outcome.
     QCOMPARE(host.logged(8, QStringLiteral("authentication mode 0")),
              level == 0 && !asked.isEmpty());

@@ -53,22 +53,26 @@ inline const QString &python()
     return path;
 }
 
-// Whether the socket table's row of the loopback connection from that port
-// belongs to no process and shows root (uid 0) as its user, as a closed end's
-// row comes to whoever made it.
-inline bool isOrphanedAsRoot(quint16 port)
+// Whether the socket table's row of the loopback connection from one port to
+// the other belongs to no process and shows root (uid 0) as its user, as a
+// closed end's row comes to whoever made it. Both ends are compared: on a
+// busy machine other connections leave from the same port.
+inline bool isOrphanedAsRoot(quint16 from, quint16 to)
 {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray local =
-        "0100007F:" + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
+    const auto end = [](quint16 port) {
+        return "0100007F:" + QByteArray::number(port, 16).rightJustified(4, '0').toUpper();
+    };
+    const QByteArray local = end(from);
+    const QByteArray remote = end(to);
     // The table's size reads as 0: it is read up to the end a read finds,
     // the heading first.
     table.readLine();
     for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 10 && fields.at(1) == local)
+        if (fields.size() >= 10 && fields.at(1) == local && fields.at(2) == remote)
             return fields.at(7) == "0" && fields.at(9) == "0";
     }
     return false;
@@ -98,7 +102,7 @@ inline bool sendAndClose(quint16 port, const QByteArray &bytes)
         return false;
     const quint16 from = quint16(peer.readAllStandardOutput().trimmed().toUInt());
     const QDeadlineTimer deadline(10000);
-    while (!isOrphanedAsRoot(from)) {
+    while (!isOrphanedAsRoot(from, port)) {
         if (deadline.hasExpired())
             return false;
         QThread::yieldCurrentThread();

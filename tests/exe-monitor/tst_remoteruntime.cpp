@@ -9,6 +9,7 @@
 #include "../common/loopbackcrowd.h"
 #include "../common/loopbackports.h"
 #include "common/logmessage.h"
+#include "connection/authorizedhostsmanager.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -19,6 +20,7 @@
 #include "runtimepeer.h"
 
 #include <QApplication>
+#include <QHostInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -111,6 +113,9 @@ void TestRemoteRuntime::cleanup()
     m_Boxes.clear();
     m_Host.records.clear();
     m_Host.noBoxes = false;
+    QDomElement hosts = AuthorizedHostsManager::instance()->hostsElement();
+    while (!hosts.lastChildElement().isNull())
+        hosts.removeChild(hosts.lastChildElement());
 }
 
 void TestRemoteRuntime::cleanupTestCase()
@@ -190,37 +195,55 @@ void TestRemoteRuntime::modeZero_data()
     QTest::addColumn<bool>("admitted");
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("logged");
+    // The known hosts hold the peer's address under this machine's name, as
+    // Yes to All on the certificate of a server named like it leaves them.
+    QTest::addColumn<bool>("stored");
 
     const QString loopback = QStringLiteral("loopback");
     const QString remote = QStringLiteral("other address");
     const QString account = QStringLiteral("other account");
     const QString closed = QStringLiteral("closed other account");
     QTest::newRow("loopback: no question")
-        << loopback << false << false << int(QMessageBox::No) << true << 0 << QString();
+        << loopback << false << false << int(QMessageBox::No) << true << 0 << QString() << false;
     QTest::newRow("loopback, no boxes: no question")
-        << loopback << false << true << int(QMessageBox::No) << true << 0 << QString();
-    QTest::newRow("other address: asked, Yes")
-        << remote << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+        << loopback << false << true << int(QMessageBox::No) << true << 0 << QString() << false;
+    QTest::newRow("other address: asked, Yes") << remote << false << false << int(QMessageBox::Yes)
+                                               << true << 1 << "admitted by the user" << false;
     QTest::newRow("other address: asked, No")
-        << remote << false << false << int(QMessageBox::No) << false << 1 << "refused";
+        << remote << false << false << int(QMessageBox::No) << false << 1 << "refused" << false;
     QTest::newRow("other address, no boxes: refused")
-        << remote << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+        << remote << false << true << int(QMessageBox::Yes) << false << 0 << "refused" << false;
     QTest::newRow("other address with the key: no question")
-        << remote << true << false << int(QMessageBox::No) << true << 0 << QString();
+        << remote << true << false << int(QMessageBox::No) << true << 0 << QString() << false;
     QTest::newRow("another user's process: asked, Yes")
-        << account << false << false << int(QMessageBox::Yes) << true << 1
-        << "admitted by the user";
+        << account << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user"
+        << false;
     QTest::newRow("another user's process: asked, No")
-        << account << false << false << int(QMessageBox::No) << false << 1 << "refused";
+        << account << false << false << int(QMessageBox::No) << false << 1 << "refused" << false;
     QTest::newRow("another user's process, no boxes: refused")
-        << account << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+        << account << false << true << int(QMessageBox::Yes) << false << 0 << "refused" << false;
     // Its row in the socket table stays, owned by nobody the system names.
     QTest::newRow("another user's process that closed at once: asked, Yes")
-        << closed << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user";
+        << closed << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user"
+        << false;
     QTest::newRow("another user's process that closed at once: asked, No")
-        << closed << false << false << int(QMessageBox::No) << false << 1 << "refused";
+        << closed << false << false << int(QMessageBox::No) << false << 1 << "refused" << false;
     QTest::newRow("another user's process that closed at once, no boxes: refused")
-        << closed << false << true << int(QMessageBox::Yes) << false << 0 << "refused";
+        << closed << false << true << int(QMessageBox::Yes) << false << 0 << "refused" << false;
+    // A stored host answers for that host, not for another account on this
+    // one, which is asked about every time, with nothing to remember.
+    QTest::newRow("other address, known host: no question")
+        << remote << false << false << int(QMessageBox::No) << true << 0
+        << "admitted without a question: the user allowed this host for good" << true;
+    QTest::newRow("another user's process, known host: asked, No")
+        << account << false << false << int(QMessageBox::No) << false << 1 << "refused" << true;
+    QTest::newRow("another user's process, known host: asked, Yes")
+        << account << false << false << int(QMessageBox::Yes) << true << 1 << "admitted by the user"
+        << true;
+    QTest::newRow("another user's process, known host, no boxes: refused")
+        << account << false << true << int(QMessageBox::Yes) << false << 0 << "refused" << true;
+    QTest::newRow("another user's process that closed at once, known host: asked, No")
+        << closed << false << false << int(QMessageBox::No) << false << 1 << "refused" << true;
 }
 
 void TestRemoteRuntime::modeZero()
@@ -232,6 +255,7 @@ void TestRemoteRuntime::modeZero()
     QFETCH(bool, admitted);
     QFETCH(int, questions);
     QFETCH(QString, logged);
+    QFETCH(bool, stored);
     m_Host.noBoxes = noBoxes;
     m_Answer = QMessageBox::StandardButton(answer);
 
@@ -247,6 +271,9 @@ void TestRemoteRuntime::modeZero()
     }
     const QString from =
         peer == QLatin1String("other address") ? m_Address : QStringLiteral("127.0.0.1");
+    if (stored)
+        AuthorizedHostsManager::instance()->addHost(from, QHostInfo::localHostName(),
+                                                    QStringLiteral("5"), QStringLiteral("AAAA"));
     if (closed) {
         bool orderRan = false;
         QCOMPARE(connectClosedOtherAccount(&orderRan), admitted);
@@ -265,7 +292,10 @@ void TestRemoteRuntime::modeZero()
                                    QStringLiteral(")\" tries to establish a connection.\nDo you "
                                                   "want to authorize the connection ?")),
                  qPrintable(box.text));
-        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        // Only another host can be remembered.
+        QCOMPARE(box.buttons, otherAccount
+                                  ? QMessageBox::Yes | QMessageBox::No
+                                  : QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
         QCOMPARE(box.defaultButton, QMessageBox::No);
     }
     const QStringList about = m_Host.records.filter(QStringLiteral("authentication mode 0"));
