@@ -7,6 +7,7 @@
 #include "platform/ownerfiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,12 @@ const QString declarationTarget = QStringLiteral("xml");
 const QString declarationData = QStringLiteral("version=\"1.0\" encoding=\"utf-8\"");
 // hosts.xml is outside input; a file this large is not a list of hosts.
 constexpr qint64 largestFile = 16 * 1024 * 1024;
+
+void logError(const QString &text)
+{
+    ConnectionHost::instance()->writeLog(
+        LogMessage(LogMessage::Error, LogMessage::Lowest, QStringLiteral("-2"), text));
+}
 
 void trace(const QString &text)
 {
@@ -77,11 +84,31 @@ AuthorizedHostsManager::AuthorizedHostsManager(const QString &filePath, QObject 
 void AuthorizedHostsManager::load()
 {
     m_Document = QDomDocument();
-    QFile file(m_FilePath);
-    if (file.size() > largestFile || !file.open(QIODevice::ReadOnly))
+    m_Unreadable.clear();
+    const QFileInfo info(m_FilePath);
+    // Nothing to lose: the list starts empty.
+    if (!info.isFile() || info.size() == 0)
         return;
-    if (!m_Document.setContent(&file) || m_Document.firstChildElement(hostsTag).isNull()) {
+    QFile file(m_FilePath);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (info.size() > largestFile)
+        m_Unreadable = QStringLiteral("larger than %1 bytes").arg(largestFile);
+    else if (!file.open(QIODevice::ReadOnly))
+        m_Unreadable = file.errorString();
+    else if (!m_Document.setContent(&file, &message, &line, &column))
+        m_Unreadable =
+            QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
+    else if (m_Document.firstChildElement(hostsTag).isNull())
+        m_Unreadable = QStringLiteral("no \"hosts\" element");
+    if (!m_Unreadable.isEmpty()) {
+        // The user may still want what it holds: it is not written over
+        // with an empty list.
         m_Document = QDomDocument();
+        logError(QStringLiteral("The known hosts in %1 cannot be read (%2): the list is empty, "
+                                "and the file is left as it is until the list changes")
+                     .arg(m_FilePath, m_Unreadable));
         return;
     }
     const QDomNode first = m_Document.firstChild();
@@ -157,21 +184,70 @@ bool AuthorizedHostsManager::ensureWritable() const
     return true;
 }
 
+QString AuthorizedHostsManager::keepUnreadable(QString *error)
+{
+    const QString stem = m_FilePath + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString kept = stem;
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+        kept = stem + QStringLiteral("-%1").arg(n);
+    // QFile never renames over an existing file.
+    QFile file(m_FilePath);
+    if (!file.rename(kept)) {
+        *error = file.errorString();
+        return QString();
+    }
+    return kept;
+}
+
 bool AuthorizedHostsManager::save()
 {
+    // The list as loaded from an unreadable file was empty: while it still
+    // is, the file stays as it is.
+    const bool unreadable = !m_Unreadable.isEmpty();
+    if (unreadable && hosts().isEmpty())
+        return true;
     if (!ensureWritable())
         return false;
     // Written beside and renamed over the old file: a failed or interrupted
-    // write never leaves a truncated list.
+    // write never leaves a truncated list. An unreadable file is moved
+    // aside rather than written over in place.
     QSaveFile file(m_FilePath);
-    file.setDirectWriteFallback(true);
+    file.setDirectWriteFallback(!unreadable);
     // Owner-only, also a file an earlier run left open to others.
     if (!openOwnerOnly(file))
         return false;
     QTextStream stream(&file);
     m_Document.save(stream, 2);
     stream.flush();
-    return file.commit();
+    if (stream.status() != QTextStream::Ok || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    QString kept;
+    if (unreadable) {
+        QString error;
+        kept = keepUnreadable(&error);
+        if (kept.isEmpty()) {
+            logError(QStringLiteral("The known hosts are not saved: the unreadable %1 could not "
+                                    "be moved aside (%2)")
+                         .arg(m_FilePath, error));
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (!kept.isEmpty())
+            QFile::rename(kept, m_FilePath);
+        return false;
+    }
+    if (!kept.isEmpty()) {
+        logError(QStringLiteral("The unreadable known hosts of %1 are kept as %2; the list is "
+                                "written anew")
+                     .arg(m_FilePath, kept));
+        m_Unreadable.clear();
+    }
+    return true;
 }
 
 QList<HostRecord> AuthorizedHostsManager::hosts() const

@@ -54,6 +54,9 @@ public:
     explicit AuthorizedHostsManager(const QString &filePath, QObject *parent = nullptr);
 
     QString filePath() const { return m_FilePath; }
+    // Why the file could not be read when it was loaded; empty when it was,
+    // or when there was none (or an empty one) to read.
+    QString unreadable() const { return m_Unreadable; }
 
     // The last matching "host" element, or a null element. An empty
     // certificate error or digest matches any.
@@ -64,7 +67,10 @@ public:
                  const QString &digest);
     // The root element, made when missing.
     QDomElement hostsElement();
-    // Writes the file (atomically); false when it cannot be written.
+    // Writes the file (atomically); false when it cannot be written. A file
+    // that could not be read is left as it is while the list stays empty;
+    // once it changed, the old file is kept beside the new one under a name
+    // the log gives.
     bool save();
     // Every entry, from the last to the first.
     QList<HostRecord> hosts() const;
@@ -91,6 +97,9 @@ public:
 
 private:
     void load();
+    // Moves the unreadable file aside, under a name no file has; that name,
+    // or empty (and why) when it could not be moved.
+    QString keepUnreadable(QString *error);
     QMessageBox::StandardButton authorizationBox(const QString &title, const QString &text,
                                                  QWidget *parent,
                                                  QMessageBox::StandardButton unattended,
@@ -98,5 +107,6 @@ private:
 
     QString m_FilePath;
     QDomDocument m_Document;
+    QString m_Unreadable;
     bool m_Asking = false;
 };

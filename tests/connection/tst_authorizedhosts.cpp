@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHostInfo>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <functional>
@@ -70,6 +71,12 @@ QString writeFile(const QString &path, const QByteArray &content)
     return path;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 SocketPeer remotePeer(const QString &address)
 {
     // A name reported by the socket saves the reverse lookup.
@@ -103,6 +110,8 @@ private slots:
     void ownerOnlyWhateverTheUmask();
     void unusableFiles_data();
     void unusableFiles();
+    void unreadableFileIsKept_data();
+    void unreadableFileIsKept();
     void unwritableFile();
     void runtimeQuestion_data();
     void runtimeQuestion();
@@ -321,6 +330,68 @@ void TestAuthorizedHosts::unusableFiles()
     QVERIFY(manager.save());
     AuthorizedHostsManager reread(path);
     QCOMPARE(reread.hosts(), QList<HostRecord>({{"x", "1.2.3.4", "", ""}}));
+}
+
+void TestAuthorizedHosts::unreadableFileIsKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray latin1 = sampleHosts;
+    latin1.replace("alpha", "alph\xe9");
+    QTest::newRow("a Latin-1 byte under UTF-8") << latin1;
+    QByteArray random(3000, '\0');
+    QRandomGenerator generator(114);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::newRow("3,000 random bytes") << random;
+    QTest::newRow("cut short") << sampleHosts.left(sampleHosts.size() / 2);
+    QTest::newRow("other root") << QByteArray("<known><host ip=\"1.2.3.4\" name=\"x\"/></known>");
+}
+
+// A file that cannot be read gives an empty list, but is never written over
+// with it: saved unchanged (as at the quit) it keeps its bytes; once the list
+// changed, the new list is written and the old file kept beside it under the
+// name the log gives.
+void TestAuthorizedHosts::unreadableFileIsKept()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    const QString path = writeFile(folder.filePath(QStringLiteral("hosts.xml")), content);
+    QVERIFY(!path.isEmpty());
+    const auto unreadableLogged = [this](const QString &text) {
+        for (const LogMessage &record : std::as_const(m_Host->logs)) {
+            if (record.type == LogMessage::Error && record.text.contains(text))
+                return record.text;
+        }
+        return QString();
+    };
+    {
+        AuthorizedHostsManager manager(path);
+        QVERIFY(manager.hosts().isEmpty());
+        QVERIFY(!manager.unreadable().isEmpty());
+        QVERIFY2(!unreadableLogged(path + QStringLiteral(" cannot be read")).isEmpty(),
+                 qPrintable(manager.unreadable()));
+        // Clear All and the quit on an empty list.
+        manager.hostsElement();
+        QVERIFY(manager.save());
+    }
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"hosts.xml"});
+
+    AuthorizedHostsManager manager(path);
+    manager.addHost("10.5.5.5", "epsilon", "", "");
+    QVERIFY(manager.save());
+    QCOMPARE(AuthorizedHostsManager(path).hosts(),
+             QList<HostRecord>({{"epsilon", "10.5.5.5", "", ""}}));
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 2);
+    const QString kept =
+        folder.filePath(files.at(0) == QLatin1String("hosts.xml") ? files.at(1) : files.at(0));
+    QVERIFY2(!unreadableLogged(QStringLiteral(" are kept as ") + kept).isEmpty(), qPrintable(kept));
+    QCOMPARE(readFile(kept), content);
+    // From then on the file is the list's own.
+    QVERIFY(manager.unreadable().isEmpty());
+    manager.addHost("10.6.6.6", "zeta", "", "");
+    QVERIFY(manager.save());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 void TestAuthorizedHosts::unwritableFile()

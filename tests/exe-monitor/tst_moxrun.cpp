@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -32,6 +33,8 @@ private slots:
     void nothingOpenToOthersWhateverTheUmask();
     void refusedRuntimeSaysSo_data();
     void refusedRuntimeSaysSo();
+    void unreadableKnownHostsOutliveTheQuit_data();
+    void unreadableKnownHostsOutliveTheQuit();
 
 private:
     QString tempFolderOf(int port) const;
@@ -405,6 +408,56 @@ void TestMoxRun::refusedRuntimeSaysSo()
 
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
+}
+
+void TestMoxRun::unreadableKnownHostsOutliveTheQuit_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray hosts = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<hosts>\n"
+                             "  <host ip=\"10.1.1.1\" name=\"caf\xe9\" certificateError=\"\" "
+                             "digest=\"\"/>\n</hosts>\n";
+    QTest::newRow("a Latin-1 byte under UTF-8") << hosts;
+    QByteArray random(3000, '\0');
+    QRandomGenerator generator(3000);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::newRow("3,000 random bytes") << random;
+    QTest::newRow("cut short") << QByteArray(hosts).replace("\xe9", "e").left(60);
+}
+
+// The known hosts that the program cannot read are the user's still: a
+// SIGTERM, which ends it without a question, leaves the file as it was.
+void TestMoxRun::unreadableKnownHostsOutliveTheQuit()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data =
+        home + QStringLiteral("/.local/share/Kelmar/Ostrand Desktop Client/5.01.01");
+    QVERIFY(QDir().mkpath(data));
+    QFile file(data + QStringLiteral("/hosts.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(name));
+
+    const int port = freePort();
+    QVERIFY(port > 0);
+    TestProcess mox;
+    mox.setProcessEnvironment(env);
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(mox.exitCode(), 0);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    QCOMPARE(QDir(data).entryList({QStringLiteral("hosts.xml*")}, QDir::Files),
+             QStringList{QStringLiteral("hosts.xml")});
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)
