@@ -5,6 +5,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "fakeclient.h"
+#include "hostilesmtp.h"
 #include "mailtables.h"
 #include "platform/mapi/mapiapi.h"
 #include "smtpconnection.h"
@@ -21,6 +22,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -115,6 +117,21 @@ int sendTo(SmtpPeer &peer, int mail, const QString &server = QString())
     return result;
 }
 
+// Runs the SMTP send of the mail on a thread of its own, as the client's GUI
+// thread runs it, and waits for it to return; false when it has not within
+// the time. Then release frees it, so that the thread can end.
+bool sendReturns(int mail, int milliseconds, const std::function<void()> &release)
+{
+    std::unique_ptr<QThread> send(
+        QThread::create([mail] { call(SendMailSMTP, {QString::number(mail)}); }));
+    send->start();
+    if (send->wait(QDeadlineTimer(milliseconds)))
+        return true;
+    release();
+    send->wait();
+    return false;
+}
+
 QByteArray helo()
 {
     return "HELO " + QSysInfo::machineHostName().toLocal8Bit();
@@ -203,6 +220,8 @@ private slots:
     void slowEndOfData();
     void serverStopsAnswering_data();
     void serverStopsAnswering();
+    void hostileServer_data();
+    void hostileServer();
     void smtpMessage_data();
     void smtpMessage();
     void unreachableServer_data();
@@ -666,6 +685,64 @@ void TestSorvex::serverStopsAnswering()
     QCOMPARE(stackText(), QStringList{"0"});
     QCOMPARE(mailTables().lastError.value(mail), code);
     QCOMPARE(errorOf(mail), error);
+}
+
+void TestSorvex::hostileServer_data()
+{
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    const QString connect = QStringLiteral("Failed to connect to smtp server.");
+    const QString send = QStringLiteral("Failed to send message.");
+    QTest::newRow("the greeting trickles")
+        << QByteArray("greeting") << int(HostileSmtp::Trickle) << -70002 << connect;
+    QTest::newRow("the reply to MAIL trickles")
+        << QByteArray("MAIL") << int(HostileSmtp::Trickle) << -70003 << send;
+    QTest::newRow("no reply to MAIL")
+        << QByteArray("MAIL") << int(HostileSmtp::Silence) << -70003 << send;
+    QTest::newRow("a greeting without end")
+        << QByteArray("greeting") << int(HostileSmtp::EndlessLine) << -70002 << connect;
+    QTest::newRow("endless lines to MAIL")
+        << QByteArray("MAIL") << int(HostileSmtp::EndlessLines) << -70003 << send;
+}
+
+// The send runs on the client's GUI thread: whatever a server sends, or
+// does not, each reply ends after a bounded time, the send with it, and the
+// error gives what had come of the reply.
+void TestSorvex::hostileServer()
+{
+    QFETCH(QByteArray, step);
+    QFETCH(int, behaviour);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    HostileSmtp server;
+    server.step = step;
+    server.behaviour = HostileSmtp::Behaviour(behaviour);
+    server.start();
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    const bool returned = sendReturns(mail, 90000, [&server] { server.stop = true; });
+    QVERIFY(server.wait(60000));
+    QVERIFY(returned);
+    QVERIFY(server.clientLeft);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(mailTables().lastError.value(mail), code);
+    const QByteArray detail = mailTables().errorDetail.value(mail).toLatin1();
+    QCOMPARE(errorOf(mail), error + QString::fromLatin1(detail));
+    switch (behaviour) {
+    case HostileSmtp::Trickle:
+        QVERIFY2(!detail.isEmpty() && QByteArray(HostileSmtp::trickled).startsWith(detail),
+                 detail.constData());
+        break;
+    case HostileSmtp::Silence:
+        QCOMPARE(detail, QByteArray());
+        break;
+    default:
+        QVERIFY(detail.startsWith("220"));
+        QVERIFY(detail.size() <= 2 * CSMTPConnection::MaxReply);
+    }
 }
 
 void TestSorvex::smtpMessage_data()

@@ -2,6 +2,7 @@
 
 #include "smtpmessage.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 CSMTPConnection::CSMTPConnection() = default;
@@ -78,6 +79,7 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
     pending.clear();
     QElapsedTimer sinceData;
     sinceData.start();
+    const QDeadlineTimer whole(qMax(timeout, MaxReplyTime));
     for (;;) {
         const qsizetype length = completeReply(buffer);
         if (length > 0) {
@@ -90,7 +92,7 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
             lastReply = QString::fromLocal8Bit(reply.chopped(2));
             return false;
         }
-        const qint64 left = timeout - sinceData.elapsed();
+        const qint64 left = qMin(timeout - sinceData.elapsed(), whole.remainingTime());
         if (left <= 0 || buffer.size() > MaxReply || socket == NetSocket::invalidHandle) {
             lastReply = QString::fromLocal8Bit(buffer);
             return false;

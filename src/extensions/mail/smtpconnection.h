@@ -41,6 +41,10 @@ public:
     static constexpr int DataEndTimeout = 30000;
     // A reply that grows past this without ending fails.
     static constexpr qsizetype MaxReply = 1024 * 1024;
+    // However its bytes trickle, each of them within the wait, a reply that
+    // has not ended this long after the client began to wait for it fails
+    // (the reply to the end of the data has its longer wait in all).
+    static constexpr int MaxReplyTime = 10000;
     // The send runs on the caller's thread, the GUI thread of the client: a
     // server that cannot be reached, or stops taking the mail, must not
     // freeze it for the system's minutes.
