@@ -33,6 +33,10 @@ public:
     bool stallAfterData = false;
     QSemaphore stallReleased;
     std::atomic<bool> stallGaveUp{false};
+    // The data is counted and let go, not kept: a sink for large mails that
+    // keeps this process's memory as it was. Its last bytes are kept.
+    bool discardData = false;
+    qint64 dataBytes = 0;
 
     quint16 port()
     {
@@ -64,9 +68,25 @@ protected:
             if (!socket->bytesAvailable() && !socket->waitForReadyRead(40000))
                 break;
             const QByteArray chunk = socket->readAll();
-            transcript += chunk;
+            if (!(inData && discardData))
+                transcript += chunk;
             pending += chunk;
             for (;;) {
+                if (inData && discardData) {
+                    const qsizetype end = pending.indexOf("\r\n.\r\n");
+                    if (end < 0) {
+                        const qsizetype kept = qMin<qsizetype>(pending.size(), 64);
+                        dataBytes += pending.size() - kept;
+                        pending = pending.right(kept);
+                        break;
+                    }
+                    dataBytes += end + 5;
+                    data = pending.left(end + 5).right(64);
+                    pending.remove(0, end + 5);
+                    inData = false;
+                    answer(socket, replies.value("END"));
+                    continue;
+                }
                 if (inData) {
                     const qsizetype end = pending.indexOf("\r\n.\r\n");
                     if (end < 0)

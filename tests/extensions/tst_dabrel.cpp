@@ -13,8 +13,19 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include <cstring>
 
 extern "C" {
 void initialize(void);
@@ -131,6 +142,146 @@ QByteArray wide(const QString &text)
            QByteArray(2, '\0');
 }
 
+// Runs a call on a thread of its own, as the client's GUI thread makes it,
+// and waits for it to return; false when it has not within the time. Then
+// release frees it, so that the thread can end.
+bool callReturns(const std::function<void()> &work, int milliseconds,
+                 const std::function<void()> &release)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->start();
+    if (thread->wait(QDeadlineTimer(milliseconds)))
+        return true;
+    release();
+    thread->wait();
+    return false;
+}
+
+sockaddr_un addressOf(const QByteArray &path)
+{
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::memcpy(at.sun_path, path.constData(), size_t(path.size()));
+    return at;
+}
+
+// A DDE server of the test's own that takes each conversation and then
+// stops reading it: what the client sends fills the socket's buffers and
+// stays there. Once told to read again it acknowledges every frame, a
+// request with the data "7", and notes the type and the data's size of each.
+class DeafServer
+{
+public:
+    explicit DeafServer(const QString &application)
+        : m_path(DdeFrame::socketPath(application))
+    {}
+    ~DeafServer()
+    {
+        if (m_thread.joinable()) {
+            const char byte = 0;
+            (void)!::write(m_wake[1], &byte, 1);
+            m_thread.join();
+            ::close(m_wake[0]);
+            ::close(m_wake[1]);
+        }
+        if (m_listener >= 0)
+            ::close(m_listener);
+        ::unlink(m_path.constData());
+    }
+
+    bool start()
+    {
+        const sockaddr_un at = addressOf(m_path);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::unlink(m_path.constData());
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 ||
+            ::listen(m_listener, 4) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
+            return false;
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+    void readAgain()
+    {
+        m_reading = true;
+        const char byte = 1;
+        (void)!::write(m_wake[1], &byte, 1);
+    }
+    QStringList seen() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_seen;
+    }
+
+private:
+    struct Client
+    {
+        int socket = -1;
+        QByteArray pending;
+        bool opened = false;
+    };
+
+    void run()
+    {
+        std::vector<Client> clients;
+        for (;;) {
+            std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Client &client : clients)
+                watched.push_back(
+                    {client.socket, short(!client.opened || m_reading ? POLLIN : 0), 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR)
+                break;
+            if (watched[0].revents) {
+                char byte = 0;
+                if (::read(m_wake[0], &byte, 1) == 1 && byte == 0)
+                    break;
+            }
+            if (watched[1].revents & POLLIN) {
+                const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (socket >= 0)
+                    clients.push_back(Client{socket, {}, false});
+            }
+            for (size_t k = 2; k < watched.size(); ++k)
+                if (watched[k].revents & POLLIN)
+                    serve(clients[k - 2]);
+        }
+        for (const Client &client : clients)
+            ::close(client.socket);
+    }
+
+    void serve(Client &client)
+    {
+        char chunk[65536];
+        const ssize_t got = ::recv(client.socket, chunk, sizeof chunk, 0);
+        if (got <= 0)
+            return;
+        client.pending.append(chunk, qsizetype(got));
+        DdeFrame::Frame frame;
+        while (DdeFrame::decode(client.pending, &frame) > 0) {
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_seen << QStringLiteral("%1 %2").arg(frame.type, 0, 16).arg(frame.data.size());
+            }
+            DdeFrame::Frame answer;
+            answer.sequence = frame.sequence;
+            answer.type = DdeFrame::Ack;
+            if (frame.type == DdeFrame::Request)
+                answer.data = QByteArray("7", 2);
+            const QByteArray bytes = DdeFrame::encode(answer);
+            (void)!::send(client.socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+            client.opened = true;
+        }
+    }
+
+    QByteArray m_path;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_reading{false};
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    QStringList m_seen;
+};
+
 } // namespace
 
 class TestDabrel : public QObject
@@ -160,6 +311,8 @@ private slots:
     void noServer();
     void socketsInAnOwnerOnlyFolder();
     void serverNeverAnswers();
+    void serverStopsReading();
+    void serverNeverAccepts();
     void timeouts();
     void errorTexts_data();
     void errorTexts();
@@ -548,6 +701,91 @@ void TestDabrel::serverNeverAnswers()
     QCOMPARE(lastErrorText(),
              QStringLiteral("A client's attempt to establish a conversation has failed."));
     QCOMPARE(m_server->transactions().size(), 6);
+}
+
+// A server that takes a conversation and stops reading it: a command or a
+// value larger than the socket's buffers ends with the time-out all the same,
+// and what was left of it goes first once the server reads again, so that
+// the conversation goes on.
+void TestDabrel::serverStopsReading()
+{
+    DeafServer server(QStringLiteral("Deaf"));
+    QVERIFY(server.start());
+    QCOMPARE(call(DDEConnect, q({"deaf", "one"})), 0);
+    QCOMPARE(stackText(), QStringList{"1"});
+    QCOMPARE(call(DDEConnect, q({"deaf", "two"})), 0);
+    QCOMPARE(stackText(), QStringList{"1"});
+    const QString command(300000, QLatin1Char('c'));
+    const QString value(4000000, QLatin1Char('v'));
+    const auto release = [&server] {
+        server.readAgain();
+    };
+
+    QVERIFY(callReturns(
+        [&] {
+            call(DDEExecute, q({"deaf", "one", command, "ASCII"}));
+        },
+        60000, release));
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(),
+             QStringLiteral("A request for a synchronous execute transaction has timed out."));
+    QVERIFY(callReturns(
+        [&] {
+            call(DDEPoke, q({"deaf", "two", "A1", value, "ASCII"}));
+        },
+        30000, release));
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(),
+             QStringLiteral("A request for a synchronous poke transaction has timed out."));
+
+    server.readAgain();
+    QCOMPARE(call(DDEExecute, q({"deaf", "one", "[next]", "ASCII"})), 0);
+    QCOMPARE(stackText(), QStringList{"1"});
+    QCOMPARE(call(DDEPeek, q({"deaf", "two", "A1", "ASCII"}), 2), 0);
+    QCOMPARE(stackText(), (QStringList{"1", "'7'"}));
+    QStringList seen = server.seen();
+    seen.sort();
+    QCOMPARE(seen,
+             (QStringList{"1062 0", "1062 0", "20b0 0", "4050 300001", "4050 7", "4090 4000001"}));
+}
+
+// A server whose queue of connections is full and that takes none: each
+// attempt of the conversation's opening fails at once, and the opening with
+// them after its retries.
+void TestDabrel::serverNeverAccepts()
+{
+    const QByteArray path = DdeFrame::socketPath(QStringLiteral("Busy"));
+    const sockaddr_un at = addressOf(path);
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    ::unlink(path.constData());
+    QVERIFY(::bind(listener, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    // One connection fills a queue of none.
+    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    QVERIFY(::connect(waiting, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0);
+    const int more = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    QVERIFY(::connect(more, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0);
+    QCOMPARE(errno, EAGAIN);
+    ::close(more);
+
+    const bool returned = callReturns(
+        [] {
+            call(DDEConnect, q({"busy", "book"}));
+        },
+        30000,
+        [&listener] {
+            ::close(listener);
+            listener = -1;
+        });
+    if (listener >= 0)
+        ::close(listener);
+    ::close(waiting);
+    ::unlink(path.constData());
+    QVERIFY(returned);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(lastErrorText(),
+             QStringLiteral("A client's attempt to establish a conversation has failed."));
 }
 
 void TestDabrel::timeouts()

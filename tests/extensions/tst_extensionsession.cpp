@@ -135,10 +135,13 @@ void TestExtensionSession::mailAndDdeThroughMox()
     xdg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString argvRecord = dir.filePath(QStringLiteral("xdg-argv"));
 
-    // The attachment: every byte value.
+    // The attachment: every byte value, then enough bytes that differ from
+    // their neighbours for the file to go out in several pieces.
     QByteArray figures;
     for (int k = 0; k < 769; ++k)
         figures += char(k % 256);
+    for (quint32 k = 0; k < 700000; ++k)
+        figures += char((k * 2654435761u) >> 24);
     const QString attachment = dir.filePath(QStringLiteral("figures.bin"));
     QFile file(attachment);
     QVERIFY(file.open(QIODevice::WriteOnly));

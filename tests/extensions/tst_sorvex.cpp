@@ -4,7 +4,9 @@
 // Simple MAPI and through a stand-in xdg-email.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/processmemory.h"
 #include "fakeclient.h"
+#include "hostilesmtp.h"
 #include "mailtables.h"
 #include "platform/mapi/mapiapi.h"
 #include "smtpconnection.h"
@@ -21,9 +23,12 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -115,6 +120,28 @@ int sendTo(SmtpPeer &peer, int mail, const QString &server = QString())
     return result;
 }
 
+// Runs the SMTP send of the mail on a thread of its own, as the client's GUI
+// thread runs it, and waits for it to return; false when it has not within
+// the time. Then release frees it, so that the thread can end.
+bool sendReturns(int mail, int milliseconds, const std::function<void()> &release)
+{
+    std::unique_ptr<QThread> send(
+        QThread::create([mail] { call(SendMailSMTP, {QString::number(mail)}); }));
+    send->start();
+    if (send->wait(QDeadlineTimer(milliseconds)))
+        return true;
+    release();
+    send->wait();
+    return false;
+}
+
+// The highest resident memory (VmHWM) counts anew from here.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 QByteArray helo()
 {
     return "HELO " + QSysInfo::machineHostName().toLocal8Bit();
@@ -203,8 +230,13 @@ private slots:
     void slowEndOfData();
     void serverStopsAnswering_data();
     void serverStopsAnswering();
+    void hostileServer_data();
+    void hostileServer();
     void smtpMessage_data();
     void smtpMessage();
+    void attachmentNotRegular_data();
+    void attachmentNotRegular();
+    void attachmentStreamed();
     void unreachableServer_data();
     void unreachableServer();
     void dateZones_data();
@@ -668,6 +700,64 @@ void TestSorvex::serverStopsAnswering()
     QCOMPARE(errorOf(mail), error);
 }
 
+void TestSorvex::hostileServer_data()
+{
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    const QString connect = QStringLiteral("Failed to connect to smtp server.");
+    const QString send = QStringLiteral("Failed to send message.");
+    QTest::newRow("the greeting trickles")
+        << QByteArray("greeting") << int(HostileSmtp::Trickle) << -70002 << connect;
+    QTest::newRow("the reply to MAIL trickles")
+        << QByteArray("MAIL") << int(HostileSmtp::Trickle) << -70003 << send;
+    QTest::newRow("no reply to MAIL")
+        << QByteArray("MAIL") << int(HostileSmtp::Silence) << -70003 << send;
+    QTest::newRow("a greeting without end")
+        << QByteArray("greeting") << int(HostileSmtp::EndlessLine) << -70002 << connect;
+    QTest::newRow("endless lines to MAIL")
+        << QByteArray("MAIL") << int(HostileSmtp::EndlessLines) << -70003 << send;
+}
+
+// The send runs on the client's GUI thread: whatever a server sends, or
+// does not, each reply ends after a bounded time, the send with it, and the
+// error gives what had come of the reply.
+void TestSorvex::hostileServer()
+{
+    QFETCH(QByteArray, step);
+    QFETCH(int, behaviour);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    HostileSmtp server;
+    server.step = step;
+    server.behaviour = HostileSmtp::Behaviour(behaviour);
+    server.start();
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    const bool returned = sendReturns(mail, 90000, [&server] { server.stop = true; });
+    QVERIFY(server.wait(60000));
+    QVERIFY(returned);
+    QVERIFY(server.clientLeft);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(mailTables().lastError.value(mail), code);
+    const QByteArray detail = mailTables().errorDetail.value(mail).toLatin1();
+    QCOMPARE(errorOf(mail), error + QString::fromLatin1(detail));
+    switch (behaviour) {
+    case HostileSmtp::Trickle:
+        QVERIFY2(!detail.isEmpty() && QByteArray(HostileSmtp::trickled).startsWith(detail),
+                 detail.constData());
+        break;
+    case HostileSmtp::Silence:
+        QCOMPARE(detail, QByteArray());
+        break;
+    default:
+        QVERIFY(detail.startsWith("220"));
+        QVERIFY(detail.size() <= 2 * CSMTPConnection::MaxReply);
+    }
+}
+
 void TestSorvex::smtpMessage_data()
 {
     QTest::addColumn<QStringList>("records");
@@ -725,6 +815,22 @@ void TestSorvex::smtpMessage_data()
         << one << "Body" << QList<QByteArray>{"say \"hi\".txt", QByteArray()}
         << oneHead + multi + "Body" + QByteArray(part).replace("%1", "say \\\"hi\\\".txt") +
                "\r\n" + "\r\n--#BOUNDARY#--" + end;
+    // Files of many lines, their bytes all different from their neighbours'.
+    for (const qsizetype length : {qsizetype(57 * 3072), qsizetype(300000)}) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (qsizetype k = 0; k < length; ++k)
+            bytes[k] = char((quint32(k) * 2654435761u) >> 13);
+        const QByteArray base64 = bytes.toBase64();
+        QByteArray encoded;
+        for (qsizetype at = 0; at < base64.size(); at += 76)
+            encoded += base64.mid(at, 76) + "\r\n";
+        if (length % 57 == 0)
+            encoded += "\r\n";
+        QTest::addRow("%lld bytes", qlonglong(length))
+            << one << "Body" << QList<QByteArray>{"many.bin", bytes}
+            << oneHead + multi + "Body" + QByteArray(part).replace("%1", "many.bin") + encoded +
+                   "\r\n--#BOUNDARY#--" + end;
+    }
     QTest::newRow("a boundary the body does not hold")
         << one << "--#BOUNDARY#--" << QList<QByteArray>{"a.txt", QByteArray("abc")}
         << oneHead + QByteArray(multi).replace("#BOUNDARY#", "#BOUNDARY1#") + "--#BOUNDARY#--" +
@@ -782,6 +888,112 @@ void TestSorvex::unreachableServer()
     QCOMPARE(call(SendMailSMTP, {QString::number(mail)}), 0);
     QCOMPARE(stackText(), QStringList{"0"});
     QCOMPARE(errorOf(mail), QStringLiteral("Failed to connect to smtp server."));
+}
+
+void TestSorvex::attachmentNotRegular_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<QByteArray>>("commands"); // after HELO
+    const QList<QByteArray> quitOnly{"QUIT"};
+    QTest::newRow("a pipe without a writer") << "fifo" << quitOnly;
+    QTest::newRow("a device without end") << "/dev/zero" << quitOnly;
+    QTest::newRow("a folder") << "folder" << quitOnly;
+    QTest::newRow("more than the limit in all") << "huge" << quitOnly;
+    // A read that fails once the data has begun: the connection is dropped
+    // before the end of the data, so that no mail goes out with a part of
+    // the file; a QUIT would be read as part of the mail.
+    QTest::newRow("a read error after the first bytes")
+        << "/proc/self/mem"
+        << QList<QByteArray>{"MAIL FROM:<a@x.test>", "RCPT TO:<b@y.test>", "DATA"};
+}
+
+// What names no regular file is refused as an attachment at once, with the
+// connection open and the caller's thread waiting: a pipe would wait for its
+// writer, a device give bytes without end.
+void TestSorvex::attachmentNotRegular()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<QByteArray>, commands);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    // A readable file before it goes nowhere either.
+    QFile first(dir.filePath(QStringLiteral("first.txt")));
+    QVERIFY(first.open(QIODevice::WriteOnly) && first.write("abc") == 3);
+    first.close();
+    setText(AddAttachment, mail, first.fileName());
+    QString failing = kind;
+    if (kind == QLatin1String("fifo")) {
+        failing = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(::mkfifo(QFile::encodeName(failing).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        failing = dir.path();
+    } else if (kind == QLatin1String("huge")) {
+        // Sparse: each alone is within the limit, the second passes it.
+        for (const char *name : {"half1.bin", "half2.bin"}) {
+            QFile half(dir.filePath(QLatin1String(name)));
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            QVERIFY(half.resize(CSMTPAttachment::MaxTotalSize / 2 + 1));
+            half.close();
+            failing = half.fileName();
+            if (qstrcmp(name, "half1.bin") == 0)
+                setText(AddAttachment, mail, failing);
+        }
+    }
+    setText(AddAttachment, mail, failing);
+    SmtpPeer peer;
+    peer.start();
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(peer.port()));
+    const bool returned = sendReturns(mail, 30000, [&failing] {
+        // A writer that goes at once: the reader sees the end of the pipe.
+        const int fd = ::open(QFile::encodeName(failing).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QVERIFY(peer.wait(60000));
+    QVERIFY(returned);
+    QCOMPARE(stackText(), QStringList{"0"});
+    QCOMPARE(mailTables().lastError.value(mail), -70006);
+    QCOMPARE(errorOf(mail), QStringLiteral("Problem with attachment %1 (File not found or file "
+                                           "not readable).")
+                                .arg(failing));
+    QCOMPARE(peer.commands, QList<QByteArray>{helo()} + commands);
+    QVERIFY(peer.data.isEmpty());
+}
+
+// An attachment goes out in pieces as it is read: a gigabyte leaves the
+// caller's memory as it was.
+void TestSorvex::attachmentStreamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const qint64 size = qint64(1) << 30;
+    QFile file(dir.filePath(QStringLiteral("sparse.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+    file.close();
+    SmtpPeer peer;
+    peer.discardData = true;
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    setText(AddAttachment, mail, file.fileName());
+    QVERIFY(resetPeakMemory());
+    const qint64 pid = QCoreApplication::applicationPid();
+    const qint64 before = processMemory(pid);
+    QVERIFY(before > 0);
+    QCOMPARE(sendTo(peer, mail), 1);
+    const qint64 grown = processMemory(pid, "VmHWM") - before;
+    QVERIFY2(grown < memoryBound(qint64(64) << 20),
+             qPrintable(QStringLiteral("grew by %1 MB").arg(grown >> 20)));
+    // Every line of the Base64 came, then the end of the message.
+    const qint64 base64 = (size + 2) / 3 * 4;
+    const qint64 lines = (base64 + 75) / 76 + (size % 57 == 0 ? 1 : 0);
+    const qint64 encoded = base64 + 2 * lines;
+    QVERIFY2(peer.dataBytes > encoded && peer.dataBytes < encoded + 2048,
+             qPrintable(QString::number(peer.dataBytes)));
+    // A gigabyte is one byte past a multiple of 3: its last group is padded.
+    QVERIFY2(peer.data.endsWith("AAAAAA==\r\n\r\n--#BOUNDARY#--\r\n.\r\n"), peer.data.constData());
 }
 
 void TestSorvex::dateZones_data()

@@ -2,6 +2,7 @@
 
 #include "smtpmessage.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 CSMTPConnection::CSMTPConnection() = default;
@@ -78,6 +79,7 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
     pending.clear();
     QElapsedTimer sinceData;
     sinceData.start();
+    const QDeadlineTimer whole(qMax(timeout, MaxReplyTime));
     for (;;) {
         const qsizetype length = completeReply(buffer);
         if (length > 0) {
@@ -90,7 +92,7 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
             lastReply = QString::fromLocal8Bit(reply.chopped(2));
             return false;
         }
-        const qint64 left = timeout - sinceData.elapsed();
+        const qint64 left = qMin(timeout - sinceData.elapsed(), whole.remainingTime());
         if (left <= 0 || buffer.size() > MaxReply || socket == NetSocket::invalidHandle) {
             lastReply = QString::fromLocal8Bit(buffer);
             return false;
@@ -140,6 +142,7 @@ bool CSMTPConnection::connectAndHello(const QString &host, int port)
 
 bool CSMTPConnection::transmit(const CSMTPMessage &message)
 {
+    unread = nullptr;
     if (!sendText(QStringLiteral("MAIL FROM:<") + message.fromAddress + QStringLiteral(">\r\n")) ||
         !readReply(250))
         return false;
@@ -150,7 +153,23 @@ bool CSMTPConnection::transmit(const CSMTPMessage &message)
                 return false;
     if (!send("DATA\r\n") || !readReply(354))
         return false;
+    // Once the data has begun, a QUIT would be read as a part of the mail,
+    // and ending the data would send one that lacks what failed: the
+    // connection is dropped, and the server forgets the mail.
+    if (!sendData(message)) {
+        connected = false;
+        close();
+        return false;
+    }
+    const int usual = timeout;
+    timeout = DataEndTimeout;
+    const bool accepted = readReply(250);
+    timeout = usual;
+    return accepted;
+}
 
+bool CSMTPConnection::sendData(const CSMTPMessage &message)
+{
     const QByteArray body = message.encodedBody();
     const QByteArray boundary = message.boundary(body);
     QString header;
@@ -162,27 +181,39 @@ bool CSMTPConnection::transmit(const CSMTPMessage &message)
                            "\r\nContent-Type: text/plain; charset=" + CSMTPMessage::charset() +
                            "\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"))
         return false;
-    if (!send(body))
+    if (!send(body) || !sendAttachments(message, boundary))
         return false;
-    for (const CSMTPAttachment *attachment : message.attachments) {
+    if (multipart && !send("\r\n--" + boundary + "--"))
+        return false;
+    return send("\r\n.\r\n");
+}
+
+bool CSMTPConnection::sendAttachments(const CSMTPMessage &message, const QByteArray &boundary)
+{
+    qint64 total = 0;
+    for (CSMTPAttachment *attachment : message.attachments) {
         const QByteArray name = CSMTPMessage::quotedParameter(attachment->fileName);
         if (!send("\r\n\r\n--" + boundary +
                   "\r\nContent-Type: application/octet-stream; name=" + name +
                   "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
                   "filename=" +
-                  name + "\r\n\r\n") ||
-            !send(attachment->encoded))
+                  name + "\r\n\r\n"))
             return false;
+        QByteArray lines;
+        while (!attachment->atEnd()) {
+            lines.resize(0);
+            const qint64 read = attachment->encodePiece(lines);
+            // A file that grew since it was checked is held to the limit too.
+            total += qMax<qint64>(read, 0);
+            if (read < 0 || total > CSMTPAttachment::MaxTotalSize) {
+                unread = attachment;
+                return false;
+            }
+            if (!send(lines))
+                return false;
+        }
     }
-    if (multipart && !send("\r\n--" + boundary + "--"))
-        return false;
-    if (!send("\r\n.\r\n"))
-        return false;
-    const int usual = timeout;
-    timeout = DataEndTimeout;
-    const bool accepted = readReply(250);
-    timeout = usual;
-    return accepted;
+    return true;
 }
 
 bool CSMTPConnection::quit()

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+class CSMTPAttachment;
 class CSMTPMessage;
 
 // The host before the first colon of a server text; the port after the last
@@ -33,6 +34,9 @@ public:
     void close();
 
     bool isConnected() const { return connected; }
+    // The attachment that could not be read while the last transmit sent
+    // it, or that took the mail past the attachments' limit; else null.
+    const CSMTPAttachment *unreadAttachment() const { return unread; }
     QString lastReplyText() const { return lastReply; }
     int lastReplyCode() const { return replyCode; }
 
@@ -41,6 +45,10 @@ public:
     static constexpr int DataEndTimeout = 30000;
     // A reply that grows past this without ending fails.
     static constexpr qsizetype MaxReply = 1024 * 1024;
+    // However its bytes trickle, each of them within the wait, a reply that
+    // has not ended this long after the client began to wait for it fails
+    // (the reply to the end of the data has its longer wait in all).
+    static constexpr int MaxReplyTime = 10000;
     // The send runs on the caller's thread, the GUI thread of the client: a
     // server that cannot be reached, or stops taking the mail, must not
     // freeze it for the system's minutes.
@@ -50,6 +58,8 @@ public:
 private:
     bool send(const QByteArray &bytes);
     bool sendText(const QString &text);
+    bool sendData(const CSMTPMessage &message);
+    bool sendAttachments(const CSMTPMessage &message, const QByteArray &boundary);
 
     NetSocket::Handle socket = NetSocket::invalidHandle;
     bool connected = false;
@@ -58,4 +68,5 @@ private:
     int replyCode = 0;
     // Bytes that arrived after the end of the last reply.
     QByteArray pending;
+    const CSMTPAttachment *unread = nullptr;
 };

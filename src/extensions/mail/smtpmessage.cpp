@@ -1,8 +1,7 @@
 #include "smtpmessage.h"
 
 #include "platform/net/localclock.h"
-
-#include <QFile>
+#include "regularfile.h"
 
 namespace {
 
@@ -34,24 +33,46 @@ QString twoDigits(int value)
 
 bool CSMTPAttachment::loadAttachment(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_file.close();
+    m_carry.clear();
+    m_read = 0;
+    m_atEnd = false;
+    if (!openRegularFile(m_file, path, nullptr, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray base64 = file.readAll().toBase64();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    encoded.clear();
-    encoded.reserve(base64.size() + base64.size() / 38 + 2);
-    for (qsizetype at = 0; at < base64.size(); at += 76)
-        encoded += base64.mid(at, 76) + "\r\n";
-    // The last group always gets its own line end as well: a length that is a
-    // multiple of 57 ends with two, an empty file is a lone line end.
-    if (base64.size() % 76 == 0)
-        encoded += "\r\n";
+    this->path = path;
+    m_size = m_file.size();
     const qsizetype slash =
         qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     fileName = path.mid(slash + 1);
     return true;
+}
+
+qint64 CSMTPAttachment::encodePiece(QByteArray &out)
+{
+    if (m_atEnd)
+        return 0;
+    const qsizetype had = m_carry.size();
+    m_carry.resize(had + PieceSize);
+    const qint64 got = m_file.read(m_carry.data() + had, PieceSize);
+    m_carry.resize(had + qMax<qint64>(got, 0));
+    if (got < 0)
+        return -1;
+    m_read += got;
+    m_atEnd = got == 0;
+    // Whole lines only until the end: a short read leaves a part of a group.
+    const qsizetype whole = m_atEnd ? m_carry.size() : m_carry.size() - m_carry.size() % 57;
+    const QByteArray base64 = QByteArray::fromRawData(m_carry.constData(), whole).toBase64();
+    out.reserve(out.size() + base64.size() + base64.size() / 38 + 4);
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        out.append(base64.constData() + at, qMin<qsizetype>(76, base64.size() - at));
+        out.append("\r\n");
+    }
+    m_carry.remove(0, whole);
+    // The last group always gets its own line end as well: a length that is a
+    // multiple of 57 ends with two, an empty file is a lone line end.
+    if (m_atEnd && m_read % 57 == 0)
+        out.append("\r\n");
+    return got;
 }
 
 CSMTPMessage::CSMTPMessage()

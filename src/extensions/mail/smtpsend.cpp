@@ -74,9 +74,11 @@ int sendMailBySMTP(int mail)
         setMailError(mail, -70002, connection.lastReplyText());
     } else {
         bool ready = true;
+        qint64 total = 0;
         for (const QString &path : tables.attachments.value(mail)) {
             auto attachment = std::make_unique<CSMTPAttachment>();
-            if (!attachment->loadAttachment(path)) {
+            if (!attachment->loadAttachment(path) ||
+                (total += attachment->size()) > CSMTPAttachment::MaxTotalSize) {
                 setMailError(mail, -70006, path);
                 ready = false;
                 break;
@@ -124,6 +126,8 @@ int sendMailBySMTP(int mail)
                 setMailError(mail, -70003, QStringLiteral(" CR or LF in %1.").arg(field));
             } else if (connection.transmit(message)) {
                 result = 1;
+            } else if (const CSMTPAttachment *unread = connection.unreadAttachment()) {
+                setMailError(mail, -70006, unread->path);
             } else {
                 setMailError(mail, -70003, connection.lastReplyText());
             }

@@ -34,6 +34,8 @@ private:
         int socket = -1;
         quint32 sequence = 0;
         QByteArray pending;
+        // What a server that stopped reading left unsent of the last frame.
+        QByteArray outgoing;
     };
     struct Owned
     {
@@ -118,8 +120,10 @@ Dde::Handle LocalDdeApi::connect(quint32 instance, Dde::Handle service, Dde::Han
     opening.type = DdeFrame::Connect;
     opening.item = m_strings.value(topic).text;
     DdeFrame::Frame answer;
-    if (!DdeFrame::sendFrame(socket, opening) ||
-        DdeFrame::readFrame(socket, conversation.pending, &answer, ConnectAnswerMs) != 1 ||
+    const QDeadlineTimer deadline(ConnectAnswerMs);
+    if (!DdeFrame::sendFrame(socket, opening, ConnectAnswerMs) ||
+        DdeFrame::readFrame(socket, conversation.pending, &answer, int(deadline.remainingTime())) !=
+            1 ||
         answer.sequence != opening.sequence || answer.type != DdeFrame::Ack) {
         DdeFrame::closeLocal(socket);
         fail(instance, Dde::NoConversation);
@@ -162,17 +166,25 @@ Dde::Handle LocalDdeApi::clientTransaction(const char *data, quint32 size, Dde::
         frame.item = m_strings.value(item).text;
     if (data)
         frame.data = QByteArray(data, qsizetype(size));
-    if (!DdeFrame::sendFrame(it->socket, frame)) {
-        fail(instance, Dde::ServerDied);
-        return 0;
-    }
     const quint32 timeoutError = type == DdeFrame::Execute ? Dde::ExecAckTimeout
                                  : type == DdeFrame::Poke  ? Dde::PokeAckTimeout
                                                            : Dde::DataAckTimeout;
-    DdeFrame::Frame answer;
-    // The time-out counts for the whole wait: answers to earlier, timed-out
-    // transactions are skipped on the way.
+    // The time-out counts for the whole transaction, the sending included:
+    // a server that stops reading holds the caller no longer. What it left
+    // of an earlier frame goes first, so that the frames stay whole; this
+    // one follows only once that is gone, so that no more than a frame waits.
     const QDeadlineTimer deadline{qint64(timeout)};
+    int sent = DdeFrame::sendBytes(it->socket, it->outgoing, deadline);
+    if (sent == 1) {
+        it->outgoing = DdeFrame::encode(frame);
+        sent = DdeFrame::sendBytes(it->socket, it->outgoing, deadline);
+    }
+    if (sent != 1) {
+        fail(instance, sent == 0 ? timeoutError : Dde::ServerDied);
+        return 0;
+    }
+    DdeFrame::Frame answer;
+    // Answers to earlier, timed-out transactions are skipped on the way.
     for (;;) {
         const int read = DdeFrame::readFrame(it->socket, it->pending, &answer,
                                              int(qMax<qint64>(0, deadline.remainingTime())));

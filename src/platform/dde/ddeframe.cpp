@@ -124,39 +124,59 @@ int connectLocal(const QByteArray &path)
 {
     if (path.isEmpty())
         return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     sockaddr_un to{};
     to.sun_family = AF_UNIX;
     std::memcpy(to.sun_path, path.constData(), size_t(path.size()));
-    int result;
-    do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
+    // A local connection is made at once, or not now: a full queue gives
+    // EAGAIN, where a blocking socket would wait for the server to take one.
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
 }
 
-bool sendFrame(int socket, const Frame &frame)
+int sendBytes(int socket, QByteArray &outgoing, const QDeadlineTimer &deadline)
 {
-    const QByteArray bytes = encode(frame);
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t sent = ::send(socket, data, size_t(left), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    qsizetype done = 0;
+    int result = 1;
+    while (done < outgoing.size()) {
+        const ssize_t sent = ::send(socket, outgoing.constData() + done,
+                                    size_t(outgoing.size() - done), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            done += sent;
+            continue;
         }
-        data += sent;
-        left -= sent;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            result = -1;
+            break;
+        }
+        pollfd entry{socket, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno != EINTR) {
+            result = -1;
+            break;
+        }
+        if (ready == 0) {
+            result = 0;
+            break;
+        }
     }
-    return true;
+    outgoing.remove(0, done);
+    return result;
+}
+
+bool sendFrame(int socket, const Frame &frame, int milliseconds)
+{
+    QByteArray bytes = encode(frame);
+    return sendBytes(socket, bytes, QDeadlineTimer(qMax(0, milliseconds))) == 1;
 }
 
 int readFrame(int socket, QByteArray &pending, Frame *frame, int milliseconds)
@@ -175,8 +195,8 @@ int readFrame(int socket, QByteArray &pending, Frame *frame, int milliseconds)
         if (ready == 0)
             return 0;
         char chunk[65536];
-        const ssize_t got = ::recv(socket, chunk, sizeof chunk, 0);
-        if (got < 0 && errno == EINTR)
+        const ssize_t got = ::recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (got <= 0)
             return -1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace DdeFrame {
@@ -48,9 +49,18 @@ QByteArray socketFolder();
 // long.
 QByteArray socketPath(const QString &application);
 
-// Blocking helpers over a local stream socket.
+// Helpers over a local stream socket, each bounded in time: a server that
+// takes no connection, or stops reading, holds its client no longer than
+// the client's time-outs.
+
+// A new conversation's socket, not blocking; -1 when the server cannot take
+// it now (its queue is full: errno is then EAGAIN), or none listens.
 int connectLocal(const QByteArray &path);
-bool sendFrame(int socket, const Frame &frame);
+// Sends from the front of outgoing, taking off what went, until it is all
+// sent or the deadline passes: 1 all sent, 0 the time ran out, -1 the peer
+// is gone.
+int sendBytes(int socket, QByteArray &outgoing, const QDeadlineTimer &deadline);
+bool sendFrame(int socket, const Frame &frame, int milliseconds);
 // Waits for the next frame: 1 read, 0 the time ran out, -1 the peer closed or
 // sent bad bytes.
 int readFrame(int socket, QByteArray &pending, Frame *frame, int milliseconds);

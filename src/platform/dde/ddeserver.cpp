@@ -16,6 +16,13 @@
 
 #include <cstring>
 
+namespace {
+
+// How long a client that stops reading its answers holds the server.
+constexpr int ClientReadsMs = 10000;
+
+} // namespace
+
 struct DdeServer::Private
 {
     QByteArray path;
@@ -63,9 +70,10 @@ bool DdeServer::start()
     at.sun_family = AF_UNIX;
     std::memcpy(at.sun_path, d->path.constData(), size_t(d->path.size()));
     // A socket file left by a server that is gone is taken over.
+    // One whose queue is full is still there.
     if (const int probe = DdeFrame::connectLocal(d->path); probe >= 0)
         DdeFrame::closeLocal(probe);
-    else
+    else if (errno != EAGAIN)
         ::unlink(d->path.constData());
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 ||
         ::listen(fd, 16) != 0 || ::pipe2(d->wake, O_CLOEXEC) != 0) {
@@ -179,7 +187,7 @@ bool DdeServer::Private::serve(Client &client)
         answer.type = reply.answer == Answer::Ack ? DdeFrame::Ack : DdeFrame::Refused;
         answer.format = frame.format;
         answer.data = reply.data;
-        if (!DdeFrame::sendFrame(client.socket, answer))
+        if (!DdeFrame::sendFrame(client.socket, answer, ClientReadsMs))
             return false;
     }
     return decoded == 0;
