@@ -7,6 +7,7 @@
 #include "controller/dll.h"
 #include "controller/fcdispatcher.h"
 #include "controller/frontcallhost.h"
+#include "platform/clipboardwatch.h"
 #include "view/core/view.h"
 #include "view/nodes/nuserinterface.h"
 
@@ -215,22 +216,32 @@ void Standard::cbSet()
     answerInt(0, 1);
 }
 
+// The clipboard's owner may be another program that answers late or never:
+// the answer waits for it, the GUI thread and the other applications do not.
 void Standard::cbGet()
 {
-    QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    beginResult(FCStatus::Ok);
-    addStringReturn(1, false, text);
-    sendResult();
+    const quint64 call = deferReply();
+    ClipboardWatch::readText(this, [this, call](const QString &text) {
+        if (!replyStillWanted(call, QStringLiteral("cbget")))
+            return;
+        beginResult(FCStatus::Ok);
+        addStringReturn(1, false, text);
+        sendResult();
+    });
 }
 
 void Standard::cbAdd()
 {
     if (!acceptCount(1, 1))
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(clipboard->text(QClipboard::Clipboard) + paramValue(0),
-                       QClipboard::Clipboard);
-    answerInt(1, 1);
+    const QString added = paramValue(0);
+    const quint64 call = deferReply();
+    ClipboardWatch::readText(this, [this, call, added](const QString &text) {
+        if (!replyStillWanted(call, QStringLiteral("cbadd")))
+            return;
+        QGuiApplication::clipboard()->setText(text + added, QClipboard::Clipboard);
+        answerInt(1, 1);
+    });
 }
 
 void Standard::mdClose()

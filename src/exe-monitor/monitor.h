@@ -571,6 +571,11 @@ private:
     void cancelReplayReading();
     // Makes the replay's connections and steps from a log read, or refuses it.
     void startReplayPlan(const ReplayPlan &plan);
+    // Makes the next few of the plan's connections and steps, then lets the
+    // GUI thread serve before the next ones; starts the steps at the end.
+    void applyReplayPlan(quint64 reading);
+    // A replay step or stop ends the connection of a replayed application.
+    static void endReplayConnection(int number);
     // The replay is over: the next queued log, if any, starts.
     void endReplayAndPlayNext();
     QString tooLargeText() const;
@@ -589,6 +594,9 @@ private:
     QFuture<ReplayPlan> m_ReplayReading;
     quint64 m_ReplayReadingNumber = 0;
     bool m_ReplayReadPending = false;
+    // The plan being made into connections and steps.
+    ReplayPlan m_ReplayPlan;
+    qsizetype m_ReplayPlanIndex = 0;
     QString m_WpkLoggingPath, m_WpkVersion;
     bool m_ExitAfterLogConnected = false;
 

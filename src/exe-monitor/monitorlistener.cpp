@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int highestPort = 65534;
@@ -150,7 +152,8 @@ void Monitor::startCoarseTimer(int &id, int msec)
 {
     if (id)
         killTimer(id);
-    id = startTimer(msec, Qt::CoarseTimer);
+    // A timer refuses a negative time, and what it paces would stop for good.
+    id = startTimer(std::max(msec, 0), Qt::CoarseTimer);
 }
 
 void Monitor::timerEvent(QTimerEvent *event)

@@ -184,6 +184,8 @@ void Monitor::cancelReplayReading()
     ++m_ReplayReadingNumber;
     m_ReplayReadPending = false;
     m_ReplayReading.cancel();
+    m_ReplayPlan = ReplayPlan();
+    m_ReplayPlanIndex = 0;
 }
 
 QString Monitor::tooLargeText() const
@@ -214,6 +216,12 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
     case ReplayPlan::LineTooLong:
         warning(tr("The log file holds a line longer than %1 MiB: it is not replayed.")
                     .arg(ReplayPlan::MaxLineBytes >> 20),
+                QMessageBox::Ok);
+        refuse();
+        return;
+    case ReplayPlan::TooManyConnections:
+        warning(tr("The log file makes more than %1 connections: it is not replayed.")
+                    .arg(ReplayPlan::MaxConnections),
                 QMessageBox::Ok);
         refuse();
         return;
@@ -249,13 +257,31 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
     }
 
     m_ReplayMode = plan.mode;
-    for (const ReplayAction &action : plan.actions) {
+    m_ReplayPlan = plan;
+    m_ReplayPlanIndex = 0;
+    // The steps wait until every connection is made.
+    m_ReplayReadPending = true;
+    applyReplayPlan(m_ReplayReadingNumber);
+}
+
+void Monitor::applyReplayPlan(quint64 reading)
+{
+    if (reading != m_ReplayReadingNumber)
+        return;
+    // A connection costs a front end: a few per pass, so that a log of many
+    // does not hold every application up.
+    constexpr int connectionsPerPass = 16;
+    int made = 0;
+    const QList<ReplayAction> &actions = m_ReplayPlan.actions;
+    while (m_ReplayPlanIndex < actions.size() && made < connectionsPerPass) {
+        const ReplayAction &action = actions.at(m_ReplayPlanIndex++);
         switch (action.kind) {
         case ReplayAction::Enter:
             m_ReplayConnections.insert(action.source, -1);
             break;
         case ReplayAction::Connect:
             m_ReplayConnections.insert(action.source, makeReplayConnection(action.text));
+            ++made;
             break;
         case ReplayAction::Step:
             m_ReplaySteps.append(
@@ -266,12 +292,33 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
             break;
         }
     }
+    if (m_ReplayPlanIndex < actions.size()) {
+        QTimer::singleShot(0, this, [this, reading] { applyReplayPlan(reading); });
+        return;
+    }
+    const qint64 count = m_ReplayPlan.count;
+    m_ReplayPlan = ReplayPlan();
+    m_ReplayPlanIndex = 0;
+    m_ReplayReadPending = false;
     m_ReplayElapsed = 0;
-    m_ReplayTotal = int(std::clamp<qint64>(plan.count - 1, -1, INT_MAX));
+    m_ReplayTotal = int(std::clamp<qint64>(count - 1, -1, INT_MAX));
     m_ReplayIndex = 0;
     emit loggingTotalStepsChanged(m_ReplayTotal);
     emit loggingProgressChanged(0);
     startCoarseTimer(m_ReplayTimer, 0);
+}
+
+void Monitor::endReplayConnection(int number)
+{
+    CFEAui *fe = CFEAui::frontEnd(number);
+    if (!fe)
+        return;
+    // A connection whose hello was never replayed has no View to end
+    // through: it would stay for good.
+    if (!fe->view())
+        fe->deleteLater();
+    else
+        fe->tryTerminate();
 }
 
 int Monitor::makeReplayConnection(const QString &hello)
@@ -318,8 +365,7 @@ void Monitor::replayStep()
     }
     const ReplayStep step = m_ReplaySteps.at(m_ReplayIndex++);
     if (step.text == QLatin1String(ReplayPlan::EndStep)) {
-        if (CFEAui *fe = CFEAui::frontEnd(step.connection))
-            fe->tryTerminate();
+        endReplayConnection(step.connection);
         startLoggingTimer();
         return;
     }
@@ -393,17 +439,8 @@ void Monitor::stopLogReplay()
         m_ReplayTimer = 0;
     }
     for (const int number : std::as_const(m_ReplayConnections)) {
-        if (m_Connections.rowOf(number) != -1)
-            continue;
-        CFEAui *fe = CFEAui::frontEnd(number);
-        if (!fe)
-            continue;
-        // A connection whose hello was never replayed has no View to end
-        // through: it would stay for good.
-        if (!fe->view())
-            fe->deleteLater();
-        else
-            fe->tryTerminate();
+        if (m_Connections.rowOf(number) == -1)
+            endReplayConnection(number);
     }
     m_ReplayConnections.clear();
     m_ReplaySteps.clear();

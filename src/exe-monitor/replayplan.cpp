@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -146,6 +147,7 @@ void readReplayPlan(QPromise<ReplayPlan> &promise, const QString &path, int logT
 
     // The sources whose connection the table holds at this point.
     QSet<int> known;
+    int connections = 0;
     qsizetype lastStep = -1;
     QString line;
     while (nextLine(line)) {
@@ -172,8 +174,14 @@ void readReplayPlan(QPromise<ReplayPlan> &promise, const QString &path, int logT
             delay = logTimeout == -1 ? 1000 : logTimeout;
             text = fieldsFrom(line, 2);
         }
+        // A timer refuses a negative time, which would end the pacing for good.
+        delay = std::max(delay, 0);
         if (!known.contains(source) && text == QLatin1String("NEW")) {
             known.insert(source);
+            if (plan.mode == 1 && ++connections > ReplayPlan::MaxConnections) {
+                plan.outcome = ReplayPlan::TooManyConnections;
+                break;
+            }
             add(plan.mode == 2 ? ReplayAction::Enter : ReplayAction::Connect, source);
             continue;
         }
@@ -219,8 +227,13 @@ void readReplayPlan(QPromise<ReplayPlan> &promise, const QString &path, int logT
             text == QLatin1String("filetransfer"))
             continue;
         if (plan.mode == 2 && (text.startsWith(QLatin1String("meta Connection")) ||
-                               text.startsWith(QLatin1String("meta ClientInfo"))))
+                               text.startsWith(QLatin1String("meta ClientInfo")))) {
+            if (++connections > ReplayPlan::MaxConnections) {
+                plan.outcome = ReplayPlan::TooManyConnections;
+                break;
+            }
             add(ReplayAction::Connect, source, text);
+        }
         lastStep = plan.actions.size();
         add(ReplayAction::Step, source, message, delay);
         plan.count += plan.mode == 2 ? delay : 1;

@@ -37,12 +37,15 @@ struct ReplayPlan
         Unreadable,
         TooLarge,
         LineTooLong,
+        TooManyConnections,
         Canceled,
     };
     // Far above any real recording: a log larger than this, or with a
     // longer line or message, is not replayed.
     static constexpr qint64 MaxFileBytes = qint64(1) << 30;
     static constexpr qint64 MaxLineBytes = 64 * 1024 * 1024;
+    // Each replayed connection holds a front end and its View until it ends.
+    static constexpr int MaxConnections = 1000;
     // The text of the step that ends its connection.
     static constexpr char EndStep[] = "END";
 

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -159,6 +161,190 @@ bool ClipboardWatch::X11Query::nativeEventFilter(const QByteArray &eventType, vo
     forget();
     m_watch->setHasText(text);
     return true;
+}
+
+// Reads the text of the X clipboard on Qt's connection into a window of its
+// own, taking each part from the event it comes in: only the X server is
+// waited for, never the owner. A large text comes in parts (the INCR
+// protocol): each is taken when the owner has written it, and an empty one
+// ends them. The reads belong to the watch: at the program's end Qt closes
+// its connection first, and a read then left ends without a word.
+class ClipboardWatch::X11TextRead : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    X11TextRead(ClipboardWatch *watch, xcb_connection_t *connection, QObject *context,
+                std::function<void(const QString &)> done);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
+
+private:
+    void ask(xcb_atom_t target);
+    void takeProperty();
+    void finish(const QString &text);
+
+    xcb_connection_t *m_connection;
+    QPointer<QObject> m_context;
+    std::function<void(const QString &)> m_done;
+    QTimer m_deadline;
+    xcb_window_t m_window = XCB_NONE;
+    xcb_atom_t m_clipboard = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE;
+    xcb_atom_t m_incr = XCB_ATOM_NONE;
+    xcb_atom_t m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_target = XCB_ATOM_NONE;
+    xcb_atom_t m_type = XCB_ATOM_NONE;
+    bool m_incremental = false;
+    QByteArray m_bytes;
+};
+
+ClipboardWatch::X11TextRead::X11TextRead(ClipboardWatch *watch, xcb_connection_t *connection,
+                                         QObject *context,
+                                         std::function<void(const QString &)> done)
+    : QObject(watch)
+    , m_connection(connection)
+    , m_context(context)
+    , m_done(std::move(done))
+{
+    const char *names[] = {"CLIPBOARD", "UTF8_STRING", "INCR", "MOX_CLIPBOARD_TEXT"};
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const char *name : names)
+        cookies.push_back(xcb_intern_atom(connection, 0, std::strlen(name), name));
+    xcb_atom_t *atoms[] = {&m_clipboard, &m_utf8, &m_incr, &m_property};
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        *atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    m_window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window,
+                      xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (context)
+        connect(context, &QObject::destroyed, this, [this] {
+            m_done = nullptr;
+            finish(QString());
+        });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(QString()); });
+    m_deadline.start(ReadMsecs);
+    ask(m_utf8);
+}
+
+void ClipboardWatch::X11TextRead::ask(xcb_atom_t target)
+{
+    m_target = target;
+    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+}
+
+void ClipboardWatch::X11TextRead::takeProperty()
+{
+    // One unit more than the bound leaves shows a text that passes it.
+    const qint64 room = MaxTextBytes - m_bytes.size();
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         uint32_t(room / 4 + 1)),
+        nullptr);
+    if (!reply) {
+        finish(QString());
+        return;
+    }
+    const int length = xcb_get_property_value_length(reply);
+    const bool tooLarge = reply->bytes_after > 0 || length > room;
+    const bool announcesParts = !m_incremental && reply->type == m_incr;
+    if (!tooLarge && !announcesParts) {
+        m_type = reply->type;
+        m_bytes.append(static_cast<const char *>(xcb_get_property_value(reply)), length);
+    }
+    std::free(reply);
+    if (tooLarge) {
+        finish(QString());
+        return;
+    }
+    if (announcesParts) {
+        // The property's deletion, done by the read, asks for the first part.
+        m_incremental = true;
+        xcb_flush(m_connection);
+        return;
+    }
+    if (!m_incremental || length == 0) {
+        finish(m_type == XCB_ATOM_STRING ? QString::fromLatin1(m_bytes)
+                                         : QString::fromUtf8(m_bytes));
+        return;
+    }
+    // The deletion asks for the next part.
+    xcb_flush(m_connection);
+}
+
+bool ClipboardWatch::X11TextRead::nativeEventFilter(const QByteArray &eventType, void *message,
+                                                    qintptr *)
+{
+    if (eventType != "xcb_generic_event_t" || m_window == XCB_NONE)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_SELECTION_NOTIFY: {
+        const auto *answer = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+        if (answer->requestor != m_window || m_incremental)
+            return false;
+        if (answer->property != XCB_ATOM_NONE)
+            takeProperty();
+        else if (m_target == m_utf8)
+            // Refused: older programs offer Latin-1 text only.
+            ask(XCB_ATOM_STRING);
+        else
+            finish(QString());
+        return true;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (change->window != m_window)
+            return false;
+        if (m_incremental && change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE)
+            takeProperty();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ClipboardWatch::X11TextRead::finish(const QString &text)
+{
+    if (m_window == XCB_NONE)
+        return;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    xcb_destroy_window(m_connection, m_window);
+    xcb_flush(m_connection);
+    m_window = XCB_NONE;
+    m_deadline.stop();
+    const std::function<void(const QString &)> done = std::move(m_done);
+    m_done = nullptr;
+    deleteLater();
+    if (done && m_context)
+        done(text);
+}
+
+void ClipboardWatch::readText(QObject *context, std::function<void(const QString &)> done)
+{
+    ClipboardWatch *watch = instance();
+    QClipboard *clipboard = watch ? QGuiApplication::clipboard() : nullptr;
+    if (watch && watch->m_x11 && !clipboard->ownsClipboard()) {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (connection && !xcb_connection_has_error(connection)) {
+            new X11TextRead(watch, connection, context, std::move(done));
+            return;
+        }
+    }
+    // The program's own clipboard, or one of a window system whose owner is
+    // not asked: at hand.
+    done(clipboard ? clipboard->text(QClipboard::Clipboard) : QString());
 }
 
 ClipboardWatch *ClipboardWatch::instance()

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class ClipboardWatch : public QObject
@@ -25,6 +26,15 @@ public:
 
     bool hasText() const { return m_hasText; }
 
+    // The clipboard's text for a caller that must not wait on the owner:
+    // done runs once, at once when the text is at hand, else when the owner
+    // has sent it; with an empty text when it offers none, sends more than
+    // MaxTextBytes, or has not answered within ReadMsecs. Not run once
+    // context is gone.
+    static void readText(QObject *context, std::function<void(const QString &)> done);
+    static constexpr qint64 MaxTextBytes = 16 * 1024 * 1024;
+    static constexpr int ReadMsecs = 5000;
+
 signals:
     void hasTextChanged(bool hasText);
 
@@ -35,6 +45,7 @@ private:
     void setHasText(bool hasText);
 
     class X11Query;
+    class X11TextRead;
     std::unique_ptr<X11Query> m_x11;
     bool m_hasText = false;
 };

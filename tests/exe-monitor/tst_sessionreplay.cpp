@@ -4,6 +4,7 @@
 // question and the recording's stop.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/residentmemory.h"
 #include "../common/testfiles.h"
 #include "connection/connection.h"
 #include "connection/connectionbackend.h"
@@ -117,6 +118,8 @@ private slots:
     void stopWhileReading();
     void boundedLogs_data();
     void boundedLogs();
+    void hostileLogs_data();
+    void hostileLogs();
 
 private:
     // Stops whatever replay runs and waits until its front ends are gone.
@@ -588,6 +591,87 @@ void TestSessionReplay::boundedLogs()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(file), 10000);
     QFile::remove(file);
+}
+
+// Logs made to stall or exhaust the client: every one ends, the client's
+// memory stays bounded, and the connections the replay ended are gone.
+void TestSessionReplay::hostileLogs_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<QList<int>>("delays");
+    QTest::addColumn<QString>("box");
+
+    const QByteArray hello = "meta Connection {{runtimeVersion \"3.20.05\"}}\n";
+    QTest::newRow("negative delays")
+        << "LOGVERSION=2\n3:COMMENT:0:NEW\n3:KRT:-1:" + hello +
+               "3:KRT:-5:om 1 {}\n3:COMMENT:-2147483648:end of connection\n"
+        << -1 << QList<int>{0, 0, 0} << QString();
+    QTest::newRow("a replay delay below zero")
+        << "LOGVERSION=2\n3:COMMENT:0:NEW\n3:KRT:9:" + hello + "3:COMMENT:0:end of connection\n"
+        << -7 << QList<int>{0, 0} << QString();
+    // The version-1 connection is made at its first record and has no View
+    // until a hello comes: its end must still free it.
+    QTest::newRow("version 1, ended before any message")
+        << QByteArray("3:COMMENT:NEW\n4:COMMENT:NEW\n3:COMMENT:end of connection\n"
+                      "4:COMMENT:end of connection\n")
+        << 0 << QList<int>{0, 0} << QString();
+    QByteArray many = "LOGVERSION=2\n3:COMMENT:0:NEW\n";
+    for (int i = 0; i < 60000; ++i)
+        many += "3:KRT:0:" + hello;
+    QTest::newRow("60,000 hellos")
+        << many << -1 << QList<int>{}
+        << QStringLiteral("The log file makes more than 1000 connections: it is not replayed.");
+    QByteArray bound = "LOGVERSION=2\n";
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray source = QByteArray::number(10 + i) + ':';
+        bound += source + "COMMENT:0:NEW\n" + source + "KRT:0:" + hello + source +
+                 "COMMENT:0:end of connection\n";
+    }
+    QList<int> zeros(2000, 0);
+    QTest::newRow("1,000 connections, each ended") << bound << -1 << zeros << QString();
+}
+
+void TestSessionReplay::hostileLogs()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(int, timeout);
+    QFETCH(QList<int>, delays);
+    QFETCH(QString, box);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("hostile.log");
+    writeFile(file, log);
+    monitor.setLogTimeout(timeout);
+    const qint64 before = residentBytes();
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    int passesWhileConnecting = 0;
+    QTimer pass;
+    connect(&pass, &QTimer::timeout, this, [&] {
+        if (total.isEmpty() && !CFEAui::frontEnds().isEmpty())
+            ++passesWhileConnecting;
+    });
+    pass.start(0);
+    QVERIFY(monitor.startLogReplay(file, true));
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 60000);
+    QVERIFY(!monitor.isReplaying());
+    // Connections are made a few at a time, the event loop serving between.
+    QCOMPARE(passesWhileConnecting > 0, delays.size() == 2000);
+    if (box.isEmpty()) {
+        QVERIFY(m_Boxes.isEmpty());
+        QCOMPARE(total.size(), 1);
+        QCOMPARE(stepDelays(monitor.replaySteps()), delays);
+        QCOMPARE(monitor.replayIndex(), delays.size());
+    } else {
+        QCOMPARE(m_Boxes.size(), 1);
+        QCOMPARE(m_Boxes.first().text, box);
+        QVERIFY(total.isEmpty());
+        QVERIFY(monitor.replaySteps().isEmpty());
+    }
+    // Every connection of the log was ended by it, or never made.
+    QTRY_VERIFY_WITH_TIMEOUT(CFEAui::frontEnds().isEmpty(), 30000);
+    const qint64 grown = residentBytes() - before;
+    QVERIFY2(grown < qint64(256) << 20, qPrintable(QString::number(grown >> 20) + " MiB"));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestSessionReplay, QApplication)

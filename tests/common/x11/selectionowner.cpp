@@ -6,7 +6,10 @@
 //                                 says "arm", then answers the next list of
 //                                 targets and gives both up at once;
 //   selectionowner exits TEXT     the same, but ends at once instead, as a
-//                                 copy program that serves one request does.
+//                                 copy program that serves one request does;
+//   selectionowner parts TEXT     answers the list of targets, and a request
+//                                 for the text by announcing it in parts
+//                                 (INCR) and then sending none.
 // It prints "owned" once both are its own, "armed" after "arm", and "gone"
 // once it gave them up; it ends when its standard input does.
 #include <xcb/xcb.h>
@@ -41,8 +44,8 @@ void say(const char *line)
 int main(int argc, char *argv[])
 {
     if (argc != 3 || (std::strcmp(argv[1], "silent") && std::strcmp(argv[1], "gives-up") &&
-                      std::strcmp(argv[1], "exits"))) {
-        std::fprintf(stderr, "usage: selectionowner silent|gives-up|exits TEXT\n");
+                      std::strcmp(argv[1], "exits") && std::strcmp(argv[1], "parts"))) {
+        std::fprintf(stderr, "usage: selectionowner silent|gives-up|exits|parts TEXT\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -63,6 +66,7 @@ int main(int argc, char *argv[])
     const xcb_atom_t targets = atom(connection, "TARGETS");
     const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
     const xcb_atom_t textAtom = atom(connection, "TEXT");
+    const xcb_atom_t incr = atom(connection, "INCR");
     const xcb_atom_t selections[] = {clipboard, XCB_ATOM_PRIMARY};
     for (const xcb_atom_t selection : selections)
         xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
@@ -102,6 +106,11 @@ int main(int argc, char *argv[])
                 xcb_change_property(connection, XCB_PROP_MODE_REPLACE, asked->requestor,
                                     answer.property, XCB_ATOM_ATOM, 32, 4, offered);
                 lastAnswer = armed;
+            } else if (mode == "parts" &&
+                       (asked->target == utf8 || asked->target == XCB_ATOM_STRING)) {
+                const uint32_t size = uint32_t(text.size());
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, asked->requestor,
+                                    answer.property, incr, 32, 1, &size);
             } else if (asked->target == utf8 || asked->target == XCB_ATOM_STRING ||
                        asked->target == textAtom) {
                 xcb_change_property(

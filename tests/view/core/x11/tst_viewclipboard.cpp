@@ -1,9 +1,9 @@
 // Whether the clipboard holds text, as each View keeps it for its paste
 // action, with real owners of the X clipboard: another program that copied
 // text, one that took the clipboard and never answers, and the program's
-// own copy. Neither a runtime's hello nor a change of owner waits on the
-// owner: Qt waits 5 s for each answer it asks for, and the event loop here
-// never stops for half that.
+// own copy. Neither a runtime's hello, a change of owner nor a runtime's
+// read of the clipboard waits on the owner: Qt waits 5 s for each answer it
+// asks for, and the event loop here never stops for half that.
 #include "../../../common/isolatedhome.h"
 #include "../../standinsession.h"
 #include "view/core/view.h"
@@ -25,6 +25,8 @@ const QByteArray tree = "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interacti
 
 // Qt's wait for one answer of the clipboard's owner.
 constexpr qint64 qtClipboardWaitMsecs = 5000;
+// A text of 2 MiB comes in parts.
+constexpr int largeRepeats = 2 * 1024 * 1024 / 16;
 
 // The longest time the event loop took to come round while the watch lived.
 class StallWatch
@@ -59,9 +61,12 @@ public:
     bool start(const QString &kind)
     {
         QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
-        if (kind == QLatin1String("silent"))
+        if (kind == QLatin1String("silent") || kind == QLatin1String("parts"))
             m_process.start(QStringLiteral(SELECTION_OWNER_PROGRAM),
-                            {QStringLiteral("silent"), QStringLiteral("never")});
+                            {kind, QStringLiteral("never")});
+        else if (kind == QLatin1String("large"))
+            m_process.start(QStringLiteral(CLIPBOARD_OWNER_PROGRAM),
+                            {QStringLiteral("0123456789abcdef"), QString::number(largeRepeats)});
         else
             m_process.start(QStringLiteral(CLIPBOARD_OWNER_PROGRAM), {QStringLiteral("copied")});
         // Owned as far as the X server is concerned, and Qt has seen it (a
@@ -101,6 +106,8 @@ private slots:
     void changeOfOwnerDoesNotWait();
     void followsTheOwner_data();
     void followsTheOwner();
+    void runtimeReadDoesNotWait_data();
+    void runtimeReadDoesNotWait();
 
 private:
     View *startApplication(const QString &procId);
@@ -219,6 +226,67 @@ void TestViewClipboard::followsTheOwner()
     QVERIFY(later);
     QTRY_COMPARE(view->clipboardHasText(), hasText);
     QTRY_COMPARE(later->clipboardHasText(), hasText);
+}
+
+void TestViewClipboard::runtimeReadDoesNotWait_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("cbget, an owner that never answers") << "silent" << QByteArray("cbget") << "";
+    QTest::newRow("cbget, an owner that announces parts and sends none")
+        << "parts" << QByteArray("cbget") << "";
+    QTest::newRow("cbget, a program that copied text") << "text" << QByteArray("cbget") << "copied";
+    QTest::newRow("cbget, a large text")
+        << "large" << QByteArray("cbget")
+        << QStringLiteral("0123456789abcdef").repeated(largeRepeats);
+    QTest::newRow("cbget, the program's own text") << "own" << QByteArray("cbget") << "mine";
+    QTest::newRow("cbadd, an owner that never answers") << "silent" << QByteArray("cbadd") << "+";
+    QTest::newRow("cbadd, a program that copied text")
+        << "text" << QByteArray("cbadd") << "copied+";
+}
+
+// The runtime asks for the clipboard's text while another application runs:
+// the answer waits for the owner, the event loop does not.
+void TestViewClipboard::runtimeReadDoesNotWait()
+{
+    QFETCH(QString, owner);
+    QFETCH(QByteArray, function);
+    QFETCH(QString, clipboard);
+    Owner other;
+    if (owner == QLatin1String("own"))
+        QGuiApplication::clipboard()->setText(QStringLiteral("mine"));
+    else
+        QVERIFY(other.start(owner));
+    QVERIFY(startApplication(QStringLiteral("bystander")));
+    QVERIFY(startApplication(QStringLiteral("reader")));
+    RuntimePeer &reader = *m_peers.back();
+    const qsizetype seen = reader.received().size();
+    StallWatch stalls;
+    const QByteArray param = function == "cbadd"
+                                 ? "{FunctionCallParameter 11 {{dataType \"STRING\"}"
+                                   "{value \"+\"}} {}}"
+                                 : "";
+    reader.send("om 2 {{an 0 FunctionCall 10 {{moduleName \"standard\"}{name \"" + function +
+                "\"}{paramCount \"" + (param.isEmpty() ? "0" : "1") + "\"}{returnCount \"1\"}} {" +
+                param + "}}}\n");
+    QVERIFY(waitUntil([&] { return reader.received().size() > seen; }, 30000));
+    const QByteArray answer = reader.received().at(seen).data;
+    QVERIFY2(
+        stalls.longest() < qtClipboardWaitMsecs / 2,
+        qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(stalls.longest())));
+    if (function == "cbget") {
+        const QByteArray expected =
+            "{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 1 {{dataType "
+            "\"STRING\"}{isNull \"0\"}{value \"" +
+            clipboard.toUtf8() + "\"}}{}}}}";
+        QVERIFY2(answer.contains(expected), answer.left(300).constData());
+    } else {
+        QVERIFY2(answer.contains("{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 1 "
+                                 "{{dataType \"INTEGER\"}{isNull \"0\"}{value \"1\"}}{}}}}"),
+                 answer.left(300).constData());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
 }
 
 MOX_TEST_MAIN(TestViewClipboard)
