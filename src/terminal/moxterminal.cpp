@@ -108,17 +108,6 @@ ActiveTerminalString::ActiveTerminalString(const TerminalString &s)
     lowered.reserve(s.expectedString.size());
     for (const QChar c : s.expectedString)
         lowered += c.toLower();
-    fallback.resize(lowered.size());
-    int k = 0;
-    for (qsizetype i = 1; i < lowered.size(); ++i) {
-        while (k > 0 && lowered.at(i) != lowered.at(k))
-            k = fallback.at(k - 1);
-        if (lowered.at(i) == lowered.at(k))
-            ++k;
-        fallback[i] = k;
-    }
-    if (!fallback.isEmpty())
-        fallback[0] = 0;
 }
 
 MOXTerminal::MOXTerminal(const DirectShortcut &shortcut, QObject *parent)
@@ -792,11 +781,10 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardError()
     }
 }
 
-void MOXTerminal::processTerminalOutput(const QString &input)
+void MOXTerminal::processTerminalOutput(const QString &text)
 {
     log(10, QStringLiteral("Terminal sent data."));
-    log(100, QStringLiteral("Data: [%1]").arg(input));
-    QString text = input;
+    log(100, QStringLiteral("Data: [%1]").arg(text));
     static const QRegularExpression answer(QStringLiteral("\n*(\\d+) (ok|error): ([^\n\r]+)"));
     const QRegularExpressionMatch match = answer.match(text);
     if (match.hasMatch()) {
@@ -811,13 +799,15 @@ void MOXTerminal::processTerminalOutput(const QString &input)
             log(0,
                 QStringLiteral("An answer nobody asked for: %1").arg(match.captured(0).trimmed()));
         }
-        text.remove(match.capturedStart(), match.capturedLength());
+        // A block that holds an answer is not scanned.
+        return;
     }
     if (m_Flags & Closing)
         return;
 
     const QPointer<MOXTerminal> self(this);
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype end = text.size();
+    for (qsizetype i = 0; i < end; ++i) {
         if (!self || m_State == Destroyed || (m_Flags & Closing))
             return;
         const char16_t code = text.at(i).unicode();
@@ -828,23 +818,15 @@ void MOXTerminal::processTerminalOutput(const QString &input)
         ActiveTerminalString *entries = m_Active.data();
         for (qsizetype k = m_Active.size() - 1; k >= 0; --k) {
             ActiveTerminalString &entry = entries[k];
-            const qsizetype n = entry.lowered.size();
-            if (n == 0) {
+            const int p = entry.position;
+            // A mismatch, or the character after a complete match, starts
+            // the match over without trying that character again.
+            if (p >= entry.lowered.size() || entry.lowered.at(p) != c) {
                 entry.position = 0;
                 continue;
             }
-            const QChar *lowered = entry.lowered.constData();
-            const int *fallback = entry.fallback.constData();
-            int p = entry.position >= n ? 0 : entry.position;
-            // A mismatch goes back to the longest part matched so far that
-            // the expected text also begins with: "aab" is found in "aaab".
-            while (p > 0 && lowered[p] != c)
-                p = fallback[p - 1];
-            if (lowered[p] == c)
-                ++p;
-            entry.position = p;
-            if (p == n) {
-                entry.position = 0;
+            entry.position = p + 1;
+            if (entry.position == entry.lowered.size()) {
                 matched = k;
                 break;
             }
@@ -875,29 +857,34 @@ void MOXTerminal::processTerminalOutput(const QString &input)
         } else {
             m_Pending = std::make_unique<TerminalString>(string);
             m_PendingLineCount = string.messageLineCount;
-            m_LineBuffer = after;
+            m_LineBuffer.clear();
             m_Reading = Reading::LineBuffer;
             collect = true;
         }
+        bool stop = false;
         // The action may have started the program again, refilling the list.
         if (matched < m_Active.size() && m_Active.at(matched).string == string) {
             if (string.once)
                 m_Active.removeAt(matched);
             if (string.ignoreRemaining) {
                 m_Active.remove(0, matched);
+                stop = true;
+            }
+        }
+        // The lines that follow the text go to the collector, and the scan
+        // goes on over them too. When they end in this block, the collector
+        // scans the rest after them: the scan here stops where that rest
+        // begins, so that nothing fires twice. (A string without lines
+        // awaits none: its collector only scans what comes next.)
+        if (collect && m_PendingLineCount >= 1 && !after.isEmpty()) {
+            const qsizetype collected = collectLines(after);
+            if (!self)
                 return;
-            }
+            if (collected >= 0)
+                end = qMin(end, i + 1 + collected);
         }
-        // What follows belongs to the collected lines: the collector scans
-        // the rest once, so nothing fires twice.
-        if (collect) {
-            if (!m_LineBuffer.isEmpty()) {
-                const QString buffered = m_LineBuffer;
-                m_LineBuffer.clear();
-                collectLines(buffered);
-            }
+        if (stop)
             return;
-        }
     }
 }
 
@@ -906,18 +893,18 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutputForLineBuffer()
     collectLines(readOutput());
 }
 
-void MOXTerminal::collectLines(const QString &more)
+qsizetype MOXTerminal::collectLines(const QString &more)
 {
     if (m_PendingLineCount < 1) {
         // Such a string never runs its action; the output is scanned as ever.
         m_LineBuffer.clear();
         processTerminalOutput(more);
-        return;
+        return -1;
     }
     m_LineBuffer += more;
     const QStringList parts = m_LineBuffer.split(QLatin1Char('\n'));
     if (parts.size() <= m_PendingLineCount)
-        return;
+        return -1;
     QString collected;
     for (int i = 0; i < m_PendingLineCount; ++i)
         collected += parts.at(i) + QLatin1Char('\n');
@@ -931,6 +918,7 @@ void MOXTerminal::collectLines(const QString &more)
     runTerminalStringAction(string, collected);
     if (self && !rest.isEmpty())
         processTerminalOutput(rest);
+    return collected.size();
 }
 
 void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutputForPortForwarding()

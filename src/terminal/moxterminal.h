@@ -29,10 +29,8 @@ struct ActiveTerminalString
 {
     TerminalString string;
     int position = 0;
-    // The expected text in lower case and, per position, the longest proper
-    // prefix that is also a suffix of the text matched up to it.
+    // The expected text in lower case.
     QString lowered;
-    QList<int> fallback;
 
     explicit ActiveTerminalString(const TerminalString &s);
 };
@@ -174,7 +172,9 @@ private:
     void killCommand();
     void killTerminalProcess();
     void releaseSession();
-    void collectLines(const QString &more);
+    // The length of the lines collected from more when they were complete
+    // and their action ran, else -1.
+    qsizetype collectLines(const QString &more);
 
     DirectShortcut m_Shortcut;
     QDateTime m_StartTime;

@@ -467,12 +467,16 @@ void TestMOXTerminal::scan_data()
                                 << QStringList{"<password:>"};
     QTest::newRow("any case") << QStringList{"password:"} << QStringList{"pAsSwOrD:"}
                               << QStringList{"<password:>"};
-    QTest::newRow("longest prefix")
-        << QStringList{"aab"} << QStringList{"aaab"} << QStringList{"<aab>"};
-    QTest::newRow("longest prefix split")
-        << QStringList{"abac"} << QStringList{"ab", "abac"} << QStringList{"<abac>"};
-    QTest::newRow("every time") << QStringList{"ok"} << QStringList{"ok ok", "ok"}
+    // A mismatch starts the match over without trying the character again.
+    QTest::newRow("mismatch not retried")
+        << QStringList{"aab"} << QStringList{"aaab"} << QStringList{};
+    QTest::newRow("mismatch not retried, split")
+        << QStringList{"abac"} << QStringList{"ab", "abac"} << QStringList{};
+    QTest::newRow("every time") << QStringList{"ok"} << QStringList{"ok ok", " ok"}
                                 << QStringList{"<ok>", "<ok>", "<ok>"};
+    // The character after a match only starts the match over.
+    QTest::newRow("match takes the next character")
+        << QStringList{"ok"} << QStringList{"okok", "xok"} << QStringList{"<ok>", "<ok>"};
     QTest::newRow("once") << QStringList{"ok/o"} << QStringList{"ok ok", "ok"}
                           << QStringList{"<ok>"};
     QTest::newRow("ignore remaining") << QStringList{"a/i", "b"} << QStringList{"b a b", "b a"}
@@ -484,13 +488,24 @@ void TestMOXTerminal::scan_data()
     QTest::newRow("lines split") << QStringList{"err:/m2"}
                                  << QStringList{"err:", " one\n", "tw", "o\nrest"}
                                  << QStringList{"err: one\ntwo\n"};
+    // The scan goes on over the rest of the output while lines are collected.
+    QTest::newRow("scan goes on while collecting")
+        << QStringList{"err:/m2", "x"} << QStringList{"err: a x", "\nb\nc x"}
+        << QStringList{"<x>", "err: a x\nb\n", "<x>"};
+    // Lines that end in the same output: what follows them is scanned once.
     QTest::newRow("lines fire once")
         << QStringList{"err:/m1", "two"} << QStringList{"err: one\ntwo\n", "two"}
         << QStringList{"err: one\n", "<two>", "<two>"};
+    QTest::newRow("lines of a once string fire once")
+        << QStringList{"err:/m1o"} << QStringList{"err: a\nerr: b\n"} << QStringList{"err: a\n"};
+    QTest::newRow("strings in the collected lines fire")
+        << QStringList{"err:/m1", "x"} << QStringList{"err: a x\nb"}
+        << QStringList{"err: a x\n", "<x>"};
     QTest::newRow("no lines never fires")
-        << QStringList{"err:/m0", "x"} << QStringList{"err: x", "x"} << QStringList{"<x>", "<x>"};
+        << QStringList{"err:/m0", "x"} << QStringList{"err: x", " x"} << QStringList{"<x>", "<x>"};
+    // A block that holds a property answer is not scanned at all.
     QTest::newRow("answer in the block")
-        << QStringList{"go"} << QStringList{"\n7 ok: yes\ngo"} << QStringList{"<go>"};
+        << QStringList{"go"} << QStringList{"\n7 ok: yes\ngo", "go"} << QStringList{"<go>"};
     QTest::newRow("empty never matches")
         << QStringList{"", "a"} << QStringList{"a"} << QStringList{"<a>"};
 }
