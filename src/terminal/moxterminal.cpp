@@ -9,6 +9,7 @@
 #include "config/passwordstore.h"
 #include "config/terminalprotocol.h"
 #include "connection/connectionhost.h"
+#include "platform/accountlock.h"
 #include "platform/securitypackage.h"
 #include "platform/systemidentity.h"
 #include "platform/terminalwindows.h"
@@ -36,6 +37,12 @@ namespace {
 // Far above any real answer of a forwarding URL (a port and a host line).
 constexpr qint64 maxUrlAnswer = 64 * 1024;
 constexpr int qaAnswerWait = 10000;
+// How often a launch tries for the session another process of this account
+// holds, and for how long.
+constexpr int sessionLockPoll = 20;
+constexpr int sessionLockWait = 30000;
+// Far above what a program says before its window comes up.
+constexpr qsizetype maxStartErrors = 4096;
 
 QString &programPath()
 {
@@ -87,11 +94,18 @@ QString socketErrorText(QAbstractSocket::SocketError error)
 
 // The one session every launch writes: a runner writes it only once the
 // program launched before has read it, that is printed its window handle or
-// ended.
+// ended. The runners of this process take turns; the lock keeps out the
+// launches of this account's other processes (another desktop, "-n").
 QPointer<MOXTerminal> &sessionHolder()
 {
     static QPointer<MOXTerminal> holder;
     return holder;
+}
+
+AccountLock &sessionLock()
+{
+    static AccountLock lock(MOXTerminal::sessionName());
+    return lock;
 }
 
 QList<QPointer<MOXTerminal>> &sessionWaiters()
@@ -143,6 +157,7 @@ MOXTerminal::~MOXTerminal()
     killTimerId(m_SendTimer);
     killTimerId(m_PortTextTimer);
     killTimerId(m_TrayTimer);
+    killTimerId(m_LockTimer);
     sessionWaiters().removeAll(this);
 }
 
@@ -355,16 +370,16 @@ void MOXTerminal::releaseSession()
     if (sessionHolder() != this)
         return;
     sessionHolder() = nullptr;
+    killTimerId(m_LockTimer);
+    sessionLock().unlock();
     while (!sessionWaiters().isEmpty()) {
         QPointer<MOXTerminal> next = sessionWaiters().takeFirst();
         if (!next)
             continue;
-        const int port = next->m_WaitingLaunchPort;
-        next->m_WaitingLaunchPort = -2;
         sessionHolder() = next;
-        QTimer::singleShot(0, next, [next, port] {
+        QTimer::singleShot(0, next, [next] {
             if (next)
-                next->launch(port);
+                next->startProgram();
         });
         return;
     }
@@ -372,27 +387,13 @@ void MOXTerminal::releaseSession()
 
 void MOXTerminal::launch(int port)
 {
-    if (m_State == Destroyed || (m_Flags & Closing)) {
-        releaseSession();
+    if (m_State == Destroyed || (m_Flags & Closing))
         return;
-    }
-    if (sessionHolder() && sessionHolder() != this) {
-        m_WaitingLaunchPort = port;
-        if (!sessionWaiters().contains(this))
-            sessionWaiters().append(this);
-        log(10, QStringLiteral("Waiting for the terminal started before to read its settings."));
-        return;
-    }
     m_ForwardingPortFound = port;
-    // The session is kept across the stop: a waiting runner must not write
-    // it while this one is about to.
-    sessionHolder() = nullptr;
     stopProcesses();
-    sessionHolder() = this;
 
-    const QStringList list = arguments(port);
+    const QStringList list = commandLine(port);
     if (list.isEmpty()) {
-        releaseSession();
         close();
         return;
     }
@@ -408,6 +409,61 @@ void MOXTerminal::launch(int port)
     } else {
         showTrayMessage(
             tr("Starting port forwarding. Execute a remote command to find the port to use."));
+    }
+    m_LaunchArguments = list;
+    startProgram();
+}
+
+void MOXTerminal::startProgram()
+{
+    if (m_State == Destroyed || (m_Flags & Closing)) {
+        releaseSession();
+        return;
+    }
+    if (sessionHolder() && sessionHolder() != this) {
+        if (!sessionWaiters().contains(this)) {
+            sessionWaiters().append(this);
+            log(10,
+                QStringLiteral("Waiting for the terminal started before to read its settings."));
+        }
+        return;
+    }
+    sessionHolder() = this;
+    const QString errorSuffix = tr(" - Terminal emulation software error");
+    switch (sessionLock().tryLock()) {
+    case AccountLock::Taken:
+        break;
+    case AccountLock::Busy:
+        // Tried again from a timer: the window stays usable meanwhile.
+        if (!m_LockTimer) {
+            log(10, QStringLiteral("Waiting for a terminal another program of this user started "
+                                   "to read its settings."));
+            m_LockDeadline.setRemainingTime(sessionLockWait);
+            m_LockTimer = startTimer(sessionLockPoll);
+        } else if (m_LockDeadline.hasExpired()) {
+            releaseSession();
+            message(tr("The terminal settings could not be written to the session \"%1\": "
+                       "another start of a terminal of this user has held it for %2 seconds.")
+                        .arg(sessionName())
+                        .arg(sessionLockWait / 1000),
+                    errorSuffix, QMessageBox::Critical);
+            close();
+        }
+        return;
+    case AccountLock::Failed:
+        releaseSession();
+        message(tr("The terminal settings could not be written to the session \"%1\": %2")
+                    .arg(sessionName(), sessionLock().errorString()),
+                errorSuffix, QMessageBox::Critical);
+        close();
+        return;
+    }
+    killTimerId(m_LockTimer);
+
+    if (!writeSession()) {
+        releaseSession();
+        close();
+        return;
     }
 
     m_TerminalProcess.disconnect(this);
@@ -427,6 +483,7 @@ void MOXTerminal::launch(int port)
     m_PendingLineCount = -1;
     m_LineBuffer.clear();
     m_PortText.clear();
+    m_StartErrors.clear();
     // One decoder per run: a character split between two reads is decoded
     // whole.
     m_Decoder.reset(m_Codec ? m_Codec->makeDecoder() : nullptr);
@@ -435,10 +492,32 @@ void MOXTerminal::launch(int port)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TRLTTY_INVOKE_FROM_MOX"), QStringLiteral("1"));
     m_TerminalProcess.setProcessEnvironment(environment);
-    m_TerminalProcess.start(terminalProgramPath(), list, QIODevice::ReadWrite);
+    m_TerminalProcess.start(terminalProgramPath(), m_LaunchArguments, QIODevice::ReadWrite);
 }
 
 QStringList MOXTerminal::arguments(int port)
+{
+    const QStringList list = commandLine(port);
+    if (list.isEmpty() || !writeSession())
+        return QStringList();
+    return list;
+}
+
+bool MOXTerminal::writeSession()
+{
+    // The program would start on settings of another shortcut, or none. A
+    // session that cannot be written whole keeps what it held.
+    QString reason;
+    if (m_Shortcut.terminalConfig().saveToRegistrySession(sessionName(), &reason))
+        return true;
+    const QString text =
+        tr("The terminal settings could not be written to the session \"%1\"").arg(sessionName());
+    message(reason.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + reason,
+            tr(" - Terminal emulation software error"), QMessageBox::Critical);
+    return false;
+}
+
+QStringList MOXTerminal::commandLine(int port)
 {
     QStringList list;
     const int mode = m_Shortcut.forwardingMode();
@@ -533,14 +612,6 @@ QStringList MOXTerminal::arguments(int port)
     if (ConfigurationHost::instance()->alwaysAcceptHostKey())
         list << QStringLiteral("--aahk");
     list << QStringLiteral("--loadtmp") << sessionName();
-
-    // The program would start on settings of another shortcut, or none.
-    if (!m_Shortcut.terminalConfig().saveToRegistrySession(sessionName())) {
-        message(tr("The terminal settings could not be written to the session \"%1\".")
-                    .arg(sessionName()),
-                tr(" - Terminal emulation software error"), QMessageBox::Critical);
-        return QStringList();
-    }
     return list;
 }
 
@@ -658,6 +729,7 @@ void MOXTerminal::on_m_TerminalProcess_finished(int exitCode, QProcess::ExitStat
     releaseSession();
     emit qaWaitOver();
     // What the program wrote last is read before its end is handled.
+    on_m_TerminalProcess_readyReadStandardError();
     if (m_TerminalProcess.bytesAvailable() > 0)
         on_m_TerminalProcess_readyReadStandardOutput();
     if (m_State == Destroyed || (m_Flags & Closing))
@@ -672,9 +744,20 @@ void MOXTerminal::on_m_TerminalProcess_finished(int exitCode, QProcess::ExitStat
         launch(m_PortText.toInt());
         return;
     }
-    if (exitStatus == QProcess::CrashExit)
+    const QString errorSuffix = tr(" - Terminal emulation software error");
+    if (exitStatus == QProcess::CrashExit) {
         message(tr("The emulation software died unexpectly. Exit code: %1").arg(exitCode),
-                tr(" - Terminal emulation software error"), QMessageBox::Critical);
+                errorSuffix, QMessageBox::Critical);
+    } else if (exitCode != 0 && m_TerminalWindow == 0) {
+        // The user saw nothing of a program that gave up before its window
+        // came up: what it said is all there is to go on.
+        QString text = tr("The terminal emulation software ended with status %1 before it opened "
+                          "its window.")
+                           .arg(exitCode);
+        if (!m_StartErrors.isEmpty())
+            text += QLatin1Char('\n') + m_StartErrors.trimmed();
+        message(text, errorSuffix, QMessageBox::Critical);
+    }
     close();
 }
 
@@ -778,6 +861,8 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardError()
             continue;
         }
         log(0, QString::fromLocal8Bit(line));
+        if (m_TerminalWindow == 0 && m_StartErrors.size() < maxStartErrors)
+            m_StartErrors += QString::fromLocal8Bit(line).left(maxStartErrors) + QLatin1Char('\n');
     }
 }
 
@@ -1195,6 +1280,8 @@ void MOXTerminal::timerEvent(QTimerEvent *event)
             message(tr("Local command timeout"), tr(" - Local command error"),
                     QMessageBox::Warning);
         killCommand();
+    } else if (id == m_LockTimer) {
+        startProgram();
     } else if (id == m_PortTextTimer) {
         killTimerId(m_PortTextTimer);
         parsePortText();
