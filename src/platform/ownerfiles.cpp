@@ -54,3 +54,20 @@ bool openOwnerOnly(QSaveFile &file)
     }
     return true;
 }
+
+bool commitWhole(QSaveFile &file, bool failed, QString *error)
+{
+    if (failed || file.error() != QFileDevice::NoError || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}

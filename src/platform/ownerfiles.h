@@ -21,3 +21,10 @@ bool sharedWithOthers(const QString &path);
 // or when the replacement would still be open to others (an old file of
 // someone else's written in place); nothing has been written then.
 bool openOwnerOnly(QSaveFile &file);
+
+// Puts what was written in the old file's place only when all of it reached
+// the disk: Qt 6.4's QSaveFile::commit misses a flush that fails (a full
+// disk) and would put an empty or cut file in the old one's place. A write
+// that the caller saw fail is told by failed. On failure nothing replaces
+// the old file, and error (may be null) says why.
+bool commitWhole(QSaveFile &file, bool failed, QString *error);

@@ -47,11 +47,15 @@ public:
         // The session can hold a proxy password: nobody else may read it,
         // not even while it is written.
         QSaveFile file(m_File);
-        if (!openOwnerOnly(file))
+        if (!openOwnerOnly(file)) {
+            m_Error = file.errorString();
             return false;
-        file.write(text);
-        return file.commit();
+        }
+        // A full disk keeps the values closed last.
+        return commitWhole(file, file.write(text) != text.size(), &m_Error);
     }
+
+    QString errorString() const override { return m_Error; }
 
 private:
     void set(const char *name, StoredRegistryValue::Type type, const QByteArray &bytes)
@@ -68,6 +72,7 @@ private:
 
     QString m_File;
     QList<StoredRegistryValue> m_Values;
+    QString m_Error;
 };
 
 bool makeOwnerFolders(const QString &root, const QStringList &parts)

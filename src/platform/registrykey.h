@@ -21,8 +21,11 @@ public:
     virtual bool setStringValue(const char *name, const char *bytes, std::size_t size) = 0;
     // A 32-bit number value (REG_DWORD).
     virtual bool setNumberValue(const char *name, std::uint32_t value) = 0;
-    // False when the values could not be stored.
+    // False when the values could not be stored; the key then keeps the
+    // values it held before.
     virtual bool close() = 0;
+    // Why the last close failed, where known.
+    virtual QString errorString() const { return QString(); }
 };
 
 // One stored value of a key, in the order it was set.

@@ -9,6 +9,7 @@
 #include "config/passwordstore.h"
 #include "config/terminalprotocol.h"
 #include "connection/connectionhost.h"
+#include "platform/accountlock.h"
 #include "platform/securitypackage.h"
 #include "platform/systemidentity.h"
 #include "platform/terminalwindows.h"
@@ -36,6 +37,12 @@ namespace {
 // Far above any real answer of a forwarding URL (a port and a host line).
 constexpr qint64 maxUrlAnswer = 64 * 1024;
 constexpr int qaAnswerWait = 10000;
+// How often a launch tries for the session another process of this account
+// holds, and for how long.
+constexpr int sessionLockPoll = 20;
+constexpr int sessionLockWait = 30000;
+// Far above what a program says before its window comes up.
+constexpr qsizetype maxStartErrors = 4096;
 
 QString &programPath()
 {
@@ -87,11 +94,18 @@ QString socketErrorText(QAbstractSocket::SocketError error)
 
 // The one session every launch writes: a runner writes it only once the
 // program launched before has read it, that is printed its window handle or
-// ended.
+// ended. The runners of this process take turns; the lock keeps out the
+// launches of this account's other processes (another desktop, "-n").
 QPointer<MOXTerminal> &sessionHolder()
 {
     static QPointer<MOXTerminal> holder;
     return holder;
+}
+
+AccountLock &sessionLock()
+{
+    static AccountLock lock(MOXTerminal::sessionName());
+    return lock;
 }
 
 QList<QPointer<MOXTerminal>> &sessionWaiters()
@@ -108,17 +122,6 @@ ActiveTerminalString::ActiveTerminalString(const TerminalString &s)
     lowered.reserve(s.expectedString.size());
     for (const QChar c : s.expectedString)
         lowered += c.toLower();
-    fallback.resize(lowered.size());
-    int k = 0;
-    for (qsizetype i = 1; i < lowered.size(); ++i) {
-        while (k > 0 && lowered.at(i) != lowered.at(k))
-            k = fallback.at(k - 1);
-        if (lowered.at(i) == lowered.at(k))
-            ++k;
-        fallback[i] = k;
-    }
-    if (!fallback.isEmpty())
-        fallback[0] = 0;
 }
 
 MOXTerminal::MOXTerminal(const DirectShortcut &shortcut, QObject *parent)
@@ -154,6 +157,7 @@ MOXTerminal::~MOXTerminal()
     killTimerId(m_SendTimer);
     killTimerId(m_PortTextTimer);
     killTimerId(m_TrayTimer);
+    killTimerId(m_LockTimer);
     sessionWaiters().removeAll(this);
 }
 
@@ -366,16 +370,16 @@ void MOXTerminal::releaseSession()
     if (sessionHolder() != this)
         return;
     sessionHolder() = nullptr;
+    killTimerId(m_LockTimer);
+    sessionLock().unlock();
     while (!sessionWaiters().isEmpty()) {
         QPointer<MOXTerminal> next = sessionWaiters().takeFirst();
         if (!next)
             continue;
-        const int port = next->m_WaitingLaunchPort;
-        next->m_WaitingLaunchPort = -2;
         sessionHolder() = next;
-        QTimer::singleShot(0, next, [next, port] {
+        QTimer::singleShot(0, next, [next] {
             if (next)
-                next->launch(port);
+                next->startProgram();
         });
         return;
     }
@@ -383,27 +387,13 @@ void MOXTerminal::releaseSession()
 
 void MOXTerminal::launch(int port)
 {
-    if (m_State == Destroyed || (m_Flags & Closing)) {
-        releaseSession();
+    if (m_State == Destroyed || (m_Flags & Closing))
         return;
-    }
-    if (sessionHolder() && sessionHolder() != this) {
-        m_WaitingLaunchPort = port;
-        if (!sessionWaiters().contains(this))
-            sessionWaiters().append(this);
-        log(10, QStringLiteral("Waiting for the terminal started before to read its settings."));
-        return;
-    }
     m_ForwardingPortFound = port;
-    // The session is kept across the stop: a waiting runner must not write
-    // it while this one is about to.
-    sessionHolder() = nullptr;
     stopProcesses();
-    sessionHolder() = this;
 
-    const QStringList list = arguments(port);
+    const QStringList list = commandLine(port);
     if (list.isEmpty()) {
-        releaseSession();
         close();
         return;
     }
@@ -419,6 +409,61 @@ void MOXTerminal::launch(int port)
     } else {
         showTrayMessage(
             tr("Starting port forwarding. Execute a remote command to find the port to use."));
+    }
+    m_LaunchArguments = list;
+    startProgram();
+}
+
+void MOXTerminal::startProgram()
+{
+    if (m_State == Destroyed || (m_Flags & Closing)) {
+        releaseSession();
+        return;
+    }
+    if (sessionHolder() && sessionHolder() != this) {
+        if (!sessionWaiters().contains(this)) {
+            sessionWaiters().append(this);
+            log(10,
+                QStringLiteral("Waiting for the terminal started before to read its settings."));
+        }
+        return;
+    }
+    sessionHolder() = this;
+    const QString errorSuffix = tr(" - Terminal emulation software error");
+    switch (sessionLock().tryLock()) {
+    case AccountLock::Taken:
+        break;
+    case AccountLock::Busy:
+        // Tried again from a timer: the window stays usable meanwhile.
+        if (!m_LockTimer) {
+            log(10, QStringLiteral("Waiting for a terminal another program of this user started "
+                                   "to read its settings."));
+            m_LockDeadline.setRemainingTime(sessionLockWait);
+            m_LockTimer = startTimer(sessionLockPoll);
+        } else if (m_LockDeadline.hasExpired()) {
+            releaseSession();
+            message(tr("The terminal settings could not be written to the session \"%1\": "
+                       "another start of a terminal of this user has held it for %2 seconds.")
+                        .arg(sessionName())
+                        .arg(sessionLockWait / 1000),
+                    errorSuffix, QMessageBox::Critical);
+            close();
+        }
+        return;
+    case AccountLock::Failed:
+        releaseSession();
+        message(tr("The terminal settings could not be written to the session \"%1\": %2")
+                    .arg(sessionName(), sessionLock().errorString()),
+                errorSuffix, QMessageBox::Critical);
+        close();
+        return;
+    }
+    killTimerId(m_LockTimer);
+
+    if (!writeSession()) {
+        releaseSession();
+        close();
+        return;
     }
 
     m_TerminalProcess.disconnect(this);
@@ -438,6 +483,7 @@ void MOXTerminal::launch(int port)
     m_PendingLineCount = -1;
     m_LineBuffer.clear();
     m_PortText.clear();
+    m_StartErrors.clear();
     // One decoder per run: a character split between two reads is decoded
     // whole.
     m_Decoder.reset(m_Codec ? m_Codec->makeDecoder() : nullptr);
@@ -446,10 +492,32 @@ void MOXTerminal::launch(int port)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TRLTTY_INVOKE_FROM_MOX"), QStringLiteral("1"));
     m_TerminalProcess.setProcessEnvironment(environment);
-    m_TerminalProcess.start(terminalProgramPath(), list, QIODevice::ReadWrite);
+    m_TerminalProcess.start(terminalProgramPath(), m_LaunchArguments, QIODevice::ReadWrite);
 }
 
 QStringList MOXTerminal::arguments(int port)
+{
+    const QStringList list = commandLine(port);
+    if (list.isEmpty() || !writeSession())
+        return QStringList();
+    return list;
+}
+
+bool MOXTerminal::writeSession()
+{
+    // The program would start on settings of another shortcut, or none. A
+    // session that cannot be written whole keeps what it held.
+    QString reason;
+    if (m_Shortcut.terminalConfig().saveToRegistrySession(sessionName(), &reason))
+        return true;
+    const QString text =
+        tr("The terminal settings could not be written to the session \"%1\"").arg(sessionName());
+    message(reason.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + reason,
+            tr(" - Terminal emulation software error"), QMessageBox::Critical);
+    return false;
+}
+
+QStringList MOXTerminal::commandLine(int port)
 {
     QStringList list;
     const int mode = m_Shortcut.forwardingMode();
@@ -544,14 +612,6 @@ QStringList MOXTerminal::arguments(int port)
     if (ConfigurationHost::instance()->alwaysAcceptHostKey())
         list << QStringLiteral("--aahk");
     list << QStringLiteral("--loadtmp") << sessionName();
-
-    // The program would start on settings of another shortcut, or none.
-    if (!m_Shortcut.terminalConfig().saveToRegistrySession(sessionName())) {
-        message(tr("The terminal settings could not be written to the session \"%1\".")
-                    .arg(sessionName()),
-                tr(" - Terminal emulation software error"), QMessageBox::Critical);
-        return QStringList();
-    }
     return list;
 }
 
@@ -669,6 +729,7 @@ void MOXTerminal::on_m_TerminalProcess_finished(int exitCode, QProcess::ExitStat
     releaseSession();
     emit qaWaitOver();
     // What the program wrote last is read before its end is handled.
+    on_m_TerminalProcess_readyReadStandardError();
     if (m_TerminalProcess.bytesAvailable() > 0)
         on_m_TerminalProcess_readyReadStandardOutput();
     if (m_State == Destroyed || (m_Flags & Closing))
@@ -683,9 +744,20 @@ void MOXTerminal::on_m_TerminalProcess_finished(int exitCode, QProcess::ExitStat
         launch(m_PortText.toInt());
         return;
     }
-    if (exitStatus == QProcess::CrashExit)
+    const QString errorSuffix = tr(" - Terminal emulation software error");
+    if (exitStatus == QProcess::CrashExit) {
         message(tr("The emulation software died unexpectly. Exit code: %1").arg(exitCode),
-                tr(" - Terminal emulation software error"), QMessageBox::Critical);
+                errorSuffix, QMessageBox::Critical);
+    } else if (exitCode != 0 && m_TerminalWindow == 0) {
+        // The user saw nothing of a program that gave up before its window
+        // came up: what it said is all there is to go on.
+        QString text = tr("The terminal emulation software ended with status %1 before it opened "
+                          "its window.")
+                           .arg(exitCode);
+        if (!m_StartErrors.isEmpty())
+            text += QLatin1Char('\n') + m_StartErrors.trimmed();
+        message(text, errorSuffix, QMessageBox::Critical);
+    }
     close();
 }
 
@@ -789,14 +861,15 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardError()
             continue;
         }
         log(0, QString::fromLocal8Bit(line));
+        if (m_TerminalWindow == 0 && m_StartErrors.size() < maxStartErrors)
+            m_StartErrors += QString::fromLocal8Bit(line).left(maxStartErrors) + QLatin1Char('\n');
     }
 }
 
-void MOXTerminal::processTerminalOutput(const QString &input)
+void MOXTerminal::processTerminalOutput(const QString &text)
 {
     log(10, QStringLiteral("Terminal sent data."));
-    log(100, QStringLiteral("Data: [%1]").arg(input));
-    QString text = input;
+    log(100, QStringLiteral("Data: [%1]").arg(text));
     static const QRegularExpression answer(QStringLiteral("\n*(\\d+) (ok|error): ([^\n\r]+)"));
     const QRegularExpressionMatch match = answer.match(text);
     if (match.hasMatch()) {
@@ -811,13 +884,15 @@ void MOXTerminal::processTerminalOutput(const QString &input)
             log(0,
                 QStringLiteral("An answer nobody asked for: %1").arg(match.captured(0).trimmed()));
         }
-        text.remove(match.capturedStart(), match.capturedLength());
+        // A block that holds an answer is not scanned.
+        return;
     }
     if (m_Flags & Closing)
         return;
 
     const QPointer<MOXTerminal> self(this);
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype end = text.size();
+    for (qsizetype i = 0; i < end; ++i) {
         if (!self || m_State == Destroyed || (m_Flags & Closing))
             return;
         const char16_t code = text.at(i).unicode();
@@ -828,23 +903,15 @@ void MOXTerminal::processTerminalOutput(const QString &input)
         ActiveTerminalString *entries = m_Active.data();
         for (qsizetype k = m_Active.size() - 1; k >= 0; --k) {
             ActiveTerminalString &entry = entries[k];
-            const qsizetype n = entry.lowered.size();
-            if (n == 0) {
+            const int p = entry.position;
+            // A mismatch, or the character after a complete match, starts
+            // the match over without trying that character again.
+            if (p >= entry.lowered.size() || entry.lowered.at(p) != c) {
                 entry.position = 0;
                 continue;
             }
-            const QChar *lowered = entry.lowered.constData();
-            const int *fallback = entry.fallback.constData();
-            int p = entry.position >= n ? 0 : entry.position;
-            // A mismatch goes back to the longest part matched so far that
-            // the expected text also begins with: "aab" is found in "aaab".
-            while (p > 0 && lowered[p] != c)
-                p = fallback[p - 1];
-            if (lowered[p] == c)
-                ++p;
-            entry.position = p;
-            if (p == n) {
-                entry.position = 0;
+            entry.position = p + 1;
+            if (entry.position == entry.lowered.size()) {
                 matched = k;
                 break;
             }
@@ -875,29 +942,34 @@ void MOXTerminal::processTerminalOutput(const QString &input)
         } else {
             m_Pending = std::make_unique<TerminalString>(string);
             m_PendingLineCount = string.messageLineCount;
-            m_LineBuffer = after;
+            m_LineBuffer.clear();
             m_Reading = Reading::LineBuffer;
             collect = true;
         }
+        bool stop = false;
         // The action may have started the program again, refilling the list.
         if (matched < m_Active.size() && m_Active.at(matched).string == string) {
             if (string.once)
                 m_Active.removeAt(matched);
             if (string.ignoreRemaining) {
                 m_Active.remove(0, matched);
+                stop = true;
+            }
+        }
+        // The lines that follow the text go to the collector, and the scan
+        // goes on over them too. When they end in this block, the collector
+        // scans the rest after them: the scan here stops where that rest
+        // begins, so that nothing fires twice. (A string without lines
+        // awaits none: its collector only scans what comes next.)
+        if (collect && m_PendingLineCount >= 1 && !after.isEmpty()) {
+            const qsizetype collected = collectLines(after);
+            if (!self)
                 return;
-            }
+            if (collected >= 0)
+                end = qMin(end, i + 1 + collected);
         }
-        // What follows belongs to the collected lines: the collector scans
-        // the rest once, so nothing fires twice.
-        if (collect) {
-            if (!m_LineBuffer.isEmpty()) {
-                const QString buffered = m_LineBuffer;
-                m_LineBuffer.clear();
-                collectLines(buffered);
-            }
+        if (stop)
             return;
-        }
     }
 }
 
@@ -906,18 +978,18 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutputForLineBuffer()
     collectLines(readOutput());
 }
 
-void MOXTerminal::collectLines(const QString &more)
+qsizetype MOXTerminal::collectLines(const QString &more)
 {
     if (m_PendingLineCount < 1) {
         // Such a string never runs its action; the output is scanned as ever.
         m_LineBuffer.clear();
         processTerminalOutput(more);
-        return;
+        return -1;
     }
     m_LineBuffer += more;
     const QStringList parts = m_LineBuffer.split(QLatin1Char('\n'));
     if (parts.size() <= m_PendingLineCount)
-        return;
+        return -1;
     QString collected;
     for (int i = 0; i < m_PendingLineCount; ++i)
         collected += parts.at(i) + QLatin1Char('\n');
@@ -931,6 +1003,7 @@ void MOXTerminal::collectLines(const QString &more)
     runTerminalStringAction(string, collected);
     if (self && !rest.isEmpty())
         processTerminalOutput(rest);
+    return collected.size();
 }
 
 void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutputForPortForwarding()
@@ -1207,6 +1280,8 @@ void MOXTerminal::timerEvent(QTimerEvent *event)
             message(tr("Local command timeout"), tr(" - Local command error"),
                     QMessageBox::Warning);
         killCommand();
+    } else if (id == m_LockTimer) {
+        startProgram();
     } else if (id == m_PortTextTimer) {
         killTimerId(m_PortTextTimer);
         parsePortText();

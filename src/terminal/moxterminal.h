@@ -8,6 +8,7 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -29,10 +30,8 @@ struct ActiveTerminalString
 {
     TerminalString string;
     int position = 0;
-    // The expected text in lower case and, per position, the longest proper
-    // prefix that is also a suffix of the text matched up to it.
+    // The expected text in lower case.
     QString lowered;
-    QList<int> fallback;
 
     explicit ActiveTerminalString(const TerminalString &s);
 };
@@ -81,7 +80,8 @@ public:
     // (-1: none).
     void launch(int port);
     // The program's command line; writes the session it loads as the last
-    // step. Empty when nothing is to be started.
+    // step. Empty when nothing is to be started. (A launch writes the
+    // session only once it holds it.)
     QStringList arguments(int port);
     bool askCredentials();
     QString userName();
@@ -173,8 +173,16 @@ private:
     void cancelTrayMessage();
     void killCommand();
     void killTerminalProcess();
+    QStringList commandLine(int port);
+    // False, told in a box, when the session could not be written whole.
+    bool writeSession();
+    // Writes the session and starts the program once no other launch of
+    // this account is between its session write and the program's read.
+    void startProgram();
     void releaseSession();
-    void collectLines(const QString &more);
+    // The length of the lines collected from more when they were complete
+    // and their action ran, else -1.
+    qsizetype collectLines(const QString &more);
 
     DirectShortcut m_Shortcut;
     QDateTime m_StartTime;
@@ -213,5 +221,10 @@ private:
     std::unique_ptr<QaTrlttyAnswer> m_QaAnswer;
     bool m_QaWaiting = false;
     QPointer<QNetworkReply> m_Reply;
-    int m_WaitingLaunchPort = -2;
+    // The command line of the launch waiting for the session.
+    QStringList m_LaunchArguments;
+    int m_LockTimer = 0;
+    QDeadlineTimer m_LockDeadline;
+    // What the program said on standard error before its window came up.
+    QString m_StartErrors;
 };

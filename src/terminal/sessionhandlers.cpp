@@ -65,15 +65,17 @@ void saveSession(session_panel_record *record, ConfigWidget *dialog, settings_st
     const bool opened = password && *password ? openOwnerOnly(file)
                                               : file.open(QIODevice::WriteOnly | QIODevice::Text);
     bool saved = false;
+    QString reason = file.errorString();
     if (opened) {
+        // A full disk keeps the file as it was saved last.
         settings_writer *writer = open_writer_on_device(&file);
         save_session_settings(writer, store);
-        saved = close_writer(writer);
+        saved = close_writer(writer, &reason);
     }
     if (!saved) {
         const char *shown = *record->savedsession ? record->savedsession : DefaultSessionName;
-        char *message = format_new_string("Unable to create %s: %s", shown,
-                                          file.errorString().toLocal8Bit().constData());
+        char *message =
+            format_new_string("Unable to create %s: %s", shown, reason.toLocal8Bit().constData());
         dialog->showError(message);
         std::free(message);
     }

@@ -182,13 +182,13 @@ QByteArray TerminalConfig::savedText() const
     return saveRecord(m_Store->store);
 }
 
-bool TerminalConfig::saveToRegistrySession(const QString &name) const
+bool TerminalConfig::saveToRegistrySession(const QString &name, QString *error) const
 {
     settings_writer *writer = openRegistrySession(name.toLocal8Bit());
     if (!writer)
         return false;
     save_session_settings(writer, m_Store->store);
-    return close_writer(writer);
+    return close_writer(writer, error);
 }
 
 QByteArray escapeSessionName(const QByteArray &name)

@@ -51,8 +51,9 @@ public:
     // the runner.
     settings_store *store() const;
     // Writes the whole record into the registry session of that name; false
-    // when the session could not be created or stored.
-    bool saveToRegistrySession(const QString &name) const;
+    // when the session could not be created or stored (it then holds what
+    // it held before), with the reason in error where one is known.
+    bool saveToRegistrySession(const QString &name, QString *error = nullptr) const;
     // The record as key=value lines.
     QByteArray savedText() const;
 

@@ -1,5 +1,6 @@
 #include "terminal/uxstore.h"
 
+#include "platform/ownerfiles.h"
 #include "platform/registrykey.h"
 #include "terminal/settingsmemory.h"
 #include "terminal/settingsstore.h"
@@ -9,6 +10,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QSaveFile>
+#include <QString>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@ settings_writer *open_writer_on_device(QIODevice *device)
     writer->key = nullptr;
     writer->left_out = nullptr;
     writer->left_out_context = nullptr;
+    writer->failed = false;
     return writer;
 }
 
@@ -45,9 +48,10 @@ static void write_line(settings_writer *writer, const char *name, const char *va
     line += '=';
     line += value;
     line += '\n';
-    writer->stream->write(line);
-    if (auto *file = qobject_cast<QFileDevice *>(writer->stream))
-        file->flush();
+    if (writer->stream->write(line) != line.size())
+        writer->failed = true;
+    if (auto *file = qobject_cast<QFileDevice *>(writer->stream); file && !file->flush())
+        writer->failed = true;
 }
 
 void write_text_setting(settings_writer *writer, const char *name, const char *text)
@@ -88,20 +92,30 @@ void write_font_setting(settings_writer *writer, const char *name, const font_se
     }
 }
 
-bool close_writer(settings_writer *writer)
+bool close_writer(settings_writer *writer, QString *error)
 {
-    bool stored = true;
-    if (writer->owns_stream)
+    bool stored = !writer->failed;
+    QString reason;
+    if (writer->owns_stream) {
         delete writer->stream;
-    else if (auto *file = qobject_cast<QSaveFile *>(writer->stream))
-        stored = file->commit();
-    else
+    } else if (auto *file = qobject_cast<QSaveFile *>(writer->stream)) {
+        stored = commitWhole(*file, writer->failed, &reason);
+    } else {
+        if (writer->failed)
+            reason = writer->stream->errorString();
         writer->stream->close();
+    }
     if (writer->key) {
-        stored = writer->key->close() && stored;
+        if (!writer->key->close()) {
+            stored = false;
+            if (reason.isEmpty())
+                reason = writer->key->errorString();
+        }
         delete writer->key;
     }
     std::free(writer);
+    if (!stored && error)
+        *error = reason;
     return stored;
 }
 

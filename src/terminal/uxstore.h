@@ -4,6 +4,7 @@
 #pragma once
 
 class QIODevice;
+class QString;
 class RegistryKey;
 struct font_setting;
 struct tree234;
@@ -20,6 +21,8 @@ struct settings_writer
     // absent). May be absent.
     void (*left_out)(void *context, const char *name, const char *entry);
     void *left_out_context;
+    // A write or flush of the stream failed: close stores nothing.
+    bool failed;
 };
 
 struct settings_pair
@@ -44,8 +47,10 @@ void write_text_setting(settings_writer *writer, const char *name, const char *t
 void write_number_setting(settings_writer *writer, const char *name, int value);
 void write_font_setting(settings_writer *writer, const char *name, const font_setting *font);
 // Closes (or commits) the device, or discards the own text, and closes the
-// key; false when the file or the key could not store the values.
-bool close_writer(settings_writer *writer);
+// key; false when the file or the key could not store the values, and then
+// error (may be null) says why where that is known. A file that is not
+// committed keeps what it held.
+bool close_writer(settings_writer *writer, QString *error = nullptr);
 
 int compare_key_texts(void *a, void *b);
 // The key=value lines of the device, the first of each key; absent device: empty.

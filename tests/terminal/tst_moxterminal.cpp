@@ -14,6 +14,9 @@
 #include "terminal/moxterminal.h"
 
 #include "../common/isolatedhome.h"
+#include "../common/smalldisk.h"
+#include "../common/testprocess.h"
+#include "../common/waituntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,9 +24,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -179,7 +187,15 @@ private slots:
     void localCommand();
     void trayBalloon();
     void unwritableSession();
+    void fullDiskKeepsSession();
+    void unusableSessionLock();
     void twoRunnersTogether();
+    void sessionAcrossProcesses();
+    void sessionLaunchChild();
+    void commandLineValues_data();
+    void commandLineValues();
+    void standInCommandLine_data();
+    void standInCommandLine();
 
 private:
     DirectShortcut shortcut() const;
@@ -467,12 +483,16 @@ void TestMOXTerminal::scan_data()
                                 << QStringList{"<password:>"};
     QTest::newRow("any case") << QStringList{"password:"} << QStringList{"pAsSwOrD:"}
                               << QStringList{"<password:>"};
-    QTest::newRow("longest prefix")
-        << QStringList{"aab"} << QStringList{"aaab"} << QStringList{"<aab>"};
-    QTest::newRow("longest prefix split")
-        << QStringList{"abac"} << QStringList{"ab", "abac"} << QStringList{"<abac>"};
-    QTest::newRow("every time") << QStringList{"ok"} << QStringList{"ok ok", "ok"}
+    // A mismatch starts the match over without trying the character again.
+    QTest::newRow("mismatch not retried")
+        << QStringList{"aab"} << QStringList{"aaab"} << QStringList{};
+    QTest::newRow("mismatch not retried, split")
+        << QStringList{"abac"} << QStringList{"ab", "abac"} << QStringList{};
+    QTest::newRow("every time") << QStringList{"ok"} << QStringList{"ok ok", " ok"}
                                 << QStringList{"<ok>", "<ok>", "<ok>"};
+    // The character after a match only starts the match over.
+    QTest::newRow("match takes the next character")
+        << QStringList{"ok"} << QStringList{"okok", "xok"} << QStringList{"<ok>", "<ok>"};
     QTest::newRow("once") << QStringList{"ok/o"} << QStringList{"ok ok", "ok"}
                           << QStringList{"<ok>"};
     QTest::newRow("ignore remaining") << QStringList{"a/i", "b"} << QStringList{"b a b", "b a"}
@@ -484,13 +504,24 @@ void TestMOXTerminal::scan_data()
     QTest::newRow("lines split") << QStringList{"err:/m2"}
                                  << QStringList{"err:", " one\n", "tw", "o\nrest"}
                                  << QStringList{"err: one\ntwo\n"};
+    // The scan goes on over the rest of the output while lines are collected.
+    QTest::newRow("scan goes on while collecting")
+        << QStringList{"err:/m2", "x"} << QStringList{"err: a x", "\nb\nc x"}
+        << QStringList{"<x>", "err: a x\nb\n", "<x>"};
+    // Lines that end in the same output: what follows them is scanned once.
     QTest::newRow("lines fire once")
         << QStringList{"err:/m1", "two"} << QStringList{"err: one\ntwo\n", "two"}
         << QStringList{"err: one\n", "<two>", "<two>"};
+    QTest::newRow("lines of a once string fire once")
+        << QStringList{"err:/m1o"} << QStringList{"err: a\nerr: b\n"} << QStringList{"err: a\n"};
+    QTest::newRow("strings in the collected lines fire")
+        << QStringList{"err:/m1", "x"} << QStringList{"err: a x\nb"}
+        << QStringList{"err: a x\n", "<x>"};
     QTest::newRow("no lines never fires")
-        << QStringList{"err:/m0", "x"} << QStringList{"err: x", "x"} << QStringList{"<x>", "<x>"};
+        << QStringList{"err:/m0", "x"} << QStringList{"err: x", " x"} << QStringList{"<x>", "<x>"};
+    // A block that holds a property answer is not scanned at all.
     QTest::newRow("answer in the block")
-        << QStringList{"go"} << QStringList{"\n7 ok: yes\ngo"} << QStringList{"<go>"};
+        << QStringList{"go"} << QStringList{"\n7 ok: yes\ngo", "go"} << QStringList{"<go>"};
     QTest::newRow("empty never matches")
         << QStringList{"", "a"} << QStringList{"a"} << QStringList{"<a>"};
 }
@@ -723,20 +754,32 @@ void TestMOXTerminal::badPrograms_data()
 {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("box");
-    QTest::newRow("ends before its handle") << QByteArray("exit 3\nhandle\n") << QString();
+    // What the box says after its first line.
+    QTest::addColumn<QString>("detail");
+    // A program that ends with an error before its window came up tells why.
+    QTest::newRow("ends before its handle")
+        << QByteArray("err no such session\\n\nexit 3\nhandle\n")
+        << QStringLiteral("The terminal emulation software ended with status 3 before it "
+                          "opened its window.")
+        << QStringLiteral("\nno such session");
+    QTest::newRow("ends well before its handle")
+        << QByteArray("exit 0\nhandle\n") << QString() << QString();
+    QTest::newRow("ends with an error after its handle")
+        << QByteArray("err lost\\n\nexit 3\n") << QString() << QString();
     QTest::newRow("crashes before its handle")
         << QByteArray("crash\nhandle\n")
-        << QStringLiteral("The emulation software died unexpectly. Exit code: ");
+        << QStringLiteral("The emulation software died unexpectly. Exit code: ") << QString();
     QTest::newRow("handle not a number")
-        << QByteArray("out window\\n\nhandle\nwait 100\nexit 0\n") << QString();
+        << QByteArray("out window\\n\nhandle\nwait 100\nexit 0\n") << QString() << QString();
     QTest::newRow("standard error")
-        << QByteArray("err oops\\n\nerr more\\n\nexit 0\n") << QString();
+        << QByteArray("err oops\\n\nerr more\\n\nexit 0\n") << QString() << QString();
 }
 
 void TestMOXTerminal::badPrograms()
 {
     QFETCH(QByteArray, script);
     QFETCH(QString, box);
+    QFETCH(QString, detail);
     writeScript(script);
     QPointer<MOXTerminal> runner = startRunner(shortcut());
     QVERIFY(runner);
@@ -744,7 +787,9 @@ void TestMOXTerminal::badPrograms()
     if (box.isEmpty())
         QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
     else
-        QVERIFY(m_Hosts->boxes.size() == 1 && m_Hosts->boxes.first().text.startsWith(box));
+        QVERIFY2(m_Hosts->boxes.size() == 1 && m_Hosts->boxes.first().text.startsWith(box) &&
+                     m_Hosts->boxes.first().text.mid(box.size()).startsWith(detail),
+                 qPrintable(m_Hosts->boxTexts().join('|')));
     if (QTest::currentDataTag() == QByteArray("standard error")) {
         QVERIFY(m_Hosts->logText().contains(QLatin1String("oops\nmore\n")));
         QVERIFY(!m_Hosts->logText().contains(QLatin1String("TRLTTY_WRITE_CONFIRMATION")));
@@ -962,6 +1007,255 @@ void TestMOXTerminal::twoRunnersTogether()
         QVERIFY(lines.contains(isFirst ? "value dword TermWidth 65000000"
                                        : "value dword TermWidth 66000000"));
     }
+}
+
+// A full disk: the session keeps what the last launch wrote, and the user is
+// told; no program starts on a cut session.
+void TestMOXTerminal::fullDiskKeepsSession()
+{
+    const QString file = userRegistryKeyFile(
+        QStringLiteral("Software\\Vantrell\\trltty\\Sessions\\TrlttyTmpSession"));
+    const QString folder = QFileInfo(file).path();
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, QStringLiteral("64k"));
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no small disk can be mounted here: ") + disk.error()));
+    writeScript("exit 0\n");
+    DirectShortcut s = shortcut();
+    s.terminalConfig().setValue(QStringLiteral("TermWidth"), QStringLiteral("90"));
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
+    QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
+    QVERIFY(recorded("value").contains("dword TermWidth 5a000000"));
+    QFile session(file);
+    QVERIFY(session.open(QIODevice::ReadOnly));
+    const QByteArray kept = session.readAll();
+    session.close();
+    QVERIFY(!kept.isEmpty());
+
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    const int programs = records().size();
+    s.terminalConfig().setValue(QStringLiteral("TermWidth"), QStringLiteral("91"));
+    runner = startRunner(s);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
+    QFile::remove(filler.fileName());
+    QCOMPARE(m_Hosts->boxes.size(), 1);
+    const QString text = m_Hosts->boxes.first().text;
+    const QString start = QStringLiteral(
+        "The terminal settings could not be written to the session \"TrlttyTmpSession\": ");
+    QVERIFY2(text.startsWith(start) && text.size() > start.size(), qPrintable(text));
+    QCOMPARE(records().size(), programs);
+    QVERIFY(session.open(QIODevice::ReadOnly));
+    QCOMPARE(session.readAll(), kept);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("TrlttyTmpSession")});
+}
+
+// A lock file that cannot be used starts nothing, and says why.
+void TestMOXTerminal::unusableSessionLock()
+{
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+                         QStringLiteral("/TrlttyTmpSession.lock");
+    QFile::remove(lock);
+    QVERIFY(QDir().mkpath(lock));
+    QPointer<MOXTerminal> runner = startRunner(shortcut());
+    QTRY_VERIFY(!runner);
+    QVERIFY(QDir().rmdir(lock));
+    QCOMPARE(m_Hosts->boxTexts(),
+             QStringList{"The terminal settings could not be written to the session "
+                         "\"TrlttyTmpSession\": " +
+                         lock + ": Is a directory"});
+    QVERIFY(records().isEmpty());
+}
+
+// Two runners in two processes of this account launch at once, round after
+// round: each program loads the settings of its own shortcut.
+void TestMOXTerminal::sessionAcrossProcesses()
+{
+    constexpr int rounds = 20;
+    writeScript("exit 0\n");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    // Built into a program of several tests, this one is picked by name.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString self = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    QStringList arguments;
+    if (self != QFileInfo(program).fileName())
+        arguments << self;
+    arguments << QStringLiteral("sessionLaunchChild");
+    const QStringList widths{QStringLiteral("101"), QStringLiteral("102")};
+    std::vector<std::unique_ptr<TestProcess>> children;
+    for (const QString &width : widths) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MOX_SESSION_CHILD_WIDTH"), width);
+        environment.insert(QStringLiteral("MOX_SESSION_CHILD_CONFIG"),
+                           qEnvironmentVariable("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("MOX_SESSION_CHILD_RUNTIME"),
+                           qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("MOX_SESSION_CHILD_RECORD"),
+                           qEnvironmentVariable("TRLTTY_STANDIN_RECORD"));
+        environment.insert(QStringLiteral("MOX_SESSION_CHILD_SCRIPT"),
+                           qEnvironmentVariable("TRLTTY_STANDIN_SCRIPT"));
+        environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+        auto child = std::make_unique<TestProcess>();
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(program, arguments);
+        QVERIFY(child->waitForStarted());
+        children.push_back(std::move(child));
+    }
+    QList<QByteArray> output(qsizetype(children.size()));
+    const auto done = [&](qsizetype i) {
+        output[i] += children.at(std::size_t(i))->readAllStandardOutput();
+        return int(output.at(i).count("\ndone\n"));
+    };
+    int crossed = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &child : children)
+            child->write("go\n");
+        QVERIFY2(waitUntil([&] { return done(0) >= round && done(1) >= round; }, 60000),
+                 (output.at(0) + output.at(1)).constData());
+        const QList<QList<QByteArray>> all = records();
+        QCOMPARE(all.size(), 2);
+        for (const QList<QByteArray> &lines : all) {
+            const QByteArray text = lines.join('\n');
+            const QByteArray width = text.contains("argv -u\nargv w101") ? "65" : "66";
+            if (!lines.contains("value dword TermWidth " + width + "000000"))
+                ++crossed;
+        }
+        for (const QString &name : QDir(m_Dir.path()).entryList({QStringLiteral("record-*")}))
+            QFile::remove(m_Dir.filePath(name));
+    }
+    for (const auto &child : children) {
+        child->closeWriteChannel();
+        QVERIFY(child->waitForFinished(30000));
+        QCOMPARE(child->exitCode(), 0);
+    }
+    qInfo("%d terminals of %d started on the other shortcut's settings", crossed, 2 * rounds);
+    QCOMPARE(crossed, 0);
+}
+
+// The other process of sessionAcrossProcesses: one launch per "go" on its
+// input, "done" once that runner has ended.
+void TestMOXTerminal::sessionLaunchChild()
+{
+    const QString width = qEnvironmentVariable("MOX_SESSION_CHILD_WIDTH");
+    if (width.isEmpty())
+        QSKIP("only as the other process of sessionAcrossProcesses");
+    // The parent's registry, runtime folder and records.
+    const char *const names[][2] = {{"XDG_CONFIG_HOME", "MOX_SESSION_CHILD_CONFIG"},
+                                    {"XDG_RUNTIME_DIR", "MOX_SESSION_CHILD_RUNTIME"},
+                                    {"TRLTTY_STANDIN_RECORD", "MOX_SESSION_CHILD_RECORD"},
+                                    {"TRLTTY_STANDIN_SCRIPT", "MOX_SESSION_CHILD_SCRIPT"}};
+    for (const auto &name : names)
+        qputenv(name[0], qgetenv(name[1]));
+    DirectShortcut s = shortcut();
+    s.setUserName(QLatin1Char('w') + width);
+    s.terminalConfig().setValue(QStringLiteral("TermWidth"), width);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && qstrcmp(line, "go\n") == 0) {
+        QPointer<MOXTerminal> runner = startRunner(s);
+        QVERIFY(runner);
+        QTRY_VERIFY_WITH_TIMEOUT(!runner, 30000);
+        QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
+        std::fputs("\ndone\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+void TestMOXTerminal::commandLineValues_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("password -m") << QStringLiteral("-m") << QString() << true;
+    QTest::newRow("password --loadtmp") << QStringLiteral("--loadtmp") << QString() << true;
+    QTest::newRow("host command -m") << QString() << QStringLiteral("-m") << true;
+    QTest::newRow("host command --loadtmp") << QString() << QStringLiteral("--loadtmp") << true;
+    QTest::newRow("host command -x") << QStringLiteral("pw") << QStringLiteral("-x") << true;
+    QTest::newRow("host command -c, hidden") << QString() << QStringLiteral("-c") << false;
+    QTest::newRow("both -noK, hidden") << QStringLiteral("-noK") << QStringLiteral("-noK") << false;
+}
+
+// Every option takes the word after it as its value, whatever that word
+// looks like: the program loads its session, runs the host command and
+// shows its window as the shortcut says.
+void TestMOXTerminal::commandLineValues()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, command);
+    QFETCH(bool, shown);
+    writeScript("out ready\nwait 100000\n");
+    DirectShortcut s = shortcut();
+    s.setShowTerminal(shown);
+    s.setHostCommand(command);
+    s.terminalConfig().setValue(QStringLiteral("TermWidth"), QStringLiteral("77"));
+    if (!password.isEmpty()) {
+        s.setPasswordRequired(true);
+        PasswordStore::instance()->setPassword(
+            QStringLiteral("ann@127.0.0.1:%1").arg(m_Probe.serverPort()), password);
+    }
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QVERIFY(runner);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner || runner->terminalWindow() != 0, 20000);
+    QVERIFY2(runner, qPrintable(m_Hosts->boxTexts().join('|') + m_Hosts->logText()));
+    QString error;
+    QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
+             QLatin1String(shown ? "1" : "0"));
+    QCOMPARE(runner->getProp(QStringLiteral("session"), QStringLiteral("TermWidth"), &error),
+             QStringLiteral("77"));
+    QCOMPARE(recorded("command"),
+             command.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{command.toLocal8Bit()});
+    const QList<QByteArray> argv = recorded("argv");
+    if (!password.isEmpty()) {
+        QCOMPARE(argv.mid(0, 2), (QList<QByteArray>{"-x", "****"}));
+        QCOMPARE(argv.count("****"), 1);
+    }
+    QVERIFY(!argv.contains("pw"));
+    runner->close();
+    QTRY_VERIFY(!runner);
+    QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
+}
+
+void TestMOXTerminal::standInCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("value missing at the end")
+        << QStringList{"-H", "127.0.0.1", "--loadtmp"} << 1
+        << QByteArray("trltty: the option --loadtmp needs a value\n");
+    QTest::newRow("unknown option") << QStringList{"--bogus", "--loadtmp", "TrlttyTmpSession"} << 1
+                                    << QByteArray("trltty: unknown option --bogus\n");
+    QTest::newRow("word that is no option")
+        << QStringList{"host", "--loadtmp", "TrlttyTmpSession"} << 1
+        << QByteArray("trltty: unexpected argument host\n");
+    QTest::newRow("no session") << QStringList{"-m", "-c", "--loadtmp"} << 2
+                                << QByteArray("trltty: no session to load\n");
+    QTest::newRow("session not there")
+        << QStringList{"--loadtmp", "NoSuchSession"} << 2
+        << QByteArray("trltty: the session NoSuchSession cannot be read\n");
+}
+
+// The stand-in's own refusals, each with its reason on standard error.
+void TestMOXTerminal::standInCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, error);
+    QVERIFY(shortcut().terminalConfig().saveToRegistrySession(MOXTerminal::sessionName()));
+    TestProcess program;
+    program.start(QStringLiteral(MOX_TRLTTY_STANDIN), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.readAllStandardError(), error);
+    QCOMPARE(program.exitCode(), status);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 MOX_TEST_MAIN(TestMOXTerminal)

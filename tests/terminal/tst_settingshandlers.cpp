@@ -16,6 +16,7 @@
 #include "terminal/valuehandlers.h"
 
 #include "../common/isolatedhome.h"
+#include "../common/smalldisk.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -843,6 +844,63 @@ private slots:
         QVERIFY2(m_Messages.first().startsWith(QStringLiteral("Unable to create taken: ")),
                  qPrintable(m_Messages.first()));
         QVERIFY(m_Messages.first().size() > int(qstrlen("Unable to create taken: ")));
+    }
+
+    // A full disk keeps the session file as it was saved last, and says why.
+    void saveOnFullDisk()
+    {
+        WorkingFolder folder;
+        const QString disk = folder.path() + QStringLiteral("/disk");
+        QVERIFY(QDir().mkdir(disk));
+        SmallDisk mounted(disk, QStringLiteral("64k"));
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(QStringLiteral("no small disk can be mounted here: ") +
+                             mounted.error()));
+        // The disk goes only once nobody works in it.
+        struct Back
+        {
+            QString folder;
+            ~Back() { QDir::setCurrent(folder); }
+        } back{folder.path()};
+        QVERIFY(QDir::setCurrent(disk));
+        Dialog d;
+        SessionPanel panel(d, false);
+        store_set_str(d.store, HostName, "kept.example");
+        d.render();
+        d.type(panel.record->editbox, QStringLiteral("kept"));
+        const QString file = disk + QStringLiteral("/kept");
+        d.w<QPushButton>(panel.record->savebutton)->click();
+        // The last line alone runs into a page of its own: the disk, with
+        // room for the pages before it, fails the last write only.
+        const qint64 pad = (4096 - QFileInfo(file).size() % 4096 + 1) % 4096;
+        store_set_str(d.store, WinTitle, QByteArray(pad, 'x').constData());
+        d.w<QPushButton>(panel.record->savebutton)->click();
+        QVERIFY2(m_Messages.isEmpty(), qPrintable(m_Messages.join('|')));
+        const qint64 size = QFileInfo(file).size();
+        QCOMPARE(size % 4096, 1);
+        QFile session(file);
+        QVERIFY(session.open(QIODevice::ReadOnly));
+        const QByteArray kept = session.readAll();
+        session.close();
+        QVERIFY(kept.contains("\nHostName=kept.example\n"));
+
+        QFile filler(disk + QStringLiteral("/.filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        QVERIFY(filler.resize(filler.size() - size / 4096 * 4096));
+        filler.close();
+        store_set_str(d.store, HostName, "lost.example");
+        d.w<QPushButton>(panel.record->savebutton)->click();
+        QFile::remove(filler.fileName());
+        QCOMPARE(m_Messages.size(), 1);
+        QVERIFY2(m_Messages.first().startsWith(QStringLiteral("Unable to create kept: ")) &&
+                     m_Messages.first().size() > int(qstrlen("Unable to create kept: ")),
+                 qPrintable(m_Messages.first()));
+        QVERIFY(session.open(QIODevice::ReadOnly));
+        QCOMPARE(session.readAll(), kept);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"kept"});
     }
 
     void forwarding()

@@ -89,23 +89,50 @@ TrlttyStandIn::TrlttyStandIn(const QStringList &arguments)
     connect(&m_Relay, &QTcpSocket::disconnected, this, [this] { finish(0); });
     connect(&m_Relay, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError) {
-            err("cannot reach the host: " + m_Relay.errorString().toLocal8Bit() + '\n');
+            err("trltty: cannot reach the host: " + m_Relay.errorString().toLocal8Bit() + '\n');
             finish(3);
         }
     });
 }
 
+bool TrlttyStandIn::readArguments()
+{
+    static const QStringList valued{"-x", "-u", "-H", "-p",   "-P", "-t",
+                                    "-c", "-L", "-R", "-apf", "-k", "--loadtmp"};
+    static const QStringList flags{"-m", "-noK", "-K", "-T", "--aahk"};
+    // As the program reads it: an option of a value takes the next word,
+    // whatever that looks like (a password "-m", a host command "--loadtmp").
+    for (qsizetype i = 0; i < m_Arguments.size(); ++i) {
+        const QString &word = m_Arguments.at(i);
+        if (valued.contains(word)) {
+            if (i + 1 >= m_Arguments.size()) {
+                err("trltty: the option " + word.toLocal8Bit() + " needs a value\n");
+                return false;
+            }
+            if (word == QLatin1String("-x"))
+                m_Secrets.append(i + 1);
+            m_Options.insert(word, m_Arguments.at(++i).toLocal8Bit());
+        } else if (flags.contains(word)) {
+            m_Options.insert(word, QByteArray());
+        } else if (word.startsWith(QLatin1Char('-'))) {
+            err("trltty: unknown option " + word.toLocal8Bit() + '\n');
+            return false;
+        } else {
+            err("trltty: unexpected argument " + word.toLocal8Bit() + '\n');
+            return false;
+        }
+    }
+    return true;
+}
+
 QByteArray TrlttyStandIn::option(const char *name) const
 {
-    const qsizetype at = m_Arguments.indexOf(QLatin1String(name));
-    if (at < 0 || at + 1 >= m_Arguments.size())
-        return QByteArray();
-    return m_Arguments.at(at + 1).toLocal8Bit();
+    return m_Options.value(QLatin1String(name));
 }
 
 bool TrlttyStandIn::hasOption(const char *name) const
 {
-    return m_Arguments.contains(QLatin1String(name));
+    return m_Options.contains(QLatin1String(name));
 }
 
 void TrlttyStandIn::record(const QByteArray &kind, const QByteArray &payload)
@@ -128,15 +155,16 @@ void TrlttyStandIn::err(const QByteArray &bytes)
 
 int TrlttyStandIn::begin()
 {
+    const bool read = readArguments();
     for (qsizetype i = 0; i < m_Arguments.size(); ++i) {
-        QByteArray argument = m_Arguments.at(i).toLocal8Bit();
         // The record is read by tests and kept: the password is not written.
-        if (i > 0 && m_Arguments.at(i - 1) == QLatin1String("-x"))
-            argument = "****";
-        record("argv", argument);
+        record("argv",
+               m_Secrets.contains(i) ? QByteArray("****") : m_Arguments.at(i).toLocal8Bit());
     }
     const QByteArray invoked = qgetenv("TRLTTY_INVOKE_FROM_MOX");
     record("env", qEnvironmentVariableIsSet("TRLTTY_INVOKE_FROM_MOX") ? invoked : "(unset)");
+    if (!read)
+        return 1;
     if (!loadSession())
         return 2;
     if (hasOption("-c"))
@@ -162,12 +190,12 @@ bool TrlttyStandIn::loadSession()
 {
     const QString name = QString::fromLocal8Bit(option("--loadtmp"));
     if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) {
-        err("no session to load\n");
+        err("trltty: no session to load\n");
         return false;
     }
     if (!readUserRegistryKey(QStringLiteral("Software\\Vantrell\\trltty\\Sessions\\") + name,
                              &m_Values)) {
-        err("the session " + name.toLocal8Bit() + " cannot be read\n");
+        err("trltty: the session " + name.toLocal8Bit() + " cannot be read\n");
         return false;
     }
     for (const StoredRegistryValue &value : std::as_const(m_Values))
@@ -180,13 +208,14 @@ bool TrlttyStandIn::openWindow()
 {
     m_WindowName = TerminalWindows::channelName(quintptr(::getpid()));
     if (m_WindowName.isEmpty()) {
-        err("no folder for the window channel\n");
+        err("trltty: no folder for the window channel\n");
         return false;
     }
     QLocalServer::removeServer(m_WindowName);
     m_Window.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_Window.listen(m_WindowName)) {
-        err("the window channel cannot be served: " + m_Window.errorString().toLocal8Bit() + '\n');
+        err("trltty: the window channel cannot be served: " + m_Window.errorString().toLocal8Bit() +
+            '\n');
         return false;
     }
     return true;
@@ -211,7 +240,7 @@ void TrlttyStandIn::autoPort()
             return;
         }
     }
-    err("no free port for the forwarding\n");
+    err("trltty: no free port for the forwarding\n");
 }
 
 void TrlttyStandIn::startRelay()
@@ -259,7 +288,7 @@ void TrlttyStandIn::runSteps()
         } else if (step.word == "crash") {
             std::abort();
         } else {
-            err("unknown script step " + step.word + '\n');
+            err("trltty: unknown script step " + step.word + '\n');
         }
     }
 }

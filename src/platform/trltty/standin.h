@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QLocalServer>
 #include <QObject>
@@ -30,6 +31,9 @@ private:
         QByteArray text;
     };
 
+    // False, said on standard error, for a command line the program would
+    // refuse.
+    bool readArguments();
     QByteArray option(const char *name) const;
     bool hasOption(const char *name) const;
     void record(const QByteArray &kind, const QByteArray &payload = QByteArray());
@@ -47,6 +51,10 @@ private:
     void finish(int status);
 
     QStringList m_Arguments;
+    // Each option given and its value (empty for a switch).
+    QHash<QString, QByteArray> m_Options;
+    // Where the passwords stand among the arguments.
+    QList<qsizetype> m_Secrets;
     QFile m_Record;
     QList<StoredRegistryValue> m_Values;
     QList<Step> m_Steps;
