@@ -381,15 +381,15 @@ QList<int> MonitorConnectionHost::httpRetryDelays() const
 
 void MonitorConnectionHost::ssoLoginRequest(const HTTPShortcutHandle &shortcut,
                                             const QUrl &application, const QByteArray &html,
-                                            const QUrl &url, int id)
+                                            const QUrl &url, int id, QWidget *parent)
 {
-    Monitor::instance().onSSOLoginRequest(shortcutOf(shortcut), application, html, url, id);
+    Monitor::instance().onSSOLoginRequest(shortcutOf(shortcut), application, html, url, id, parent);
 }
 
 void MonitorConnectionHost::promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
-                                          const QString &sessionId)
+                                          const QString &sessionId, QWidget *parent)
 {
-    Monitor::instance().onPromptRequest(shortcutOf(shortcut), url, sessionId);
+    Monitor::instance().onPromptRequest(shortcutOf(shortcut), url, sessionId, parent);
 }
 
 void MonitorConnectionHost::closePromptDialog(const QString &sessionId)

@@ -54,9 +54,9 @@ public:
 
     QList<int> httpRetryDelays() const override;
     void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,
-                         const QByteArray &html, const QUrl &url, int id) override;
+                         const QByteArray &html, const QUrl &url, int id, QWidget *parent) override;
     void promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
-                       const QString &sessionId) override;
+                       const QString &sessionId, QWidget *parent) override;
     void closePromptDialog(const QString &sessionId) override;
     void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
                        const QString &sessionId) override;
