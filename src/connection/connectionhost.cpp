@@ -130,6 +130,11 @@ QWidget *ConnectionHost::dialogParent()
     return nullptr;
 }
 
+QWidget *ConnectionHost::defaultParent()
+{
+    return nullptr;
+}
+
 QMessageBox *ConnectionHost::openMessageBox(QWidget *) const
 {
     return nullptr;

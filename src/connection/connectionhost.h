@@ -77,6 +77,9 @@ public:
     // Parent of a connection's boxes that belong to no window of their own;
     // null leaves the choice to the message-box manager. GUI thread.
     virtual QWidget *dialogParent();
+    // The shell's own parent of windows that belong to none of its windows
+    // (never shown itself); null without a shell. GUI thread.
+    virtual QWidget *defaultParent();
     // The message box open on a parent widget now (the one opened last), or
     // null. GUI thread.
     virtual QMessageBox *openMessageBox(QWidget *parent) const;

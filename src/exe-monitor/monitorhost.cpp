@@ -213,6 +213,11 @@ QWidget *MonitorConnectionHost::dialogParent()
     return Monitor::instance().currentParentWidget();
 }
 
+QWidget *MonitorConnectionHost::defaultParent()
+{
+    return Monitor::instance().defaultParentWidget();
+}
+
 QMessageBox *MonitorConnectionHost::openMessageBox(QWidget *parent) const
 {
     return MessageBoxManager::instance()->boxFor(parent);

@@ -33,6 +33,7 @@ public:
                           const QString &peerName, bool keyWarning, bool unattendedAnswer) override;
     int listeningPort() const override;
     QWidget *dialogParent() override;
+    QWidget *defaultParent() override;
     QMessageBox *openMessageBox(QWidget *parent) const override;
     void connectionStopped(int connectionNumber) override;
     void addApplication(int connectionNumber, const QString &name, const QString &kind,

@@ -72,7 +72,7 @@ bool HardCopier::printPixmap(const QPixmap &pixmap, bool fitToPage)
         accepted = m_answerer(*m_Printer);
     } else {
         accepted = DialogRunner::runPrintDialog(m_Printer.get(),
-                                                ConnectionHost::instance()->dialogParent());
+                                                ConnectionHost::instance()->defaultParent());
     }
     if (!accepted)
         return false;
