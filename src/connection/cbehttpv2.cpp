@@ -4,6 +4,7 @@
 #include "connection/cbehttpv2thread.h"
 #include "connection/cbehttpv2threadprivate.h"
 #include "connection/connection.h"
+#include "connection/connectionfrontend.h"
 #include "connection/connectionhost.h"
 #include "connection/httpprotocolmanager.h"
 #include "platform/systemidentity.h"
@@ -121,19 +122,32 @@ void CBEHttpV2::newConnection(QString sessionId, QByteArray bAppId)
     startNewTask(*m_shortcut, sessionId, QString::fromLatin1(bAppId));
 }
 
+QWidget *CBEHttpV2::dialogParentWidget() const
+{
+    ConnectionFrontEnd *frontEnd = connection() ? connection()->frontEnd() : nullptr;
+    QWidget *parent = frontEnd ? frontEnd->dialogParentWidget() : nullptr;
+    return parent ? parent : ConnectionHost::instance()->dialogParent();
+}
+
 void CBEHttpV2::onSSOLoginRequest(QUrl application, QByteArray html, QUrl url)
 {
     ConnectionHost::instance()->ssoLoginRequest(*m_shortcut, application, html, url,
-                                                connection()->number());
+                                                connection()->number(), dialogParentWidget());
 }
 
 void CBEHttpV2::onPromptRequest(QUrl url, QString sessionId)
 {
-    ConnectionHost::instance()->promptRequest(*m_shortcut, url, sessionId);
+    // Set first: the prompt may run a loop of its own, in which the
+    // application's idle and timer actions must not fire.
+    if (ConnectionFrontEnd *frontEnd = connection()->frontEnd())
+        frontEnd->setServerPromptShown(true);
+    ConnectionHost::instance()->promptRequest(*m_shortcut, url, sessionId, dialogParentWidget());
 }
 
 void CBEHttpV2::onClosePromptDialog(QString sessionId)
 {
+    if (ConnectionFrontEnd *frontEnd = connection()->frontEnd())
+        frontEnd->setServerPromptShown(false);
     ConnectionHost::instance()->closePromptDialog(sessionId);
 }
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class CBEHttpV2ThreadPrivate;
+class QWidget;
 
 class CBEHttpV2 : public CBEHttpProtocol
 {
@@ -47,6 +48,9 @@ public:
     QString applicationName() const { return m_applicationName; }
     QString sessionId() const { return m_sessionId; }
     QString appId() const { return m_appId; }
+    // The parent of the dialogs opened for this connection: its front end's
+    // choice (an application's field that has the focus), else the host's.
+    QWidget *dialogParentWidget() const;
 
 signals:
     void stopHttp();

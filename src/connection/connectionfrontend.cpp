@@ -66,6 +66,13 @@ QString ConnectionFrontEnd::toUnicode(const QByteArray &bytes) const
     return QString::fromLocal8Bit(bytes);
 }
 
+QWidget *ConnectionFrontEnd::dialogParentWidget()
+{
+    return nullptr;
+}
+
+void ConnectionFrontEnd::setServerPromptShown(bool) {}
+
 void ConnectionFrontEnd::onIncomingData(QByteArray bytes)
 {
     incomingData(bytes);

@@ -5,6 +5,7 @@
 
 class Connection;
 class ConnectionBackEndThreadPrivate;
+class QWidget;
 
 // The protocol side of one connection, in the GUI thread. It owns its
 // connection: deleting the front end deletes the connection, its back end,
@@ -44,6 +45,12 @@ public:
     virtual void deleteThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate);
     // Text from the runtime in the runtime's character set.
     virtual QString toUnicode(const QByteArray &bytes) const;
+    // The parent of the dialogs opened for this connection (the server's
+    // sign-on and prompt pages); null leaves it to the host.
+    virtual QWidget *dialogParentWidget();
+    // The application server's prompt page is shown for this connection, or
+    // no longer.
+    virtual void setServerPromptShown(bool shown);
 
 signals:
     void sendData(QByteArray bytes, int msgType);

@@ -130,6 +130,11 @@ QWidget *ConnectionHost::dialogParent()
     return nullptr;
 }
 
+QWidget *ConnectionHost::defaultParent()
+{
+    return nullptr;
+}
+
 QMessageBox *ConnectionHost::openMessageBox(QWidget *) const
 {
     return nullptr;
@@ -181,12 +186,14 @@ QList<int> ConnectionHost::httpRetryDelays() const
 }
 
 void ConnectionHost::ssoLoginRequest(const HTTPShortcutHandle &, const QUrl &, const QByteArray &,
-                                     const QUrl &, int id)
+                                     const QUrl &, int id, QWidget *)
 {
     emit HttpSessionEvents::instance()->ssoResult(QUrl(), id);
 }
 
-void ConnectionHost::promptRequest(const HTTPShortcutHandle &, const QUrl &, const QString &) {}
+void ConnectionHost::promptRequest(const HTTPShortcutHandle &, const QUrl &, const QString &,
+                                   QWidget *)
+{}
 
 void ConnectionHost::closePromptDialog(const QString &) {}
 

@@ -90,6 +90,9 @@ public:
     // Parent of a connection's boxes that belong to no window of their own;
     // null leaves the choice to the message-box manager. GUI thread.
     virtual QWidget *dialogParent();
+    // The shell's own parent of windows that belong to none of its windows
+    // (never shown itself); null without a shell. GUI thread.
+    virtual QWidget *defaultParent();
     // The message box open on a parent widget now (the one opened last), or
     // null. GUI thread.
     virtual QMessageBox *openMessageBox(QWidget *parent) const;
@@ -140,14 +143,16 @@ public:
     // Seconds to wait before each retry of a failed request; empty when
     // retries are off. Any thread.
     virtual QList<int> httpRetryDelays() const;
-    // The server's sign-on page for the connection: the shell shows it and
-    // answers through HttpSessionEvents::ssoResult with the id. Without a
-    // shell nobody can sign on: the answer is an empty URL.
+    // The server's sign-on page for the connection: the shell shows it over
+    // parent (null: the shell's choice) and answers through
+    // HttpSessionEvents::ssoResult with the id. Without a shell nobody can
+    // sign on: the answer is an empty URL.
     virtual void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,
-                                 const QByteArray &html, const QUrl &url, int id);
-    // The server asks the user to log in again in the session.
+                                 const QByteArray &html, const QUrl &url, int id, QWidget *parent);
+    // The server asks the user to log in again in the session; the page goes
+    // over parent as the sign-on page does.
     virtual void promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
-                               const QString &sessionId);
+                               const QString &sessionId, QWidget *parent);
     virtual void closePromptDialog(const QString &sessionId);
     // The session ended; url is its end page, empty when there is none.
     virtual void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,

@@ -849,3 +849,14 @@ void CFEAui::viewDestroyed(QObject *)
     m_view = nullptr;
     deleteLater();
 }
+
+QWidget *CFEAui::dialogParentWidget()
+{
+    return m_view ? m_view->currentFocusWidget() : nullptr;
+}
+
+void CFEAui::setServerPromptShown(bool shown)
+{
+    if (m_view)
+        m_view->setServerPromptShown(shown);
+}

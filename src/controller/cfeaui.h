@@ -65,6 +65,9 @@ public:
     void endConnection() override;
     void comThreadFinished() override;
     QString toUnicode(const QByteArray &bytes) const override;
+    // The View's field that has the focus.
+    QWidget *dialogParentWidget() override;
+    void setServerPromptShown(bool shown) override;
 
     // --- the handshake's answers ---
     virtual void sendClientMeta(int msgType, const QVariant &extra = QVariant());

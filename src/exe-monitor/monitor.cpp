@@ -30,6 +30,7 @@
 #include "platform/errormode.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/spellcheck.h"
+#include "view/widget/wpushbutton.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -492,6 +493,8 @@ void Monitor::applyFontOptions()
             if (override) {
                 m_Font = font;
                 QApplication::setFont(m_Font);
+                // Buttons measure their common height again in the new font.
+                WPushButton::resetMinimumHeight();
             }
         } else {
             override = false;
@@ -499,6 +502,7 @@ void Monitor::applyFontOptions()
     } else {
         m_Font = m_SystemFont;
         QApplication::setFont(m_Font);
+        WPushButton::resetMinimumHeight();
     }
     setBit(m_StateFlags, overrideDefaultFont, override);
 
@@ -558,11 +562,11 @@ void Monitor::setAlwaysAcceptHostKey(bool on)
 
 bool Monitor::loadConfigurationFile(const QString &path)
 {
-    if (!ConfigurationManager::instance().switchToFile(path))
-        return false;
-    m_Shortcuts.reload();
+    // The file's shortcuts are copied in beside the others; the file is
+    // attached only for that, and never written.
+    const bool imported = m_Shortcuts.importFiles({path}).isEmpty();
     updateTrayMenu();
-    return true;
+    return imported;
 }
 
 bool Monitor::settingsFlag(const QString &key, bool defaultValue) const

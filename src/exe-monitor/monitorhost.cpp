@@ -213,6 +213,11 @@ QWidget *MonitorConnectionHost::dialogParent()
     return Monitor::instance().currentParentWidget();
 }
 
+QWidget *MonitorConnectionHost::defaultParent()
+{
+    return Monitor::instance().defaultParentWidget();
+}
+
 QMessageBox *MonitorConnectionHost::openMessageBox(QWidget *parent) const
 {
     return MessageBoxManager::instance()->boxFor(parent);
@@ -381,15 +386,15 @@ QList<int> MonitorConnectionHost::httpRetryDelays() const
 
 void MonitorConnectionHost::ssoLoginRequest(const HTTPShortcutHandle &shortcut,
                                             const QUrl &application, const QByteArray &html,
-                                            const QUrl &url, int id)
+                                            const QUrl &url, int id, QWidget *parent)
 {
-    Monitor::instance().onSSOLoginRequest(shortcutOf(shortcut), application, html, url, id);
+    Monitor::instance().onSSOLoginRequest(shortcutOf(shortcut), application, html, url, id, parent);
 }
 
 void MonitorConnectionHost::promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
-                                          const QString &sessionId)
+                                          const QString &sessionId, QWidget *parent)
 {
-    Monitor::instance().onPromptRequest(shortcutOf(shortcut), url, sessionId);
+    Monitor::instance().onPromptRequest(shortcutOf(shortcut), url, sessionId, parent);
 }
 
 void MonitorConnectionHost::closePromptDialog(const QString &sessionId)

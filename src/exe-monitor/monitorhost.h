@@ -35,6 +35,7 @@ public:
                                       bool storedEntries) override;
     int listeningPort() const override;
     QWidget *dialogParent() override;
+    QWidget *defaultParent() override;
     QMessageBox *openMessageBox(QWidget *parent) const override;
     void connectionStopped(int connectionNumber) override;
     void addApplication(int connectionNumber, const QString &name, const QString &kind,
@@ -56,9 +57,9 @@ public:
 
     QList<int> httpRetryDelays() const override;
     void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,
-                         const QByteArray &html, const QUrl &url, int id) override;
+                         const QByteArray &html, const QUrl &url, int id, QWidget *parent) override;
     void promptRequest(const HTTPShortcutHandle &shortcut, const QUrl &url,
-                       const QString &sessionId) override;
+                       const QString &sessionId, QWidget *parent) override;
     void closePromptDialog(const QString &sessionId) override;
     void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
                        const QString &sessionId) override;

@@ -20,30 +20,27 @@ bool isAnyAddress(const QHostAddress &address)
            address == QHostAddress(QHostAddress::AnyIPv4);
 }
 
-enum class BindResult { Bound, PortTaken, Failed };
-
-BindResult bind(FTcpServer &server, const QHostAddress &address, int port)
+// A machine without IPv6 cannot bind the dual-stack address on any port: that
+// address is left out of the probe. Any other failure moves on to the next
+// port (a taken one, or one below the ports an ordinary user may bind).
+bool unusableAddress(const QHostAddress &address, QAbstractSocket::SocketError error)
 {
-    if (server.listen(address, quint16(port)))
-        return BindResult::Bound;
-    // A machine without IPv6 cannot bind the dual-stack address on any port:
-    // only a taken port is a reason to try the next one.
-    return server.serverError() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
-                                                                      : BindResult::Failed;
+    return address.protocol() != QAbstractSocket::IPv4Protocol &&
+           (error == QAbstractSocket::UnsupportedSocketOperationError ||
+            error == QAbstractSocket::SocketAddressNotAvailableError);
 }
 
 // The probe's bind: a socket bound, not listening. A listener there, closed
 // again at once, would take a runtime's connection that came meanwhile and
 // drop it. It may share the port with connections that wait out their close
 // (an ended mox's, for a minute), as the listener itself may; a listener
-// there still makes the port taken.
-BindResult probe(const QHostAddress &address, int port)
+// there still makes the port taken. True when the port will do for the
+// address.
+bool probe(const QHostAddress &address, int port)
 {
     QTcpSocket socket;
-    if (socket.bind(address, quint16(port), QAbstractSocket::ReuseAddressHint))
-        return BindResult::Bound;
-    return socket.error() == QAbstractSocket::AddressInUseError ? BindResult::PortTaken
-                                                                : BindResult::Failed;
+    return socket.bind(address, quint16(port), QAbstractSocket::ReuseAddressHint) ||
+           unusableAddress(address, socket.error());
 }
 
 } // namespace
@@ -85,21 +82,15 @@ bool Monitor::startListening(int port, bool anyAddress, bool strict)
     for (const QHostAddress &address :
          {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Any),
           QHostAddress(QHostAddress::AnyIPv4)}) {
-        for (;;) {
-            const BindResult result = probe(address, m_Port);
-            if (result != BindResult::PortTaken)
-                break;
+        while (!probe(address, m_Port)) {
             if (strict || ++m_Port > highestPort)
                 return giveUp();
         }
     }
 
     const QHostAddress address(wantAny ? QHostAddress::AnyIPv4 : QHostAddress::LocalHost);
-    for (;;) {
-        const BindResult result = bind(m_Server, address, m_Port);
-        if (result == BindResult::Bound)
-            break;
-        if (result == BindResult::Failed || strict || ++m_Port > highestPort)
+    while (!m_Server.listen(address, quint16(m_Port))) {
+        if (strict || ++m_Port > highestPort)
             return giveUp();
     }
     m_Port = m_Server.serverPort();

@@ -386,9 +386,8 @@ void Monitor::pauseLogReplay(bool paused)
     // A log still being read starts its steps once it is read.
     if (paused || !(m_OptionFlags & replaying) || m_ReplayReadPending)
         return;
-    const int delay =
-        m_ReplayIndex < m_ReplaySteps.size() ? m_ReplaySteps.at(m_ReplayIndex).delay : 0;
-    startCoarseTimer(m_ReplayTimer, delay > 0 ? delay : 1000);
+    // A resume goes on at the log time-out's pace, not the recorded one.
+    startCoarseTimer(m_ReplayTimer, m_LogTimeout == -1 ? 1000 : m_LogTimeout);
 }
 
 void Monitor::startLoggingTimer()

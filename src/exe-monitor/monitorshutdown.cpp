@@ -13,6 +13,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/mox.h"
 #include "platform/automationfrontend.h"
+#include "terminal/moxterminal.h"
 #include "view/core/view.h"
 #include "view/widget/ovwebengineview.h"
 
@@ -25,6 +26,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -143,7 +145,11 @@ void Monitor::checkBeforeEnd()
     if (updating && m_Connections.rowCount() == 1 &&
         m_Connections.containsConnection(m_UpdateCaller))
         applications = false;
-    const bool terminals = m_Terminals.rowCount() > 0;
+    // During an update a terminal whose window is hidden does not count.
+    const QList<MOXTerminal *> running = m_Terminals.terminals();
+    const bool terminals = std::any_of(running.cbegin(), running.cend(), [updating](auto *t) {
+        return !updating || (t && t->isShown());
+    });
 
     bool confirmed = true;
     if (applications || terminals) {

@@ -14,6 +14,7 @@
 #include "exe-monitor/shortcutwizard.h"
 #include "exe-monitor/terminalsmodel.h"
 #include "platform/automationfrontend.h"
+#include "platform/automationserver.h"
 #include "platform/terminalwindows.h"
 #include "terminal/moxterminal.h"
 #include "view/core/view.h"
@@ -108,6 +109,13 @@ bool ConnectionsProxyModel::lessThan(const QModelIndex &left, const QModelIndex 
     return lessWithTie(*this, left, right, 1, [this](const QModelIndex &a, const QModelIndex &b) {
         return QSortFilterProxyModel::lessThan(a, b);
     });
+}
+
+void MOX::registerAutomationClass()
+{
+    qRegisterMetaType<MOX *>("MOX*");
+    AutomationClassFactory::instance().registerClass(&MOX::staticMetaObject,
+                                                     []() -> QObject * { return new MOX; });
 }
 
 MOX::MOX(QWidget *, Qt::WindowFlags)

@@ -98,6 +98,9 @@ class MOX : public QMainWindow, public AutomationBindable, public Ui::MOX
 public:
     explicit MOX(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~MOX() override;
+    // Enters the class in the automation class factory, creatable, with its
+    // pointer type known as "MOX*". The process entry calls it first.
+    static void registerAutomationClass();
 
     // Reloads the option controls from the Monitor and the stores.
     void loadOptions();

@@ -2,6 +2,10 @@
 
 #include "exe-monitor/moxvistastyle.h"
 #include "exe-monitor/moxxpstyle.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
+#include "view/widget/wtextedit.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,6 +22,14 @@ DisplayArrayTest displayArrayTest = nullptr;
 void setDisplayArrayTest(DisplayArrayTest test)
 {
     displayArrayTest = test;
+}
+
+bool isDisplayArrayTextEdit(const QWidget *widget)
+{
+    const auto *edit = qobject_cast<const WTextEdit *>(widget);
+    const FTextEdit *controller = edit ? edit->getFTextEdit() : nullptr;
+    const FormElement *node = controller ? controller->formElement() : nullptr;
+    return node && node->effectiveDialogType() == aui::val::DisplayArray;
 }
 
 bool isDisplayArrayTextFrame(QStyle::PrimitiveElement element, const QStyleOption *option,
@@ -47,6 +59,7 @@ void drawFocusRectangle(const QStyleOption *option, QPainter *painter)
 
 void installApplicationStyle()
 {
+    setDisplayArrayTest(isDisplayArrayTextEdit);
     QApplication::setStyle(QStringLiteral("windowsvista"));
     const QStyle *current = QApplication::style();
     if (!current)

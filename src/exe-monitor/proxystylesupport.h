@@ -10,12 +10,14 @@ class QWidget;
 
 namespace ProxyStyleSupport {
 
-// Answers whether the widget is a WTextEdit whose field controller still
-// exists, has a node, and that node's effective dialog type is
-// "DisplayArray". Installed by the text-edit widgets; without it no frame
-// counts as a display-array frame.
+// Answers whether the widget is the text edit of a display array. The
+// start-up installs isDisplayArrayTextEdit; without a test no frame counts
+// as a display-array frame.
 using DisplayArrayTest = bool (*)(const QWidget *widget);
 void setDisplayArrayTest(DisplayArrayTest test);
+// A WTextEdit whose field controller still exists and has a node whose
+// effective dialog type is "DisplayArray".
+bool isDisplayArrayTextEdit(const QWidget *widget);
 
 // The generic frame of a focused, enabled text edit of a display array.
 bool isDisplayArrayTextFrame(QStyle::PrimitiveElement element, const QStyleOption *option,

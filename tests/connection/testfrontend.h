@@ -48,6 +48,12 @@ public:
     void endConnection() override;
     void comThreadFinished() override;
     void createThreadedObjects(ConnectionBackEndThreadPrivate *threadPrivate) override;
+    QWidget *dialogParentWidget() override { return m_dialogParent; }
+    void setServerPromptShown(bool shown) override { m_promptShown.append(shown); }
+
+    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // Every mark of the server's prompt page, in order.
+    const QList<bool> &promptShown() const { return m_promptShown; }
 
 signals:
     void messageArrived(QByteArray bytes);
@@ -63,6 +69,8 @@ private:
     int m_emptyDeliveries = 0;
     QList<QByteArray> m_messages;
     QAtomicPointer<QThread> m_workerThread;
+    QWidget *m_dialogParent = nullptr;
+    QList<bool> m_promptShown;
 };
 
 // A listener that makes a TCP connection for every accepted socket.

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QWidget>
 #include <QtTest>
 #include <memory>
 
@@ -31,6 +32,7 @@ struct SignOn
     QUrl application;
     QByteArray html;
     int id;
+    QWidget *parent;
 };
 
 class RetryHost : public TestHost
@@ -46,15 +48,17 @@ public:
     }
     QString allTraces() const { return traces().join(QLatin1Char('\n')); }
     void ssoLoginRequest(const HTTPShortcutHandle &, const QUrl &application,
-                         const QByteArray &html, const QUrl &, int id) override
+                         const QByteArray &html, const QUrl &, int id, QWidget *parent) override
     {
-        signOns.append({application, html, id});
+        signOns.append({application, html, id, parent});
     }
-    void promptRequest(const HTTPShortcutHandle &, const QUrl &url,
-                       const QString &sessionId) override
+    void promptRequest(const HTTPShortcutHandle &, const QUrl &url, const QString &sessionId,
+                       QWidget *parent) override
     {
         prompts.append(url.toString() + QLatin1Char(' ') + sessionId);
+        promptParents.append(parent);
     }
+    QWidget *dialogParent() override { return &shellParent; }
     void sessionClosed(const HTTPShortcutHandle &shortcut, const QUrl &url,
                        const QString &sessionId) override
     {
@@ -85,6 +89,8 @@ public:
 
     QList<SignOn> signOns;
     QStringList prompts;
+    QList<QWidget *> promptParents;
+    QWidget shellParent;
     QStringList closed;
     QList<HTTPShortcut> known;
     QNetworkAccessManager manager;
@@ -126,6 +132,7 @@ private slots:
     void endedSessionRetriesNothing();
     void signOnResult();
     void promptCanceledClosesOnlyItsSession();
+    void promptMarksTheFrontEnd();
     void sessionClosedByTheShell();
     void newTaskRequest_data();
     void newTaskRequest();
@@ -407,6 +414,8 @@ void tst_HttpRetries::signOnResult()
     QTRY_COMPARE(m_host->signOns.size(), 1);
     const SignOn asked = m_host->signOns.first();
     QCOMPARE(asked.html, QByteArray("<html>sign on</html>"));
+    // No front end yet: the page goes over the shell's parent.
+    QCOMPARE(asked.parent, &m_host->shellParent);
     QCOMPARE(asked.application.path(), QStringLiteral("/srv/ua/r/demo"));
     QVERIFY(connection);
     // Another connection's answer is not this one's.
@@ -436,6 +445,26 @@ void tst_HttpRetries::promptCanceledClosesOnlyItsSession()
     emit HttpSessionEvents::instance()->promptDialogCanceled(QStringLiteral("S1"));
     QTRY_COMPARE(requestsTo("POST", "/ua/close/S1"), 1);
     QCOMPARE(requestsTo("POST", "/ua/close/"), 1);
+}
+
+// The server's prompt page: the front end is marked while it is shown, and
+// the page goes over the front end's dialog parent.
+void tst_HttpRetries::promptMarksTheFrontEnd()
+{
+    QPointer<Connection> connection = start();
+    TestFrontEnd *fe = frontEnd();
+    QVERIFY(fe);
+    QWidget field;
+    fe->setDialogParent(&field);
+    QTRY_COMPARE(fe->messages().size(), 1);
+    m_server->addRule(
+        rule("POST", "/ua/sua/", 200, 1, {{"X-Kelmar-Prompt", "http://127.0.0.1/login"}}));
+    fe->send("event _om 1{}{A}\n", 1);
+    QTRY_COMPARE(m_host->prompts, QStringList{QStringLiteral("http://127.0.0.1/login S1")});
+    QCOMPARE(m_host->promptParents, QList<QWidget *>{&field});
+    QCOMPARE(fe->promptShown().value(0), true);
+    // The next reply has no prompt: the page goes and the mark with it.
+    QTRY_COMPARE(fe->promptShown(), QList<bool>({true, false}));
 }
 
 void tst_HttpRetries::sessionClosedByTheShell()

@@ -19,6 +19,7 @@
 #include "controller/standard.h"
 #include "fcremote.h"
 #include "runtimepeer.h"
+#include "view/actions/nidleaction.h"
 #include "view/core/view.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/widget/ovwebengineview.h"
@@ -123,6 +124,7 @@ private slots:
     void feinfo_data();
     void feinfo();
     void fileDialogs();
+    void idleActionWaitsForTheFileDialog();
     void viewGoneUnderDialog();
     void callInsideDialogLoop();
     void transfers();
@@ -757,6 +759,32 @@ void TestFrontCalls::fileDialogs()
     QCOMPARE(requests.last().title, QStringLiteral("Select Folder..."));
     QCOMPARE(app->view()->lastDirectory(), QStringLiteral("/c/a"));
     QCOMPARE(Standard::modalDialogCount(), 0);
+}
+
+// An idle action's time comes while a front call's file dialog is open:
+// nothing is queued for the runtime meanwhile, and once the call is done the
+// countdown brings the action.
+void TestFrontCalls::idleActionWaitsForTheFileDialog()
+{
+    auto app = remote();
+    QVERIFY(app->ready());
+    app->order("{an 1 Dialog 50 {{active \"1\"}} {{IdleAction 51 {{name \"idle\"}{timeout "
+               "\"1\"}} {}}}}");
+    QVERIFY(waitUntil([&] { return bool(app->view()->nodeById(51)); }));
+    auto *idle = dynamic_cast<NIdleAction *>(app->view()->nodeById(51).get());
+    QVERIFY(idle);
+    qsizetype queuedMeanwhile = -1;
+    DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &) {
+        // A firing starts the countdown again: it is seen old, then young.
+        if (waitUntil([&] { return idle->countdownAge() > 500; }, 20000) &&
+            waitUntil([&] { return idle->countdownAge() < 500; }, 20000))
+            queuedMeanwhile = app->view()->controllerUI()->eventsOrder().size();
+        return QStringList{QStringLiteral("/chosen")};
+    });
+    QCOMPARE(app->standard("openfile", {str(""), str("a"), str("*"), str("")}),
+             stringReply("/chosen", 1));
+    QCOMPARE(queuedMeanwhile, 0);
+    QCOMPARE(app->nextAnswer(), QByteArray("{ActionEvent 0{{idRef \"51\"}}}"));
 }
 
 // The application ends while its dialog is open: nothing is answered and the

@@ -5,6 +5,7 @@
 #include "config/httpshortcut.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
+#include "platform/automationserver.h"
 
 #include <QApplication>
 #include <QMetaProperty>
@@ -40,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void classDeclaration();
+    void classFactoryMakesTheWindowClass();
     void propertyTable();
     void settersAskChangeAndNotify_data();
     void settersAskChangeAndNotify();
@@ -111,6 +113,20 @@ void TestAutomation::classDeclaration()
             found << QString::fromLatin1(method.methodSignature());
     }
     QCOMPARE(found.mid(0, methods.size()), methods);
+}
+
+// The one class of the factory is the connection-manager window's.
+void TestAutomation::classFactoryMakesTheWindowClass()
+{
+    MOX::registerAutomationClass();
+    AutomationClassFactory &factory = AutomationClassFactory::instance();
+    QCOMPARE(factory.featureList(), QStringList{QStringLiteral("MOX")});
+    QVERIFY(factory.isCreatable(QStringLiteral("MOX")));
+    QCOMPARE(factory.classInfo(QStringLiteral("MOX"), "ClassID"),
+             QStringLiteral("{2311DF65-9D1A-4dda-94AA-90568D989633}"));
+    std::unique_ptr<QObject> made(factory.createObject(QStringLiteral("MOX")));
+    QVERIFY(qobject_cast<MOX *>(made.get()));
+    QVERIFY(QMetaType::fromName("MOX*").isValid());
 }
 
 void TestAutomation::propertyTable()

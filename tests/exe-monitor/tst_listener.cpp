@@ -34,6 +34,7 @@ private slots:
     void takenPortFallsBack();
     void strictModeFailsOnATakenPort();
     void lastPortIsNotExceeded();
+    void portAnOrdinaryUserMayNotBindMovesOn();
     void probeListensNowhere_data();
     void probeListensNowhere();
     void portOfAnEndedListenerIsFree();
@@ -165,6 +166,26 @@ void TestListener::lastPortIsNotExceeded()
         QSKIP("port 65534 is in use here");
     Monitor &monitor = Monitor::instance();
     QVERIFY(!monitor.startListening(65534, false, false));
+    QCOMPARE(monitor.port(), -1);
+}
+
+// A port below those an ordinary user may bind fails with another error
+// than a taken port: the listener moves on all the same.
+void TestListener::portAnOrdinaryUserMayNotBindMovesOn()
+{
+    if (geteuid() == 0)
+        QSKIP("Needs an ordinary user: root may bind every port.");
+    QFile limit(QStringLiteral("/proc/sys/net/ipv4/ip_unprivileged_port_start"));
+    const int firstFree =
+        limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 1024;
+    if (firstFree < 2)
+        QSKIP("Every port may be bound here.");
+    Monitor &monitor = Monitor::instance();
+    QVERIFY(monitor.startListening(firstFree - 1, false, false));
+    QVERIFY(monitor.port() >= firstFree);
+    QVERIFY(monitor.server().isListening());
+    // Strict: no second port is tried.
+    QVERIFY(!monitor.startListening(firstFree - 1, false, true));
     QCOMPARE(monitor.port(), -1);
 }
 

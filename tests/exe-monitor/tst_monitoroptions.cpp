@@ -7,6 +7,7 @@
 #include "controller/pingmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/startupvalues.h"
+#include "view/widget/wpushbutton.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -237,11 +238,17 @@ void TestMonitorOptions::genericFamilies()
 void TestMonitorOptions::applicationFont()
 {
     Monitor &monitor = Monitor::instance();
+    configure("");
+    monitor.loadOptions();
+    const int systemHeight = WPushButton::getCommonMinimumHeight();
     QFont chosen(QStringLiteral("DejaVu Serif"), 17);
     configure("", {{"Fonts/overrideDefaultFont", true}, {"Fonts/default", chosen.toString()}});
     monitor.loadOptions();
     QVERIFY(monitor.stateFlags() & Monitor::overrideDefaultFont);
     QCOMPARE(QApplication::font().pointSize(), 17);
+    // Buttons take the height of the new font.
+    QVERIFY2(WPushButton::getCommonMinimumHeight() > systemHeight,
+             qPrintable(QString::number(systemHeight)));
 
     // Switched on without a font: the application font stays, the switch goes.
     configure("", {{"Fonts/overrideDefaultFont", true}});
@@ -252,6 +259,7 @@ void TestMonitorOptions::applicationFont()
     configure("");
     monitor.loadOptions();
     QCOMPARE(QApplication::font(), QApplication::font("QLineEdit"));
+    QCOMPARE(WPushButton::getCommonMinimumHeight(), systemHeight);
 }
 
 void TestMonitorOptions::omnivueFontSignal()

@@ -1,9 +1,14 @@
 // The proxy styles drawn onto images: a probe base style paints each frame
 // in its own colour, so the image shows which frame the proxy asked for.
 #include "../common/isolatedhome.h"
+#include "../controller/sessionfixture.h"
 #include "exe-monitor/moxvistastyle.h"
 #include "exe-monitor/moxxpstyle.h"
 #include "exe-monitor/proxystylesupport.h"
+#include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
+#include "view/widget/wtextedit.h"
 
 #include <QApplication>
 #include <QCommonStyle>
@@ -74,6 +79,8 @@ private slots:
     void frames();
     void vistaKeepsCallersOption();
     void focusedReadOnlyLineEditWidget();
+    void displayArrayTextEditOfATree_data();
+    void displayArrayTextEditOfATree();
     void startupStyleChoice();
 
 private:
@@ -180,6 +187,43 @@ void TestProxyStyles::focusedReadOnlyLineEditWidget()
     QCOMPARE(unfocusedImage.pixelColor(0, 0), readOnlyFrame);
 }
 
+void TestProxyStyles::displayArrayTextEditOfATree_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<bool>("displayArray");
+    QTest::newRow("display array") << QByteArray("DisplayArray") << true;
+    QTest::newRow("input") << QByteArray("Input") << false;
+    QTest::newRow("input array") << QByteArray("InputArray") << false;
+}
+
+// The start-up's test of a display array's text edit, on the widgets a
+// runtime's tree made.
+void TestProxyStyles::displayArrayTextEditOfATree()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(bool, displayArray);
+    RecordingHost host;
+    Session session;
+    session.frontEnd->processHello(
+        QStringLiteral("meta Connection{{interfaceVersion \"110\"}{encapsulation \"0\"}}\n"));
+    session.frontEnd->incomingData(
+        "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}} "
+        "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active "
+        "\"1\"}{dialogType \"" +
+        dialogType + "\"}{value \"a\"}} {{TextEdit 5 {} {}}}}}}}}}}}}}\n");
+    View *view = session.frontEnd->view();
+    QVERIFY(view);
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    QVERIFY(element);
+    // Built by the render pass that follows the order.
+    QTRY_VERIFY(qobject_cast<FTextEdit *>(element->controller()));
+    QTRY_VERIFY(qobject_cast<FTextEdit *>(element->controller())->editor());
+    WTextEdit *edit = qobject_cast<FTextEdit *>(element->controller())->editor();
+    QCOMPARE(ProxyStyleSupport::isDisplayArrayTextEdit(edit), displayArray);
+    QVERIFY(!ProxyStyleSupport::isDisplayArrayTextEdit(&m_InputText));
+    QVERIFY(!ProxyStyleSupport::isDisplayArrayTextEdit(nullptr));
+}
+
 void TestProxyStyles::startupStyleChoice()
 {
     // Without the Windows styles no proxy is installed.
@@ -188,6 +232,12 @@ void TestProxyStyles::startupStyleChoice()
     QVERIFY(!QApplication::style()->inherits("MOXVistaStyle"));
     QVERIFY(!QApplication::style()->inherits("MOXXPStyle"));
     QCOMPARE(QApplication::style()->name(), before);
+    // The display-array test in force is the real one, whatever the style:
+    // the test's stand-in answers no more.
+    QStyleOptionFrame option;
+    option.state = QStyle::State_HasFocus | QStyle::State_Enabled;
+    QVERIFY(!ProxyStyleSupport::isDisplayArrayTextFrame(QStyle::PE_Frame, &option,
+                                                        &m_DisplayArrayText));
 }
 
 MOX_TEST_MAIN(TestProxyStyles)

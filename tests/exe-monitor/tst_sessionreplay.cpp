@@ -113,6 +113,8 @@ private slots:
     void recordingIsPrivate_data();
     void recordingIsPrivate();
     void stoppingTheRecordingKeepsTheReplayStep();
+    void resumeWaitsTheLogTimeout_data();
+    void resumeWaitsTheLogTimeout();
     void missingFileAndStop();
     void readOffTheGuiThread();
     void stopWhileReading();
@@ -459,6 +461,45 @@ void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()
     QVERIFY(!monitor.isRecording());
     QVERIFY(monitor.replayTimerActive());
     QVERIFY(monitor.isReplaying());
+}
+
+void TestSessionReplay::resumeWaitsTheLogTimeout_data()
+{
+    QTest::addColumn<int>("logTimeout");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("no time-out: 1000 ms") << -1 << 1000;
+    QTest::newRow("time-out 300") << 300 << 300;
+    QTest::newRow("time-out 2500") << 2500 << 2500;
+}
+
+// A paused replay goes on at the log time-out's pace, whatever the next
+// step's recorded delay.
+void TestSessionReplay::resumeWaitsTheLogTimeout()
+{
+    QFETCH(int, logTimeout);
+    QFETCH(int, interval);
+    Monitor &monitor = Monitor::instance();
+    monitor.setLogTimeout(logTimeout);
+    const QString file = m_Dir.filePath("paused.log");
+    writeFile(file, "LOGVERSION=2\n3:COMMENT:0:NEW\n"
+                    "3:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+                    "3:KRT:60000:om 1 {}\n");
+    QVERIFY(monitor.startLogReplay(file, true));
+    // Read, and waiting for a step.
+    QTRY_VERIFY(monitor.replayTimerActive());
+    monitor.pauseLogReplay(true);
+    QVERIFY(!monitor.replayTimerActive());
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    QList<int> before;
+    for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(&monitor))
+        before.append(t.timerId);
+    monitor.pauseLogReplay(false);
+    QVERIFY(monitor.replayTimerActive());
+    QList<int> resumed;
+    for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(&monitor))
+        if (!before.contains(t.timerId))
+            resumed.append(t.interval);
+    QCOMPARE(resumed, QList<int>{interval});
 }
 
 void TestSessionReplay::missingFileAndStop()

@@ -8,6 +8,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
+#include "terminal/moxterminal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,8 @@ private slots:
     void modalWindowRefusesTheEnd();
     void questionWhileApplicationsRun();
     void updateCancelled();
+    void hiddenTerminalsDuringAnUpdate_data();
+    void hiddenTerminalsDuringAnUpdate();
     void updateConfirmedEndsInOrder();
 
 private:
@@ -122,6 +125,44 @@ void TestShutdown::updateCancelled()
     QVERIFY(!(monitor.modeFlags() & Monitor::updatePending));
     monitor.removeConnection(8);
     monitor.removeConnection(7);
+}
+
+void TestShutdown::hiddenTerminalsDuringAnUpdate_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+    const QString both = QStringLiteral("There are still applications and terminals running.\nAre "
+                                        "you sure you want to %1 ?");
+    QTest::newRow("update, hidden terminal")
+        << true << false
+        << QStringLiteral(
+               "There are still applications running.\nAre you sure you want to update ?");
+    QTest::newRow("update, shown terminal") << true << true << both.arg(QStringLiteral("update"));
+    QTest::newRow("exit, hidden terminal") << false << false << both.arg(QStringLiteral("exit"));
+}
+
+// During an update only terminals whose window is shown count as running.
+void TestShutdown::hiddenTerminalsDuringAnUpdate()
+{
+    QFETCH(bool, update);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
+    Monitor &monitor = Monitor::instance();
+    auto *terminal = new MOXTerminal(DirectShortcut(), nullptr);
+    terminal->setShown(shown);
+    monitor.addTerminal(terminal);
+    monitor.addApplication(applicationRow(9));
+    if (update)
+        monitor.setUpdateRequest(QStringLiteral("/nowhere/update.zip"), QString(), false, 4);
+    answer(QMessageBox::No);
+    monitor.checkBeforeEnd();
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().text, text);
+    QVERIFY(!(monitor.modeFlags() & Monitor::updatePending));
+    QVERIFY(!monitor.isQuitting());
+    monitor.closeAllTerminals();
+    monitor.removeConnection(9);
 }
 
 void TestShutdown::updateConfirmedEndsInOrder()

@@ -1,10 +1,19 @@
 #include "platform/automationfrontend.h"
+#include "platform/automationserver.h"
 
 #include "../common/isolatedhome.h"
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
+class Automated : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("ClassID", "{11111111-2222-3333-4444-555555555555}")
+};
+
 bool programRan = false;
 int program(int, char **)
 {
@@ -21,6 +30,10 @@ private slots:
     void requests_data();
     void requests();
     void entry();
+    void identifiers();
+    void classFactory();
+    void objectSafety_data();
+    void objectSafety();
 };
 
 void TestAutomationFrontEnd::requests_data()
@@ -63,6 +76,56 @@ void TestAutomationFrontEnd::entry()
     QCOMPARE(automationEntry(2, registration, program), 1);
     QVERIFY(!programRan);
     QVERIFY(!startedAsAutomationServer());
+}
+
+void TestAutomationFrontEnd::identifiers()
+{
+    QCOMPARE(AutomationServer::typeLibraryId(),
+             QStringLiteral("{0F2D0DFC-EB4B-421a-93BF-DD20351DB220}"));
+    QCOMPARE(AutomationServer::applicationId(),
+             QStringLiteral("{96503F06-661C-4a33-B543-C03F43B89220}"));
+}
+
+void TestAutomationFrontEnd::classFactory()
+{
+    AutomationClassFactory factory;
+    QVERIFY(factory.featureList().isEmpty());
+    QVERIFY(!factory.createObject(QStringLiteral("Automated")));
+    const auto create = []() -> QObject * {
+        return new Automated;
+    };
+    factory.registerClass(&Automated::staticMetaObject, create);
+    factory.registerClass(&Automated::staticMetaObject, create);
+    QCOMPARE(factory.featureList(), QStringList{QStringLiteral("Automated")});
+    QVERIFY(factory.isCreatable(QStringLiteral("Automated")));
+    QVERIFY(!factory.isCreatable(QStringLiteral("automated")));
+    std::unique_ptr<QObject> made(factory.createObject(QStringLiteral("Automated")));
+    QVERIFY(qobject_cast<Automated *>(made.get()));
+    QCOMPARE(factory.classInfo(QStringLiteral("Automated"), "ClassID"),
+             QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
+    QCOMPARE(factory.classInfo(QStringLiteral("Automated"), "EventsID"), QString());
+    QVERIFY(!factory.createObject(QStringLiteral("Other")));
+}
+
+void TestAutomationFrontEnd::objectSafety_data()
+{
+    QTest::addColumn<QString>("interfaceId");
+    QTest::newRow("dispatch") << QStringLiteral("{00020400-0000-0000-C000-000000000046}");
+    QTest::newRow("any other") << QStringLiteral("{A31C5317-4015-4080-BB1B-A6E948E99673}");
+}
+
+// Safe for an untrusted caller and untrusted data (3), supported and
+// enabled; a request to change that is accepted.
+void TestAutomationFrontEnd::objectSafety()
+{
+    QFETCH(QString, interfaceId);
+    unsigned supported = 0;
+    unsigned enabled = 0;
+    QVERIFY(AutomationObjectSafety::interfaceSafetyOptions(interfaceId, &supported, &enabled));
+    QCOMPARE(supported, 3u);
+    QCOMPARE(enabled, 3u);
+    QVERIFY(AutomationObjectSafety::setInterfaceSafetyOptions(interfaceId, 3, 0));
+    QVERIFY(AutomationObjectSafety::setInterfaceSafetyOptions(interfaceId, 0, 0));
 }
 
 MOX_TEST_GUILESS_MAIN(TestAutomationFrontEnd)

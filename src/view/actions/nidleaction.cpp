@@ -100,13 +100,18 @@ void NIdleAction::timerEvent(QTimerEvent *event)
         const NodePointer keep(this);
         View *owner = view();
         if (getIsTimer()) {
-            if (owner && !owner->currentFieldMustUnsetPalette())
+            if (owner && !owner->currentFieldMustUnsetPalette() && !owner->serverPromptShown())
                 perform();
         } else {
             stopTimer();
             ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
-            const bool quiet = queue && queue->eventsOrder().isEmpty() &&
-                               !owner->dragLoopRunning() && !owner->currentFieldMustUnsetPalette();
+            const auto *root =
+                owner ? dynamic_cast<const NUserInterface *>(owner->userInterfaceNode().get())
+                      : nullptr;
+            const bool quiet =
+                queue && queue->eventsOrder().isEmpty() &&
+                !(root && root->isFrontCallDialogOpen()) && !owner->dragLoopRunning() &&
+                !owner->currentFieldMustUnsetPalette() && !owner->serverPromptShown();
             if (quiet)
                 perform();
             if (!flags().removed)

@@ -1,6 +1,7 @@
 #include "view/compat/nwindowprivate.h"
 
 #include "common/widgetutils.h"
+#include "view/actions/nmenu.h"
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
 #include "view/nodes/nuserinterface.h"
@@ -63,8 +64,12 @@ void NWindowPrivate::activate()
         return;
     auto *currentWindow = dynamic_cast<NWindow *>(current.get());
 
-    // A window with an active menu leaves the raising to the menu.
-    if (!m_window->activeMenu()) {
+    // A window with an active menu leaves the raising to the menu, unless the
+    // menu is shown as an action panel; a front call's own dialog stays on top.
+    const NodePointer menuNode = m_window->activeMenu();
+    auto *menu = dynamic_cast<NMenu *>(menuNode.get());
+    const bool panel = menu && menu->usesActionPanel();
+    if ((!menuNode || panel) && !ui->isFrontCallDialogOpen()) {
         QWidget *widget = current->widget();
         if (widget && currentWindow && currentWindow->isMdiChild() && widget->parentWidget())
             widget = widget->parentWidget();
@@ -79,9 +84,10 @@ void NWindowPrivate::activate()
                 if (QWidget *root = ui->widget())
                     setWidgetFocus(root, Qt::ShortcutFocusReason, __FILE__, __LINE__);
             } else {
-                m_window->raiseAndActivate(widget, widget);
+                QWidget *raised = panel && menu->widget() ? menu->widget() : widget;
+                m_window->raiseAndActivate(raised, raised);
                 if (m_window->isMdiChild())
-                    setWidgetFocus(widget, Qt::ActiveWindowFocusReason, __FILE__, __LINE__);
+                    setWidgetFocus(raised, Qt::ActiveWindowFocusReason, __FILE__, __LINE__);
             }
         }
     }

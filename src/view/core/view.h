@@ -316,6 +316,10 @@ public:
     bool clipboardHasText() const { return m_Flags.clipboardHasText; }
     bool dragLoopRunning() const { return m_Flags.dragLoopRunning; }
     void setDragLoopRunning(bool on) { m_Flags.dragLoopRunning = on; }
+    // The application server's prompt page is open for this application:
+    // its idle and timer actions hold back meanwhile.
+    bool serverPromptShown() const { return m_Flags.serverPromptShown; }
+    void setServerPromptShown(bool on) { m_Flags.serverPromptShown = on; }
     bool contextMenuReplay() const { return m_Flags.contextMenuReplay; }
     void setContextMenuReplay(bool on) { m_Flags.contextMenuReplay = on; }
     bool webContainerQaOption() const { return m_Flags.webContainerQaOption; }
@@ -394,6 +398,7 @@ private:
         bool ordersInProgress : 1 = false;
         bool hiddenChanged : 1 = false;
         bool dragLoopRunning : 1 = false;
+        bool serverPromptShown : 1 = false;
         bool contextMenuReplay : 1 = false;
         bool webContainerQaOption : 1 = false;
         bool ownsWebView : 1 = false;

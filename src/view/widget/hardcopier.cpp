@@ -28,51 +28,59 @@ HardCopier::HardCopier(QObject *parent)
 
 HardCopier::~HardCopier() = default;
 
+void HardCopier::restartTimer()
+{
+    if (m_TimerId != 0)
+        killTimer(m_TimerId);
+    m_TimerId = startTimer(0);
+}
+
 void HardCopier::enqueue(const QPixmap &pixmap, bool fitToPage)
 {
-    m_queue.append(Copy{pixmap, fitToPage});
-    m_timer.start(0, this);
+    m_Queue.append(Copy{pixmap, fitToPage});
+    restartTimer();
 }
 
 void HardCopier::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_timer.timerId()) {
+    if (m_TimerId == 0 || event->timerId() != m_TimerId) {
         QObject::timerEvent(event);
         return;
     }
-    m_timer.stop();
-    // The print dialog runs an event loop of its own: a copy chosen meanwhile
-    // waits for this one instead of opening a second dialog over it.
-    if (m_printing || m_queue.isEmpty())
+    killTimer(m_TimerId);
+    m_TimerId = 0;
+    if (m_Queue.isEmpty())
         return;
-    const Copy copy = m_queue.takeFirst();
-    m_printing = true;
+    // The print dialog runs an event loop of its own: a copy queued meanwhile
+    // opens its own dialog over this one at the next tick. The pictures
+    // print one after the other, each once its own dialog is done.
+    const Copy copy = m_Queue.takeFirst();
     printPixmap(copy.pixmap, copy.fitToPage);
-    m_printing = false;
-    if (!m_queue.isEmpty())
-        m_timer.start(0, this);
+    // An enqueue while the dialog was open started a timer: one is enough.
+    if (!m_Queue.isEmpty())
+        restartTimer();
 }
 
 bool HardCopier::printPixmap(const QPixmap &pixmap, bool fitToPage)
 {
     if (pixmap.isNull())
         return false;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    if (!m_Printer)
+        m_Printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     bool accepted;
     if (m_answerer) {
-        accepted = m_answerer(*m_printer);
+        accepted = m_answerer(*m_Printer);
     } else {
-        accepted = DialogRunner::runPrintDialog(m_printer.get(),
-                                                ConnectionHost::instance()->dialogParent());
+        accepted = DialogRunner::runPrintDialog(m_Printer.get(),
+                                                ConnectionHost::instance()->defaultParent());
     }
     if (!accepted)
         return false;
     QPainter painter;
-    if (!painter.begin(m_printer.get()))
+    if (!painter.begin(m_Printer.get()))
         return false;
-    const QPageLayout layout = m_printer->pageLayout();
-    const int resolution = m_printer->resolution();
+    const QPageLayout layout = m_Printer->pageLayout();
+    const int resolution = m_Printer->resolution();
     const QRectF target =
         targetRect(pixmap.size(), pixmap.devicePixelRatio(), layout.fullRectPixels(resolution),
                    layout.paintRectPixels(resolution), fitToPage);

@@ -2,7 +2,6 @@
 // printed one at a time, each through a print dialog.
 #pragma once
 
-#include <QBasicTimer>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -29,7 +28,7 @@ public:
 
     // Appends a copy to the queue; the queue is printed from the event loop.
     void enqueue(const QPixmap &pixmap, bool fitToPage);
-    int pendingCount() const { return int(m_queue.size()); }
+    int pendingCount() const { return int(m_Queue.size()); }
 
     // Prints one copy after the print dialog was accepted; false for a null
     // pixmap or a dialog that was cancelled.
@@ -52,17 +51,19 @@ protected:
 
 private:
     explicit HardCopier(QObject *parent);
+    // Kills the running timer, if any, and starts a new 0 ms one.
+    void restartTimer();
 
     struct Copy
     {
         QPixmap pixmap;
         bool fitToPage = false;
     };
-    QList<Copy> m_queue;
-    QBasicTimer m_timer;
-    std::unique_ptr<QPrinter> m_printer;
+    QList<Copy> m_Queue;
+    // The running 0 ms timer, 0 when none.
+    int m_TimerId = 0;
+    std::unique_ptr<QPrinter> m_Printer;
     DialogAnswerer m_answerer;
-    bool m_printing = false;
 };
 
 // A screenshot of a window as the user sees it: an MDI child with the

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QtDebug>
 
-int WPushButton::s_minimumHeight = -1;
+int WPushButton::ms_MinimumHeight = -1;
 
 WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const NodePointer &node,
                          bool actionView, Qt::Alignment alignment, bool accessibleFromNode)
@@ -137,19 +137,19 @@ int WPushButton::getMinimumWidth() const
 
 int WPushButton::getCommonMinimumHeight()
 {
-    if (s_minimumHeight >= 0)
-        return s_minimumHeight;
+    if (ms_MinimumHeight >= 0)
+        return ms_MinimumHeight;
     QPushButton probe(QStringLiteral("MMMMMMMMMMM"));
     QPixmap dots(16, 16);
     dots.fill(Qt::black);
     probe.setIcon(QIcon(dots));
-    s_minimumHeight = probe.minimumSizeHint().height();
-    return s_minimumHeight;
+    ms_MinimumHeight = probe.minimumSizeHint().height();
+    return ms_MinimumHeight;
 }
 
 void WPushButton::resetMinimumHeight()
 {
-    s_minimumHeight = -1;
+    ms_MinimumHeight = -1;
 }
 
 QSize WPushButton::sizeHintInt(int width, int height) const

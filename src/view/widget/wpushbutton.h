@@ -63,7 +63,7 @@ protected:
     View *ownerView() const { return m_view; }
 
 private:
-    static int s_minimumHeight;
+    static int ms_MinimumHeight;
 
     QString m_imageName;
     QString m_pixMapData;

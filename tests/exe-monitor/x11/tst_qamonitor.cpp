@@ -275,13 +275,22 @@ void TestQAMonitor::importedConfiguration()
     QCOMPARE(import(m_Dir.path()), qaReply({ret(1, "INTEGER", "0")}));
     QCOMPARE(configuration.fileName(), before);
 
+    // The file's shortcuts join those listed before; the own configuration
+    // stays the main one, and the file is not kept attached.
+    Monitor::instance().shortcuts().append(
+        touching(QStringLiteral("Before"), m_Dir.filePath(QStringLiteral("before-ran"))));
     QCOMPARE(import(imported), qaReply({ret(1, "INTEGER", "1")}));
-    QCOMPARE(configuration.fileName(), QFileInfo(imported).absoluteFilePath());
-    QCOMPARE(listedNames(), QStringList{"Imported"});
+    QCOMPARE(configuration.fileName(), before);
+    QVERIFY(configuration.attachedFileNames().isEmpty());
+    QStringList names = listedNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{"Before", "Imported"}));
     QCOMPARE(qa("shortcut", {str(QStringLiteral("execute")), str(QStringLiteral("Imported"))}),
              qaReply({ret(1, "INTEGER", "1")}));
     QTRY_VERIFY(QFile::exists(ran));
+    // The stores are emptied again for the tests that follow.
     Monitor::instance().shortcuts().clear();
+    Monitor::instance().shortcuts().saveAll();
 }
 
 void TestQAMonitor::options()

@@ -8,6 +8,7 @@
 #include "view/actions/nidleaction.h"
 #include "view/actions/nlocalaction.h"
 #include "view/nodes/nform.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
@@ -73,6 +74,8 @@ private slots:
     void idleRestartsOnlyOnItsOwnViewsInput();
     void idleInputRightAfterARestartKeepsTheCountdown();
     void idleNeverFiresWithEventsQueued();
+    void heldBackWhileADialogIsOpen_data();
+    void heldBackWhileADialogIsOpen();
     void timerActionIsPeriodicAndStopsAtZero();
 };
 
@@ -842,6 +845,51 @@ void TestActions::idleNeverFiresWithEventsQueued()
     QCoreApplication::sendEvent(node, &again);
     QCOMPARE(app.flushed(), QStringLiteral("{ActionEvent 0{{idRef \"3\"}}}"));
     Q_UNUSED(other)
+}
+
+void TestActions::heldBackWhileADialogIsOpen_data()
+{
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<bool>("frontCallDialog");
+    QTest::addColumn<bool>("serverPrompt");
+    QTest::addColumn<bool>("fires");
+    QTest::newRow("idle, front call's file dialog") << false << true << false << false;
+    QTest::newRow("idle, server's prompt") << false << false << true << false;
+    QTest::newRow("timer, server's prompt") << true << false << true << false;
+    // A timer action keeps its period through a front call's dialog.
+    QTest::newRow("timer, front call's file dialog") << true << true << false << true;
+}
+
+void TestActions::heldBackWhileADialogIsOpen()
+{
+    QFETCH(bool, timer);
+    QFETCH(bool, frontCallDialog);
+    QFETCH(bool, serverPrompt);
+    QFETCH(bool, fires);
+    ActionApp app;
+    const auto [w, d] = windowAndDialog(app);
+    const NodePointer idle =
+        app.make(d, 3, u"IdleAction",
+                 {{aui::attr::name, QStringLiteral("idle")},
+                  {aui::attr::isTimer, timer ? QStringLiteral("1") : QStringLiteral("0")},
+                  {aui::attr::timeout, QStringLiteral("60")}});
+    ActionApp::build(app.ui);
+    auto *node = dynamic_cast<NIdleAction *>(idle.get());
+    auto *root = dynamic_cast<NUserInterface *>(app.ui.get());
+    QVERIFY(node && root);
+    root->setFrontCallDialogOpen(frontCallDialog);
+    app.view->setServerPromptShown(serverPrompt);
+    QTimerEvent fire(node->timerId());
+    QCoreApplication::sendEvent(node, &fire);
+    const QString event = QStringLiteral("{ActionEvent 0{{idRef \"3\"}}}");
+    QCOMPARE(app.flushed(), fires ? event : QString());
+    // The countdown goes on, and fires once the dialog has gone.
+    QVERIFY(node->timerId() != 0);
+    root->setFrontCallDialogOpen(false);
+    app.view->setServerPromptShown(false);
+    QTimerEvent again(node->timerId());
+    QCoreApplication::sendEvent(node, &again);
+    QCOMPARE(app.flushed(), event);
 }
 
 void TestActions::timerActionIsPeriodicAndStopsAtZero()

@@ -107,6 +107,8 @@ private slots:
     void layoutSpacingMode_data();
     void layoutSpacingMode();
     void gridSizeIsTheSizePlusOne();
+    void activationRaisesTheCurrentWindow_data();
+    void activationRaisesTheCurrentWindow();
 };
 
 void TestWindow::init()
@@ -1177,6 +1179,52 @@ void TestWindow::gridSizeIsTheSizePlusOne()
     window->setAttribute(attr::height, QStringLiteral("24"));
     QCOMPARE(window->getGridWidth(), 81);
     QCOMPARE(window->getGridHeight(), 25);
+}
+
+void TestWindow::activationRaisesTheCurrentWindow_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<bool>("frontCallDialog");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("no menu") << false << false << true;
+    QTest::newRow("menu shown in the action panel") << true << false << true;
+    QTest::newRow("front call's dialog open") << false << true << false;
+    QTest::newRow("action panel, front call's dialog open") << true << true << false;
+}
+
+// The window the runtime makes current comes forward, unless a front call's
+// own dialog is open over the application.
+void TestWindow::activationRaisesTheCurrentWindow()
+{
+    QFETCH(bool, menu);
+    QFETCH(bool, frontCallDialog);
+    QFETCH(bool, raised);
+
+    App app;
+    NWindow *first = app.window(1, QStringLiteral("first"));
+    NWindow *second = app.window(2, QStringLiteral("second"), {}, false);
+    NodePointer ring;
+    if (menu) {
+        ring = app.child(NodePointer(second), 3, u"Menu");
+        ring->setAttribute(attr::active, QStringLiteral("1"));
+        app.child(ring, 4, u"MenuAction")->setAttribute(attr::name, QStringLiteral("ok"));
+    }
+    app.finish(second);
+    QVERIFY(second->activeMenu() == ring);
+    for (QWidget *widget : {first->widget(), second->widget()}) {
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+    }
+    first->widget()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), first->widget());
+
+    app.root()->setFrontCallDialogOpen(frontCallDialog);
+    app.root()->makeCurrentWindow(NodePointer(second));
+    app.view->activateCurrentWindow();
+    // The window system's answer to an activation comes as an event.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), raised ? second->widget() : first->widget());
+    app.root()->setFrontCallDialogOpen(false);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestWindow, QApplication)

@@ -2,6 +2,8 @@
 // queue taken one copy per tick, and where a picture lands on the printed
 // page (PDF output rasterised by pdftoppm).
 #include "../../common/isolatedhome.h"
+#include "common/dialogrunner.h"
+#include "connection/connectionhost.h"
 #include "view/widget/hardcopier.h"
 #include "view/widget/wmainwindow.h"
 
@@ -68,6 +70,7 @@ private slots:
     void pagePlacement_data();
     void pagePlacement();
     void nullPictureIsNotPrinted();
+    void printDialogGoesOverTheDefaultParent();
 };
 
 void TestHardCopy::cleanup()
@@ -248,6 +251,29 @@ void TestHardCopy::nullPictureIsNotPrinted()
     });
     QVERIFY(!HardCopier::instance()->printPixmap(QPixmap(), true));
     QCOMPARE(dialogs, 0);
+}
+
+// The shell's hidden default parent, not the window it shows.
+void TestHardCopy::printDialogGoesOverTheDefaultParent()
+{
+    struct Host : ConnectionHost
+    {
+        QWidget *dialogParent() override { return &shown; }
+        QWidget *defaultParent() override { return &hidden; }
+        QWidget shown;
+        QWidget hidden;
+    } host;
+    ConnectionHost::install(&host);
+    QList<QWidget *> parents;
+    DialogRunner::setPrintAnswerer([&](QPrinter *, QWidget *parent) {
+        parents << parent;
+        return false;
+    });
+    const bool printed = HardCopier::instance()->printPixmap(filled(10, 10, Qt::red), false);
+    DialogRunner::setPrintAnswerer({});
+    ConnectionHost::install(nullptr);
+    QVERIFY(!printed);
+    QCOMPARE(parents, QList<QWidget *>{&host.hidden});
 }
 
 MOX_TEST_MAIN(TestHardCopy)

@@ -4,6 +4,7 @@
 // action at the runtime's end, message boxes that outlive their window, and
 // the composition notifier, which must forget windows that are gone.
 #include "../../common/isolatedhome.h"
+#include "../../common/waituntil.h"
 #include "../../controller/sessionfixture.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
@@ -524,24 +525,27 @@ void TestMainWindow::hardCopyDialogCancelled()
     QCOMPARE(printer.files.size(), 1);
 }
 
-// The print dialog runs its own event loop; a copy chosen meanwhile must not
-// open a second dialog over the first.
+// The print dialog runs its own event loop; a copy chosen meanwhile opens
+// its own dialog over the first at the next tick, and each prints where its
+// own dialog said.
 void TestMainWindow::hardCopyChosenWhileTheDialogIsOpen()
 {
     HardCopier *copier = HardCopier::instance();
     QTemporaryDir dir;
     int depth = 0;
     int deepest = 0;
+    bool queued = false;
     QStringList files;
     copier->setDialogAnswerer([&](QPrinter &printer) {
         ++depth;
         deepest = qMax(deepest, depth);
-        if (files.isEmpty()) {
+        if (!queued) {
+            queued = true;
             copier->enqueue(filledPixmap(20, 20), false);
             // What the open dialog's loop does.
-            for (int i = 0; i < 20; ++i)
-                QCoreApplication::processEvents();
+            (void)waitUntil([&] { return files.size() == 1; });
         }
+        // A dialog sets the printer up when it is accepted.
         files.append(dir.filePath(QStringLiteral("copy%1.pdf").arg(files.size())));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(files.last());
@@ -551,9 +555,10 @@ void TestMainWindow::hardCopyChosenWhileTheDialogIsOpen()
     copier->enqueue(filledPixmap(20, 20), true);
     QTRY_COMPARE(files.size(), 2);
     copier->setDialogAnswerer({});
-    QCOMPARE(deepest, 1);
+    QCOMPARE(deepest, 2);
     QCOMPARE(copier->pendingCount(), 0);
-    QVERIFY(QFileInfo(files.last()).size() > 0);
+    for (const QString &file : std::as_const(files))
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
 }
 
 void TestMainWindow::hardCopyTarget_data()
