@@ -210,6 +210,50 @@ QStringList asNobody(const QString &program, const QStringList &arguments)
            arguments;
 }
 
+// Another process exchanging two names over and over (as the user nobody
+// when asked), from its first swap until stop().
+class SwapLoop
+{
+public:
+    bool start(const QString &first, const QString &second, bool asOtherUser)
+    {
+        const QStringList arguments = {first, second};
+        if (asOtherUser)
+            m_process.start(QStringLiteral("setpriv"),
+                            asNobody(QStringLiteral(MOX_SWAPNAMES_PROGRAM), arguments));
+        else
+            m_process.start(QStringLiteral(MOX_SWAPNAMES_PROGRAM), arguments);
+        return m_process.waitForStarted(10000) &&
+               waitUntil([this] { return m_process.canReadLine(); }, 10000) &&
+               m_process.readLine() == "swapping\n";
+    }
+    // How many swaps it made, or -1 when it stopped by itself.
+    qint64 stop()
+    {
+        if (m_process.state() != QProcess::Running)
+            return -1;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return -1;
+        }
+        return m_process.readAll().split(' ').value(0).toLongLong();
+    }
+    ~SwapLoop() { stop(); }
+
+private:
+    QProcess m_process;
+};
+
+// Exchanges two names once, as the user nobody.
+bool swapOnceAsNobody(const QString &first, const QString &second)
+{
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             asNobody(QStringLiteral(MOX_SWAPNAMES_PROGRAM),
+                                      {first, second, QStringLiteral("once")})) == 0;
+}
+
 // A runtime of the test's own on an uncompressed framed connection that
 // reads the client's frames at its own pace: not at all, or so many bytes at
 // each turn of its timer. Of the bodies it keeps only their count.
@@ -355,6 +399,9 @@ private slots:
     void askedFileStaysBounded();
     void putKeepsTheFile_data();
     void putKeepsTheFile();
+    void putNeverHandsAnotherUsersFile_data();
+    void putNeverHandsAnotherUsersFile();
+    void getNeverWaitsOnAPipe();
     void downloads();
     void standInProgramServesFiles();
 
@@ -1254,6 +1301,16 @@ void TestFileTransfer::putKeepsTheFile()
 {
     QFETCH(QString, kind);
     QFETCH(bool, asNobody);
+    // What only root can make, or only a client of root's may write.
+    if (asNobody) {
+        const QString problem = otherAccountProblem();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+    } else if (::geteuid() != 0 && kind == QLatin1String("another user's 0600 file")) {
+        QSKIP("a file of another user can only be made by root");
+    } else if (::geteuid() != 0 && kind == QLatin1String("read-only 0444")) {
+        QSKIP("only a client running as root writes over a read-only file");
+    }
     QTemporaryDir place;
     QVERIFY(setMode(place.path(), 0755));
     const QString folder = place.filePath(QStringLiteral("f"));
@@ -1360,6 +1417,163 @@ void TestFileTransfer::putKeepsTheFile()
     QCOMPARE(folderEntries(other), otherEntries);
     if (target != real)
         QCOMPARE(QFileInfo(target).symLinkTarget(), real);
+}
+
+void TestFileTransfer::putNeverHandsAnotherUsersFile_data()
+{
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<bool>("loop"); // a swap loop runs; else one swap between ACK and EOF
+    QTest::newRow("one swap between ACK and EOF") << 3 << false;
+    QTest::newRow("puts against a swap loop") << 500 << true;
+}
+
+// The client, as root, puts a file into a folder of the user nobody, who
+// swaps that folder with a link to a folder of root's alone: root's file
+// there stays root's, and nothing of the put stays beside either file.
+void TestFileTransfer::putNeverHandsAnotherUsersFile()
+{
+    QFETCH(int, puts);
+    QFETCH(bool, loop);
+    const QString problem = otherAccountProblem();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString home = place.filePath(QStringLiteral("home"));
+    const QString docs = home + QStringLiteral("/docs");
+    const QString link = home + QStringLiteral("/link");
+    const QString secret = place.filePath(QStringLiteral("secret"));
+    const QString target = docs + QStringLiteral("/report.txt");
+    const QString rootFile = secret + QStringLiteral("/report.txt");
+    QVERIFY(QDir().mkpath(docs) && QDir().mkpath(secret) && setMode(secret, 0700));
+    const QByteArray rootContent = "root's own\n";
+    QVERIFY(writeFile(rootFile, rootContent) && setMode(rootFile, 0600));
+    QVERIFY(writeFile(target, "nobody's own\n") && setMode(target, 0644));
+    QVERIFY(QFile::link(secret, link));
+    for (const QString &path : {home, docs, target, link})
+        QVERIFY(setOwner(path, 65534, 65534));
+    if (!swapOnceAsNobody(docs, link) || !swapOnceAsNobody(docs, link))
+        QSKIP("the user nobody cannot run the swap program here");
+    const QByteArray put = "the runtime's\n";
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("swapped.txt")), put));
+
+    // Empty when root's file is root's alone in its folder (what the swaps
+    // leave as it is).
+    const auto rootProblem = [&]() -> QString {
+        struct stat status;
+        if (::lstat(QFile::encodeName(rootFile).constData(), &status) != 0)
+            return QStringLiteral("root's file is gone");
+        if (status.st_uid != 0 || status.st_gid != 0 || status.st_mode != (S_IFREG | 0600))
+            return QStringLiteral("root's file is owner %1:%2 mode %3")
+                .arg(status.st_uid)
+                .arg(status.st_gid)
+                .arg(status.st_mode, 0, 8);
+        const QByteArray content = readFile(rootFile);
+        if (content != rootContent && content != put)
+            return QStringLiteral("root's file holds ") + QString::fromUtf8(content);
+        return QString();
+    };
+    // And nothing else stayed anywhere, once the puts are over.
+    const auto ownershipProblem = [&]() -> QString {
+        if (const QString problem = rootProblem(); !problem.isEmpty())
+            return problem;
+        if (folderEntries(secret) != QStringList(QStringLiteral("report.txt")))
+            return QStringLiteral("root's folder holds ") + folderEntries(secret).join(u' ');
+        struct stat status;
+        const QString nobodys = QFileInfo(docs).isSymLink() ? link : docs;
+        for (const auto &[folder, entries] :
+             {std::pair(nobodys, QStringList(QStringLiteral("report.txt"))),
+              std::pair(home, QStringList({QStringLiteral("docs"), QStringLiteral("link")}))}) {
+            if (folderEntries(folder) != entries)
+                return folder + QStringLiteral(" holds ") + folderEntries(folder).join(u' ');
+        }
+        if (::lstat(QFile::encodeName(nobodys + QStringLiteral("/report.txt")).constData(),
+                    &status) != 0 ||
+            status.st_uid != 65534)
+            return QStringLiteral("nobody's file is not nobody's");
+        return QString();
+    };
+
+    startPeer();
+    if (!loop) {
+        for (int id = 1; id <= puts; ++id) {
+            m_peer->send(payload(1, id, QByteArray(4, '\0') + runtimeName(target)), 5);
+            QTRY_VERIFY(
+                fileLines().contains(QStringLiteral("[5] ACK id=%1 name=%2").arg(id).arg(target)));
+            QVERIFY(swapOnceAsNobody(docs, link));
+            m_peer->send(payload(3, id, put), 5);
+            m_peer->send(payload(4, id), 5);
+            QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=%1 status=0").arg(id)));
+            // The put went where its name led when it began.
+            QCOMPARE(readFile(link + QStringLiteral("/report.txt")), put);
+            QCOMPARE(readFile(rootFile), rootContent);
+            const QString problem = ownershipProblem();
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("put %1: ").arg(id) + problem));
+            QVERIFY(swapOnceAsNobody(docs, link));
+            QVERIFY(writeFile(target, "nobody's own\n"));
+        }
+        return;
+    }
+    SwapLoop swaps;
+    QVERIFY(swaps.start(docs, link, true));
+    QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+    QByteArray script;
+    for (int i = 0; i < puts; ++i)
+        script += "putfile swapped.txt " + QFile::encodeName(target) + '\n';
+    m_peer->addSteps(parseRuntimeScript(script));
+    (void)waitUntil([&] { return ended.size() == puts || !rootProblem().isEmpty(); }, 300000);
+    const qint64 swapCount = swaps.stop();
+    int succeeded = 0;
+    for (const QList<QVariant> &arguments : std::as_const(ended))
+        succeeded += arguments.first().toInt() == 0;
+    qInfo("%lld puts against %lld swaps: %d answered success, %lld failed", qint64(ended.size()),
+          swapCount, succeeded, qint64(ended.size()) - succeeded);
+    const QString found = ownershipProblem();
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    QCOMPARE(ended.size(), puts);
+}
+
+// The runtime gets a file that another process swaps with a pipe over and
+// over: each get is answered at once, with the file or a refusal.
+void TestFileTransfer::getNeverWaitsOnAPipe()
+{
+    const QString folder = clientFile(QStringLiteral("swapped-get"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/data.txt");
+    const QString pipe = folder + QStringLiteral("/pipe");
+    QVERIFY(writeFile(file, "served"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    SwapLoop swaps;
+    // Should the client wait on the pipe after all, a writer comes at the
+    // end, so that its thread can end.
+    const auto unblock = qScopeGuard([&] {
+        swaps.stop();
+        for (const QString &name : {file, pipe}) {
+            const int writer = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    });
+    QVERIFY(swaps.start(file, pipe, false));
+    startPeer();
+    constexpr int gets = 300;
+    QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+    QByteArray script;
+    for (int i = 0; i < gets; ++i)
+        script += "getfile " + QFile::encodeName(file) + " got.txt\n";
+    m_peer->addSteps(parseRuntimeScript(script));
+    (void)waitUntil([&] { return ended.size() == gets; }, 60000);
+    const qint64 swapCount = swaps.stop();
+    int served = 0;
+    for (const QList<QVariant> &arguments : std::as_const(ended))
+        served += arguments.first().toInt() == 0;
+    qInfo("%lld gets against %lld swaps: %d served, %lld refused", qint64(ended.size()), swapCount,
+          served, qint64(ended.size()) - served);
+    QCOMPARE(ended.size(), gets);
+    if (served > 0)
+        QCOMPARE(readFile(runtimeFile(QStringLiteral("got.txt"))), QByteArray("served"));
+    if (served < gets)
+        QVERIFY(hasLog(QStringLiteral("FT error: Error with source file (read)")));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)
