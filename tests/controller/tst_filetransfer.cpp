@@ -27,7 +27,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -402,6 +404,7 @@ private slots:
     void putNeverHandsAnotherUsersFile_data();
     void putNeverHandsAnotherUsersFile();
     void getNeverWaitsOnAPipe();
+    void killedPutInPlaceLeavesOldOrNew();
     void downloads();
     void standInProgramServesFiles();
 
@@ -1240,10 +1243,13 @@ int TestFileTransfer::putAsNobody(const QString &source, const QString &target, 
     NOBODY_STEP(port > 0);
     QProcess mox;
     mox.setProcessEnvironment(environment);
+    // Level 1 without boxes lets the runtime in unattended, whatever the
+    // system's table of connections holds on a busy machine.
     mox.start(QStringLiteral("setpriv"),
               asNobody(QStringLiteral(MOX_PROGRAM),
-                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
-                        QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")}));
+                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("1"),
+                        QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+                        QStringLiteral("-q")}));
     const auto end = qScopeGuard([&] {
         (void)waitUntil([&] { return !holdsConnection(port); }, 30000);
         mox.terminate();
@@ -1574,6 +1580,154 @@ void TestFileTransfer::getNeverWaitsOnAPipe()
         QCOMPARE(readFile(runtimeFile(QStringLiteral("got.txt"))), QByteArray("served"));
     if (served < gets)
         QVERIFY(hasLog(QStringLiteral("FT error: Error with source file (read)")));
+}
+
+// The real client, killed (SIGKILL) while it writes a put over a file of two
+// names in place: the file is the old one or the new one again once the
+// client starts anew, or at the next put to it.
+void TestFileTransfer::killedPutInPlaceLeavesOldOrNew()
+{
+    const QString folder = clientFile(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/shared.bin");
+    const QString otherName = clientFile(QStringLiteral("shared-too.bin"));
+    constexpr qsizetype size = 48 << 20;
+    const QByteArray original(size, 'o');
+    const QByteArray put(size, 'n');
+    const QByteArray originalHash = sha256(original);
+    const QByteArray putHash = sha256(put);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("killed.bin")), put));
+    const QByteArray targetName = QFile::encodeName(target);
+    // The client's own home, the same at each of its starts.
+    QTemporaryDir home;
+    const QString run = home.filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(run) && setMode(run, 0700));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString script = home.filePath(QStringLiteral("script.txt"));
+    QVERIFY(writeFile(script, "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} "
+                              "{}}}\nputfile " +
+                                  QFile::encodeName(runtimeFile(QStringLiteral("killed.bin"))) +
+                                  ' ' + targetName + "\nclose\n"));
+    const auto startClient = [&](QProcess &mox, quint16 port) {
+        mox.setProcessEnvironment(environment);
+        mox.setProcessChannelMode(QProcess::MergedChannels);
+        // Level 1 without boxes lets the runtime in unattended, whatever
+        // the system's table of connections holds on a busy machine.
+        mox.start(QStringLiteral(MOX_PROGRAM),
+                  {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("1"),
+                   QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+                   QStringLiteral("-q")});
+        return mox.waitForStarted(10000) &&
+               waitUntil(
+                   [&] { return listensOnLoopback(port) || mox.state() != QProcess::Running; },
+                   60000) &&
+               mox.state() == QProcess::Running;
+    };
+    const auto content = [&] {
+        const QByteArray hash = sha256(readFile(target));
+        return hash == originalHash ? QStringLiteral("old")
+               : hash == putHash    ? QStringLiteral("new")
+                                    : QStringLiteral("cut");
+    };
+    const auto strays = [&] {
+        QStringList found;
+        for (const QString &entry : folderEntries(folder) + folderEntries(m_client.path())) {
+            if (entry.startsWith(QLatin1String(".mox")))
+                found.append(entry);
+        }
+        return found;
+    };
+
+    constexpr int rounds = 6;
+    QMap<QString, int> atKill;
+    int keptBack = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(target);
+        QFile::remove(otherName);
+        QVERIFY(writeFile(target, original));
+        QVERIFY(::link(targetName.constData(), QFile::encodeName(otherName).constData()) == 0);
+        struct stat before;
+        QVERIFY(::stat(targetName.constData(), &before) == 0);
+        const struct timespec written = before.st_mtim;
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(port > 0);
+        QProcess mox;
+        // Read only on failure: QVERIFY2 reads its message in any case.
+        if (!startClient(mox, port))
+            QFAIL(mox.readAll().constData());
+        QProcess runtime;
+        runtime.start(
+            QStringLiteral(MOX_RUNTIME_PROGRAM),
+            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"), script});
+        QVERIFY(runtime.waitForStarted(10000));
+        // Killed as soon as the file is no longer what it was: in the
+        // middle of writing it.
+        const QDeadlineTimer deadline(120000);
+        bool changed = false;
+        while (!changed && !deadline.hasExpired() && mox.state() == QProcess::Running) {
+            struct stat status;
+            changed = ::stat(targetName.constData(), &status) == 0 &&
+                      (status.st_size != size || status.st_mtim.tv_sec != written.tv_sec ||
+                       status.st_mtim.tv_nsec != written.tv_nsec);
+            if (!changed)
+                ::sched_yield();
+        }
+        ::kill(pid_t(mox.processId()), SIGKILL);
+        QVERIFY(mox.waitForFinished(30000));
+        QVERIFY2(changed, qPrintable(QStringLiteral("the client never wrote the file: ") +
+                                     QString::fromLocal8Bit(mox.readAll() +
+                                                            runtime.readAllStandardError())));
+        const QString state = content();
+        ++atKill[state];
+        if (!runtime.waitForFinished(30000))
+            runtime.kill();
+        runtime.waitForFinished();
+        if (round % 2 == 0) {
+            // The next start puts the old content back.
+            QProcess again;
+            if (!startClient(again, port))
+                QFAIL(again.readAll().constData());
+            again.terminate();
+            if (!again.waitForFinished(30000))
+                again.kill();
+            again.waitForFinished();
+            const QByteArray said = again.readAll();
+            if (said.contains("it has its old content again"))
+                ++keptBack;
+            else
+                QVERIFY2(state != QLatin1String("cut"), said.constData());
+        } else {
+            // The next put to the file puts it back before it begins: one
+            // that is cut off after a body leaves the old content then.
+            if (!m_peer)
+                startPeer();
+            const qint32 id = 100 + round;
+            m_peer->send(payload(1, id, QByteArray(4, '\0') + runtimeName(target)), 5);
+            QTRY_VERIFY(
+                fileLines().contains(QStringLiteral("[5] ACK id=%1 name=%2").arg(id).arg(target)));
+            if (hasLog(QStringLiteral("was cut off before: it has its old content again")))
+                ++keptBack;
+            else
+                QVERIFY(state != QLatin1String("cut"));
+            m_host->records.clear();
+            m_peer->send(payload(3, id, "short"), 5);
+            m_peer->send(payload(5, id, be(3)), 5);
+            QTRY_VERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=%1)").arg(id)));
+        }
+        const QString after = content();
+        QVERIFY2(
+            after != QLatin1String("cut"),
+            qPrintable(QStringLiteral("round %1: cut after the next start or put").arg(round)));
+        QCOMPARE(sha256(readFile(otherName)), sha256(readFile(target)));
+        QCOMPARE(strays(), QStringList());
+    }
+    qInfo("%d kills in the middle of a write in place: the file was %d times old, %d times "
+          "new and %d times cut at the kill; %d times its old content came back",
+          rounds, atKill.value(QStringLiteral("old")), atKill.value(QStringLiteral("new")),
+          atKill.value(QStringLiteral("cut")), keptBack);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)
