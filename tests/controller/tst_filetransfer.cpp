@@ -6,6 +6,7 @@
 #include "../common/loopbackports.h"
 #include "../common/processmemory.h"
 #include "../common/smalldisk.h"
+#include "../common/testprocess.h"
 #include "../common/waituntil.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
@@ -245,7 +246,7 @@ public:
     ~SwapLoop() { stop(); }
 
 private:
-    QProcess m_process;
+    TestProcess m_process;
 };
 
 // Exchanges two names once, as the user nobody.
@@ -1510,11 +1511,11 @@ void TestFileTransfer::putNeverHandsAnotherUsersFile()
             m_peer->send(payload(3, id, put), 5);
             m_peer->send(payload(4, id), 5);
             QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=%1 status=0").arg(id)));
+            const QString problem = ownershipProblem();
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("put %1: ").arg(id) + problem));
             // The put went where its name led when it began.
             QCOMPARE(readFile(link + QStringLiteral("/report.txt")), put);
             QCOMPARE(readFile(rootFile), rootContent);
-            const QString problem = ownershipProblem();
-            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("put %1: ").arg(id) + problem));
             QVERIFY(swapOnceAsNobody(docs, link));
             QVERIFY(writeFile(target, "nobody's own\n"));
         }
@@ -1654,11 +1655,11 @@ void TestFileTransfer::killedPutInPlaceLeavesOldOrNew()
         const struct timespec written = before.st_mtim;
         const quint16 port = freeLoopbackPort();
         QVERIFY(port > 0);
-        QProcess mox;
+        TestProcess mox;
         // Read only on failure: QVERIFY2 reads its message in any case.
         if (!startClient(mox, port))
             QFAIL(mox.readAll().constData());
-        QProcess runtime;
+        TestProcess runtime;
         runtime.start(
             QStringLiteral(MOX_RUNTIME_PROGRAM),
             {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"), script});
@@ -1687,7 +1688,7 @@ void TestFileTransfer::killedPutInPlaceLeavesOldOrNew()
         runtime.waitForFinished();
         if (round % 2 == 0) {
             // The next start puts the old content back.
-            QProcess again;
+            TestProcess again;
             if (!startClient(again, port))
                 QFAIL(again.readAll().constData());
             again.terminate();
