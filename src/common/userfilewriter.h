@@ -2,10 +2,15 @@
 // same file to everyone but its content (owner, group, mode, ACL, extended
 // attributes, links), and so that a write that fails or is cut off leaves the
 // old content. A pipe or a device is written through.
+//
+// The file's folder is found once and held open; every later step is taken
+// in that folder, so that the file looked at is the one written, whatever
+// another process renames or links meanwhile.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -27,25 +32,33 @@ public:
     void discard();
 
     QString errorString() const { return m_error; }
-    // What commit could not keep, for the log; empty when it kept everything.
+    // What open or commit did that the user should know of, or could not
+    // keep, for the log; empty when there is nothing to tell.
     QString warning() const { return m_warning; }
+
+    // A write over a file in place that was cut off (the program was
+    // killed) left the old content beside the file: it is put back. Run at
+    // start; the texts tell the user what was done.
+    static QStringList restoreUnfinished();
 
 private:
     bool fail(const QString &what, int error);
-    bool openNew(const QByteArray &finalName);
+    bool resolve(const QByteArray &path);
     bool replace();
     bool makeIdentical();
-    bool linkIntoPlace();
     bool writeInPlace();
     void closeAll();
 
-    // What is written: the file the name led to.
-    QByteArray m_target;
+    // What the put was asked to write, for the messages.
+    QString m_path;
+    // The folder the file is in, held open, and the file's name there.
+    int m_folderFd = -1;
+    QByteArray m_name;
     int m_targetFd = -1;
     // The new content until commit; a pipe or device has none.
     int m_stagingFd = -1;
-    // A staging file of its own name (where the file system makes no
-    // nameless ones); removed unless commit renamed it.
+    // A staging file of its own name in the folder (where the file system
+    // makes no nameless ones); removed unless commit renamed it.
     QByteArray m_stagingName;
     struct stat m_old = {};
     bool m_open = false;

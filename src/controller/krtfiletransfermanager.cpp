@@ -1,15 +1,12 @@
 #include "controller/krtfiletransfermanager.h"
 
 #include "common/userfilewriter.h"
-#include "config/configurationhost.h"
-#include "config/configurationmanager.h"
 #include "connection/connectionbackendthreadprivate.h"
 #include "connection/connectionlimits.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
+#include "regularfile.h"
 
-#include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTimerEvent>
@@ -244,9 +241,8 @@ void KRTFileTransferManager::sendChunk()
     if (read < 0)
         read = 0;
     chunk.resize(read);
-    emit writeLog(false, QStringLiteral("FT: send file %1 (ident=%2) to KRT")
-                             .arg(transfer->file.fileName())
-                             .arg(id));
+    emit writeLog(false,
+                  QStringLiteral("FT: send file %1 (ident=%2) to KRT").arg(transfer->name).arg(id));
     transfer->state = FTState::Sending;
     write(payloadHead(FT_BODY, id) + chunk);
     if (read == ChunkSize) {
@@ -369,7 +365,7 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         }
         auto transfer = std::make_shared<FTFileTransfer>();
         transfer->type = PUT;
-        transfer->file.setFileName(name);
+        transfer->name = name;
         // The new content waits until its end has come, so that a put that
         // fails or is cut off leaves the user's file as it was; then it
         // takes the old content's place in the same file to everyone.
@@ -378,6 +374,10 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
             failPut(id, *transfer);
             return;
         }
+        if (!transfer->writer->warning().isEmpty())
+            emit writeLog(
+                true,
+                QStringLiteral("FT: put (ident=%1): %2").arg(id).arg(transfer->writer->warning()));
         m_files.insert(id, transfer);
         sendAccept(id, name);
         break;
@@ -394,7 +394,7 @@ void KRTFileTransferManager::processFrame(const QByteArray &payload)
         }
         auto transfer = std::make_shared<FTFileTransfer>();
         transfer->type = GET;
-        transfer->file.setFileName(name);
+        transfer->name = name;
         m_files.insert(id, transfer);
         FTAccess(QStringLiteral("%1|%2").arg(m_managerId).arg(id), true);
         break;
@@ -542,15 +542,11 @@ void KRTFileTransferManager::FTAccess(const QString &key, bool answer)
     const auto transfer = m_files.value(id);
     if (!transfer || transfer->type != GET)
         return;
-    bool readable = false;
-    if (answer) {
-        QMutexLocker lock(ConfigurationHost::instance()->fileInfoMutex());
-        QFileInfo &info = ConfigurationManager::sharedFileInfo();
-        info.setFile(transfer->file.fileName());
-        readable = info.exists() && info.isReadable() && info.isFile();
-    }
-    if (readable && transfer->file.open(QIODevice::ReadOnly)) {
-        sendAccept(id, transfer->file.fileName());
+    // Opened without waiting, and then what was opened is checked: a name
+    // looked at first and opened after may have become a pipe between the
+    // two, whose open waits for a writer that may never come.
+    if (answer && openRegularFile(transfer->file, transfer->name)) {
+        sendAccept(id, transfer->name);
         scheduleNext();
         return;
     }
@@ -607,7 +603,7 @@ QString KRTFileTransferManager::snapshot() const
                            "\"state\": \"%4\" }")
                 .arg(QString::number(it.key()),
                      it.value()->type == GET ? QStringLiteral("GET") : QStringLiteral("PUT"),
-                     auiEscape(it.value()->file.fileName()), stateText(it.value()->state)));
+                     auiEscape(it.value()->name), stateText(it.value()->state)));
     }
     return QStringLiteral("{ \"imageList\" : [") + images.join(QStringLiteral(", ")) +
            QStringLiteral("], \"fileList\" : [") + files.join(QStringLiteral(", ")) +

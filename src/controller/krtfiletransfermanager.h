@@ -69,8 +69,10 @@ public:
     struct FTFileTransfer
     {
         TransferType type = GET;
-        // The file named by the runtime: read by a GET; a PUT keeps only its
-        // name here.
+        // The file named by the runtime: read by a GET (opened on its
+        // descriptor, which leaves the file object without a name); a PUT
+        // keeps only the name.
+        QString name;
         QFile file;
         FTState state = FTState::Init;
         // Where a PUT's body goes.

@@ -7,6 +7,7 @@
 #include "common/datafolders.h"
 #include "common/logmessage.h"
 #include "common/logwriter.h"
+#include "common/userfilewriter.h"
 #include "config/configurationconverter.h"
 #include "config/configurationmanager.h"
 #include "config/passwordstore.h"
@@ -254,6 +255,14 @@ void Monitor::init(const StartupValues &values)
 
     m_DataPath = versionDataPath();
     takeOverPreviousVersionData();
+    // A put over a file that was cut off in its middle when the program
+    // was killed gets the file its old content back.
+    // No console shows yet: the words go to the standard error as well.
+    for (const QString &text : UserFileWriter::restoreUnfinished()) {
+        qWarning("FT: %s", qPrintable(text));
+        writeLog(LogMessage::FileTransfer, LogMessage::Lowest, QStringLiteral("FT: ") + text,
+                 QString());
+    }
 
     AuthorizedHostsManager::instance();
     // The sandbox and HTTP protocol managers are created here by their own

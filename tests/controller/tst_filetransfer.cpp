@@ -6,6 +6,7 @@
 #include "../common/loopbackports.h"
 #include "../common/processmemory.h"
 #include "../common/smalldisk.h"
+#include "../common/testprocess.h"
 #include "../common/waituntil.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
@@ -27,7 +28,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -210,6 +213,50 @@ QStringList asNobody(const QString &program, const QStringList &arguments)
            arguments;
 }
 
+// Another process exchanging two names over and over (as the user nobody
+// when asked), from its first swap until stop().
+class SwapLoop
+{
+public:
+    bool start(const QString &first, const QString &second, bool asOtherUser)
+    {
+        const QStringList arguments = {first, second};
+        if (asOtherUser)
+            m_process.start(QStringLiteral("setpriv"),
+                            asNobody(QStringLiteral(MOX_SWAPNAMES_PROGRAM), arguments));
+        else
+            m_process.start(QStringLiteral(MOX_SWAPNAMES_PROGRAM), arguments);
+        return m_process.waitForStarted(10000) &&
+               waitUntil([this] { return m_process.canReadLine(); }, 10000) &&
+               m_process.readLine() == "swapping\n";
+    }
+    // How many swaps it made, or -1 when it stopped by itself.
+    qint64 stop()
+    {
+        if (m_process.state() != QProcess::Running)
+            return -1;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return -1;
+        }
+        return m_process.readAll().split(' ').value(0).toLongLong();
+    }
+    ~SwapLoop() { stop(); }
+
+private:
+    TestProcess m_process;
+};
+
+// Exchanges two names once, as the user nobody.
+bool swapOnceAsNobody(const QString &first, const QString &second)
+{
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             asNobody(QStringLiteral(MOX_SWAPNAMES_PROGRAM),
+                                      {first, second, QStringLiteral("once")})) == 0;
+}
+
 // A runtime of the test's own on an uncompressed framed connection that
 // reads the client's frames at its own pace: not at all, or so many bytes at
 // each turn of its timer. Of the bodies it keeps only their count.
@@ -355,6 +402,10 @@ private slots:
     void askedFileStaysBounded();
     void putKeepsTheFile_data();
     void putKeepsTheFile();
+    void putNeverHandsAnotherUsersFile_data();
+    void putNeverHandsAnotherUsersFile();
+    void getNeverWaitsOnAPipe();
+    void killedPutInPlaceLeavesOldOrNew();
     void downloads();
     void standInProgramServesFiles();
 
@@ -1193,10 +1244,13 @@ int TestFileTransfer::putAsNobody(const QString &source, const QString &target, 
     NOBODY_STEP(port > 0);
     QProcess mox;
     mox.setProcessEnvironment(environment);
+    // Level 1 without boxes lets the runtime in unattended, whatever the
+    // system's table of connections holds on a busy machine.
     mox.start(QStringLiteral("setpriv"),
               asNobody(QStringLiteral(MOX_PROGRAM),
-                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
-                        QStringLiteral("-p"), QString::number(port), QStringLiteral("-q")}));
+                       {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("1"),
+                        QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+                        QStringLiteral("-q")}));
     const auto end = qScopeGuard([&] {
         (void)waitUntil([&] { return !holdsConnection(port); }, 30000);
         mox.terminate();
@@ -1254,6 +1308,16 @@ void TestFileTransfer::putKeepsTheFile()
 {
     QFETCH(QString, kind);
     QFETCH(bool, asNobody);
+    // What only root can make, or only a client of root's may write.
+    if (asNobody) {
+        const QString problem = otherAccountProblem();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+    } else if (::geteuid() != 0 && kind == QLatin1String("another user's 0600 file")) {
+        QSKIP("a file of another user can only be made by root");
+    } else if (::geteuid() != 0 && kind == QLatin1String("read-only 0444")) {
+        QSKIP("only a client running as root writes over a read-only file");
+    }
     QTemporaryDir place;
     QVERIFY(setMode(place.path(), 0755));
     const QString folder = place.filePath(QStringLiteral("f"));
@@ -1360,6 +1424,311 @@ void TestFileTransfer::putKeepsTheFile()
     QCOMPARE(folderEntries(other), otherEntries);
     if (target != real)
         QCOMPARE(QFileInfo(target).symLinkTarget(), real);
+}
+
+void TestFileTransfer::putNeverHandsAnotherUsersFile_data()
+{
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<bool>("loop"); // a swap loop runs; else one swap between ACK and EOF
+    QTest::newRow("one swap between ACK and EOF") << 3 << false;
+    QTest::newRow("puts against a swap loop") << 500 << true;
+}
+
+// The client, as root, puts a file into a folder of the user nobody, who
+// swaps that folder with a link to a folder of root's alone: root's file
+// there stays root's, and nothing of the put stays beside either file.
+void TestFileTransfer::putNeverHandsAnotherUsersFile()
+{
+    QFETCH(int, puts);
+    QFETCH(bool, loop);
+    const QString problem = otherAccountProblem();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString home = place.filePath(QStringLiteral("home"));
+    const QString docs = home + QStringLiteral("/docs");
+    const QString link = home + QStringLiteral("/link");
+    const QString secret = place.filePath(QStringLiteral("secret"));
+    const QString target = docs + QStringLiteral("/report.txt");
+    const QString rootFile = secret + QStringLiteral("/report.txt");
+    QVERIFY(QDir().mkpath(docs) && QDir().mkpath(secret) && setMode(secret, 0700));
+    const QByteArray rootContent = "root's own\n";
+    QVERIFY(writeFile(rootFile, rootContent) && setMode(rootFile, 0600));
+    QVERIFY(writeFile(target, "nobody's own\n") && setMode(target, 0644));
+    QVERIFY(QFile::link(secret, link));
+    for (const QString &path : {home, docs, target, link})
+        QVERIFY(setOwner(path, 65534, 65534));
+    if (!swapOnceAsNobody(docs, link) || !swapOnceAsNobody(docs, link))
+        QSKIP("the user nobody cannot run the swap program here");
+    const QByteArray put = "the runtime's\n";
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("swapped.txt")), put));
+
+    // Empty when root's file is root's alone in its folder (what the swaps
+    // leave as it is).
+    const auto rootProblem = [&]() -> QString {
+        struct stat status;
+        if (::lstat(QFile::encodeName(rootFile).constData(), &status) != 0)
+            return QStringLiteral("root's file is gone");
+        if (status.st_uid != 0 || status.st_gid != 0 || status.st_mode != (S_IFREG | 0600))
+            return QStringLiteral("root's file is owner %1:%2 mode %3")
+                .arg(status.st_uid)
+                .arg(status.st_gid)
+                .arg(status.st_mode, 0, 8);
+        const QByteArray content = readFile(rootFile);
+        if (content != rootContent && content != put)
+            return QStringLiteral("root's file holds ") + QString::fromUtf8(content);
+        return QString();
+    };
+    // And nothing else stayed anywhere, once the puts are over.
+    const auto ownershipProblem = [&]() -> QString {
+        if (const QString problem = rootProblem(); !problem.isEmpty())
+            return problem;
+        if (folderEntries(secret) != QStringList(QStringLiteral("report.txt")))
+            return QStringLiteral("root's folder holds ") + folderEntries(secret).join(u' ');
+        struct stat status;
+        const QString nobodys = QFileInfo(docs).isSymLink() ? link : docs;
+        for (const auto &[folder, entries] :
+             {std::pair(nobodys, QStringList(QStringLiteral("report.txt"))),
+              std::pair(home, QStringList({QStringLiteral("docs"), QStringLiteral("link")}))}) {
+            if (folderEntries(folder) != entries)
+                return folder + QStringLiteral(" holds ") + folderEntries(folder).join(u' ');
+        }
+        if (::lstat(QFile::encodeName(nobodys + QStringLiteral("/report.txt")).constData(),
+                    &status) != 0 ||
+            status.st_uid != 65534)
+            return QStringLiteral("nobody's file is not nobody's");
+        return QString();
+    };
+
+    startPeer();
+    if (!loop) {
+        for (int id = 1; id <= puts; ++id) {
+            m_peer->send(payload(1, id, QByteArray(4, '\0') + runtimeName(target)), 5);
+            QTRY_VERIFY(
+                fileLines().contains(QStringLiteral("[5] ACK id=%1 name=%2").arg(id).arg(target)));
+            QVERIFY(swapOnceAsNobody(docs, link));
+            m_peer->send(payload(3, id, put), 5);
+            m_peer->send(payload(4, id), 5);
+            QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=%1 status=0").arg(id)));
+            const QString problem = ownershipProblem();
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("put %1: ").arg(id) + problem));
+            // The put went where its name led when it began.
+            QCOMPARE(readFile(link + QStringLiteral("/report.txt")), put);
+            QCOMPARE(readFile(rootFile), rootContent);
+            QVERIFY(swapOnceAsNobody(docs, link));
+            QVERIFY(writeFile(target, "nobody's own\n"));
+        }
+        return;
+    }
+    SwapLoop swaps;
+    QVERIFY(swaps.start(docs, link, true));
+    QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+    QByteArray script;
+    for (int i = 0; i < puts; ++i)
+        script += "putfile swapped.txt " + QFile::encodeName(target) + '\n';
+    m_peer->addSteps(parseRuntimeScript(script));
+    (void)waitUntil([&] { return ended.size() == puts || !rootProblem().isEmpty(); }, 300000);
+    const qint64 swapCount = swaps.stop();
+    int succeeded = 0;
+    for (const QList<QVariant> &arguments : std::as_const(ended))
+        succeeded += arguments.first().toInt() == 0;
+    qInfo("%lld puts against %lld swaps: %d answered success, %lld failed", qint64(ended.size()),
+          swapCount, succeeded, qint64(ended.size()) - succeeded);
+    const QString found = ownershipProblem();
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    QCOMPARE(ended.size(), puts);
+}
+
+// The runtime gets a file that another process swaps with a pipe over and
+// over: each get is answered at once, with the file or a refusal.
+void TestFileTransfer::getNeverWaitsOnAPipe()
+{
+    const QString folder = clientFile(QStringLiteral("swapped-get"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/data.txt");
+    const QString pipe = folder + QStringLiteral("/pipe");
+    QVERIFY(writeFile(file, "served"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    SwapLoop swaps;
+    // Should the client wait on the pipe after all, a writer comes at the
+    // end, so that its thread can end.
+    const auto unblock = qScopeGuard([&] {
+        swaps.stop();
+        for (const QString &name : {file, pipe}) {
+            const int writer = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    });
+    QVERIFY(swaps.start(file, pipe, false));
+    startPeer();
+    constexpr int gets = 300;
+    QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+    QByteArray script;
+    for (int i = 0; i < gets; ++i)
+        script += "getfile " + QFile::encodeName(file) + " got.txt\n";
+    m_peer->addSteps(parseRuntimeScript(script));
+    (void)waitUntil([&] { return ended.size() == gets; }, 60000);
+    const qint64 swapCount = swaps.stop();
+    int served = 0;
+    for (const QList<QVariant> &arguments : std::as_const(ended))
+        served += arguments.first().toInt() == 0;
+    qInfo("%lld gets against %lld swaps: %d served, %lld refused", qint64(ended.size()), swapCount,
+          served, qint64(ended.size()) - served);
+    QCOMPARE(ended.size(), gets);
+    if (served > 0)
+        QCOMPARE(readFile(runtimeFile(QStringLiteral("got.txt"))), QByteArray("served"));
+    if (served < gets)
+        QVERIFY(hasLog(QStringLiteral("FT error: Error with source file (read)")));
+}
+
+// The real client, killed (SIGKILL) while it writes a put over a file of two
+// names in place: the file is the old one or the new one again once the
+// client starts anew, or at the next put to it.
+void TestFileTransfer::killedPutInPlaceLeavesOldOrNew()
+{
+    const QString folder = clientFile(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/shared.bin");
+    const QString otherName = clientFile(QStringLiteral("shared-too.bin"));
+    constexpr qsizetype size = 48 << 20;
+    const QByteArray original(size, 'o');
+    const QByteArray put(size, 'n');
+    const QByteArray originalHash = sha256(original);
+    const QByteArray putHash = sha256(put);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("killed.bin")), put));
+    const QByteArray targetName = QFile::encodeName(target);
+    // The client's own home, the same at each of its starts.
+    QTemporaryDir home;
+    const QString run = home.filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(run) && setMode(run, 0700));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString script = home.filePath(QStringLiteral("script.txt"));
+    QVERIFY(writeFile(script, "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} "
+                              "{}}}\nputfile " +
+                                  QFile::encodeName(runtimeFile(QStringLiteral("killed.bin"))) +
+                                  ' ' + targetName + "\nclose\n"));
+    const auto startClient = [&](QProcess &mox, quint16 port) {
+        mox.setProcessEnvironment(environment);
+        mox.setProcessChannelMode(QProcess::MergedChannels);
+        // Level 1 without boxes lets the runtime in unattended, whatever
+        // the system's table of connections holds on a busy machine.
+        mox.start(QStringLiteral(MOX_PROGRAM),
+                  {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("1"),
+                   QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+                   QStringLiteral("-q")});
+        return mox.waitForStarted(10000) &&
+               waitUntil(
+                   [&] { return listensOnLoopback(port) || mox.state() != QProcess::Running; },
+                   60000) &&
+               mox.state() == QProcess::Running;
+    };
+    const auto content = [&] {
+        const QByteArray hash = sha256(readFile(target));
+        return hash == originalHash ? QStringLiteral("old")
+               : hash == putHash    ? QStringLiteral("new")
+                                    : QStringLiteral("cut");
+    };
+    const auto strays = [&] {
+        QStringList found;
+        for (const QString &entry : folderEntries(folder) + folderEntries(m_client.path())) {
+            if (entry.startsWith(QLatin1String(".mox")))
+                found.append(entry);
+        }
+        return found;
+    };
+
+    constexpr int rounds = 6;
+    QMap<QString, int> atKill;
+    int keptBack = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(target);
+        QFile::remove(otherName);
+        QVERIFY(writeFile(target, original));
+        QVERIFY(::link(targetName.constData(), QFile::encodeName(otherName).constData()) == 0);
+        struct stat before;
+        QVERIFY(::stat(targetName.constData(), &before) == 0);
+        const struct timespec written = before.st_mtim;
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(port > 0);
+        TestProcess mox;
+        // Read only on failure: QVERIFY2 reads its message in any case.
+        if (!startClient(mox, port))
+            QFAIL(mox.readAll().constData());
+        TestProcess runtime;
+        runtime.start(
+            QStringLiteral(MOX_RUNTIME_PROGRAM),
+            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"), script});
+        QVERIFY(runtime.waitForStarted(10000));
+        // Killed as soon as the file is no longer what it was: in the
+        // middle of writing it.
+        const QDeadlineTimer deadline(120000);
+        bool changed = false;
+        while (!changed && !deadline.hasExpired() && mox.state() == QProcess::Running) {
+            struct stat status;
+            changed = ::stat(targetName.constData(), &status) == 0 &&
+                      (status.st_size != size || status.st_mtim.tv_sec != written.tv_sec ||
+                       status.st_mtim.tv_nsec != written.tv_nsec);
+            if (!changed)
+                ::sched_yield();
+        }
+        ::kill(pid_t(mox.processId()), SIGKILL);
+        QVERIFY(mox.waitForFinished(30000));
+        QVERIFY2(changed, qPrintable(QStringLiteral("the client never wrote the file: ") +
+                                     QString::fromLocal8Bit(mox.readAll() +
+                                                            runtime.readAllStandardError())));
+        const QString state = content();
+        ++atKill[state];
+        if (!runtime.waitForFinished(30000))
+            runtime.kill();
+        runtime.waitForFinished();
+        if (round % 2 == 0) {
+            // The next start puts the old content back.
+            TestProcess again;
+            if (!startClient(again, port))
+                QFAIL(again.readAll().constData());
+            again.terminate();
+            if (!again.waitForFinished(30000))
+                again.kill();
+            again.waitForFinished();
+            const QByteArray said = again.readAll();
+            if (said.contains("it has its old content again"))
+                ++keptBack;
+            else
+                QVERIFY2(state != QLatin1String("cut"), said.constData());
+        } else {
+            // The next put to the file puts it back before it begins: one
+            // that is cut off after a body leaves the old content then.
+            if (!m_peer)
+                startPeer();
+            const qint32 id = 100 + round;
+            m_peer->send(payload(1, id, QByteArray(4, '\0') + runtimeName(target)), 5);
+            QTRY_VERIFY(
+                fileLines().contains(QStringLiteral("[5] ACK id=%1 name=%2").arg(id).arg(target)));
+            if (hasLog(QStringLiteral("was cut off before: it has its old content again")))
+                ++keptBack;
+            else
+                QVERIFY(state != QLatin1String("cut"));
+            m_host->records.clear();
+            m_peer->send(payload(3, id, "short"), 5);
+            m_peer->send(payload(5, id, be(3)), 5);
+            QTRY_VERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=%1)").arg(id)));
+        }
+        const QString after = content();
+        QVERIFY2(
+            after != QLatin1String("cut"),
+            qPrintable(QStringLiteral("round %1: cut after the next start or put").arg(round)));
+        QCOMPARE(sha256(readFile(otherName)), sha256(readFile(target)));
+        QCOMPARE(strays(), QStringList());
+    }
+    qInfo("%d kills in the middle of a write in place: the file was %d times old, %d times "
+          "new and %d times cut at the kill; %d times its old content came back",
+          rounds, atKill.value(QStringLiteral("old")), atKill.value(QStringLiteral("new")),
+          atKill.value(QStringLiteral("cut")), keptBack);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)
