@@ -45,7 +45,7 @@ running_instance() {
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: starting mox on a virtual X server with a window manager (Xvfb and openbox)." >&2
-  bash "$root/scripts/run-with-wm.sh" bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec "$0" "$@"' "$mox" "$@" || status=$?
+  bash "$root/scripts/run-with-wm.sh" bash -c 'printf "Virtual screen %s; to see it: XAUTHORITY=%q import -display %s -window root shot.png\n" "$DISPLAY" "$XAUTHORITY" "$DISPLAY" >&2; exec "$0" "$@"' "$mox" "$@" || status=$?
 else
   "$mox" "$@" || status=$?
 fi
