@@ -42,6 +42,9 @@ running_instance() {
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
 }
 
+# Only a mox that held the lock before this start and still does took it
+# over; one that ran alone before it and ended had no part in another's.
+before=$(running_instance) || before=""
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: starting mox on a virtual X server with a window manager (Xvfb and openbox)." >&2
@@ -49,7 +52,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 else
   "$mox" "$@" || status=$?
 fi
-if [ "$status" -eq 0 ] && pid=$(running_instance); then
+if [ "$status" -eq 0 ] && [ -n "$before" ] && pid=$(running_instance) && [ "$pid" = "$before" ]; then
   echo "A mox already running (process $pid) took this start over: the command went to it, and this start ended. Its window is on the screen it was started on; add -n for a mox of its own." >&2
 fi
 exit "$status"

@@ -236,7 +236,14 @@ int moxMain(int argc, char **argv)
             return 0;
         if (app.sendMessage(message, 5000))
             return 0;
+        // A full instance of its own; the lock too when the other let it go.
+        qWarning("The mox already running did not take this start over: this one runs on its own.");
+        app.isRunning();
     }
+    // Help (and a command line that cannot be read) only shows the about box
+    // and ends: a later start must not hand its command to this one.
+    if (values.help)
+        app.releaseInstance();
 
     installAccessibleFactory();
 
@@ -261,11 +268,13 @@ int moxMain(int argc, char **argv)
     installDebugWindows(monitor.isDebug());
     QObject::connect(&monitor, &Monitor::debugChanged, &monitor, installDebugWindows);
     if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
+        app.releaseInstance();
         monitor.checkBeforeEnd();
         s_stage = Stage::Ended;
         return -1;
     }
     s_stage = Stage::Running;
+    app.serveMessages();
     const int result = app.exec();
     s_stage = Stage::Ended;
     return result;
