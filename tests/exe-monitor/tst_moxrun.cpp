@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestMoxRun : public QObject
 {
@@ -24,6 +26,7 @@ private slots:
     void runtimeConnectsAndTheProgramEndsInOrder_data();
     void runtimeConnectsAndTheProgramEndsInOrder();
     void takenPort();
+    void noRuntimeFolderGiven();
     void strictPortTaken_data();
     void strictPortTaken();
     void laterStartsOpenTheSameFile_data();
@@ -201,6 +204,37 @@ void TestMoxRun::takenPort()
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
     QCOMPARE(mox.exitCode(), 0);
+}
+
+// A login without a session of its own names no runtime folder: mox makes
+// the one Qt would take (owner-only, in the temporary folder), without Qt's
+// warning about it.
+void TestMoxRun::noRuntimeFolderGiven()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    TestProcess mox;
+    mox.setProcessEnvironment(env);
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port) || mox.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(mox.state(), QProcess::Running);
+    const passwd *user = ::getpwuid(::getuid());
+    QVERIFY(user);
+    const QString folder =
+        temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    QCOMPARE(modeOf(folder) & 0777, 0700);
+    QVERIFY(QFileInfo(folder).isDir());
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(mox.exitCode(), 0);
+    const QByteArray err = mox.readAllStandardError();
+    QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
 }
 
 void TestMoxRun::strictPortTaken_data()
