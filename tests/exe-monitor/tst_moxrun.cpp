@@ -158,12 +158,14 @@ void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()
         QFile file(record);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(recorded().contains("meta Client{{name \"MOX\"}"), 30000);
+    // Deadlines far above need (the work is only slow on a loaded machine),
+    // all of them within the time the test function has.
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().contains("meta Client{{name \"MOX\"}"), 60000);
     const QByteArray answer = recorded();
     QVERIFY2(answer.contains("{port \"" + QByteArray::number(port) + "\"}"), answer.constData());
 
     const auto runtimeEnds = [&runtime] {
-        return runtime.state() == QProcess::NotRunning || runtime.waitForFinished(30000);
+        return runtime.state() == QProcess::NotRunning || runtime.waitForFinished(60000);
     };
     if (!runtimeStaysConnected) {
         QVERIFY(runtimeEnds());
@@ -384,7 +386,7 @@ void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName()});
-    QVERIFY(runtime.waitForFinished(30000));
+    QVERIFY(runtime.waitForFinished(60000));
     QCOMPARE(runtime.exitCode(), 0);
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
@@ -428,7 +430,7 @@ void TestMoxRun::refusedRuntimeSaysSo()
     runtime.start(
         QStringLiteral(MOX_RUNTIME_PROGRAM),
         {QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port)});
-    QVERIFY(runtime.waitForFinished(30000));
+    QVERIFY(runtime.waitForFinished(60000));
     const QByteArray errors = runtime.readAllStandardError();
     QCOMPARE(runtime.readAllStandardOutput(), QByteArray());
     QCOMPARE(runtime.exitStatus(), QProcess::NormalExit);
