@@ -47,10 +47,13 @@ build: configure
 programs: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target src/all
 
+# Each test file of a batch also compiles alone (only those changed since
+# they last did): a batch-mate must not hide a missing include.
 test: build
 ifeq ($(WERROR),ON)
 	python3 scripts/check-warnings.py $(BUILD_DIR)
 endif
+	python3 scripts/check-tests-alone.py $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
 run: programs

@@ -67,18 +67,23 @@ function(mox_moc_setup)
   endif()
   # moc without the include folders outside the tree. The macro file comes
   # first: what AUTOMOC includes after it (the compiler's own) stays as is.
+  # Every path in single quotes for the shell: a clone's path may hold blanks.
+  foreach(path IN ITEMS PROJECT_SOURCE_DIR PROJECT_BINARY_DIR qt_moc MOX_MOC_MACROS)
+    string(REPLACE "'" "'\\''" quoted "${${path}}")
+    set(${path}_sh "'${quoted}'")
+  endforeach()
   file(CONFIGURE OUTPUT ${MOX_MOC} CONTENT [[#!/bin/sh
 # Qt's moc for AUTOMOC (cmake/MoxMoc.cmake): this tree's headers only, Qt's
 # macros from one file.
 for arg do
   shift
   case $arg in
-    -I@PROJECT_SOURCE_DIR@ | -I@PROJECT_SOURCE_DIR@/* | -I@PROJECT_BINARY_DIR@ | -I@PROJECT_BINARY_DIR@/*) ;;
+    -I@PROJECT_SOURCE_DIR_sh@ | -I@PROJECT_SOURCE_DIR_sh@/* | -I@PROJECT_BINARY_DIR_sh@ | -I@PROJECT_BINARY_DIR_sh@/*) ;;
     -I*) continue ;;
   esac
   set -- "$@" "$arg"
 done
-exec "@qt_moc@" --include "@MOX_MOC_MACROS@" "$@"
+exec @qt_moc_sh@ --include @MOX_MOC_MACROS_sh@ "$@"
 ]] @ONLY)
   file(CHMOD ${MOX_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -10,9 +10,9 @@ it does not name into batches of their own after them: the batches compiled
 before stay the same, and so do their objects in the compiler cache)
        deal-batches.py --tests SIZE DIR FILE[=MACRO,...]...
 (test programs of one folder, dealt each time CMake configures the tests; see
-mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given, each
-marked "ns:" when it is to be compiled in a namespace of its own; MACROs are
-defined for that file alone)
+mox_add_test in cmake/MoxTesting.cmake: one batch a line, files as given and
+separated by tabs (a path may hold blanks), each marked "ns:" when it is to be
+compiled in a namespace of its own; MACROs are defined for that file alone)
        deal-batches.py --includes DIR FILE
 (writes DIR/STEM.includes.h: what such a file includes, at file scope)
 
@@ -232,7 +232,7 @@ def deal_tests(size, out_dir, args):
             batches.append([f])
     for batch in batches:
         if len(batch) > 1:
-            print(' '.join(('ns:' if f['wrapped'] else '') + f['path'] for f in batch))
+            print('\t'.join(('ns:' if f['wrapped'] else '') + f['path'] for f in batch))
 
 
 USAGE = """usage: deal-batches.py [--update LIST] SOURCE_ROOT FOLDER...

@@ -40,7 +40,7 @@ for program in "$mox" "$runtime"; do
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: playing the demo on a virtual X server with a window manager (Xvfb and openbox)." >&2
-  exec bash "$root/scripts/run-with-wm.sh" bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec bash "$0" "$@"' "$0" "$@"
+  exec bash "$root/scripts/run-with-wm.sh" bash -c 'printf "Virtual screen %s; to see it: XAUTHORITY=%q import -display %s -window root shot.png\n" "$DISPLAY" "$XAUTHORITY" "$DISPLAY" >&2; exec bash "$0" "$@"' "$0" "$@"
 fi
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 

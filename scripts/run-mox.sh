@@ -42,14 +42,17 @@ running_instance() {
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
 }
 
+# Only a mox that held the lock before this start and still does took it
+# over; one that ran alone before it and ended had no part in another's.
+before=$(running_instance) || before=""
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display: starting mox on a virtual X server with a window manager (Xvfb and openbox)." >&2
-  bash "$root/scripts/run-with-wm.sh" bash -c 'echo "Virtual screen $DISPLAY; to see it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png" >&2; exec "$0" "$@"' "$mox" "$@" || status=$?
+  bash "$root/scripts/run-with-wm.sh" bash -c 'printf "Virtual screen %s; to see it: XAUTHORITY=%q import -display %s -window root shot.png\n" "$DISPLAY" "$XAUTHORITY" "$DISPLAY" >&2; exec "$0" "$@"' "$mox" "$@" || status=$?
 else
   "$mox" "$@" || status=$?
 fi
-if [ "$status" -eq 0 ] && pid=$(running_instance); then
+if [ "$status" -eq 0 ] && [ -n "$before" ] && pid=$(running_instance) && [ "$pid" = "$before" ]; then
   echo "A mox already running (process $pid) took this start over: the command went to it, and this start ended. Its window is on the screen it was started on; add -n for a mox of its own." >&2
 fi
 exit "$status"

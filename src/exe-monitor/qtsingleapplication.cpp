@@ -14,6 +14,7 @@ QtSingleApplication::QtSingleApplication(int &argc, char **argv, const QString &
     // Created here: delivering its ChildAdded event needs the members above.
     m_Peer = new LocalPeer(identifier, this);
     connect(m_Peer, &LocalPeer::messageReceived, this, &QtSingleApplication::messageReceived);
+    m_Peer->holdMessages();
 }
 
 QtSingleApplication::~QtSingleApplication()
@@ -24,6 +25,16 @@ QtSingleApplication::~QtSingleApplication()
 bool QtSingleApplication::isRunning()
 {
     return m_Peer->isClient();
+}
+
+void QtSingleApplication::serveMessages()
+{
+    m_Peer->serveMessages();
+}
+
+void QtSingleApplication::releaseInstance()
+{
+    m_Peer->release();
 }
 
 bool QtSingleApplication::sendMessage(const QString &message, int timeout)

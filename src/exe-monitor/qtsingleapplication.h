@@ -20,6 +20,11 @@ public:
     // True when another process holds the instance lock; when false, this
     // process has taken it and receives messages.
     bool isRunning();
+    // Messages of later starts are confirmed only once this process serves:
+    // from then on (serveMessages), or never when it ends first, having only
+    // shown its start error (releaseInstance lets the lock go at once).
+    void serveMessages();
+    void releaseInstance();
 
     // The type of the last event delivered on the GUI thread.
     int lastEventType() const { return m_LastEventType; }

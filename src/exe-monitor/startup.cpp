@@ -23,14 +23,23 @@
 #include "view/widget/wtextedit.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QStyleHints>
 #include <QThread>
 #include <QWebEngineUrlScheme>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -78,6 +87,30 @@ void letBrowserEngineRunAsRoot()
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
     qWarning("MOX runs as root: the browser engine runs without its sandbox, which cannot work "
              "for root.");
+}
+
+// A login without a session of its own (su -, runuser -l, cron) has no
+// XDG_RUNTIME_DIR: Qt then takes TMPDIR/runtime-USER and warns each time a
+// part asks. The same folder, made owner-only here, is named for Qt and the
+// programs mox starts; one that cannot be had is left to Qt's own checks.
+void provideRuntimeFolder()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = ::getpwuid(::getuid());
+    if (!user || !user->pw_name)
+        return;
+    const QByteArray folder =
+        QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray(user->pw_name);
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat info;
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
+#endif
 }
 
 } // namespace
@@ -196,6 +229,7 @@ int moxMain(int argc, char **argv)
     if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--enable-webgl-software-rendering"))
         QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
 
+    provideRuntimeFolder();
     StartupValues values = StartupValues::defaults();
     values.restartArguments = restartArgumentsFrom(wordsOf(argc, argv));
 
@@ -236,7 +270,14 @@ int moxMain(int argc, char **argv)
             return 0;
         if (app.sendMessage(message, 5000))
             return 0;
+        // A full instance of its own; the lock too when the other let it go.
+        qWarning("The mox already running did not take this start over: this one runs on its own.");
+        app.isRunning();
     }
+    // Help (and a command line that cannot be read) only shows the about box
+    // and ends: a later start must not hand its command to this one.
+    if (values.help)
+        app.releaseInstance();
 
     installAccessibleFactory();
 
@@ -261,11 +302,13 @@ int moxMain(int argc, char **argv)
     installDebugWindows(monitor.isDebug());
     QObject::connect(&monitor, &Monitor::debugChanged, &monitor, installDebugWindows);
     if (monitor.listeningMode() != Monitor::NONE && monitor.port() == -1) {
+        app.releaseInstance();
         monitor.checkBeforeEnd();
         s_stage = Stage::Ended;
         return -1;
     }
     s_stage = Stage::Running;
+    app.serveMessages();
     const int result = app.exec();
     s_stage = Stage::Ended;
     return result;

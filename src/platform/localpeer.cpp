@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -118,7 +119,7 @@ LocalPeer::LocalPeer(const QString &identifier, QObject *parent)
 LocalPeer::~LocalPeer()
 {
     // The server removes its socket through the folder's descriptor.
-    delete m_Server;
+    release();
 #ifdef Q_OS_UNIX
     if (m_Folder >= 0)
         ::close(m_Folder);
@@ -197,11 +198,47 @@ void LocalPeer::receiveConnection()
                 return;
             const QString message = QString::fromUtf8(buffer->constData() + 4, qsizetype(size));
             buffer->clear();
-            socket->write(ackText);
-            socket->flush();
-            socket->disconnectFromServer();
-            emit messageReceived(message);
+            if (m_Held)
+                m_Waiting.append({socket, message});
+            else
+                answer(socket, message);
         });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+            m_Waiting.removeIf([socket](const auto &waiting) { return waiting.first == socket; });
+            socket->deleteLater();
+        });
     }
+}
+
+void LocalPeer::answer(QLocalSocket *socket, const QString &message)
+{
+    socket->write(ackText);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit messageReceived(message);
+}
+
+void LocalPeer::holdMessages()
+{
+    m_Held = true;
+}
+
+void LocalPeer::serveMessages()
+{
+    m_Held = false;
+    const auto waiting = std::exchange(m_Waiting, {});
+    for (const auto &[socket, message] : waiting)
+        answer(socket, message);
+}
+
+void LocalPeer::release()
+{
+    m_Held = false;
+    m_Waiting.clear();
+    // The lock first: a sender that sees its connection close finds it free.
+    if (m_Holder)
+        m_Lock->unlock();
+    m_Holder = false;
+    delete m_Server;
+    m_Server = nullptr;
 }

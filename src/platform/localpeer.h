@@ -4,12 +4,15 @@
 // are refused.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 class QTemporaryDir;
 
@@ -31,11 +34,25 @@ public:
 
     QString serverName() const { return m_ServerName; }
 
+    // A message is confirmed only to a sender whose command will be acted
+    // on: while held, messages wait unanswered (a sender gives up after its
+    // time-out and starts on its own); serving answers those that waited
+    // and every later one at once.
+    void holdMessages();
+    void serveMessages();
+    // This process will not serve (it only shows its start error, then ends):
+    // it lets go of the lock and closes the connections that wait, so that
+    // their senders, and every later start, go on without it.
+    void release();
+    // Messages that wait, held, for their answer.
+    qsizetype waitingMessages() const { return m_Waiting.size(); }
+
 signals:
     void messageReceived(const QString &message);
 
 private:
     void receiveConnection();
+    void answer(QLocalSocket *socket, const QString &message);
 
     // Only when the user has no private runtime folder.
     std::unique_ptr<QTemporaryDir> m_PrivateFolder;
@@ -48,4 +65,8 @@ private:
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer *m_Server = nullptr;
     bool m_Holder = false;
+    bool m_Held = false;
+    // Messages that came while held, with the connection that waits for the
+    // answer (owned by the server).
+    QList<QPair<QLocalSocket *, QString>> m_Waiting;
 };

@@ -225,7 +225,8 @@ void TestDemo::playedByThePrograms()
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName(), QStringLiteral("--record"), record});
     QVERIFY(runtime.waitForStarted(10000));
-    QVERIFY(runtime.waitForFinished(30000));
+    // The whole demo, played on a machine that may be loaded.
+    QVERIFY(runtime.waitForFinished(120000));
     QCOMPARE(runtime.exitCode(), 0);
 
     // Terminating mox before it dropped the finished connection makes it

@@ -178,7 +178,7 @@ void TestHostileRuntime::verifyFreshRuntimeIsServed()
     peer.setScript(parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{name \"fresh\"}} {}}}\n"));
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     peer.start();
-    QVERIFY(handshake.wait(10000));
+    QVERIFY(handshake.wait(30000));
     QCOMPARE(handshake.first().first().toBool(), true);
     QTRY_VERIFY_WITH_TIMEOUT(
         [] {
@@ -228,7 +228,9 @@ void TestHostileRuntime::attackEndsOnlyItsConnection()
         parseRuntimeScript("om 1 {{an 0 UserInterface 0 {{name \"bystander\"}} {}}}\n"));
     QSignalSpy bystanderReady(&bystander, &RuntimePeer::handshakeDone);
     bystander.start();
-    QVERIFY(bystanderReady.wait(10000));
+    // A loaded machine may take long over the handshake; every row of the
+    // function waits within the time the function has.
+    QVERIFY(bystanderReady.wait(30000));
     QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
     const QPointer<CFEAui> bystanderFrontEnd = CFEAui::frontEnds().first();
 

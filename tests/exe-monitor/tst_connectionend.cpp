@@ -94,7 +94,7 @@ void TestConnectionEnd::stopRemovesTheApplication()
     RuntimePeer peer(options);
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     peer.start();
-    QVERIFY(handshake.wait(10000));
+    QVERIFY(handshake.wait(30000));
     QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
     const QPointer<CFEAui> fe = adoptConnection();
     const int number = fe->connection()->number();

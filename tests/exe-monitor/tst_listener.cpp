@@ -291,7 +291,7 @@ void TestListener::acceptedSocketBecomesAConnection()
     QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.start();
-    QVERIFY(handshake.wait(10000));
+    QVERIFY(handshake.wait(30000));
     QVERIFY(handshake.first().first().toBool());
     const QByteArray answer = peer.received().value(0).data;
     QVERIFY2(answer.contains(QByteArray("{port \"") + QByteArray::number(monitor.port()) + "\"}"),

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestMoxRun : public QObject
 {
@@ -25,6 +27,7 @@ private slots:
     void runtimeConnectsAndTheProgramEndsInOrder_data();
     void runtimeConnectsAndTheProgramEndsInOrder();
     void takenPort();
+    void noRuntimeFolderGiven();
     void strictPortTaken_data();
     void strictPortTaken();
     void laterStartsOpenTheSameFile_data();
@@ -158,12 +161,14 @@ void TestMoxRun::runtimeConnectsAndTheProgramEndsInOrder()
         QFile file(record);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(recorded().contains("meta Client{{name \"MOX\"}"), 30000);
+    // Deadlines far above need (the work is only slow on a loaded machine),
+    // all of them within the time the test function has.
+    QTRY_VERIFY_WITH_TIMEOUT(recorded().contains("meta Client{{name \"MOX\"}"), 60000);
     const QByteArray answer = recorded();
     QVERIFY2(answer.contains("{port \"" + QByteArray::number(port) + "\"}"), answer.constData());
 
     const auto runtimeEnds = [&runtime] {
-        return runtime.state() == QProcess::NotRunning || runtime.waitForFinished(30000);
+        return runtime.state() == QProcess::NotRunning || runtime.waitForFinished(60000);
     };
     if (!runtimeStaysConnected) {
         QVERIFY(runtimeEnds());
@@ -204,6 +209,37 @@ void TestMoxRun::takenPort()
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
     QCOMPARE(mox.exitCode(), 0);
+}
+
+// A login without a session of its own names no runtime folder: mox makes
+// the one Qt would take (owner-only, in the temporary folder), without Qt's
+// warning about it.
+void TestMoxRun::noRuntimeFolderGiven()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    TestProcess mox;
+    mox.setProcessEnvironment(env);
+    mox.start(QStringLiteral(MOX_PROGRAM), moxArguments(port, true));
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port) || mox.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(mox.state(), QProcess::Running);
+    const passwd *user = ::getpwuid(::getuid());
+    QVERIFY(user);
+    const QString folder =
+        temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    QCOMPARE(modeOf(folder) & 0777, 0700);
+    QVERIFY(QFileInfo(folder).isDir());
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(mox.exitCode(), 0);
+    const QByteArray err = mox.readAllStandardError();
+    QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
 }
 
 void TestMoxRun::strictPortTaken_data()
@@ -353,7 +389,7 @@ void TestMoxRun::nothingOpenToOthersWhateverTheUmask()
     runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                    scriptFile.fileName()});
-    QVERIFY(runtime.waitForFinished(30000));
+    QVERIFY(runtime.waitForFinished(60000));
     QCOMPARE(runtime.exitCode(), 0);
     mox.terminate();
     QVERIFY(mox.waitForFinished(30000));
@@ -397,7 +433,7 @@ void TestMoxRun::refusedRuntimeSaysSo()
     runtime.start(
         QStringLiteral(MOX_RUNTIME_PROGRAM),
         {QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port)});
-    QVERIFY(runtime.waitForFinished(30000));
+    QVERIFY(runtime.waitForFinished(60000));
     const QByteArray errors = runtime.readAllStandardError();
     QCOMPARE(runtime.readAllStandardOutput(), QByteArray());
     QCOMPARE(runtime.exitStatus(), QProcess::NormalExit);

@@ -12,6 +12,7 @@
 #include "exe-monitor/startup.h"
 #include "runtimepeer.h"
 #include "runtimescript.h"
+#include "view/core/view.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wwebengineprofile.h"
 

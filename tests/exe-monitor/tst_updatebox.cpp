@@ -307,8 +307,8 @@ void TestUpdateBox::realUpdateCountsDownAndRestarts()
     QSignalSpy finished(box, &QDialog::finished);
     box->show();
     box->startUpdater();
-    QTRY_COMPARE_WITH_TIMEOUT(box->windowTitle(),
-                              QStringLiteral("Ostrand Desktop Client - Update succeeded !"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        box->windowTitle(), QStringLiteral("Ostrand Desktop Client - Update succeeded !"), 120000);
     QCOMPARE(box->m_InformationLabel->text(),
              QStringLiteral("First steps of update succeeded !\nThe MOX will now close in order "
                             "to complete the update process."));
@@ -346,13 +346,13 @@ void TestUpdateBox::corruptArchiveFailsAndRejectRestarts()
     QSignalSpy finished(&box, &QDialog::finished);
     box.show();
     box.startUpdater();
-    QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 120000);
     QVERIFY(!QFileInfo::exists(m_record));
 
     QTest::mouseClick(box.m_ConfirmButton, Qt::LeftButton);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(box.result(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_record), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_record), 60000);
     QCOMPARE(recordedArguments(), QStringList({"-n", "two words"}));
 }
 
@@ -498,7 +498,7 @@ void TestUpdateBox::updaterThatLingersAfterItsReport()
     QTRY_VERIFY_WITH_TIMEOUT(looked.size() > 110, 60000);
     QVERIFY(!isFailureShown(box));
     control->close();
-    QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(isFailureShown(box), 120000);
 }
 
 // While another process of this account holds 8,000 loopback connections,

@@ -20,6 +20,8 @@ private slots:
     void oneHolderPerIdentifier();
     void messageIsAcknowledged();
     void silentHolderIsNotAcknowledged();
+    void heldMessageIsAnsweredOnlyWhenServed_data();
+    void heldMessageIsAnsweredOnlyWhenServed();
     void socketIsPrivateToTheUser();
     void oversizedMessageIsRefused();
     void foreignRuntimeFolderIsNotUsed();
@@ -67,6 +69,47 @@ void TestLocalPeer::silentHolderIsNotAcknowledged()
         QtConcurrent::run([&second] { return second.sendMessage(QStringLiteral("show"), 300); });
     sent.waitForFinished();
     QVERIFY(!sent.result());
+}
+
+// A holder that does not serve yet keeps a message unanswered: serving answers
+// it and acts on it; letting go closes it unanswered, so that the sender starts
+// on its own, and frees the lock for it.
+void TestLocalPeer::heldMessageIsAnsweredOnlyWhenServed_data()
+{
+    QTest::addColumn<bool>("serves");
+    QTest::newRow("then serves") << true;
+    QTest::newRow("then lets go") << false;
+}
+
+void TestLocalPeer::heldMessageIsAnsweredOnlyWhenServed()
+{
+    QFETCH(bool, serves);
+    LocalPeer first(QStringLiteral("held test"));
+    LocalPeer second(QStringLiteral("held test"));
+    first.holdMessages();
+    QVERIFY(!first.isClient());
+    QSignalSpy received(&first, &LocalPeer::messageReceived);
+
+    // Far longer than the test needs: the answer must come from what the
+    // holder does, not from the time-out.
+    QFuture<bool> sent =
+        QtConcurrent::run([&second] { return second.sendMessage(QStringLiteral("show"), 60000); });
+    QTRY_COMPARE_WITH_TIMEOUT(first.waitingMessages(), 1, 30000);
+    QVERIFY(received.isEmpty());
+    QVERIFY(!sent.isFinished());
+    if (serves) {
+        first.serveMessages();
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("show"));
+        QTRY_VERIFY_WITH_TIMEOUT(sent.isFinished(), 30000);
+        QVERIFY(sent.result());
+        return;
+    }
+    first.release();
+    QTRY_VERIFY_WITH_TIMEOUT(sent.isFinished(), 30000);
+    QVERIFY(!sent.result());
+    QVERIFY(received.isEmpty());
+    QVERIFY(!second.isClient()); // the lock is free: the sender takes it
 }
 
 void TestLocalPeer::socketIsPrivateToTheUser()

@@ -1,7 +1,8 @@
 // `make run` as a newcomer meets it: the repository's run-mox.sh with the
 // built mox, without a desktop (a virtual screen with a window manager, and
-// what to type to see it), a second start taken over by the first mox, and
-// the Makefile's configure step, which runs CMake only when it must.
+// what to type to see it), a second start taken over by the first mox, the
+// Makefile's configure step, which runs CMake only when it must, and the
+// install step of an account that cannot install.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/testprocess.h"
@@ -26,6 +27,8 @@ private slots:
     void withoutDesktopWindowsHaveFrames();
     void secondStartSaysTakenOver();
     void configureRunsCMakeOnlyWhenNeeded();
+    void installNeedsRootOrSudo_data();
+    void installNeedsRootOrSudo();
 };
 
 namespace {
@@ -235,6 +238,71 @@ void TestRunScripts::configureRunsCMakeOnlyWhenNeeded()
     QVERIFY(QFile::remove(tree + QStringLiteral("/other/build.ninja")));
     QVERIFY(configure({QStringLiteral("BUILD_DIR=other")}));
     QCOMPARE(calls(), 4);
+}
+
+// Missing packages: root installs them, another user through sudo; without
+// sudo the step says to run it as root instead of failing on a missing
+// command. Run as a copy, with stand-ins for the package tools on a search
+// path that holds nothing else.
+void TestRunScripts::installNeedsRootOrSudo_data()
+{
+    QTest::addColumn<int>("uid");
+    QTest::addColumn<bool>("withSudo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("calls");
+
+    QTest::newRow("root") << 0 << false << 0 << QByteArray("apt-get update\napt-get install");
+    QTest::newRow("user with sudo")
+        << 1000 << true << 0 << QByteArray("sudo apt-get update\nsudo apt-get install");
+    QTest::newRow("user without sudo") << 1000 << false << 1 << QByteArray();
+}
+
+void TestRunScripts::installNeedsRootOrSudo()
+{
+    QFETCH(int, uid);
+    QFETCH(bool, withSudo);
+    QFETCH(int, status);
+    QFETCH(QByteArray, calls);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QFile original(QStringLiteral(MOX_SOURCE_DIR "/scripts/install-deps.sh"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QString script = root.filePath(QStringLiteral("install-deps.sh"));
+    QVERIFY(writeFile(script, original.readAll()));
+    const QString stubs = root.filePath(QStringLiteral("stubs"));
+    const QByteArray called = root.filePath(QStringLiteral("called")).toLocal8Bit();
+    // No package counts as installed.
+    QVERIFY(writeFile(stubs + QStringLiteral("/dpkg-query"), "#!/bin/sh\nexit 1\n", true));
+    QVERIFY(writeFile(stubs + QStringLiteral("/id"),
+                      "#!/bin/sh\necho " + QByteArray::number(uid) + "\n", true));
+    QVERIFY(writeFile(stubs + QStringLiteral("/apt-get"),
+                      "#!/bin/sh\necho \"apt-get $1\" >> '" + called + "'\n", true));
+    if (withSudo)
+        QVERIFY(writeFile(stubs + QStringLiteral("/sudo"),
+                          "#!/bin/sh\nprintf 'sudo ' >> '" + called + "'\nexec \"$@\"\n", true));
+    const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    QVERIFY(!grep.isEmpty());
+    QVERIFY(QFile::link(grep, stubs + QStringLiteral("/grep")));
+
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), stubs);
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral("/bin/bash"), {script});
+    QVERIFY(install.waitForFinished(60000));
+    const QByteArray err = install.readAllStandardError();
+    QCOMPARE(install.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(install.exitCode() == status, err.constData());
+    QFile record(QString::fromLocal8Bit(called));
+    const QByteArray made = record.open(QIODevice::ReadOnly) ? record.readAll().trimmed() : "";
+    QCOMPARE(made, calls);
+    if (status != 0) {
+        QVERIFY2(err.contains("install-deps.sh: these packages are missing: build-essential"),
+                 err.constData());
+        QVERIFY2(err.contains("run 'bash scripts/install-deps.sh' as root"), err.constData());
+        QVERIFY2(!err.contains("command not found"), err.constData());
+    }
 }
 
 MOX_TEST_GUILESS_MAIN(TestRunScripts)

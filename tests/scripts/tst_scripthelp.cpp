@@ -65,6 +65,12 @@ void TestScriptHelp::answersWithoutWriting_data()
     QTest::newRow("check-includes no README") << includes << QStringList{"nosuch"} << 2;
     QTest::newRow("check-includes two roots") << includes << QStringList{".", "."} << 2;
 
+    const QString alone = QStringLiteral("scripts/check-tests-alone.py");
+    QTest::newRow("check-tests-alone --help") << alone << QStringList{"--help"} << 0;
+    QTest::newRow("check-tests-alone nothing") << alone << QStringList{} << 2;
+    QTest::newRow("check-tests-alone --nosuch") << alone << QStringList{"--nosuch", "."} << 2;
+    QTest::newRow("check-tests-alone no build") << alone << QStringList{"nosuch"} << 2;
+
     const QString batches = QStringLiteral("scripts/deal-batches.py");
     QTest::newRow("deal-batches --help") << batches << QStringList{"--help"} << 0;
     QTest::newRow("deal-batches nothing") << batches << QStringList{} << 2;

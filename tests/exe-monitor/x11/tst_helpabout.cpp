@@ -1,7 +1,7 @@
 // Help, the version switch and a command line that cannot be read show the
 // about box of the real program, inside the available area of a small
 // screen, frame and all; closing it ends the program with -1, since nothing
-// listens.
+// listens. A later start meanwhile is not handed to it: it runs on its own.
 #include "../../common/isolatedhome.h"
 #include "../../common/testprocess.h"
 #include "../../common/waituntil.h"
@@ -16,21 +16,30 @@ class TestHelpAbout : public QObject
 private slots:
     void aboutBoxThenEnd_data();
     void aboutBoxThenEnd();
+    void laterStartIsNotHandedToTheBox_data();
+    void laterStartIsNotHandedToTheBox();
 };
 
 namespace {
 
-// The ids of the visible windows titled exactly so, through the window system.
-QStringList windowsNamed(const QString &title)
+// The ids of the visible windows whose title matches the pattern, through the
+// window system.
+QStringList windowsMatching(const QString &pattern)
 {
     QProcess search;
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+                  QStringLiteral("--name"), pattern});
     if (!search.waitForFinished(10000))
         return {};
     return QString::fromLatin1(search.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The ids of the visible windows titled exactly so.
+QStringList windowsNamed(const QString &title)
+{
+    return windowsMatching(QLatin1Char('^') + title + QLatin1Char('$'));
 }
 
 // Numbers of a window's or the root's property, as xprop gives them.
@@ -140,6 +149,60 @@ void TestHelpAbout::aboutBoxThenEnd()
     QVERIFY(mox.waitForFinished(30000));
     QCOMPARE(mox.exitStatus(), QProcess::NormalExit);
     QCOMPARE(mox.exitCode(), 255);
+}
+
+// While a start shows only its about box, a later start (of the same user,
+// without -n) must not hand its command to it, which would end with the box
+// and do nothing: the later one runs on its own and shows its window.
+void TestHelpAbout::laterStartIsNotHandedToTheBox_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("help") << QStringList{"-h"};
+    QTest::newRow("unknown option") << QStringList{"--nosuch"};
+    QTest::newRow("port out of range") << QStringList{"-p", "70000"};
+}
+
+void TestHelpAbout::laterStartIsNotHandedToTheBox()
+{
+    QFETCH(QStringList, arguments);
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is missing (scripts/install-deps.sh installs it)");
+
+    TestProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(MOX_PROGRAM), arguments);
+    QVERIFY(first.waitForStarted(30000));
+    QStringList boxes;
+    QVERIFY(waitUntil(
+        [&] {
+            boxes = windowsNamed(QStringLiteral("Ostrand Desktop Client - About"));
+            return !boxes.isEmpty() || first.state() == QProcess::NotRunning;
+        },
+        60000));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    TestProcess later;
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start(QStringLiteral(MOX_PROGRAM), {QStringLiteral("-A"), QStringLiteral("0")});
+    QVERIFY(later.waitForStarted(30000));
+    QStringList windows;
+    QVERIFY(waitUntil(
+        [&] {
+            windows = windowsMatching(QStringLiteral("^Ostrand Desktop Client - port: "));
+            return !windows.isEmpty() || later.state() == QProcess::NotRunning;
+        },
+        60000));
+    QCOMPARE(later.state(), QProcess::Running);
+    QCOMPARE(windows.size(), 1);
+
+    // The box ends its own start alone.
+    QVERIFY(pressKey(boxes.first(), QStringLiteral("Escape")));
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 255);
+    QCOMPARE(later.state(), QProcess::Running);
+    later.terminate();
+    QVERIFY(later.waitForFinished(30000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestHelpAbout)

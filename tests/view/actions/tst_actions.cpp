@@ -712,7 +712,8 @@ void TestActions::autoNextSendsOneTab()
     QApplication::setActiveWindow(widget->window());
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("abc"));
-    QTRY_VERIFY(!app.queue()->eventsOrder().isEmpty());
+    // The queue may send the Tab in the round of events that queued it:
+    // what counts is what the runtime gets.
     QTRY_COMPARE(app.connection.sent.size(), 1);
     QVERIFY2(
         app.connection.sent.first().endsWith(QStringLiteral("{KeyEvent 0{{keyName \"Tab\"}}}")),

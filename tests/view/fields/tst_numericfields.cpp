@@ -206,8 +206,11 @@ void TestNumericFields::spinEmptyAndStepping()
     spin->setFocus();
     QTest::keyClick(spin->lineEdit(), Qt::Key_Up);
     QVERIFY(spin->isChangePending());
-    QTRY_VERIFY(!spin->isChangePending());
-    QVERIFY(!queued(app).isNull());
+    // Queued, or already sent: the queue's own flush timer may come in the
+    // same round of events as the change.
+    QTRY_VERIFY(!queued(app).isNull() || app.sentTexts().join(QString()).contains(QStringLiteral(
+                                             "{ConfigureEvent 0{{idRef \"4\"}{ value \"1\"}")));
+    QVERIFY(!spin->isChangePending());
 }
 
 // The field goes while its change report waits for the loop: the report
