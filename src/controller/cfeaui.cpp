@@ -1,6 +1,7 @@
 #include "controller/cfeaui.h"
 
 #include "common/clientidentity.h"
+#include "common/filecachemanager.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "config/sandboxmanager.h"
@@ -94,6 +95,7 @@ CFEAui::~CFEAui()
     delete m_timers;
     connection()->setAuiConnection(nullptr);
     delete m_auiConnection;
+    FileCacheManager::instance()->removeImageFontTable(number);
 }
 
 void CFEAui::install()
@@ -791,6 +793,14 @@ void CFEAui::endConnection()
     setFlag(Ended, true);
     connection()->writeLog(LogMessage::Comment, LogMessage::Lowest,
                            QStringLiteral("end of connection"));
+    // A replayed application has no runtime to wait for: its windows go now,
+    // not once the back end's thread has finished.
+    if (isLogReplay() && !connection()->isOmnivue() && m_view) {
+        if (const NodePointer root = m_view->userInterfaceNode()) {
+            root->invalidateWindowLayout();
+            root->removeFromTree();
+        }
+    }
     stopConnection();
 }
 
