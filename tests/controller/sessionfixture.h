@@ -79,6 +79,7 @@ public:
         return MessageBoxManager::instance()->boxFor(parent);
     }
     bool isDebugMode() const override { return debugMode; }
+    bool consoleDisplaysHttp() const override { return consoleHttp; }
     bool isQAModeActive() const override { return qaMode; }
     int listeningPort() const override { return port; }
     int securityLevel() const override { return level; }
@@ -86,6 +87,7 @@ public:
     QList<LogMessage> records;
     QStringList warnings;
     bool debugMode = false;
+    bool consoleHttp = false;
     bool qaMode = false;
     int port = 6401;
     int level = 2;

@@ -357,6 +357,10 @@ public:
     // (a timer or queued call id), 0 when none runs.
     int qaRemoteCheck() const { return m_QaRemoteTimer; }
 
+    // The consistency message "Wrong node flag" (QA checks only) with the
+    // list or mark name and the reporting place.
+    void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
+
 signals:
     void nodeDeleted(const NodePointer &node);
     void viewDeleted(const View *view);
@@ -412,8 +416,6 @@ private:
     // application waits for input.
     void updateInsertLabel();
     void removeReplacedRoots();
-    // "Wrong node flag" with the list name and the reporting place.
-    void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
 
     // Clears the focus-given mark of a line edit (set by setWidgetFocus).
     static void clearFocusGivenMark(QWidget *widget);
