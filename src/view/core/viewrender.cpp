@@ -376,7 +376,8 @@ void View::render()
         N->flags().contextMenuPending = false;
     }
     if (C && C->flags().contextMenuPending && C != m_CursorNode) {
-        if (C->tag() == aui::tag::Value || C->tag() == aui::tag::Matrix) {
+        // A screen array's menu belongs to its current row.
+        if (C->tag() == aui::tag::Value || (C->tag() == aui::tag::Matrix && C->flags().stateMark)) {
             m_Flags.contextMenuReplay = true;
             C->replayPendingContextMenu();
             if (!guard || isClosed())
@@ -605,6 +606,9 @@ void View::setUserInterface(const NodePointer &userInterface)
         QString name;
         userInterface->getAttribute(name, aui::attr::name);
         nameOVWebView(name);
+        // The application's own web view stands for its UserInterface.
+        if (m_Flags.ownsWebView)
+            addQWidget(m_OVWebView, userInterface);
     }
     if (!omnivue && type == QLatin1String("container")) {
         m_MdiMode = MdiContainer;
