@@ -868,12 +868,11 @@ bool ControllerUI::storeKeyEvent(QKeyEvent *event)
 
 void ControllerUI::replayKey()
 {
-    const NodePointer current = m_view->currentNode();
-    QWidget *target = current ? current->widget() : nullptr;
-    if (!target)
-        target = QApplication::focusWidget();
+    // The widget that should hold the focus: a composite field's own editor.
+    QWidget *target = m_view->currentFocusWidget();
     if (!target)
         return;
+    const NodePointer current = m_view->currentNode();
     if (target->window()->isHidden()) {
         // The keys go to a window that is about to be shown: the show
         // scheduler flushes again once it is.
