@@ -806,6 +806,9 @@ void CFEAui::endConnection()
 
 void CFEAui::stopConnection()
 {
+    // The application leaves the host's list before its View ends; the host
+    // restores the busy cursor of its start with it.
+    ConnectionHost::instance()->connectionStopped(connection()->number());
     ConnectionBackEnd *backEnd = connection()->backEnd();
     if (!backEnd || backEnd->isThreadFinished()) {
         finish();
@@ -815,7 +818,6 @@ void CFEAui::stopConnection()
         emit stopBackEnd();
         setFlag(WaitingForThread, true);
     }
-    ConnectionHost::instance()->connectionStopped(connection()->number());
 }
 
 void CFEAui::comThreadFinished()

@@ -347,9 +347,15 @@ void TestCFEAui::viewIsFoundByProcIdUntilTheEnd()
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {} {}}}}}\n");
     const NodePointer window = view->nodeById(1);
     QVERIFY(window);
+    // The application leaves the host's list before its View ends.
+    QList<int> stoppedAtViewEnd;
+    QObject::connect(view.data(), &View::viewDeleted, view.data(),
+                     [&] { stoppedAtViewEnd = host.stopped; });
     QSignalSpy deleted(view.data(), &View::viewDeleted);
     session.frontEnd->endConnection();
     QCOMPARE(deleted.size(), 1);
+    QCOMPARE(stoppedAtViewEnd, QList<int>{session.connection->number()});
+    QCOMPARE(host.stopped, QList<int>{session.connection->number()});
     QVERIFY(!viewExists(QStringLiteral("p-42")));
     QVERIFY(window->flags().removed);
     QTRY_VERIFY(!view);
