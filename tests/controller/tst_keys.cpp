@@ -190,8 +190,11 @@ void TestKeys::busyKeysReachTheFocusWidgetOfTheField()
     QCOMPARE(app.queue()->storedKeyCount(), 2);
     app.answer();
     // What the field itself tells the runtime as it is typed into is answered.
-    QTRY_VERIFY((app.session.aui()->canSend() || (app.answer(), false),
-                 app.queue()->storedKeyCount() == 0));
+    QVERIFY(waitUntil([&app] {
+        if (!app.session.aui()->canSend())
+            app.answer();
+        return app.queue()->storedKeyCount() == 0;
+    }));
     QCOMPARE(target->property("plainText").isValid() ? target->property("plainText").toString()
                                                      : target->property("text").toString(),
              QStringLiteral("xy"));
