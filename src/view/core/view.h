@@ -235,6 +235,8 @@ public:
     void setButtonPressedNode(const NodePointer &node) { m_ButtonPressedNode = node; }
     const NodePointer &dragSource() const { return m_DragSource; }
     void setDragSource(const NodePointer &node) { m_DragSource = node; }
+    // The 0 ms timer that starts the drag source's drag; 0 when none runs.
+    int dragTimerId() const { return m_DragTimer; }
     const NodePointer &deferredNode() const { return m_DeferredNode; }
     void setDeferredNode(const NodePointer &node) { m_DeferredNode = node; }
     // The current drag-and-drop information; a newer DragDropInfo node
@@ -412,6 +414,8 @@ private:
 
     void removeAllNodes();
     void releaseOVWebView();
+    // The runtime's drag info exists and no drag of it runs.
+    bool dragDropInfoFree() const;
     // The status bar's "OVR" stands lit while the user types over and the
     // application waits for input.
     void updateInsertLabel();

@@ -13,6 +13,7 @@
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/ndragdropinfo.h"
 #include "view/widget/wmainwindow.h"
 
 #include <QAction>
@@ -124,6 +125,22 @@ public:
     int replays = 0;
 };
 
+// A drag source that tells whether the runtime's drag info was marked busy
+// while its drag ran.
+class DragProbe : public RecordingNode
+{
+public:
+    using RecordingNode::RecordingNode;
+    void startDrag() override
+    {
+        ++drags;
+        auto *info = dynamic_cast<NDragDropInfo *>(view()->dragDropInfoNode().get());
+        busyDuringDrag = info && info->dragDropBusy;
+    }
+    int drags = 0;
+    bool busyDuringDrag = false;
+};
+
 // A View with a UserInterface and one current window with a widget, built
 // in the test.
 struct WindowedView
@@ -196,6 +213,7 @@ private slots:
     void extremeRowsOfTheRuntimeMatchNoCell();
     void currentFocusWidget();
     void endDrag();
+    void dragStartsOnceItsInfoIsFree();
     void toggleFullScreenTwiceRestoresTheState();
     void nestedPopupsCountTwoWhileBothRun();
     void viewClosedDuringAPopupIsDisposed();
@@ -567,6 +585,31 @@ void TestViewRender::endDrag()
     view->endDrag(NodePointer());
     QVERIFY(!view->dragSource());
     QCOMPARE(View::dragSourceId(), -1);
+}
+
+// The pass starts the drag of a drag source only while the runtime's drag
+// info is not in a drag already; the drag marks it for its time.
+void TestViewRender::dragStartsOnceItsInfoIsFree()
+{
+    RecordingHost host;
+    Runtime app(formTree("{focus \"3\"}"));
+    View *view = app.view();
+    app.receive("om 1 {{an 0 DragDropInfo 40 {} {}}}\n");
+    auto *info = dynamic_cast<NDragDropInfo *>(view->dragDropInfoNode().get());
+    QVERIFY(info);
+    auto *probe = new DragProbe(view, app.node(2), 50, tag::FormField);
+    const NodePointer keep(probe);
+    view->setDragSource(keep);
+    info->dragDropBusy = true;
+    app.receive("om 2 {}\n");
+    QCOMPARE(view->dragTimerId(), 0);
+    info->dragDropBusy = false;
+    app.receive("om 3 {}\n");
+    QVERIFY(view->dragTimerId() != 0);
+    QTRY_COMPARE(probe->drags, 1);
+    QVERIFY(probe->busyDuringDrag);
+    QVERIFY(!info->dragDropBusy);
+    view->setDragSource(NodePointer());
 }
 
 void TestViewRender::toggleFullScreenTwiceRestoresTheState()
