@@ -19,14 +19,6 @@ namespace {
 const QString vmPrefix = QStringLiteral("__VM__/");
 constexpr char16_t sharpS = u'\u00DF';
 
-// Program candidates must be executable regular files: a folder or a data
-// file at a shorter prefix of a path with blanks must not win.
-bool isExecutableFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
 struct Word
 {
     QString text;
@@ -156,17 +148,11 @@ int codePointColumnWidth(char32_t codePoint)
 
 int textColumnWidth(const QString &text)
 {
+    // Code unit by code unit: the two halves of a surrogate pair are one
+    // column each, so a character outside the basic plane counts 2.
     int width = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t cp = text.at(i).unicode();
-        // A surrogate pair is one character; a lone surrogate counts as itself.
-        if (QChar::isHighSurrogate(cp) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        width += codePointColumnWidth(cp);
-    }
+    for (const QChar unit : text)
+        width += codePointColumnWidth(unit.unicode());
     return width;
 }
 
@@ -334,12 +320,14 @@ QStringList commandLineTokens(const QString &line)
     return tokens;
 }
 
+// Any file, executable or not: a program that cannot start is tried again
+// with its path quoted (quoteProgramPath).
 bool namesProgram(const QString &candidate)
 {
-    if (isExecutableFile(candidate))
+    if (QFileInfo(candidate).isFile())
         return true;
     for (const char *extension : {".exe", ".bat", ".cmd"}) {
-        if (isExecutableFile(candidate + QLatin1String(extension)))
+        if (QFileInfo(candidate + QLatin1String(extension)).isFile())
             return true;
     }
     return false;

@@ -21,7 +21,7 @@ QString firstLine(const QString &text);
 QString toQtDateFormat(const QString &code);
 QString upperCaseKeepingSharpS(const QString &text);
 bool containsCjk(const QString &text);
-// Display columns of a text, one table lookup per code point.
+// Display columns of a text, one table lookup per 16-bit code unit.
 int textColumnWidth(const QString &text);
 int codePointColumnWidth(char32_t codePoint);
 QString processErrorText(int processError);
@@ -34,7 +34,7 @@ QString urlQueryWithoutQuestionMark(const QUrl &url);
 bool parseVmFileReference(const QString &text, QString *path, qint64 *size, qint64 *time);
 
 // Command lines: the program (the shortest run of leading words that names an
-// executable file) followed by its arguments.
+// existing file) followed by its arguments.
 QStringList splitCommandLine(const QString &line);
 // Puts double quotes around each run of words that names an existing file.
 QString quoteProgramPath(const QString &line);

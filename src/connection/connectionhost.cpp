@@ -224,3 +224,8 @@ bool ConnectionHost::isDestroying() const
 {
     return false;
 }
+
+bool ConnectionHost::consoleDisplaysHttp() const
+{
+    return false;
+}

@@ -169,4 +169,8 @@ public:
     virtual QString language() const;
     virtual void checkIdle();
     virtual bool isDestroying() const;
+
+    // The debug console's switch for HTTP traces is on: the event queue then
+    // traces what each flush has to send. GUI thread.
+    virtual bool consoleDisplaysHttp() const;
 };

@@ -1,6 +1,7 @@
 #include "controller/cfeaui.h"
 
 #include "common/clientidentity.h"
+#include "common/filecachemanager.h"
 #include "common/logmessage.h"
 #include "common/timermanager.h"
 #include "config/sandboxmanager.h"
@@ -94,6 +95,7 @@ CFEAui::~CFEAui()
     delete m_timers;
     connection()->setAuiConnection(nullptr);
     delete m_auiConnection;
+    FileCacheManager::instance()->removeImageFontTable(number);
 }
 
 void CFEAui::install()
@@ -791,11 +793,22 @@ void CFEAui::endConnection()
     setFlag(Ended, true);
     connection()->writeLog(LogMessage::Comment, LogMessage::Lowest,
                            QStringLiteral("end of connection"));
+    // A replayed application has no runtime to wait for: its windows go now,
+    // not once the back end's thread has finished.
+    if (isLogReplay() && !connection()->isOmnivue() && m_view) {
+        if (const NodePointer root = m_view->userInterfaceNode()) {
+            root->invalidateWindowLayout();
+            root->removeFromTree();
+        }
+    }
     stopConnection();
 }
 
 void CFEAui::stopConnection()
 {
+    // The application leaves the host's list before its View ends; the host
+    // restores the busy cursor of its start with it.
+    ConnectionHost::instance()->connectionStopped(connection()->number());
     ConnectionBackEnd *backEnd = connection()->backEnd();
     if (!backEnd || backEnd->isThreadFinished()) {
         finish();
@@ -805,7 +818,6 @@ void CFEAui::stopConnection()
         emit stopBackEnd();
         setFlag(WaitingForThread, true);
     }
-    ConnectionHost::instance()->connectionStopped(connection()->number());
 }
 
 void CFEAui::comThreadFinished()

@@ -1,6 +1,8 @@
 #include "controller/controllerui.h"
 
+#include "common/logmessage.h"
 #include "common/timermanager.h"
+#include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/auiescape.h"
 #include "controller/cfeaui.h"
@@ -31,6 +33,7 @@ namespace {
 
 const char flushSource[] = "controller\\ControllerUI";
 constexpr int flushLine = 942;
+constexpr int removeNodeEventsLine = 926;
 // What the session log shows in place of a password field's value.
 const QString maskedValue = QStringLiteral("********");
 
@@ -166,12 +169,18 @@ void ControllerUI::addActionEvent(const NodePointer &action)
 {
     if (!action || !isInteractive())
         return;
-    commitFocusedField();
+    // An idle action must not validate a field under its open list.
+    const NodePointer focus = focusNode();
+    if (!(action->tag() == aui::tag::IdleAction && focus && focus->isPopupVisible()))
+        commitFocusedField();
     EventOrder event;
     event.node = action;
     event.type = ActionEvent;
+    const NodePointer trigger = m_view ? m_view->actionManager()->takeLastTrigger() : NodePointer();
     event.text = std::exchange(m_KeyName, QString());
-    event.trigger = m_view ? m_view->actionManager()->takeLastTrigger() : NodePointer();
+    // A key triggered the action: no node did.
+    if (event.text.isNull())
+        event.trigger = trigger;
     addEvent(std::move(event), false);
 }
 
@@ -310,9 +319,15 @@ bool ControllerUI::performAction(const QString &name, const NodePointer &window)
 
 void ControllerUI::removeNodeEvents(const NodePointer &node)
 {
-    if (!node || !node->flags().pendingEvents)
+    if (!node)
         return;
-    m_EventsOrder.removeIf([&node](const EventOrder &event) { return event.node == node; });
+    const bool checked = m_view && m_view->qaChecks();
+    if (!node->flags().pendingEvents && !checked)
+        return;
+    const qsizetype removed =
+        m_EventsOrder.removeIf([&node](const EventOrder &event) { return event.node == node; });
+    if (removed > 0 && !node->flags().pendingEvents)
+        m_view->wrongNodeFlag("getCUIUse", node, flushSource, removeNodeEventsLine);
     node->flags().pendingEvents = false;
 }
 
@@ -399,6 +414,7 @@ void ControllerUI::flush()
         return;
     if (m_view->currentFieldMustUnsetPalette())
         return;
+    traceFlush();
 
     if (!m_functionCallReturns.isEmpty()) {
         // A refused answer stays first in line.
@@ -440,6 +456,35 @@ void ControllerUI::flush()
 
     if (!m_KeyEvents.isEmpty())
         replayKey();
+}
+
+void ControllerUI::traceFlush() const
+{
+    ConnectionHost *host = ConnectionHost::instance();
+    if (!host || !host->consoleDisplaysHttp())
+        return;
+    AUIConnection *connection = m_view->connection();
+    const NodePointer &root = m_view->userInterfaceNode();
+    QString events = QStringLiteral("(");
+    for (const EventOrder &event : m_EventsOrder)
+        events +=
+            QStringLiteral("[%1:%2]").arg(event.node ? event.node->id() : -1).arg(int(event.type));
+    events += QLatin1Char(')');
+    QString keys = QStringLiteral("(");
+    for (const QKeyEvent *key : m_KeyEvents)
+        keys += QStringLiteral("[%1]").arg(keyName(key));
+    keys += QLatin1Char(')');
+    const QString text =
+        QStringLiteral("ControllerUI::flush(): try to send data.CanSend = %1 ; runtimeStatus = %2 "
+                       "; m_EventsOrder.count=%3 %4; m_FunctionCallReturn.isNull=%5 ; "
+                       "m_KeyEvents.count = %6 %7")
+            .arg(QString::number(connection->canSend() ? 1 : 0),
+                 root ? attribute(root, aui::attr::runtimeStatus) : QStringLiteral("-1"),
+                 QString::number(m_EventsOrder.size()), events,
+                 QString::number(m_functionCallReturns.isEmpty() ? 1 : 0),
+                 QString::number(m_KeyEvents.size()), keys);
+    host->writeLog(LogMessage(LogMessage::Comment, LogMessage::Highest,
+                              QString::number(connection->connectionNumber()), text));
 }
 
 void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleAction,
@@ -514,12 +559,26 @@ void ControllerUI::buildBatch(QString *payload, QString *logPayload, bool *idleA
             }
             break;
         }
-        case KeyEvent:
-            eventPart += QLatin1String("{KeyEvent 0{{keyName \"") + event.text;
-            if (event.node)
-                eventPart += QLatin1String("\"}{idRef \"") + QString::number(event.node->id());
-            eventPart += QLatin1String("\"}}}");
+        case KeyEvent: {
+            // A key bound to an action of the node's window goes as that
+            // action, its id without quotes.
+            const ActionNodePointer action =
+                event.node ? m_view->actionManager()->findActionByAccelerator(event.text,
+                                                                              event.node->window())
+                           : ActionNodePointer();
+            if (action) {
+                eventPart += QLatin1String("{ActionEvent 0{{idRef ") +
+                             QString::number(action->id()) + QLatin1String("}}}");
+            } else {
+                eventPart += QLatin1String("{KeyEvent 0{{keyName \"") + event.text;
+                if (event.node)
+                    eventPart += QLatin1String("\"}{idRef \"") + QString::number(event.node->id());
+                eventPart += QLatin1String("\"}}}");
+            }
+            if (QA::currentRecorder())
+                m_RecordedActions.append({NodePointer(action), event.node, event.text, {}});
             break;
+        }
         case QAEvent:
             eventPart += event.text;
             break;
@@ -809,12 +868,11 @@ bool ControllerUI::storeKeyEvent(QKeyEvent *event)
 
 void ControllerUI::replayKey()
 {
-    const NodePointer current = m_view->currentNode();
-    QWidget *target = current ? current->widget() : nullptr;
-    if (!target)
-        target = QApplication::focusWidget();
+    // The widget that should hold the focus: a composite field's own editor.
+    QWidget *target = m_view->currentFocusWidget();
     if (!target)
         return;
+    const NodePointer current = m_view->currentNode();
     if (target->window()->isHidden()) {
         // The keys go to a window that is about to be shown: the show
         // scheduler flushes again once it is.

@@ -164,6 +164,8 @@ private:
     void replayKey();
     // Builds the batch; its text in the clear and as written to the log.
     // Consumed pending rows of action nodes go to rows.
+    // The HTTP console's line on what a flush that may send has.
+    void traceFlush() const;
     void buildBatch(QString *payload, QString *logPayload, bool *idleAction,
                     QList<QPair<NodePointer, int>> *rows);
     bool sendText(const QString &payload, const QString &logPayload, int msgType);

@@ -79,6 +79,11 @@ bool MonitorConnectionHost::isDestroying() const
     return Monitor::instance().optionFlags() & Monitor::destroying;
 }
 
+bool MonitorConnectionHost::consoleDisplaysHttp() const
+{
+    return Monitor::instance().consoleFlags() & Monitor::consoleDisplaysHTTP;
+}
+
 QString MonitorConnectionHost::language() const
 {
     return Monitor::instance().language();

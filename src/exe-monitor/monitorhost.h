@@ -54,6 +54,7 @@ public:
     QObject *processParent() override;
     void checkIdle() override;
     bool isDestroying() const override;
+    bool consoleDisplaysHttp() const override;
 
     QList<int> httpRetryDelays() const override;
     void ssoLoginRequest(const HTTPShortcutHandle &shortcut, const QUrl &application,

@@ -195,11 +195,13 @@ void TestTextUtils::columnWidth_data()
     QTest::newRow("soft hyphen, zero-width space") << fromUcs4({0xAD, 0x200B}) << 0;
     QTest::newRow("full-width A") << fromUcs4({0xFF21}) << 2;
     QTest::newRow("half-width katakana") << fromUcs4({0xFF66}) << 1;
-    QTest::newRow("emoji is one wide character") << fromUcs4({0x1F600}) << 2;
+    // Outside the basic plane each of the two code units counts one column.
+    QTest::newRow("emoji, two code units") << fromUcs4({0x1F600}) << 2;
     QTest::newRow("plane 2 ideograph") << fromUcs4({0x20000}) << 2;
-    QTest::newRow("math letter is narrow") << fromUcs4({0x1D400}) << 1;
-    QTest::newRow("combining mark outside the basic plane") << fromUcs4({'e', 0x1D167}) << 1;
-    QTest::newRow("plane 3") << fromUcs4({0x30000}) << 1;
+    QTest::newRow("math letter counts its two code units") << fromUcs4({0x1D400}) << 2;
+    QTest::newRow("combining mark outside the basic plane counts its two code units")
+        << fromUcs4({'e', 0x1D167}) << 3;
+    QTest::newRow("plane 3") << fromUcs4({0x30000}) << 2;
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << 1;
     QTest::newRow("nul") << QString(QChar(0)) + "x" << 1;
     QTest::newRow("empty") << "" << 0;
@@ -216,10 +218,29 @@ void TestTextUtils::widthTableRows_data()
 {
     QTest::addColumn<uint>("codePoint");
     QTest::addColumn<int>("width");
-    const std::pair<uint, int> rows[] = {
-        {0x0000, 0}, {0x0001, 1}, {0x00AD, 0},  {0x00AE, 1},  {0x0300, 0},  {0x0370, 1},
-        {0x1100, 2}, {0x1160, 1}, {0x3000, 2},  {0x4E00, 2},  {0xAC00, 2},  {0xD7A4, 1},
-        {0xFF01, 2}, {0xFF61, 1}, {0x1F300, 2}, {0x20000, 2}, {0x30000, 1}, {0x10FFFF, 1}};
+    const std::pair<uint, int> rows[] = {{0x0000, 0},
+                                         {0x0001, 1},
+                                         {0x00AD, 0},
+                                         {0x00AE, 1},
+                                         {0x0300, 0},
+                                         {0x0370, 1},
+                                         {0x1100, 2},
+                                         {0x1160, 1},
+                                         {0x3000, 2},
+                                         {0x4E00, 2},
+                                         {0xAC00, 2},
+                                         {0xD7A4, 1},
+                                         {0xFF01, 2},
+                                         {0xFF61, 1},
+                                         {0x1F300, 2},
+                                         {0x20000, 2},
+                                         {0x30000, 1},
+                                         {0x10FFFF, 1},
+                                         // Surrogate code units are narrow.
+                                         {0xD800, 1},
+                                         {0xDBFF, 1},
+                                         {0xDC00, 1},
+                                         {0xDFFF, 1}};
     for (const auto &[cp, w] : rows)
         QTest::addRow("U+%04X", cp) << cp << w;
 }
@@ -350,6 +371,10 @@ void TestTextUtils::splitCommandLine_data()
     QTest::newRow("empty argument") << "@/tool \"\" z" << QStringList{"@/tool", "", "z"};
     QTest::newRow("no program found") << "nothing here -a" << QStringList{"nothing", "here", "-a"};
     QTest::newRow("not executable") << "@/data.txt arg" << QStringList{"@/data.txt", "arg"};
+    QTest::newRow("data file with blanks")
+        << "@/My Docs/notes.txt -x" << QStringList{"@/My Docs/notes.txt", "-x"};
+    QTest::newRow("data file named without its extension")
+        << "@/My Docs/report x" << QStringList{"@/My Docs/report", "x"};
 }
 
 void TestTextUtils::splitCommandLine()
@@ -360,20 +385,30 @@ void TestTextUtils::splitCommandLine()
     makeFile(dir.filePath("Program Files/App/app.exe"), true);
     makeFile(dir.filePath("tool"), true);
     makeFile(dir.filePath("data.txt"), false);
+    makeFile(dir.filePath("My Docs/notes.txt"), false);
+    makeFile(dir.filePath("My Docs/report.cmd"), false);
     line.replace('@', dir.path());
     for (QString &p : parts)
         p.replace('@', dir.path());
     QCOMPARE(::splitCommandLine(line), parts);
 }
 
+// The first prefix that names a file is the program, whether it runs or not;
+// a folder names no file.
 void TestTextUtils::programSearchSkipsShorterPrefix()
 {
     QTemporaryDir dir;
     makeFile(dir.filePath("My Tools/run"), true);
-    makeFile(dir.filePath("My"), false);           // planted data file
-    QDir().mkpath(dir.filePath("My Tools/run x")); // a folder is no program either
+    QDir().mkpath(dir.filePath("My"));
+    QDir().mkpath(dir.filePath("My Tools/run x"));
     const QString line = dir.filePath("My Tools/run x --go");
     QCOMPARE(::splitCommandLine(line), QStringList({dir.filePath("My Tools/run"), "x", "--go"}));
+    makeFile(dir.filePath("My Tools/run.txt"), false);
+    QCOMPARE(::splitCommandLine(dir.filePath("My Tools/run.txt x")),
+             QStringList({dir.filePath("My Tools/run.txt"), "x"}));
+    QDir(dir.filePath("My")).removeRecursively();
+    makeFile(dir.filePath("My"), false);
+    QCOMPARE(::splitCommandLine(line), QStringList({dir.filePath("My"), "Tools/run", "x", "--go"}));
 }
 
 void TestTextUtils::quoteProgramPath()

@@ -79,13 +79,17 @@ public:
         return MessageBoxManager::instance()->boxFor(parent);
     }
     bool isDebugMode() const override { return debugMode; }
+    bool consoleDisplaysHttp() const override { return consoleHttp; }
+    void connectionStopped(int connectionNumber) override { stopped.append(connectionNumber); }
     bool isQAModeActive() const override { return qaMode; }
     int listeningPort() const override { return port; }
     int securityLevel() const override { return level; }
 
     QList<LogMessage> records;
     QStringList warnings;
+    QList<int> stopped; // connectionStopped, in order
     bool debugMode = false;
+    bool consoleHttp = false;
     bool qaMode = false;
     int port = 6401;
     int level = 2;

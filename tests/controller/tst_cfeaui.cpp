@@ -3,6 +3,7 @@
 // hold-back and the front calls that follow a message.
 #include "../common/isolatedhome.h"
 #include "appfixture.h"
+#include "common/filecachemanager.h"
 #include "common/timermanager.h"
 #include "controller/fcdispatcher.h"
 
@@ -36,6 +37,8 @@ private slots:
     void terminationAsksAndEndsOnYes();
     void answerStopsTheTerminationTimer();
     void logReplayEndsWithoutClose();
+    void logReplayEndRemovesTheTreeAtOnce();
+    void frontEndTakesItsImageFontTableAlong();
     void qaSessionOfAnotherConnectionHoldsEventsBack();
     void frontCallWithoutModuleIsAnswered();
     void logReplayFeedsRecordedMessages();
@@ -203,6 +206,44 @@ void TestCFEAui::logReplayEndsWithoutClose()
     QTRY_VERIFY(fe.isNull());
 }
 
+// The replayed windows go with the end of the connection, not later when the
+// back end's thread has finished.
+void TestCFEAui::logReplayEndRemovesTheTreeAtOnce()
+{
+    App app;
+    app.session.frontEnd->setLogReplay(true);
+    app.session.backEnd->threadRunning = true;
+    const NodePointer root = app.view()->userInterfaceNode();
+    const NodePointer window = app.node(1);
+    app.session.frontEnd->endConnection();
+    QVERIFY(app.session.frontEnd->isEnded());
+    QVERIFY(root->flags().removed);
+    QVERIFY(window->flags().removed);
+    QVERIFY(!app.view()->isEnded());
+}
+
+// The image fonts a connection looked up are forgotten with its front end.
+void TestCFEAui::frontEndTakesItsImageFontTableAlong()
+{
+    FileCacheManager *cache = FileCacheManager::instance();
+    int number = 0;
+    {
+        App app;
+        number = app.session.connection->number();
+        cache->registerImageFontLookup(number);
+        cache->unregisterImageFontLookup(number, QStringLiteral("fa"), QStringLiteral("Awesome"),
+                                         QStringLiteral("Regular"));
+        QVERIFY(!cache->imageFontLookupPending(number));
+        QCOMPARE(cache->imageFontEntry(number, QStringLiteral("fa"), nullptr),
+                 QStringLiteral("Awesome"));
+    }
+    QString style = QStringLiteral("kept");
+    QCOMPARE(cache->imageFontEntry(number, QStringLiteral("fa"), &style), QString());
+    QCOMPARE(style, QString());
+    // No count left: as for a connection that never declared a font.
+    QVERIFY(cache->imageFontLookupPending(number));
+}
+
 void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
 {
     App app;
@@ -306,9 +347,15 @@ void TestCFEAui::viewIsFoundByProcIdUntilTheEnd()
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {} {}}}}}\n");
     const NodePointer window = view->nodeById(1);
     QVERIFY(window);
+    // The application leaves the host's list before its View ends.
+    QList<int> stoppedAtViewEnd;
+    QObject::connect(view.data(), &View::viewDeleted, view.data(),
+                     [&] { stoppedAtViewEnd = host.stopped; });
     QSignalSpy deleted(view.data(), &View::viewDeleted);
     session.frontEnd->endConnection();
     QCOMPARE(deleted.size(), 1);
+    QCOMPARE(stoppedAtViewEnd, QList<int>{session.connection->number()});
+    QCOMPARE(host.stopped, QList<int>{session.connection->number()});
     QVERIFY(!viewExists(QStringLiteral("p-42")));
     QVERIFY(window->flags().removed);
     QTRY_VERIFY(!view);

@@ -5,6 +5,9 @@
 #include "common/logmessage.h"
 #include "view/core/attributenametable.h"
 #include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/fields/ncompleter.h"
+#include "view/widget/wlineedit.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -64,7 +67,10 @@ void run(App &app, const QString &step)
         queue->flush();
     else if (op == QLatin1String("answer"))
         app.answer();
-    else
+    else if (op == QLatin1String("accel")) {
+        app.node(w.at(1).toInt())->setAttribute(aui::attr::active, QStringLiteral("1"));
+        app.node(w.at(1).toInt())->setAttribute(aui::attr::acceleratorName, w.at(2));
+    } else
         QFAIL(qPrintable(QLatin1String("unknown step ") + step));
 }
 
@@ -86,6 +92,9 @@ private slots:
     void passwordValuesAreMaskedInTheLog();
     void idleActionTypeDependsOnTheRoad();
     void unknownEventTypeIsDropped();
+    void removedEventsOfAnUnmarkedNodeAreReported();
+    void idleActionLeavesAFieldUnderItsPopup();
+    void flushIsTracedForTheHttpConsole();
     void destroyEventIsEscapedAndForced();
     void encodedLength();
 };
@@ -174,6 +183,20 @@ void TestEventQueue::scenarios_data()
         << QStringList{"dnd 9 dragStart", "flush", "version 2.3", "dnd 9 dragStart", "flush"}
         << QStringList{order(0, "{DragDropEvent 0{{idRef \"9\"}{dndEventType \"dragStart\"}"
                                 "{dndOperation \"move\"}}}")};
+    // The runtime sees the action bound to the key in the field's window.
+    QTest::newRow("a key bound to an action goes as that action")
+        << QStringList{"accel 7 F3", "key F3- 3", "flush"}
+        << QStringList{order(0, "{ActionEvent 0{{idRef 7}}}")};
+    QTest::newRow("a bound key and a value")
+        << QStringList{"accel 7 F3", "key F3- 3", "cfg 3 value x", "flush"}
+        << QStringList{order(0, "{ConfigureEvent 0{{idRef \"3\"}{ value \"x\"}}}"
+                                "{ActionEvent 0{{idRef 7}}}")};
+    QTest::newRow("a key without node is never looked up")
+        << QStringList{"accel 7 F3", "key F3- 999", "flush"}
+        << QStringList{order(0, "{KeyEvent 0{{keyName \"F3-\"}}}")};
+    QTest::newRow("an unbound key stays a key")
+        << QStringList{"accel 7 F3", "key F4- 3", "flush"}
+        << QStringList{order(0, "{KeyEvent 0{{keyName \"F4-\"}{idRef \"3\"}}}")};
     QTest::newRow("events of a dropped node go")
         << QStringList{"cfg 3 value x", "act 7", "drop 7", "flush"} << QStringList{order(0, cfgA)};
 }
@@ -270,6 +293,104 @@ void TestEventQueue::unknownEventTypeIsDropped()
     app.queue()->flush();
     QCOMPARE(app.sentTexts(), QStringList{order(0, "{ActionEvent 0{{idRef \"7\"}}}")});
     QVERIFY(app.queue()->eventsOrder().isEmpty());
+}
+
+// With the debug check on, the queue is searched even without the node's mark,
+// and an event found there tells of the wrong mark.
+void TestEventQueue::removedEventsOfAnUnmarkedNodeAreReported()
+{
+    App app;
+    QSignalSpy errors(app.view(), &View::raiseQAError);
+    app.queue()->addActionEvent(app.node(7));
+    app.node(7)->flags().pendingEvents = false;
+    app.queue()->removeNodeEvents(app.node(7));
+    QCOMPARE(app.queue()->eventsOrder().size(), 1); // not looked for
+    QVERIFY(errors.isEmpty());
+    app.view()->setQaChecks(true);
+    app.queue()->removeNodeEvents(app.node(7));
+    QVERIFY(app.queue()->eventsOrder().isEmpty());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Wrong node flag(getCUIUse) of node 7(Action) in "
+                            "controller\\ControllerUI:926"));
+    // A marked node is no error.
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->removeNodeEvents(app.node(7));
+    QVERIFY(app.queue()->eventsOrder().isEmpty());
+    QCOMPARE(errors.size(), 1);
+}
+
+// An idle action leaves the field alone while its completion list is open;
+// any other action commits what the user typed first.
+void TestEventQueue::idleActionLeavesAFieldUnderItsPopup()
+{
+    App app;
+    app.receive("om 1 {{an 2 FormField 10 {{value \"\"}{active \"1\"}{dialogType \"Input\"}} "
+                "{{Edit 11 {} {{Completer 12 {{size \"2\"}} {{Item 13 {{text \"xa\"}} {}}"
+                "{Item 14 {{text \"xb\"}} {}}}}}}}} {un 0 {{focus \"10\"}}}}\n");
+    QTRY_COMPARE(app.view()->currentNode(), app.node(10));
+    app.session.sent.clear();
+    auto *completer = dynamic_cast<NCompleter *>(app.node(12).get());
+    QVERIFY(completer && completer->completer());
+    auto *element = dynamic_cast<FormElement *>(app.node(10).get());
+    QLineEdit *edit =
+        element && element->controller() ? element->controller()->wLineEdit() : nullptr;
+    QVERIFY(edit);
+    QTRY_COMPARE(completer->model()->rowCount(), 2);
+    edit->setText(QStringLiteral("x"));
+    completer->completer()->complete();
+    QTRY_VERIFY(app.node(10)->isPopupVisible());
+
+    app.queue()->addActionEvent(app.node(8));
+    app.queue()->flush();
+    QCOMPARE(app.sentTexts(), QStringList{order(0, "{ActionEvent 0{{idRef \"8\"}}}")});
+    app.answer();
+    QVERIFY(app.node(10)->isPopupVisible());
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush();
+    const QString sent = app.sentTexts().value(1);
+    QVERIFY2(sent.startsWith(QLatin1String("event _om 1{}{{ConfigureEvent 0{{idRef \"10\"}"
+                                           "{ value \"x\"}")),
+             qPrintable(sent));
+    QVERIFY2(sent.endsWith(QLatin1String("}}{ActionEvent 0{{idRef \"7\"}}}}\n")), qPrintable(sent));
+}
+
+// With the HTTP console switch on, each flush that may send says what it has.
+void TestEventQueue::flushIsTracedForTheHttpConsole()
+{
+    App app;
+    const QString number = QString::number(app.session.connection->number());
+    const auto traces = [&app] {
+        QStringList texts;
+        for (const LogMessage &record : std::as_const(app.host.records))
+            if (record.text.startsWith(QLatin1String("ControllerUI::flush()")))
+                texts << QStringLiteral("%1 %2 %3 ")
+                                 .arg(int(record.type))
+                                 .arg(int(record.level))
+                                 .arg(record.id) +
+                             record.text;
+        return texts;
+    };
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush();
+    QCOMPARE(app.session.sent.size(), 1);
+    QVERIFY(traces().isEmpty());
+    app.answer();
+    app.host.consoleHttp = true;
+    app.queue()->addKeyEvent(QStringLiteral("F2-"), 0);
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush();
+    QCOMPARE(app.session.sent.size(), 2);
+    QCOMPARE(traces(),
+             QStringList{QStringLiteral("1 100 ") + number +
+                         QStringLiteral(" ControllerUI::flush(): try to send data.CanSend = 1 ; "
+                                        "runtimeStatus = interactive ; m_EventsOrder.count=2 "
+                                        "([0:5][7:1]); m_FunctionCallReturn.isNull=1 ; "
+                                        "m_KeyEvents.count = 0 ()")});
+    // Nothing may be sent: no trace.
+    app.queue()->addActionEvent(app.node(8));
+    app.queue()->flush();
+    QCOMPARE(traces().size(), 1);
 }
 
 // Sent even while the token is held; every later runtime message is refused.

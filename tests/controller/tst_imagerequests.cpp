@@ -136,6 +136,8 @@ private slots:
     void imageFontStyles_data();
     void imageFontStyles();
     void fontImagesWaitForLastLookup();
+    void glyphColoursByName_data();
+    void glyphColoursByName();
 
 private:
     void startPeer(const QByteArray &script = QByteArray(),
@@ -659,6 +661,50 @@ void TestImageRequests::fontImagesWaitForLastLookup()
     QCOMPARE(n->deliveries,
              QStringList({QStringLiteral("glyph Image:10: FontAwesome:f017:#ff0000:Regular 3"),
                           QStringLiteral("glyph Image:10: FontAwesome:f073:#000000:Regular 3")}));
+}
+
+void TestImageRequests::glyphColoursByName_data()
+{
+    QTest::addColumn<QString>("colour");      // the image name's third part
+    QTest::addColumn<QByteArray>("fallback"); // the Image style's defaultTTFColor
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("extra name") << "lightred" << QByteArray() << "#ff8080";
+    QTest::newRow("X11 name with blanks") << "Dodger Blue" << QByteArray() << "#1e90ff";
+    QTest::newRow("known without its blanks")
+        << "light goldenrod yellow" << QByteArray() << "#fafad2";
+    QTest::newRow("desktop colour")
+        << "window" << QByteArray()
+        << QGuiApplication::palette().color(QPalette::Active, QPalette::Window).name();
+    QTest::newRow("no colour, the style's") << "nocolour" << QByteArray("lightteal") << "#33cccc";
+    QTest::newRow("neither: black") << "nocolour" << QByteArray("nocolour") << "#000000";
+}
+
+// The colour of a glyph is looked up as every colour name of the client is.
+void TestImageRequests::glyphColoursByName()
+{
+    QFETCH(QString, colour);
+    QFETCH(QByteArray, fallback);
+    QFETCH(QString, expected);
+    QFile::copy(QStringLiteral("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"),
+                m_runtime.filePath(QStringLiteral("fa.ttf")));
+    QByteArray styles;
+    if (!fallback.isEmpty())
+        styles = "om 3 {{an 0 StyleList 20 {} {{Style 21 {{name \"Image\"}} {{StyleAttribute 22 "
+                 "{{name \"defaultTTFColor\"}{value \"" +
+                 fallback + "\"}} {}}}}}}}\n";
+    startPeer("om 2 {{an 0 ImageFonts 5 {} {{ImageFont 6 {{name \"fa\"}{href \"fa.ttf\"}} "
+              "{}}}}}\n" +
+              styles);
+    const int number = m_frontEnd->auiConnection()->connectionNumber();
+    QTRY_VERIFY_WITH_TIMEOUT(!FileCacheManager::instance()->imageFontLookupPending(number), 10000);
+    if (!fallback.isEmpty())
+        QTRY_VERIFY(m_frontEnd->view()->nodeById(22));
+    ImageNode *n = node(10);
+    factory()->requestPixmap(NodePointer(n), QStringLiteral("font:fa:f017:") + colour, false,
+                             false);
+    QTRY_COMPARE(n->deliveries.size(), 1);
+    QCOMPARE(n->deliveries.first(),
+             QStringLiteral("glyph Image:10: FontAwesome:f017:%1:Regular 3").arg(expected));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestImageRequests, QApplication)

@@ -2,6 +2,9 @@
 // runtime is busy: held back and replayed one per flush.
 #include "../common/isolatedhome.h"
 #include "appfixture.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
+#include "view/widget/wlineedit.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -19,6 +22,8 @@ private slots:
     void hardCopy_data();
     void hardCopy();
     void busyKeysAreReplayedOnePerFlush();
+    void busyKeysReachTheFocusWidgetOfTheField_data();
+    void busyKeysReachTheFocusWidgetOfTheField();
     void autoRepeatedArrowIsStoredOnce();
     void keysPassWhileTheRuntimeWaits();
     void keypadDecimalTakesTheRuntimeSeparator();
@@ -116,11 +121,16 @@ void TestKeys::busyKeysAreReplayedOnePerFlush()
     App app;
     // Otherwise its page size goes out among the replayed keys on a slow run.
     QVERIFY(app.settleTable());
-    auto *edit = new QLineEdit;
-    app.node(3)->setWidget(edit);
+    // The field's own line edit, open for input, in its shown window.
+    app.receive("om 50 {{un 3 {{active \"1\"}{dialogType \"Input\"}}}}\n");
+    auto *element = dynamic_cast<FormElement *>(app.node(3).get());
+    QLineEdit *edit =
+        element && element->controller() ? element->controller()->wLineEdit() : nullptr;
+    QVERIFY(edit);
+    edit->clear();
     app.view()->setCurrentNode(app.node(3));
-    edit->show();
-    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    edit->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
 
     app.queue()->addActionEvent(app.node(7));
     app.queue()->flush(); // the token is held now
@@ -143,6 +153,51 @@ void TestKeys::busyKeysAreReplayedOnePerFlush()
     QCOMPARE(app.queue()->storedKeyCount(), 0);
     // Nothing of it reached the runtime.
     QCOMPARE(app.session.sent.size(), 1);
+}
+
+// Replayed keys go to the widget that holds the focus of the current field:
+// the line edit inside a ButtonEdit's frame, the editor inside a TextEdit's.
+void TestKeys::busyKeysReachTheFocusWidgetOfTheField_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("button edit") << QByteArray("ButtonEdit");
+    QTest::newRow("text edit") << QByteArray("TextEdit");
+}
+
+void TestKeys::busyKeysReachTheFocusWidgetOfTheField()
+{
+    QFETCH(QByteArray, decoration);
+    App app;
+    QVERIFY(app.settleTable());
+    app.receive("om 1 {{an 2 FormField 10 {{active \"1\"}{dialogType \"Input\"}} {{" + decoration +
+                " 11 {} {}}}} {un 0 {{focus \"10\"}}}}\n");
+    QTRY_COMPARE(app.view()->currentNode(), app.node(10));
+    auto *element = dynamic_cast<FormElement *>(app.node(10).get());
+    FWidget *field = element ? element->controller() : nullptr;
+    QVERIFY(field && field->focusWidget());
+    QWidget *target = field->focusWidget();
+    target->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    app.session.sent.clear();
+
+    app.queue()->addActionEvent(app.node(7));
+    app.queue()->flush(); // the token is held now
+    for (const char c : {'x', 'y'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier,
+                        QString(QLatin1Char(c)));
+        QVERIFY(app.queue()->filterKeyPress(&press));
+    }
+    QCOMPARE(app.queue()->storedKeyCount(), 2);
+    app.answer();
+    // What the field itself tells the runtime as it is typed into is answered.
+    QVERIFY(waitUntil([&app] {
+        if (!app.session.aui()->canSend())
+            app.answer();
+        return app.queue()->storedKeyCount() == 0;
+    }));
+    QCOMPARE(target->property("plainText").isValid() ? target->property("plainText").toString()
+                                                     : target->property("text").toString(),
+             QStringLiteral("xy"));
 }
 
 void TestKeys::autoRepeatedArrowIsStoredOnce()

@@ -104,6 +104,8 @@ private slots:
         QCOMPARE(window->objectName(), QStringLiteral("OV_orders"));
         QCOMPARE(window->webEngineView()->objectName(), QStringLiteral("OV_orders_WEBVIEW"));
         QCOMPARE(window->page()->objectName(), QStringLiteral("OV_orders_PAGE"));
+        // The web view stands for the UserInterface node among the widgets.
+        QCOMPARE(fe->view()->nodeIdOfWidget(window), 0);
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Orders"), 10000);
         QCOMPARE(window->windowOpacity(), 1.0);
         QCOMPARE(fe->view()->webClientVersion(), QStringLiteral("4.01.00"));

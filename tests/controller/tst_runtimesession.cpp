@@ -41,6 +41,7 @@ private slots:
     void wrongKeyGetsNoAnswer();
     void gridPlacesLabelsAtTheirCells();
     void cursorReportReachesTheRuntime();
+    void boundKeyReachesTheRuntimeAsItsAction();
     void closedWindowSendsItsCloseAction();
     void duplicateContainerIsTheRuntimesEnd();
 
@@ -237,6 +238,39 @@ void TestRuntimeSession::cursorReportReachesTheRuntime()
     QCOMPARE(peer.received().at(1).data,
              QByteArray("event _om 0{}{{ConfigureEvent 0{{idRef \"3\"}{ cursor \"2\"}{ cursor2 "
                         "\"5\"}}}}\n"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// A key queued for a field, bound to an action of the field's window, is the
+// action for the runtime.
+void TestRuntimeSession::boundKeyReachesTheRuntimeAsItsAction()
+{
+    RuntimePeer peer(peerOptions());
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"3\"}} {{Window 1 "
+        "{} {{Form 2 {} {{FormField 3 {{value \"a\"}} {{Edit 4 {} {}}}}"
+        "{Action 7 {{name \"find\"}{acceleratorName \"F3\"}{active \"1\"}} {}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(7));
+    QTRY_COMPARE(view->currentNode(), view->nodeById(3));
+
+    view->controllerUI()->addKeyEvent(QStringLiteral("F3-"), 3);
+    QTRY_COMPARE(peer.received().size(), 2);
+    QCOMPARE(peer.received().at(1).data, QByteArray("event _om 0{}{{ActionEvent 0{{idRef 7}}}}\n"));
+    // Answered, a key the window does not bind stays a key.
+    peer.send("om 2 {{un 0 {{runtimeStatus \"interactive\"}}}}\n");
+    QTRY_VERIFY(view->controllerUI()->eventsOrder().isEmpty() && view->connection()->canSend());
+    view->controllerUI()->addKeyEvent(QStringLiteral("F4-"), 3);
+    QTRY_COMPARE(peer.received().size(), 3);
+    QCOMPARE(peer.received().at(2).data,
+             QByteArray("event _om 1{}{{KeyEvent 0{{keyName \"F4-\"}{idRef \"3\"}}}}\n"));
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

@@ -16,6 +16,8 @@
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditwithsearch.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -240,7 +242,11 @@ void Node::applyStyleFont(QWidget *widget, int state)
 
 void Node::applyFrameStyle(QObject *widget, int *state)
 {
-    auto *frame = qobject_cast<QFrame *>(widget);
+    // A text edit's frame is its editor's: the frame around the editor and
+    // its search bar has none of its own.
+    auto *textEdit = qobject_cast<WTextEditWithSearch *>(widget);
+    auto *frame =
+        textEdit ? static_cast<QFrame *>(textEdit->editor()) : qobject_cast<QFrame *>(widget);
     QString value;
     if (!frame) {
         if (auto *edit = qobject_cast<QLineEdit *>(widget)) {

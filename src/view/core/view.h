@@ -235,6 +235,8 @@ public:
     void setButtonPressedNode(const NodePointer &node) { m_ButtonPressedNode = node; }
     const NodePointer &dragSource() const { return m_DragSource; }
     void setDragSource(const NodePointer &node) { m_DragSource = node; }
+    // The 0 ms timer that starts the drag source's drag; 0 when none runs.
+    int dragTimerId() const { return m_DragTimer; }
     const NodePointer &deferredNode() const { return m_DeferredNode; }
     void setDeferredNode(const NodePointer &node) { m_DeferredNode = node; }
     // The current drag-and-drop information; a newer DragDropInfo node
@@ -361,6 +363,10 @@ public:
     // (a timer or queued call id), 0 when none runs.
     int qaRemoteCheck() const { return m_QaRemoteTimer; }
 
+    // The consistency message "Wrong node flag" (QA checks only) with the
+    // list or mark name and the reporting place.
+    void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
+
 signals:
     void nodeDeleted(const NodePointer &node);
     void viewDeleted(const View *view);
@@ -413,12 +419,12 @@ private:
 
     void removeAllNodes();
     void releaseOVWebView();
+    // The runtime's drag info exists and no drag of it runs.
+    bool dragDropInfoFree() const;
     // The status bar's "OVR" stands lit while the user types over and the
     // application waits for input.
     void updateInsertLabel();
     void removeReplacedRoots();
-    // "Wrong node flag" with the list name and the reporting place.
-    void wrongNodeFlag(const char *list, const NodePointer &node, const char *file, int line);
 
     // Clears the focus-given mark of a line edit (set by setWidgetFocus).
     static void clearFocusGivenMark(QWidget *widget);

@@ -28,6 +28,7 @@
 #include "view/nodes/nwindow.h"
 #include "view/nodes/statusbar.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/ndragdropinfo.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/valuecontainernode.h"
@@ -351,7 +352,7 @@ void View::render()
     // The answer of the runtime to a table's last drag question.
     if (auto *table = dynamic_cast<NTable *>(TableDrag::takeDropTargetTable(this).get()))
         table->refreshDropFeedback();
-    if (m_DragSource && m_DragTimer == 0 && m_DragDropInfo && !m_Flags.dragLoopRunning)
+    if (m_DragSource && m_DragTimer == 0 && dragDropInfoFree() && !m_Flags.dragLoopRunning)
         m_DragTimer = TimerManager::startTimer(timerManager(), this, 0, "view\\View", __LINE__);
     if (m_DeferredNode) {
         const NodePointer deferred = std::exchange(m_DeferredNode, nullptr);
@@ -376,7 +377,8 @@ void View::render()
         N->flags().contextMenuPending = false;
     }
     if (C && C->flags().contextMenuPending && C != m_CursorNode) {
-        if (C->tag() == aui::tag::Value || C->tag() == aui::tag::Matrix) {
+        // A screen array's menu belongs to its current row.
+        if (C->tag() == aui::tag::Value || (C->tag() == aui::tag::Matrix && C->flags().stateMark)) {
             m_Flags.contextMenuReplay = true;
             C->replayPendingContextMenu();
             if (!guard || isClosed())
@@ -605,6 +607,9 @@ void View::setUserInterface(const NodePointer &userInterface)
         QString name;
         userInterface->getAttribute(name, aui::attr::name);
         nameOVWebView(name);
+        // The application's own web view stands for its UserInterface.
+        if (m_Flags.ownsWebView)
+            addQWidget(m_OVWebView, userInterface);
     }
     if (!omnivue && type == QLatin1String("container")) {
         m_MdiMode = MdiContainer;
@@ -715,15 +720,28 @@ void View::showMessage(const NodePointer &message)
 
 // --- deferred work ---
 
+bool View::dragDropInfoFree() const
+{
+    const auto *info = dynamic_cast<const NDragDropInfo *>(m_DragDropInfo.get());
+    return info && !info->dragDropBusy;
+}
+
 void View::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
     if (id != 0 && id == m_DragTimer) {
         TimerManager::stopTimer(timerManager(), m_DragTimer);
-        if (m_DragSource && m_DragDropInfo && !m_Flags.dragLoopRunning) {
+        if (m_DragSource && dragDropInfoFree() && !m_Flags.dragLoopRunning) {
             const QPointer<View> guard(this);
+            // The info that started the drag stays marked while it runs.
+            const QPointer<NDragDropInfo> info =
+                dynamic_cast<NDragDropInfo *>(m_DragDropInfo.get());
             m_Flags.dragLoopRunning = true;
+            if (info)
+                info->dragDropBusy = true;
             m_DragSource->startDrag();
+            if (info)
+                info->dragDropBusy = false;
             if (!guard)
                 return;
             m_Flags.dragLoopRunning = false;

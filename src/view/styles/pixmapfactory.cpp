@@ -9,6 +9,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/showscheduler.h"
 #include "view/core/view.h"
+#include "view/styles/colornames.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/valuecontainernode.h"
 
@@ -76,12 +77,6 @@ int imageCount(const QByteArray &data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return reader.imageCount();
-}
-
-// Colour of a glyph: a colour name or "#" notation.
-QColor glyphColor(const QString &name)
-{
-    return QColor::fromString(name.trimmed());
 }
 
 } // namespace
@@ -740,12 +735,12 @@ void PixMapFactory::resolveFontImage(const PixMapData &request)
         return;
     QColor color;
     if (!match.captured(3).isEmpty())
-        color = glyphColor(match.captured(3));
+        color = colorFromName(match.captured(3));
     if (!color.isValid()) {
         QString fallback;
         request.node->styleAttribute(fallback, StyleAttribute::defaultTTFColor, nullptr);
         if (!fallback.isEmpty())
-            color = glyphColor(fallback);
+            color = colorFromName(fallback);
     }
     if (!color.isValid())
         color = Qt::black;

@@ -7,9 +7,11 @@
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/nwindow.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/tables/tableprivate.h"
 #include "view/tables/tableprivateitemview.h"
+#include "view/widget/compatwgrid.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -261,6 +263,12 @@ void ValueContainerNode::updateCellSize()
     } else {
         m_cellWidth = 0;
         m_cellHeight = 0;
+    }
+    // On the character cells of a traditional window a cell is one row of
+    // the window's grid high.
+    if (auto *own = dynamic_cast<NWindow *>(window().get()); own && own->isCompatWindow()) {
+        if (auto *grid = qobject_cast<CompatWGrid *>(own->layoutWidget()))
+            m_cellHeight = int(grid->cellHeight());
     }
     if (imageColumn && controller) {
         // Kept until the image came: the image then sizes the cells.

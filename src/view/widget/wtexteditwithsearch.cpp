@@ -88,6 +88,9 @@ void WTextEditWithSearch::showSearch()
 {
     if (!m_searchBox)
         return;
+    // The editor's frame as its style left it moves out while the bar shows.
+    if (m_searchBox->isHidden())
+        m_editorFrameStyle = m_editor->frameStyle();
     m_searchBox->show();
     m_searchBox->m_Text->selectAll();
     m_searchBox->m_Text->setFocus(Qt::ShortcutFocusReason);

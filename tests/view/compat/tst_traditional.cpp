@@ -15,6 +15,7 @@
 #include "view/nodes/nwindow.h"
 #include "view/nodes/statusbar.h"
 #include "view/styles/colornames.h"
+#include "view/tables/valuecontainernode.h"
 #include "view/widget/compatwgrid.h"
 #include "view/widget/wcombobox.h"
 #include "view/widget/wlabel.h"
@@ -94,6 +95,7 @@ private slots:
     void placeWidgetInsets_data();
     void placeWidgetInsets();
     void oneLineFieldsTakeTheLineHeight();
+    void screenArrayCellsTakeTheRowHeight();
     void fieldsStandAtTheCellsOfTheirDecorations();
     void statusLabelOnItsLine();
 
@@ -365,6 +367,31 @@ void TestTraditional::oneLineFieldsTakeTheLineHeight()
     QLineEdit margins;
     const int h = CompatWGrid::textMargin(&margins) + 2;
     QCOMPARE(edit->width(), int(10 * grid->cellWidth() + 2 * h));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A screen array on the cells of a traditional window: its cells are one
+// row of the window's grid high, whatever the sample field's own height.
+void TestTraditional::screenArrayCellsTakeTheRowHeight()
+{
+    const QByteArray fields =
+        "{Window 1 {{name \"w\"}{width \"40\"}{height \"10\"}} {{Form 2 {} {{Screen 3 {} {"
+        "{Matrix 4 {{colName \"m\"}{posX \"1\"}{posY \"1\"}{gridWidth \"10\"}"
+        "{pageSize \"3\"}{active \"1\"}{dialogType \"DisplayArray\"}} "
+        "{{Edit 5 {{width \"10\"}{gridWidth \"10\"}} {}} {ValueList 6 {} {"
+        "{Value 7 {{value \"x\"}} {}} {Value 8 {{value \"y\"}} {}} {Value 9 {} {}}}}}}}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-matrix")));
+    View *view = StandInSession::start(peer, traditionalTree({}, fields), 9);
+    QVERIFY(view);
+    NWindowPrivateCompat *window = compatOf(view, 1);
+    QVERIFY(window);
+    auto *grid = qobject_cast<CompatWGrid *>(window->layoutWidget());
+    QVERIFY(grid);
+    auto *matrix = dynamic_cast<ValueContainerNode *>(view->nodeById(4).get());
+    QVERIFY(matrix);
+    QTRY_VERIFY(matrix->widget() && matrix->widget()->isVisible());
+    matrix->updateCellSize();
+    QCOMPARE(matrix->cellHeight(), int(grid->cellHeight()));
     QVERIFY(StandInSession::stop(peer));
 }
 

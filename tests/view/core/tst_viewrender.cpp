@@ -4,6 +4,7 @@
 // screen, popup menus and the default context menu.
 #include "../../common/isolatedhome.h"
 #include "../../controller/sessionfixture.h"
+#include "../recordingnode.h"
 #include "controller/controllerui.h"
 #include "view/actions/actionmanager.h"
 #include "view/core/auivocabulary.h"
@@ -12,6 +13,7 @@
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/ndragdropinfo.h"
 #include "view/widget/wmainwindow.h"
 
 #include <QAction>
@@ -114,6 +116,31 @@ private:
     QString m_position;
 };
 
+// Counts the replays of a context menu kept while the runtime was busy.
+class ReplayProbe : public RecordingNode
+{
+public:
+    using RecordingNode::RecordingNode;
+    void replayPendingContextMenu() override { ++replays; }
+    int replays = 0;
+};
+
+// A drag source that tells whether the runtime's drag info was marked busy
+// while its drag ran.
+class DragProbe : public RecordingNode
+{
+public:
+    using RecordingNode::RecordingNode;
+    void startDrag() override
+    {
+        ++drags;
+        auto *info = dynamic_cast<NDragDropInfo *>(view()->dragDropInfoNode().get());
+        busyDuringDrag = info && info->dragDropBusy;
+    }
+    int drags = 0;
+    bool busyDuringDrag = false;
+};
+
 // A View with a UserInterface and one current window with a widget, built
 // in the test.
 struct WindowedView
@@ -186,9 +213,12 @@ private slots:
     void extremeRowsOfTheRuntimeMatchNoCell();
     void currentFocusWidget();
     void endDrag();
+    void dragStartsOnceItsInfoIsFree();
     void toggleFullScreenTwiceRestoresTheState();
     void nestedPopupsCountTwoWhileBothRun();
     void viewClosedDuringAPopupIsDisposed();
+    void keptContextMenuOfTheLeftField_data();
+    void keptContextMenuOfTheLeftField();
     void defaultContextMenu_data();
     void defaultContextMenu();
 };
@@ -557,6 +587,31 @@ void TestViewRender::endDrag()
     QCOMPARE(View::dragSourceId(), -1);
 }
 
+// The pass starts the drag of a drag source only while the runtime's drag
+// info is not in a drag already; the drag marks it for its time.
+void TestViewRender::dragStartsOnceItsInfoIsFree()
+{
+    RecordingHost host;
+    Runtime app(formTree("{focus \"3\"}"));
+    View *view = app.view();
+    app.receive("om 1 {{an 0 DragDropInfo 40 {} {}}}\n");
+    auto *info = dynamic_cast<NDragDropInfo *>(view->dragDropInfoNode().get());
+    QVERIFY(info);
+    auto *probe = new DragProbe(view, app.node(2), 50, tag::FormField);
+    const NodePointer keep(probe);
+    view->setDragSource(keep);
+    info->dragDropBusy = true;
+    app.receive("om 2 {}\n");
+    QCOMPARE(view->dragTimerId(), 0);
+    info->dragDropBusy = false;
+    app.receive("om 3 {}\n");
+    QVERIFY(view->dragTimerId() != 0);
+    QTRY_COMPARE(probe->drags, 1);
+    QVERIFY(probe->busyDuringDrag);
+    QVERIFY(!info->dragDropBusy);
+    view->setDragSource(NodePointer());
+}
+
 void TestViewRender::toggleFullScreenTwiceRestoresTheState()
 {
     {
@@ -635,6 +690,39 @@ void TestViewRender::viewClosedDuringAPopupIsDisposed()
     QCOMPARE(view->execPopupMenu(&menu, QPoint(5, 5)), nullptr);
     // Disposed: the tree is gone and the View goes with the event loop.
     QTRY_VERIFY(!view);
+}
+
+void TestViewRender::keptContextMenuOfTheLeftField_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<bool>("currentRow"); // the display array's current-row mark
+    QTest::addColumn<int>("replays");
+    QTest::newRow("matrix in its current row") << QByteArray("Matrix") << true << 1;
+    QTest::newRow("matrix outside its current row") << QByteArray("Matrix") << false << 0;
+    QTest::newRow("value") << QByteArray("Value") << false << 1;
+    QTest::newRow("other field") << QByteArray("FormField") << true << 0;
+}
+
+// The node the cursor left during the pass replays its kept context menu only
+// where the menu still belongs to the current row; the mark goes in any case.
+void TestViewRender::keptContextMenuOfTheLeftField()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(bool, currentRow);
+    QFETCH(int, replays);
+    RecordingHost host;
+    Runtime app(formTree("{focus \"3\"}"));
+    View *view = app.view();
+    const char *atom = tag == "Matrix" ? tag::Matrix : tag == "Value" ? tag::Value : tag::FormField;
+    auto *probe = new ReplayProbe(view, app.node(2), 50, atom);
+    const NodePointer keep(probe);
+    probe->flags().contextMenuPending = true;
+    probe->flags().stateMark = currentRow;
+    view->setCursorNode(keep);
+    app.receive("om 1 {}\n");
+    QCOMPARE(probe->replays, replays);
+    QVERIFY(!probe->flags().contextMenuPending);
+    QVERIFY(!view->cursorNode());
 }
 
 void TestViewRender::defaultContextMenu_data()

@@ -10,8 +10,10 @@
 #include "view/fields/htmltextwalker.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wtextedit.h"
+#include "view/widget/wtexteditwithsearch.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -35,6 +37,14 @@ WTextEdit *editorOf(View *view)
     return own ? own->editor() : nullptr;
 }
 
+// The fields' styles of the session tests: rich text.
+void richTextLookup()
+{
+    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
+        return attribute == StyleAttribute::textFormat ? QStringLiteral("html") : QString();
+    });
+}
+
 } // namespace
 
 class TestTextEditSession : public QObject
@@ -46,6 +56,8 @@ private slots:
     void init();
     void cleanup();
     void richValueTypedAndSent();
+    void frameStyleGoesToTheEditor_data();
+    void frameStyleGoesToTheEditor();
 
 private:
     StandInSession m_session;
@@ -54,9 +66,7 @@ private:
 void TestTextEditSession::initTestCase()
 {
     CFEAui::install();
-    setFieldStyleLookup([](int attribute, const char *, const QString &, int) {
-        return attribute == StyleAttribute::textFormat ? QStringLiteral("html") : QString();
-    });
+    richTextLookup();
 }
 
 void TestTextEditSession::init()
@@ -105,6 +115,58 @@ void TestTextEditSession::richValueTypedAndSent()
     QVERIFY2(valueAt > 0 && cursorAt > valueAt && actionAt > cursorAt, message.constData());
     QVERIFY(message.contains("&#233;"));
     QVERIFY(!message.contains("\xc3\xa9"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTextEditSession::frameStyleGoesToTheEditor_data()
+{
+    QTest::addColumn<QByteArray>("attributes"); // the style's StyleAttribute elements
+    QTest::addColumn<int>("frameStyle");
+    QTest::addColumn<int>("lineWidth");
+    const QByteArray none = "{StyleAttribute 23 {{name \"border\"}{value \"none\"}} {}}";
+    const QByteArray box = "{StyleAttribute 23 {{name \"border\"}{value \"box\"}} {}}";
+    QTest::newRow("none takes the editor's frame") << none << int(QFrame::NoFrame) << 1;
+    QTest::newRow("box replaces it") << box << int(QFrame::Box | QFrame::Plain) << 1;
+    QTest::newRow("widths") << box + "{StyleAttribute 24 {{name \"lineWidth\"}{value \"3\"}} {}}"
+                            << int(QFrame::Box | QFrame::Plain) << 3;
+}
+
+// The field's frame style is the editor's: the frame around the editor and
+// its search bar stays without a frame of its own.
+void TestTextEditSession::frameStyleGoesToTheEditor()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(int, frameStyle);
+    QFETCH(int, lineWidth);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 20 {} {{Style 21 {{name \"TextEdit.boxed\"}} {" +
+        attributes + "{StyleAttribute 25 {{name \"integratedSearch\"}{value \"yes\"}} {}}" +
+        "}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} "
+        "{{TextEdit 5 {{style \"boxed\"}{gridHeight \"3\"}{gridWidth \"20\"}} {}}}}}}}}}}}}}\n";
+    // The runtime's styles, not the plain-text stand-in of the other tests.
+    setFieldStyleLookup({});
+    const auto restore = qScopeGuard([] { richTextLookup(); });
+    RuntimePeer peer(m_session.options(QStringLiteral("textedit-frame")));
+    QPointer<View> view = StandInSession::start(peer, tree, 4);
+    QVERIFY(view);
+    WTextEdit *editor = editorOf(view);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    WTextEditWithSearch *outer = qobject_cast<FTextEdit *>(element->controller())->frame();
+    QVERIFY(outer);
+    QCOMPARE(editor->frameStyle(), frameStyle);
+    QCOMPARE(editor->lineWidth(), lineWidth);
+    QCOMPARE(outer->frameShape(), QFrame::NoFrame);
+    // The search bar takes the editor's frame round both, and gives it back.
+    outer->showSearch();
+    QCOMPARE(outer->frameStyle(), frameStyle);
+    QCOMPARE(editor->frameStyle(), int(QFrame::NoFrame));
+    outer->closeSearch();
+    QCOMPARE(editor->frameStyle(), frameStyle);
     QVERIFY(StandInSession::stop(peer));
 }
 
