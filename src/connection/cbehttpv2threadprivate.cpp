@@ -80,6 +80,7 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
 {
     m_networkManager->setProxyFactory(new SessionProxyFactory(m_tunnel));
+    connect(m_tunnel, &SessionTunnel::headTooLarge, this, &CBEHttpV2ThreadPrivate::headTooLarge);
 }
 
 CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
@@ -259,6 +260,34 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
                            "within %1 seconds.")
                             .arg(replyHeadTimeout() / 1000.0));
     });
+}
+
+void CBEHttpV2ThreadPrivate::headTooLarge(const QString &proxyName)
+{
+    // A reply whose head came may be a large body the session takes in
+    // its turn: only a window that filled before any head did is a head
+    // that does not end.
+    const auto timers = m_networkManager->findChildren<QTimer *>(QLatin1String(headTimerName));
+    QList<QNetworkReply *> headless;
+    for (QTimer *timer : timers) {
+        auto *reply = qobject_cast<QNetworkReply *>(timer->parent());
+        if (!reply || reply->isFinished())
+            continue;
+        if (!timer->isActive())
+            return;
+        headless.append(reply);
+    }
+    const QString error =
+        proxyName.isEmpty() ? tr("The application server sent a reply head of more than %1 bytes.")
+                                  .arg(SessionTunnel::WindowBytes)
+                            : tr("The proxy %1 sent an answer head of more than %2 bytes.")
+                                  .arg(proxyName)
+                                  .arg(SessionTunnel::WindowBytes);
+    for (QNetworkReply *reply : std::as_const(headless)) {
+        if (m_ended)
+            break;
+        cutReply(reply, error);
+    }
 }
 
 void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
@@ -519,6 +548,12 @@ void CBEHttpV2ThreadPrivate::errorHandler(QNetworkReply::NetworkError error)
         message = QStringLiteral("Server replied: %1")
                       .arg(QString::fromUtf8(body.left(ConnectionLimits::MaxHelloBytes)));
     bool retry = true;
+    // The relay could not reach the proxy; the network layer saw only its
+    // connection close, which it would try again and again.
+    if (const QString failure = m_tunnel->takeUpstreamFailure(); !failure.isEmpty()) {
+        message = failure;
+        retry = false;
+    }
     if (reply->hasRawHeader("X-Kelmar-Server")) {
         const double version = serverVersion(reply->rawHeader("X-Kelmar-Server"));
         if (version >= 0 && version < 3.0) {

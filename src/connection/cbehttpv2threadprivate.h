@@ -126,6 +126,8 @@ private:
     QByteArray bodyOf(QNetworkReply *reply);
     // Ends the session over a reply it cannot go on with.
     void cutReply(QNetworkReply *reply, const QString &error);
+    // The relay has passed its window of a head that has not ended.
+    void headTooLarge(const QString &proxyName);
     // The heads still awaited have their whole time again.
     void restartHeadTimers();
     void queueOrPost(const QByteArray &bytes, int msgType);

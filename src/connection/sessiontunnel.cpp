@@ -2,7 +2,9 @@
 
 #include "platform/socketowner.h"
 
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QTcpSocket>
 #include <QtEndian>
 
@@ -14,12 +16,19 @@ namespace {
 // What either side may hold unread or unsent: the relay reads no more from
 // one side while the other has that much to take.
 constexpr qint64 tunnelBufferBytes = 256 * 1024;
-// What the server may send beyond what the session took of its replies: the
-// network layer's own buffers and a head fit in it, a head that never ends
-// waits there for its time to run out.
-constexpr qint64 tunnelWindowBytes = 4 * 1024 * 1024;
 // A SOCKS greeting and request are a few hundred bytes at most.
 constexpr qsizetype tunnelHandshakeLimit = 600;
+
+// The proxies of the application's choice by the port of the forwarder
+// that stands for each, for the questions about their passwords, which the
+// network layer asks in the forwarder's name.
+QMutex upstreamsLock;
+QHash<quint16, QNetworkProxy> upstreams;
+
+QString nameOf(const QNetworkProxy &proxy)
+{
+    return proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+}
 
 constexpr char socksVersion = 5;
 constexpr char socksNoAuthentication = 0;
@@ -58,7 +67,9 @@ char socksReplyFor(QAbstractSocket::SocketError error)
 class TunnelPipe : public QObject
 {
 public:
-    TunnelPipe(QTcpSocket *inner, SessionTunnel *parent);
+    // Forwards to the upstream proxy as it is, or takes a SOCKS request when
+    // there is none.
+    TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkProxy &upstream);
     // Both sockets go at once, unsent bytes with them.
     void abortBoth();
     // Moves what the server sent to the manager, as far as that one takes
@@ -83,16 +94,26 @@ private:
     bool pump(QTcpSocket *from, QTcpSocket *to, qint64 most);
     void closed(QTcpSocket *which);
 
+    bool forwards() const { return m_upstream.type() != QNetworkProxy::NoProxy; }
+    // Follows the proxy's answer to a CONNECT through the bytes passed down.
+    void watchAnswer(const QByteArray &chunk);
+
     QTcpSocket *m_inner;
     QTcpSocket *m_outer;
+    QNetworkProxy m_upstream;
     Stage m_stage = Stage::Greeting;
     QByteArray m_handshake;
+    bool m_requestSeen = false;
+    // A CONNECT went up and the head of the proxy's answer has not ended.
+    bool m_answerPending = false;
+    QByteArray m_answerTail;
 };
 
-TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent)
+TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkProxy &upstream)
     : QObject(parent)
     , m_inner(inner)
     , m_outer(new QTcpSocket(this))
+    , m_upstream(upstream)
 {
     m_inner->setParent(this);
     m_inner->setReadBufferSize(tunnelBufferBytes);
@@ -102,7 +123,7 @@ TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent)
     connect(m_inner, &QIODevice::readyRead, this, [this] {
         if (m_stage == Stage::Relaying)
             pumpUp();
-        else if (m_stage < Stage::Relaying)
+        else if (m_stage < Stage::Connecting)
             readHandshake();
     });
     connect(m_inner, &QIODevice::bytesWritten, this, &TunnelPipe::pumpDown);
@@ -115,8 +136,14 @@ TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent)
     connect(m_outer, &QAbstractSocket::errorOccurred, this, &TunnelPipe::outerFailed);
     connect(m_inner, &QAbstractSocket::disconnected, this, [this] { closed(m_inner); });
     connect(m_outer, &QAbstractSocket::disconnected, this, [this] { closed(m_outer); });
-    if (m_inner->bytesAvailable() > 0)
+    if (forwards()) {
+        // What the manager sends waits in its socket until the proxy is
+        // reached.
+        m_stage = Stage::Connecting;
+        m_outer->connectToHost(m_upstream.hostName(), m_upstream.port());
+    } else if (m_inner->bytesAvailable() > 0) {
         readHandshake();
+    }
 }
 
 void TunnelPipe::abortBoth()
@@ -237,22 +264,47 @@ void TunnelPipe::outerConnected()
     if (m_stage != Stage::Connecting)
         return;
     m_stage = Stage::Relaying;
-    answer(socksSucceeded);
-    // Whatever the manager sent behind its request.
-    if (!m_handshake.isEmpty())
-        m_outer->write(std::exchange(m_handshake, QByteArray()));
+    if (!forwards()) {
+        answer(socksSucceeded);
+        // Whatever the manager sent behind its request.
+        if (!m_handshake.isEmpty())
+            m_outer->write(std::exchange(m_handshake, QByteArray()));
+    }
     pumpUp();
 }
 
 void TunnelPipe::outerFailed(QAbstractSocket::SocketError error)
 {
-    if (m_stage == Stage::Connecting)
+    if (m_stage != Stage::Connecting)
+        return;
+    if (!forwards()) {
         refuse(socksReplyFor(error));
+        return;
+    }
+    // The network layer sees its proxy close, which it would retry: the
+    // session is told what happened instead.
+    static_cast<SessionTunnel *>(parent())->upstreamFailed(nameOf(m_upstream),
+                                                           m_outer->errorString());
+    abortBoth();
 }
 
 void TunnelPipe::pumpUp()
 {
+    if (forwards() && !m_requestSeen && m_inner->bytesAvailable() > 0) {
+        m_requestSeen = true;
+        m_answerPending = m_inner->peek(8) == "CONNECT ";
+    }
     pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
+}
+
+void TunnelPipe::watchAnswer(const QByteArray &chunk)
+{
+    const QByteArray seen = m_answerTail + chunk.left(qsizetype(64) * 1024);
+    if (seen.contains("\r\n\r\n") || seen.contains("\n\n")) {
+        m_answerPending = false;
+        return;
+    }
+    m_answerTail = seen.right(3);
 }
 
 void TunnelPipe::pumpDown()
@@ -264,6 +316,9 @@ void TunnelPipe::pumpDown()
     const qint64 before = m_outer->bytesAvailable();
     if (pump(m_outer, m_inner, tunnel->downstreamLeft()))
         tunnel->passedDown(before - m_outer->bytesAvailable());
+    if (m_stage == Stage::Relaying && m_outer->bytesAvailable() > 0 &&
+        tunnel->downstreamLeft() == 0)
+        tunnel->windowFull(m_answerPending ? nameOf(m_upstream) : QString());
     // The server closed: the manager sees that once it has all the server
     // sent.
     if (m_stage == Stage::Closing && m_outer->bytesAvailable() == 0 &&
@@ -278,6 +333,8 @@ bool TunnelPipe::pump(QTcpSocket *from, QTcpSocket *to, qint64 most)
     while (from->bytesAvailable() > 0 && moved < most &&
            (fromClosed || to->bytesToWrite() < tunnelBufferBytes)) {
         const QByteArray chunk = from->read(qMin(tunnelBufferBytes, most - moved));
+        if (from == m_outer && m_answerPending)
+            watchAnswer(chunk);
         if (to->write(chunk) != chunk.size()) {
             abortBoth();
             return false;
@@ -315,7 +372,8 @@ SessionTunnel::SessionTunnel(QObject *parent)
     : QObject(parent)
 {
     m_server.setProxy(QNetworkProxy::NoProxy);
-    connect(&m_server, &QTcpServer::newConnection, this, &SessionTunnel::takeConnections);
+    connect(&m_server, &QTcpServer::newConnection, this,
+            [this] { takeConnections(&m_server, QNetworkProxy(QNetworkProxy::NoProxy)); });
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         qWarning("The HTTP session's relay cannot listen (%s): its connections go without it.",
                  qPrintable(m_server.errorString()));
@@ -334,48 +392,99 @@ QNetworkProxy SessionTunnel::proxy() const
 
 QString SessionTunnel::originOf(const QUrl &url)
 {
-    return url.host(QUrl::FullyEncoded) + QLatin1Char(':') + QString::number(url.port(80));
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    return url.scheme().toLower() + QLatin1Char(':') + url.host(QUrl::FullyEncoded) +
+           QLatin1Char(':') + QString::number(url.port(secure ? 443 : 80));
 }
 
-bool SessionTunnel::isDirectHttp(const QUrl &url, const QList<QNetworkProxy> &proxies) const
+bool SessionTunnel::isRelayed(const QUrl &url) const
 {
-    // Through a proxy the proxy reads the server's replies (and bounds their
-    // heads), and over TLS the network layer reads a head from the decrypted
-    // bytes it holds, not from the socket: only the direct way of plain HTTP
-    // goes through the relay.
     return m_server.isListening() &&
-           url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
-           (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy);
+           (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+            url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
 }
 
 QList<QNetworkProxy> SessionTunnel::route(const QNetworkProxyQuery &query)
 {
     QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(query);
-    if (!isDirectHttp(query.url(), proxies))
+    if (!isRelayed(query.url()))
         return proxies;
     m_relayedOrigins.insert(originOf(query.url()));
     if (proxies.isEmpty())
         proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
     for (QNetworkProxy &proxy : proxies) {
-        if (proxy.type() == QNetworkProxy::NoProxy)
+        switch (proxy.type()) {
+        case QNetworkProxy::NoProxy:
             proxy = this->proxy();
+            break;
+        case QNetworkProxy::HttpProxy:
+        case QNetworkProxy::HttpCachingProxy:
+        case QNetworkProxy::Socks5Proxy:
+            proxy = forwarderFor(proxy);
+            break;
+        default:
+            break;
+        }
     }
     return proxies;
+}
+
+QNetworkProxy SessionTunnel::forwarderFor(const QNetworkProxy &upstream)
+{
+    QNetworkProxy forwarder = upstream;
+    forwarder.setHostName(QHostAddress(QHostAddress::LocalHost).toString());
+    for (QTcpServer *server : std::as_const(m_forwarders)) {
+        const QNetworkProxy known = upstreamOf(
+            QNetworkProxy(QNetworkProxy::HttpProxy, forwarder.hostName(), server->serverPort()));
+        if (known.type() == upstream.type() && known.hostName() == upstream.hostName() &&
+            known.port() == upstream.port()) {
+            forwarder.setPort(server->serverPort());
+            return forwarder;
+        }
+    }
+    auto *server = new QTcpServer(this);
+    server->setProxy(QNetworkProxy::NoProxy);
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        delete server;
+        return upstream;
+    }
+    m_forwarders.append(server);
+    {
+        const QMutexLocker locked(&upstreamsLock);
+        upstreams.insert(server->serverPort(), upstream);
+    }
+    connect(server, &QTcpServer::newConnection, this,
+            [this, server, upstream] { takeConnections(server, upstream); });
+    forwarder.setPort(server->serverPort());
+    return forwarder;
+}
+
+QNetworkProxy SessionTunnel::upstreamOf(const QNetworkProxy &proxy)
+{
+    if (QHostAddress(proxy.hostName()) != QHostAddress(QHostAddress::LocalHost))
+        return proxy;
+    const QMutexLocker locked(&upstreamsLock);
+    return upstreams.value(proxy.port(), proxy);
 }
 
 bool SessionTunnel::relays(const QUrl &url) const
 {
     // The manager may ask for the route of a post only once it starts it.
-    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
-        m_relayedOrigins.contains(originOf(url)))
-        return true;
-    return isDirectHttp(url, QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)));
+    return m_relayedOrigins.contains(originOf(url)) || isRelayed(url);
 }
 
 void SessionTunnel::closeAll()
 {
     m_closed = true;
     m_server.close();
+    for (QTcpServer *server : std::exchange(m_forwarders, {})) {
+        {
+            const QMutexLocker locked(&upstreamsLock);
+            upstreams.remove(server->serverPort());
+        }
+        server->close();
+        server->deleteLater();
+    }
     const QList<TunnelPipe *> pipes = std::exchange(m_pipes, {});
     for (TunnelPipe *pipe : pipes) {
         pipe->abortBoth();
@@ -385,12 +494,32 @@ void SessionTunnel::closeAll()
 
 qint64 SessionTunnel::downstreamLeft() const
 {
-    return qMax<qint64>(0, m_taken + tunnelWindowBytes - m_passed);
+    return qMax<qint64>(0, m_taken + WindowBytes - m_passed);
 }
 
 void SessionTunnel::passedDown(qint64 bytes)
 {
     m_passed += bytes;
+}
+
+void SessionTunnel::windowFull(const QString &proxyName)
+{
+    if (std::exchange(m_toldFull, true))
+        return;
+    // Told from inside a pipe's own reading: what it leads to may close
+    // every pipe.
+    QMetaObject::invokeMethod(
+        this, [this, proxyName] { emit headTooLarge(proxyName); }, Qt::QueuedConnection);
+}
+
+void SessionTunnel::upstreamFailed(const QString &proxyName, const QString &error)
+{
+    m_upstreamFailure = tr("The proxy %1 could not be reached: %2").arg(proxyName, error);
+}
+
+QString SessionTunnel::takeUpstreamFailure()
+{
+    return std::exchange(m_upstreamFailure, QString());
 }
 
 void SessionTunnel::taken(qint64 bytes)
@@ -409,14 +538,15 @@ void SessionTunnel::replyEnded()
 
 void SessionTunnel::resume()
 {
+    m_toldFull = false;
     const QList<TunnelPipe *> pipes = m_pipes;
     for (TunnelPipe *pipe : pipes)
         pipe->pumpDown();
 }
 
-void SessionTunnel::takeConnections()
+void SessionTunnel::takeConnections(QTcpServer *server, const QNetworkProxy &upstream)
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
         // Any local process can reach the port; the relay would make its
         // connections as this user.
         if (m_closed || !SocketOwner::isOwnConnection(SocketOwner::endsOf(*socket))) {
@@ -428,7 +558,7 @@ void SessionTunnel::takeConnections()
             socket->deleteLater();
             continue;
         }
-        auto *pipe = new TunnelPipe(socket, this);
+        auto *pipe = new TunnelPipe(socket, this, upstream);
         m_pipes.append(pipe);
         connect(pipe, &QObject::destroyed, this, [this, pipe] { forget(pipe); });
     }

@@ -1,10 +1,13 @@
-// The HTTP back end's direct connections to its application server, carried
-// through a relay of the session's own on the loopback (a SOCKS 5 proxy that
-// only this process may use). Qt 6.4's network thread reads a reply head a
-// byte at a time for as long as the server goes on sending, and handles
-// nothing else meanwhile, an abort of the reply included: only a socket that
-// closes under it lets go of the server. The session holds the other end of
-// each of its connections here and closes them all when it ends.
+// The HTTP back end's connections to its application server, carried
+// through a relay of the session's own on the loopback that only this
+// process may use: a SOCKS 5 proxy for the direct way, and a plain
+// forwarder to each proxy the application's choice names. Qt 6.4 reads a
+// reply head (a proxy's answer to CONNECT, a head out of TLS too) into a
+// buffer of its own without bound, and its network thread reads a plain
+// head a byte at a time, handling nothing else meanwhile, an abort of the
+// reply included: only a socket that closes under it lets go of the server.
+// The relay passes on only so much more than the session took of its
+// replies, and closes every connection when the session ends.
 #pragma once
 
 #include <QList>
@@ -22,6 +25,10 @@ class SessionTunnel : public QObject
 {
     Q_OBJECT
 public:
+    // What the server may send beyond what the session took of its replies:
+    // the network layer's own buffers and a head fit in it.
+    static constexpr qint64 WindowBytes = 4 * 1024 * 1024;
+
     explicit SessionTunnel(QObject *parent = nullptr);
     ~SessionTunnel() override;
 
@@ -30,9 +37,13 @@ public:
     bool isListening() const { return m_server.isListening(); }
     // The proxy that reaches the relay.
     QNetworkProxy proxy() const;
-    // The application's proxy choice for a request, the direct way of plain
-    // HTTP replaced by the relay.
+    // The application's proxy choice for a request, each way replaced by the
+    // relay's.
     QList<QNetworkProxy> route(const QNetworkProxyQuery &query);
+    // The proxy of the application's choice that a relay's forwarder stands
+    // for (the proxy itself when it is none): what a question about its
+    // password names. Any thread.
+    static QNetworkProxy upstreamOf(const QNetworkProxy &proxy);
     // Whether the requests to the URL go through the relay.
     bool relays(const QUrl &url) const;
     // Ends every connection at once (the server's side and the manager's);
@@ -51,15 +62,33 @@ public:
     // For the relayed connections: what the server may still send.
     qint64 downstreamLeft() const;
     void passedDown(qint64 bytes);
+    // A connection has more to pass than the window lets it: through the
+    // proxy named (host:port), or direct.
+    void windowFull(const QString &proxyName);
+    // A forwarder could not reach its proxy.
+    void upstreamFailed(const QString &proxyName, const QString &error);
+    // What the last forwarder that could not reach its proxy was told, once.
+    QString takeUpstreamFailure();
+
+signals:
+    // The server, or the proxy named, has sent more than the window while
+    // the session took nothing: a head that does not end.
+    void headTooLarge(const QString &proxyName);
 
 private:
-    void takeConnections();
+    void takeConnections(QTcpServer *server, const QNetworkProxy &upstream);
+    // The relay's stand-in for a proxy of the application's choice.
+    QNetworkProxy forwarderFor(const QNetworkProxy &upstream);
     void forget(TunnelPipe *pipe);
     void resume();
     static QString originOf(const QUrl &url);
-    bool isDirectHttp(const QUrl &url, const QList<QNetworkProxy> &proxies) const;
+    bool isRelayed(const QUrl &url) const;
 
     QTcpServer m_server;
+    QList<QTcpServer *> m_forwarders;
+    QString m_upstreamFailure;
+    // The window's filling was told and has not opened again since.
+    bool m_toldFull = false;
     QList<TunnelPipe *> m_pipes;
     QSet<QString> m_relayedOrigins;
     bool m_closed = false;

@@ -4,6 +4,7 @@
 #include "config/passwordstore.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/networkauthentication.h"
+#include "connection/sessiontunnel.h"
 #include "exe-monitor/ftcpserver.h"
 #include "exe-monitor/monitor.h"
 
@@ -40,9 +41,11 @@ void Monitor::on_authenticationRequired(const QUrl &requestUrl, QAuthenticator *
     answerAuthentication(requestUrl, authenticator);
 }
 
-void Monitor::on_proxyAuthenticationRequired(const QNetworkProxy &proxy,
+void Monitor::on_proxyAuthenticationRequired(const QNetworkProxy &asked,
                                              QAuthenticator *authenticator)
 {
+    // An HTTP session asks in the name of its relay's stand-in for the proxy.
+    const QNetworkProxy proxy = SessionTunnel::upstreamOf(asked);
     QUrl url;
     url.setScheme(proxy.type() == QNetworkProxy::Socks5Proxy ? QStringLiteral("socks")
                                                              : QStringLiteral("http"));

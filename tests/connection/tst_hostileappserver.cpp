@@ -14,7 +14,9 @@
 #include "connection/httpprotocolmanager.h"
 #include "testfrontend.h"
 
+#include <QNetworkProxy>
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -31,13 +33,15 @@ private slots:
     void endlessNewTaskBodyIsCutAtTheLimit();
     void endlessHeadEndsTheSession_data();
     void endlessHeadEndsTheSession();
+    void endlessHeadOnEveryRoute_data();
+    void endlessHeadOnEveryRoute();
     void redirectOffTheWebIsRefused_data();
     void redirectOffTheWebIsRefused();
 
 private:
     // Starts the hostile server with its case; false when it does not come up.
     bool startServer(const QStringList &arguments);
-    Connection *startSession();
+    Connection *startSession(const QString &origin = QString());
     // The server's report lines so far ("GONE n", "CAPPED n").
     QStringList reports();
     // The host's boxes that carry the text.
@@ -94,10 +98,13 @@ bool tst_HostileAppServer::startServer(const QStringList &arguments)
     return m_port > 0;
 }
 
-Connection *tst_HostileAppServer::startSession()
+// The hostile server's own, unless another origin is given.
+Connection *tst_HostileAppServer::startSession(const QString &origin)
 {
     HTTPShortcut shortcut;
-    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/demo").arg(m_port)));
+    shortcut.setUrl(
+        QUrl((origin.isEmpty() ? QStringLiteral("http://127.0.0.1:%1").arg(m_port) : origin) +
+             QStringLiteral("/srv/.a/r/demo")));
     return CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
                                        shortcut.applicationName());
 }
@@ -195,13 +202,18 @@ void tst_HostileAppServer::endlessHeadEndsTheSession_data()
 {
     QTest::addColumn<QString>("pause"); // seconds between the server's pieces
     QTest::addColumn<qint64>("cap");    // what the server sends at most
+    QTest::addColumn<QString>("error");
     QTest::newRow("a piece every quarter second")
-        << QStringLiteral("0.25") << qint64(ConnectionLimits::MaxMessageBytes);
+        << QStringLiteral("0.25") << qint64(ConnectionLimits::MaxMessageBytes)
+        << QStringLiteral("The application server did not complete the head of its reply "
+                          "within 1.5 seconds.");
     // Faster than the network layer reads a head, a byte at a time: its
     // thread then reads on and handles nothing else, an abort included. The
-    // server would send more than one message's worth before the cut.
+    // server would send more than one message's worth before the cut, which
+    // the relay's window comes to first.
     QTest::newRow("as fast as the client takes it")
-        << QStringLiteral("0") << qint64(2 * ConnectionLimits::MaxMessageBytes);
+        << QStringLiteral("0") << qint64(2 * ConnectionLimits::MaxMessageBytes)
+        << QStringLiteral("The application server sent a reply head of more than 4194304 bytes.");
 }
 
 // One header line that never ends: the network layer reads the head into a
@@ -212,13 +224,11 @@ void tst_HostileAppServer::endlessHeadEndsTheSession()
 {
     QFETCH(QString, pause);
     QFETCH(qint64, cap);
+    QFETCH(QString, error);
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(1500);
     QVERIFY(startServer({QStringLiteral("endless-head"), QString::number(cap), pause}));
     QPointer<Connection> connection = startSession();
-    const QString error =
-        QStringLiteral("Error in UA protocol: The application server did not complete the head "
-                       "of its reply within 1.5 seconds.");
-    QTRY_COMPARE_WITH_TIMEOUT(shown(error), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(QStringLiteral("Error in UA protocol: ") + error), 1, 20000);
     const qint64 rssAtTheCut = residentBytes();
     QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 5000),
              "the server still sends its head");
@@ -229,6 +239,70 @@ void tst_HostileAppServer::endlessHeadEndsTheSession()
     const qint64 growth = residentBytes() - rssAtTheCut;
     QVERIFY2(growth < 16 * 1024 * 1024,
              qPrintable(QStringLiteral("%1 bytes more after the cut").arg(growth)));
+}
+
+void tst_HostileAppServer::endlessHeadOnEveryRoute_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("a proxy's answer to CONNECT") << QStringLiteral("proxy");
+    QTest::newRow("a head over TLS") << QStringLiteral("tls");
+}
+
+// A head that never ends, sent as fast as the client takes it, where the
+// network layer reads it into a buffer of its own without bound: the answer
+// of a proxy to CONNECT, and a head out of TLS. The session ends with its
+// error once the relay's window is full, naming the proxy when it was the
+// proxy, and the client holds no more than that window and its buffers.
+void tst_HostileAppServer::endlessHeadOnEveryRoute()
+{
+    QFETCH(QString, route);
+    constexpr qint64 cap = qint64(512) << 20;
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(30000);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    // The network layer takes no proxy to the loopback: the server is
+    // named, and only the proxy would look its name up.
+    QString origin = QStringLiteral("https://server.example");
+    if (route == QLatin1String("proxy")) {
+        QVERIFY(startServer(
+            {QStringLiteral("endless-connect"), QString::number(cap), QStringLiteral("0")}));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port));
+        error = QStringLiteral("The proxy 127.0.0.1:%1 sent an answer head of more than "
+                               "4194304 bytes.")
+                    .arg(m_port);
+    } else {
+        const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+        const QString key = dir.filePath(QStringLiteral("key.pem"));
+        QCOMPARE(QProcess::execute(QStringLiteral("openssl"),
+                                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                    "-subj", "/CN=127.0.0.1", "-addext",
+                                    "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert}),
+                 0);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(cert);
+        QSslConfiguration::setDefaultConfiguration(tls);
+        QVERIFY(startServer({QStringLiteral("endless-head-tls"), QString::number(cap), cert, key}));
+        origin = QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+        error = QStringLiteral("The application server sent a reply head of more than 4194304 "
+                               "bytes.");
+    }
+    const qint64 before = residentBytes();
+    QPointer<Connection> connection = startSession(origin);
+    const bool cut = waitUntil(
+        [&] { return shown(QStringLiteral("Error in UA protocol: ") + error) == 1; }, 30000);
+    const qint64 growth = residentBytes() - before;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY2(cut, qPrintable(m_host->warnings.join(QLatin1Char('\n'))));
+    QVERIFY2(growth < 96 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 MiB more at the cut").arg(growth >> 20)));
+    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 10000),
+             "the server still sends its head");
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
+    freshSessionIsServed();
 }
 
 void tst_HostileAppServer::redirectOffTheWebIsRefused_data()

@@ -88,6 +88,7 @@ private slots:
     void listenersAreNeverProxied();
     void sessionThroughTinyproxy();
     void sessionThroughMicrosocks();
+    void unreachableProxyEndsTheSession();
 
 private:
     // The machine's host name when it names this machine, else empty.
@@ -279,6 +280,32 @@ void tst_ProxyFactory::sessionThroughMicrosocks()
     // Without the proxy the same session cannot start: it went through it.
     proxy.stop();
     QVERIFY(!runSession(server, host));
+}
+
+// The session's relay stands for the proxy, so the network layer sees its
+// connection close rather than refused; the session still ends at once, as
+// for a refused proxy, and says which proxy it could not reach.
+void tst_ProxyFactory::unreachableProxyEndsTheSession()
+{
+    TestHost testHost;
+    const int port = freePort();
+    QNetworkProxyFactory::setApplicationProxyFactory(
+        new FNetworkProxyFactory(1, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), false));
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://server.example/srv/.a/r/demo")));
+    QPointer<Connection> connection = CBEHttpV2::startApplication(
+        HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(), shortcut.applicationName());
+    const QString told = QStringLiteral("Error in UA protocol: The proxy 127.0.0.1:%1 could not "
+                                        "be reached: Connection refused")
+                             .arg(port);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return std::any_of(testHost.warnings.cbegin(), testHost.warnings.cend(),
+                                        [&](const QString &w) { return w.startsWith(told); });
+                 },
+                 60000),
+             qPrintable(testHost.warnings.join(QLatin1Char('\n'))));
+    QTRY_VERIFY(connection.isNull());
 }
 
 MOX_TEST_MAIN(tst_ProxyFactory)

@@ -27,8 +27,8 @@ private slots:
     void closingEndsBothSides();
     void largeReplyThroughTheManager_data();
     void largeReplyThroughTheManager();
-    void directWayOfPlainHttpOnly_data();
-    void directWayOfPlainHttpOnly();
+    void everyWayIsRelayed_data();
+    void everyWayIsRelayed();
 
 private:
     // A client of this program through the relay to the server; the
@@ -262,37 +262,63 @@ void tst_SessionTunnel::largeReplyThroughTheManager()
     delete reply;
 }
 
-void tst_SessionTunnel::directWayOfPlainHttpOnly_data()
+void tst_SessionTunnel::everyWayIsRelayed_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("relayed");
-    QTest::newRow("http") << QStringLiteral("http://server.example/ua/r/app") << true;
-    QTest::newRow("https") << QStringLiteral("https://server.example/ua/r/app") << false;
+    QTest::addColumn<int>("proxyType"); // the application's choice
+    QTest::newRow("http, direct") << QStringLiteral("http://server.example/ua/r/app")
+                                  << int(QNetworkProxy::NoProxy);
+    QTest::newRow("https, direct")
+        << QStringLiteral("https://server.example/ua/r/app") << int(QNetworkProxy::NoProxy);
+    QTest::newRow("http, HTTP proxy")
+        << QStringLiteral("http://server.example/ua/r/app") << int(QNetworkProxy::HttpProxy);
+    QTest::newRow("https, HTTP proxy")
+        << QStringLiteral("https://server.example/ua/r/app") << int(QNetworkProxy::HttpProxy);
+    QTest::newRow("https, SOCKS proxy")
+        << QStringLiteral("https://server.example/ua/r/app") << int(QNetworkProxy::Socks5Proxy);
 }
 
-// Over TLS the network layer reads a head from the bytes it decrypted, not
-// from the socket; a proxy reads the server's replies itself.
-void tst_SessionTunnel::directWayOfPlainHttpOnly()
+// Whatever the route, the network layer reads the session's replies from
+// the relay, which passes on only so much more than the session took: the
+// direct way through its SOCKS relay, a proxy through a forwarder that
+// stands for it and is known by its name when a password is asked.
+void tst_SessionTunnel::everyWayIsRelayed()
 {
     QFETCH(QString, url);
-    QFETCH(bool, relayed);
+    QFETCH(int, proxyType);
+    const auto type = QNetworkProxy::ProxyType(proxyType);
+    const QNetworkProxy chosen(type, QStringLiteral("proxy.example"), 3128, QStringLiteral("user"),
+                               QStringLiteral("secret"));
+    if (type != QNetworkProxy::NoProxy)
+        QNetworkProxy::setApplicationProxy(chosen);
     SessionProxyFactory factory(m_tunnel.get());
     const QList<QNetworkProxy> proxies = factory.queryProxy(QNetworkProxyQuery(QUrl(url)));
-    QVERIFY(!proxies.isEmpty());
-    for (const QNetworkProxy &proxy : proxies) {
-        if (relayed)
-            QCOMPARE(proxy, m_tunnel->proxy());
-        else
-            QCOMPARE(proxy.type(), QNetworkProxy::NoProxy);
-    }
-
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("proxy.example"), 3128));
-    const QList<QNetworkProxy> proxied = factory.queryProxy(QNetworkProxyQuery(QUrl(url)));
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    QCOMPARE(proxied.size(), 1);
-    QCOMPARE(proxied.first().type(), QNetworkProxy::HttpProxy);
-    QCOMPARE(proxied.first().hostName(), QStringLiteral("proxy.example"));
+    QVERIFY(!proxies.isEmpty());
+    const QNetworkProxy &route = proxies.first();
+    QVERIFY(m_tunnel->relays(QUrl(url)));
+    if (type == QNetworkProxy::NoProxy) {
+        for (const QNetworkProxy &proxy : proxies)
+            QCOMPARE(proxy, m_tunnel->proxy());
+        QCOMPARE(SessionTunnel::upstreamOf(route), route);
+        return;
+    }
+    QCOMPARE(proxies.size(), 1);
+    QCOMPARE(route.type(), type);
+    QCOMPARE(route.hostName(), QStringLiteral("127.0.0.1"));
+    QVERIFY(route.port() != m_tunnel->proxy().port());
+    QCOMPARE(route.user(), chosen.user());
+    QCOMPARE(route.password(), chosen.password());
+    const QNetworkProxy upstream = SessionTunnel::upstreamOf(route);
+    QCOMPARE(upstream.hostName(), chosen.hostName());
+    QCOMPARE(upstream.port(), chosen.port());
+    // One forwarder for each proxy, known no more once the session ends.
+    QNetworkProxy::setApplicationProxy(chosen);
+    const QNetworkProxy again = factory.queryProxy(QNetworkProxyQuery(QUrl(url))).first();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QCOMPARE(again.port(), route.port());
+    m_tunnel->closeAll();
+    QCOMPARE(SessionTunnel::upstreamOf(route).hostName(), QStringLiteral("127.0.0.1"));
 }
 
 MOX_TEST_MAIN(tst_SessionTunnel)

@@ -12,6 +12,7 @@
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
 #include "connection/networkauthentication.h"
+#include "connection/sessiontunnel.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSslCertificate>
@@ -135,6 +137,7 @@ private slots:
     void refusedCertificateIsMarked();
     void yesToAllStoresTheDigest();
 
+    void httpProxyLogin_data();
     void httpProxyLogin();
     void socksProxyLogin();
     void webViewForgetsARefusedStoredPassword();
@@ -448,8 +451,18 @@ void TestNetworkAuthentication::yesToAllStoresTheDigest()
     QCOMPARE(m_Boxes.size(), 1);
 }
 
+void TestNetworkAuthentication::httpProxyLogin_data()
+{
+    QTest::addColumn<bool>("relayed");
+    QTest::newRow("the proxy itself") << false;
+    // An HTTP session reaches its proxy through its relay's stand-in for it:
+    // the question and the stored password still name the proxy.
+    QTest::newRow("through an HTTP session's relay") << true;
+}
+
 void TestNetworkAuthentication::httpProxyLogin()
 {
+    QFETCH(bool, relayed);
     const QString host = QHostInfo::localHostName();
     if (QHostInfo::fromName(host).addresses().isEmpty())
         QSKIP("the machine's host name does not resolve");
@@ -467,10 +480,20 @@ void TestNetworkAuthentication::httpProxyLogin()
 
     // Loopback literals bypass proxies: the server goes by the host name.
     const QUrl url(QStringLiteral("http://%1:%2/").arg(host).arg(m_Plain.port));
+    const QNetworkProxy chosen(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(proxy.port));
+    SessionTunnel tunnel;
+    const auto useProxy = [&](QNetworkAccessManager &manager) {
+        if (relayed) {
+            QNetworkProxy::setApplicationProxy(chosen);
+            manager.setProxyFactory(new SessionProxyFactory(&tunnel));
+        } else {
+            manager.setProxy(chosen);
+        }
+    };
     answerLogin("puser", "ppass", true);
     {
         QNetworkAccessManager manager;
-        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(proxy.port)));
+        useProxy(manager);
         connectToMonitor(&manager);
         const Finished result = fetch(manager, url);
         QCOMPARE(result.error, QNetworkReply::NoError);
@@ -485,9 +508,10 @@ void TestNetworkAuthentication::httpProxyLogin()
              QStringLiteral("puser"));
 
     QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(proxy.port)));
+    useProxy(manager);
     connectToMonitor(&manager);
     QCOMPARE(fetch(manager, url).body, QByteArray("ok "));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QCOMPARE(m_Logins.size(), 1);
 }
 
