@@ -492,6 +492,21 @@ void TestFcModules::formEditSelection()
     QCOMPARE(app->call(fe("getclickednode", {})), intReply(-1, 0));
     QCOMPARE(app->call(fe("raisefolderpage", {str("3"), num(0)})), statusReply(0));
     QCOMPARE(app->call(fe("nosuch", {})), statusReply(-1));
+
+    // Edit on for a second window leaves the editor on the first; off ends it.
+    app->order("{an 0 Window 50 {{name \"second\"}} {}}");
+    QTRY_VERIFY(app->view()->nodeById(50));
+    const auto editorOf = [&](int id) {
+        return app->view()->nodeById(id)->findChild<FormEditor *>();
+    };
+    QCOMPARE(app->call(fe("edit", {str("1"), num(1)})), statusReply(0));
+    QPointer<FormEditor> editor = editorOf(1);
+    QVERIFY(editor);
+    QCOMPARE(app->call(fe("edit", {str("50"), num(1)})), statusReply(0));
+    QCOMPARE(editorOf(1), editor.data());
+    QVERIFY(!editorOf(50));
+    QCOMPARE(app->call(fe("edit", {str("50"), num(0)})), statusReply(0));
+    QVERIFY(!editor);
 }
 
 // Presses in the edited window pick: a table column from its header, a folder
