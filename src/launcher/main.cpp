@@ -92,9 +92,7 @@ void writeTime(std::FILE *out)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        fatal("%s", "Missing URL argument (usage: tovik URL)");
-    const std::string argument = argv[1];
+    const std::string argument = argc > 1 ? argv[1] : "";
 
     const std::string base = baseFolder();
     const bool inBase = wplat::changeDirectory(base);
@@ -108,6 +106,10 @@ int main(int argc, char **argv)
         std::fflush(stderr);
         return 1;
     }
+    // Without an argument only a file without lines has a meaning: nothing
+    // matches, and mox starts with an empty URL.
+    if (argc < 2 && file.peek() != std::char_traits<char>::eof())
+        fatal("%s", "Missing URL argument (usage: tovik URL)");
     const UrlMapping mapping = mapUrl(file, argument);
     if (mapping.status == UrlMapping::ReadError)
         fatal("Error while reading file: %s", mapping.error);

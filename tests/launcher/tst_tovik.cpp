@@ -74,7 +74,7 @@ std::unique_ptr<QProcess> TestTovik::start(const QString &base, const QString &r
 
 void TestTovik::startsClient()
 {
-    // Six launchers run side by side: each waits ten seconds after mox ends.
+    // Seven launchers run side by side: each waits ten seconds after mox ends.
     // "--help" and "-h" are URLs like any other.
     struct Case
     {
@@ -92,6 +92,7 @@ void TestTovik::startsClient()
          root + "/inst3", "srvhelp", nullptr},
         {"short help word", ":" + root + "/inst4\n", "-h", root + "/inst4", root + "/inst4", "-h",
          nullptr},
+        {"no argument, no lines", "", QString(), "", "", "", nullptr},
     };
     QElapsedTimer clock;
     clock.start();
@@ -106,7 +107,8 @@ void TestTovik::startsClient()
             QVERIFY(QDir().mkpath(c.moxFolder));
             QVERIFY(QFile::copy(MOX_STANDIN_PATH, c.moxFolder + "/mox"));
         }
-        c.process = start(base, base + "/record.txt", {c.argument});
+        c.process = start(base, base + "/record.txt",
+                          c.argument.isNull() ? QStringList() : QStringList{c.argument});
     }
     for (Case &c : cases) {
         QVERIFY(c.process->waitForFinished(60000));
@@ -139,6 +141,9 @@ void TestTovik::fatalErrors_data()
     QTest::newRow("no file, no base folder")
         << QByteArray() << QStringList{"mine"}
         << "Error when opening file: No such file or directory (%ROOT%/tovik.ini)" << true << false;
+    QTest::newRow("no file, no argument")
+        << QByteArray() << QStringList{}
+        << "Error when opening file: No such file or directory (%BASE%/tovik.ini)" << true << true;
     QTest::newRow("no argument") << QByteArray("mine:/x\n") << QStringList{}
                                  << "Missing URL argument (usage: tovik URL)" << false << true;
     QTest::newRow("line without colon")
