@@ -589,22 +589,18 @@ void CFEOVAui::handleNativeCall(const QVariant &content)
     const QVariantMap argsMap =
         args.typeId() == QMetaType::QVariantMap ? args.toMap() : QVariantMap();
     const QVariant name = call.value(QStringLiteral("name"));
+    // A name that is neither a key nor a value of the kinds is 0: a title.
     const QMetaEnum kinds = QMetaEnum::fromType<NativeCallType>();
     bool known = false;
-    int kind = -1;
+    int kind = 0;
     if (name.typeId() == QMetaType::QString) {
         kind = kinds.keyToValue(name.toString().toLatin1().constData(), &known);
     } else {
-        bool number = false;
-        kind = name.toInt(&number);
-        known = number && kinds.valueToKey(kind) != nullptr;
+        kind = name.toInt(&known);
+        known = known && kinds.valueToKey(kind) != nullptr;
     }
-    if (!known) {
-        // An unknown call is no title: it is logged and left.
-        writeOV(QStringLiteral("Unknown native call '%1' ignored")
-                    .arg(LogMessage::excerpt(name.toString(), 256)));
-        return;
-    }
+    if (!known)
+        kind = windowTitle;
     OVWebEngineView *w = window();
     switch (NativeCallType(kind)) {
     case windowTitle: {

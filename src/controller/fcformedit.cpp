@@ -91,10 +91,7 @@ void FCFormEdit::edit()
 
 void FCFormEdit::enableEditor(const NodePointer &window, bool on)
 {
-    // An editor tracking another window moves to this one: presses are
-    // taken where the designer edits now.
-    if (editor && editor->parent() != window.get())
-        delete editor.data();
+    // An existing editor stays on its window, whichever window is named.
     if (!editor)
         editor = new FormEditor(window.get(), view(), window->widget());
     qApp->removeEventFilter(editor);

@@ -301,7 +301,7 @@ int QAEventPlayer::addContextMenuItem(View *view, int delay, const QString &text
     const qsizetype before = m_queue.size();
     const NodePointer &ui = view->userInterfaceNode();
     const int count =
-        addEventList(QStringLiteral("<Return>"), view, delay, delay, ui ? ui->widget() : nullptr);
+        addEventList(QStringLiteral("<Return>"), view, delay, 0, ui ? ui->widget() : nullptr);
     if (m_queue.size() > before)
         event->companion = m_queue.last();
     return count + 1;

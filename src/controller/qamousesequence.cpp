@@ -187,9 +187,10 @@ QWidget *QAEventPlayer::findWidget(QObject *root, View *view, const QString &nam
             match = widget;
             ++count;
         }
+        // None of this View's window: not found here, the caller looks on.
         if (count == 1) {
             result = match;
-        } else {
+        } else if (count > 1) {
             reportError(view, QStringLiteral("found more than 1 object for %1:%2 class:%3")
                                   .arg(name)
                                   .arg(found.size())

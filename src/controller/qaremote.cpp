@@ -57,34 +57,26 @@ QString tagText(const NodePointer &node)
     return node ? QString::fromLatin1(node->tag()) : QStringLiteral("NULL");
 }
 
-// The declared attribute, else the undeclared one the runtime sent; null
-// when the node has neither.
+// Only declared attributes count: an undeclared name is no attribute of the
+// node, whatever the runtime sent under it.
 QString attributeValue(const NodePointer &node, const QString &name)
 {
     QString value;
-    if (const char *atom = internAttributeName(name)) {
+    if (const char *atom = internAttributeName(name))
         node->getAttribute(value, atom);
-        return value;
-    }
-    if (node->isDynamicAttributeSet(name))
-        node->getDynamicAttribute(value, name.toLocal8Bit().constData());
     return value;
 }
 
 bool hasAttributeSet(const NodePointer &node, const QString &name)
 {
-    if (const char *atom = internAttributeName(name))
-        return node->isAttributeSet(atom);
-    return node->isDynamicAttributeSet(name);
+    const char *atom = internAttributeName(name);
+    return atom && node->isAttributeSet(atom);
 }
 
 bool hasAttributeName(const NodePointer &node, const QString &name)
 {
     for (int i = 0; i < node->attributeCount(); ++i)
         if (name == QLatin1String(node->attributeName(i)))
-            return true;
-    for (int i = 0; i < node->dynamicAttributeCount(); ++i)
-        if (node->dynamicAttributeName(i) == name)
             return true;
     return false;
 }

@@ -92,10 +92,9 @@ Standard::Standard(FCDispatcher *dispatcher, AUIConnection *owner)
 Standard::~Standard()
 {
     delete sizeAnimation.data();
+    releaseReport();
     stopSound();
     TimerManager::stopTimer(viewGuard ? viewGuard->timerManager() : nullptr, soundTimerId);
-    // Only this connection's report ends; the font and printer stay.
-    delete reportPainter;
     if (m_transferReply) {
         m_transferReply->disconnect(this);
         m_transferReply->abort();

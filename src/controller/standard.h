@@ -140,6 +140,9 @@ private:
     // False when a dialog was cancelled (INTEGER 0 sent).
     bool chooseReportFont();
     bool chooseReportPrinter();
+    // Ends this module's report and resets the program-wide report font and
+    // printer, for every connection.
+    void releaseReport();
 
     static int s_dialogCount;
 

@@ -1,6 +1,7 @@
 // Plain-text report printing of the module "standard": the font and the
 // printer are settled once per report (asking the user when told to) and kept
-// for the whole program run; each page's text is wrapped at words.
+// for every connection until the module of one of them goes; each page's text
+// is wrapped at words.
 #include "controller/standard.h"
 
 #include "common/dialogrunner.h"
@@ -233,6 +234,15 @@ void Standard::reportStart()
     painter->setFont(sharedReportFont ? *sharedReportFont : fcnames::defaultReportFont());
     reportPainter = painter;
     answerInt(1, 1);
+}
+
+void Standard::releaseReport()
+{
+    delete std::exchange(sharedReportFont, nullptr);
+    delete std::exchange(reportPainter, nullptr);
+    // Another connection's open report may still paint on the printer: it
+    // is let go, not deleted under that report.
+    retirePrinter(std::exchange(sharedReportPrinter, nullptr));
 }
 
 void Standard::reportPrintPage()

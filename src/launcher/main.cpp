@@ -35,8 +35,8 @@ std::string baseFolder()
 #endif
 }
 
-// Where tovik.ini is looked for and what its lines say, for the help and
-// for a start that finds no file. path: the file looked for; base: the
+// Where tovik.ini is looked for and what its lines say, for a start that
+// finds no file. path: the file looked for; base: the
 // folder it is looked for first, entered or not.
 void describeMappingFile(std::FILE *out, const std::string &path, const std::string &base,
                          bool inBase)
@@ -70,15 +70,6 @@ std::string mappingFilePath()
     return here.empty() ? kMappingFile : wplat::joinPath(here, kMappingFile);
 }
 
-void printHelp(const std::string &base, bool inBase)
-{
-    std::printf("usage: tovik URL\n"
-                "Maps URL through tovik.ini and starts mox with -aDA 0 -u and the mapped URL,\n"
-                "waits for it to end and exits ten seconds later.\n");
-    describeMappingFile(stdout, mappingFilePath(), base, inBase);
-    std::fflush(stdout);
-}
-
 void writeTime(std::FILE *out)
 {
     char when[32];
@@ -101,16 +92,10 @@ void writeTime(std::FILE *out)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        fatal("%s", "Missing URL argument (usage: tovik URL)");
-    const std::string argument = argv[1];
+    const std::string argument = argc > 1 ? argv[1] : "";
 
     const std::string base = baseFolder();
     const bool inBase = wplat::changeDirectory(base);
-    if (argument == "--help" || argument == "-h") {
-        printHelp(base, inBase);
-        return 0;
-    }
     std::ifstream file(kMappingFile, std::ios::binary);
     if (!file) {
         const std::string reason = std::strerror(errno);
@@ -121,6 +106,10 @@ int main(int argc, char **argv)
         std::fflush(stderr);
         return 1;
     }
+    // Without an argument only a file without lines has a meaning: nothing
+    // matches, and mox starts with an empty URL.
+    if (argc < 2 && file.peek() != std::char_traits<char>::eof())
+        fatal("%s", "Missing URL argument (usage: tovik URL)");
     const UrlMapping mapping = mapUrl(file, argument);
     if (mapping.status == UrlMapping::ReadError)
         fatal("Error while reading file: %s", mapping.error);

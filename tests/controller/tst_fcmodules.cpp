@@ -158,6 +158,7 @@ private slots:
     void localSoundGoesAsDevice();
     void reportPrinting();
     void reportFailures();
+    void reportSettingsEndWithAnyModule();
 
 private:
     std::unique_ptr<Remote> remote(const QString &procId = QStringLiteral("fcm:1"),
@@ -492,6 +493,21 @@ void TestFcModules::formEditSelection()
     QCOMPARE(app->call(fe("getclickednode", {})), intReply(-1, 0));
     QCOMPARE(app->call(fe("raisefolderpage", {str("3"), num(0)})), statusReply(0));
     QCOMPARE(app->call(fe("nosuch", {})), statusReply(-1));
+
+    // Edit on for a second window leaves the editor on the first; off ends it.
+    app->order("{an 0 Window 50 {{name \"second\"}} {}}");
+    QTRY_VERIFY(app->view()->nodeById(50));
+    const auto editorOf = [&](int id) {
+        return app->view()->nodeById(id)->findChild<FormEditor *>();
+    };
+    QCOMPARE(app->call(fe("edit", {str("1"), num(1)})), statusReply(0));
+    QPointer<FormEditor> editor = editorOf(1);
+    QVERIFY(editor);
+    QCOMPARE(app->call(fe("edit", {str("50"), num(1)})), statusReply(0));
+    QCOMPARE(editorOf(1), editor.data());
+    QVERIFY(!editorOf(50));
+    QCOMPARE(app->call(fe("edit", {str("50"), num(0)})), statusReply(0));
+    QVERIFY(!editor);
 }
 
 // Presses in the edited window pick: a table column from its header, a folder
@@ -809,6 +825,62 @@ void TestFcModules::reportFailures()
     QCOMPARE(app->standard("setreportfont", {str("<ASK_ALWAYS>")}), intReply(1, 0));
     QCOMPARE(app->standard("trl_report_start"), intReply(0, 1));
     QCOMPARE(app->standard("trl_report_start", {str("x")}), statusReply(-3));
+}
+
+// The report font and printer serve every connection until the module of any
+// of them goes: "<ASK_ONCE>" then asks again. A report open meanwhile goes on
+// on its printer.
+void TestFcModules::reportSettingsEndWithAnyModule()
+{
+    QTemporaryDir dir;
+    int fontDialogs = 0;
+    int printDialogs = 0;
+    DialogRunner::setFontAnswerer([&](QFont *font, QWidget *) {
+        ++fontDialogs;
+        *font = QFont(QStringLiteral("DejaVu Serif"), 12);
+        return true;
+    });
+    DialogRunner::setPrintAnswerer([&](QPrinter *printer, QWidget *) {
+        ++printDialogs;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath(QStringLiteral("r%1.pdf").arg(printDialogs)));
+        return true;
+    });
+    auto app = remote();
+    QVERIFY(app->ready());
+    const auto report = [&] {
+        return app->standard("trl_report_start") == intReply(1, 1) &&
+               app->standard("trl_report_printpage", {str("page")}) == intReply(1, 1) &&
+               app->standard("trl_report_finish") == intReply(1, 1);
+    };
+    const auto endConnection = [&](const QString &procId) {
+        auto other = remote(procId);
+        QPointer<CFEAui> gone = other->fe;
+        other.reset();
+        return waitUntil([&] { return gone.isNull(); });
+    };
+    QCOMPARE(app->standard("setreportfont", {str("<ASK_ONCE>")}), intReply(1, 0));
+    QCOMPARE(app->standard("setreportprinter", {str("<ASK_ONCE>")}), intReply(1, 0));
+    QVERIFY(report());
+    QVERIFY(report());
+    QCOMPARE(fontDialogs, 1);
+    QCOMPARE(printDialogs, 1);
+
+    QVERIFY(endConnection(QStringLiteral("fcm:2")));
+    QVERIFY(report());
+    QCOMPARE(fontDialogs, 2);
+    QCOMPARE(printDialogs, 2);
+
+    QCOMPARE(app->standard("trl_report_start"), intReply(1, 1));
+    QVERIFY(endConnection(QStringLiteral("fcm:3")));
+    QCOMPARE(app->standard("trl_report_printpage", {str("after")}), intReply(1, 1));
+    QCOMPARE(app->standard("trl_report_finish"), intReply(1, 1));
+    QVERIFY(QString::fromUtf8(run(QStringLiteral("pdftotext"),
+                                  {dir.filePath(QStringLiteral("r2.pdf")), QStringLiteral("-")}))
+                .contains(QStringLiteral("after")));
+    QVERIFY(report());
+    QCOMPARE(fontDialogs, 3);
+    QCOMPARE(printDialogs, 3);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFcModules, QApplication)

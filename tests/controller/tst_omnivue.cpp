@@ -262,14 +262,15 @@ private slots:
         QTest::newRow("title without arguments") << R"({"name":"windowTitle"})"
                                                  << "Orders"
                                                  << "ocean" << false << "";
-        QTest::newRow("unknown name is no title")
-            << R"({"name":"paint","args":["T4"]})"
-            << "Orders"
-            << "ocean" << false << "Unknown native call 'paint' ignored";
-        QTest::newRow("number outside the kinds")
-            << R"({"name":42,"args":["T5"]})"
-            << "Orders"
-            << "ocean" << false << "Unknown native call '42' ignored";
+        QTest::newRow("unknown name is a title") << R"({"name":"paint","args":["T4"]})"
+                                                 << "T4"
+                                                 << "ocean" << false << "";
+        QTest::newRow("number outside the kinds") << R"({"name":42,"args":{"title":"T5"}})"
+                                                  << "T5"
+                                                  << "ocean" << false << "";
+        QTest::newRow("unknown name without a title") << R"({"name":"paint","args":{}})"
+                                                      << "Orders"
+                                                      << "ocean" << false << "";
         QTest::newRow("no name") << R"({"args":["T6"]})"
                                  << "Orders"
                                  << "ocean" << false << "";

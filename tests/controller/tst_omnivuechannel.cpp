@@ -229,13 +229,17 @@ private slots:
         js(window, QStringLiteral("ovClient.send('APP1', '{ConfigureEvent 0{{idRef \"4\"}{value "
                                   "\"' + 'e'.repeat(3 * 1024 * 1024) + '\"}}}'); "
                                   "ovClient.call('nativeCall', {procId: 'APP1', content: {name: "
-                                  "'n'.repeat(3 * 1024 * 1024)}}); 1"));
+                                  "'n'.repeat(3 * 1024 * 1024), args: ['cut']}}); 1"));
         QVERIFY(waitFor(peer, "event _om", before));
         // The runtime gets the page's event whole.
         QVERIFY(peer.received().at(indexOf(peer, "event _om", before)).data.size() >
                 3 * 1024 * 1024);
+        // The page's call is logged as it arrives, its text cut.
         QTRY_VERIFY_WITH_TIMEOUT(
-            countRecords(session.host()->records, QStringLiteral("Unknown native call")) == 1,
+            countRecords(
+                session.host()->records,
+                QStringLiteral(
+                    R"(Receiving OVJScriptReceiver::nativeCall({"content":{"args":["cut"])")) == 1,
             10000);
         qsizetype longest = 0;
         for (const LogMessage &record : session.host()->records)

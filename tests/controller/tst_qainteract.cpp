@@ -116,9 +116,10 @@ QString details(const QAEvent *event)
     }
     case QAEvent::ActivateContextMenuItem: {
         const auto *item = static_cast<const QAActivateContextMenuItem *>(event);
-        return QStringLiteral("items:%1|%2|%3 then:%4")
-            .arg(item->itemText1, item->itemText2, item->itemText3,
-                 item->companion ? item->companion->text : QString());
+        const auto *then = static_cast<const QAKeyOrMouseEvent *>(item->companion);
+        return QStringLiteral("items:%1|%2|%3 then:%4 step:%5")
+            .arg(item->itemText1, item->itemText2, item->itemText3, then ? then->text : QString())
+            .arg(then ? then->stepDelay : -1);
     }
     case QAEvent::PopupGroup:
         return QStringLiteral("node:%1").arg(static_cast<const QAPopupGroupEvent *>(event)->nodeId);
@@ -382,11 +383,11 @@ void TestQAInteract::queuedRecords_data()
     QTest::newRow("choosecontextmenuitem: one text, then Return")
         << QByteArray("choosecontextmenuitem") << QList<Param>{str("Open")} << 800 << ok
         << int(QAEvent::ActivateContextMenuItem) << 800 << QString()
-        << QStringLiteral("items:Open|| then:Return");
+        << QStringLiteral("items:Open|| then:Return step:0");
     QTest::newRow("choosecontextmenuitem: three texts")
         << QByteArray("choosecontextmenuitem") << QList<Param>{str("a"), str("b"), str("c")} << -2
         << ok << int(QAEvent::ActivateContextMenuItem) << 1000 << QString()
-        << QStringLiteral("items:a|b|c then:Return");
+        << QStringLiteral("items:a|b|c then:Return step:0");
     QTest::newRow("popupgroup") << QByteArray("popupgroup") << QList<Param>{num(81)} << -2 << ok
                                 << int(QAEvent::PopupGroup) << 1000 << QString()
                                 << QStringLiteral("node:81");

@@ -625,6 +625,11 @@ void TestQAPlayer::goneTargetsAreReported_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("name borne twice") << "twice"
                                       << "found more than 1 object for twice:2 class:QPushButton";
+    // Two of the name under the root, neither in the View's window: not
+    // found there, nor under the View's own widget.
+    QTest::newRow("name borne twice outside the View")
+        << "outside"
+        << "widget \"twice\" for Mouse Sequence \"Left->twice\" not found !";
     QTest::newRow("root") << "root"
                           << "rootWidget died while playing (a)";
     QTest::newRow("tab widget") << "tab"
@@ -657,6 +662,11 @@ void TestQAPlayer::goneTargetsAreReported()
         one->setObjectName(QStringLiteral("twice"));
         two->setObjectName(QStringLiteral("twice"));
         player->addEventList(QStringLiteral("(Left->twice)"), view, 0, 0, root);
+    } else if (kind == QLatin1String("outside")) {
+        one = std::make_unique<QWidget>();
+        for (int i = 0; i < 2; ++i)
+            (new QPushButton(one.get()))->setObjectName(QStringLiteral("twice"));
+        player->addEventList(QStringLiteral("(Left->twice)"), view, 0, 0, one.get());
     } else if (kind == QLatin1String("root")) {
         auto *gone = new QWidget;
         player->addEventList(QStringLiteral("ab"), view, 0, 0, gone);

@@ -43,15 +43,17 @@ const QByteArray bareRemoteTree =
     "{{Window 1 {{name \"w\"}} {{Menu 20 {{active \"1\"}} {"
     "{MenuAction 21 {{name \"other\"}{active \"1\"}} {}}}}}}}}}\n";
 
-// An application under test: a field, a password field, a combo box, a
-// button and an action with a key in an active dialog.
+// An application under test: a field with an undeclared attribute, a
+// password field, a combo box, a button and an action with a key in an
+// active dialog.
 const QByteArray autTree =
     "om 1 {{an 0 UserInterface 0 {{name \"aut\"}{runtimeStatus \"interactive\"}{focus \"3\"}} "
     "{{Window 1 {{name \"w\"}} {{Dialog 9 {{active \"1\"}} {{Action 10 {{name \"save\"}"
     "{active \"1\"}{acceleratorName \"control-s\"}{defaultView \"no\"}} {}}}}"
     "{Form 2 {{name \"f\"}} {{Grid 31 {{width \"40\"}{height \"4\"}} {"
     "{FormField 3 {{name \"f.a\"}{colName \"cust\"}{active \"1\"}{dialogType \"Input\"}"
-    "{value \"a\"}} {{Edit 4 {{posX \"0\"}{posY \"0\"}{width \"10\"}{gridWidth \"10\"}} {}}}}"
+    "{value \"a\"}{zzMark \"m1\"}} {{Edit 4 {{posX \"0\"}{posY \"0\"}{width \"10\"}{gridWidth "
+    "\"10\"}} {}}}}"
     "{FormField 12 {{name \"f.p\"}{colName \"pw\"}{active \"1\"}{dialogType \"Input\"}"
     "{value \"s\"}} {{Edit 13 {{posX \"0\"}{posY \"1\"}{width \"10\"}{gridWidth \"10\"}"
     "{isPassword \"1\"}} {}}}}"
@@ -294,6 +296,11 @@ void TestQARemote::treesOfOtherApplications_data()
     row("findNode value must be set", {"findNode", "aut1", "0", "Edit", "isPassword", "1"}, "13");
     row("attrExists declared", {"attrExists", "aut1", "4", "isPassword"}, "1");
     row("attrExists not a name", {"attrExists", "aut1", "4", "colour"}, "0");
+    // What the runtime sends under an undeclared name is no attribute.
+    row("getAttr of an undeclared name sent", {"getAttr", "aut1", "3", "zzMark"}, "");
+    row("attrExists of an undeclared name sent", {"attrExists", "aut1", "3", "zzMark"}, "0");
+    row("findNode by an undeclared name sent",
+        {"findNode", "aut1", "0", "FormField", "zzMark", "m1"}, "-1");
     row("other operation", {"getSiblings", "aut1", "4"}, "");
     row("unknown procId", {"getTagName", "ghost", "4"}, "");
     row("unknown node", {"getTagName", "aut1", "999"}, "");

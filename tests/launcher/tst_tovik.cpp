@@ -41,8 +41,6 @@ private slots:
     void startsClient();
     void fatalErrors_data();
     void fatalErrors();
-    void help_data();
-    void help();
 
 private:
     std::unique_ptr<QProcess> start(const QString &base, const QString &record,
@@ -76,7 +74,8 @@ std::unique_ptr<QProcess> TestTovik::start(const QString &base, const QString &r
 
 void TestTovik::startsClient()
 {
-    // Four launchers run side by side: each waits ten seconds after mox ends.
+    // Seven launchers run side by side: each waits ten seconds after mox ends.
+    // "--help" and "-h" are URLs like any other.
     struct Case
     {
         QString name, ini, argument, moxFolder, expectedFolder, expectedUrl;
@@ -89,6 +88,11 @@ void TestTovik::startsClient()
         {"nomatch", "set:http://srv\nother:" + root + "/inst2\n", "mine/x", "", "", "", nullptr},
         {"missing folder", "mine:" + root + "/nowhere\n", "mine-z", "", "", "-z", nullptr},
         {"no client", "", "mine", "none", "", "", nullptr},
+        {"long help word", "set:srv\n--:" + root + "/inst3\n", "--help", root + "/inst3",
+         root + "/inst3", "srvhelp", nullptr},
+        {"short help word", ":" + root + "/inst4\n", "-h", root + "/inst4", root + "/inst4", "-h",
+         nullptr},
+        {"no argument, no lines", "", QString(), "", "", "", nullptr},
     };
     QElapsedTimer clock;
     clock.start();
@@ -103,7 +107,8 @@ void TestTovik::startsClient()
             QVERIFY(QDir().mkpath(c.moxFolder));
             QVERIFY(QFile::copy(MOX_STANDIN_PATH, c.moxFolder + "/mox"));
         }
-        c.process = start(base, base + "/record.txt", {c.argument});
+        c.process = start(base, base + "/record.txt",
+                          c.argument.isNull() ? QStringList() : QStringList{c.argument});
     }
     for (Case &c : cases) {
         QVERIFY(c.process->waitForFinished(60000));
@@ -127,19 +132,28 @@ void TestTovik::fatalErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message"); // %BASE%: the base folder
     QTest::addColumn<bool>("explained");  // the file and its lines follow
+    QTest::addColumn<bool>("entered");    // the base folder exists
     QTest::newRow("no file") << QByteArray() << QStringList{"mine"}
                              << "Error when opening file: No such file or directory "
                                 "(%BASE%/tovik.ini)"
-                             << true;
+                             << true << true;
+    // The file then looked for is the working folder's, and the lines say why.
+    QTest::newRow("no file, no base folder")
+        << QByteArray() << QStringList{"mine"}
+        << "Error when opening file: No such file or directory (%ROOT%/tovik.ini)" << true << false;
+    QTest::newRow("no file, no argument")
+        << QByteArray() << QStringList{}
+        << "Error when opening file: No such file or directory (%BASE%/tovik.ini)" << true << true;
     QTest::newRow("no argument") << QByteArray("mine:/x\n") << QStringList{}
-                                 << "Missing URL argument (usage: tovik URL)" << false;
+                                 << "Missing URL argument (usage: tovik URL)" << false << true;
     QTest::newRow("line without colon")
         << QByteArray("set:S\nbroken\nmine:/x\n") << QStringList{"mine"}
-        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)" << false;
+        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)" << false
+        << true;
     QTest::newRow("over-long line")
         << "set:" + QByteArray(70000, 's') + "\n"
         << QStringList{"mine"} << "Error while reading file: line 1 is longer than 65536 bytes"
-        << false;
+        << false << true;
 }
 
 void TestTovik::fatalErrors()
@@ -148,13 +162,16 @@ void TestTovik::fatalErrors()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     QFETCH(bool, explained);
+    QFETCH(bool, entered);
     const QString base = m_root->filePath("base");
     QVERIFY(QDir().mkpath(base));
     if (!ini.isEmpty())
         QVERIFY(writeFile(base + "/tovik.ini", ini));
     QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
     message.replace("%BASE%", QDir(base).canonicalPath());
-    auto p = start(base, base + "/record.txt", args);
+    message.replace("%ROOT%", QDir(m_root->path()).canonicalPath());
+    const QString missing = m_root->filePath("nowhere");
+    auto p = start(entered ? base : missing, base + "/record.txt", args);
     QVERIFY(p->waitForFinished(5000));
     QCOMPARE(p->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(p->readAllStandardError());
@@ -168,47 +185,9 @@ void TestTovik::fatalErrors()
         for (const char *text :
              {"$TOVIK_DIR", "$XDG_CONFIG_HOME/tovik/tovik.ini", "set:VALUE", "KEY:FOLDER"})
             QVERIFY2(err.contains(QLatin1String(text)), qPrintable(err));
+        if (!entered)
+            QVERIFY2(err.contains(missing + " cannot be entered."), qPrintable(err));
     }
-    QVERIFY(!QFileInfo::exists(base + "/record.txt"));
-}
-
-// Help answers without starting mox, also where a line would map the word:
-// it names the file read, where it is looked for and what its lines say.
-void TestTovik::help_data()
-{
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<bool>("baseExists");
-    QTest::newRow("--help") << "--help" << true;
-    QTest::newRow("-h") << "-h" << true;
-    // The file then read is the working folder's, and the help says why.
-    QTest::newRow("--help, no base folder") << "--help" << false;
-}
-
-void TestTovik::help()
-{
-    QFETCH(QString, word);
-    QFETCH(bool, baseExists);
-    const QString base = m_root->filePath("base");
-    QVERIFY(writeFile(base + "/tovik.ini", ":" + base.toUtf8() + "\n"));
-    QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
-    const QString missing = m_root->filePath("nowhere");
-    auto p = start(baseExists ? base : missing, base + "/record.txt", {word});
-    QVERIFY(p->waitForFinished(5000));
-    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p->exitCode(), 0);
-    QCOMPARE(p->readAllStandardError(), QByteArray());
-    const QString out = QString::fromLocal8Bit(p->readAllStandardOutput());
-    QVERIFY2(out.startsWith("usage: tovik URL\n"), qPrintable(out));
-    const QString read = baseExists
-                             ? QDir(base).canonicalPath() + "/tovik.ini."
-                             : QDir(m_root->path()).canonicalPath() +
-                                   "/tovik.ini, in the folder it was started in: " + missing +
-                                   " cannot be entered.";
-    QVERIFY2(out.contains("\ntovik reads " + read + "\n"), qPrintable(out));
-    for (const QString &text :
-         {QStringLiteral("$TOVIK_DIR"), QStringLiteral("$XDG_CONFIG_HOME/tovik/tovik.ini"),
-          QStringLiteral("set:VALUE"), QStringLiteral("KEY:FOLDER"), QStringLiteral("-aDA 0 -u")})
-        QVERIFY2(out.contains(text), qPrintable(out));
     QVERIFY(!QFileInfo::exists(base + "/record.txt"));
 }
 

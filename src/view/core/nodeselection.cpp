@@ -10,9 +10,6 @@
 #include "view/fields/nvalue.h"
 #include "view/nodes/boxcontainer.h"
 #include "view/nodes/ngroup.h"
-#include "view/tables/ntable.h"
-#include "view/tables/ntablecolumn.h"
-#include "view/tables/tableprivate.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wboxlayout.h"
 #include "view/widget/wgroupbox.h"
@@ -20,8 +17,6 @@
 
 #include <QTimerEvent>
 #include <QWidget>
-
-#include <limits>
 
 namespace {
 
@@ -56,6 +51,15 @@ QWidget *editWidgetOf(const FWidget *controller)
     if (QWidget *focus = controller->focusWidget())
         return focus;
     return controller->widget();
+}
+
+// A table cell's controller: the open cell editor, else the Value's own.
+FWidget *cellController(const NodePointer &v)
+{
+    auto *value = dynamic_cast<NValue *>(v.get());
+    if (!value)
+        return nullptr;
+    return value->cellEditor() ? value->cellEditor() : controllerOf(v);
 }
 
 } // namespace
@@ -208,18 +212,17 @@ void NodeSelection::selectValue(const NodePointer &v, const NodePointer &selecte
     // A Matrix that gives each cell a widget of its own shows no item view.
     const bool inTableView = value && value->isArrayCell();
     const bool perWidget = hasTag(container, aui::tag::Matrix) && !inTableView;
-    FWidget *controller = nullptr;
-    if (perWidget)
-        controller = controllerOf(v);
-    else
-        controller = value && value->cellEditor() ? value->cellEditor() : controllerOf(v);
+    FWidget *controller = perWidget ? controllerOf(v) : cellController(v);
     QWidget *cellWidget = nullptr;
     if (controller)
         cellWidget = perWidget ? controller->widget() : editWidgetOf(controller);
     if (inTableView) {
-        // Only an open cell editor is the cell's own widget; a cell without
-        // one blinks in reverse video.
-        addHighlight(value->cellEditor() ? cellWidget : nullptr, v, selected);
+        // A cell shown by no widget blinks in reverse video on its item; one
+        // with no item either is not pointed out.
+        if (cellWidget)
+            addHighlight(cellWidget, v, selected);
+        else if (WTableItem *item = cellItem(v))
+            addHighlight(nullptr, v, selected, item);
         return;
     }
     if (controller && cellWidget)
@@ -227,7 +230,7 @@ void NodeSelection::selectValue(const NodePointer &v, const NodePointer &selecte
 }
 
 NodeSelection::Highlight *NodeSelection::addHighlight(QWidget *w, const NodePointer &node,
-                                                      const NodePointer &selected)
+                                                      const NodePointer &selected, WTableItem *item)
 {
     dropHighlights(selected, node);
     auto *record = new Highlight;
@@ -251,7 +254,7 @@ NodeSelection::Highlight *NodeSelection::addHighlight(QWidget *w, const NodePoin
                 if (node->isAttributeSet(aui::attr::color))
                     node->getAttribute(record->savedColor, aui::attr::color);
                 node->afterUpdateDone();
-                if (WTableItem *item = cellItem(node)) {
+                if (item) {
                     record->tableItem = item;
                     item->setFlag(WTableItem::debugHighlight, true);
                     item->setFlag(WTableItem::changed, true);
@@ -331,23 +334,13 @@ void NodeSelection::applyCellHighlight(Highlight *record, bool on)
 WTableItem *NodeSelection::cellItem(const NodePointer &v)
 {
     auto *value = dynamic_cast<NValue *>(v.get());
-    if (!value || !value->isArrayCell() || value->cellEditor())
+    FWidget *controller = cellController(v);
+    if (!controller || editWidgetOf(controller) || !value->isArrayCell())
         return nullptr;
     const Node *decoration = value->decoration();
     if (decoration && qstrcmp(decoration->tag(), aui::tag::Image) == 0)
         return nullptr;
-    const NodePointer list = v->parentNode();
-    const NodePointer column = list ? list->parentNode() : NodePointer();
-    auto *tableColumn = dynamic_cast<NTableColumn *>(column.get());
-    auto *table = dynamic_cast<NTable *>(column ? column->parentNode().get() : nullptr);
-    TablePrivate *strategy = table ? table->strategy() : nullptr;
-    WTableModel *model = strategy ? strategy->model() : nullptr;
-    if (!tableColumn || !model)
-        return nullptr;
-    const qint64 row = qint64(table->getOffset()) + v->indexInParent();
-    if (row > std::numeric_limits<int>::max())
-        return nullptr;
-    return model->item(int(row), tableColumn->columnIndex());
+    return controller->getTableItemDebug();
 }
 
 void NodeSelection::dropHighlights(const NodePointer &selected, const NodePointer &node)

@@ -77,12 +77,13 @@ private:
     void highlight(const NodePointer &node);
     void selectValues(const NodePointer &valueList, const NodePointer &selected);
     void selectValue(const NodePointer &value, const NodePointer &selected);
-    Highlight *addHighlight(QWidget *widget, const NodePointer &node, const NodePointer &selected);
+    Highlight *addHighlight(QWidget *widget, const NodePointer &node, const NodePointer &selected,
+                            WTableItem *item = nullptr);
     void applyHighlight(Highlight *record, bool on);
     void applyCellHighlight(Highlight *record, bool on);
     void dropHighlights(const NodePointer &selected, const NodePointer &node);
-    // The item that shows a cell in its table's view, while no editor of its
-    // own shows it; null otherwise.
+    // The item that shows a cell in its table's view, while its controller
+    // has no widget to show it; null otherwise.
     static WTableItem *cellItem(const NodePointer &value);
     void restartBlinking();
     bool hosted() const;

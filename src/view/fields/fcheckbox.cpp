@@ -60,6 +60,11 @@ WTableItem *FCheckBox::getTableItem()
     return m_column == -1 ? nullptr : tableItem(tableStrategy(), m_column, false);
 }
 
+WTableItem *FCheckBox::getTableItemDebug()
+{
+    return getTableItem();
+}
+
 int FCheckBox::toggleState()
 {
     WTableItem *item = getTableItem();

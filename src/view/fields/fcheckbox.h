@@ -39,6 +39,7 @@ public:
     QString getDialogType() const;
     WCheckBox *getWCheckBox() const;
     WTableItem *getTableItem();
+    WTableItem *getTableItemDebug() override;
     int toggleState();
     int paintCount();
 

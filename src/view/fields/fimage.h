@@ -56,7 +56,7 @@ public:
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
     int getPixelWidth() const override;
     int getPixelHeight() const override;
-    WTableItem *getTableItemDebug();
+    WTableItem *getTableItemDebug() override;
     // Alignment flags of the "alignment" style (form element, else the
     // decoration).
     Qt::Alignment getAlignmentStyle() const;

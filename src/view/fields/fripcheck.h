@@ -26,7 +26,7 @@ public:
     void askForValueValidation(bool sendCursor) const override;
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
     void afterUpdateDone() override;
-    WTableItem *getTableItemDebug();
+    WTableItem *getTableItemDebug() override;
 
     WCheckBox *checkBox() const;
     // The check-box text of a config: words 3 to the end, without the

@@ -68,7 +68,7 @@ public:
     void setSVG(QSvgRenderer *renderer, const QString &name, bool background,
                 Node::pixmapType type);
     void setWTableItemImageInt(const QString &name);
-    WTableItem *getTableItemDebug();
+    WTableItem *getTableItemDebug() override;
     int column() const { return m_column; }
     bool valuePending() const { return m_valuePending; }
 

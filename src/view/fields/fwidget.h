@@ -107,6 +107,9 @@ public:
     // Cell controllers put a value or an image name into their table item.
     virtual void setWTableItemValue(WTableItem *item, const QString &value);
     virtual void setWTableItemImage(WTableItem *item, const QString &name);
+    // The item that shows the controller's cell in a table view; null for
+    // controllers that show none.
+    virtual WTableItem *getTableItemDebug();
     // Images the image factory resolved for the field's node, backgrounds
     // excepted; controllers that show images take them, the others ignore
     // them.

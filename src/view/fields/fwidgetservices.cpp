@@ -77,6 +77,11 @@ void FWidget::setWTableItemValue(WTableItem *, const QString &) {}
 
 void FWidget::setWTableItemImage(WTableItem *, const QString &) {}
 
+WTableItem *FWidget::getTableItemDebug()
+{
+    return nullptr;
+}
+
 void FWidget::setPixmap(const QPixmap &, const QString &, bool, Node::pixmapType) {}
 
 void FWidget::setSVG(const QByteArray &, const QString &, bool, Node::pixmapType) {}

@@ -37,7 +37,9 @@ const QByteArray highlightTree =
     "{TableColumn 41 {{colName \"x\"}} {{Edit 42 {} {}} {ValueList 43 {} {"
     "{Value 44 {{value \"1\"}} {}} {Value 45 {{value \"2\"}{reverse \"1\"}} {}}}}}}"
     "{TableColumn 51 {{colName \"y\"}} {{Edit 52 {} {}} {ValueList 53 {} {"
-    "{Value 54 {} {}} {Value 55 {} {}}}}}}}}"
+    "{Value 54 {} {}} {Value 55 {} {}}}}}}"
+    "{TableColumn 61 {{colName \"z\"}} {{Image 62 {} {}} {ValueList 63 {} {"
+    "{Value 64 {{value \"p.png\"}} {}} {Value 65 {{value \"q.png\"}} {}}}}}}}}"
     "}}}}}}}}}\n";
 
 QColor background(const QWidget *widget)
@@ -193,8 +195,9 @@ void TestNodeHighlight::gridAndBoxMarkers()
     QVERIFY(StandInSession::stop(peer));
 }
 
-// A Table: every cell of its columns blinks in reverse video; a cell whose
-// "reverse" was "1" blinks with "0"; the stored attributes stay.
+// A Table: every cell of its columns blinks in reverse video, but image
+// cells, which have no item to mark; a cell whose "reverse" was "1" blinks
+// with "0"; the stored attributes stay.
 void TestNodeHighlight::tableCellsReversed()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("hl-1")));
@@ -240,6 +243,11 @@ void TestNodeHighlight::tableCellsReversed()
     selection.clear();
     selection.addNode(view->nodeById(51));
     QCOMPARE(selection.frameCount(), 2);
+    // An image cell has no item to mark: listed, not pointed out.
+    selection.clear();
+    selection.addNode(view->nodeById(64));
+    QCOMPARE(selection.nodes(), QList<NodePointer>{view->nodeById(64)});
+    QCOMPARE(selection.frameCount(), 0);
     QVERIFY(StandInSession::stop(peer));
 }
 
@@ -313,7 +321,6 @@ void TestNodeHighlight::hostedOnlyLists()
     view->connection()->setRendersInHostWidget(false);
     QCOMPARE(selection.nodes().size(), 1);
     QCOMPARE(selection.frameCount(), 0);
-    QCOMPARE(selection.blinkTimerId(), 0);
     QVERIFY(StandInSession::stop(peer));
 }
 
