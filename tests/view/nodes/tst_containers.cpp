@@ -1377,7 +1377,18 @@ void TestContainers::hoverAndPageSwitch()
     QTimerEvent later(node->autoHideTimerId());
     QCoreApplication::sendEvent(node, &later);
     QVERIFY(!bar->isVisible());
-    node->scheduleScrollUpdate();
+    // A move without a button beside the hidden bar shows it again.
+    const auto moveTo = [&grid](const QPoint &global) {
+        QWidget *target = grid->widget();
+        QMouseEvent move(QEvent::MouseMove, target->mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+    };
+    moveTo(QPoint(onScreen.left() - 6, middle));
+    QVERIFY(!node->isWantedVisible());
+    QVERIFY(node->isNearBar(QPoint(onScreen.left() - 5, middle)));
+    moveTo(QPoint(onScreen.left() - 5, middle));
+    QVERIFY(node->isWantedVisible());
     QTRY_VERIFY(bar->isVisible());
 
     // Wheel: over the record's cells it scrolls (the offset goes to the
