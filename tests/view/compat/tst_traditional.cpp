@@ -738,8 +738,8 @@ void TestTraditional::messageFontFollowsTheStatusBar()
     QVERIFY(StandInSession::stop(peer));
 }
 
-// The windows' tool bars all sit in the root window: a window built or
-// removed leaves only the current window's bar shown.
+// The windows' tool bars all sit in the root window: a window built, made
+// current or removed leaves only the current window's bar shown.
 void TestTraditional::onlyTheCurrentWindowShowsItsToolBar()
 {
     const auto withToolBar = [](int id) {
@@ -765,9 +765,15 @@ void TestTraditional::onlyTheCurrentWindowShowsItsToolBar()
     QVERIFY(barOf(1)->isVisible());
     QVERIFY(barOf(10)->isHidden());
 
-    peer.send("om 1 {{un 0 {{currentWindow \"10\"}}}{rn 1}}\n");
-    QTRY_VERIFY(!view->nodeById(1));
-    QVERIFY(barOf(10)->isVisible());
+    // Another current window: its bar shows instead.
+    peer.send("om 1 {{un 0 {{currentWindow \"10\"}}}}\n");
+    QTRY_VERIFY(barOf(10)->isVisible());
+    QVERIFY(barOf(1)->isHidden());
+    // The current window goes: the one current after it shows its bar.
+    peer.send("om 2 {{rn 10}}\n");
+    QTRY_VERIFY(!view->nodeById(10));
+    QCOMPARE(rootOf(view)->currentWindowNode(), view->nodeById(1));
+    QVERIFY(barOf(1)->isVisible());
     QVERIFY(StandInSession::stop(peer));
 }
 
