@@ -178,6 +178,8 @@ void NWindowPrivateCompat::afterChildrenBuilt()
     m_commentLabel = make("_CommentLabel");
     m_menuCommentLabel = make("_MenuCommentLabel");
     m_menuFakeLabel = make("_MenuFakeLabel");
+    if (View *view = window()->view())
+        view->updateWindowToolBarVisibility();
 }
 
 void NWindowPrivateCompat::releaseWidgets()
@@ -197,6 +199,8 @@ void NWindowPrivateCompat::releaseWidgets()
     NUserInterface *ui = userInterfaceOf(view);
     if (view && !view->isClosed() && !view->isEnded() && ui && !ui->flags().beingRemoved)
         ui->removeWindow(NodePointer(w));
+    if (view)
+        view->updateWindowToolBarVisibility();
 }
 
 void NWindowPrivateCompat::applyColors(const QColor &, const QColor &)

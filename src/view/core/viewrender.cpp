@@ -14,6 +14,7 @@
 #include "view/actions/actionmanager.h"
 #include "view/actions/localactionmanager.h"
 #include "view/actions/nstartmenu.h"
+#include "view/actions/ntoolbar.h"
 #include "view/actions/ntopmenu.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/pastebuffer.h"
@@ -34,6 +35,7 @@
 #include "view/tables/valuecontainernode.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wtabledrag.h"
+#include "view/widget/wtoolbar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -582,7 +584,12 @@ void View::updateWindowToolBarVisibility()
     const NodePointer current = root ? root->currentWindow() : NodePointer();
     for (const NodePointer &toolBar : std::as_const(m_WindowToolBars)) {
         const NodePointer window = toolBar->window();
+        // A window's tool bar node has no widget of its own: its bar is the
+        // one made in the root window for that window.
+        auto *node = dynamic_cast<NToolBar *>(toolBar.get());
         QWidget *widget = toolBar->widget();
+        if (node && window)
+            widget = node->toolBarOf(window);
         if (!window || !widget || !m_WidgetNodes.contains(widget))
             continue;
         const bool hidden = toolBar->isSetHidden() && toolBar->getHidden() != 0;

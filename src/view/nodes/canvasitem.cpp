@@ -111,7 +111,11 @@ void CanvasItem::startAnimation(const QRectF &target)
     m_animation->start();
 }
 
-void CanvasItem::applyPen(int state)
+// Only the filled shapes have an outline: a text item drawn with a pen
+// would get a black edge around every glyph.
+void CanvasItem::applyPen(int) {}
+
+void CanvasItem::applyOutlinePen(int state)
 {
     auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(m_item);
     if (!shape)

@@ -65,6 +65,9 @@ protected:
     void takeFillColor(const char *name, const QString &value);
     // An animation of the item's "rect", made once.
     void createRectAnimation();
+    // The outline of a filled shape: black, or its fill colour when the
+    // style's "border" says no.
+    void applyOutlinePen(int state);
 
     QGraphicsItem *m_item = nullptr;
     QPropertyAnimation *m_animation = nullptr;

@@ -17,6 +17,7 @@ public:
         this->fillWith(background);
     }
     void applyGradient(const QGradient &gradient) override { this->fillWithGradient(gradient); }
+    void applyPen(int state) override { this->applyOutlinePen(state); }
 };
 
 template<typename Element>

@@ -19,6 +19,7 @@
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/ntable.h"
 #include "view/widget/wgrid2.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
@@ -308,6 +309,12 @@ void NFolder::selectPage(QWidget *pageWidget, bool sameAsCurrent)
     if (!page || !own)
         return;
     const NodePointer pagePointer(page);
+    // A table whose geometry did not change gets no resize on the switch,
+    // yet the runtime must hear its page size for the page now shown.
+    for (const NodePointer &node : page->childrenByTag(aui::tag::Table, true)) {
+        if (auto *table = dynamic_cast<NTable *>(node.get()))
+            table->scheduleRefresh();
+    }
     NodePointer current = own->currentNode();
     if (!current)
         current = own->userInterfaceNode();

@@ -4,6 +4,7 @@
 #include "view/aui/auimessage.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
 #include "view/nodes/statusbar.h"
 #include "view/styles/styleregistry.h"
@@ -70,6 +71,23 @@ public:
         const QString star = registry->lookupUniversal(attribute, pseudoState, &starMatched);
         if (starMatched > matched)
             value = star;
+    }
+
+    // A message drawn on the cells of a traditional window takes the
+    // fixed-pitch font; one that a status bar shows keeps the proportional one.
+    bool isCompatRendered() const override
+    {
+        View *owner = view();
+        const auto *root =
+            owner ? dynamic_cast<const NUserInterface *>(owner->userInterfaceNode().get())
+                  : nullptr;
+        if (!root || !root->isTraditionalMode())
+            return false;
+        for (NodePointer n = parentNode(); n; n = n->parentNode()) {
+            if (auto *window = dynamic_cast<const NWindow *>(n.get()))
+                return window->isCompatWindow() && !window->statusBar();
+        }
+        return !owner->statusBar();
     }
 
     // What the message showed is cleared, unless the whole application is

@@ -101,8 +101,9 @@ bool NScrollArea::storedActive() const
 
 bool NScrollArea::isNearBar(const QPoint &globalPoint) const
 {
+    // A hidden bar counts too: hovering where it sits brings it back.
     const WScrollBar *bar = m_scrollBar.data();
-    if (!bar || !bar->isVisible())
+    if (!bar)
         return false;
     const QRect area(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     return area.adjusted(-HoverMargin, 0, HoverMargin, 0).contains(globalPoint);

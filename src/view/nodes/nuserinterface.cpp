@@ -515,6 +515,8 @@ void NUserInterface::setCurrentWindow(int id)
         if (window->widget())
             window->attributeChanged(aui::attr::text,
                                      window->isSetText() ? window->getText() : window->getName());
+        // The windows' tool bars share the root window: the current one's shows.
+        owner->updateWindowToolBarVisibility();
     } else if (m_tabbed) {
         if (WindowMenuContainer *container = windowMenuContainer())
             container->showWindow(window->widget());

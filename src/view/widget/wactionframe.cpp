@@ -976,7 +976,8 @@ QString WActionFrameWidget::dockWidgetAreaName() const
 {
     int area = m_dockArea;
     auto *dock = qobject_cast<QDockWidget *>(parentWidget());
-    if (auto *main = dock ? qobject_cast<QMainWindow *>(dock->parentWidget()) : nullptr)
+    auto *main = dock ? qobject_cast<QMainWindow *>(dock->parentWidget()) : nullptr;
+    if (main && main->dockWidgetArea(dock) != Qt::NoDockWidgetArea)
         area = int(main->dockWidgetArea(dock));
     switch (area) {
     case Qt::LeftDockWidgetArea:

@@ -65,6 +65,7 @@ private slots:
     void arrowsFollowThePosition_data();
     void arrowsFollowThePosition();
     void nextWrapsOnlyWithWrap();
+    void floatingPanelTellsItsLastSide();
     void steppingStopsAtTheEnds();
     void partlyHiddenButtonsCountAsVisible();
     void allFittingButtonsAreAligned_data();
@@ -437,6 +438,22 @@ void TestActionPanel::arrowsFollowThePosition()
     QTEST(int(f.panel->previousButton()->getArrowTypeExt()), "previous");
     QTEST(int(f.panel->nextButton()->getArrowTypeExt()), "next");
     QVERIFY(!f.panel->previousButton()->isHidden());
+}
+
+// Test automation reads the side from the main window while the panel is
+// docked, else the side it was last built for.
+void TestActionPanel::floatingPanelTellsItsLastSide()
+{
+    Fixture f;
+    setUp(f, 3);
+    auto *dock = qobject_cast<QDockWidget *>(f.panel->parentWidget());
+    QVERIFY(dock);
+    QCOMPARE(f.panel->property("dockWidgetArea").toString(), QStringLiteral("right"));
+    auto *main = qobject_cast<QMainWindow *>(f.window->widget());
+    QVERIFY(main);
+    main->removeDockWidget(dock);
+    QCOMPARE(main->dockWidgetArea(dock), Qt::NoDockWidgetArea);
+    QCOMPARE(f.panel->property("dockWidgetArea").toString(), QStringLiteral("right"));
 }
 
 void TestActionPanel::nextWrapsOnlyWithWrap()

@@ -6,6 +6,7 @@
 // container.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "view/actions/ntoolbar.h"
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -21,6 +22,7 @@
 #include "view/widget/wlabel.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wtoolbar.h"
 #include "view/widget/wworkspace.h"
 
 #include <QApplication>
@@ -111,6 +113,9 @@ private slots:
     void currentWindowWithoutMessagesGetsTheBlankMessage();
     void currentWindowShowsItsOwnMessage();
     void messagesShowOnTheirLinesWithoutStatusBar();
+    void messageFontFollowsTheStatusBar_data();
+    void messageFontFollowsTheStatusBar();
+    void onlyTheCurrentWindowShowsItsToolBar();
     void badNumbersStayBounded_data();
     void badNumbersStayBounded();
     void hugeFieldSpanStaysBounded();
@@ -717,6 +722,85 @@ void TestTraditional::messagesShowOnTheirLinesWithoutStatusBar()
     // A message without text hides its line.
     peer.send("om 1 {{un 30 {{text \"\"}}}}\n");
     QTRY_VERIFY(own->messageLabel()->isHidden());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A message on the cells of its window gets the fixed-pitch font; one that a
+// status bar shows does not, inside a window or outside any.
+void TestTraditional::messageFontFollowsTheStatusBar_data()
+{
+    QTest::addColumn<bool>("statusBar");
+    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("in a window with a status bar") << true << true << false;
+    QTest::newRow("in a window without a status bar") << false << true << true;
+    QTest::newRow("outside any window, status bar") << true << false << false;
+    QTest::newRow("outside any window, no status bar") << false << false << true;
+}
+
+void TestTraditional::messageFontFollowsTheStatusBar()
+{
+    QFETCH(bool, statusBar);
+    QFETCH(bool, inWindow);
+    QFETCH(bool, fixed);
+    const QByteArray styles =
+        statusBar ? QByteArray()
+                  : QByteArray("{StyleList 90 {} {{Style 91 {{name \"Window.main\"}} "
+                               "{{StyleAttribute 92 {{name \"statusBarType\"}{value "
+                               "\"none\"}} {}}}}}}");
+    const QByteArray message = "{Message 30 {{text \"m\"}} {}}";
+    const QByteArray window = inWindow
+                                  ? screenWindow(1, {}).replace("{{Form", "{" + message + "{Form")
+                                  : message + screenWindow(1, {});
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-message-font")));
+    View *view =
+        StandInSession::start(peer, traditionalTree("{currentWindow \"1\"}", styles + window), 4);
+    QVERIFY(view);
+    QTRY_VERIFY(compatOf(view, 1));
+    QCOMPARE(bool(view->statusBar()), statusBar);
+    const NodePointer node = view->nodeById(30);
+    QVERIFY(node);
+    QCOMPARE(node->isCompatRendered(), fixed);
+    QCOMPARE(node->computeFont(QFont(), -1).fixedPitch(), fixed);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The windows' tool bars all sit in the root window: a window built, made
+// current or removed leaves only the current window's bar shown.
+void TestTraditional::onlyTheCurrentWindowShowsItsToolBar()
+{
+    const auto withToolBar = [](int id) {
+        const QByteArray n = QByteArray::number(id);
+        return screenWindow(id, {}).replace(
+            "{{Form", "{{ToolBar " + QByteArray::number(id + 5) + " {} {{ToolBarItem " +
+                          QByteArray::number(id + 6) + " {{name \"t" + n + "\"}{text \"T" + n +
+                          "\"}} {}}}}{Form");
+    };
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-toolbars")));
+    View *view = StandInSession::start(
+        peer, traditionalTree("{currentWindow \"1\"}", withToolBar(1) + withToolBar(10)), 16);
+    QVERIFY(view);
+    const auto barOf = [view](int window) -> QWidget * {
+        auto *node = dynamic_cast<NToolBar *>(view->nodeById(window + 5).get());
+        return node ? node->toolBarOf(view->nodeById(window)) : nullptr;
+    };
+    QVERIFY(barOf(1) && barOf(10));
+    QWidget *top = rootOf(view)->widget();
+    QCOMPARE(barOf(1)->window(), top);
+    QCOMPARE(barOf(10)->window(), top);
+    QTRY_VERIFY(top->isVisible());
+    QVERIFY(barOf(1)->isVisible());
+    QVERIFY(barOf(10)->isHidden());
+
+    // Another current window: its bar shows instead.
+    peer.send("om 1 {{un 0 {{currentWindow \"10\"}}}}\n");
+    QTRY_VERIFY(barOf(10)->isVisible());
+    QVERIFY(barOf(1)->isHidden());
+    // The current window goes: the one current after it shows its bar.
+    peer.send("om 2 {{rn 10}}\n");
+    QTRY_VERIFY(!view->nodeById(10));
+    QCOMPARE(rootOf(view)->currentWindowNode(), view->nodeById(1));
+    QVERIFY(barOf(1)->isVisible());
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -140,6 +140,8 @@ private slots:
     void canvasStretchesPerAxis();
     void canvasClicks();
     void canvasShadowOpacityAnimation();
+    void canvasOutlines_data();
+    void canvasOutlines();
     void canvasPixelsMatchSvg_data();
     void canvasPixelsMatchSvg();
 
@@ -610,6 +612,65 @@ void TestContainers::canvasShadowOpacityAnimation()
     // The end state, reached without waiting the animation's time.
     animation->setCurrentTime(animation->duration());
     QCOMPARE(item->rect(), QRectF(500, 101, 200, 200));
+}
+
+// Filled shapes are outlined in black, or in their fill colour when the
+// style's "border" says no; a text has no outline at all.
+void TestContainers::canvasOutlines_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QColor>("outline");
+    const QColor none;
+    QTest::newRow("circle") << QStringLiteral("CanvasCircle") << QString() << QColor(Qt::black);
+    QTest::newRow("circle, border none")
+        << QStringLiteral("CanvasCircle") << QStringLiteral("none") << QColor(Qt::red);
+    QTest::newRow("rectangle, border 0")
+        << QStringLiteral("CanvasRectangle") << QStringLiteral("0") << QColor(Qt::red);
+    QTest::newRow("polygon, border yes")
+        << QStringLiteral("CanvasPolygon") << QStringLiteral("yes") << QColor(Qt::black);
+    QTest::newRow("text") << QStringLiteral("CanvasText") << QString() << none;
+    QTest::newRow("text, border none")
+        << QStringLiteral("CanvasText") << QStringLiteral("none") << none;
+}
+
+void TestContainers::canvasOutlines()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, border);
+    QFETCH(QColor, outline);
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas");
+    NodePointer shape(createNode(app.view, canvas, 11, tag));
+    shape->setAttribute(attr::fillColor, QStringLiteral("red"));
+    shape->setAttribute(attr::xyList, QStringLiteral("100 0 100 1000 900 500"));
+    shape->setAttribute(attr::text, QStringLiteral("t"));
+    shape->setAttribute(attr::endX, QStringLiteral("300"));
+    shape->setAttribute(attr::diameter, QStringLiteral("200"));
+    // A style of the shape's element, as the runtime sends it.
+    NodePointer styles;
+    if (!border.isEmpty()) {
+        styles = NodePointer(createNode(app.view, nullptr, 90, u"StyleList"));
+        NodePointer style(createNode(app.view, styles, 91, u"Style"));
+        style->setAttribute(attr::name, tag);
+        NodePointer attribute(createNode(app.view, style, 92, u"StyleAttribute"));
+        attribute->setAttribute(attr::name, QStringLiteral("border"));
+        attribute->setAttribute(attr::value, border);
+    }
+    const auto dropStyles = qScopeGuard([&styles] {
+        if (styles)
+            styles->removeFromTree();
+    });
+    build(canvas);
+    auto *item =
+        dynamic_cast<QAbstractGraphicsShapeItem *>(static_cast<CanvasItem *>(shape.get())->item());
+    QVERIFY(item);
+    if (!outline.isValid()) {
+        QCOMPARE(item->pen().style(), Qt::NoPen);
+        return;
+    }
+    QCOMPARE(item->pen().color(), outline);
+    QCOMPARE(item->pen().width(), 1);
 }
 
 void TestContainers::boxLayoutPositions_data()
@@ -1377,7 +1438,18 @@ void TestContainers::hoverAndPageSwitch()
     QTimerEvent later(node->autoHideTimerId());
     QCoreApplication::sendEvent(node, &later);
     QVERIFY(!bar->isVisible());
-    node->scheduleScrollUpdate();
+    // A move without a button beside the hidden bar shows it again.
+    const auto moveTo = [&grid](const QPoint &global) {
+        QWidget *target = grid->widget();
+        QMouseEvent move(QEvent::MouseMove, target->mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+    };
+    moveTo(QPoint(onScreen.left() - 6, middle));
+    QVERIFY(!node->isWantedVisible());
+    QVERIFY(node->isNearBar(QPoint(onScreen.left() - 5, middle)));
+    moveTo(QPoint(onScreen.left() - 5, middle));
+    QVERIFY(node->isWantedVisible());
     QTRY_VERIFY(bar->isVisible());
 
     // Wheel: over the record's cells it scrolls (the offset goes to the

@@ -10,6 +10,8 @@
 #include "view/fields/fwidget.h"
 #include "view/nodes/nfolder.h"
 #include "view/tables/nscrollgrid.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
 #include "view/widget/wlineedit.h"
 
 #include <QApplication>
@@ -46,6 +48,14 @@ const QByteArray threeFields =
 
 const QByteArray button = "{Button 14 {{name \"go\"}{text \"Go\"}{tabIndex \"1\"}} {}}";
 
+// A display array alone on page B: no field there to take the focus.
+const QByteArray tablePage =
+    "{Grid 40 {} {{Table 30 {{tabName \"t\"}{posX \"0\"}{posY \"0\"}{gridWidth \"20\"}"
+    "{gridHeight \"6\"}{size \"50\"}{offset \"0\"}{bufferSize \"5\"}{pageSize \"5\"}"
+    "{currentRow \"0\"}{dialogType \"DisplayArray\"}{active \"0\"}} "
+    "{{TableColumn 31 {{colName \"n\"}{text \"N\"}} {{Edit 32 {{width \"10\"}} {}}"
+    "{ValueList 33 {} {}}}}}}}}";
+
 const QByteArray resizableGrid =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
     "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"1\"}{size \"40\"}{offset \"0\"}"
@@ -76,6 +86,7 @@ private slots:
     void tabKeysMoveBetweenPages_data();
     void tabKeysMoveBetweenPages();
     void tabActionsOnlyInsideAFolder();
+    void selectedPageRefreshesItsTables();
     void resizableGridNegotiatesOnePairAtATime();
     void resizableRowsHoldTheirLabels();
 
@@ -235,6 +246,60 @@ void TestContainerSession::tabActionsOnlyInsideAFolder()
     auto *nextTab =
         dynamic_cast<ActionNode *>(locals->findLocalAction(QStringLiteral("nexttab")).get());
     QVERIFY(nextTab && !nextTab->perform());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A table on a page shown again has the geometry it had: no resize tells it
+// to refresh, the selection does, and the runtime hears its page size again.
+void TestContainerSession::selectedPageRefreshesItsTables()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view = StandInSession::start(peer, folderTree(tablePage, QByteArray()), 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
+    auto *table = dynamic_cast<NTable *>(view->nodeById(30).get());
+    QVERIFY(folder && table && table->strategy());
+    QTabWidget *tabs = folder->tabWidget();
+    QTRY_VERIFY(tabs->isVisible());
+    QTRY_VERIFY(folder->shownOnce());
+    QTabBar *bar = tabs->tabBar();
+    qsizetype seen = peer.received().size();
+    int order = 1;
+    const auto pairText = [] {
+        return QStringLiteral("{ConfigureEvent 0{{idRef \"30\"}{ bufferSize \"%1\"}"
+                              "{ pageSize \"%2\"}}}");
+    };
+    // Answers every pair the table sends until it has settled.
+    const auto settle = [&] {
+        for (;;) {
+            const QString event = nextEventMessage(peer, seen, order, QByteArray());
+            const int rows = std::max(1, table->strategy()->fittingRowCount());
+            if (event != pairText().arg(rows + 1).arg(rows))
+                return event;
+            peer.send("om " + QByteArray::number(++order) + " {{un 30 {{pageSize \"" +
+                      QByteArray::number(rows) + "\"}{bufferSize \"" +
+                      QByteArray::number(rows + 1) + "\"}}}}\n");
+            if (!waitUntil([&] { return table->getPageSize() == rows; }, 5000))
+                return QStringLiteral("(page size not taken)");
+            if (!waitUntil([&] { return peer.received().size() > seen; }, 300))
+                return QString();
+        }
+    };
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTRY_VERIFY(table->widget()->isVisible());
+    QCOMPARE(settle(), QString());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QCOMPARE(nextEventMessage(peer, seen, order, QByteArray()),
+             QStringLiteral("{ConfigureEvent 0{{idRef \"4\"}{ cursor \"0\"}{ cursor2 \"0\"}}}"));
+    QTRY_VERIFY(!table->widget()->isVisible());
+    const QSize size = table->widget()->size();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTRY_VERIFY(table->widget()->isVisible());
+    QCOMPARE(table->widget()->size(), size);
+    const int rows = std::max(1, table->strategy()->fittingRowCount());
+    QCOMPARE(nextEventMessage(peer, seen, order, QByteArray()), pairText().arg(rows + 1).arg(rows));
     QVERIFY(StandInSession::stop(peer));
 }
 
