@@ -21,6 +21,7 @@ namespace {
 const char *const kChecksumName = "checksummox";
 const char *const kChecksumMember = "etc/checksummox";
 const char *const kHiddenPassword = "********";
+const char *const kUnfinishedName = "update.unfinished";
 constexpr int kRemoveTries = 10;
 constexpr int kParentWaitMs = 10000;
 
@@ -35,10 +36,16 @@ struct UpdateRun
     std::string installedList;
     std::string extractedList;
     std::string rebootFolder;
+    // Names the installation while it is being replaced: the backup beside
+    // it is then its only whole copy.
+    std::string unfinishedMark;
     PathList exclusions;
     // Set once "^SUCCESS" has told the main program to end: from then on
     // every way out starts it again, unless it is known to be still running.
     bool restartMain = false;
+    // The backup of an update that did not finish, put back at the start of
+    // this run: kept until this run's new version is in place.
+    bool earlierBackup = false;
 };
 
 std::string errorText()
@@ -57,15 +64,79 @@ bool emptyInstallation(const UpdateRun &p)
     return false;
 }
 
+// Written with the backup synced, before the installation is touched: a run
+// killed from then on leaves the mark for the next run to find.
+bool markUnfinished(const UpdateRun &p)
+{
+    if (wplat::syncFileSystem(p.backupFolder) &&
+        wplat::writeFileSafely(p.unfinishedMark, p.install + "\n"))
+        return true;
+    WLOG_ERROR("Cannot write %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+    return false;
+}
+
+// Once the installation is whole again (and on disk), the backup is no
+// longer its only copy.
+bool markFinished(const UpdateRun &p)
+{
+    if (wplat::syncFileSystem(p.install) && wplat::removeFileSynced(p.unfinishedMark))
+        return true;
+    WLOG_ERROR("Cannot remove %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+    return false;
+}
+
 // Puts the previous version back whole: what the new version had already
-// written is removed before the backup is copied in.
+// written is removed before the backup is copied in, and the unpacked new
+// version goes first, as on a full disk its room may be what the previous
+// version needs.
 bool restoreBackup(const UpdateRun &p)
 {
+    if (check_dir(p.updateFolder.c_str()) && kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1)
+        WLOG_WARNING("Cannot remove %s before restoring\n", p.updateFolder.c_str());
     // Files that cannot be removed (locked) are still overwritten by their
     // previous version below; only new files among them would stay.
     if (!emptyInstallation(p))
         WLOG_WARNING("Cannot empty %s before restoring it\n", p.install.c_str());
     return recursive_copy(p.backupFolder.c_str(), p.install.c_str()) != -1;
+}
+
+enum class Unfinished { None, Restored, Failed };
+
+// An earlier run that was ended while it replaced the installation (killed,
+// or the machine stopped) left its mark: the previous version goes back in
+// before anything else is done.
+Unfinished restoreUnfinished(UpdateRun &p)
+{
+    if (!wplat::exists(p.unfinishedMark))
+        return Unfinished::None;
+    WLOG_INFO("Unfinished update found: %s\n", p.unfinishedMark.c_str());
+    std::string named;
+    if (!wplat::readFile(p.unfinishedMark, named)) {
+        WLOG_ERROR("Cannot read %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+        return Unfinished::Failed;
+    }
+    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
+        named.pop_back();
+    // The same folder, however the option names it this time.
+    if (named != p.install && wplat::realPath(named) != wplat::realPath(p.install)) {
+        WLOG_ERROR("The backup %s is of the installation %s, not of %s\n", p.backupFolder.c_str(),
+                   named.c_str(), p.install.c_str());
+        return Unfinished::Failed;
+    }
+    if (!check_dir(p.backupFolder.c_str())) {
+        WLOG_ERROR("No backup %s to restore %s from\n", p.backupFolder.c_str(), p.install.c_str());
+        return Unfinished::Failed;
+    }
+    WLOG_INFO("Restore %s from %s\n", p.install.c_str(), p.backupFolder.c_str());
+    if (!restoreBackup(p)) {
+        WLOG_ERROR("Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
+        WLOG_ERROR("Error: %s \n", errorText().c_str());
+        return Unfinished::Failed;
+    }
+    if (!markFinished(p))
+        return Unfinished::Failed;
+    p.earlierBackup = true;
+    return Unfinished::Restored;
 }
 
 int failurePath(const UpdateRun &p, bool installationTouched)
@@ -74,15 +145,16 @@ int failurePath(const UpdateRun &p, bool installationTouched)
     WLOG_SEND("^ERROR\n");
 
     WLOG_INFO("Restore mox dir\n");
-    bool keepBackup = false;
+    // Whether the installation is whole, the previous version or untouched.
+    bool whole = true;
     if (!installationTouched) {
         WLOG_INFO("Installation not changed, nothing to restore\n");
-    } else if (check_dir(p.backupFolder.c_str()) && !restoreBackup(p)) {
+    } else if (!restoreBackup(p)) {
         WLOG_ERROR("Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
         WLOG_ERROR("Error: %s \n", errorText().c_str());
-        // The backup is the only whole copy of the previous version now.
-        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
-        keepBackup = true;
+        whole = false;
+    } else {
+        markFinished(p);
     }
 
     WLOG_INFO("Remove temp dir\n");
@@ -91,8 +163,12 @@ int failurePath(const UpdateRun &p, bool installationTouched)
         WLOG_ERROR("Error: %s \n", errorText().c_str());
     }
     WLOG_INFO("Remove backup dir\n");
-    if (!keepBackup && check_dir(p.backupFolder.c_str()) &&
-        kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1) {
+    if (wplat::exists(p.unfinishedMark) || (p.earlierBackup && !installationTouched)) {
+        // Until the installation is whole again, or this run's new version
+        // is in place, the backup is what the next run puts back.
+        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
+    } else if (check_dir(p.backupFolder.c_str()) &&
+               kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1) {
         WLOG_ERROR("Cannot remove backup dir\n");
         WLOG_ERROR("Error: %s \n", errorText().c_str());
     }
@@ -107,6 +183,10 @@ int failurePath(const UpdateRun &p, bool installationTouched)
     if (deleteFile(p.extractedList.c_str()) == -1) {
         WLOG_INFO("Cannot remove checksum file %s\n", p.extractedList.c_str());
         WLOG_INFO("Error: %s \n", errorText().c_str());
+    }
+    if (!whole) {
+        WLOG_ERROR("MOX not launched on an incomplete installation\n");
+        return -1;
     }
     if (!p.restartMain) {
         // It still runs: before "^SUCCESS" it offers its own restart on
@@ -136,7 +216,8 @@ bool roomForTheRest(const UpdateRun &p)
         WLOG_ERROR("Cannot tell the room the update needs: %s\n", errorText().c_str());
         return false;
     }
-    const std::uint64_t backupNeed = oldRoom + kSpareRoom;
+    // A backup kept from an earlier run is refreshed file by file in place.
+    const std::uint64_t backupNeed = (p.earlierBackup ? 0 : oldRoom) + kSpareRoom;
     std::uint64_t installNeed = newRoom + kSpareRoom;
     std::uint64_t installFree = install.available + (oldRoom - std::min(oldRoom, keptRoom));
     if (work.device == install.device) {
@@ -567,6 +648,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
     p.installedList = joinPath(joinPath(p.install, "etc"), kChecksumName);
     p.extractedList = joinPath(p.archiveFolder, kChecksumName);
     p.rebootFolder = joinPath(p.install, "todeleteonreboot");
+    p.unfinishedMark = joinPath(p.archiveFolder, kUnfinishedName);
     p.exclusions.append(p.install.c_str());
     p.exclusions.append(p.rebootFolder.c_str());
 
@@ -576,11 +658,21 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, false);
     }
 
+    if (restoreUnfinished(p) == Unfinished::Failed) {
+        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
+        WLOG_SEND("^ERROR\n");
+        return 0;
+    }
+
     // Work folders left by an earlier run: "temp" is the update folder.
     const std::pair<const std::string *, const char *> stale[] = {{&p.updateFolder, "temp"},
                                                                   {&p.backupFolder, "backup"}};
     for (const auto &[folder, what] : stale) {
         WLOG_INFO("If exists, remove %s dir\n", what);
+        if (folder == &p.backupFolder && p.earlierBackup) {
+            WLOG_INFO("Backup dir kept until this update is in place\n");
+            continue;
+        }
         if (!removeStaleFolder(*folder)) {
             WLOG_ERROR("Cannot remove %s dir\n", what);
             WLOG_ERROR("Error: %s \n", errorText().c_str());
@@ -625,7 +717,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, false);
 
     WLOG_INFO("Create backup dir: %s\n", p.backupFolder.c_str());
-    if (createFolder(p.backupFolder.c_str()) != 0)
+    if (!p.earlierBackup && createFolder(p.backupFolder.c_str()) != 0)
         return failurePath(p, false);
 
     WLOG_INFO("Trying to send Success to MOX\n");
@@ -644,7 +736,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
 
     wplat::sleepSeconds(1);
     WLOG_INFO("Copy %s to %s\n", installFolder, p.backupFolder.c_str());
-    if (recursive_copy(installFolder, p.backupFolder.c_str()) == -1)
+    if (recursive_copy(installFolder, p.backupFolder.c_str()) == -1 || !markUnfinished(p))
         return failurePath(p, false);
 
     WLOG_INFO("Remove install dir\n");
@@ -652,8 +744,9 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, true);
 
     WLOG_INFO("Copy temp dir to MOX dir\n");
-    if (recursive_copy(p.updateFolder.c_str(), installFolder) == -1)
+    if (recursive_copy(p.updateFolder.c_str(), installFolder) == -1 || !markFinished(p))
         return failurePath(p, true);
+    p.earlierBackup = false;
 
     WLOG_INFO("Remove temp dir\n");
     if (kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1)
