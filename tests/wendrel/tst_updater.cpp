@@ -8,6 +8,7 @@
 #include "../common/testprocess.h"
 #include "../common/waituntil.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,6 +68,37 @@ bool folderHolds(const QString &folder, const QByteArray &data)
             return true;
     }
     return false;
+}
+
+// The log names the functions of the program that write it, those of its
+// documented list only.
+void checkLoggedFunctions(const QByteArray &log)
+{
+    static const QStringList names = {"main",
+                                      "updateMOX",
+                                      "launchMOX",
+                                      "check_dir",
+                                      "check_file",
+                                      "copy_entry",
+                                      "copy_file",
+                                      "recursive_copy",
+                                      "check_modified_files",
+                                      "getChecksum",
+                                      "kmv_check_moxdir_access",
+                                      "kmv_rmdirs_ext",
+                                      "toExclude",
+                                      "waitForParentEnding",
+                                      "unzipPatch"};
+    static const QRegularExpression header(
+        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\w+ *  \\([^:]+:\\d+:([^)]*)\\):: ",
+        QRegularExpression::MultilineOption);
+    QStringList others;
+    for (const QRegularExpressionMatch &m : header.globalMatch(QString::fromLatin1(log))) {
+        if (!names.contains(m.captured(1)) && !others.contains(m.captured(1)))
+            others << m.captured(1);
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(others.join(' ')));
+    QVERIFY(log.isEmpty() || header.match(QString::fromLatin1(log)).hasMatch());
 }
 
 // Fills the file system that holds folder until not one byte more fits.
@@ -349,6 +381,7 @@ void TestUpdater::successfulUpdate()
     QVERIFY(log.contains("INFO     (update.cpp:"));
     QVERIFY(!log.contains("s3cret"));
     QVERIFY(!log.contains("pw=2"));
+    checkLoggedFunctions(log);
 }
 
 void TestUpdater::updateWithoutChecksumList()
@@ -451,6 +484,7 @@ void TestUpdater::refusedArchives()
     QVERIFY(!QFileInfo::exists(m_dl + "/update"));
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY2(log.contains(logLine), logLine);
+    checkLoggedFunctions(log);
     // Refused before "^SUCCESS": the main program still runs, no second one.
     QVERIFY(!log.contains(":: Launch MOX\n"));
     QVERIFY(!QFileInfo::exists(m_record));
@@ -599,6 +633,7 @@ void TestUpdater::failedReplaceRestoresPreviousVersion()
     QVERIFY(log.contains(":: Restore mox dir\n"));
     QVERIFY(log.contains(":: ^ERROR\n"));
     QVERIFY(log.contains(":: Launch MOX\n"));
+    checkLoggedFunctions(log);
     QTRY_VERIFY(QFileInfo::exists(m_record));
     QCOMPARE(recordedArguments(), QStringList({"--removeUpdateDir", m_dl + "/"}));
 }
@@ -861,6 +896,7 @@ void TestUpdater::killedUpdate()
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(killed.channel, QByteArray("^SUCCESS\n"));
+        checkLoggedFunctions(killed.log);
         if (stage == "backup")
             QVERIFY(QFile::remove(stop.fifo));
         checkEachFileOldOrNew(old, fresh);
@@ -901,6 +937,7 @@ void TestUpdater::killedUpdate()
         const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
         QVERIFY2(r.channel == "^SUCCESS\n", r.channel.constData());
         QCOMPARE(r.exitCode, 0);
+        checkLoggedFunctions(readTestFile(m_install + "/bin/wendrel.log"));
         QCOMPARE(installTree(), newInstallation(modifiedCopies));
         if (QTest::currentTestFailed())
             return;
@@ -968,6 +1005,7 @@ void TestUpdater::fullDiskMidway()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.log.contains(":: ^ERROR\n"));
     QVERIFY(r.log.contains(":: Restore mox dir\n"));
+    checkLoggedFunctions(r.log);
     if (previousFits) {
         QCOMPARE(installTree(), old);
         QVERIFY(!QFileInfo::exists(m_dl + "/backup"));
