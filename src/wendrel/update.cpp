@@ -423,6 +423,14 @@ Extract checkEntry(archive_entry *entry, const char *member, const std::string &
                   name.c_str(), destination);
         return Extract::Refused;
     }
+    // Devices or FIFOs have no place in an installation: one made as root
+    // could be opened by anyone, one copied would hold the update.
+    const auto type = archive_entry_filetype(entry);
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK &&
+        !archive_entry_hardlink(entry)) {
+        UNZIP_LOG(Error, "Refusing archive entry %s: not a file, folder or link\n", name.c_str());
+        return Extract::Refused;
+    }
     if (archive_entry_filetype(entry) == AE_IFLNK) {
         const char *target = archive_entry_symlink(entry);
         if (!checkLink(root, name, target ? target : "", destination))

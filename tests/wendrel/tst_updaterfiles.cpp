@@ -35,6 +35,8 @@ private slots:
     void unzipMember();
     void unzipRefusesEscapes_data();
     void unzipRefusesEscapes();
+    void unzipRefusesSpecialFiles_data();
+    void unzipRefusesSpecialFiles();
     void unzipWithinTheFreeSpace_data();
     void unzipWithinTheFreeSpace();
     void pathList();
@@ -457,6 +459,29 @@ void TestFileUtils::unzipRefusesEscapes()
     // No link that leads out is left behind, even one made before the link
     // that takes it out.
     QVERIFY(!QFileInfo(out + "/etc/lang").isSymLink());
+}
+
+void TestFileUtils::unzipRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("mode");
+    // Made as root, a node anyone may open would be left in the installation.
+    QTest::newRow("character device") << "20666";
+    QTest::newRow("block device") << "60666";
+}
+
+// An archive holds files, folders and links; any other kind of entry is
+// refused and nothing of it is made.
+void TestFileUtils::unzipRefusesSpecialFiles()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("patch.zip");
+    QVERIFY(makeZip(zip, {"file:ok.txt=ok", "node:odd=" + mode}));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QCOMPARE(unzipPatch(zip.toUtf8(), out.toUtf8(), nullptr), -1);
+    QVERIFY(!QFileInfo::exists(out + "/odd"));
+    QVERIFY(readTestFile(m_logDir.filePath("log.txt")).contains(":: Refusing archive entry odd"));
 }
 
 void TestFileUtils::unzipWithinTheFreeSpace_data()
