@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <csignal>
 #include <fcntl.h>
@@ -154,7 +155,8 @@ private:
     RunResult runUpdate(MainProgram mode, const QString &command = QString());
     // Runs the updater with the test as the main program that ends on
     // "^SUCCESS", up to the stop; then kills it with SIGKILL, or, with
-    // atStop, calls that (with the FIFO's writing end) and lets the run end.
+    // atStop, calls that with the FIFO's writing end, closes that and lets
+    // the run end.
     RunResult runUntil(const StopAt &stop, const std::function<void(int)> &atStop = {});
     void checkEachFileOldOrNew(const QMap<QString, QByteArray> &old,
                                const QMap<QString, QByteArray> &fresh) const;
@@ -769,12 +771,16 @@ RunResult TestUpdater::runUntil(const StopAt &stop, const std::function<void(int
                    (stop.partial.isEmpty() || folderHolds(stop.copyFolder, stop.partial));
         },
         60000);
-    [&] {
-        QVERIFY2(stopped && wendrel.state() == QProcess::Running,
-                 "the run did not reach its stop: " + logText.right(3000));
-    }();
+    if (!stopped || wendrel.state() != QProcess::Running) {
+        [&] {
+            QVERIFY2(false, "the run did not reach its stop: " + logText.right(3000));
+        }();
+        return result;
+    }
     if (atStop) {
         atStop(writer);
+        // The copy reads to the end of what was written.
+        ::close(std::exchange(writer, -1));
         logStopped = false;
         [&] {
             QVERIFY2(waitUntil(
@@ -996,7 +1002,6 @@ void TestUpdater::fullDiskMidway()
             qWarning() << "cannot fill" << disk;
         if (::write(writer, "deep new", 8) != 8)
             qWarning() << "cannot write into" << stop.fifo;
-        ::close(writer);
     });
     if (QTest::currentTestFailed())
         return;
