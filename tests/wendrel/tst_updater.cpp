@@ -844,20 +844,18 @@ void TestUpdater::killedUpdate_data()
     QTest::addColumn<QString>("stage");
     // The second run's archive is cut short: it cannot be read.
     QTest::addColumn<bool>("cutArchive");
-    // The installation as the kill left it, once put back: "old" or "new".
-    QTest::addColumn<QString>("whole");
     // The user's changed file is saved beside the new version again.
     QTest::addColumn<int>("modifiedCopies");
-    QTest::newRow("making the backup") << "backup" << false << "old" << 1;
-    QTest::newRow("emptying the installation") << "empty" << false << "old" << 1;
-    QTest::newRow("copying the new version in") << "copy" << false << "old" << 1;
-    QTest::newRow("writing a file") << "write" << false << "old" << 1;
-    QTest::newRow("restoring, killed again") << "restore" << false << "old" << 1;
+    QTest::newRow("making the backup") << "backup" << false << 1;
+    QTest::newRow("emptying the installation") << "empty" << false << 1;
+    QTest::newRow("copying the new version in") << "copy" << false << 1;
+    QTest::newRow("writing a file") << "write" << false << 1;
+    QTest::newRow("restoring, killed again") << "restore" << false << 1;
     // The new version was whole: the next run installs it over itself, and
     // the copy saved the first time is not one of its files.
-    QTest::newRow("cleaning up") << "clean" << false << "new" << 0;
-    QTest::newRow("emptying, archive cut") << "empty" << true << "old" << 1;
-    QTest::newRow("writing a file, archive cut") << "write" << true << "old" << 1;
+    QTest::newRow("cleaning up") << "clean" << false << 0;
+    QTest::newRow("emptying, archive cut") << "empty" << true << 1;
+    QTest::newRow("writing a file, archive cut") << "write" << true << 1;
 }
 
 // An update killed at any stage leaves a way back: the next run finds the
@@ -867,7 +865,6 @@ void TestUpdater::killedUpdate()
 {
     QFETCH(QString, stage);
     QFETCH(bool, cutArchive);
-    QFETCH(QString, whole);
     QFETCH(int, modifiedCopies);
     constexpr int kRuns = 2;
     int wholeRuns = 0;
@@ -931,7 +928,7 @@ void TestUpdater::killedUpdate()
             // Refused before "^SUCCESS": the main program still runs.
             QCOMPARE(r.channel, QByteArray("^ERROR\n"));
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(installTree(), whole == "old" ? old : fresh);
+            QCOMPARE(installTree(), old);
             QVERIFY(QFileInfo(m_install + "/bin/mox").isExecutable());
             QVERIFY2(QFileInfo(m_dl + "/backup").isDir(), "the backup is kept");
             QVERIFY(!QFileInfo::exists(m_record));
