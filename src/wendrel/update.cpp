@@ -17,10 +17,18 @@
 
 using wplat::joinPath;
 
+// The steps of the update and of the unpacking log under the name of the
+// procedure they belong to, the only names the log shows for them.
+#define UPDATE_LOG(level, ...)                                                                     \
+    writeLog(LogLevel::level, "updateMOX", __FILE__, __LINE__, __VA_ARGS__)
+#define UNZIP_LOG(level, ...)                                                                      \
+    writeLog(LogLevel::level, "unzipPatch", __FILE__, __LINE__, __VA_ARGS__)
+
 namespace {
 const char *const kChecksumName = "checksummox";
 const char *const kChecksumMember = "etc/checksummox";
 const char *const kHiddenPassword = "********";
+const char *const kUnfinishedName = "update.unfinished";
 constexpr int kRemoveTries = 10;
 constexpr int kParentWaitMs = 10000;
 
@@ -35,10 +43,16 @@ struct UpdateRun
     std::string installedList;
     std::string extractedList;
     std::string rebootFolder;
+    // Names the installation while it is being replaced: the backup beside
+    // it is then its only whole copy.
+    std::string unfinishedMark;
     PathList exclusions;
     // Set once "^SUCCESS" has told the main program to end: from then on
     // every way out starts it again, unless it is known to be still running.
     bool restartMain = false;
+    // The backup of an update that did not finish, put back at the start of
+    // this run: kept until this run's new version is in place.
+    bool earlierBackup = false;
 };
 
 std::string errorText()
@@ -49,7 +63,7 @@ std::string errorText()
 bool emptyInstallation(const UpdateRun &p)
 {
     for (int i = 0; i < kRemoveTries; ++i) {
-        WLOG_DEBUG("Remove install dir, retry: %d\n", i);
+        UPDATE_LOG(Debug, "Remove install dir, retry: %d\n", i);
         if (kmv_rmdirs_ext(p.install.c_str(), &p.exclusions) == 1)
             return true;
         wplat::sleepSeconds(1);
@@ -57,64 +71,138 @@ bool emptyInstallation(const UpdateRun &p)
     return false;
 }
 
+// Written with the backup synced, before the installation is touched: a run
+// killed from then on leaves the mark for the next run to find.
+bool markUnfinished(const UpdateRun &p)
+{
+    if (wplat::syncFileSystem(p.backupFolder) &&
+        wplat::writeFileSafely(p.unfinishedMark, p.install + "\n"))
+        return true;
+    UPDATE_LOG(Error, "Cannot write %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+    return false;
+}
+
+// Once the installation is whole again (and on disk), the backup is no
+// longer its only copy.
+bool markFinished(const UpdateRun &p)
+{
+    if (wplat::syncFileSystem(p.install) && wplat::removeFileSynced(p.unfinishedMark))
+        return true;
+    UPDATE_LOG(Error, "Cannot remove %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+    return false;
+}
+
 // Puts the previous version back whole: what the new version had already
-// written is removed before the backup is copied in.
+// written is removed before the backup is copied in, and the unpacked new
+// version goes first, as on a full disk its room may be what the previous
+// version needs.
 bool restoreBackup(const UpdateRun &p)
 {
+    if (check_dir(p.updateFolder.c_str()) && kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1)
+        UPDATE_LOG(Warning, "Cannot remove %s before restoring\n", p.updateFolder.c_str());
     // Files that cannot be removed (locked) are still overwritten by their
     // previous version below; only new files among them would stay.
     if (!emptyInstallation(p))
-        WLOG_WARNING("Cannot empty %s before restoring it\n", p.install.c_str());
+        UPDATE_LOG(Warning, "Cannot empty %s before restoring it\n", p.install.c_str());
     return recursive_copy(p.backupFolder.c_str(), p.install.c_str()) != -1;
+}
+
+enum class Unfinished { None, Restored, Failed };
+
+// An earlier run that was ended while it replaced the installation (killed,
+// or the machine stopped) left its mark: the previous version goes back in
+// before anything else is done.
+Unfinished restoreUnfinished(UpdateRun &p)
+{
+    if (!wplat::exists(p.unfinishedMark))
+        return Unfinished::None;
+    UPDATE_LOG(Info, "Unfinished update found: %s\n", p.unfinishedMark.c_str());
+    std::string named;
+    if (!wplat::readFile(p.unfinishedMark, named)) {
+        UPDATE_LOG(Error, "Cannot read %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
+        return Unfinished::Failed;
+    }
+    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
+        named.pop_back();
+    // The same folder, however the option names it this time.
+    if (named != p.install && wplat::realPath(named) != wplat::realPath(p.install)) {
+        UPDATE_LOG(Error, "The backup %s is of the installation %s, not of %s\n",
+                   p.backupFolder.c_str(), named.c_str(), p.install.c_str());
+        return Unfinished::Failed;
+    }
+    if (!check_dir(p.backupFolder.c_str())) {
+        UPDATE_LOG(Error, "No backup %s to restore %s from\n", p.backupFolder.c_str(),
+                   p.install.c_str());
+        return Unfinished::Failed;
+    }
+    UPDATE_LOG(Info, "Restore %s from %s\n", p.install.c_str(), p.backupFolder.c_str());
+    if (!restoreBackup(p)) {
+        UPDATE_LOG(Error, "Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
+        UPDATE_LOG(Error, "Error: %s \n", errorText().c_str());
+        return Unfinished::Failed;
+    }
+    if (!markFinished(p))
+        return Unfinished::Failed;
+    p.earlierBackup = true;
+    return Unfinished::Restored;
 }
 
 int failurePath(const UpdateRun &p, bool installationTouched)
 {
-    WLOG_ERROR("Error: %s \n", errorText().c_str());
-    WLOG_SEND("^ERROR\n");
+    UPDATE_LOG(Error, "Error: %s \n", errorText().c_str());
+    UPDATE_LOG(Send, "^ERROR\n");
 
-    WLOG_INFO("Restore mox dir\n");
-    bool keepBackup = false;
+    UPDATE_LOG(Info, "Restore mox dir\n");
+    // Whether the installation is whole, the previous version or untouched.
+    bool whole = true;
     if (!installationTouched) {
-        WLOG_INFO("Installation not changed, nothing to restore\n");
-    } else if (check_dir(p.backupFolder.c_str()) && !restoreBackup(p)) {
-        WLOG_ERROR("Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
-        WLOG_ERROR("Error: %s \n", errorText().c_str());
-        // The backup is the only whole copy of the previous version now.
-        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
-        keepBackup = true;
+        UPDATE_LOG(Info, "Installation not changed, nothing to restore\n");
+    } else if (!restoreBackup(p)) {
+        UPDATE_LOG(Error, "Cannot copy %s to %s\n", p.backupFolder.c_str(), p.install.c_str());
+        UPDATE_LOG(Error, "Error: %s \n", errorText().c_str());
+        whole = false;
+    } else {
+        markFinished(p);
     }
 
-    WLOG_INFO("Remove temp dir\n");
+    UPDATE_LOG(Info, "Remove temp dir\n");
     if (check_dir(p.updateFolder.c_str()) && kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1) {
-        WLOG_ERROR("Cannot remove temp dir\n");
-        WLOG_ERROR("Error: %s \n", errorText().c_str());
+        UPDATE_LOG(Error, "Cannot remove temp dir\n");
+        UPDATE_LOG(Error, "Error: %s \n", errorText().c_str());
     }
-    WLOG_INFO("Remove backup dir\n");
-    if (!keepBackup && check_dir(p.backupFolder.c_str()) &&
-        kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1) {
-        WLOG_ERROR("Cannot remove backup dir\n");
-        WLOG_ERROR("Error: %s \n", errorText().c_str());
+    UPDATE_LOG(Info, "Remove backup dir\n");
+    if (wplat::exists(p.unfinishedMark) || (p.earlierBackup && !installationTouched)) {
+        // Until the installation is whole again, or this run's new version
+        // is in place, the backup is what the next run puts back.
+        UPDATE_LOG(Error, "Previous version kept in %s\n", p.backupFolder.c_str());
+    } else if (check_dir(p.backupFolder.c_str()) &&
+               kmv_rmdirs_ext(p.backupFolder.c_str(), nullptr) != 1) {
+        UPDATE_LOG(Error, "Cannot remove backup dir\n");
+        UPDATE_LOG(Error, "Error: %s \n", errorText().c_str());
     }
-    WLOG_INFO("Try to remove auto update archive %s\n", p.archive.c_str());
+    UPDATE_LOG(Info, "Try to remove auto update archive %s\n", p.archive.c_str());
     if (deleteFile(p.archive.c_str()) == -1) {
-        WLOG_INFO("Cannot remove auto update archive %s\n", p.archive.c_str());
-        WLOG_INFO("Error: %s \n", errorText().c_str());
+        UPDATE_LOG(Info, "Cannot remove auto update archive %s\n", p.archive.c_str());
+        UPDATE_LOG(Info, "Error: %s \n", errorText().c_str());
     }
-    WLOG_INFO("Try to remove checksum file %s\n", p.extractedList.c_str());
+    UPDATE_LOG(Info, "Try to remove checksum file %s\n", p.extractedList.c_str());
     // There is none when the installation had no list: not a reason to
     // leave the user without a running main program.
     if (deleteFile(p.extractedList.c_str()) == -1) {
-        WLOG_INFO("Cannot remove checksum file %s\n", p.extractedList.c_str());
-        WLOG_INFO("Error: %s \n", errorText().c_str());
+        UPDATE_LOG(Info, "Cannot remove checksum file %s\n", p.extractedList.c_str());
+        UPDATE_LOG(Info, "Error: %s \n", errorText().c_str());
+    }
+    if (!whole) {
+        UPDATE_LOG(Error, "MOX not launched on an incomplete installation\n");
+        return -1;
     }
     if (!p.restartMain) {
         // It still runs: before "^SUCCESS" it offers its own restart on
         // "^ERROR", and after a time-out it has not ended.
-        WLOG_INFO("MOX still running, not launched again\n");
+        UPDATE_LOG(Info, "MOX still running, not launched again\n");
         return -1;
     }
-    WLOG_INFO("Launch MOX\n");
+    UPDATE_LOG(Info, "Launch MOX\n");
     return launchMOX(p.install.c_str(), p.command.c_str(), p.archiveFolder.c_str());
 }
 
@@ -133,10 +221,11 @@ bool roomForTheRest(const UpdateRun &p)
     if (!treeRoom(p.updateFolder, newRoom) || !treeRoom(p.install, oldRoom) ||
         (wplat::isRealDirectory(p.rebootFolder) && !treeRoom(p.rebootFolder, keptRoom)) ||
         !wplat::diskSpace(p.archiveFolder, work) || !wplat::diskSpace(p.install, install)) {
-        WLOG_ERROR("Cannot tell the room the update needs: %s\n", errorText().c_str());
+        UPDATE_LOG(Error, "Cannot tell the room the update needs: %s\n", errorText().c_str());
         return false;
     }
-    const std::uint64_t backupNeed = oldRoom + kSpareRoom;
+    // A backup kept from an earlier run is refreshed file by file in place.
+    const std::uint64_t backupNeed = (p.earlierBackup ? 0 : oldRoom) + kSpareRoom;
     std::uint64_t installNeed = newRoom + kSpareRoom;
     std::uint64_t installFree = install.available + (oldRoom - std::min(oldRoom, keptRoom));
     if (work.device == install.device) {
@@ -144,12 +233,12 @@ bool roomForTheRest(const UpdateRun &p)
         installFree = work.available;
     }
     if (backupNeed > work.available) {
-        WLOG_ERROR("Not enough room for the backup in %s: %qu bytes needed, %qu free\n",
+        UPDATE_LOG(Error, "Not enough room for the backup in %s: %qu bytes needed, %qu free\n",
                    p.archiveFolder.c_str(), backupNeed, work.available);
         return false;
     }
     if (installNeed > installFree) {
-        WLOG_ERROR("Not enough room for the new version in %s: %qu bytes needed, %qu free\n",
+        UPDATE_LOG(Error, "Not enough room for the new version in %s: %qu bytes needed, %qu free\n",
                    p.install.c_str(), installNeed, installFree);
         return false;
     }
@@ -234,8 +323,8 @@ bool checkLink(const std::string &root, const std::string &name, const std::stri
 {
     if (linkStaysInside(root, name, target))
         return true;
-    WLOG_ERROR("Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
-               target.c_str(), destination);
+    UNZIP_LOG(Error, "Refusing symbolic link %s to %s: it points outside %s\n", name.c_str(),
+              target.c_str(), destination);
     return false;
 }
 
@@ -248,7 +337,8 @@ bool extractedLinksStayInside(const std::string &root, const std::string &folder
 {
     std::vector<wplat::DirEntry> entries;
     if (!wplat::listDirectory(joinPath(root, folder), entries)) {
-        WLOG_ERROR("Cannot list %s: %s\n", joinPath(root, folder).c_str(), errorText().c_str());
+        UNZIP_LOG(Error, "Cannot list %s: %s\n", joinPath(root, folder).c_str(),
+                  errorText().c_str());
         return false;
     }
     for (const wplat::DirEntry &entry : entries) {
@@ -272,8 +362,8 @@ archive *openArchive(const char *archivePath)
     archive_read_support_format_zip_seekable(reader);
     if (archive_read_open_filename(reader, archivePath, 10240) == ARCHIVE_OK)
         return reader;
-    WLOG_ERROR("Failed to open archive %s with error %s\n", archivePath,
-               archive_error_string(reader));
+    UNZIP_LOG(Error, "Failed to open archive %s with error %s\n", archivePath,
+              archive_error_string(reader));
     archive_read_free(reader);
     return nullptr;
 }
@@ -292,8 +382,8 @@ bool announcedRoom(const char *archivePath, const char *member, std::uint64_t &r
         if (r == ARCHIVE_EOF)
             break;
         if (r < ARCHIVE_WARN) {
-            WLOG_ERROR("Failed to read archive %s with error %s\n", archivePath,
-                       archive_error_string(reader));
+            UNZIP_LOG(Error, "Failed to read archive %s with error %s\n", archivePath,
+                      archive_error_string(reader));
             ok = false;
             break;
         }
@@ -302,7 +392,7 @@ bool announcedRoom(const char *archivePath, const char *member, std::uint64_t &r
             continue;
         const bool file = archive_entry_filetype(entry) == AE_IFREG;
         if (file && !archive_entry_size_is_set(entry)) {
-            WLOG_ERROR("Archive entry %s announces no size\n", name ? name : "");
+            UNZIP_LOG(Error, "Archive entry %s announces no size\n", name ? name : "");
             ok = false;
             break;
         }
@@ -324,13 +414,21 @@ Extract checkEntry(archive_entry *entry, const char *member, const std::string &
     outName = name;
     if (member) {
         if (archive_entry_filetype(entry) != AE_IFREG) {
-            WLOG_ERROR("Archive entry %s is not a regular file\n", member);
+            UNZIP_LOG(Error, "Archive entry %s is not a regular file\n", member);
             return Extract::Refused;
         }
         outName = wplat::baseName(name);
     } else if (!isContainedRelativePath(name)) {
-        WLOG_ERROR("Refusing archive entry %s: it would be written outside %s\n", name.c_str(),
-                   destination);
+        UNZIP_LOG(Error, "Refusing archive entry %s: it would be written outside %s\n",
+                  name.c_str(), destination);
+        return Extract::Refused;
+    }
+    // Devices or FIFOs have no place in an installation: one made as root
+    // could be opened by anyone, one copied would hold the update.
+    const auto type = archive_entry_filetype(entry);
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK &&
+        !archive_entry_hardlink(entry)) {
+        UNZIP_LOG(Error, "Refusing archive entry %s: not a file, folder or link\n", name.c_str());
         return Extract::Refused;
     }
     if (archive_entry_filetype(entry) == AE_IFLNK) {
@@ -340,7 +438,7 @@ Extract checkEntry(archive_entry *entry, const char *member, const std::string &
     }
     if (const char *hardlink = archive_entry_hardlink(entry)) {
         if (member || !isContainedRelativePath(hardlink)) {
-            WLOG_ERROR("Refusing hard link %s to %s\n", name.c_str(), hardlink);
+            UNZIP_LOG(Error, "Refusing hard link %s to %s\n", name.c_str(), hardlink);
             return Extract::Refused;
         }
         archive_entry_copy_hardlink(entry, joinPath(root, hardlink).c_str());
@@ -356,8 +454,8 @@ Extract writeEntry(archive *reader, archive *writer, archive_entry *entry, std::
     const std::uint64_t size = static_cast<std::uint64_t>(archive_entry_size(entry));
     const std::uint64_t need = roomOnDisk(file, size);
     if ((file && !archive_entry_size_is_set(entry)) || need > room) {
-        WLOG_ERROR("Archive entry %s does not fit the room found for it\n",
-                   archive_entry_pathname(entry));
+        UNZIP_LOG(Error, "Archive entry %s does not fit the room found for it\n",
+                  archive_entry_pathname(entry));
         return Extract::Refused;
     }
     room -= need;
@@ -375,8 +473,8 @@ Extract writeEntry(archive *reader, archive *writer, archive_entry *entry, std::
             return Extract::ReadFailed;
         if (offset < 0 || static_cast<std::uint64_t>(offset) > size ||
             length > size - static_cast<std::uint64_t>(offset)) {
-            WLOG_ERROR("Archive entry %s holds more than the %qu bytes it announces\n",
-                       archive_entry_pathname(entry), size);
+            UNZIP_LOG(Error, "Archive entry %s holds more than the %qu bytes it announces\n",
+                      archive_entry_pathname(entry), size);
             return Extract::Refused;
         }
         if (r != ARCHIVE_OK)
@@ -567,6 +665,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
     p.installedList = joinPath(joinPath(p.install, "etc"), kChecksumName);
     p.extractedList = joinPath(p.archiveFolder, kChecksumName);
     p.rebootFolder = joinPath(p.install, "todeleteonreboot");
+    p.unfinishedMark = joinPath(p.archiveFolder, kUnfinishedName);
     p.exclusions.append(p.install.c_str());
     p.exclusions.append(p.rebootFolder.c_str());
 
@@ -576,11 +675,21 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, false);
     }
 
+    if (restoreUnfinished(p) == Unfinished::Failed) {
+        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
+        WLOG_SEND("^ERROR\n");
+        return 0;
+    }
+
     // Work folders left by an earlier run: "temp" is the update folder.
     const std::pair<const std::string *, const char *> stale[] = {{&p.updateFolder, "temp"},
                                                                   {&p.backupFolder, "backup"}};
     for (const auto &[folder, what] : stale) {
         WLOG_INFO("If exists, remove %s dir\n", what);
+        if (folder == &p.backupFolder && p.earlierBackup) {
+            WLOG_INFO("Backup dir kept until this update is in place\n");
+            continue;
+        }
         if (!removeStaleFolder(*folder)) {
             WLOG_ERROR("Cannot remove %s dir\n", what);
             WLOG_ERROR("Error: %s \n", errorText().c_str());
@@ -625,7 +734,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, false);
 
     WLOG_INFO("Create backup dir: %s\n", p.backupFolder.c_str());
-    if (createFolder(p.backupFolder.c_str()) != 0)
+    if (!p.earlierBackup && createFolder(p.backupFolder.c_str()) != 0)
         return failurePath(p, false);
 
     WLOG_INFO("Trying to send Success to MOX\n");
@@ -644,7 +753,7 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
 
     wplat::sleepSeconds(1);
     WLOG_INFO("Copy %s to %s\n", installFolder, p.backupFolder.c_str());
-    if (recursive_copy(installFolder, p.backupFolder.c_str()) == -1)
+    if (recursive_copy(installFolder, p.backupFolder.c_str()) == -1 || !markUnfinished(p))
         return failurePath(p, false);
 
     WLOG_INFO("Remove install dir\n");
@@ -652,8 +761,9 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
         return failurePath(p, true);
 
     WLOG_INFO("Copy temp dir to MOX dir\n");
-    if (recursive_copy(p.updateFolder.c_str(), installFolder) == -1)
+    if (recursive_copy(p.updateFolder.c_str(), installFolder) == -1 || !markFinished(p))
         return failurePath(p, true);
+    p.earlierBackup = false;
 
     WLOG_INFO("Remove temp dir\n");
     if (kmv_rmdirs_ext(p.updateFolder.c_str(), nullptr) != 1)

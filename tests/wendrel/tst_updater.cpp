@@ -5,12 +5,22 @@
 
 #include "../common/isolatedhome.h"
 #include "../common/smalldisk.h"
+#include "../common/testprocess.h"
+#include "../common/waituntil.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 struct RunResult
@@ -19,10 +29,94 @@ struct RunResult
     int exitCode = -1;
     QByteArray stdOut;
     QByteArray stdErr;
+    QByteArray log; // of a run stopped on the way
 };
 
 // What the test, as the main program, does once it has read "^SUCCESS".
 enum class MainProgram { EndsOnSuccess, StaysOpen, WritesAndStaysOpen, WritesThenEnds };
+
+// Where a run is stopped: once a FIFO that it copies has its reader (and the
+// copy has received the partial bytes), or once its log, written into a
+// pipe of one page that is then no longer read, has reached a line: the run
+// is then held within a few lines of it.
+struct StopAt
+{
+    QString fifo;
+    bool fifoOnSuccess = false; // made in place of a file once "^SUCCESS" is read
+    QByteArray partial;
+    QString copyFolder; // where the copy of the FIFO is written
+    QByteArray logLine;
+};
+
+QByteArray fileName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool makeFifo(const QString &path)
+{
+    QFile::remove(path);
+    return ::mkfifo(fileName(path).constData(), 0600) == 0;
+}
+
+// Whether a file in folder (hidden ones too) holds exactly data.
+bool folderHolds(const QString &folder, const QByteArray &data)
+{
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        if (file.size() == data.size() && readTestFile(file.filePath()) == data)
+            return true;
+    }
+    return false;
+}
+
+// The log names the functions of the program that write it, those of its
+// documented list only.
+void checkLoggedFunctions(const QByteArray &log)
+{
+    static const QStringList names = {"main",
+                                      "updateMOX",
+                                      "launchMOX",
+                                      "check_dir",
+                                      "check_file",
+                                      "copy_entry",
+                                      "copy_file",
+                                      "recursive_copy",
+                                      "check_modified_files",
+                                      "getChecksum",
+                                      "kmv_check_moxdir_access",
+                                      "kmv_rmdirs_ext",
+                                      "toExclude",
+                                      "waitForParentEnding",
+                                      "unzipPatch"};
+    static const QRegularExpression header(
+        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\w+ *  \\([^:]+:\\d+:([^)]*)\\):: ",
+        QRegularExpression::MultilineOption);
+    QStringList others;
+    for (const QRegularExpressionMatch &m : header.globalMatch(QString::fromLatin1(log))) {
+        if (!names.contains(m.captured(1)) && !others.contains(m.captured(1)))
+            others << m.captured(1);
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(others.join(' ')));
+    QVERIFY(log.isEmpty() || header.match(QString::fromLatin1(log)).hasMatch());
+}
+
+// Fills the file system that holds folder until not one byte more fits.
+bool fillDisk(const QString &folder)
+{
+    const int fd = ::open(fileName(folder + "/filler").constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    static const QByteArray block(64 * 1024, 'f');
+    for (qsizetype size = block.size(); size > 0; size /= 2) {
+        while (::write(fd, block.constData(), size_t(size)) == size) {
+        }
+    }
+    ::close(fd);
+    return true;
+}
 } // namespace
 
 class TestUpdater : public QObject
@@ -48,12 +142,25 @@ private slots:
     void failedReplaceRestoresPreviousVersion();
     void notWritableInstallation();
     void noListenerNoReplace();
+    void killedUpdate_data();
+    void killedUpdate();
+    void fullDiskMidway_data();
+    void fullDiskMidway();
 
 private:
     void makeInstallation();
     void makeNewVersion();
+    void addManyFiles(const QString &root, const QByteArray &version);
     bool makeArchive();
     RunResult runUpdate(MainProgram mode, const QString &command = QString());
+    // Runs the updater with the test as the main program that ends on
+    // "^SUCCESS", up to the stop; then kills it with SIGKILL, or, with
+    // atStop, calls that with the FIFO's writing end, closes that and lets
+    // the run end.
+    RunResult runUntil(const StopAt &stop, const std::function<void(int)> &atStop = {});
+    void checkEachFileOldOrNew(const QMap<QString, QByteArray> &old,
+                               const QMap<QString, QByteArray> &fresh) const;
+    QMap<QString, QByteArray> newInstallation(int modifiedCopies) const;
     QMap<QString, QByteArray> installTree() const;
     QStringList recordedArguments() const;
 
@@ -276,6 +383,7 @@ void TestUpdater::successfulUpdate()
     QVERIFY(log.contains("INFO     (update.cpp:"));
     QVERIFY(!log.contains("s3cret"));
     QVERIFY(!log.contains("pw=2"));
+    checkLoggedFunctions(log);
 }
 
 void TestUpdater::updateWithoutChecksumList()
@@ -378,6 +486,7 @@ void TestUpdater::refusedArchives()
     QVERIFY(!QFileInfo::exists(m_dl + "/update"));
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY2(log.contains(logLine), logLine);
+    checkLoggedFunctions(log);
     // Refused before "^SUCCESS": the main program still runs, no second one.
     QVERIFY(!log.contains(":: Launch MOX\n"));
     QVERIFY(!QFileInfo::exists(m_record));
@@ -526,6 +635,7 @@ void TestUpdater::failedReplaceRestoresPreviousVersion()
     QVERIFY(log.contains(":: Restore mox dir\n"));
     QVERIFY(log.contains(":: ^ERROR\n"));
     QVERIFY(log.contains(":: Launch MOX\n"));
+    checkLoggedFunctions(log);
     QTRY_VERIFY(QFileInfo::exists(m_record));
     QCOMPARE(recordedArguments(), QStringList({"--removeUpdateDir", m_dl + "/"}));
 }
@@ -574,6 +684,350 @@ void TestUpdater::noListenerNoReplace()
     QVERIFY(log.contains(":: Error: Invalid socket \n"));
     // Nothing tells whether the main program still runs: it is started
     // again rather than leaving the user without one.
+    QTRY_VERIFY(QFileInfo::exists(m_record));
+}
+
+// Enough files that emptying or filling the installation takes many log lines.
+void TestUpdater::addManyFiles(const QString &root, const QByteArray &version)
+{
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(writeTestFile(root + QString("/lib/many/f%1.txt").arg(i),
+                              version + " " + QByteArray::number(i)));
+}
+
+RunResult TestUpdater::runUntil(const StopAt &stop, const std::function<void(int)> &atStop)
+{
+    RunResult result;
+    QTcpServer server;
+    [&] {
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    }();
+    const QString logPipe = m_root->filePath("log.fifo");
+    [&] {
+        QVERIFY(makeFifo(logPipe));
+    }();
+    const int log = ::open(fileName(logPipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const auto closeLog = qScopeGuard([log] { ::close(log); });
+    if (log < 0 || ::fcntl(log, F_SETPIPE_SZ, 4096) < 0 ||
+        (!stop.fifo.isEmpty() && !stop.fifoOnSuccess && !makeFifo(stop.fifo)))
+        return result;
+
+    TestProcess wendrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LOG_OUTPUT", logPipe);
+    env.insert("TMP", m_tmp);
+    env.insert("MOX_STANDIN_RECORD", m_record);
+    env.remove("WENDREL_PARENT_WAIT_MS");
+    wendrel.setProcessEnvironment(env);
+    wendrel.start(WENDREL_PATH,
+                  {"--quiet", QString("--port=%1").arg(server.serverPort()), "--log-level=4",
+                   "--install=" + m_install, "--patch=" + m_dl + "/patch.zip", "--cmd="});
+    if (!wendrel.waitForStarted())
+        return result;
+
+    QByteArray logText;
+    QTcpSocket *peer = nullptr;
+    bool mainEnded = false;
+    bool logStopped = false;
+    int writer = -1;
+    const auto closeWriter = qScopeGuard([&writer] {
+        if (writer >= 0)
+            ::close(writer);
+    });
+    const auto serve = [&] {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (!logStopped && (n = ::read(log, buffer, sizeof buffer)) > 0) {
+            logText.append(buffer, n);
+            logStopped = !stop.logLine.isEmpty() && logText.contains(stop.logLine);
+        }
+        if (!peer && server.hasPendingConnections())
+            peer = server.nextPendingConnection();
+        if (!peer || mainEnded)
+            return;
+        result.channel += peer->readAll();
+        if (!result.channel.contains("^SUCCESS\n"))
+            return;
+        if (stop.fifoOnSuccess && !makeFifo(stop.fifo))
+            qWarning() << "cannot make" << stop.fifo;
+        mainEnded = true;
+        peer->close();
+    };
+    const bool stopped = waitUntil(
+        [&] {
+            serve();
+            if (wendrel.state() == QProcess::NotRunning || logStopped)
+                return true;
+            if (stop.fifo.isEmpty())
+                return false;
+            if (writer < 0 && (mainEnded || !stop.fifoOnSuccess)) {
+                // Opened without waiting only once the run reads it.
+                writer = ::open(fileName(stop.fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0 && !stop.partial.isEmpty() &&
+                    ::write(writer, stop.partial.constData(), size_t(stop.partial.size())) < 0)
+                    qWarning() << "cannot write into" << stop.fifo;
+            }
+            return writer >= 0 &&
+                   (stop.partial.isEmpty() || folderHolds(stop.copyFolder, stop.partial));
+        },
+        60000);
+    if (!stopped || wendrel.state() != QProcess::Running) {
+        [&] {
+            QVERIFY2(false, "the run did not reach its stop: " + logText.right(3000));
+        }();
+        return result;
+    }
+    if (atStop) {
+        atStop(writer);
+        // The copy reads to the end of what was written.
+        ::close(std::exchange(writer, -1));
+        logStopped = false;
+        [&] {
+            QVERIFY2(waitUntil(
+                         [&] {
+                             serve();
+                             return wendrel.state() == QProcess::NotRunning;
+                         },
+                         120000),
+                     logText.right(3000));
+        }();
+        serve();
+        result.exitCode = wendrel.exitStatus() == QProcess::NormalExit ? wendrel.exitCode() : -2;
+    } else {
+        ::kill(pid_t(wendrel.processId()), SIGKILL);
+        wendrel.waitForFinished(30000);
+    }
+    result.log = logText;
+    QFile::remove(logPipe);
+    return result;
+}
+
+// A killed copy leaves a file old or new: no file of the installation is cut
+// (one still written under a temporary, hidden name does not count).
+void TestUpdater::checkEachFileOldOrNew(const QMap<QString, QByteArray> &old,
+                                        const QMap<QString, QByteArray> &fresh) const
+{
+    const QMap<QString, QByteArray> tree = installTree();
+    for (auto it = tree.begin(); it != tree.end(); ++it) {
+        if (QFileInfo(it.key()).fileName().startsWith('.'))
+            continue;
+        const bool isOld = old.contains(it.key()) && old[it.key()] == it.value();
+        const bool isNew = fresh.contains(it.key()) && fresh[it.key()] == it.value();
+        const bool savedCopy =
+            it.key().startsWith("etc/user.cfg.modified.") && it.value() == "user cfg";
+        QVERIFY2(isOld || isNew || savedCopy,
+                 qPrintable(it.key() + " is cut: " + QString::fromUtf8(it.value().left(40))));
+    }
+}
+
+// The new version as installed, with the user's changed file saved beside
+// it that many times.
+QMap<QString, QByteArray> TestUpdater::newInstallation(int modifiedCopies) const
+{
+    QMap<QString, QByteArray> tree = installTree();
+    const QStringList kept = QDir(m_install + "/etc").entryList({"user.cfg.modified.*"});
+    [&] {
+        QCOMPARE(kept.size(), modifiedCopies);
+        for (const QString &name : kept)
+            QCOMPARE(tree.value("etc/" + name), QByteArray("user cfg"));
+    }();
+    QMap<QString, QByteArray> expected = snapshot(m_new);
+    expected.insert("todeleteonreboot", "<dir>");
+    expected.insert("todeleteonreboot/pending.dll", "pending");
+    for (const QString &name : kept)
+        expected.insert("etc/" + name, "user cfg");
+    return expected;
+}
+
+void TestUpdater::killedUpdate_data()
+{
+    QTest::addColumn<QString>("stage");
+    // The second run's archive is cut short: it cannot be read.
+    QTest::addColumn<bool>("cutArchive");
+    // The user's changed file is saved beside the new version again.
+    QTest::addColumn<int>("modifiedCopies");
+    QTest::newRow("making the backup") << "backup" << false << 1;
+    QTest::newRow("emptying the installation") << "empty" << false << 1;
+    QTest::newRow("copying the new version in") << "copy" << false << 1;
+    QTest::newRow("writing a file") << "write" << false << 1;
+    QTest::newRow("restoring, killed again") << "restore" << false << 1;
+    // The new version was whole: the next run installs it over itself, and
+    // the copy saved the first time is not one of its files.
+    QTest::newRow("cleaning up") << "clean" << false << 0;
+    QTest::newRow("emptying, archive cut") << "empty" << true << 1;
+    QTest::newRow("writing a file, archive cut") << "write" << true << 1;
+}
+
+// An update killed at any stage leaves a way back: the next run finds the
+// installation whole, or puts the previous version back before anything
+// else, and keeps the backup until the installation is whole.
+void TestUpdater::killedUpdate()
+{
+    QFETCH(QString, stage);
+    QFETCH(bool, cutArchive);
+    QFETCH(int, modifiedCopies);
+    constexpr int kRuns = 2;
+    int wholeRuns = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        init();
+        makeInstallation();
+        addManyFiles(m_install, "old");
+        makeNewVersion();
+        addManyFiles(m_new, "new");
+        QVERIFY(makeArchive());
+        const QMap<QString, QByteArray> old = installTree();
+        QMap<QString, QByteArray> fresh = snapshot(m_new);
+        fresh.insert("todeleteonreboot", "<dir>");
+        fresh.insert("todeleteonreboot/pending.dll", "pending");
+
+        StopAt stop;
+        if (stage == "backup") {
+            stop.fifo = m_install + "/lib/pipe";
+        } else if (stage == "empty") {
+            stop.logLine = ":: Remove install dir\n";
+        } else if (stage == "copy") {
+            stop.logLine = ":: Copy temp dir to MOX dir\n";
+        } else if (stage == "clean") {
+            stop.logLine = ":: Remove temp dir\n";
+        } else {
+            stop.fifo = m_dl + "/update/lib/sub/deep.txt";
+            stop.fifoOnSuccess = true;
+            stop.partial = "deep";
+            stop.copyFolder = m_install + "/lib/sub";
+        }
+        const RunResult killed = runUntil(stop);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(killed.channel, QByteArray("^SUCCESS\n"));
+        checkLoggedFunctions(killed.log);
+        if (stage == "backup")
+            QVERIFY(QFile::remove(stop.fifo));
+        checkEachFileOldOrNew(old, fresh);
+        if (QTest::currentTestFailed())
+            return;
+        if (stage == "backup")
+            QCOMPARE(installTree(), old);
+
+        if (stage == "restore") {
+            // The next run is killed while it puts the previous version back.
+            StopAt again;
+            again.fifo = m_dl + "/backup/lib/pipe";
+            runUntil(again);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(QFile::remove(again.fifo));
+            checkEachFileOldOrNew(old, fresh);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        if (cutArchive) {
+            QFile archive(m_dl + "/patch.zip");
+            QVERIFY(archive.resize(archive.size() / 2));
+            const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+            // Refused before "^SUCCESS": the main program still runs.
+            QCOMPARE(r.channel, QByteArray("^ERROR\n"));
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(installTree(), old);
+            QVERIFY(QFileInfo(m_install + "/bin/mox").isExecutable());
+            QVERIFY2(QFileInfo(m_dl + "/backup").isDir(), "the backup is kept");
+            QVERIFY(!QFileInfo::exists(m_record));
+            // The archive went with the failed run; a later update goes on
+            // from there.
+            QVERIFY(!QFileInfo::exists(m_dl + "/patch.zip"));
+            QVERIFY(makeArchive());
+        }
+        const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+        QVERIFY2(r.channel == "^SUCCESS\n", r.channel.constData());
+        QCOMPARE(r.exitCode, 0);
+        checkLoggedFunctions(readTestFile(m_install + "/bin/wendrel.log"));
+        QCOMPARE(installTree(), newInstallation(modifiedCopies));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QFileInfo(m_install + "/bin/mox").isExecutable());
+        // Backup, work folder, archive and marks are gone once it is whole.
+        QCOMPARE(QDir(m_dl).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+        ++wholeRuns;
+    }
+    qInfo("%d of %d updates killed while %s were whole after the next run", wholeRuns, kRuns,
+          qPrintable(QTest::currentDataTag()));
+}
+
+void TestUpdater::fullDiskMidway_data()
+{
+    QTest::addColumn<bool>("previousFits");
+    // The new version is the larger: what it took makes room for the old.
+    QTest::newRow("previous version fits again") << true;
+    // A large file of the previous version does not fit in what is freed.
+    QTest::newRow("previous version does not fit") << false;
+}
+
+// The disk fills while the new version is copied in: the previous version is
+// put back, or kept in the backup for the next run; mox is started on a whole
+// installation only.
+void TestUpdater::fullDiskMidway()
+{
+    QFETCH(bool, previousFits);
+    const QString disk = m_root->filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    SmallDisk mounted(disk, "64m");
+    if (!mounted.isMounted())
+        QSKIP(qPrintable("no small file system can be mounted here, so the disk cannot fill: " +
+                         mounted.error()));
+    m_install = disk + "/inst";
+    m_dl = disk + "/dl";
+    QVERIFY(QDir().mkpath(m_dl));
+    makeInstallation();
+    makeNewVersion();
+    if (previousFits) {
+        QVERIFY(writeTestFile(m_new + "/lib/extra.dat", QByteArray(1 << 20, 'x')));
+    } else {
+        QFile big(m_install + "/lib/big.dat");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(16) << 20));
+    }
+    QVERIFY(makeArchive());
+    const QMap<QString, QByteArray> old = installTree();
+
+    StopAt stop;
+    stop.fifo = m_dl + "/update/lib/sub/deep.txt";
+    stop.fifoOnSuccess = true;
+    const RunResult r = runUntil(stop, [&](int writer) {
+        if (!fillDisk(disk))
+            qWarning() << "cannot fill" << disk;
+        if (::write(writer, "deep new", 8) != 8)
+            qWarning() << "cannot write into" << stop.fifo;
+    });
+    if (QTest::currentTestFailed())
+        return;
+    // The main program ended on "^SUCCESS": the failure is in the log.
+    QCOMPARE(r.channel, QByteArray("^SUCCESS\n"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.log.contains(":: ^ERROR\n"));
+    QVERIFY(r.log.contains(":: Restore mox dir\n"));
+    checkLoggedFunctions(r.log);
+    if (previousFits) {
+        QCOMPARE(installTree(), old);
+        QVERIFY(!QFileInfo::exists(m_dl + "/backup"));
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+        return;
+    }
+    // Not started on what the disk left of the installation.
+    QVERIFY2(!r.log.contains(":: Launch MOX\n"), r.log.right(2000).constData());
+    QVERIFY(!QFileInfo::exists(m_record));
+    QVERIFY(QFileInfo(m_dl + "/backup").isDir());
+
+    // Once there is room again, the next run puts the previous version back
+    // before it installs the new one.
+    QVERIFY(QFile::remove(disk + "/filler"));
+    QFile::remove(m_dl + "/patch.zip");
+    QVERIFY(makeArchive());
+    const RunResult next = runUpdate(MainProgram::EndsOnSuccess);
+    QCOMPARE(next.channel, QByteArray("^SUCCESS\n"));
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(installTree(), newInstallation(1));
     QTRY_VERIFY(QFileInfo::exists(m_record));
 }
 

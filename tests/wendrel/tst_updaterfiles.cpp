@@ -21,6 +21,8 @@ private slots:
     void checksumListLines();
     void removeTreeKeepsExclusions();
     void copyTree();
+    void failedCopyKeepsTheTarget_data();
+    void failedCopyKeepsTheTarget();
     void copyNeverFollowsLinkedFolders_data();
     void copyNeverFollowsLinkedFolders();
     void writableProbe();
@@ -33,6 +35,8 @@ private slots:
     void unzipMember();
     void unzipRefusesEscapes_data();
     void unzipRefusesEscapes();
+    void unzipRefusesSpecialFiles_data();
+    void unzipRefusesSpecialFiles();
     void unzipWithinTheFreeSpace_data();
     void unzipWithinTheFreeSpace();
     void pathList();
@@ -193,6 +197,41 @@ void TestFileUtils::copyTree()
     QVERIFY(QDir().mkpath(badDst + "/sub/clash"));
     QCOMPARE(recursive_copy(bad.toUtf8(), badDst.toUtf8()), -1);
     QCOMPARE(recursive_copy(dir.filePath("missing").toUtf8(), badDst.toUtf8()), -1);
+}
+
+void TestFileUtils::failedCopyKeepsTheTarget_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Opened, then unreadable: a folder read as a file.
+    QTest::newRow("source fails on reading") << "unreadable";
+    QTest::newRow("disk full") << "full";
+}
+
+// A copy that fails part of the way leaves the file it was to replace as it
+// was, and nothing beside it.
+void TestFileUtils::failedCopyKeepsTheTarget()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("disk/target.txt");
+    QVERIFY(QDir().mkpath(dir.filePath("disk")));
+    std::unique_ptr<SmallDisk> disk;
+    QString source = dir.filePath("source");
+    if (kind == "full") {
+        disk = std::make_unique<SmallDisk>(dir.filePath("disk"), "1m");
+        if (!disk->isMounted())
+            QSKIP(qPrintable("no small file system can be mounted here: " + disk->error()));
+        QVERIFY(writeTestFile(source, QByteArray(4 << 20, 'n')));
+    } else {
+        QVERIFY(QDir().mkpath(source));
+    }
+    QVERIFY(writeTestFile(target, "previous"));
+
+    QCOMPARE(copy_file(source.toUtf8(), target.toUtf8()), -1);
+    QCOMPARE(readTestFile(target), QByteArray("previous"));
+    QCOMPARE(QDir(dir.filePath("disk"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"target.txt"});
 }
 
 void TestFileUtils::copyNeverFollowsLinkedFolders_data()
@@ -420,6 +459,29 @@ void TestFileUtils::unzipRefusesEscapes()
     // No link that leads out is left behind, even one made before the link
     // that takes it out.
     QVERIFY(!QFileInfo(out + "/etc/lang").isSymLink());
+}
+
+void TestFileUtils::unzipRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("mode");
+    // Made as root, a node anyone may open would be left in the installation.
+    QTest::newRow("character device") << "20666";
+    QTest::newRow("block device") << "60666";
+}
+
+// An archive holds files, folders and links; any other kind of entry is
+// refused and nothing of it is made.
+void TestFileUtils::unzipRefusesSpecialFiles()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("patch.zip");
+    QVERIFY(makeZip(zip, {"file:ok.txt=ok", "node:odd=" + mode}));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QCOMPARE(unzipPatch(zip.toUtf8(), out.toUtf8(), nullptr), -1);
+    QVERIFY(!QFileInfo::exists(out + "/odd"));
+    QVERIFY(readTestFile(m_logDir.filePath("log.txt")).contains(":: Refusing archive entry odd"));
 }
 
 void TestFileUtils::unzipWithinTheFreeSpace_data()

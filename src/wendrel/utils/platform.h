@@ -70,8 +70,18 @@ bool alreadyExists(); // the last makeDirectory failed because the path exists
 bool removeFile(const std::string &path);
 bool removeDirectory(const std::string &path);
 // Copies a file (or a symbolic link as a link), replacing the target, keeping
-// the permissions and the modification time like the Windows copy does.
+// the permissions and the modification time like the Windows copy does. The
+// copy is written under a temporary name beside the target, synced and then
+// renamed over it: a copy cut short (a killed run, a full disk) leaves the
+// target as it was.
 bool copyFile(const std::string &from, const std::string &to);
+// Writes a file whole in the same way: it holds the old content or data.
+bool writeFileSafely(const std::string &path, const std::string &data);
+// Removes a file and syncs the folder that held it.
+bool removeFileSynced(const std::string &path);
+// Writes to disk whatever the file system that holds path still keeps in
+// memory.
+bool syncFileSystem(const std::string &path);
 bool moveFile(const std::string &from, const std::string &to);
 bool readFile(const std::string &path, std::string &data);
 

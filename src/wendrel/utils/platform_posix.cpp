@@ -209,29 +209,92 @@ bool removeDirectory(const std::string &path)
     return ::rmdir(path.c_str()) == 0;
 }
 
+namespace {
+// Files being written under a temporary name beside their target are hidden
+// and marked as the updater's.
+const char *const kTemporaryPrefix = ".wendrel-";
+
+bool syncFolderOf(const std::string &path)
+{
+    const int fd = ::open(folderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+// Puts the written temporary file in place of path; on failure it goes and
+// errno tells why.
+bool renameIntoPlace(const std::string &temporary, const std::string &path)
+{
+    if (::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    errno = err;
+    return false;
+}
+
+// Ends the writing of a temporary file: synced, closed, renamed over path.
+bool finishTemporary(int fd, const std::string &temporary, const std::string &path, bool ok)
+{
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = err;
+        return false;
+    }
+    return renameIntoPlace(temporary, path);
+}
+
+bool copyLink(const std::string &from, const std::string &to)
+{
+    std::string target;
+    if (!readLink(from, target))
+        return false;
+    // A free name for the new link: the temporary file's, once it is gone.
+    std::string temporary;
+    const int fd = createTempFile(folderPart(to), kTemporaryPrefix, temporary);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (::unlink(temporary.c_str()) != 0 || ::symlink(target.c_str(), temporary.c_str()) != 0)
+        return false;
+    return renameIntoPlace(temporary, to);
+}
+} // namespace
+
 bool copyFile(const std::string &from, const std::string &to)
 {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0)
         return false;
-    if (S_ISLNK(st.st_mode)) {
-        std::string target;
-        if (!readLink(from, target))
-            return false;
-        struct stat old;
-        if (::lstat(to.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) && ::unlink(to.c_str()) != 0)
-            return false;
-        return ::symlink(target.c_str(), to.c_str()) == 0;
+    // A folder where the copy goes is never replaced.
+    struct stat old;
+    const bool replacing = ::lstat(to.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return false;
     }
     // Replacing a link replaces the link itself, never the file it points to.
-    struct stat old;
-    if (::lstat(to.c_str(), &old) == 0 && S_ISLNK(old.st_mode) && ::unlink(to.c_str()) != 0)
-        return false;
+    if (S_ISLNK(st.st_mode))
+        return copyLink(from, to);
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    const int out =
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    std::string temporary;
+    const int out = createTempFile(folderPart(to), kTemporaryPrefix, temporary);
     if (out < 0) {
         const int err = errno;
         ::close(in);
@@ -253,20 +316,45 @@ bool copyFile(const std::string &from, const std::string &to)
             break;
         }
     }
-    int err = errno;
-    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
-        ok = false;
-        err = errno;
+    const int readErr = errno;
+    ::close(in);
+    errno = readErr;
+    // The file replaced keeps its owner where this process may give it;
+    // elsewhere the copy is this user's, as a new file would be.
+    if (ok && replacing && S_ISREG(old.st_mode) && ::fchown(out, old.st_uid, old.st_gid) != 0) {
     }
+    if (ok && ::fchmod(out, st.st_mode & 07777) != 0)
+        ok = false;
     if (ok) {
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
     }
-    if (::close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    ::close(in);
+    return finishTemporary(out, temporary, to, ok);
+}
+
+bool writeFileSafely(const std::string &path, const std::string &data)
+{
+    std::string temporary;
+    const int fd = createTempFile(folderPart(path), kTemporaryPrefix, temporary);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, data.data(), data.size()) && ::fchmod(fd, 0644) == 0;
+    return finishTemporary(fd, temporary, path, ok) && syncFolderOf(path);
+}
+
+bool removeFileSynced(const std::string &path)
+{
+    return removeFile(path) && syncFolderOf(path);
+}
+
+bool syncFileSystem(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    const int err = errno;
+    ::close(fd);
     errno = err;
     return ok;
 }
