@@ -316,7 +316,6 @@ private:
     void updateDefaultFontButtons();
     void updateMonospaceFontButtons();
     void updateFontBits();
-    void updateRetriesBit();
     void updatePermissionBits();
     void updateReportBits();
     void setupDebugPage();
