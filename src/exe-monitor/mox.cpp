@@ -1215,9 +1215,6 @@ void MOX::exportShortcuts()
     if (answer.isEmpty() || answer.first().isEmpty())
         return;
     QString file = answer.first();
-    if (!file.endsWith(QLatin1String(".mox")))
-        file += QLatin1String(".mox");
-
     const QFileInfo info(file);
     if (info.exists() && info.isFile() && info.isWritable()) {
         ExportChoice choice = ExportChoice::Cancel;
@@ -1238,14 +1235,11 @@ void MOX::exportShortcuts()
         }
         if (choice == ExportChoice::Cancel)
             return;
-        // A file that stays would take the shortcuts beside what the user
-        // chose to replace: nothing is written then.
-        if (choice == ExportChoice::Overwrite && !QFile::remove(file)) {
+        // A file that stays takes the shortcuts beside its own.
+        if (choice == ExportChoice::Overwrite && !QFile::remove(file))
             queueWarning(tr(" - Export shortcut"),
                          tr("The existing shortcut file cannot be overwritten. Please check your "
                             "file permission and retry."));
-            return;
-        }
     }
 
     QModelIndexList sources;
@@ -1256,6 +1250,8 @@ void MOX::exportShortcuts()
         if (source.isValid())
             sources.prepend(source);
     }
+    if (!file.endsWith(QLatin1String(".mox")))
+        file += QLatin1String(".mox");
     if (sources.isEmpty())
         return;
     if (!Monitor::instance().shortcuts().exportToFile(file, sources))
