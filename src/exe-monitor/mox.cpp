@@ -272,8 +272,6 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
                                      .arg(path),
                                  QMessageBox::Critical);
             });
-    connect(m_OptionsTabWidget, &QTabWidget::currentChanged, this,
-            [this](int index) { onOptionsPageShown(m_OptionsTabWidget->widget(index)); });
 
     setupDebugPage();
     loadOptions();
@@ -676,6 +674,11 @@ void MOX::on_m_UseDarkModeCheckBox_stateChanged(int)
 {
     // The Omnivue windows follow the flag when they are made.
     Monitor::instance().setUseDarkMode(m_UseDarkModeCheckBox->isChecked());
+}
+
+void MOX::on_m_OptionsTabWidget_currentChanged(int index)
+{
+    onOptionsPageShown(m_OptionsTabWidget->widget(index));
 }
 
 void MOX::onOptionsPageShown(QWidget *page)

@@ -434,6 +434,16 @@ void MOX::on_m_DefaultFontCheckBox_stateChanged(int)
     updateFontBits();
 }
 
+void MOX::on_m_DefaultFontLineEdit_textChanged(const QString &)
+{
+    updateFontBits();
+}
+
+void MOX::on_m_MonospaceFontLineEdit_textChanged(const QString &)
+{
+    updateFontBits();
+}
+
 void MOX::on_m_MonospaceFontCheckBox_stateChanged(int)
 {
     updateFontBits();
@@ -821,11 +831,12 @@ void MOX::on_m_CacheClearPushButton_clicked()
 {
     restartOptionsTimer();
     FileCacheManager::instance()->clear();
-    if (WWebEngineProfile *profile = WWebEngineProfile::existingProfile()) {
-        profile->clearAllVisitedLinks();
-        if (Monitor::instance().connections().m_Rows.isEmpty())
-            profile->clearHttpCache();
-    }
+    // Also the cache earlier runs left, before any view of this one made the
+    // profile.
+    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile();
+    profile->clearAllVisitedLinks();
+    if (Monitor::instance().connections().m_Rows.isEmpty())
+        profile->clearHttpCache();
     if (QAbstractNetworkCache *cache = Monitor::instance().network()->cache())
         cache->clear();
 }

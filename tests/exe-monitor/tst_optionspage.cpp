@@ -98,6 +98,9 @@ private slots:
     void settingsDisableLocksReadOnly();
     void unsavedConfigurationIsTold();
     void iconBrowse();
+    void namedSlots_data();
+    void namedSlots();
+    void clearCacheReachesTheProfile();
     void immediateActionsShowTheBar();
     void clearSettings_data();
     void clearSettings();
@@ -471,6 +474,33 @@ void TestOptionsPage::iconBrowse()
     QVERIFY(isRed(w.m_IconLabel, QPalette::WindowText));
 }
 
+void TestOptionsPage::namedSlots_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    for (const char *slot : {"on_m_OptionsTabWidget_currentChanged(int)",
+                             "on_m_DefaultFontLineEdit_textChanged(QString)",
+                             "on_m_MonospaceFontLineEdit_textChanged(QString)"})
+        QTest::newRow(slot) << QByteArray(slot);
+}
+
+void TestOptionsPage::namedSlots()
+{
+    QFETCH(QByteArray, slot);
+    const QMetaObject *meta = m_Window->metaObject();
+    const int index = meta->indexOfSlot(slot.constData());
+    QVERIFY(index >= 0);
+    QCOMPARE(meta->method(index).methodType(), QMetaMethod::Slot);
+}
+
+// With no application running, the shared web profile's cache is cleared,
+// also when no view of this run made the profile: the cache on disk is
+// earlier runs' too.
+void TestOptionsPage::clearCacheReachesTheProfile()
+{
+    m_Window->m_CacheClearPushButton->click();
+    QVERIFY(WWebEngineProfile::existingProfile());
+}
+
 void TestOptionsPage::immediateActionsShowTheBar()
 {
     MOX &w = *m_Window;
@@ -487,7 +517,8 @@ void TestOptionsPage::clearSettings_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("running");
-    // First: later rows make the profile.
+    // What earlier runs stored; when this row runs alone, also before any
+    // web profile of this run was made.
     QTest::newRow("yes, no web profile made yet") << true << false;
     QTest::newRow("no") << false << false;
     QTest::newRow("yes, nothing running") << true << false;
