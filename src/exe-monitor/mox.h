@@ -370,7 +370,6 @@ private:
     int m_StoredIgnoreFontOV = 0;
     QString m_EditedReportPrinter;
     QFont m_EditedReportFont;
-    bool m_RestoringPasswordSwitch = false;
     bool m_LoadingConsoleOptions = false;
     int m_OptionsTimer = 0;
     QPointer<QProgressBar> m_OptionsProgressBar;

@@ -264,9 +264,7 @@ void MOX::on_m_OptionsRestorePushButton_clicked()
     m_DisplayTrayNotificationsCheckBox->setChecked(monitor.trayMessages());
     m_SecuritySlider->setValue(monitor.securityLevel());
     on_m_SecuritySlider_valueChanged(m_SecuritySlider->value());
-    m_RestoringPasswordSwitch = true;
     m_PasswordsDisableCheckBox->setChecked(PasswordStore::instance()->passwordsDisabled());
-    m_RestoringPasswordSwitch = false;
     for (const Permission &permission : permissions)
         (this->*permission.widget)
             ->switchButton()
@@ -618,9 +616,8 @@ void MOX::on_m_PasswordsDisableCheckBox_stateChanged(int)
 {
     const bool checked = m_PasswordsDisableCheckBox->isChecked();
     setChangeBit(21, checked != PasswordStore::instance()->passwordsDisabled());
-    // Written at once, Apply or not.
-    if (!m_RestoringPasswordSwitch)
-        SettingsManager::instance().setMonitorValue("passwordsDisabled", checked);
+    // Written at each toggle, Restore's too, Apply or not.
+    SettingsManager::instance().setMonitorValue("passwordsDisabled", checked);
 }
 
 void MOX::updatePermissionBits()

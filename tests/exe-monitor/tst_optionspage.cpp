@@ -402,6 +402,11 @@ void TestOptionsPage::passwordKeyAtOnce()
     QVERIFY(!PasswordStore::instance()->passwordsDisabled());
     w.m_PasswordsDisableCheckBox->setChecked(false);
     QCOMPARE(SettingsManager::instance().value("Monitor/passwordsDisabled").toBool(), false);
+    // Restore toggles it back: the key follows.
+    w.m_PasswordsDisableCheckBox->setChecked(true);
+    w.m_OptionsRestorePushButton->click();
+    QVERIFY(!w.m_PasswordsDisableCheckBox->isChecked());
+    QCOMPARE(SettingsManager::instance().value("Monitor/passwordsDisabled").toBool(), false);
     w.m_PasswordsDisableCheckBox->setChecked(true);
     w.m_OptionsApplyPushButton->click();
     QVERIFY(PasswordStore::instance()->passwordsDisabled());
