@@ -272,8 +272,6 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
                                      .arg(path),
                                  QMessageBox::Critical);
             });
-    connect(m_OptionsTabWidget, &QTabWidget::currentChanged, this,
-            [this](int index) { onOptionsPageShown(m_OptionsTabWidget->widget(index)); });
 
     setupDebugPage();
     loadOptions();
@@ -676,6 +674,11 @@ void MOX::on_m_UseDarkModeCheckBox_stateChanged(int)
 {
     // The Omnivue windows follow the flag when they are made.
     Monitor::instance().setUseDarkMode(m_UseDarkModeCheckBox->isChecked());
+}
+
+void MOX::on_m_OptionsTabWidget_currentChanged(int index)
+{
+    onOptionsPageShown(m_OptionsTabWidget->widget(index));
 }
 
 void MOX::onOptionsPageShown(QWidget *page)
@@ -1215,9 +1218,6 @@ void MOX::exportShortcuts()
     if (answer.isEmpty() || answer.first().isEmpty())
         return;
     QString file = answer.first();
-    if (!file.endsWith(QLatin1String(".mox")))
-        file += QLatin1String(".mox");
-
     const QFileInfo info(file);
     if (info.exists() && info.isFile() && info.isWritable()) {
         ExportChoice choice = ExportChoice::Cancel;
@@ -1238,14 +1238,11 @@ void MOX::exportShortcuts()
         }
         if (choice == ExportChoice::Cancel)
             return;
-        // A file that stays would take the shortcuts beside what the user
-        // chose to replace: nothing is written then.
-        if (choice == ExportChoice::Overwrite && !QFile::remove(file)) {
+        // A file that stays takes the shortcuts beside its own.
+        if (choice == ExportChoice::Overwrite && !QFile::remove(file))
             queueWarning(tr(" - Export shortcut"),
                          tr("The existing shortcut file cannot be overwritten. Please check your "
                             "file permission and retry."));
-            return;
-        }
     }
 
     QModelIndexList sources;
@@ -1256,6 +1253,8 @@ void MOX::exportShortcuts()
         if (source.isValid())
             sources.prepend(source);
     }
+    if (!file.endsWith(QLatin1String(".mox")))
+        file += QLatin1String(".mox");
     if (sources.isEmpty())
         return;
     if (!Monitor::instance().shortcuts().exportToFile(file, sources))

@@ -217,10 +217,13 @@ public slots:
     void on_m_OptionsApplyPushButton_clicked();
     void on_m_OptionsRestorePushButton_clicked();
     void on_m_IconLineEdit_textChanged(const QString &text);
+    void on_m_OptionsTabWidget_currentChanged(int index);
     void on_m_DefaultFontCheckBox_stateChanged(int state);
+    void on_m_DefaultFontLineEdit_textChanged(const QString &text);
     void on_m_DefaultFontChoosePushButton_clicked();
     void on_m_DefaultFontRestorePushButton_clicked();
     void on_m_MonospaceFontCheckBox_stateChanged(int state);
+    void on_m_MonospaceFontLineEdit_textChanged(const QString &text);
     void on_m_MonospaceFontChoosePushButton_clicked();
     void on_m_MonospaceFontRestorePushButton_clicked();
     void on_m_IgnoreFontOVCheckBox_stateChanged(int state);
@@ -316,7 +319,6 @@ private:
     void updateDefaultFontButtons();
     void updateMonospaceFontButtons();
     void updateFontBits();
-    void updateRetriesBit();
     void updatePermissionBits();
     void updateReportBits();
     void setupDebugPage();
@@ -368,7 +370,6 @@ private:
     int m_StoredIgnoreFontOV = 0;
     QString m_EditedReportPrinter;
     QFont m_EditedReportFont;
-    bool m_RestoringPasswordSwitch = false;
     bool m_LoadingConsoleOptions = false;
     int m_OptionsTimer = 0;
     QPointer<QProgressBar> m_OptionsProgressBar;

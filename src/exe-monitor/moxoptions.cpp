@@ -48,6 +48,12 @@ ConfigurationManager &config()
     return ConfigurationManager::instance();
 }
 
+// "Courier New", or the fixed-pitch family that stands for it here.
+QFont courierNewFont()
+{
+    return QFont(Monitor::instance().resolvedFamily(courierNew));
+}
+
 QVariant fontKey(const QString &name, const QVariant &defaultValue)
 {
     return SettingsManager::instance().value(QLatin1String("Monitor/Fonts/") + name, defaultValue,
@@ -161,7 +167,7 @@ void MOX::loadOptions()
     else
         setFont(wholeFont(monitor.systemFont()));
     m_StoredMonospaceOverride = fontKey("overrideMonospaceFont", 0).toInt();
-    m_StoredMonospaceFont = QFont(monitor.resolvedFamily(courierNew));
+    m_StoredMonospaceFont = courierNewFont();
     QFont monospace;
     if (monospace.fromString(fontKey("monospace", courierNew).toString()))
         m_StoredMonospaceFont = monospace;
@@ -253,14 +259,12 @@ void MOX::on_m_OptionsRestorePushButton_clicked()
     m_HTTPRetriesLabel->setEnabled(monitor.httpRetries());
     m_HTTPRetriesLineEdit->setText(monitor.httpRetriesScheme());
     m_HTTPRetriesLineEdit->setCursorPosition(0);
-    updateRetriesBit();
+    on_m_HTTPRetriesLineEdit_textChanged(m_HTTPRetriesLineEdit->text());
 
     m_DisplayTrayNotificationsCheckBox->setChecked(monitor.trayMessages());
     m_SecuritySlider->setValue(monitor.securityLevel());
     on_m_SecuritySlider_valueChanged(m_SecuritySlider->value());
-    m_RestoringPasswordSwitch = true;
     m_PasswordsDisableCheckBox->setChecked(PasswordStore::instance()->passwordsDisabled());
-    m_RestoringPasswordSwitch = false;
     for (const Permission &permission : permissions)
         (this->*permission.widget)
             ->switchButton()
@@ -420,11 +424,20 @@ void MOX::updateMonospaceFontButtons()
     const bool on = m_MonospaceFontCheckBox->isChecked();
     m_MonospaceFontLineEdit->setEnabled(on);
     m_MonospaceFontChoosePushButton->setEnabled(on);
-    m_MonospaceFontRestorePushButton->setEnabled(
-        on && m_EditedMonospaceFont.family() != Monitor::instance().resolvedFamily(courierNew));
+    m_MonospaceFontRestorePushButton->setEnabled(on && m_EditedMonospaceFont != courierNewFont());
 }
 
 void MOX::on_m_DefaultFontCheckBox_stateChanged(int)
+{
+    updateFontBits();
+}
+
+void MOX::on_m_DefaultFontLineEdit_textChanged(const QString &)
+{
+    updateFontBits();
+}
+
+void MOX::on_m_MonospaceFontLineEdit_textChanged(const QString &)
 {
     updateFontBits();
 }
@@ -463,7 +476,7 @@ void MOX::on_m_MonospaceFontChoosePushButton_clicked()
 
 void MOX::on_m_MonospaceFontRestorePushButton_clicked()
 {
-    m_EditedMonospaceFont = QFont(Monitor::instance().resolvedFamily(courierNew));
+    m_EditedMonospaceFont = courierNewFont();
     showFont(m_MonospaceFontLineEdit, m_EditedMonospaceFont);
     updateFontBits();
 }
@@ -559,27 +572,17 @@ void MOX::on_m_ProxyBypassCheckBox_toggled(bool checked)
     setChangeBit(8, checked != bool(Monitor::instance().stateFlags() & Monitor::proxyBypass));
 }
 
-void MOX::updateRetriesBit()
-{
-    // Both the switch and the scheme count: a change of one must not hide
-    // a pending change of the other.
-    const Monitor &monitor = Monitor::instance();
-    setChangeBit(9, m_HTTPRetriesCheckBox->isChecked() != monitor.httpRetries() ||
-                        parseRetryDelays(m_HTTPRetriesLineEdit->text()) !=
-                            monitor.httpRetriesScheme());
-}
-
 void MOX::on_m_HTTPRetriesCheckBox_stateChanged(int)
 {
     const bool on = m_HTTPRetriesCheckBox->isChecked();
     m_HTTPRetriesLineEdit->setEnabled(on);
     m_HTTPRetriesLabel->setEnabled(on);
-    updateRetriesBit();
+    setChangeBit(9, on != Monitor::instance().httpRetries());
 }
 
-void MOX::on_m_HTTPRetriesLineEdit_textChanged(const QString &)
+void MOX::on_m_HTTPRetriesLineEdit_textChanged(const QString &text)
 {
-    updateRetriesBit();
+    setChangeBit(9, parseRetryDelays(text) != Monitor::instance().httpRetriesScheme());
 }
 
 void MOX::on_m_DisplayTrayNotificationsCheckBox_stateChanged(int)
@@ -613,9 +616,8 @@ void MOX::on_m_PasswordsDisableCheckBox_stateChanged(int)
 {
     const bool checked = m_PasswordsDisableCheckBox->isChecked();
     setChangeBit(21, checked != PasswordStore::instance()->passwordsDisabled());
-    // Written at once, Apply or not.
-    if (!m_RestoringPasswordSwitch)
-        SettingsManager::instance().setMonitorValue("passwordsDisabled", checked);
+    // Written at each toggle, Restore's too, Apply or not.
+    SettingsManager::instance().setMonitorValue("passwordsDisabled", checked);
 }
 
 void MOX::updatePermissionBits()
@@ -793,11 +795,10 @@ void MOX::on_m_SettingsClearPushButton_clicked()
     emit monitor.settingsCleared();
     const QList<ConnectionsModel::Row> &rows = monitor.connections().m_Rows;
     // The running web views keep the profile's storage open: it is wiped
-    // only while no application runs.
-    if (rows.isEmpty()) {
-        if (WWebEngineProfile *profile = WWebEngineProfile::existingProfile())
-            removeDirectoryRecursively(profile->persistentStoragePath());
-    }
+    // only while no application runs, also what earlier runs stored before
+    // any view of this one made the profile.
+    if (rows.isEmpty())
+        removeDirectoryRecursively(WWebEngineProfile::defaultProfile()->persistentStoragePath());
     for (const ConnectionsModel::Row &row : rows) {
         if (CFEAui *frontEnd = CFEAui::frontEnd(row.id))
             frontEnd->clearStoredSettings();
@@ -827,11 +828,12 @@ void MOX::on_m_CacheClearPushButton_clicked()
 {
     restartOptionsTimer();
     FileCacheManager::instance()->clear();
-    if (WWebEngineProfile *profile = WWebEngineProfile::existingProfile()) {
-        profile->clearAllVisitedLinks();
-        if (Monitor::instance().connections().m_Rows.isEmpty())
-            profile->clearHttpCache();
-    }
+    // Also the cache earlier runs left, before any view of this one made the
+    // profile.
+    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile();
+    profile->clearAllVisitedLinks();
+    if (Monitor::instance().connections().m_Rows.isEmpty())
+        profile->clearHttpCache();
     if (QAbstractNetworkCache *cache = Monitor::instance().network()->cache())
         cache->clear();
 }

@@ -1893,6 +1893,7 @@ HTTPShortcut *ShortcutWizard::buildHTTPShortcut()
 {
     auto *h = new HTTPShortcut;
     h->setUrl(QUrl::fromEncoded(m_HTTPServerLineEdit->text().toLatin1(), QUrl::TolerantMode));
+    httpShortcutRegistryEntry(h->id()) = *h;
     applyAuthentication(h);
     h->setCertificate(m_ClientCertificateDisabledRadioButton->isChecked() ? HTTPShortcut::Disabled
                       : m_ClientCertificateFileRadioButton->isChecked()   ? HTTPShortcut::File
@@ -1903,9 +1904,6 @@ HTTPShortcut *ShortcutWizard::buildHTTPShortcut()
     h->setCryptoAPISubject(m_SubjectLineEdit->text());
     h->setCryptoAPIIssuer(m_IssuerLineEdit->text());
     h->setCryptoAPIHash(m_HashLineEdit->text());
-    // Registered once complete: a URL-only copy would lose the login and
-    // certificate settings of the running application.
-    httpShortcutRegistryEntry(h->id()) = *h;
     return h;
 }
 

@@ -485,20 +485,18 @@ void TestQAFiles::pixmapCompare_data()
     QTest::newRow("alpha counts") << plain.convertToFormat(QImage::Format_ARGB32) << halfTransparent
                                   << false << QByteArray() << QImage() << QImage();
 
-    // Other sizes: the common area is counted, and the report says so.
+    // Other sizes: the common area is counted; the report holds only
+    // can't-read notes.
     const QImage wider = picture({70, 40}, {10, 8, 30, 20}, white, {{12, 30}});
-    QTest::newRow("wider second") << plain << wider << false
-                                  << QByteArray("size differs:60x40 70x40 ") << plain
+    QTest::newRow("wider second") << plain << wider << false << QByteArray() << plain
                                   << wider.copy(0, 0, 60, 40);
     const QImage lower = picture({50, 30}, {10, 8, 30, 20}, white);
     QTest::newRow("same common area")
-        << spotted << lower << false << QByteArray("size differs:60x40 50x30 ")
-        << spotted.copy(0, 0, 50, 30) << lower;
+        << spotted << lower << false << QByteArray() << spotted.copy(0, 0, 50, 30) << lower;
 
-    // Nothing differs where both have pixels: only the report tells.
-    QTest::newRow("cut off") << plain << plain.copy(0, 0, 50, 30) << false
-                             << QByteArray("size differs:60x40 50x30 ") << plain.copy(0, 0, 50, 30)
-                             << plain.copy(0, 0, 50, 30);
+    // Nothing differs where both have pixels.
+    QTest::newRow("cut off") << plain << plain.copy(0, 0, 50, 30) << false << QByteArray()
+                             << plain.copy(0, 0, 50, 30) << plain.copy(0, 0, 50, 30);
     // Letterbox: the same content in other borders is equal.
     const QImage boxed = picture({90, 70}, {25, 20, 30, 20}, white);
     QTest::newRow("letterbox, other border")
@@ -515,8 +513,8 @@ void TestQAFiles::pixmapCompare_data()
         << blank << plain << true << QByteArray("can't read:letterboxtrial1 ") << QImage()
         << QImage();
     // Not a letterbox word: compared as they are.
-    QTest::newRow("untrimmed") << plain << boxed << false << QByteArray("size differs:60x40 90x70 ")
-                               << plain << boxed.copy(0, 0, 60, 40);
+    QTest::newRow("untrimmed") << plain << boxed << false << QByteArray() << plain
+                               << boxed.copy(0, 0, 60, 40);
 }
 
 void TestQAFiles::pixmapCompare()
@@ -694,7 +692,8 @@ void TestQAFiles::unwritableFilesAnswerAtOnce_data()
     // with it the end on SIGTERM, with it. Only a regular file or a new one
     // is written.
     const QByteArray cannotWrite = errorReply("cannot write %W");
-    const QByteArray report = qaReply({qaInteger(1, 1), qaString(2, "can't write:%W ")});
+    // The comparison still answers; its report holds only can't-read notes.
+    const QByteArray report = qaReply({qaInteger(1, 1), qaString(2, "")});
     for (const char *target : {"%F", "%D", "/dev/null"}) {
         const QString name = QString::fromLatin1(target);
         QTest::addRow("grabwidgettofile desktop, %s", target)

@@ -87,7 +87,7 @@ private slots:
     void parseRetryDelays();
     void mask_data();
     void mask();
-    void retriesBitBothWays();
+    void retriesBitFollowsTheLastChange();
     void applyWritesAttributesAndKeys();
     void proxyTexts_data();
     void proxyTexts();
@@ -98,11 +98,16 @@ private slots:
     void settingsDisableLocksReadOnly();
     void unsavedConfigurationIsTold();
     void iconBrowse();
+    void namedSlots_data();
+    void namedSlots();
+    void clearCacheReachesTheProfile();
     void immediateActionsShowTheBar();
     void clearSettings_data();
     void clearSettings();
     void windowFollowsTheOverride();
     void restoreDefaultFont();
+    void restoreMonospaceFont_data();
+    void restoreMonospaceFont();
     void pingKeptAfterApply();
     void reportPrinterChoose();
     void defaultPrinterOnFirstShow();
@@ -243,22 +248,26 @@ void TestOptionsPage::mask()
     QVERIFY(w.m_ProxyDirectRadioButton->isChecked());
 }
 
-void TestOptionsPage::retriesBitBothWays()
+// Of the switch and the scheme, the one changed last decides whether the
+// retries count as changed.
+void TestOptionsPage::retriesBitFollowsTheLastChange()
 {
     MOX &w = *m_Window;
-    // The switch changed back must not hide a pending scheme change ...
     w.m_HTTPRetriesLineEdit->setText("5");
     w.m_HTTPRetriesCheckBox->setChecked(false);
-    w.m_HTTPRetriesCheckBox->setChecked(true);
     QVERIFY(applyEnabled());
+    w.m_HTTPRetriesCheckBox->setChecked(true);
+    QVERIFY(applyDisabled());
+    w.m_HTTPRetriesCheckBox->setChecked(false);
     w.m_HTTPRetriesLineEdit->setText("1;2");
     QVERIFY(applyDisabled());
-    // ... nor the scheme changed back a pending switch change.
-    w.m_HTTPRetriesCheckBox->setChecked(false);
     w.m_HTTPRetriesLineEdit->setText("5");
-    w.m_HTTPRetriesLineEdit->setText("1;2");
     QVERIFY(applyEnabled());
     QVERIFY(!w.m_HTTPRetriesLineEdit->isEnabled());
+    w.m_OptionsRestorePushButton->click();
+    QVERIFY(applyDisabled());
+    QVERIFY(w.m_HTTPRetriesCheckBox->isChecked());
+    QCOMPARE(w.m_HTTPRetriesLineEdit->text(), QStringLiteral("1;2"));
 }
 
 void TestOptionsPage::applyWritesAttributesAndKeys()
@@ -393,6 +402,11 @@ void TestOptionsPage::passwordKeyAtOnce()
     QVERIFY(!PasswordStore::instance()->passwordsDisabled());
     w.m_PasswordsDisableCheckBox->setChecked(false);
     QCOMPARE(SettingsManager::instance().value("Monitor/passwordsDisabled").toBool(), false);
+    // Restore toggles it back: the key follows.
+    w.m_PasswordsDisableCheckBox->setChecked(true);
+    w.m_OptionsRestorePushButton->click();
+    QVERIFY(!w.m_PasswordsDisableCheckBox->isChecked());
+    QCOMPARE(SettingsManager::instance().value("Monitor/passwordsDisabled").toBool(), false);
     w.m_PasswordsDisableCheckBox->setChecked(true);
     w.m_OptionsApplyPushButton->click();
     QVERIFY(PasswordStore::instance()->passwordsDisabled());
@@ -465,6 +479,33 @@ void TestOptionsPage::iconBrowse()
     QVERIFY(isRed(w.m_IconLabel, QPalette::WindowText));
 }
 
+void TestOptionsPage::namedSlots_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    for (const char *slot : {"on_m_OptionsTabWidget_currentChanged(int)",
+                             "on_m_DefaultFontLineEdit_textChanged(QString)",
+                             "on_m_MonospaceFontLineEdit_textChanged(QString)"})
+        QTest::newRow(slot) << QByteArray(slot);
+}
+
+void TestOptionsPage::namedSlots()
+{
+    QFETCH(QByteArray, slot);
+    const QMetaObject *meta = m_Window->metaObject();
+    const int index = meta->indexOfSlot(slot.constData());
+    QVERIFY(index >= 0);
+    QCOMPARE(meta->method(index).methodType(), QMetaMethod::Slot);
+}
+
+// With no application running, the shared web profile's cache is cleared,
+// also when no view of this run made the profile: the cache on disk is
+// earlier runs' too.
+void TestOptionsPage::clearCacheReachesTheProfile()
+{
+    m_Window->m_CacheClearPushButton->click();
+    QVERIFY(WWebEngineProfile::existingProfile());
+}
+
 void TestOptionsPage::immediateActionsShowTheBar()
 {
     MOX &w = *m_Window;
@@ -481,6 +522,9 @@ void TestOptionsPage::clearSettings_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("running");
+    // What earlier runs stored; when this row runs alone, also before any
+    // web profile of this run was made.
+    QTest::newRow("yes, no web profile made yet") << true << false;
     QTest::newRow("no") << false << false;
     QTest::newRow("yes, nothing running") << true << false;
     QTest::newRow("yes, an application running") << true << true;
@@ -491,8 +535,16 @@ void TestOptionsPage::clearSettings()
     QFETCH(bool, yes);
     QFETCH(bool, running);
     Monitor &monitor = Monitor::instance();
-    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile(nullptr);
-    const QString storage = profile->persistentStoragePath();
+    // Where the profile keeps what earlier runs stored, before this run
+    // made it.
+    const bool made = WWebEngineProfile::existingProfile();
+    if (!made && QByteArray(QTest::currentDataTag()) != "yes, no web profile made yet")
+        WWebEngineProfile::defaultProfile(nullptr);
+    const QString storage =
+        made || WWebEngineProfile::existingProfile()
+            ? WWebEngineProfile::existingProfile()->persistentStoragePath()
+            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                  "/QtWebEngine/default_profile";
     QVERIFY(QDir().mkpath(storage + "/Local Storage"));
     writeFile(storage + "/Local Storage/leveldb.log", "stored");
     SettingsManager &settings = SettingsManager::instance();
@@ -521,6 +573,8 @@ void TestOptionsPage::clearSettings()
     QCOMPARE(settings.value("Forms/demo/x").isValid(), !yes);
     QCOMPARE(settings.value("Monitor/keep").toInt(), 1);
     QCOMPARE(QFileInfo::exists(storage + "/Local Storage/leveldb.log"), !yes || running);
+    WWebEngineProfile *profile = WWebEngineProfile::defaultProfile(nullptr);
+    QCOMPARE(profile->persistentStoragePath(), storage);
     if (running)
         monitor.connections().removeRows(0, monitor.connections().rowCount());
 
@@ -610,6 +664,45 @@ void TestOptionsPage::restoreDefaultFont()
     QCOMPARE(w.m_DefaultFontLineEdit->toolTip(), w.m_DefaultFontLineEdit->text());
     QVERIFY(!w.m_DefaultFontRestorePushButton->isEnabled());
     QVERIFY(applyEnabled());
+}
+
+void TestOptionsPage::restoreMonospaceFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("the restored font") << 0 << false << false;
+    QTest::newRow("larger") << 30 << false << true;
+    QTest::newRow("bold") << 0 << true << true;
+}
+
+// Restore-font is offered for any font other than the one it restores, also
+// one of the same family.
+void TestOptionsPage::restoreMonospaceFont()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, enabled);
+    MOX &w = *m_Window;
+    w.m_MonospaceFontCheckBox->setChecked(true);
+    w.m_MonospaceFontRestorePushButton->click();
+    const QString restored = w.m_MonospaceFontLineEdit->text();
+    QVERIFY(!w.m_MonospaceFontRestorePushButton->isEnabled());
+    QString family;
+    DialogRunner::setFontAnswerer([&](QFont *font, QWidget *) {
+        family = font->family();
+        if (pointSize)
+            font->setPointSize(pointSize);
+        font->setBold(bold);
+        return true;
+    });
+    w.m_MonospaceFontChoosePushButton->click();
+    QCOMPARE(w.m_MonospaceFontLineEdit->text() != restored, enabled);
+    QVERIFY(w.m_MonospaceFontLineEdit->text().startsWith(family));
+    QCOMPARE(w.m_MonospaceFontRestorePushButton->isEnabled(), enabled);
+    w.m_MonospaceFontRestorePushButton->click();
+    QCOMPARE(w.m_MonospaceFontLineEdit->text(), restored);
+    QVERIFY(!w.m_MonospaceFontRestorePushButton->isEnabled());
 }
 
 // The ping time-out Apply set is in force from then on: a reload of the

@@ -136,6 +136,8 @@ private slots:
     void stops();
     void timing_data();
     void timing();
+    void colourFreeze_data();
+    void colourFreeze();
     void textContent_data();
     void textContent();
     void textPlacement_data();
@@ -579,6 +581,39 @@ void tst_QtSvgParser::timing()
              "<rect><animateTransform type=\"scale\" dur=\"5s\" repeatCount=\"indefinite\"/>"
              "</rect>");
     QCOMPARE(two->animationDuration(), 5000);
+}
+
+void tst_QtSvgParser::colourFreeze_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QColor>("after");
+
+    // From red to blue in one second over a black rect, seen after its end.
+    QTest::newRow("frozen") << QByteArray("fill=\"freeze\"") << QColor(0, 0, 255);
+    QTest::newRow("frozen half way")
+        << QByteArray("fill=\"freeze\" repeatCount=\"0.5\"") << QColor(127, 0, 127);
+    QTest::newRow("frozen after two cycles")
+        << QByteArray("fill=\"freeze\" repeatCount=\"2\"") << QColor(0, 0, 255);
+    QTest::newRow("half way, not frozen") << QByteArray("repeatCount=\"0.5\"") << QColor(Qt::black);
+    QTest::newRow("removed") << QByteArray("fill=\"remove\"") << QColor(Qt::black);
+}
+
+void tst_QtSvgParser::colourFreeze()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(QColor, after);
+    Document document = load("<rect width=\"100\" height=\"100\" fill=\"black\"><animateColor "
+                             "attributeName=\"fill\" from=\"red\" to=\"blue\" dur=\"1s\" " +
+                             attributes + "/></rect>");
+    QVERIFY(document);
+    qint64 now = 250;
+    document->setAnimationClock([&] { return now; });
+    QCOMPARE(draw(*document).pixelColor(50, 50), QColor(191, 0, 63));
+    now = 5000;
+    // The frame that ends the animation and a later one.
+    QCOMPARE(draw(*document).pixelColor(50, 50), after);
+    now = 6000;
+    QCOMPARE(draw(*document).pixelColor(50, 50), after);
 }
 
 void tst_QtSvgParser::textContent_data()

@@ -730,6 +730,7 @@ bool readAnimateColor(QtSvgNode *parent, const QXmlAttributes &attributes, QtSvg
     const Timing timing = readTiming(attributes);
     auto *animation = new QtSvgAnimateColor(timing.begin, timing.end);
     animation->setArgs(attr(attributes, "attributeName") == QLatin1String("fill"), colors);
+    animation->setFreeze(attr(attributes, "fill") == QLatin1String("freeze"));
     animation->setRepeatCount(readRepeatCount(attributes));
     addAnimation(parent, animation, attributes, timing.end, handler);
     return true;

@@ -245,20 +245,24 @@ QtSvgAnimationTiming::QtSvgAnimationTiming(double begin, double end)
 
 QtSvgAnimationTiming::Phase QtSvgAnimationTiming::advance(qint64 t, double &fraction)
 {
-    if (m_finished)
+    const double cycles = m_repeatCount > 0 ? m_repeatCount : 1;
+    // The last point of the active time: the end of a whole cycle, or the
+    // part of the last one that a fractional count plays.
+    const auto lastPoint = [&] {
+        const double last = cycles - std::floor(cycles);
+        return last == 0 ? 1 : last;
+    };
+    if (m_finished) {
+        fraction = lastPoint();
         return Finished;
+    }
     if (t < m_begin)
         return Before;
     const double elapsed = double(t) - m_begin;
     if (m_repeatCount >= 0) {
-        const double cycles = m_repeatCount > 0 ? m_repeatCount : 1;
         if (m_duration <= 0 || elapsed >= cycles * m_duration) {
             m_finished = true;
-            // The last point of the active time: the end of a whole cycle,
-            // or the part of the last one that a fractional count plays.
-            fraction = cycles - std::floor(cycles);
-            if (fraction == 0)
-                fraction = 1;
+            fraction = lastPoint();
             return JustFinished;
         }
     } else if (m_duration <= 0) {
@@ -285,8 +289,11 @@ void QtSvgAnimateColor::apply(QPainter *painter, const QRectF &, QtSvgNode *node
 {
     m_applied = false;
     double f = 0;
-    if (m_timing.advance(documentTime(node), f) != QtSvgAnimationTiming::Running ||
-        m_colors.isEmpty())
+    const QtSvgAnimationTiming::Phase phase = m_timing.advance(documentTime(node), f);
+    // Frozen, the colour of the last point stays once the active time ended.
+    const bool acts = phase == QtSvgAnimationTiming::Running ||
+                      (m_freeze && phase != QtSvgAnimationTiming::Before);
+    if (!acts || m_colors.isEmpty())
         return;
     const double q = (m_colors.size() - 1) * f;
     const QColor a = m_colors.at(qsizetype(std::floor(q)));

@@ -207,7 +207,7 @@ public:
         Before,       // t before begin: no effect yet
         Running,      // fraction is the point in the current cycle
         JustFinished, // the active time ended now; fraction is its last point
-        Finished,
+        Finished,     // fraction is the last point of the active time
     };
 
     QtSvgAnimationTiming(double begin, double end);
@@ -234,6 +234,7 @@ public:
     // Begin and end in milliseconds of the document's animation clock.
     QtSvgAnimateColor(double begin, double end);
     void setArgs(bool fill, const QList<QColor> &colors);
+    void setFreeze(bool freeze) { m_freeze = freeze; }
     void setRepeatCount(double count) { m_timing.setRepeatCount(count); }
 
     void apply(QPainter *painter, const QRectF &, QtSvgNode *node) override;
@@ -247,6 +248,7 @@ private:
     QBrush m_oldBrush;
     QPen m_oldPen;
     bool m_fill = false;
+    bool m_freeze = false;
     // Set when apply changed the painter, so revert restores only then.
     bool m_applied = false;
 };

@@ -1245,21 +1245,36 @@ void TestMonitorWindow::exportShortcuts_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("existing");
     QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("written");
+    // Without a question (choice -1) the existing file, when named, is
+    // there all the same.
     QTest::newRow("new file") << "new"
-                              << "new.mox" << -1 << QStringList{"Alpha", "Beta"};
+                              << "" << -1 << "new.mox" << QStringList{"Alpha", "Beta"};
     QTest::newRow("no extension") << "plain"
-                                  << "plain.mox" << -1 << QStringList{"Alpha", "Beta"};
-    QTest::newRow("capital extension") << "caps.MOX"
-                                       << "caps.MOX.mox" << -1 << QStringList{"Alpha", "Beta"};
+                                  << "" << -1 << "plain.mox" << QStringList{"Alpha", "Beta"};
+    QTest::newRow("capital extension")
+        << "caps.MOX"
+        << "" << -1 << "caps.MOX.mox" << QStringList{"Alpha", "Beta"};
     QTest::newRow("merge") << "old.mox"
-                           << "old.mox" << int(MOX::ExportChoice::Merge)
+                           << "old.mox" << int(MOX::ExportChoice::Merge) << "old.mox"
                            << QStringList{"Alpha", "Beta", "Old"};
     QTest::newRow("overwrite") << "old.mox"
-                               << "old.mox" << int(MOX::ExportChoice::Overwrite)
+                               << "old.mox" << int(MOX::ExportChoice::Overwrite) << "old.mox"
                                << QStringList{"Alpha", "Beta"};
     QTest::newRow("cancel") << "old.mox"
-                            << "old.mox" << int(MOX::ExportChoice::Cancel) << QStringList{"Old"};
+                            << "old.mox" << int(MOX::ExportChoice::Cancel) << "old.mox"
+                            << QStringList{"Old"};
+    // The question is asked on the name as typed, before ".mox" is added.
+    QTest::newRow("typed name exists, overwrite")
+        << "old"
+        << "old" << int(MOX::ExportChoice::Overwrite) << "old.mox" << QStringList{"Alpha", "Beta"};
+    QTest::newRow("typed name exists, cancel")
+        << "old"
+        << "old" << int(MOX::ExportChoice::Cancel) << "old.mox" << QStringList{};
+    QTest::newRow("only the name with extension exists")
+        << "old"
+        << "old.mox" << -1 << "old.mox" << QStringList{"Alpha", "Beta", "Old"};
 }
 
 void TestMonitorWindow::exportShortcuts()
@@ -1267,11 +1282,12 @@ void TestMonitorWindow::exportShortcuts()
     QFETCH(QString, answer);
     QFETCH(QString, existing);
     QFETCH(int, choice);
+    QFETCH(QString, target);
     QFETCH(QStringList, written);
     QTemporaryDir folder;
-    const QString target = folder.filePath(existing);
-    if (choice >= 0)
-        writeFile(target, shortcutFile("<Shortcut name=\"Old\" type=\"direct\"/>"));
+    if (!existing.isEmpty())
+        writeFile(folder.filePath(existing),
+                  shortcutFile("<Shortcut name=\"Old\" type=\"direct\"/>"));
     DialogRunner::setFileAnswerer([&](const DialogRunner::FileRequest &request) {
         [&] {
             QCOMPARE(request.title, QStringLiteral("Choose a new shortcut file"));
@@ -1290,19 +1306,25 @@ void TestMonitorWindow::exportShortcuts()
     selectRows(window->m_ShortcutsTableView, {0, 1});
     window->exportShortcuts();
     QCOMPARE(asked, choice >= 0 ? 1 : 0);
-    QCOMPARE(fileNames(target), written);
+    QCOMPARE(QFileInfo::exists(folder.filePath(target)), !written.isEmpty());
+    if (!written.isEmpty())
+        QCOMPARE(fileNames(folder.filePath(target)), written);
+    if (existing != target)
+        QCOMPARE(QFileInfo::exists(folder.filePath(existing)),
+                 choice != int(MOX::ExportChoice::Overwrite));
     QCOMPARE(Monitor::instance().shortcuts().findByName("Alpha")->location(), beforeLocation);
     QCOMPARE(fileNames(config().fileName()), (QStringList{"Alpha", "Beta"}));
 }
 
+// A file that cannot be removed is said so and then takes the shortcuts
+// beside its own.
 void TestMonitorWindow::exportOverwriteUnremovable()
 {
     QTemporaryDir folder;
     const QString locked = folder.filePath("locked");
     QVERIFY(QDir().mkpath(locked));
     const QString target = locked + "/old.mox";
-    const QByteArray content = shortcutFile("<Shortcut name=\"Old\" type=\"direct\"/>");
-    writeFile(target, content);
+    writeFile(target, shortcutFile("<Shortcut name=\"Old\" type=\"direct\"/>"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     if (QFile::remove(target))
         QSKIP("the folder's permissions do not hold for this user");
@@ -1311,9 +1333,12 @@ void TestMonitorWindow::exportOverwriteUnremovable()
     MOX::setExportQuestion([](QWidget *) { return MOX::ExportChoice::Overwrite; });
     std::unique_ptr<MOX> window(new MOX);
     selectRows(window->m_ShortcutsTableView, {0});
+    const QString selected = window->m_ShortcutsTableView->model()->index(0, 0).data().toString();
     window->exportShortcuts();
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(readFile(target), content);
+    QStringList expected{selected, "Old"};
+    expected.sort();
+    QCOMPARE(fileNames(target), expected);
     QTRY_COMPARE(m_Boxes.size(), 1);
     QCOMPARE(m_Boxes.first().text, QStringLiteral("The existing shortcut file cannot be "
                                                   "overwritten. Please check your file permission "

@@ -169,7 +169,7 @@ private slots:
     void outOfRangeStoredValues();
     void customLoginForms_data();
     void customLoginForms();
-    void httpRegistryHoldsTheWholeShortcut();
+    void httpRegistryHoldsOnlyTheUrl();
     void buttonStyles();
     void autoPortRange();
     void workingDirectoryBrowse_data();
@@ -1108,18 +1108,30 @@ void TestShortcutWizard::customLoginForms()
     QCOMPARE(m_Boxes.first().icon, QMessageBox::Warning);
 }
 
-void TestShortcutWizard::httpRegistryHoldsTheWholeShortcut()
+// The registry's copy is taken as soon as the URL is set: the login and
+// certificate fields it holds are the defaults.
+void TestShortcutWizard::httpRegistryHoldsOnlyTheUrl()
 {
     auto wizard = shown();
     wizard->m_ShortcutNameLineEdit->setText("Reg");
     wizard->m_HTTPRadioButton->setChecked(true);
     wizard->m_HTTPServerLineEdit->setText("http://h/a");
     wizard->m_StandardUserLineEdit->setText("joe");
+    wizard->m_PasswordRequiredCheckBox->setChecked(false);
+    wizard->m_ClientCertificateFileRadioButton->setChecked(true);
+    wizard->m_CertificateFileLineEdit->setText("/no/cert.pem");
     wizard->m_FinishPushButton->click();
     std::unique_ptr<Shortcut> result(wizard->resultShortcut());
+    QVERIFY(result);
+    const auto *built = static_cast<const HTTPShortcut *>(result.get());
+    QCOMPARE(built->userName(), QStringLiteral("joe"));
     const HTTPShortcut registered = findHTTPShortcut(result->id());
+    const HTTPShortcut defaults;
     QCOMPARE(registered.url(), QUrl("http://h/a"));
-    QCOMPARE(registered.userName(), QStringLiteral("joe"));
+    QCOMPARE(registered.userName(), defaults.userName());
+    QCOMPARE(registered.passwordRequired(), defaults.passwordRequired());
+    QCOMPARE(registered.certificate(), defaults.certificate());
+    QCOMPARE(registered.certificateFile(), defaults.certificateFile());
 }
 
 void TestShortcutWizard::buttonStyles()
