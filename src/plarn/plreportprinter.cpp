@@ -151,14 +151,15 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
     m_fromIndex = qMax(printer->fromPage() - 1, 0);
     m_progress->setMinimum(qMin(m_fromIndex, m_report->getPrintablePageCount()));
     m_toIndex = printer->toPage() - 1;
-    if (m_toIndex < 0) {
-        if (m_report->isLoading()) {
-            m_toIndex = PLReportPrintJob::ToEnd;
-            m_progress->setMaximum(0);
-        } else {
+    if (m_toIndex < 0 && m_report->isLoading()) {
+        m_toIndex = PLReportPrintJob::ToEnd;
+        m_progress->setMaximum(0);
+    } else {
+        // A chosen range ends the bar at its last page, as a loaded report
+        // without one ends it at its own.
+        if (m_toIndex < 0)
             m_toIndex = m_report->getCurrentNumberOfPages() - 1;
-            m_progress->setMaximum(m_toIndex);
-        }
+        m_progress->setMaximum(m_toIndex);
     }
     printer->setDocName(QObject::tr("Ostrand Scriptor - %1").arg(m_report->getTitle()));
 
