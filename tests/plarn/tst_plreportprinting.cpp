@@ -36,6 +36,7 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return defaultPrinter; }
+    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
 
     QString lastFile;
     bool defaultPrinter = true;
