@@ -6,6 +6,8 @@
 #include "testprocess.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTcpSocket>
 
 class FakeCups
@@ -14,8 +16,11 @@ public:
     // Started with fakecups.py's options; false when it does not listen.
     bool start(const QStringList &options)
     {
-        m_process.start(QStringLiteral("python3"),
-                        QStringList{QStringLiteral(MOX_FAKECUPS)} + options);
+        // The system's own: another user's Python may not be reachable.
+        const QString python = QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable()
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStandardPaths::findExecutable(QStringLiteral("python3"));
+        m_process.start(python, QStringList{QStringLiteral(MOX_FAKECUPS)} + options);
         const QDeadlineTimer deadline(30000);
         while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             m_process.waitForReadyRead(100);

@@ -511,19 +511,25 @@ void tst_QuilletCommandLine::printingSystem_data()
     QTest::addColumn<QStringList>("cups");
     QTest::addColumn<QByteArray>("printer");
     QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<bool>("endWhileAsking");
 
     const QStringList two{"--printers", "2", "--default", "fake-1"};
-    QTest::addRow("named printer") << two << QByteArray("fake-0") << QByteArray();
+    QTest::addRow("named printer") << two << QByteArray("fake-0") << QByteArray() << false;
     QTest::addRow("no such printer")
         << two << QByteArray("nope")
-        << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n");
+        << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n")
+        << false;
     QTest::addRow("job refused") << QStringList{"--printers", "1", "--refuse-jobs"}
                                  << QByteArray("fake-0")
                                  << QByteArray(
-                                        "Error Printing: The printing system refused the job: ");
+                                        "Error Printing: The printing system refused the job: ")
+                                 << false;
     QTest::addRow("never answers")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0")
-        << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n");
+        << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
+        << false;
+    QTest::addRow("ended while asking") << QStringList{"--printers", "1", "--silent"}
+                                        << QByteArray("fake-0") << QByteArray() << true;
 }
 
 // A report that asks to be printed on a named printer, against a printing
@@ -535,6 +541,7 @@ void tst_QuilletCommandLine::printingSystem()
     QFETCH(QStringList, cups);
     QFETCH(QByteArray, printer);
     QFETCH(QByteArray, error);
+    QFETCH(bool, endWhileAsking);
     FakeCups system;
     QVERIFY(system.start(cups));
     QTemporaryDir folder;
@@ -554,6 +561,15 @@ void tst_QuilletCommandLine::printingSystem()
         // Asked, and waiting for the answer: the commands are still served.
         QTRY_VERIFY_WITH_TIMEOUT(system.count(QStringLiteral("REQUEST")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+    }
+    if (endWhileAsking) {
+        QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+        QVERIFY(viewer.waitFinished());
+        QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.process.exitCode(), 0);
+        // Ended at once, not once the printing system's bound was passed.
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+        return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || system.count("JOB") > 0, 40000);
     if (error.isEmpty()) {
