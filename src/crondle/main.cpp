@@ -3,6 +3,7 @@
 
 #include "plcrondlearguments.h"
 #include "plprinterlist.h"
+#include "printsystem.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,6 +59,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installCatalogue(app);
+    // The toolkit waits on a printing system that does not answer without
+    // end; it is asked first, with a bound.
+    if (PrintSystem::ask() == PrintSystem::Answer::Silent) {
+        const QByteArray text =
+            QCoreApplication::translate("PLCrondle", "The printing system does not answer.")
+                .toLocal8Bit() +
+            '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        return 1;
+    }
     PLSystemPrinterList printers;
     writePrinterList(printers, [](const QString &line) { writeOut(line + QLatin1Char('\n')); });
     return 0;

@@ -61,12 +61,15 @@ PLSystemPrinterList::~PLSystemPrinterList() = default;
 
 QList<PLPrinterEntry> PLSystemPrinterList::printers()
 {
+    // The list is asked for once: the toolkit asks for the whole list again
+    // for a printer's isDefault and for every new printer object, which made
+    // the time grow with the square of the printers.
     QList<PLPrinterEntry> entries;
     const QString defaultName = QPrinterInfo::defaultPrinterName();
     for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
         PLPrinterEntry entry;
         entry.name = info.printerName();
-        entry.isDefault = info.isDefault() || (!defaultName.isEmpty() && entry.name == defaultName);
+        entry.isDefault = !defaultName.isEmpty() && entry.name == defaultName;
         for (const QPageSize &size : info.supportedPageSizes())
             entry.pageSizes.append(int(size.id()));
         entries.append(entry);
@@ -82,10 +85,12 @@ void PLSystemPrinterList::paperSources(const QString &printerName, QList<int> &s
 
 QPrinter *PLSystemPrinterList::printerFor(const QString &printerName)
 {
-    if (!m_printer || m_printer->printerName() != printerName) {
+    // One printer object given each name in turn: each one made asks for
+    // the default printer, and without one for every printer.
+    if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    if (m_printer->printerName() != printerName)
         m_printer->setPrinterName(printerName);
-    }
     return m_printer.get();
 }
 

@@ -369,6 +369,9 @@ private:
     QFont m_EditedMonospaceFont;
     int m_StoredIgnoreFontOV = 0;
     QString m_EditedReportPrinter;
+    // The printing system is asked whether it answers before the default
+    // printer is offered.
+    bool m_AskingPrintSystem = false;
     QFont m_EditedReportFont;
     bool m_LoadingConsoleOptions = false;
     int m_OptionsTimer = 0;

@@ -15,6 +15,7 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/mox.h"
+#include "printsystem.h"
 #include "view/widget/ovwebengineview.h"
 #include "view/widget/wswitch.h"
 #include "view/widget/wwebengineprofile.h"
@@ -759,21 +760,34 @@ void MOX::on_m_ReportPrinterChoosePushButton_clicked()
     setChangeBit(17, m_EditedReportPrinter != Monitor::instance().reportPrinter());
 }
 
+namespace {
+// The default printer is offered once per run, for every window.
+bool defaultPrinterPending = true;
+} // namespace
+
 void MOX::fillDefaultReportPrinter()
 {
-    // Once per run, for every window.
-    static bool pending = true;
-    if (!pending || !m_EditedReportPrinter.isEmpty() ||
+    if (!defaultPrinterPending || m_AskingPrintSystem || !m_EditedReportPrinter.isEmpty() ||
         !m_ReportPrinterUseLineEdit->text().isEmpty())
         return;
-    // Without a printer there is nothing to offer; a later show tries again.
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return;
-    const QPrinter printer(info);
-    m_EditedReportPrinter = printerSettingsString(printer);
-    showReportPrinter();
-    pending = false;
+    // The toolkit's printer calls wait on a printing system that does not
+    // answer without end: it is asked first, off the GUI thread.
+    m_AskingPrintSystem = true;
+    PrintSystem::askLater(this, [this](PrintSystem::Answer answer) {
+        m_AskingPrintSystem = false;
+        // Asked again on a later show.
+        if (answer == PrintSystem::Answer::Silent || !defaultPrinterPending ||
+            !m_EditedReportPrinter.isEmpty() || !m_ReportPrinterUseLineEdit->text().isEmpty())
+            return;
+        // Without a printer there is nothing to offer; a later show tries again.
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return;
+        const QPrinter printer(info);
+        m_EditedReportPrinter = printerSettingsString(printer);
+        showReportPrinter();
+        defaultPrinterPending = false;
+    });
 }
 
 void MOX::on_m_SettingsClearPushButton_clicked()

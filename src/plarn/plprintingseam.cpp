@@ -1,5 +1,7 @@
 #include "plprintingseam.h"
 
+#include "printsystem.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrinter>
@@ -20,6 +22,13 @@ QPrinter *PLPrinterSource::createPrinter()
 bool PLPrinterSource::hasDefaultPrinter()
 {
     return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void PLPrinterSource::whenAnswering(QObject *context, std::function<void(bool)> then)
+{
+    PrintSystem::askLater(context, [then = std::move(then)](PrintSystem::Answer answer) {
+        then(answer != PrintSystem::Answer::Silent);
+    });
 }
 
 PLPrinterSource *PLPrinterSource::instance()

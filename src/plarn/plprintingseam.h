@@ -2,7 +2,10 @@
 
 #include "plarn_global.h"
 
+#include <functional>
+
 class QDialog;
+class QObject;
 class QMessageBox;
 class QPrinter;
 
@@ -15,6 +18,10 @@ public:
     // A printer in high-resolution mode; the caller owns it.
     virtual QPrinter *createPrinter();
     virtual bool hasDefaultPrinter();
+    // Calls then on context's thread: true once the printing system has
+    // answered, false when it did not within its bound. The system's own
+    // asks off the calling thread; stand-ins may answer at once.
+    virtual void whenAnswering(QObject *context, std::function<void(bool answered)> then);
 
     static PLPrinterSource *instance();
     // Does not take the source; null restores the default.

@@ -7,6 +7,7 @@
 #include "plreportprintjob.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSize>
@@ -16,6 +17,7 @@
 #include <QXmlAttributes>
 
 #include <memory>
+#include <optional>
 
 namespace {
 bool readInt(const QString &text, int &value)
@@ -51,6 +53,32 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
         deleteLater();
         return;
     }
+    // Every printer call waits on the printing system without end: it is
+    // asked first, off this thread. The attributes may be gone by its answer.
+    std::optional<QXmlAttributes> kept;
+    if (attributes)
+        kept = *attributes;
+    PLPrinterSource::instance()->whenAnswering(this, [this, showDialog, kept](bool answered) {
+        if (!answered)
+            fail(tr("Cannot print: The printing system does not answer."));
+        else if (!m_report)
+            deleteLater();
+        else
+            startPrinting(showDialog, kept ? &*kept : nullptr);
+    });
+}
+
+void PLReportPrinter::fail(const QString &text)
+{
+    // Said before the box, which waits for the user: the log has it at once.
+    qWarning().noquote() << QStringLiteral("Error Printing: ") + text;
+    QMessageBox box(QMessageBox::Critical, tr("Printing Error"), text, QMessageBox::Ok, m_parent);
+    PLDialogRunner::instance()->exec(&box);
+    deleteLater();
+}
+
+void PLReportPrinter::startPrinting(bool showDialog, const QXmlAttributes *attributes)
+{
     std::unique_ptr<QPrinter> printer(PLPrinterSource::instance()->createPrinter());
     QSizeF size = m_report->getSize();
     bool landscape = size.width() > size.height();
@@ -63,15 +91,17 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
         const QString printerName = value("printerName");
         if (printerName.isEmpty() && !showDialog &&
             !PLPrinterSource::instance()->hasDefaultPrinter()) {
-            QMessageBox box(QMessageBox::Critical, tr("Printing Error"),
-                            tr("Cannot print to default printer: No default printer found."),
-                            QMessageBox::Ok, m_parent);
-            PLDialogRunner::instance()->exec(&box);
-            deleteLater();
+            fail(tr("Cannot print to default printer: No default printer found."));
             return;
         }
-        if (!printerName.isEmpty())
+        if (!printerName.isEmpty()) {
+            // The toolkit keeps the printer it had when there is no such one.
             printer->setPrinterName(printerName);
+            if (printer->printerName() != printerName) {
+                fail(tr("Cannot print to printer %1: No such printer found.").arg(printerName));
+                return;
+            }
+        }
         const QString match = value("plvSizeMatchPolicy");
         if (match == QLatin1String("FuzzyOrientationMatch"))
             policy = QPageSize::FuzzyOrientationMatch;
@@ -151,14 +181,15 @@ void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
     m_fromIndex = qMax(printer->fromPage() - 1, 0);
     m_progress->setMinimum(qMin(m_fromIndex, m_report->getPrintablePageCount()));
     m_toIndex = printer->toPage() - 1;
-    if (m_toIndex < 0) {
-        if (m_report->isLoading()) {
-            m_toIndex = PLReportPrintJob::ToEnd;
-            m_progress->setMaximum(0);
-        } else {
+    if (m_toIndex < 0 && m_report->isLoading()) {
+        m_toIndex = PLReportPrintJob::ToEnd;
+        m_progress->setMaximum(0);
+    } else {
+        // A chosen range ends the bar at its last page, as a loaded report
+        // without one ends it at its own.
+        if (m_toIndex < 0)
             m_toIndex = m_report->getCurrentNumberOfPages() - 1;
-            m_progress->setMaximum(m_toIndex);
-        }
+        m_progress->setMaximum(m_toIndex);
     }
     printer->setDocName(QObject::tr("Ostrand Scriptor - %1").arg(m_report->getTitle()));
 

@@ -31,6 +31,10 @@ private slots:
     void onJobCompletedPrintingOrCanceled();
 
 private:
+    void startPrinting(bool showDialog, const QXmlAttributes *attributes);
+    // Shows why printing cannot start, and goes.
+    void fail(const QString &text);
+
     int m_fromIndex = 0;
     int m_toIndex = 0;
     int m_pagesDone = 0;

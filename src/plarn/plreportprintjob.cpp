@@ -1,6 +1,7 @@
 #include "plreportprintjob.h"
 
 #include "plreport.h"
+#include "printsystem.h"
 
 #include <QImage>
 #include <QPrinter>
@@ -130,8 +131,18 @@ void PLReportPrintJob::reportCompleted(const QString &)
 void PLReportPrintJob::finish()
 {
     m_ended = true;
-    m_painter.end();
-    emit completedPrinting();
+    // Ending the painting sends the job: a job the printing system refused
+    // is a failure, not a print done.
+    QString refusal;
+    if (!m_painter.end())
+        refusal = tr("The printer could not finish printing.");
+    else if (m_printer->outputFormat() == QPrinter::NativeFormat &&
+             !PrintSystem::lastJobAccepted(refusal))
+        refusal = tr("The printing system refused the job: %1").arg(refusal);
+    if (!refusal.isEmpty())
+        emit abortedPrinting(refusal);
+    else
+        emit completedPrinting();
     deleteLater();
 }
 

@@ -435,8 +435,9 @@ void PLQuillet::onManagerAbortedLoading(PLReport *, QString msg, PLRemoteExcepti
 
 void PLQuillet::onManagerAbortedPrinting(PLReportPrintJob *, QString errorString)
 {
-    showBox(QMessageBox::Critical, tr("Printing Error"), errorString, QMessageBox::Ok, this);
+    // Said before the box, which waits for the user: the log has it at once.
     qWarning().noquote() << QStringLiteral("Error Printing: ") + errorString;
+    showBox(QMessageBox::Critical, tr("Printing Error"), errorString, QMessageBox::Ok, this);
 }
 
 bool PLQuillet::canClose()

@@ -3,6 +3,7 @@
 
 #include "plprinterlist.h"
 
+#include "../common/fakecups.h"
 #include "../common/isolatedhome.h"
 
 #include <QPageSize>
@@ -77,6 +78,8 @@ private slots:
     void printerList();
     void commandLine_data();
     void commandLine();
+    void printingSystem_data();
+    void printingSystem();
 };
 
 void tst_Crondle::printerList_data()
@@ -256,6 +259,57 @@ void tst_Crondle::commandLine()
     QCOMPARE(crondle.readAllStandardOutput(), expected);
     QCOMPARE(crondle.exitStatus(), QProcess::NormalExit);
     QCOMPARE(crondle.exitCode(), status);
+}
+
+void tst_Crondle::printingSystem_data()
+{
+    QTest::addColumn<int>("printers");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("12 printers") << 12 << false;
+    QTest::newRow("30 printers") << 30 << false;
+    QTest::newRow("never answers") << 2 << true;
+}
+
+// Against a printing system on the loopback: the printer list is asked for
+// once, whatever the number of printers, and a system that never answers
+// ends the program with an error.
+void tst_Crondle::printingSystem()
+{
+    QFETCH(int, printers);
+    QFETCH(bool, silent);
+    FakeCups cups;
+    QStringList options{"--printers", QString::number(printers), "--default", "fake-1"};
+    if (silent)
+        options << "--silent";
+    QVERIFY(cups.start(options));
+
+    QTemporaryDir home;
+    TestProcess crondle;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("CUPS_SERVER"), cups.server());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    crondle.setProcessEnvironment(env);
+    crondle.start(QStringLiteral(CRONDLE_PATH), QStringList());
+    QVERIFY(crondle.waitForStarted(10000));
+    QVERIFY2(crondle.waitForFinished(120000), qPrintable(cups.lines().join(QLatin1Char('\n'))));
+    const QByteArray out = crondle.readAllStandardOutput();
+    if (silent) {
+        QCOMPARE(out, QByteArray());
+        QCOMPARE(crondle.readAllStandardError(),
+                 QByteArray("The printing system does not answer.\n"));
+        QCOMPARE(crondle.exitCode(), 1);
+        return;
+    }
+    QCOMPARE(crondle.exitCode(), 0);
+    QVERIFY(out.contains("Found " + QByteArray::number(printers) + " print services\n"));
+    QVERIFY(out.contains("    Service no 1 Printer : fake-1 (Default Printer)\n"));
+    QCOMPARE(out.count("(Default Printer)"), 1);
+    // The whole list a few times at the start, not again for each printer.
+    const qsizetype lists = cups.count(QStringLiteral("REQUEST CUPS-Get-Printers"));
+    QVERIFY2(lists <= 4, qPrintable(QString::number(lists)));
 }
 
 MOX_TEST_MAIN(tst_Crondle)

@@ -3,6 +3,7 @@
 // control changed and changed back, Apply's attributes and keys read back,
 // the proxy texts, the security captions, the password-storage key written
 // at once, the combined permission and a config.xml that cannot be saved.
+#include "../common/fakecups.h"
 #include "../common/isolatedhome.h"
 #include "../common/testfiles.h"
 #include "common/dialogrunner.h"
@@ -66,6 +67,9 @@ class TestOptionsPage : public QObject
     QList<MessageBoxManager::Request> m_Boxes;
     QMessageBox::StandardButton m_Answer = QMessageBox::Ok;
     std::unique_ptr<MOX> m_Window;
+    // The printing system of the whole run: libcups keeps the server of a
+    // thread once it has asked.
+    FakeCups m_Cups;
 
     bool applyEnabled() const
     {
@@ -110,6 +114,7 @@ private slots:
     void restoreMonospaceFont();
     void pingKeptAfterApply();
     void reportPrinterChoose();
+    void silentPrintingSystem();
     void defaultPrinterOnFirstShow();
 };
 
@@ -122,6 +127,8 @@ void TestOptionsPage::initTestCase()
     ConfigurationManager::setAdminMode(true);
     Monitor::instance().setAdmin(true);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QVERIFY(m_Cups.start({"--printers", "2", "--default", "fake-1"}));
+    qputenv("CUPS_SERVER", m_Cups.server().toUtf8());
 }
 
 void TestOptionsPage::init()
@@ -769,6 +776,28 @@ void TestOptionsPage::reportPrinterChoose()
     QVERIFY(applyDisabled());
 }
 
+// A printing system that takes the question and never answers leaves the
+// window served; the default printer is offered on a later show.
+void TestOptionsPage::silentPrintingSystem()
+{
+    MOX &w = *m_Window;
+    const qsizetype asked = m_Cups.count(QStringLiteral("REQUEST"));
+    QVERIFY(m_Cups.silence(15));
+    QElapsedTimer clock;
+    clock.start();
+    w.m_OptionsPushButton->click();
+    QVERIFY2(clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(w.m_PageStackedWidget->currentWidget(), w.m_OptionsPage);
+    QTRY_VERIFY_WITH_TIMEOUT(m_Cups.count(QStringLiteral("REQUEST")) > asked, 10000);
+    // The asking goes on off the GUI thread, which serves its timers.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(50);
+    QTRY_VERIFY(ticks >= 5);
+    QVERIFY(w.m_ReportPrinterUseLineEdit->text().isEmpty());
+}
+
 // The first show of the Options page offers the default printer when none
 // is chosen; with no printer on the system the field stays empty.
 void TestOptionsPage::defaultPrinterOnFirstShow()
@@ -781,8 +810,9 @@ void TestOptionsPage::defaultPrinterOnFirstShow()
     if (printer.isNull())
         QVERIFY(w.m_ReportPrinterUseLineEdit->text().isEmpty());
     else
-        QCOMPARE(w.m_ReportPrinterUseLineEdit->text(),
-                 printerDescription(printerSettingsString(QPrinter(printer))));
+        QTRY_COMPARE_WITH_TIMEOUT(w.m_ReportPrinterUseLineEdit->text(),
+                                  printerDescription(printerSettingsString(QPrinter(printer))),
+                                  40000);
     // Nothing the user changed: Apply stays off.
     QVERIFY(applyDisabled());
 }

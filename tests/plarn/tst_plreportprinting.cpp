@@ -36,6 +36,7 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return defaultPrinter; }
+    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
 
     QString lastFile;
     bool defaultPrinter = true;
@@ -164,6 +165,8 @@ private slots:
     void noDefaultPrinter();
     void dialog_data();
     void dialog();
+    void progressRange_data();
+    void progressRange();
     void cancelWhileLoading();
     void printerThatCannotBegin();
     void streamFailureCancelsTheJob();
@@ -370,6 +373,46 @@ void tst_PLReportPrinting::dialog()
         return;
     }
     QCOMPARE(pdfTexts(m_printers->lastFile), texts);
+}
+
+void tst_PLReportPrinting::progressRange_data()
+{
+    QTest::addColumn<bool>("showDialog");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("attributes 2 to 4") << false << 2 << 4 << 1 << 3;
+    QTest::newRow("attributes 1 to 5") << false << 1 << 5 << 0 << 4;
+    QTest::newRow("dialog 2 to 4") << true << 2 << 4 << 1 << 3;
+    QTest::newRow("dialog 1 to 5") << true << 1 << 5 << 0 << 4;
+    QTest::newRow("no range") << false << 0 << 0 << 0 << 4;
+}
+
+// A range ends the progress bar at its last page index.
+void tst_PLReportPrinting::progressRange()
+{
+    QFETCH(bool, showDialog);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QByteArray data = namedPages(5, false);
+    if (!showDialog && from)
+        data.replace("<svg ", "<?Configure fromPage=\"" + QByteArray::number(from) +
+                                  "\" toPage=\"" + QByteArray::number(to) + "\"?>\n<svg ");
+    PLReport *report = loadFile(data);
+    QVERIFY(report);
+    m_answers->onPrintDialog = [&](QPrinter *p) {
+        p->setFromTo(from, to);
+    };
+    QSignalSpy completed(PLReportManager::getInstance(), &PLReportManager::completedPrinting);
+    auto *printer = new PLReportPrinter(report, nullptr);
+    printer->start(showDialog, report->getPrintingAttributes());
+    QVERIFY(printer->getJob());
+    QCOMPARE(printer->getProgressDialog()->minimum(), minimum);
+    QCOMPARE(printer->getProgressDialog()->maximum(), maximum);
+    QTRY_COMPARE(completed.size(), 1);
 }
 
 void tst_PLReportPrinting::cancelWhileLoading()

@@ -32,6 +32,7 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return true; }
+    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
     QTemporaryDir dir;
 };
 

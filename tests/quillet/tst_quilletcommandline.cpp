@@ -4,6 +4,7 @@
 
 #include "quilletprocess.h"
 
+#include "../common/fakecups.h"
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/processmemory.h"
@@ -43,6 +44,8 @@ private slots:
     void catalogue();
     void endsInOrderOnSignals_data();
     void endsInOrderOnSignals();
+    void printingSystem_data();
+    void printingSystem();
 };
 
 namespace {
@@ -501,6 +504,86 @@ void tst_QuilletCommandLine::endsInOrderOnSignals()
     QByteArray back;
     QTRY_VERIFY_WITH_TIMEOUT((back += relay.readAll()).contains("CLOSE\n"), 10000);
     QCOMPARE(back, QByteArray("CLOSE\n"));
+}
+
+void tst_QuilletCommandLine::printingSystem_data()
+{
+    QTest::addColumn<QStringList>("cups");
+    QTest::addColumn<QByteArray>("printer");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<bool>("endWhileAsking");
+
+    const QStringList two{"--printers", "2", "--default", "fake-1"};
+    QTest::addRow("named printer") << two << QByteArray("fake-0") << QByteArray() << false;
+    QTest::addRow("no such printer")
+        << two << QByteArray("nope")
+        << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n")
+        << false;
+    QTest::addRow("job refused") << QStringList{"--printers", "1", "--refuse-jobs"}
+                                 << QByteArray("fake-0")
+                                 << QByteArray(
+                                        "Error Printing: The printing system refused the job: ")
+                                 << false;
+    QTest::addRow("never answers")
+        << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0")
+        << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
+        << false;
+    QTest::addRow("ended while asking") << QStringList{"--printers", "1", "--silent"}
+                                        << QByteArray("fake-0") << QByteArray() << true;
+}
+
+// A report that asks to be printed on a named printer, against a printing
+// system on the loopback: printed there or said why not, and while the
+// system does not answer the viewer still serves its commands and ends in
+// order on SIGTERM.
+void tst_QuilletCommandLine::printingSystem()
+{
+    QFETCH(QStringList, cups);
+    QFETCH(QByteArray, printer);
+    QFETCH(QByteArray, error);
+    QFETCH(bool, endWhileAsking);
+    FakeCups system;
+    QVERIFY(system.start(cups));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("print.svg"));
+    QByteArray report = generatedReport(2);
+    report.replace("<svg ", "<?PrintOnNamedPrinter printerName=\"" + printer + "\"?>\n<svg ");
+    QVERIFY(writeFile(path, report));
+
+    QuilletProcess viewer;
+    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), system.server());
+    QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
+    const auto said = [&viewer] {
+        viewer.err += viewer.process.readAllStandardError();
+        return viewer.err;
+    };
+    if (cups.contains(QStringLiteral("--silent"))) {
+        // Asked, and waiting for the answer: the commands are still served.
+        QTRY_VERIFY_WITH_TIMEOUT(system.count(QStringLiteral("REQUEST")) > 0, 30000);
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+    }
+    if (endWhileAsking) {
+        QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+        QVERIFY(viewer.waitFinished());
+        QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.process.exitCode(), 0);
+        // Ended at once, not once the printing system's bound was passed.
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || system.count("JOB") > 0, 40000);
+    if (error.isEmpty()) {
+        QCOMPARE(system.count("JOB " + printer), 1);
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+        return;
+    }
+    QVERIFY2(said().contains(error), said().constData());
+    QCOMPARE(system.count(QStringLiteral("JOB")), 0);
+    // The box waits for the user; SIGTERM ends the viewer in order.
+    QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+    QVERIFY(viewer.waitFinished());
+    QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)

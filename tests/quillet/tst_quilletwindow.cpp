@@ -88,6 +88,7 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return true; }
+    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
 
 private:
     QString m_folder;

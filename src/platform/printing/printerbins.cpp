@@ -5,9 +5,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #elif defined(PLPRINTING_HAVE_CUPS)
-#include <cups/cups.h>
-#include <cups/ppd.h>
-#include <dlfcn.h>
+#include "cupslibrary.h"
 
 #include <QFile>
 #endif
@@ -86,55 +84,10 @@ bool readPpdInputSlots(const QString &, QList<int> &, QStringList &)
 
 #elif defined(PLPRINTING_HAVE_CUPS)
 
-namespace {
-// libcups, and the TLS, Kerberos and DNS-SD libraries it brings, are loaded
-// when a queue is first asked for its bins: linked, they would be loaded and
-// relocated at the start of every program that uses reports.
-struct Cups
-{
-    decltype(&::ppdOpenFile) ppdOpenFile = nullptr;
-    decltype(&::ppdFindOption) ppdFindOption = nullptr;
-    decltype(&::ppdClose) ppdClose = nullptr;
-    decltype(&::ppdLastError) ppdLastError = nullptr;
-    decltype(&::cupsGetPPD) cupsGetPPD = nullptr;
-    decltype(&::cupsLastError) cupsLastError = nullptr;
-
-    bool loaded() const
-    {
-        return ppdOpenFile && ppdFindOption && ppdClose && ppdLastError && cupsGetPPD &&
-               cupsLastError;
-    }
-};
-
-template<typename Function>
-void resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
-const Cups &cups()
-{
-    static const Cups functions = [] {
-        Cups found;
-        void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return found;
-        resolve(library, "ppdOpenFile", found.ppdOpenFile);
-        resolve(library, "ppdFindOption", found.ppdFindOption);
-        resolve(library, "ppdClose", found.ppdClose);
-        resolve(library, "ppdLastError", found.ppdLastError);
-        resolve(library, "cupsGetPPD", found.cupsGetPPD);
-        resolve(library, "cupsLastError", found.cupsLastError);
-        return found;
-    }();
-    return functions;
-}
-} // namespace
-
 bool readPpdInputSlots(const QString &ppdPath, QList<int> &bins, QStringList &names)
 {
-    const Cups &cups = ::PrinterBins::cups();
-    if (!cups.loaded())
+    const CupsLibrary &cups = cupsLibrary();
+    if (!cups.loaded)
         return false;
     ppd_file_t *ppd = cups.ppdOpenFile(QFile::encodeName(ppdPath).constData());
     if (!ppd)
@@ -156,8 +109,8 @@ bool readPpdInputSlots(const QString &ppdPath, QList<int> &bins, QStringList &na
 namespace {
 bool readQueue(const QString &printerName, QList<int> &bins, QStringList &names, int &errorCode)
 {
-    const Cups &cups = ::PrinterBins::cups();
-    if (!cups.loaded()) {
+    const CupsLibrary &cups = cupsLibrary();
+    if (!cups.loaded) {
         errorCode = -1; // no printing system to ask
         return false;
     }

@@ -1,0 +1,47 @@
+#include "cupslibrary.h"
+
+#ifdef PLPRINTING_HAVE_CUPS
+
+#include <dlfcn.h>
+
+namespace {
+template<typename Function>
+bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+} // namespace
+
+const CupsLibrary &cupsLibrary()
+{
+    static const CupsLibrary functions = [] {
+        CupsLibrary found;
+        void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return found;
+        const bool all = resolve(library, "ppdOpenFile", found.ppdOpenFile) &&
+                         resolve(library, "ppdFindOption", found.ppdFindOption) &&
+                         resolve(library, "ppdClose", found.ppdClose) &&
+                         resolve(library, "ppdLastError", found.ppdLastError) &&
+                         resolve(library, "cupsGetPPD", found.cupsGetPPD) &&
+                         resolve(library, "cupsLastError", found.cupsLastError) &&
+                         resolve(library, "cupsLastErrorString", found.cupsLastErrorString) &&
+                         resolve(library, "cupsServer", found.cupsServer) &&
+                         resolve(library, "ippPort", found.ippPort) &&
+                         resolve(library, "cupsEncryption", found.cupsEncryption) &&
+                         resolve(library, "httpConnect2", found.httpConnect2) &&
+                         resolve(library, "httpSetTimeout", found.httpSetTimeout) &&
+                         resolve(library, "httpClose", found.httpClose) &&
+                         resolve(library, "ippNewRequest", found.ippNewRequest) &&
+                         resolve(library, "ippDelete", found.ippDelete) &&
+                         resolve(library, "cupsDoRequest", found.cupsDoRequest);
+        if (!all)
+            return CupsLibrary();
+        found.loaded = true;
+        return found;
+    }();
+    return functions;
+}
+
+#endif
