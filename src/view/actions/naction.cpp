@@ -119,6 +119,18 @@ void NAction::setSVGByFile(const QString &file, const QString &name, bool apply,
     setImageOnly(loaded);
 }
 
+void NAction::show()
+{
+    flags().visibilityApplied = true;
+    showInPanel(actionPanel(), true);
+}
+
+void NAction::hide()
+{
+    flags().visibilityApplied = true;
+    showInPanel(actionPanel(), false);
+}
+
 ActionFrame *NAction::actionPanel()
 {
     auto *host = dynamic_cast<NWindow *>(window().get());

@@ -15,6 +15,9 @@ public:
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     void takeFocus() override;
+    // The button is shown or hidden where it stands in the panel.
+    void show() override;
+    void hide() override;
     ActionFrame *actionPanel() override;
     // With apply, the image named by the presentation style: the button's
     // background.

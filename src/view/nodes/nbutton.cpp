@@ -288,14 +288,11 @@ void NButton::styleAttribute(QString &value, int attribute, int *state)
 
 bool NButton::applyPixmap(const QPixmap &pixmap)
 {
-    if (QWidget *w = widget()) {
-        QPalette palette = w->palette();
-        palette.setBrush(w->backgroundRole(), QBrush(pixmap));
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
-        return true;
-    }
-    return false;
+    QWidget *w = widget();
+    if (!w)
+        return false;
+    setBackgroundPixmap(w, pixmap);
+    return true;
 }
 
 void NButton::updateAccessibility()
