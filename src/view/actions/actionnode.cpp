@@ -2,20 +2,44 @@
 
 #include "common/defaultvalues.h"
 #include "common/logmessage.h"
+#include "common/pixmaputils.h"
+#include "common/textutils.h"
+#include "common/widgetutils.h"
+#include "common/wttfsvgrenderer.h"
 #include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "view/actions/acceleratornames.h"
 #include "view/actions/actionframe.h"
 #include "view/actions/actionmanager.h"
+#include "view/actions/ntoolbaritem.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/nodes/nwindow.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wactionframe.h"
 #include "view/widget/wbutton.h"
 
-#include <QPainter>
 #include <QSvgRenderer>
+
+namespace {
+
+void writeAccessibility(const QString &objectName, const QString &name, const QString &description,
+                        int line)
+{
+    const LogMessage kind(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"), {});
+    ConnectionHost *log = ConnectionHost::instance();
+    if (!log || !log->wouldWriteLog(kind))
+        return;
+    QString text = QStringLiteral(" actionnode.cpp:%1 - %2").arg(line).arg(objectName);
+    if (!name.isEmpty())
+        text += QStringLiteral(" - accessibleName: '%1'").arg(name);
+    if (!description.isEmpty())
+        text += QStringLiteral(" - accessibleDescription: '%1'").arg(description);
+    log->writeLog(LogMessage(kind.type, kind.level, kind.id, text));
+}
+
+} // namespace
 
 ActionNode::ActionNode(View *view, const NodePointer &parent, int id, const char *tag)
     : Node(view, parent, id, tag)
@@ -90,21 +114,16 @@ void ActionNode::createActionView()
     setWidget(button);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QAbstractButton::clicked, this, &ActionNode::clicked);
-    notifyImage();
-    notifyComment();
+    // An image given before the button existed; a request below replaces it.
     if (!m_image.isNull())
         button->setIcon(QIcon(m_image));
+    notifyImage();
+    notifyComment();
 
     const QString description =
         hasComment() && !getComment().isEmpty() ? getComment() : QStringLiteral(" ");
     const QString accessible = label.isEmpty() ? description : label;
-    const LogMessage kind(LogMessage::Accessibility, LogMessage::Lowest, QStringLiteral("-1"), {});
-    if (ConnectionHost *log = ConnectionHost::instance(); log && log->wouldWriteLog(kind))
-        log->writeLog(LogMessage(
-            kind.type, kind.level, kind.id,
-            QStringLiteral(" actionnode.cpp:%1 - %2").arg(__LINE__).arg(button->objectName()) +
-                QStringLiteral(" - accessibleName: '%1'").arg(accessible) +
-                QStringLiteral(" - accessibleDescription: '%1'").arg(description)));
+    writeAccessibility(button->objectName(), accessible, description, __LINE__);
     button->setAccessibleName(accessible);
     button->setAccessibleDescription(description);
 
@@ -148,31 +167,127 @@ void ActionNode::showInPanel(ActionFrame *panel, bool shown)
     button->setVisible(shown);
 }
 
+void ActionNode::storeImageName(const QString &name, int pixmapType)
+{
+    m_imageName = pixmapType == PIXMAPTYPENOTFOUND
+                      ? QStringLiteral("not found:%1").arg(name)
+                      : (name.startsWith(QLatin1String("file:")) ? name.mid(5) : name);
+}
+
+QString ActionNode::styleOf(int attribute)
+{
+    QString value;
+    styleAttribute(value, attribute, nullptr);
+    return value;
+}
+
+bool ActionNode::imagesWithheld() const
+{
+    const View *owner = view();
+    return owner && owner->qaChecks() && owner->pixMapFactory() &&
+           owner->pixMapFactory()->withholdsImages();
+}
+
 void ActionNode::setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType)
 {
-    m_imageName =
-        pixmapType == PIXMAPTYPENOTFOUND
-            ? QStringLiteral("not found:%1").arg(imageName)
-            : (imageName.startsWith(QLatin1String("file:")) ? imageName.mid(5) : imageName);
-    if (!renderer || !renderer->isValid())
+    storeImageName(imageName, pixmapType);
+    if (imagesWithheld()) {
+        if (widget())
+            setButtonImage(QPixmap(), imageName, pixmapType);
         return;
-    const QSize size = renderer->defaultSize();
-    if (size.isEmpty())
+    }
+    if (!renderer)
         return;
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer->render(&painter);
-    m_image = pixmap;
+    m_image = svgToPixmap(renderer, -1, -1, false, false);
+    if (!widget())
+        return;
+    const QString scale = styleOf(StyleAttribute::scaleIcon);
+    int side = 0;
+    if (isTrueString(scale) ||
+        (pixmapType == PIXMAPTYPETTF && (scale.isEmpty() || isFalseString(scale))))
+        side = buttonHeightHint(widget());
+    else if (isFalseString(scale))
+        side = 16;
+    else
+        side = toIntIgnoringNonDigits(scale);
+    if (side <= 0)
+        side = 16;
+    setButtonImage(svgToPixmap(renderer, side, side, false, true), imageName, pixmapType);
 }
 
 bool ActionNode::setPixmap(const QPixmap &pixmap, const QString &name, bool, Node::pixmapType type)
 {
-    m_imageName = type == PIXMAPTYPENOTFOUND
-                      ? QStringLiteral("not found:%1").arg(name)
-                      : (name.startsWith(QLatin1String("file:")) ? name.mid(5) : name);
+    storeImageName(name, type);
+    if (imagesWithheld()) {
+        if (widget())
+            setButtonImage(QPixmap(), name, type);
+        return true;
+    }
     m_image = pixmap;
+    if (!widget())
+        return true;
+    const QString scale = styleOf(StyleAttribute::scaleIcon);
+    QPixmap shown = pixmap;
+    if (!isFalseString(scale) && !pixmap.isNull()) {
+        if (scale.isEmpty()) {
+            shown = scalePixmapToSize(pixmap, 16, 16, false, false);
+        } else if (isTrueString(scale)) {
+            shown = scalePixmapToHeight(pixmap, buttonHeightHint(widget()), false);
+        } else {
+            const int n = toIntIgnoringNonDigits(scale);
+            const int side = n > 0 ? n : 16;
+            shown = scalePixmapToSize(pixmap, side, side, false, false);
+        }
+    }
+    setButtonImage(shown, name, type);
     return true;
+}
+
+void ActionNode::setSVG(const QByteArray &data, const QString &name, bool, Node::pixmapType type)
+{
+    QSvgRenderer renderer(data);
+    setImage(&renderer, name, type);
+}
+
+void ActionNode::setSVGByFile(const QString &file, const QString &name, bool, Node::pixmapType type)
+{
+    WTTFSvgRenderer renderer(file, name, this);
+    setImage(&renderer, name, type);
+}
+
+void ActionNode::setButtonImage(const QPixmap &pixmap, const QString &imageName, int pixmapType)
+{
+    auto *button = qobject_cast<WPushButton *>(widget());
+    if (!button)
+        return;
+    if (!imagesWithheld()) {
+        button->setIcon(QIcon(pixmap));
+        setButtonIconSize(button, pixmap);
+    }
+    button->setImageName(imageName, Node::pixmapType(pixmapType));
+    const View *owner = view();
+    if (owner && owner->qaChecks() && owner->pixMapFactory())
+        button->setPixMapDataStr(owner->pixMapFactory()->qaImageDescription(imageName));
+}
+
+void ActionNode::applyComment(const QString &comment)
+{
+    QWidget *button = widget();
+    View *owner = view();
+    if (!button)
+        return;
+    QString tip = comment;
+    if (owner && isTrueString(styleOf(StyleAttribute::showAcceleratorInToolTip))) {
+        const ActionNodePointer named = owner->actionManager()->findAction(getName(), window());
+        if (named && !named->getAcceleratorName().isEmpty()) {
+            if (!tip.isEmpty())
+                tip += QLatin1Char(' ');
+            tip += QLatin1Char('(') + named->getAcceleratorName() + QLatin1Char(')');
+        }
+    }
+    button->setToolTip(tip);
+    writeAccessibility(button->objectName(), QString(), tip, __LINE__);
+    button->setAccessibleDescription(tip);
 }
 
 NodePointer ActionNode::form()

@@ -48,6 +48,14 @@ public:
     virtual ActionFrame *actionPanel();
     // Shows or hides the button when it stands in the panel.
     void showInPanel(ActionFrame *panel, bool shown);
+    // Tooltip and accessible description of the button: the comment, with
+    // the accelerator when the style asks for it.
+    void applyComment(const QString &comment);
+    // The button's icon and the name test automation reads.
+    void setButtonImage(const QPixmap &pixmap, const QString &imageName, int pixmapType);
+    // A clean-up of a cached image under test automation: the picture shown
+    // stays.
+    bool imagesWithheld() const;
 
     // Node
     void createView() override;
@@ -56,6 +64,15 @@ public:
     QString qaObjectName() const override;
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                    Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
+
+protected:
+    void setImageOnly(const QPixmap &pixmap) { m_image = pixmap; }
+    void storeImageName(const QString &name, int pixmapType);
+    QString styleOf(int attribute);
 
 public slots:
     virtual void clicked();

@@ -6,10 +6,13 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/nodes/nwindow.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/widget/wactionframe.h"
 #include "view/widget/wbutton.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 void NAction::removing()
 {
@@ -41,8 +44,16 @@ void NAction::attributeChanged(const char *name, const QString &value)
     } else if (name == aui::attr::text) {
         ActionFrame *panel = actionPanel();
         const bool shown = !panel || !panel->panelWidget() || panel->panelWidget()->textsShown();
-        if (auto *button = qobject_cast<WButton *>(widget()))
+        if (auto *button = qobject_cast<WButton *>(widget())) {
             button->setText(shown ? value : QString());
+            applyComment(getComment());
+        }
+    } else if (name == aui::attr::image) {
+        flags().imagePending = true;
+        if (owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), value, false, false);
+    } else if (name == aui::attr::comment) {
+        applyComment(value);
     } else if (name == aui::attr::defaultView) {
         if (ActionFrame *panel = actionPanel())
             panel->clearActions();
@@ -56,8 +67,68 @@ void NAction::takeFocus()
     if (View *owner = view())
         owner->localActionManager()->setFocusNode(NodePointer(this));
     AuiAction::takeFocus();
+    auto *host = dynamic_cast<NWindow *>(window().get());
+    ActionFrame *ring = host ? host->ringMenu() : nullptr;
+    if (WActionFrameWidget *strip = ring ? ring->panelWidget() : nullptr) {
+        const QList<NodePointer> &entries = strip->actions();
+        if (std::any_of(entries.cbegin(), entries.cend(),
+                        &WActionFrameWidget::isActionButtonAvailable))
+            ring->setCurrentAction(NodePointer(this));
+    }
     if (View *owner = view())
         owner->setFocusTaken(true);
+}
+
+bool NAction::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                        Node::pixmapType type)
+{
+    if (!apply)
+        return AuiAction::setPixmap(pixmap, name, apply, type);
+    if (widget() && !pixmap.isNull())
+        applyPixmap(pixmap);
+    setImageOnly(pixmap);
+    return true;
+}
+
+void NAction::setSVG(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    if (!apply) {
+        AuiAction::setSVG(data, name, apply, type);
+        return;
+    }
+    if (imagesWithheld())
+        return;
+    Node::setSVG(data, name, apply, type);
+    QPixmap loaded;
+    loaded.loadFromData(data, "SVG");
+    setImageOnly(loaded);
+}
+
+void NAction::setSVGByFile(const QString &file, const QString &name, bool apply,
+                           Node::pixmapType type)
+{
+    if (!apply) {
+        AuiAction::setSVGByFile(file, name, apply, type);
+        return;
+    }
+    if (imagesWithheld())
+        return;
+    Node::setSVGByFile(file, name, apply, type);
+    QPixmap loaded;
+    loaded.load(file, "SVG");
+    setImageOnly(loaded);
+}
+
+void NAction::show()
+{
+    flags().visibilityApplied = true;
+    showInPanel(actionPanel(), true);
+}
+
+void NAction::hide()
+{
+    flags().visibilityApplied = true;
+    showInPanel(actionPanel(), false);
 }
 
 ActionFrame *NAction::actionPanel()

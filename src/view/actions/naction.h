@@ -15,5 +15,16 @@ public:
     void removing() override;
     void attributeChanged(const char *name, const QString &value) override;
     void takeFocus() override;
+    // The button is shown or hidden where it stands in the panel.
+    void show() override;
+    void hide() override;
     ActionFrame *actionPanel() override;
+    // With apply, the image named by the presentation style: the button's
+    // background.
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
 };

@@ -11,6 +11,8 @@
 #include "view/nodes/nfolder.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
+#include "view/tables/nmatrix.h"
+#include "view/tables/ntable.h"
 
 #include <QWidget>
 
@@ -31,12 +33,40 @@ NFolder *enclosingFolder(const NodePointer &node)
     return nullptr;
 }
 
-// The rich-text controller of the current field; null for any other.
-FTextEdit *richTextController(const NodePointer &current)
+// The field of the current node, or of an array's current cell, when it is
+// a TextEdit; its controller counts only in HTML mode.
+struct RichTextEditor
 {
-    auto *element = dynamic_cast<FormElement *>(current.get());
-    auto *own = element ? qobject_cast<FTextEdit *>(element->controller()) : nullptr;
-    return own && own->isRichText() && own->editor() ? own : nullptr;
+    bool textEdit = false;
+    FTextEdit *controller = nullptr;
+};
+
+RichTextEditor richTextEditor(const NodePointer &current)
+{
+    NodePointer field;
+    if (!current)
+        return {};
+    if (current->tag() == aui::tag::FormField)
+        field = current;
+    else if (auto *table = dynamic_cast<NTable *>(current.get()))
+        field = table->currentCellValue();
+    else if (auto *matrix = dynamic_cast<NMatrix *>(current.get()))
+        field = matrix->currentValue();
+    auto *element = dynamic_cast<FormElement *>(field.get());
+    const Node *decoration = element ? element->decoration() : nullptr;
+    if (!decoration || decoration->tag() != aui::tag::TextEdit)
+        return {};
+    auto *own = qobject_cast<FTextEdit *>(element->controller());
+    return {true, own && own->isRichText() && own->editor() ? own : nullptr};
+}
+
+// The rich-text names whose button shows a checked state.
+bool isCheckableRichText(const QString &name)
+{
+    return name != QLatin1String("richtextincreasefontsize") &&
+           name != QLatin1String("richtextdecreasefontsize") &&
+           name != QLatin1String("richtextincreaseindent") &&
+           name != QLatin1String("richtextdecreaseindent");
 }
 
 bool richTextChecked(const QString &name, const FTextEdit *own)
@@ -113,18 +143,20 @@ void NLocalAction::updateAvailability(bool selection)
     } else if (base == QLatin1String("interrupt")) {
         copyInterruptKey();
     } else if (updateRowAvailability(base)) {
-        // A Table answered.
-    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
-                                    ? richTextController(current)
-                                    : nullptr) {
-        store(aui::attr::active, !own->isReadOnly());
-        store(aui::attr::uChecked, richTextChecked(base, own));
+        // A row, page or select-all name.
+    } else if (base.startsWith(QLatin1String("richtext")) &&
+               LocalActionManager::isLocalActionName(base)) {
+        // A plain-text TextEdit enables the action too, unchecked: its
+        // perform does nothing.
+        const RichTextEditor editor = richTextEditor(current);
+        store(aui::attr::active, editor.textEdit);
+        if (isCheckableRichText(base))
+            store(aui::attr::uChecked,
+                  editor.controller && richTextChecked(base, editor.controller));
     } else if (LocalActionManager::isLocalActionName(base)) {
-        // Rows, pages, select-all and rich text need the arrays and text
-        // editors to answer for them: unavailable meanwhile.
+        // Rows, pages and select-all need the arrays to answer for them:
+        // unavailable meanwhile.
         store(aui::attr::active, false);
-        if (base.startsWith(QLatin1String("richtext")))
-            store(aui::attr::uChecked, false);
     }
     if (QWidget *button = widget())
         button->setEnabled(getActive());
@@ -228,11 +260,12 @@ bool NLocalAction::perform()
                 folder->showPreviousPage();
         }
     } else if (performRowAction(base)) {
-        // A Table moved its row or selected all.
-    } else if (FTextEdit *own = base.startsWith(QLatin1String("richtext"))
-                                    ? richTextController(current)
-                                    : nullptr) {
-        return own->performRichTextAction(base);
+        // A row, page or select-all name.
+    } else if (base.startsWith(QLatin1String("richtext")) &&
+               LocalActionManager::isLocalActionName(base)) {
+        // Done also when no HTML-mode editor was there to act on.
+        if (FTextEdit *own = richTextEditor(current).controller)
+            own->performRichTextAction(base);
     } else {
         // The arrays and text editors answer the other names; until they do,
         // nothing was done.

@@ -23,6 +23,24 @@ bool isRowName(const QString &base)
     return false;
 }
 
+// The node that carries the rows of the target: a Table or Matrix itself,
+// for a field of a record of plain fields the ScrollArea beside it.
+NodePointer rowCarrier(const NodePointer &target)
+{
+    if (!target)
+        return NodePointer();
+    if (target->tag() == aui::tag::Table || target->tag() == aui::tag::Matrix)
+        return target;
+    if (target->tag() == aui::tag::FormField) {
+        const NodePointer &parent = target->parentNode();
+        const QList<NodePointer> areas =
+            parent ? parent->childrenByTag(aui::tag::ScrollArea, false) : QList<NodePointer>();
+        if (!areas.isEmpty())
+            return areas.first();
+    }
+    return NodePointer();
+}
+
 } // namespace
 
 NodePointer NLocalAction::rowTarget() const
@@ -48,20 +66,20 @@ bool NLocalAction::updateRowAvailability(const QString &base)
         return false;
     const NodePointer target = rowTarget();
     auto *table = dynamic_cast<NTable *>(target.get());
-    auto *matrix = dynamic_cast<NMatrix *>(target.get());
-    if (!table && !matrix)
-        return false;
-    // A prefixed action bound to a table keeps no key of its own; bound to
-    // a screen array it takes the keys like the plain one.
-    const bool prefixed = table && getName().contains(QLatin1Char('.'));
-    const QString type = target->getDialogType();
+    // A prefixed action keeps no key of its own unless it is bound to a
+    // screen array: then it takes the keys like the plain one.
+    const bool keyed =
+        !getName().contains(QLatin1Char('.')) || (target && target->tag() == aui::tag::Matrix);
+    const QString type = target && target->hasDialogType() ? target->getDialogType() : QString();
     const bool display = type == aui::val::DisplayArray;
     const bool inputArray = type == aui::val::InputArray;
     int row = -2;
     int size = 0;
-    if (target->getActive()) {
-        row = target->getCurrentRow();
-        size = table ? table->effectiveSize() : target->getSize();
+    if (target && target->hasActive() && target->getActive()) {
+        if (const NodePointer carrier = rowCarrier(target)) {
+            row = carrier->getCurrentRow();
+            size = table ? table->effectiveSize() : carrier->getSize();
+        }
     }
     bool active = false;
     if (base == QLatin1String("nextrow")) {
@@ -84,7 +102,7 @@ bool NLocalAction::updateRowAvailability(const QString &base)
             key = m_defaultAccelerator;
         else if (inputArray)
             key = first ? QStringLiteral("CONTROL-HOME") : QStringLiteral("CONTROL-END");
-        if (!key.isEmpty() && !prefixed && getAcceleratorName() != key) {
+        if (!key.isEmpty() && keyed && getAcceleratorName() != key) {
             if (View *owner = view())
                 owner->actionManager()->changeAccelerator(ActionNodePointer(this), key, 1);
             setAttributeWithoutCheck(aui::attr::acceleratorName, key, true);
@@ -101,22 +119,24 @@ bool NLocalAction::performRowAction(const QString &base)
     if (!isRowName(base))
         return false;
     const NodePointer target = rowTarget();
+    if (auto *table = dynamic_cast<NTable *>(target.get())) {
+        if (base != QLatin1String("selectall")) {
+            table->applyScrollAction(base);
+        } else if (table->getMultiRowSelection()) {
+            if (ControllerUI *events = view() ? view()->controllerUI() : nullptr)
+                events->addRowSelectionEvent(target, QStringLiteral("set"), 0,
+                                             std::max(0, table->getSize()) - 1);
+        }
+        return true;
+    }
+    if (base == QLatin1String("selectall"))
+        return true;
     if (auto *matrix = dynamic_cast<NMatrix *>(target.get())) {
-        if (base != QLatin1String("selectall"))
-            matrix->applyScrollAction(base);
-        return true;
+        matrix->applyScrollAction(base);
+    } else if (const NodePointer area = rowCarrier(target)) {
+        // A record of plain fields moves through its ScrollArea.
+        NMatrix::applyScrollAction(area.get(), base,
+                                   target->effectiveDialogType() == aui::val::DisplayArray);
     }
-    auto *table = dynamic_cast<NTable *>(target.get());
-    if (!table)
-        return false;
-    if (base == QLatin1String("selectall")) {
-        if (!table->getMultiRowSelection())
-            return true;
-        if (ControllerUI *events = view() ? view()->controllerUI() : nullptr)
-            events->addRowSelectionEvent(target, QStringLiteral("set"), 0,
-                                         std::max(0, table->getSize()) - 1);
-        return true;
-    }
-    table->applyScrollAction(base);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "view/core/widgetfocus.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wactionframe.h"
 #include "view/widget/wbutton.h"
@@ -153,8 +154,7 @@ void NMenuAction::createActionView()
             self->onButtonEnabledChange(changed);
     });
     notifyImage();
-    if (AuiMenuAction::isSetComment())
-        button->setToolTip(AuiMenuAction::getComment());
+    notifyComment();
     own->addQWidget(button, NodePointer(this));
     applyStyle();
 
@@ -227,7 +227,7 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
         const bool shown = !panel || !panel->panelWidget() || !menu() ||
                            !menu()->usesActionPanel() || panel->panelWidget()->textsShown();
         button->setText(shown ? withMnemonic(value) : QString());
-        button->setToolTip(AuiMenuAction::getComment());
+        applyComment(AuiMenuAction::getComment());
     } else if (name == aui::attr::name) {
         if (own)
             own->actionManager()->removeAction(ActionNodePointer(this));
@@ -235,8 +235,16 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
         if (own)
             own->actionManager()->registerAction(ActionNodePointer(this));
     } else if (name == aui::attr::comment) {
+        applyComment(value);
+    } else if (name == aui::attr::image) {
+        // The button shows the "..." placeholder while the image travels,
+        // also when the request joins one made before the button existed.
+        flags().imagePending = true;
         if (button)
-            button->setToolTip(value);
+            setButtonImage(PixMapFactory::dotDotDotPixmap(), QStringLiteral("dot-dot-dot"),
+                           PIXMAPTYPETEMPORARY);
+        if (own && own->pixMapFactory())
+            own->pixMapFactory()->requestPixmap(NodePointer(this), value, true, false);
     } else if (name == aui::attr::hidden) {
         AuiMenuAction::attributeChanged(name, value);
     } else if (name == aui::attr::defaultView) {
@@ -269,21 +277,30 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
 bool NMenuAction::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                             Node::pixmapType type)
 {
-    AuiMenuAction::setPixmap(pixmap, name, apply, type);
-    if (pixmap.isNull())
+    if (apply) {
+        storeImageName(name, type);
+        if (imagesWithheld())
+            return true;
+        setImageOnly(pixmap);
+        if (widget() && !pixmap.isNull())
+            applyPixmap(pixmap);
         return true;
-    if (auto *button = qobject_cast<WButton *>(widget()))
-        button->setIcon(QIcon(pixmap));
-    if (m_PopupAction)
+    }
+    AuiMenuAction::setPixmap(pixmap, name, apply, type);
+    if (m_PopupAction && !imagesWithheld())
         m_PopupAction->setIcon(QIcon(pixmap));
     return true;
 }
 
 void NMenuAction::setImage(QSvgRenderer *renderer, const QString &imageName, int pixmapType)
 {
-    AuiMenuAction::setImage(renderer, imageName, pixmapType);
     QAction *entry = m_PopupAction.data();
-    if (!entry || !renderer || !renderer->isValid())
+    if (!entry) {
+        AuiMenuAction::setImage(renderer, imageName, pixmapType);
+        return;
+    }
+    storeImageName(imageName, pixmapType);
+    if (!renderer || imagesWithheld())
         return;
     // Square at the height of a button in the menu's font.
     NMenu *owner = menu();
@@ -291,9 +308,7 @@ void NMenuAction::setImage(QSvgRenderer *renderer, const QString &imageName, int
     QMenu probe;
     const int height = buttonHeightHint(shown ? static_cast<QWidget *>(shown) : &probe);
     const QPixmap pixmap = svgToPixmap(renderer, height, height, true, true);
-    if (pixmap.isNull())
-        return;
-    ActionNode::setPixmap(pixmap, imageName, false, Node::pixmapType(pixmapType));
+    setImageOnly(pixmap);
     entry->setIcon(QIcon(pixmap));
 }
 

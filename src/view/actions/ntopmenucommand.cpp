@@ -113,15 +113,12 @@ void NTopMenuCommand::attributeChanged(const char *name, const QString &value)
     }
     if (name == aui::attr::acceleratorName) {
         m_Accelerator = value.toUpper();
-        for (QAction *action : std::as_const(m_ActionByWindow)) {
-            if (!action)
-                continue;
-            // An emptied name takes its key sequence away too.
-            if (m_Accelerator.isEmpty())
-                action->setShortcut(QKeySequence());
-            else
+        // An emptied name leaves the entries' key sequences as they are.
+        if (m_Accelerator.isEmpty())
+            return;
+        for (QAction *action : std::as_const(m_ActionByWindow))
+            if (action)
                 applyShortcut(action);
-        }
         return;
     }
     if (name == aui::attr::active || name == aui::attr::uActive) {

@@ -160,7 +160,8 @@ QString NImage::displayText(const QString &value) const
 
 bool NImage::triggerAction()
 {
-    if (getActionActive() == 0 && isSetActionActive())
+    // An unset actionActive reads 0 too: only a declared "1" runs.
+    if (getActionActive() == 0)
         return false;
     View *owner = view();
     if (!owner)

@@ -8,9 +8,13 @@
 #include "view/actions/actionnode.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/formelement.h"
 #include "view/nodes/gridspandefaults.h"
 #include "view/nodes/nbuttonprivate.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nscrollgrid.h"
+#include "view/tables/valuecontainernode.h"
 #include "view/widget/wbuttonlink.h"
 
 #include <QAbstractButton>
@@ -72,9 +76,11 @@ void NButton::attributeChanged(const char *name, const QString &value)
     } else if (name == aui::attr::text) {
         m_strategy->setText(value);
     } else if (name == aui::attr::image) {
-        // The image factory delivers through setPixmap and setSVG.
         if (!m_strategy->hasBeenShown())
             m_strategy->setFixedSizeDependsOnImage(true);
+        // Delivered through setPixmap, setSVG or setSVGByFile.
+        if (owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), value, true, false);
     } else if (name == aui::attr::comment) {
         QString toolTip = value;
         QString show;
@@ -101,7 +107,9 @@ void NButton::attributeChanged(const char *name, const QString &value)
 
 bool NButton::handleKey(QKeyEvent *event)
 {
-    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
+    // The keypad's Enter carries a modifier too, and is left to the
+    // accelerators.
+    if (event->modifiers() != Qt::NoModifier)
         return false;
     const int key = event->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
@@ -158,8 +166,8 @@ QString NButton::qaObjectName() const
     QString name = host->getName() + QStringLiteral("_Button_") + identifierName();
     if (!getTag().isEmpty())
         name += QStringLiteral("_tag_") + QString(getTag()).replace(QLatin1Char(' '), u'_');
-    if (containerIndex() > 0)
-        name += QLatin1Char('_') + QString::number(containerIndex());
+    if (rowIndex() > 0)
+        name += QLatin1Char('_') + QString::number(rowIndex());
     return name;
 }
 
@@ -209,15 +217,33 @@ void NButton::clicked()
         return;
     // The runtime may remove the button, its action or its Dialog meanwhile.
     const NodePointer keep(this);
+    const NodePointer current =
+        owner->currentNode() ? owner->currentNode() : owner->userInterfaceNode();
+    if (current && current->tag() == aui::tag::Matrix && current->getCurrentRow() != rowIndex()) {
+        // A click into another row of a resizable scroll grid first moves
+        // the current row there.
+        const NodePointer grid = current->ancestorByTag(aui::tag::ScrollGrid);
+        auto *scrollGrid = dynamic_cast<NScrollGrid *>(grid.get());
+        if (scrollGrid && grid == ancestorByTag(aui::tag::ScrollGrid) &&
+            scrollGrid->isResizable()) {
+            if (auto *matrix = dynamic_cast<ValueContainerNode *>(current.get())) {
+                const NodePointer value = matrix->valueAt(rowIndex());
+                if (auto *element = dynamic_cast<FormElement *>(value.get()))
+                    element->requestFocus(-1);
+            }
+        }
+    }
     const double version = owner->runtimeVersionNumber();
     if (isSetActionIdRef() && version < 4.0 - 1e-9) {
         const NodePointer target = owner->nodeById(getActionIdRef());
         if (target && target->tag() == aui::tag::Action && !target->flags().removed) {
+            owner->setPressedNode(target, 1);
             owner->actionManager()->performAction(target, QString());
             return;
         }
     }
     const NodePointer trigger = cloneSource() ? cloneSource() : keep;
+    owner->setPressedNode(trigger, 1);
     owner->actionManager()->performAction(trigger, QString());
 }
 
@@ -225,6 +251,11 @@ void NButton::applyStyleFont(QWidget *target, int state)
 {
     if (m_strategy && m_strategy->acceptsStyle(target, state)) {
         applyFontToWidget(target, -1);
+        QString image;
+        int imageState = state;
+        styleAttribute(image, StyleAttribute::backgroundImage, &imageState);
+        if (View *owner = view(); !image.isNull() && owner && owner->pixMapFactory())
+            owner->pixMapFactory()->requestPixmap(NodePointer(this), image, false, true);
         int frameState = state;
         applyFrameStyle(target, &frameState);
     }
@@ -257,14 +288,11 @@ void NButton::styleAttribute(QString &value, int attribute, int *state)
 
 bool NButton::applyPixmap(const QPixmap &pixmap)
 {
-    if (QWidget *w = widget()) {
-        QPalette palette = w->palette();
-        palette.setBrush(w->backgroundRole(), QBrush(pixmap));
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
-        return true;
-    }
-    return false;
+    QWidget *w = widget();
+    if (!w)
+        return false;
+    setBackgroundPixmap(w, pixmap);
+    return true;
 }
 
 void NButton::updateAccessibility()

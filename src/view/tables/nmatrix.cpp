@@ -151,15 +151,17 @@ int NMatrix::arrayPseudoState() const
 
 // --- events for the runtime ---
 
-void NMatrix::queue(const char *name, int value, bool force)
+namespace {
+
+void queueFor(Node *node, const char *name, int value, bool force)
 {
-    if (ControllerUI *events = view() ? view()->controllerUI() : nullptr)
-        events->addConfigureEvent(NodePointer(this), name, QString::number(value), force);
+    View *owner = node->view();
+    if (ControllerUI *events = owner ? owner->controllerUI() : nullptr)
+        events->addConfigureEvent(NodePointer(node), name, QString::number(value), force);
 }
 
-void NMatrix::validateCurrentNode(bool ask)
+void validateCurrentOf(View *owner, bool ask)
 {
-    View *owner = view();
     if (!owner)
         return;
     NodePointer current = owner->currentNode();
@@ -169,11 +171,11 @@ void NMatrix::validateCurrentNode(bool ask)
         current->askForValueValidation(ask);
 }
 
-int NMatrix::offsetFor(int row) const
+int offsetForRow(const Node *node, int row)
 {
-    const int offset = getOffset();
-    const int page = getPageSize();
-    const int size = getSize();
+    const int offset = node->getOffset();
+    const int page = node->getPageSize();
+    const int size = node->getSize();
     if (row < offset)
         return row;
     if (row < bounded(qint64(offset) + page)) {
@@ -185,43 +187,24 @@ int NMatrix::offsetFor(int row) const
     return bounded(qint64(row) - page + 1);
 }
 
-void NMatrix::applyScrollAction(const QString &name)
+void setRowOf(Node *node, int row)
 {
-    if (name == QLatin1String("firstrow")) {
-        setCurrentRow(0);
-    } else if (name == QLatin1String("lastrow")) {
-        // An empty array has no last row: nothing to ask for.
-        if (getSize() > 0)
-            setCurrentRow(getSize() - 1);
-    } else if (name == QLatin1String("prevrow")) {
-        moveCurrentRow(-1);
-    } else if (name == QLatin1String("nextrow")) {
-        moveCurrentRow(1);
-    } else if (name == QLatin1String("prevpage")) {
-        moveCurrentRow(-getPageSize());
-    } else if (name == QLatin1String("nextpage")) {
-        moveCurrentRow(getPageSize());
-    }
-}
-
-void NMatrix::setCurrentRow(int row)
-{
-    if (row == getCurrentRow())
+    if (row == node->getCurrentRow())
         return;
-    const NodePointer self(this);
-    validateCurrentNode(false);
-    queue(aui::attr::currentRow, row);
-    const int offset = offsetFor(row);
-    if (offset != getOffset())
-        queue(aui::attr::offset, offset);
+    const NodePointer self(node);
+    validateCurrentOf(node->view(), false);
+    queueFor(node, aui::attr::currentRow, row, false);
+    const int offset = offsetForRow(node, row);
+    if (offset != node->getOffset())
+        queueFor(node, aui::attr::offset, offset, false);
 }
 
-void NMatrix::moveCurrentRow(int delta)
+void moveRowOf(Node *node, int delta, bool displayArray)
 {
-    const qint64 current = getCurrentRow();
-    const qint64 offset = getOffset();
-    const qint64 page = getPageSize();
-    const qint64 size = getSize();
+    const qint64 current = node->getCurrentRow();
+    const qint64 offset = node->getOffset();
+    const qint64 page = node->getPageSize();
+    const qint64 size = node->getSize();
     qint64 target = current + delta;
     if (page != 1 && delta != 0 && delta == page) {
         if (current > offset + page)
@@ -242,19 +225,72 @@ void NMatrix::moveCurrentRow(int delta)
     }
     target = std::max<qint64>(target, 0);
     if (target >= size)
-        target = isDisplayArray() || delta >= 2 ? size - 1 : size;
+        target = displayArray || delta >= 2 ? size - 1 : size;
     // An empty array has no last row to stop at: nothing to ask for.
     if (target < 0)
         return;
     const int row = bounded(target);
-    const NodePointer self(this);
-    if (row != getCurrentRow()) {
-        validateCurrentNode(false);
-        queue(aui::attr::currentRow, row);
+    const NodePointer self(node);
+    if (row != node->getCurrentRow()) {
+        validateCurrentOf(node->view(), false);
+        queueFor(node, aui::attr::currentRow, row, false);
     }
-    const int newOffset = offsetFor(row);
-    if (newOffset != getOffset())
-        queue(aui::attr::offset, newOffset);
+    const int newOffset = offsetForRow(node, row);
+    if (newOffset != node->getOffset())
+        queueFor(node, aui::attr::offset, newOffset, false);
+}
+
+} // namespace
+
+void NMatrix::queue(const char *name, int value, bool force)
+{
+    queueFor(this, name, value, force);
+}
+
+void NMatrix::validateCurrentNode(bool ask)
+{
+    validateCurrentOf(view(), ask);
+}
+
+int NMatrix::offsetFor(int row) const
+{
+    return offsetForRow(this, row);
+}
+
+void NMatrix::applyScrollAction(const QString &name)
+{
+    applyScrollAction(this, name, isDisplayArray());
+}
+
+void NMatrix::applyScrollAction(Node *node, const QString &name, bool displayArray)
+{
+    if (!node)
+        return;
+    if (name == QLatin1String("firstrow")) {
+        setRowOf(node, 0);
+    } else if (name == QLatin1String("lastrow")) {
+        // An empty array has no last row: nothing to ask for.
+        if (node->getSize() > 0)
+            setRowOf(node, node->getSize() - 1);
+    } else if (name == QLatin1String("prevrow")) {
+        moveRowOf(node, -1, displayArray);
+    } else if (name == QLatin1String("nextrow")) {
+        moveRowOf(node, 1, displayArray);
+    } else if (name == QLatin1String("prevpage")) {
+        moveRowOf(node, -node->getPageSize(), displayArray);
+    } else if (name == QLatin1String("nextpage")) {
+        moveRowOf(node, node->getPageSize(), displayArray);
+    }
+}
+
+void NMatrix::setCurrentRow(int row)
+{
+    setRowOf(this, row);
+}
+
+void NMatrix::moveCurrentRow(int delta)
+{
+    moveRowOf(this, delta, isDisplayArray());
 }
 
 void NMatrix::setCurrentRowFromView(int row, int column, int cursor)

@@ -42,6 +42,9 @@ public:
 
     // --- row moves (queued for the runtime, never applied here) ---
     void applyScrollAction(const QString &name);
+    // The same moves for any node that carries a screen array's currentRow,
+    // offset, pageSize and size (the ScrollArea of a record of plain fields).
+    static void applyScrollAction(Node *node, const QString &name, bool displayArray);
     void setCurrentRow(int row);
     void moveCurrentRow(int delta);
     // The table widget's current cell; row counts from the offset.

@@ -5,11 +5,14 @@
 #include "../../common/isolatedhome.h"
 #include "../panelapp.h"
 #include "common/logmessage.h"
+#include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "view/actions/acceleratornames.h"
+#include "view/actions/naction.h"
 #include "view/actions/ndialog.h"
 #include "view/nodes/nmessage.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wpushbutton.h"
 #include "view/widget/wtoolbuttonarrow.h"
 
 #include <QAccessible>
@@ -41,6 +44,39 @@ public:
     mutable QStringList asked;
     bool writes = true;
 };
+
+// An action whose presentation styles the test gives.
+class StyledAction : public NAction
+{
+public:
+    StyledAction(View *view, const NodePointer &parent, int id, const Styles &styles)
+        : NAction(view, parent, id)
+        , styles(styles)
+    {}
+    void styleAttribute(QString &value, int attribute, int *) override
+    {
+        value = styles.value(attribute);
+    }
+    Styles styles;
+};
+
+// A panel action with the given styles, built as the render pass builds it.
+NAction *styledAction(PanelApp &app, const Styles &styles)
+{
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    const NodePointer dialog = app.dialog(NodePointer(window), 2);
+    auto *node = new StyledAction(app.view, dialog, 10, styles);
+    node->setAttribute(aui::attr::name, QStringLiteral("save"));
+    node->setAttribute(aui::attr::active, QStringLiteral("1"));
+    node->setDefaultAttributes();
+    node->creationDone();
+    PanelApp::build(dialog);
+    app.refresh();
+    return node;
+}
+
+const QByteArray box48 = "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
+                         "<rect width='48' height='48' fill='red'/></svg>";
 
 } // namespace
 
@@ -79,6 +115,11 @@ private slots:
     void removedMessageClearsItsDisplay_data();
     void removedMessageClearsItsDisplay();
     void messageIsFiledAgainByItsType();
+
+    void actionImageFollowsScaleIcon_data();
+    void actionImageFollowsScaleIcon();
+    void styleImageIsTheButtonsBackground();
+    void focusedActionBecomesTheRingMenusCurrent();
 
 private:
     // A shown window with a Dialog of count actions in its panel.
@@ -230,10 +271,16 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
         // The source line varies with the code; the rest is fixed.
         records << QString(record.text).replace(QRegularExpression(":\\d+ "), ":N ");
     }
-    const QString expected = QStringLiteral(" actionnode.cpp:N - %1 - accessibleName: '%2' - "
-                                            "accessibleDescription: '%3'")
-                                 .arg(button->objectName(), name, description);
-    QCOMPARE(records, logged ? QStringList{expected} : QStringList());
+    QStringList expected;
+    // The tooltip's record comes first, when there is a comment.
+    if (!comment.isEmpty())
+        expected << QStringLiteral(" actionnode.cpp:N - %1 - accessibleDescription: '%2'")
+                        .arg(button->objectName(), comment);
+    expected << QStringLiteral(" actionnode.cpp:N - %1 - accessibleName: '%2' - "
+                               "accessibleDescription: '%3'")
+                    .arg(button->objectName(), name, description);
+    QCOMPARE(records, logged ? expected : QStringList());
+    QCOMPARE(button->toolTip(), comment);
     // The host was asked with the record's kind, level and id.
     QVERIFY(log.asked.contains(QStringLiteral("1024/0/-1")));
     window->widget()->show();
@@ -711,6 +758,96 @@ void TestActionPanel::messageIsFiledAgainByItsType()
     QVERIFY(!app.view->errorMessages().contains(message));
     message->removeFromTree();
     QVERIFY(!app.view->messages().contains(message));
+}
+
+void TestActionPanel::actionImageFollowsScaleIcon_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("svg");
+    QTest::addColumn<int>("side");
+    // side -1: the button height hint; the pixmap is 64 and the SVG 48 wide.
+    QTest::newRow("pixmap, 24px") << "24px" << false << 24;
+    QTest::newRow("pixmap, yes") << "yes" << false << -1;
+    QTest::newRow("pixmap, 0 stays") << "0" << false << 64;
+    QTest::newRow("pixmap, no digits") << "big" << false << 16;
+    QTest::newRow("pixmap, unset") << "" << false << 16;
+    QTest::newRow("svg, 24px") << "24px" << true << 24;
+    QTest::newRow("svg, yes") << "yes" << true << -1;
+    QTest::newRow("svg, no digits") << "big" << true << 16;
+    QTest::newRow("svg, 0") << "0" << true << 16;
+}
+
+void TestActionPanel::actionImageFollowsScaleIcon()
+{
+    QFETCH(QString, scale);
+    QFETCH(bool, svg);
+    QFETCH(int, side);
+    PanelApp app;
+    NAction *action = styledAction(app, {{StyleAttribute::scaleIcon, scale}});
+    auto *button = qobject_cast<WPushButton *>(action->widget());
+    QVERIFY(button);
+    if (svg) {
+        action->setSVG(box48, QStringLiteral("box.svg"), false, Node::PIXMAPTYPEFOUND);
+    } else {
+        QPixmap pixmap(64, 64);
+        pixmap.fill(Qt::red);
+        action->setPixmap(pixmap, QStringLiteral("file:red.png"), false, Node::PIXMAPTYPEFOUND);
+    }
+    if (side < 0)
+        side = buttonHeightHint(button);
+    QCOMPARE(button->iconSize().height(), side);
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->rawImageName(),
+             svg ? QStringLiteral("box.svg") : QStringLiteral("file:red.png"));
+    // The action keeps the image at its own size, its name without "file:".
+    QCOMPARE(action->image().width(), svg ? 48 : 64);
+    QCOMPARE(action->imageName(), svg ? QStringLiteral("box.svg") : QStringLiteral("red.png"));
+}
+
+// The image a presentation style names becomes the button's background,
+// not its icon.
+void TestActionPanel::styleImageIsTheButtonsBackground()
+{
+    PanelApp app;
+    NAction *action = styledAction(app, {});
+    QWidget *button = action->widget();
+    QVERIFY(button);
+    QPixmap pixmap(20, 10);
+    pixmap.fill(Qt::green);
+    action->setPixmap(pixmap, QStringLiteral("bg.png"), true, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(button->palette().brush(button->backgroundRole()).texture().size(), QSize(20, 10));
+    QVERIFY(button->autoFillBackground());
+    QVERIFY(qobject_cast<QAbstractButton *>(button)->icon().isNull());
+    QCOMPARE(action->image().size(), QSize(20, 10));
+    action->setSVG(box48, QStringLiteral("bg.svg"), true, Node::PIXMAPTYPEFOUND);
+    QCOMPARE(action->image().size(), QSize(48, 48));
+    QVERIFY(qobject_cast<QAbstractButton *>(button)->icon().isNull());
+}
+
+// An action that takes the focus is made the current one of the window's
+// ring menu: the ring's own choice is no longer current.
+void TestActionPanel::focusedActionBecomesTheRingMenusCurrent()
+{
+    PanelApp app;
+    NWindow *window =
+        app.styledWindow(1, QStringLiteral("w"),
+                         {{StyleAttribute::actionPanelPosition, QStringLiteral("right")},
+                          {StyleAttribute::ringMenuPosition, QStringLiteral("bottom")}});
+    const NodePointer menu = app.menu(NodePointer(window), 2, QString());
+    const NodePointer choice = app.choice(menu, 3, QStringLiteral("find"));
+    const NodePointer dialog = app.dialog(NodePointer(window), 4);
+    const NodePointer action = app.action(dialog, 5, QStringLiteral("save"));
+    PanelApp::build(menu);
+    PanelApp::build(dialog);
+    app.refresh();
+    ActionFrame *ring = window->ringMenu();
+    QVERIFY(ring && ring->panelWidget() && ring != window->actionPanel());
+    QCOMPARE(PanelApp::names(ring->panelWidget()->actions()), QStringList({"find"}));
+    ring->setCurrentAction(choice);
+    QCOMPARE(ring->current(), choice);
+    action->takeFocus();
+    QCOMPARE(ring->current(), NodePointer());
+    QCOMPARE(ring->panelWidget()->currentIndex(), -1);
 }
 
 MOX_ISOLATED_TEST_MAIN(TestActionPanel, QApplication)

@@ -581,8 +581,8 @@ void TestActions::localPerformAnswersWhetherItDid()
     QVERIFY(!copy->perform());
     row->setAttributeWithoutCheck(aui::attr::active, QStringLiteral("1"), true);
     copy->setAttributeWithoutCheck(aui::attr::active, QStringLiteral("1"), true);
-    // No array answers the row actions yet: nothing was done.
-    QVERIFY(!row->perform());
+    // Performed, though no array is there to move.
+    QVERIFY(row->perform());
     QVERIFY(copy->perform());
     d->setAttribute(aui::attr::active, QStringLiteral("0"));
     QVERIFY(!copy->perform());

@@ -7,6 +7,7 @@
 #include "../standinsession.h"
 #include "view/actions/actionnode.h"
 #include "view/actions/localactionmanager.h"
+#include "view/actions/nlocalaction.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/nodes/nbutton.h"
@@ -55,6 +56,37 @@ QByteArray tree(const QByteArray &focus)
            "{gridWidth \"10\"}} {}}}}}}{Dialog 10 {{active \"1\"}} {}}}}}}}\n";
 }
 
+// A window whose Dialog makes the local actions, with the given fields in its
+// grid, the runtime's focus on focus, and the styles given.
+QByteArray fieldsTree(const QByteArray &fields, const QByteArray &focus,
+                      const QByteArray &styles = QByteArray())
+{
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
+           "{focus \"" +
+           focus + "\"}} {" + styles +
+           "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {" + fields +
+           "}}}}{Dialog 10 {{active \"1\"}} {}}}}}}}\n";
+}
+
+const QByteArray htmlTextEdits = "{StyleList 90 {} {{Style 91 {{name \"TextEdit\"}} "
+                                 "{{StyleAttribute 92 {{name \"textFormat\"}{value \"html\"}} "
+                                 "{}}}}}}";
+
+const QByteArray textEditField =
+    "{FormField 70 {{active \"1\"}{dialogType \"Input\"}{colName \"t\"}} {{TextEdit 71 "
+    "{{posX \"0\"}{posY \"0\"}{width \"20\"}{height \"3\"}} {}}}}";
+
+const QByteArray editField =
+    "{FormField 60 {{active \"1\"}{dialogType \"Input\"}{colName \"e\"}} {{Edit 61 "
+    "{{posX \"0\"}{posY \"5\"}{width \"10\"}} {}}}}";
+
+const QByteArray textEditTable =
+    "{Table 20 {{tabName \"notes\"}{posX \"0\"}{posY \"7\"}{gridWidth \"15\"}"
+    "{gridHeight \"4\"}{size \"2\"}{offset \"0\"}{bufferSize \"2\"}{pageSize \"2\"}"
+    "{currentRow \"0\"}{currentColumn \"0\"}{active \"1\"}{dialogType \"InputArray\"}} "
+    "{{TableColumn 21 {{colName \"n\"}{text \"N\"}} {{TextEdit 22 {{width \"10\"}} {}}"
+    "{ValueList 23 {} {{Value 24 {{value \"a\"}} {}}{Value 25 {{value \"b\"}} {}}}}}}}}";
+
 } // namespace
 
 class TestLocalActionSession : public QObject
@@ -69,6 +101,9 @@ private slots:
     void selectAllSelectsEveryRow();
     void pasteIsOfferedWhereTheFieldTakesIt_data();
     void pasteIsOfferedWhereTheFieldTakesIt();
+    void richTextActionsFollowTheTextEdit_data();
+    void richTextActionsFollowTheTextEdit();
+    void rowActionsOfAFieldMoveItsScrollArea();
 
 private:
     QString nextEvent(RuntimePeer &peer, const QByteArray &answer = QByteArray());
@@ -173,6 +208,81 @@ void TestLocalActionSession::pasteIsOfferedWhereTheFieldTakesIt()
     const NodePointer paste = actions->findLocalAction(QStringLiteral("editpaste"));
     QVERIFY(paste);
     QCOMPARE(paste->getActive(), offered);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The rich-text actions are offered wherever the current field, or the
+// current cell of an array, is a TextEdit; only an HTML-mode editor is
+// changed by them, a plain-text one leaves them unchecked and unchanged.
+void TestLocalActionSession::richTextActionsFollowTheTextEdit_data()
+{
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("HTML text edit") << htmlTextEdits << QByteArray("70") << true << true;
+    QTest::newRow("plain text edit") << QByteArray() << QByteArray("70") << true << false;
+    QTest::newRow("TextEdit column of a table")
+        << QByteArray() << QByteArray("20") << true << false;
+    QTest::newRow("edit") << htmlTextEdits << QByteArray("60") << false << false;
+}
+
+void TestLocalActionSession::richTextActionsFollowTheTextEdit()
+{
+    QFETCH(QByteArray, styles);
+    QFETCH(QByteArray, focus);
+    QFETCH(bool, offered);
+    QFETCH(bool, changes);
+    RuntimePeer peer(m_session.options(QStringLiteral("local-4")));
+    QPointer<View> view = StandInSession::start(
+        peer, fieldsTree(textEditField + editField + textEditTable, focus, styles), 25);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(focus.toInt()));
+    LocalActionManager *actions = view->localActionManager();
+    actions->updateAllLocalActions();
+    for (const char *name : {"richtextbold", "richtextlistbullet", "richtextincreasefontsize"}) {
+        const NodePointer action = actions->findLocalAction(QLatin1String(name));
+        QVERIFY2(action, name);
+        QVERIFY2(action->getActive() == offered, name);
+    }
+    auto *bold = dynamic_cast<NLocalAction *>(
+        actions->findLocalAction(QStringLiteral("richtextbold")).get());
+    QCOMPARE(bold->get_Checked(), false);
+    QCOMPARE(bold->perform(), offered);
+    actions->updateAllLocalActions();
+    QCOMPARE(bold->get_Checked(), changes);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field of a record of plain fields moves through the ScrollArea beside
+// it: "nextrow" is offered in a display array and asks for the next row of
+// the ScrollArea.
+void TestLocalActionSession::rowActionsOfAFieldMoveItsScrollArea()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("local-5")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        fieldsTree("{FormField 80 {{active \"1\"}{dialogType \"DisplayArray\"}{colName \"r\"}"
+                   "{value \"x\"}} {{Edit 81 {{posX \"0\"}{posY \"0\"}{width \"10\"}} {}}}}"
+                   "{ScrollArea 85 {{posX \"12\"}{posY \"0\"}{gridHeight \"3\"}{size \"10\"}"
+                   "{pageSize \"3\"}{offset \"0\"}{currentRow \"0\"}} {}}",
+                   "80"),
+        85);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(80));
+    m_seen = peer.received().size();
+    LocalActionManager *actions = view->localActionManager();
+    actions->updateAllLocalActions();
+    auto *next =
+        dynamic_cast<ActionNode *>(actions->findLocalAction(QStringLiteral("nextrow")).get());
+    auto *previous =
+        dynamic_cast<ActionNode *>(actions->findLocalAction(QStringLiteral("prevrow")).get());
+    QVERIFY(next && previous);
+    QVERIFY(next->getActive());
+    QVERIFY(!previous->getActive());
+    QVERIFY(next->perform());
+    QCOMPARE(nextEvent(peer),
+             QStringLiteral("{ConfigureEvent 0{{idRef \"85\"}{ currentRow \"1\"}}}"));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -9,11 +9,15 @@
 #include "view/actions/nmenu.h"
 #include "view/core/view.h"
 #include "view/nodes/nwindow.h"
+#include "view/widget/wpushbutton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -51,6 +55,28 @@ const QByteArray ringMenu =
     "{{width \"10\"}} {}}}}}}}}{Menu 30 {{active \"1\"}{text \"Ring\"}} {{MenuAction 31 "
     "{{name \"one\"}{active \"1\"}{text \"One\"}} {}}{MenuAction 32 {{name \"two\"}"
     "{active \"1\"}{text \"Two\"}} {}}}}}}}}}\n";
+
+// Styles that show the accelerator in the tooltips of actions and choices.
+const QByteArray acceleratorTips =
+    "{StyleList 90 {} {{Style 91 {{name \"Action\"}} {{StyleAttribute 92 "
+    "{{name \"showAcceleratorInToolTip\"}{value \"yes\"}} {}}}}{Style 93 "
+    "{{name \"MenuAction\"}} {{StyleAttribute 94 {{name \"showAcceleratorInToolTip\"}"
+    "{value \"yes\"}} {}}}}}}";
+
+// A window whose action 5 has an image, a comment and an accelerator: in the
+// active Dialog's panel, or as a choice of a Menu of the given style.
+QByteArray actionWithImage(const char *menuStyle, const QByteArray &image)
+{
+    const QByteArray action = "5 {{name \"save\"}{active \"1\"}{image \"" + image +
+                              "\"}"
+                              "{comment \"Save the record\"}{acceleratorName \"CONTROL-S\"}} {}}";
+    const QByteArray holder =
+        *menuStyle ? QByteArray("{Menu 2 {{style \"") + menuStyle +
+                         "\"}{active \"1\"}{text \"Pick\"}} {{MenuAction " + action + "}}"
+                   : QByteArray("{Dialog 2 {{active \"1\"}} {{Action ") + action + "}}";
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {" + acceleratorTips +
+           "{Window 1 {{name \"w\"}} {" + holder + "}}}}}\n";
+}
 
 QByteArray actionEvent(int id)
 {
@@ -96,6 +122,9 @@ private slots:
     void popupOfARemovedMenuSendsNothing();
     void openBoxParentsTheWindowsPopups();
     void ringMenuButtonTakesTheFocusBack();
+    void actionButtonsShowImageAndComment_data();
+    void actionButtonsShowImageAndComment();
+    void popupChoiceShowsItsImage();
 
 private:
     StandInSession m_session;
@@ -326,6 +355,89 @@ void TestMenuSession::ringMenuButtonTakesTheFocusBack()
     QTRY_VERIFY(QApplication::focusWidget() != button);
     roundTrip(peer, view, QStringLiteral("w2"));
     QTRY_COMPARE(QApplication::focusWidget(), button);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestMenuSession::actionButtonsShowImageAndComment_data()
+{
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("panel action") << QByteArray() << false;
+    QTest::newRow("menu window choice") << QByteArray("dialog") << true;
+    QTest::newRow("ring menu choice") << QByteArray("default") << true;
+}
+
+// The button of an action shows the image the runtime names, scaled to
+// 16 pixels, and the comment with the accelerator as its tooltip, also
+// after the runtime changes the comment; a choice shows "..." meanwhile.
+void TestMenuSession::actionButtonsShowImageAndComment()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(bool, placeholder);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    // A name of its own: the file cache would answer an earlier row's at once.
+    const QString image = QStringLiteral("pic-%1.png").arg(style.isEmpty() ? "panel" : style);
+    QVERIFY(picture.save(files.filePath(image)));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("menus-7"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    peer.setHolding(true);
+    QPointer<View> view =
+        StandInSession::start(peer, actionWithImage(style.constData(), image.toUtf8()), 5);
+    QVERIFY(view);
+    QTRY_VERIFY(qobject_cast<WPushButton *>(view->nodeById(5)->widget()));
+    auto *button = qobject_cast<WPushButton *>(view->nodeById(5)->widget());
+    QCOMPARE(button->toolTip(), QStringLiteral("Save the record (CONTROL-S)"));
+    if (placeholder) {
+        QTRY_COMPARE(button->rawImageName(), QStringLiteral("dot-dot-dot"));
+        QVERIFY(!button->icon().isNull());
+    }
+    peer.release();
+    QTRY_COMPARE_WITH_TIMEOUT(button->rawImageName(), image, 10000);
+    QCOMPARE(button->iconSize().width(), 16);
+    const QImage shown = button->icon().pixmap(button->iconSize()).toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+
+    m_session.host()->records.clear();
+    peer.send("om 2 {{un 5 {{comment \"Store it\"}}}}\n");
+    QTRY_COMPARE(button->toolTip(), QStringLiteral("Store it (CONTROL-S)"));
+    QCOMPARE(button->accessibleDescription(), QStringLiteral("Store it (CONTROL-S)"));
+    const QList<LogMessage> records = m_session.host()->records;
+    const QString logged = QStringLiteral(" - %1 - accessibleDescription: 'Store it (CONTROL-S)'")
+                               .arg(button->objectName());
+    QVERIFY(std::any_of(records.cbegin(), records.cend(), [&logged](const LogMessage &record) {
+        return record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+               record.text.endsWith(logged);
+    }));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A pop-up entry shows its choice's image, drawn at the height of a button.
+void TestMenuSession::popupChoiceShowsItsImage()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("pic-popup.png"))));
+    bool drawn = false;
+    onNextPopup([&drawn](QMenu *menu) {
+        QAction *entry = menu->actions().value(0);
+        drawn = waitUntil([entry] { return entry && !entry->icon().isNull(); }, 10000);
+        menu->close();
+    });
+    RuntimePeer::Options options = m_session.options(QStringLiteral("menus-8"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = StandInSession::start(peer, actionWithImage("popup", "pic-popup.png"), 5);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(drawn, 15000);
     QVERIFY(StandInSession::stop(peer));
 }
 

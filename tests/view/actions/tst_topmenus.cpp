@@ -69,7 +69,7 @@ private slots:
     void mnemonics();
     void applicationMenusInEveryWindow();
     void shortcutShownNotTaken();
-    void emptiedAcceleratorClearsTheShortcut();
+    void emptiedAcceleratorLeavesTheShortcut();
     void entryPerformsInItsWindow();
     void hiddenAndActive();
     void removedWhileBuilt();
@@ -152,7 +152,7 @@ void TestTopMenus::shortcutShownNotTaken()
     QCOMPARE(entry->shortcutContext(), Qt::WidgetShortcut);
 }
 
-void TestTopMenus::emptiedAcceleratorClearsTheShortcut()
+void TestTopMenus::emptiedAcceleratorLeavesTheShortcut()
 {
     MenuApp app;
     NWindow *w1 = app.styledWindow(1, QStringLiteral("w1"), {});
@@ -162,9 +162,12 @@ void TestTopMenus::emptiedAcceleratorClearsTheShortcut()
         app.command(file, 12, QStringLiteral("save"), QStringLiteral("Save"), QStringLiteral("F5"));
     app.render(menu);
     QAction *entry = static_cast<NTopMenuCommand *>(save.get())->actionOf(NodePointer(w1));
-    QVERIFY(!entry->shortcut().isEmpty());
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F5));
     MenuApp::change(save, aui::attr::acceleratorName, QString());
-    QVERIFY(entry->shortcut().isEmpty());
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F5));
+    // A new name gives its key again.
+    MenuApp::change(save, aui::attr::acceleratorName, QStringLiteral("f6"));
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F6));
 }
 
 void TestTopMenus::entryPerformsInItsWindow()

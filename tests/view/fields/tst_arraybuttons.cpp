@@ -5,6 +5,7 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "controller/controllerui.h"
+#include "view/actions/actionmanager.h"
 #include "view/core/view.h"
 #include "view/fields/fbuttonedit.h"
 #include "view/fields/fdatetimeedit.h"
@@ -71,6 +72,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void buttonEditIsAViewOfItsAction();
     void buttonEditClick_data();
     void buttonEditClick();
     void buttonEditAltDownOnTheCurrentRow();
@@ -262,7 +264,11 @@ void TestArrayButtons::sliderCellClick()
 {
     QFETCH(QByteArray, dialogType);
     QFETCH(bool, moves);
-    RuntimePeer peer(m_session.options(QStringLiteral("arraybuttons-7")));
+    // A runtime before 2.40 enables the button of an active field by the
+    // action's state alone.
+    RuntimePeer::Options options = m_session.options(QStringLiteral("arraybuttons-7"));
+    options.runtimeVersion = QStringLiteral("2.30");
+    RuntimePeer peer(options);
     QPointer<View> view = StandInSession::start(
         peer, tree(dialogType, "{Slider 21 {{posX \"0\"}{posY \"0\"}{width \"10\"}} {}}"), 102);
     QVERIFY(view);
@@ -373,6 +379,42 @@ void TestArrayButtons::calendarGlyphsOfTheCells()
                      !date->button()->imageName().startsWith(QLatin1String("not found")),
                  qPrintable(date->button()->imageName()));
     }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A ButtonEdit field is a view of the action it names: the action keeps no
+// panel button of its own ("auto"), and the field's button follows the
+// action's active state; once the field goes, the action's
+// panel button comes back.
+void TestArrayButtons::buttonEditIsAViewOfItsAction()
+{
+    // A runtime before 2.40 enables the button of an active field by the
+    // action's state alone.
+    RuntimePeer::Options options = m_session.options(QStringLiteral("arraybuttons-7"));
+    options.runtimeVersion = QStringLiteral("2.30");
+    RuntimePeer peer(options);
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 "
+        "{{name \"w\"}} {{Dialog 8 {{active \"1\"}} {{Action 9 {{name \"zoom\"}"
+        "{active \"1\"}} {}}}}{Form 2 {{name \"f\"}} {{Grid 3 {} {{FormField 30 "
+        "{{colName \"x\"}{active \"1\"}{dialogType \"Input\"}} {{ButtonEdit 31 "
+        "{{posX \"0\"}{posY \"0\"}{width \"10\"}{action \"zoom\"}} {}}}}}}}}}}}}}\n",
+        31);
+    QVERIFY(view);
+    const NodePointer field = view->nodeById(31);
+    auto *edit = qobject_cast<FButtonEdit *>(cellController(view, 30));
+    QVERIFY(edit && edit->button());
+    QVERIFY(view->actionManager()->actionViews().contains(field));
+    QTRY_VERIFY(edit->button()->isEnabled());
+    QVERIFY(!view->nodeById(9)->widget());
+    peer.send("om 2 {{un 9 {{active \"0\"}}}}\n");
+    QTRY_VERIFY(!edit->button()->isEnabled());
+    peer.send("om 3 {{rn 30}}\n");
+    QTRY_VERIFY(!view->nodeById(31));
+    QVERIFY(!view->actionManager()->actionViews().contains(field));
+    peer.send("om 4 {{un 9 {{active \"1\"}}}}\n");
+    QTRY_VERIFY(view->nodeById(9)->widget());
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -735,7 +735,10 @@ void TestImages::clickRunsOnlyActions_data()
 {
     QTest::addColumn<QByteArray>("attributes");
     QTest::addColumn<int>("performed");
-    QTest::newRow("action") << QByteArray("{actionIdRef \"9\"}{action \"go\"}") << 1;
+    QTest::newRow("action") << QByteArray("{actionIdRef \"9\"}{action \"go\"}{actionActive \"1\"}")
+                            << 1;
+    // An unset actionActive reads 0 as well.
+    QTest::newRow("actionActive unset") << QByteArray("{actionIdRef \"9\"}{action \"go\"}") << 0;
     QTest::newRow("inactive") << QByteArray("{actionIdRef \"9\"}{actionActive \"0\"}") << 0;
     QTest::newRow("names a label") << QByteArray("{actionIdRef \"7\"}") << 0;
     QTest::newRow("names no node") << QByteArray("{actionIdRef \"999\"}") << 0;
@@ -749,7 +752,8 @@ void TestImages::clickRunsOnlyActions()
 {
     QFETCH(QByteArray, attributes);
     QFETCH(int, performed);
-    FieldApp app(standalone(attributes) + standalone("{actionIdRef \"8\"}", {}, 6) +
+    FieldApp app(standalone(attributes) +
+                     standalone("{actionIdRef \"8\"}{actionActive \"1\"}", {}, 6) +
                      "{Label 7 {{text \"x\"}{posY \"9\"}} {}}",
                  QByteArray(), "UTF-8",
                  "{Action 8 {{name \"other\"}{active \"1\"}} {}}"
@@ -811,7 +815,8 @@ void TestImages::cellClickRunsOnlyActions()
 // action; the same click in the current window does.
 void TestImages::clickInWindowNotCurrentRunsNothing()
 {
-    FieldApp app(standalone("{actionIdRef \"9\"}"), "{currentWindow \"1\"}", "UTF-8",
+    FieldApp app(standalone("{actionIdRef \"9\"}{actionActive \"1\"}"), "{currentWindow \"1\"}",
+                 "UTF-8",
                  "{Action 8 {{name \"other\"}{active \"1\"}} {}}"
                  "{Action 9 {{name \"go\"}{active \"1\"}} {}}");
     WImageScrollView *view = viewOf(standaloneController(app));
@@ -819,7 +824,8 @@ void TestImages::clickInWindowNotCurrentRunsNothing()
     deliver(app, 4, filled(20, 20, Qt::red));
     QTRY_VERIFY(view->label()->isVisible());
     app.order("{an 0 Window 10 {{name \"w2\"}} {{Form 11 {{name \"f2\"}} {{Grid 12 {} {" +
-              standalone("{actionIdRef \"8\"}", {}, 13) + "}}}}}}{un 0 {{currentWindow \"10\"}}}");
+              standalone("{actionIdRef \"8\"}{actionActive \"1\"}", {}, 13) +
+              "}}}}}}{un 0 {{currentWindow \"10\"}}}");
     WImageScrollView *other = viewOf(standaloneController(app, 13));
     QVERIFY(other);
     deliver(app, 13, filled(20, 20, Qt::red));

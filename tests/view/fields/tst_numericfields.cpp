@@ -314,19 +314,28 @@ void TestNumericFields::buttonEditEnableRule_data()
 {
     QTest::addColumn<double>("version");
     QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QByteArray>("actionActive");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("2.3 actionActive 0") << 2.3 << QByteArray("{actionActive \"0\"}") << true;
-    QTest::newRow("2.4 actionActive 0") << 2.4 << QByteArray("{actionActive \"0\"}") << false;
-    QTest::newRow("2.4 actionActive 1") << 2.4 << QByteArray("{actionActive \"1\"}") << true;
-    QTest::newRow("2.3 _Active 0") << 2.3 << QByteArray("{_Active \"0\"}") << false;
+    QTest::newRow("2.3 actionActive 0")
+        << 2.3 << QByteArray("{actionActive \"0\"}") << QByteArray("1") << true;
+    QTest::newRow("2.4 actionActive 0")
+        << 2.4 << QByteArray("{actionActive \"0\"}") << QByteArray("1") << false;
+    QTest::newRow("2.4 actionActive 1")
+        << 2.4 << QByteArray("{actionActive \"1\"}") << QByteArray("1") << true;
+    // The field's _Active follows the action it names.
+    QTest::newRow("2.3 action inactive") << 2.3 << QByteArray() << QByteArray("0") << false;
 }
 
 void TestNumericFields::buttonEditEnableRule()
 {
     QFETCH(double, version);
     QFETCH(QByteArray, attributes);
+    QFETCH(QByteArray, actionActive);
     QFETCH(bool, enabled);
-    FieldApp app(field(QByteArray(), "ButtonEdit", "{action \"zoom\"}"));
+    // The field is a view of the action it names.
+    FieldApp app(field(QByteArray(), "ButtonEdit", "{action \"zoom\"}"), QByteArray(), "UTF-8",
+                 "{Dialog 8 {{active \"1\"}} {{Action 9 {{name \"zoom\"}{active \"" + actionActive +
+                     "\"}} {}}}}");
     app.view()->setRuntimeVersion(QString::number(version), version);
     auto *edit = controllerOf<FButtonEdit>(app);
     QVERIFY(edit);
@@ -338,7 +347,8 @@ void TestNumericFields::buttonEditRunsItsAction()
 {
     FieldApp app(field(QByteArray(), "ButtonEdit", "{action \"zoom\"}{comment \"field tip\"}"),
                  "{focus \"4\"}", "UTF-8",
-                 "{Action 9 {{name \"zoom\"}{active \"1\"}{comment \"Zoom\"}} {}}");
+                 "{Dialog 8 {{active \"1\"}} {{Action 9 {{name \"zoom\"}{active \"1\"}"
+                 "{comment \"Zoom\"}} {}}}}");
     auto *edit = controllerOf<FButtonEdit>(app);
     QVERIFY(edit);
     // The field's own comment stays on the editor; the button takes the

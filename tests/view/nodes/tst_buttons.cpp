@@ -3,10 +3,12 @@
 // the sizes of push buttons, panel buttons and command links.
 #include "../../common/isolatedhome.h"
 #include "../actionapp.h"
+#include "../fields/fieldapp.h"
 #include "common/widgetutils.h"
 #include "view/nodes/nbutton.h"
 #include "view/nodes/nbuttonprivate.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/widget/wbutton.h"
 #include "view/widget/wbuttonlink.h"
 #include "view/widget/wcommandlinkbutton.h"
@@ -81,6 +83,7 @@ private slots:
     void panelButtonCutsItsText();
     void commandLinkHeights();
     void linkShowsPlainTextWhileDisabled();
+    void clickInAnotherGridRowMovesThereFirst();
 };
 
 void TestButtons::kinds_data()
@@ -127,7 +130,9 @@ void TestButtons::keysAFocusedButtonKeeps_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("kept");
     QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true;
-    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << 0 << true;
+    // The keypad's Enter carries a modifier: it is left to the accelerators.
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
     QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
     QTest::newRow("Control+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << false;
@@ -372,6 +377,43 @@ void TestButtons::linkShowsPlainTextWhileDisabled()
     QSignalSpy clicked(link, &WButtonLink::clicked);
     emit link->linkActivated(QStringLiteral("internal"));
     QCOMPARE(clicked.size(), 1);
+}
+
+// The current field is the Matrix of a resizable scroll grid, in row 0: a
+// click on the button copied into row 2 first makes that row current, then
+// performs the button's action.
+void TestButtons::clickInAnotherGridRowMovesThereFirst()
+{
+    QByteArray values;
+    for (int i = 0; i < 3; ++i)
+        values += "{Value " + QByteArray::number(100 + i) + " {{value \"v" + QByteArray::number(i) +
+                  "\"}} {}}";
+    FieldApp app("{ScrollGrid 50 {{pageSize \"3\"}{size \"3\"}{offset \"0\"}"
+                 "{wantFixedPageSize \"0\"}} {{Matrix 10 {{colName \"m\"}{active \"1\"}"
+                 "{dialogType \"InputArray\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+                 "{offset \"0\"}{currentRow \"0\"}} {{Edit 11 {{posX \"0\"}{posY \"0\"}"
+                 "{width \"8\"}} {}}{ValueList 12 {} {" +
+                     values +
+                     "}}}}{Button 60 {{name \"go\"}{text \"Go\"}{posX \"10\"}{posY \"0\"}"
+                     "{actionActive \"1\"}} {}}}}",
+                 "{focus \"10\"}");
+    auto *grid = dynamic_cast<NScrollGrid *>(app.node(50).get());
+    QVERIFY(grid && grid->isResizable());
+    QTRY_COMPARE(grid->replicasOf(app.node(60)).size(), 2);
+    const NodePointer copy = grid->replicasOf(app.node(60)).last();
+    QCOMPARE(copy->rowIndex(), 2);
+    QCOMPARE(copy->qaObjectName(), QStringLiteral("w_Button_go_2"));
+    QVERIFY(copy->widget());
+    app.session.sent.clear();
+    // The button's click, whether or not an action enables its widget.
+    static_cast<NButton *>(copy.get())->clicked();
+    QTRY_VERIFY2(app.sentTexts().join(QString()).contains(QLatin1String("ActionEvent")),
+                 qPrintable(app.sentTexts().join(QLatin1Char('|'))));
+    const QString sent = app.sentTexts().join(QString());
+    const qsizetype row =
+        sent.indexOf(QLatin1String("{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"2\"}"));
+    const qsizetype action = sent.indexOf(QLatin1String("{ActionEvent 0{{idRef \"60\"}}}"));
+    QVERIFY2(row >= 0 && action > row, qPrintable(sent));
 }
 
 MOX_TEST_MAIN(TestButtons)

@@ -13,11 +13,14 @@
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wpushbutton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -89,6 +92,7 @@ private slots:
     void selectedPageRefreshesItsTables();
     void resizableGridNegotiatesOnePairAtATime();
     void resizableRowsHoldTheirLabels();
+    void buttonShowsItsImageAndStyleBackground();
 
 private:
     StandInSession m_session;
@@ -428,6 +432,43 @@ void TestContainerSession::resizableRowsHoldTheirLabels()
     // change at once.
     peer.send("om 2 {{un 50 {{wantFixedPageSize \"1\"}}}}\n");
     QTRY_VERIFY(!grid->isResizable());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A Button shows the image the runtime names, and the background image its
+// presentation style names, both fetched from the runtime.
+void TestContainerSession::buttonShowsItsImageAndStyleBackground()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("btn.png"))));
+    QImage background(40, 20, QImage::Format_ARGB32);
+    background.fill(Qt::yellow);
+    QVERIFY(background.save(files.filePath(QStringLiteral("bg.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("containers-3"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{StyleList 90 {} "
+        "{{Style 91 {{name \"Button\"}} {{StyleAttribute 92 {{name \"backgroundImage\"}"
+        "{value \"bg.png\"}} {}}}}}}{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} "
+        "{{Button 14 {{name \"go\"}{text \"Go\"}{image \"btn.png\"}} {}}}}}}}}}}}\n",
+        14);
+    QVERIFY(view);
+    auto *button = qobject_cast<WPushButton *>(view->nodeById(14)->widget());
+    QVERIFY(button);
+    QTRY_COMPARE_WITH_TIMEOUT(button->rawImageName(), QStringLiteral("btn.png"), 10000);
+    const QImage icon = button->icon().pixmap(QSize(24, 16)).toImage();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
+    QTRY_COMPARE_WITH_TIMEOUT(button->palette().brush(button->backgroundRole()).texture().size(),
+                              QSize(40, 20), 10000);
+    const QImage drawn = button->palette().brush(button->backgroundRole()).texture().toImage();
+    QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
     QVERIFY(StandInSession::stop(peer));
 }
 
