@@ -13,6 +13,7 @@
 #include "view/fields/ncombobox.h"
 #include "view/fields/ncompleter.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wcombobox.h"
@@ -168,6 +169,8 @@ private slots:
 
     void radioValues_data();
     void radioValues();
+    void transparentDecorations_data();
+    void transparentDecorations();
     void radioNullableUncheck();
     void radioKeys();
     void radioSpaceAndUpWithoutFocusedButton();
@@ -867,6 +870,52 @@ void TestChoiceFields::radioValues()
     QCOMPARE(controller->buttons().first()->objectName(),
              app.node(4)->qaObjectName() + QLatin1String("_A"));
     QVERIFY(app.node(5)->transparentByDefault());
+}
+
+void TestChoiceFields::transparentDecorations_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("container");
+    QTest::addColumn<bool>("transparent");
+    // The decoration is node 11 in each container.
+    const QByteArray field = "{FormField 10 {{colName \"a\"}{active \"1\"}} {%1}}";
+    const QByteArray column = "{Table 20 {{size \"1\"}{bufferSize \"1\"}} {{TableColumn 10 "
+                              "{{colName \"a\"}} {%1{ValueList 12 {} {{Value 100 {} {}}}}}}}}";
+    const QByteArray matrix = "{Matrix 10 {{colName \"m\"}{active \"1\"}{stepY \"%2\"}"
+                              "{dialogType \"InputArray\"}{size \"2\"}{pageSize \"2\"}"
+                              "{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {%1"
+                              "{ValueList 12 {} {{Value 100 {} {}}{Value 101 {} {}}}}}}";
+    const QByteArray radio =
+        "{RadioGroup 11 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {" + item(13, "a", "A") + "}}";
+    const QByteArray label = "{Label 11 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {}}";
+    for (const auto &[name, decoration] : {std::pair("radio", radio), std::pair("label", label)}) {
+        const QByteArray inField = QByteArray(field).replace("%1", decoration);
+        const QByteArray inColumn = QByteArray(column).replace("%1", decoration);
+        const QByteArray inMatrix = QByteArray(matrix).replace("%1", decoration);
+        QTest::addRow("%s of a form field", name) << inField << QByteArray() << true;
+        QTest::addRow("%s of a table column", name) << inColumn << QByteArray() << false;
+        // stepY 2 shows the screen array as field widgets, stepY 1 through
+        // its table view.
+        QTest::addRow("%s of a field-mode matrix", name)
+            << QByteArray(inMatrix).replace("%2", "2") << QByteArray("field mode") << true;
+        QTest::addRow("%s of a table-view matrix", name)
+            << QByteArray(inMatrix).replace("%2", "1") << QByteArray("table view") << false;
+    }
+}
+
+void TestChoiceFields::transparentDecorations()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, container);
+    QFETCH(bool, transparent);
+    FieldApp app(decoration);
+    if (!container.isEmpty()) {
+        auto *matrix = dynamic_cast<NMatrix *>(app.node(10).get());
+        QVERIFY(matrix);
+        QCOMPARE(matrix->isFieldMode(), container == "field mode");
+    }
+    QVERIFY(app.node(11));
+    QCOMPARE(app.node(11)->transparentByDefault(), transparent);
 }
 
 void TestChoiceFields::radioNullableUncheck()
