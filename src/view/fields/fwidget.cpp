@@ -843,6 +843,8 @@ void FWidget::requestFocusAt(int cursor)
 {
     if (!m_formElement || m_formElement->focusRequested() || m_active == 0)
         return;
+    if (m_view)
+        m_view->setPendingTarget(NodePointer(m_formElement.get()), 1, false);
     m_formElement->requestFocus(cursor);
 }
 

@@ -165,6 +165,8 @@ private slots:
     void checkBoxValues();
     void checkBoxClickWaitsForFocus();
     void checkBoxReadOnlyKeys();
+    void heldClickGoesToTheLastClickedField_data();
+    void heldClickGoesToTheLastClickedField();
     void checkBoxAccessibleState();
 
     void radioValues_data();
@@ -765,6 +767,57 @@ void TestChoiceFields::checkBoxClickWaitsForFocus()
     QTRY_COMPARE(box->checkState(), Qt::Checked);
     QVERIFY(valueReported(app, QStringLiteral("Y")));
     QVERIFY(!box->isTristate());
+}
+
+void TestChoiceFields::heldClickGoesToTheLastClickedField_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("check box") << QByteArray("{FormField 4 {{colName \"c\"}{active \"1\"}"
+                                             "{dialogType \"Input\"}{value \"0\"}} "
+                                             "{{CheckBox 5 {{text \"Ok\"}} {}}}}");
+    QTest::newRow("radio group") << QByteArray("{FormField 4 {{colName \"r\"}{active \"1\"}"
+                                               "{dialogType \"Input\"}{value \"b\"}} "
+                                               "{{RadioGroup 5 {} {" +
+                                               ab + "}}}}");
+    QTest::newRow("combo box") << comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                                             ab);
+}
+
+// One pending click for the whole View: a click on field 4, then on
+// another field, leaves nothing for field 4 to replay when the runtime
+// makes it current after all.
+void TestChoiceFields::heldClickGoesToTheLastClickedField()
+{
+    QFETCH(QByteArray, field);
+    FieldApp app(currentEdit + field +
+                     "{FormField 12 {{colName \"o\"}{active \"1\"}{dialogType \"Input\"}} "
+                     "{{Edit 13 {} {}}}}",
+                 "{focus \"9\"}");
+    FWidget *controller = settled<FWidget>(app);
+    QVERIFY(controller);
+    QWidget *target = controller->widget();
+    if (auto *radio = qobject_cast<FRadioGroup *>(controller))
+        target = radio->buttons().first();
+    else if (qobject_cast<FComboBox *>(controller))
+        target = comboOf(app)->combo();
+    WLineEdit *other = app.edit(12);
+    QVERIFY(target && other);
+    QTRY_VERIFY(target->isVisible() && other->isVisible());
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(4));
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(12));
+    app.order("{un 0 {{focus \"4\"}}}");
+    QVERIFY(dynamic_cast<FormElement *>(app.node(4).get())->focusRequested());
+    if (auto *box = qobject_cast<FCheckBox *>(controller)) {
+        QVERIFY(!box->getWCheckBox()->isDown());
+        QCOMPARE(box->getWCheckBox()->checkState(), Qt::Unchecked);
+    } else if (auto *radio = qobject_cast<FRadioGroup *>(controller)) {
+        QVERIFY(!radio->buttons().first()->isChecked());
+        QVERIFY(radio->buttons().last()->isChecked());
+    } else {
+        QVERIFY(!qobject_cast<FComboBox *>(controller)->isPressReplayPending());
+    }
 }
 
 void TestChoiceFields::checkBoxReadOnlyKeys()
