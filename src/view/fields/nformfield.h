@@ -5,6 +5,10 @@
 
 #include "view/aui/auiformfield.h"
 
+#include <QPointer>
+
+class QFocusFrame;
+
 class NFormField : public AuiFormField
 {
 public:
@@ -47,6 +51,10 @@ public:
 
 private:
     void reapply(const char *name);
+    void deleteFocusFrame();
 
     bool m_currentRowPending = false;
+    // Around the widget while the field is current in a display array under
+    // the Windows style; the widget's parent holds it too.
+    QPointer<QFocusFrame> m_focusFrame;
 };
