@@ -848,6 +848,33 @@ void FWidget::requestFocusAt(int cursor)
     m_formElement->requestFocus(cursor);
 }
 
+void FWidget::logFocusTrace(const QString &text, const char *function, const char *file,
+                            int line) const
+{
+    ConnectionHost *host = ConnectionHost::instance();
+    if (!host)
+        return;
+    const auto nodeText = [](const Node *node) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(node->tag()), QString::number(node->id()));
+    };
+    QString trace = QStringLiteral("%1():%2:%3 %4")
+                        .arg(QLatin1String(function), baseName(file), QString::number(line), text);
+    if (const QWidget *w = widget())
+        trace += QStringLiteral(" w:%1").arg(w->objectName());
+    if (m_formElement)
+        trace += QStringLiteral(" owner:%1").arg(nodeText(m_formElement.get()));
+    if (m_view) {
+        const Node *current =
+            m_view->currentNode() ? m_view->currentNode().get() : m_view->userInterfaceNode().get();
+        if (current)
+            trace += QStringLiteral(" current:%1").arg(nodeText(current));
+        if (const Node *wanted = m_view->cursorNode().get())
+            trace += QStringLiteral(" wanted:%1").arg(nodeText(wanted));
+    }
+    host->writeLog(LogMessage(LogMessage::Comment, LogMessage::Highest,
+                              QString::number(m_view ? m_view->connectionNumber() : 0), trace));
+}
+
 void FWidget::sendCursorPosition()
 {
     QLineEdit *edit = lineEdit();

@@ -159,6 +159,9 @@ public:
     void scheduleDeferredUpdate();
     bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
     void requestFocusAt(int cursor);
+    // A COMMENT record of the focus hand-over: where it was written, this
+    // field's widget and element, the View's current and wanted nodes.
+    void logFocusTrace(const QString &text, const char *function, const char *file, int line) const;
     bool handleAcceleratorKey(QKeyEvent *event);
     void refreshAccessibility();
     // In a dialog of the Input kinds a character field holds at most its

@@ -584,6 +584,9 @@ void WComboBox::showPopup()
     FWidget *own = m_controller.data();
     if (!own || own->isReadOnly())
         return;
+    own->logFocusTrace(
+        QStringLiteral("showPopup:%1").arg(QString::fromLocal8Bit(objectName().toLocal8Bit())),
+        "WComboBox::showPopup", __FILE__, __LINE__);
     // The item kept for a value outside the list is never offered.
     if (auto *rip = qobject_cast<FRipCOMBO *>(own))
         rip->removeExtraItem();
@@ -745,6 +748,10 @@ bool WComboBox::listEvent(QEvent *event)
     case QEvent::FocusIn: {
         FormElement *element = m_controller->formElement();
         if (element && !element->focusRequested() && m_view) {
+            m_controller->logFocusTrace(
+                QStringLiteral("WComboBox::eventFilter FocusIn popup: no current FWidget:%1")
+                    .arg(QString::fromLocal8Bit(objectName().toLocal8Bit())),
+                "WComboBox::eventFilter", __FILE__, __LINE__);
             const NodePointer current =
                 m_view->currentNode() ? m_view->currentNode() : m_view->userInterfaceNode();
             if (current)
@@ -829,6 +836,9 @@ void WComboBox::timerEvent(QTimerEvent *event)
                              !combo->hasNullItem() && (!node || node->getName() == value)))
                 combo->scheduleUpdate();
         }
+        if (m_controller)
+            m_controller->logFocusTrace(QStringLiteral("call popupHidden"), "WComboBox::timerEvent",
+                                        __FILE__, __LINE__);
     } else {
         QComboBox::timerEvent(event);
     }

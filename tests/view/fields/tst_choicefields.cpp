@@ -151,6 +151,7 @@ private slots:
     void comboLeftRightLimits();
     void comboReadOnlyOpensNothing();
     void comboPressWaitsForFocus();
+    void comboPopupFocusTraces();
     void comboWheelOnNonCurrentField();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
@@ -437,6 +438,42 @@ void TestChoiceFields::comboPressWaitsForFocus()
     app.order("{un 0 {{focus \"4\"}}}");
     QTRY_VERIFY(box->view()->isVisible());
     box->hidePopup();
+}
+
+// Opening the list and the end of its hiding leave COMMENT records of level
+// 100 naming the combo, the field and the node that wants the focus.
+void TestChoiceFields::comboPopupFocusTraces()
+{
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+                 "{focus \"4\"}");
+    FComboBox *combo = comboOf(app);
+    QVERIFY(combo);
+    WComboBox *box = combo->combo();
+    QTRY_VERIFY(box->isVisible());
+    app.view()->setCursorNode(app.node(9));
+    app.host.records.clear();
+    const auto traces = [&app] {
+        QStringList texts;
+        for (const LogMessage &record : std::as_const(app.host.records))
+            if (record.type == LogMessage::Comment && record.level == LogMessage::Highest &&
+                record.id == QString::number(app.view()->connectionNumber()))
+                texts << record.text;
+        return texts;
+    };
+    box->showPopup();
+    const QString tail =
+        QStringLiteral(" w:%1 owner:FormField 4 current:FormField 4 wanted:FormField 9")
+            .arg(combo->widget()->objectName());
+    QCOMPARE(traces().size(), 1);
+    QVERIFY2(traces().first().startsWith("WComboBox::showPopup():wcombobox.cpp:"),
+             qPrintable(traces().first()));
+    QVERIFY2(traces().first().endsWith(" showPopup:" + box->objectName() + tail),
+             qPrintable(traces().first()));
+    box->hidePopup();
+    QTRY_COMPARE(traces().size(), 2);
+    QVERIFY2(traces().last().startsWith("WComboBox::timerEvent():wcombobox.cpp:"),
+             qPrintable(traces().last()));
+    QVERIFY2(traces().last().endsWith(" call popupHidden" + tail), qPrintable(traces().last()));
 }
 
 void TestChoiceFields::comboWheelOnNonCurrentField()
