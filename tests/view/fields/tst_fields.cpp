@@ -516,6 +516,17 @@ void TestFields::picture_data()
     QTest::newRow("delete restores the cell")
         << date << QByteArray() << QStringLiteral("12/34")
         << Strings{QStringLiteral("@0"), QStringLiteral("D")} << QStringLiteral(" 2/34") << 0;
+    // Without a selection (no block cursor) Delete restores no cell; the
+    // cursor goes to the placeholder at or after it.
+    QTest::newRow("delete without a selection")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("#1"), QStringLiteral("D")} << QStringLiteral("12/34") << 1;
+    QTest::newRow("delete without a selection on a literal")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("#2"), QStringLiteral("D")} << QStringLiteral("12/34") << 3;
+    QTest::newRow("delete after a multi-byte literal")
+        << QStringLiteral("##\u20ac##") << QByteArray() << QStringLiteral("12\u20ac34")
+        << Strings{QStringLiteral("@3"), QStringLiteral("D")} << QStringLiteral("12\u20ac 4") << 3;
     QTest::newRow("right skips literals")
         << date << QByteArray() << QString() << Strings{QStringLiteral("@1"), QStringLiteral(">")}
         << QStringLiteral("  /  ") << 3;
@@ -567,9 +578,12 @@ void TestFields::picture()
         QApplication::sendEvent(line, &press);
     };
     for (const QString &step : steps) {
-        if (step.startsWith(QLatin1Char('@')))
+        if (step.startsWith(QLatin1Char('@'))) {
             line->setPictureCursor(step.mid(1).toInt(), 1);
-        else if (step == QLatin1String("<"))
+        } else if (step.startsWith(QLatin1Char('#'))) {
+            line->deselect();
+            line->setCursorPosition(step.mid(1).toInt());
+        } else if (step == QLatin1String("<"))
             key(Qt::Key_Left);
         else if (step == QLatin1String(">"))
             key(Qt::Key_Right);
