@@ -103,6 +103,8 @@ private slots:
     void picturePaste();
     void decorationHandsHiddenToItsField();
     void standaloneAndDecorationLabels();
+    void labelDebugHighlights();
+    void labelMenuOnEndedViewOnlyTraces();
     void htmlLabelOpensOnlyWebAndMailLinks();
     void fixedLabelSize();
     void labelMeasuresAsItsTextDocument_data();
@@ -645,6 +647,57 @@ void TestFields::decorationHandsHiddenToItsField()
     QTRY_VERIFY(!line->isVisible());
     app.order("{un 5 {{hidden \"0\"}}}");
     QTRY_VERIFY(line->isVisible());
+}
+
+// The tree viewer's marks: yellow, red winning over it, and the label's own
+// background back once both are off.
+void TestFields::labelDebugHighlights()
+{
+    FieldApp app("{Label 4 {{text \"Name\"}} {}}");
+    auto *standalone = dynamic_cast<NLabel *>(app.node(4).get());
+    QVERIFY(standalone && standalone->controller());
+    WLabel *label = standalone->controller()->label();
+    const QColor own = label->palette().color(label->backgroundRole());
+    const auto background = [label] {
+        return label->palette().color(label->backgroundRole());
+    };
+    label->saveBackgroundColor(false);
+    label->setYellowHighlight(true);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 254, 204));
+    label->saveBackgroundColor(true);
+    label->setRedHighlight(true);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 2, 3));
+    label->setRedHighlight(false);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 254, 204));
+    label->setYellowHighlight(false);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), own);
+}
+
+// A label's menu on a View that has ended shows nothing and leaves a trace.
+void TestFields::labelMenuOnEndedViewOnlyTraces()
+{
+    FieldApp app("{Label 4 {{text \"Name\"}} {}}");
+    auto *standalone = dynamic_cast<NLabel *>(app.node(4).get());
+    QVERIFY(standalone && standalone->controller());
+    struct TracingHost : RecordingHost
+    {
+        void traceId(const QString &text, const char *function, const char *, int, int id) override
+        {
+            traces << QStringLiteral("%1 %2 %3").arg(text, QLatin1String(function)).arg(id);
+        }
+        QStringList traces;
+    } host;
+    app.view()->setEnded(true);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QCoreApplication::sendEvent(standalone->controller()->label(), &event);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(host.traces, QStringList{QStringLiteral(
+                              "execPopupMenuS: view deleted or ended contextMenuEvent -2")});
+    app.view()->setEnded(false);
 }
 
 void TestFields::standaloneAndDecorationLabels()

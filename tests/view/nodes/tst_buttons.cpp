@@ -3,7 +3,10 @@
 // the sizes of push buttons, panel buttons and command links.
 #include "../../common/isolatedhome.h"
 #include "../actionapp.h"
+#include "common/logmessage.h"
 #include "common/widgetutils.h"
+#include "connection/connectionhost.h"
+#include "view/core/showscheduler.h"
 #include "view/nodes/nbutton.h"
 #include "view/nodes/nbuttonprivate.h"
 #include "view/styles/styleregistry.h"
@@ -81,6 +84,7 @@ private slots:
     void panelButtonCutsItsText();
     void commandLinkHeights();
     void linkShowsPlainTextWhileDisabled();
+    void linkLabelIsBuiltFromItsNode();
 };
 
 void TestButtons::kinds_data()
@@ -372,6 +376,39 @@ void TestButtons::linkShowsPlainTextWhileDisabled()
     QSignalSpy clicked(link, &WButtonLink::clicked);
     emit link->linkActivated(QStringLiteral("internal"));
     QCOMPARE(clicked.size(), 1);
+}
+
+// The link's label takes its accessible texts from the node, logs them, and
+// joins the size fixing of the show pass like a Label of the form.
+void TestButtons::linkLabelIsBuiltFromItsNode()
+{
+    struct Host : ConnectionHost
+    {
+        void writeLog(const LogMessage &record) override { records << record; }
+        QList<LogMessage> records;
+    } host;
+    ConnectionHost::install(&host);
+    ButtonApp app;
+    NButton *button = app.button(10, QStringLiteral("accept"),
+                                 {{StyleAttribute::buttonType, QStringLiteral("link")}},
+                                 {{aui::attr::text, QStringLiteral("Open")},
+                                  {aui::attr::comment, QStringLiteral("Opens it")}});
+    ActionApp::build(app.ui);
+    ConnectionHost::install(nullptr);
+    auto *link = qobject_cast<WButtonLink *>(button->widget());
+    QVERIFY(link);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(host.records))
+        if (record.type == LogMessage::Accessibility && record.text.contains("wlabel.cpp:"))
+            records << record.text;
+    QCOMPARE(records.size(), 1);
+    QVERIFY2(records.first().endsWith(" - " + link->objectName() +
+                                      " - accessibleName: 'accept'"
+                                      " - accessibleDescription: 'Opens it'"),
+             qPrintable(records.first()));
+    // The show event comes with show() itself.
+    link->window()->show();
+    QVERIFY(app.view->showScheduler()->sizeFixables().contains(link));
 }
 
 MOX_TEST_MAIN(TestButtons)
