@@ -984,6 +984,11 @@ void FWidget::scheduleDeferredUpdate()
             TimerManager::startTimer(m_view->timerManager(), this, 0, __FILE__, __LINE__);
 }
 
+void FWidget::cancelDeferredUpdate()
+{
+    TimerManager::stopTimer(m_view ? m_view->timerManager() : nullptr, m_deferredTimer);
+}
+
 void FWidget::timerEvent(QTimerEvent *event)
 {
     TimerManager *timers = m_view ? m_view->timerManager() : nullptr;

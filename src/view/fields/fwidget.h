@@ -158,6 +158,7 @@ public:
     int stylePseudoState() const;
     void scheduleDeferredUpdate();
     bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
+    void cancelDeferredUpdate();
     void requestFocusAt(int cursor);
     // A COMMENT record of the focus hand-over: where it was written, this
     // field's widget and element, the View's current and wanted nodes.

@@ -591,6 +591,9 @@ void WComboBox::showPopup()
     if (auto *rip = qobject_cast<FRipCOMBO *>(own))
         rip->removeExtraItem();
     if (FComboBox *combo = comboController()) {
+        // The list opens on the entries it has: a pending re-selection
+        // would move the user's choice under the mouse.
+        combo->cancelDeferredUpdate();
         if (combo->nullItemTemporary() && combo->hasNullItem()) {
             combo->removeNullItem();
             view()->setVerticalScrollBarPolicy(count() < maxVisibleItems() ? Qt::ScrollBarAlwaysOff

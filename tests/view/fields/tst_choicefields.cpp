@@ -151,7 +151,7 @@ private slots:
     void comboLeftRightLimits();
     void comboReadOnlyOpensNothing();
     void comboPressWaitsForFocus();
-    void comboPopupFocusTraces();
+    void comboPopupOpening();
     void comboWheelOnNonCurrentField();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
@@ -440,9 +440,10 @@ void TestChoiceFields::comboPressWaitsForFocus()
     box->hidePopup();
 }
 
-// Opening the list and the end of its hiding leave COMMENT records of level
-// 100 naming the combo, the field and the node that wants the focus.
-void TestChoiceFields::comboPopupFocusTraces()
+// Opening the list drops a pending deferred update; opening it and the end
+// of its hiding leave COMMENT records of level 100 naming the combo, the
+// field and the node that wants the focus.
+void TestChoiceFields::comboPopupOpening()
 {
     FieldApp app(currentEdit + comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
                  "{focus \"4\"}");
@@ -460,7 +461,10 @@ void TestChoiceFields::comboPopupFocusTraces()
                 texts << record.text;
         return texts;
     };
+    // A deferred re-selection waiting when the list opens is dropped.
+    combo->scheduleDeferredUpdate();
     box->showPopup();
+    QVERIFY(!combo->isDeferredUpdatePending());
     const QString tail =
         QStringLiteral(" w:%1 owner:FormField 4 current:FormField 4 wanted:FormField 9")
             .arg(combo->widget()->objectName());
