@@ -84,7 +84,8 @@ private slots:
     void panelButtonCutsItsText();
     void commandLinkHeights();
     void linkShowsPlainTextWhileDisabled();
-    void linkLabelIsBuiltFromItsNode();
+    void nodeBuiltKindsLogTheirTexts_data();
+    void nodeBuiltKindsLogTheirTexts();
 };
 
 void TestButtons::kinds_data()
@@ -378,10 +379,27 @@ void TestButtons::linkShowsPlainTextWhileDisabled()
     QCOMPARE(clicked.size(), 1);
 }
 
-// The link's label takes its accessible texts from the node, logs them, and
-// joins the size fixing of the show pass like a Label of the form.
-void TestButtons::linkLabelIsBuiltFromItsNode()
+// The link's label and the command link take their accessible texts from
+// the node and log them once; the link joins the size fixing of the show
+// pass like a Label of the form.
+void TestButtons::nodeBuiltKindsLogTheirTexts_data()
 {
+    QTest::addColumn<QString>("buttonType");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("texts");
+    QTest::newRow("link") << "link"
+                          << "wlabel.cpp:"
+                          << " - accessibleName: 'accept' - accessibleDescription: 'Opens it'";
+    QTest::newRow("command link") << "commandLink"
+                                  << "wcommandlinkbutton.cpp:"
+                                  << " - accessibleName: 't1' - accessibleDescription: 'Opens it'";
+}
+
+void TestButtons::nodeBuiltKindsLogTheirTexts()
+{
+    QFETCH(QString, buttonType);
+    QFETCH(QString, source);
+    QFETCH(QString, texts);
     struct Host : ConnectionHost
     {
         void writeLog(const LogMessage &record) override { records << record; }
@@ -389,26 +407,28 @@ void TestButtons::linkLabelIsBuiltFromItsNode()
     } host;
     ConnectionHost::install(&host);
     ButtonApp app;
-    NButton *button = app.button(10, QStringLiteral("accept"),
-                                 {{StyleAttribute::buttonType, QStringLiteral("link")}},
-                                 {{aui::attr::text, QStringLiteral("Open")},
-                                  {aui::attr::comment, QStringLiteral("Opens it")}});
+    NButton *button =
+        app.button(10, QStringLiteral("accept"), {{StyleAttribute::buttonType, buttonType}},
+                   {{aui::attr::text, QStringLiteral("Open")},
+                    {aui::attr::tag, QStringLiteral("t1")},
+                    {aui::attr::comment, QStringLiteral("Opens it")}});
     ActionApp::build(app.ui);
     ConnectionHost::install(nullptr);
-    auto *link = qobject_cast<WButtonLink *>(button->widget());
-    QVERIFY(link);
+    QWidget *widget = button->widget();
+    QVERIFY(widget);
     QStringList records;
     for (const LogMessage &record : std::as_const(host.records))
-        if (record.type == LogMessage::Accessibility && record.text.contains("wlabel.cpp:"))
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.contains(source))
             records << record.text;
     QCOMPARE(records.size(), 1);
-    QVERIFY2(records.first().endsWith(" - " + link->objectName() +
-                                      " - accessibleName: 'accept'"
-                                      " - accessibleDescription: 'Opens it'"),
+    QVERIFY2(records.first().endsWith(" - " + widget->objectName() + texts),
              qPrintable(records.first()));
-    // The show event comes with show() itself.
-    link->window()->show();
-    QVERIFY(app.view->showScheduler()->sizeFixables().contains(link));
+    if (auto *link = qobject_cast<WButtonLink *>(widget)) {
+        // The show event comes with show() itself.
+        link->window()->show();
+        QVERIFY(app.view->showScheduler()->sizeFixables().contains(link));
+    }
 }
 
 MOX_TEST_MAIN(TestButtons)
