@@ -1118,7 +1118,9 @@ void FWidget::editCut()
 
 void FWidget::editPaste()
 {
-    if (WLineEdit *own = wLineEdit())
+    // A read-only field takes nothing, not even a value of a multi-value
+    // paste meant for the fields that follow.
+    if (WLineEdit *own = wLineEdit(); own && !own->isReadOnly())
         own->pasteClipboard();
 }
 

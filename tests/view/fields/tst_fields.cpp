@@ -96,6 +96,7 @@ private slots:
     void pasteIsFiltered_data();
     void pasteIsFiltered();
     void hugePasteIsTrimmedQuickly();
+    void editPasteLeavesReadOnlyFieldsAlone();
     void focusByTabKeepsSelection();
     void picture_data();
     void picture();
@@ -454,6 +455,22 @@ void TestFields::pasteIsFiltered()
     line->pasteClipboard();
     QTEST(line->text(), "want");
     QCOMPARE(line->pasteCount(), 1);
+}
+
+// The Paste of the editor actions on a read-only field pastes nothing, and
+// so takes no value of a multi-value paste either.
+void TestFields::editPasteLeavesReadOnlyFieldsAlone()
+{
+    FieldApp app(
+        editField("{active \"1\"}{dialogType \"DisplayArray\"}{value \"kept\"}", QByteArray()),
+        "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(line->isReadOnly());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    app.controller(4)->editPaste();
+    QCOMPARE(line->pasteCount(), 0);
+    QCOMPARE(line->text(), QStringLiteral("kept"));
 }
 
 void TestFields::hugePasteIsTrimmedQuickly()
