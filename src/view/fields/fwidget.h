@@ -17,6 +17,7 @@
 #include <optional>
 
 class QContextMenuEvent;
+class QFontMetrics;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -275,3 +276,8 @@ using FieldStyleLookup =
 void setFieldStyleLookup(FieldStyleLookup lookup);
 QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
                          int state);
+
+// The pixels of the node's effective grid width in characters and of its
+// effective grid height in rows, with the given font metrics.
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics);
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics);

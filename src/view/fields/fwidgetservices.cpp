@@ -264,3 +264,13 @@ void FWidget::deleteWidget()
     m_widget.clear();
     delete w;
 }
+
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->textWidth(metrics, node->effectiveGridWidth()) : 0;
+}
+
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->heightOfLines(metrics, node->effectiveGridHeight()) : 0;
+}

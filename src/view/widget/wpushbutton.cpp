@@ -7,6 +7,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/showscheduler.h"
 #include "view/core/view.h"
+#include "view/fields/fwidget.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/compatwgrid.h"
@@ -52,10 +53,8 @@ WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const
                 const QFontMetrics metrics(font());
                 const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin);
                 const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-                const int width =
-                    node->textWidth(metrics, node->effectiveGridWidth()) + 2 * (margin + frame);
-                const int height =
-                    node->heightOfLines(metrics, node->effectiveGridHeight()) + margin + 2 * frame;
+                const int width = nodePixelWidth(node.get(), metrics) + 2 * (margin + frame);
+                const int height = nodePixelHeight(node.get(), metrics) + margin + 2 * frame;
                 fixedSize = QPushButton::sizeHint().expandedTo(QSize(width, height));
             }
         }
