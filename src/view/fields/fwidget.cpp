@@ -854,22 +854,23 @@ void FWidget::logFocusTrace(const QString &text, const char *function, const cha
     ConnectionHost *host = ConnectionHost::instance();
     if (!host)
         return;
-    const auto nodeText = [](const Node *node) {
-        return QStringLiteral("%1 %2").arg(QLatin1String(node->tag()), QString::number(node->id()));
+    const auto append = [](QString &trace, const char *format, const Node *node) {
+        trace += QString::fromLatin1(format).arg(QLatin1String(node->tag()),
+                                                 QString::number(node->id()));
     };
     QString trace = QStringLiteral("%1():%2:%3 %4")
                         .arg(QLatin1String(function), baseName(file), QString::number(line), text);
     if (const QWidget *w = widget())
         trace += QStringLiteral(" w:%1").arg(w->objectName());
     if (m_formElement)
-        trace += QStringLiteral(" owner:%1").arg(nodeText(m_formElement.get()));
+        append(trace, " owner:%1 %2", m_formElement.get());
     if (m_view) {
         const Node *current =
             m_view->currentNode() ? m_view->currentNode().get() : m_view->userInterfaceNode().get();
         if (current)
-            trace += QStringLiteral(" current:%1").arg(nodeText(current));
+            append(trace, " current:%1 %2", current);
         if (const Node *wanted = m_view->cursorNode().get())
-            trace += QStringLiteral(" wanted:%1").arg(nodeText(wanted));
+            append(trace, " wanted:%1 %2", wanted);
     }
     host->writeLog(LogMessage(LogMessage::Comment, LogMessage::Highest,
                               QString::number(m_view ? m_view->connectionNumber() : 0), trace));
