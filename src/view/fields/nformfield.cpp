@@ -315,6 +315,18 @@ void NFormField::setSVGByFile(const QString &file, const QString &name, bool app
     AuiFormField::setSVGByFile(file, name, apply, type);
 }
 
+void NFormField::setMovie(const QByteArray &data, const QString &name, bool apply,
+                          Node::pixmapType type)
+{
+    const Decoration *own = decoration();
+    if (!apply && own && own->tag() == aui::tag::Image) {
+        if (FWidget *field = controller())
+            field->setMovie(data, name, false, type);
+        return;
+    }
+    Node::setMovie(data, name, apply, type);
+}
+
 void NFormField::updateAccessibility()
 {
     if (FWidget *own = controller())

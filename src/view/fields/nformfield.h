@@ -41,6 +41,9 @@ public:
                 Node::pixmapType type) override;
     void setSVGByFile(const QString &file, const QString &name, bool apply,
                       Node::pixmapType type) override;
+    // Only an Image plays a movie; another field shows its first frame.
+    void setMovie(const QByteArray &data, const QString &name, bool apply,
+                  Node::pixmapType type) override;
     void updateAccessibility() override;
     const QString &getComment() const override;
     bool isSetComment() const override;

@@ -5,12 +5,14 @@
 #include "../../common/waituntil.h"
 #include "fieldapp.h"
 #include "typing.h"
+#include "view/fields/fbuttonedit.h"
 #include "view/fields/flabel.h"
 #include "view/fields/nlabel.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wlabel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -97,6 +99,7 @@ private slots:
     void pasteIsFiltered();
     void hugePasteIsTrimmedQuickly();
     void editPasteLeavesReadOnlyFieldsAlone();
+    void movieOfAFieldThatIsNoImage();
     void focusByTabKeepsSelection();
     void picture_data();
     void picture();
@@ -471,6 +474,23 @@ void TestFields::editPasteLeavesReadOnlyFieldsAlone()
     app.controller(4)->editPaste();
     QCOMPARE(line->pasteCount(), 0);
     QCOMPARE(line->text(), QStringLiteral("kept"));
+}
+
+// A movie for a field whose decoration is no Image shows its first frame as
+// the field's picture: here on the button of a ButtonEdit.
+void TestFields::movieOfAFieldThatIsNoImage()
+{
+    FieldApp app("{FormField 4 {{colName \"b\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{ButtonEdit 5 {} {}}}}");
+    auto *controller = qobject_cast<FButtonEdit *>(app.controller(4));
+    QVERIFY(controller && controller->button());
+    QImage frame(8, 8, QImage::Format_ARGB32);
+    frame.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "PNG"));
+    app.node(4)->setMovie(data, QStringLiteral("spin.png"), false, Node::PIXMAPTYPEFOUND);
+    QVERIFY(!controller->button()->icon().isNull());
 }
 
 void TestFields::hugePasteIsTrimmedQuickly()
