@@ -580,10 +580,11 @@ NodePointer View::setCursorNode(const NodePointer &node)
     return m_CursorNode;
 }
 
-void View::setPressedNode(const NodePointer &node, int kind)
+void View::setPendingTarget(const NodePointer &node, int kind, bool flag)
 {
     m_PressedNode = node;
     m_PressedRow = kind;
+    m_PendingTargetFlag = flag;
 }
 
 void View::setLastDirectory(const QString &file)

@@ -226,11 +226,19 @@ public:
     const NodePointer &pendingFunctionCall() const { return m_FunctionCall; }
     void setPendingFunctionCall(const NodePointer &node) { m_FunctionCall = node; }
     // The pending click target: the node a press asked the runtime to make
-    // current, with the kind of press (a table cell's is its mouse button).
-    // The next render pass consumes it.
+    // current, with the kind of press (1 a field's mouse click; a table
+    // cell's is its mouse button) and a flag, set once the field replayed
+    // the click. One for the whole View: a later click replaces it.
     const NodePointer &pressedNode() const { return m_PressedNode; }
-    void setPressedNode(const NodePointer &node, int kind);
+    void setPressedNode(const NodePointer &node, int kind) { setPendingTarget(node, kind, false); }
+    void setPendingTarget(const NodePointer &node, int kind, bool flag);
     int pressedRow() const { return m_PressedRow; }
+    bool pendingTargetFlag() const { return m_PendingTargetFlag; }
+    // The node is the pending target of a field's click not replayed yet.
+    bool isPendingClick(const Node *node) const
+    {
+        return node && m_PressedNode.get() == node && m_PressedRow == 1 && !m_PendingTargetFlag;
+    }
     const NodePointer &buttonPressedNode() const { return m_ButtonPressedNode; }
     void setButtonPressedNode(const NodePointer &node) { m_ButtonPressedNode = node; }
     const NodePointer &dragSource() const { return m_DragSource; }
@@ -433,6 +441,7 @@ private:
     quint64 m_RegisteredNodeCount = 0;
     NodePointer m_PressedNode;
     int m_PressedRow = 0;
+    bool m_PendingTargetFlag = false;
     NodePointer m_ButtonPressedNode;
     QPointer<QMenu> m_OpenPopup;
     NodePointer m_DragDropInfo;

@@ -96,27 +96,12 @@ QString xmlEscaped(const QString &value)
 
 // The label debug colours: pale yellow over the label's own background,
 // which is saved the first time and given back when switched off.
-constexpr QRgb labelDebugColor = qRgb(254, 254, 204);
-const char labelDebugMark[] = "moxLabelDebug";
-const char labelSavedColor[] = "moxLabelSavedBackground";
-
-void applyLabelDebug(QWidget *label, bool on)
+// Marks a label for the viewer: the label keeps its own colour to go back to.
+void markLabel(WLabel *label, void (WLabel::*mark)(bool), bool on)
 {
-    if (on) {
-        if (!label->property(labelSavedColor).isValid())
-            label->setProperty(labelSavedColor, label->palette().color(label->backgroundRole()));
-        label->setProperty(labelDebugMark, true);
-        QPalette palette = label->palette();
-        palette.setColor(label->backgroundRole(), QColor(labelDebugColor));
-        label->setPalette(palette);
-        label->setAutoFillBackground(true);
-    } else if (label->property(labelDebugMark).toBool()) {
-        label->setProperty(labelDebugMark, QVariant());
-        QPalette palette = label->palette();
-        palette.setColor(label->backgroundRole(), label->property(labelSavedColor).value<QColor>());
-        label->setPalette(palette);
-        label->setProperty(labelSavedColor, QVariant());
-    }
+    label->saveBackgroundColor(false);
+    (label->*mark)(on);
+    label->applyDebugHighlight();
 }
 
 } // namespace
@@ -671,6 +656,11 @@ void ModelTreeViewer::currentNodeChanged(const QModelIndex &current, const QMode
     const int id = current.siblingAtColumn(1).data(Qt::DisplayRole).toString().toInt();
     const NodePointer node = m_view ? m_view->nodeById(id) : NodePointer();
     if (node != m_currentNode) {
+        if (WLabel *label = m_redLabel.data())
+            markLabel(label, &WLabel::setRedHighlight, false);
+        m_redLabel = qobject_cast<WLabel *>(node ? node->widget() : nullptr);
+        if (WLabel *label = m_redLabel.data())
+            markLabel(label, &WLabel::setRedHighlight, true);
         m_selection->clear();
         m_selection->addNode(node);
         m_Attr->horizontalHeader()->show();
@@ -760,7 +750,7 @@ void ModelTreeViewer::toggleLabelDebug()
         return;
     const QList<WLabel *> labels = node->widget()->findChildren<WLabel *>();
     for (qsizetype i = labels.size() - 1; i >= 0; --i)
-        applyLabelDebug(labels.at(i), m_labelDebugOn);
+        markLabel(labels.at(i), &WLabel::setYellowHighlight, m_labelDebugOn);
 }
 
 bool ModelTreeViewer::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QDialog>
+#include <QPointer>
 
 class NodeSelection;
 class QAction;
@@ -17,6 +18,7 @@ class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
 class QTreeView;
+class WLabel;
 class View;
 
 class ModelTreeViewer : public QDialog
@@ -128,6 +130,8 @@ private:
     QTreeView *m_Tree = nullptr;
     QTableView *m_Attr = nullptr;
     bool m_labelDebugOn = false;
+    // The label of the selected node, shown red.
+    QPointer<WLabel> m_redLabel;
     NodeSelection *m_selection = nullptr;
     QList<QAction *> m_actions;
     NodeListModel *m_nodeModel = nullptr;

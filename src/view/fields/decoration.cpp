@@ -9,6 +9,7 @@
 #include "view/fields/fwidget.h"
 #include "view/nodes/griddednode.h"
 #include "view/nodes/ngrid.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/tableprivateitemview.h"
 #include "view/widget/wcheckboxdelegate.h"
 #include "view/widget/wcomboboxdelegate.h"
@@ -285,6 +286,17 @@ bool Decoration::parentIsField() const
 {
     const char *tag = parentNode() ? parentNode()->tag() : nullptr;
     return tag == aui::tag::FormField || tag == aui::tag::Matrix || tag == aui::tag::TableColumn;
+}
+
+bool Decoration::parentDrawsCells() const
+{
+    const Node *parent = parentNode().get();
+    if (!parent)
+        return false;
+    if (parent->tag() == aui::tag::TableColumn)
+        return true;
+    const auto *matrix = dynamic_cast<const NMatrix *>(parent);
+    return matrix && matrix->strategy();
 }
 
 void Decoration::copyAttributesTo(const NodePointer &) const {}

@@ -111,6 +111,9 @@ protected:
     // The parent shows its value through this decoration: a FormField,
     // Matrix or TableColumn.
     bool parentIsField() const;
+    // The parent draws this decoration's cells through its table view: a
+    // TableColumn, or a Matrix not shown as field widgets.
+    bool parentDrawsCells() const;
     void setStandalone(bool standalone) { m_standalone = standalone; }
     // The own controller of a standalone decoration; null here.
     virtual FWidget *standaloneController() const;

@@ -238,8 +238,9 @@ void FCheckBox::setFocus()
 {
     FWidget::setFocus();
     WCheckBox *box = getWCheckBox();
-    if (m_pressTarget && box) {
-        m_pressTarget = false;
+    // Only the field clicked last replays its click, once.
+    if (box && view() && view()->isPendingClick(formElement())) {
+        view()->setPendingTarget(NodePointer(formElement()), 1, true);
         m_replayingClick = true;
         box->animateClick();
     }
@@ -260,8 +261,8 @@ bool FCheckBox::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (element->focusRequested())
             return isReadOnly();
-        if (mouse->button() == Qt::LeftButton && !isReadOnly())
-            m_pressTarget = true;
+        if (mouse->button() == Qt::LeftButton && !isReadOnly() && view())
+            view()->setPendingTarget(NodePointer(element), 1, false);
         element->requestFocus(-1);
         return true;
     }

@@ -55,8 +55,6 @@ private:
 
     int m_column = -1;
     bool m_replayingClick = false;
-    // A click waits for the runtime to make this field current.
-    bool m_pressTarget = false;
 };
 
 // True when the widget's style is one of the program's proxy styles.

@@ -507,7 +507,6 @@ void FComboBox::timerEvent(QTimerEvent *event)
     } else if (id == m_replayTimer && id != 0) {
         TimerManager::stopTimer(timers, m_replayTimer);
         std::unique_ptr<QMouseEvent> press = std::move(m_pendingPress);
-        m_pressTarget = false;
         if (!box || !press)
             return;
         const QPointer<WComboBox> guard(box);
@@ -589,7 +588,11 @@ void FComboBox::setFocus()
         setWidgetFocus(box, Qt::ShortcutFocusReason, __FILE__, __LINE__);
         box->clearCompletionTimer();
     }
-    if (!box->view()->isVisible() && !isReadOnly() && m_pendingPress && m_pressTarget && view()) {
+    // A press held back here is replayed unless another field was clicked
+    // since.
+    const Node *target = view() ? view()->pressedNode().get() : nullptr;
+    if (!box->view()->isVisible() && !isReadOnly() && m_pendingPress && view() &&
+        (!target || target == formElement())) {
         TimerManager *timers = view()->timerManager();
         TimerManager::stopTimer(timers, m_replayTimer);
         m_replayTimer = TimerManager::startTimer(timers, this, 50, __FILE__, __LINE__);
@@ -654,7 +657,8 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
             element->requestFocus(cursor);
             if (isReadOnly() || mouse->button() != Qt::LeftButton)
                 return true;
-            m_pressTarget = true;
+            if (view())
+                view()->setPendingTarget(NodePointer(element), 1, false);
             m_pendingPress.reset(mouse->clone());
             return true;
         }

@@ -43,6 +43,8 @@ public:
 
     void scheduleUpdate();
     bool isUpdatePending() const { return m_updateTimer != 0; }
+    // A held-back press waits to be delivered.
+    bool isPressReplayPending() const { return m_replayTimer != 0; }
     void updateNow();
     void removeNullItem();
     // The Item node of an entry; null when the entry stands for no node.
@@ -92,8 +94,6 @@ private:
     bool m_completerMode = false;
     bool m_listChanged = false;
     bool m_queryMode = false;
-    // The press waits for the runtime's focus answer on this field.
-    bool m_pressTarget = false;
     QString m_blankText = QStringLiteral(" ");
     QString m_placeholderText;
     QPointer<WComboBox> m_combo;

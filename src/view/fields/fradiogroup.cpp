@@ -329,8 +329,9 @@ void FRadioGroup::setFocus()
     WButtonGroup *frame = group();
     if (!frame)
         return;
-    if (m_pressTarget && m_pressedButton) {
-        m_pressTarget = false;
+    // Only the field clicked last replays its click, once.
+    if (m_pressedButton && view() && view()->isPendingClick(formElement())) {
+        view()->setPendingTarget(NodePointer(formElement()), 1, true);
         if (!(fieldNotNull() && m_pressedButton->isChecked() && !isConstructDialog())) {
             QButtonGroup *buttons = frame->group();
             if (m_pressedButton->isChecked())
@@ -357,7 +358,6 @@ void FRadioGroup::setFocus()
                 m_currentButton = m_buttons.first();
         }
     }
-    m_pressTarget = false;
     if (m_currentButton)
         setWidgetFocus(m_currentButton, Qt::OtherFocusReason, __FILE__, __LINE__);
     m_pressedButton = nullptr;
@@ -503,8 +503,8 @@ bool FRadioGroup::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::RightButton && button)
             m_pressedButton = button;
         if (activeState() == 1 && element && !element->focusRequested()) {
-            if (!isReadOnly())
-                m_pressTarget = true;
+            if (!isReadOnly() && view())
+                view()->setPendingTarget(NodePointer(element), 1, false);
             element->requestFocus(-1);
             return true;
         }

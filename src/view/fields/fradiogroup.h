@@ -71,5 +71,4 @@ private:
     int m_typedLength = 0;
     int m_clickedTimer = 0;
     WRadioButton *m_currentButton = nullptr;
-    bool m_pressTarget = false;
 };

@@ -843,7 +843,37 @@ void FWidget::requestFocusAt(int cursor)
 {
     if (!m_formElement || m_formElement->focusRequested() || m_active == 0)
         return;
+    if (m_view)
+        m_view->setPendingTarget(NodePointer(m_formElement.get()), 1, false);
     m_formElement->requestFocus(cursor);
+}
+
+void FWidget::logFocusTrace(const QString &text, const char *function, const char *file,
+                            int line) const
+{
+    ConnectionHost *host = ConnectionHost::instance();
+    if (!host)
+        return;
+    const auto append = [](QString &trace, const char *format, const Node *node) {
+        trace += QString::fromLatin1(format).arg(QLatin1String(node->tag()),
+                                                 QString::number(node->id()));
+    };
+    QString trace = QStringLiteral("%1():%2:%3 %4")
+                        .arg(QLatin1String(function), baseName(file), QString::number(line), text);
+    if (const QWidget *w = widget())
+        trace += QStringLiteral(" w:%1").arg(w->objectName());
+    if (m_formElement)
+        append(trace, " owner:%1 %2", m_formElement.get());
+    if (m_view) {
+        const Node *current =
+            m_view->currentNode() ? m_view->currentNode().get() : m_view->userInterfaceNode().get();
+        if (current)
+            append(trace, " current:%1 %2", current);
+        if (const Node *wanted = m_view->cursorNode().get())
+            append(trace, " wanted:%1 %2", wanted);
+    }
+    host->writeLog(LogMessage(LogMessage::Comment, LogMessage::Highest,
+                              QString::number(m_view ? m_view->connectionNumber() : 0), trace));
 }
 
 void FWidget::sendCursorPosition()
@@ -953,6 +983,11 @@ void FWidget::scheduleDeferredUpdate()
     if (m_deferredTimer == 0 && m_view)
         m_deferredTimer =
             TimerManager::startTimer(m_view->timerManager(), this, 0, __FILE__, __LINE__);
+}
+
+void FWidget::cancelDeferredUpdate()
+{
+    TimerManager::stopTimer(m_view ? m_view->timerManager() : nullptr, m_deferredTimer);
 }
 
 void FWidget::timerEvent(QTimerEvent *event)
@@ -1084,7 +1119,9 @@ void FWidget::editCut()
 
 void FWidget::editPaste()
 {
-    if (WLineEdit *own = wLineEdit())
+    // A read-only field takes nothing, not even a value of a multi-value
+    // paste meant for the fields that follow.
+    if (WLineEdit *own = wLineEdit(); own && !own->isReadOnly())
         own->pasteClipboard();
 }
 

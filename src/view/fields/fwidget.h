@@ -17,6 +17,7 @@
 #include <optional>
 
 class QContextMenuEvent;
+class QFontMetrics;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -161,7 +162,11 @@ public:
     int stylePseudoState() const;
     void scheduleDeferredUpdate();
     bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
+    void cancelDeferredUpdate();
     void requestFocusAt(int cursor);
+    // A COMMENT record of the focus hand-over: where it was written, this
+    // field's widget and element, the View's current and wanted nodes.
+    void logFocusTrace(const QString &text, const char *function, const char *file, int line) const;
     bool handleAcceleratorKey(QKeyEvent *event);
     void refreshAccessibility();
     // In a dialog of the Input kinds a character field holds at most its
@@ -274,3 +279,8 @@ using FieldStyleLookup =
 void setFieldStyleLookup(FieldStyleLookup lookup);
 QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
                          int state);
+
+// The pixels of the node's effective grid width in characters and of its
+// effective grid height in rows, with the given font metrics.
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics);
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics);

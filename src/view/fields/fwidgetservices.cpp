@@ -5,8 +5,10 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fwidget.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
 #include "view/widget/wtablemodel.h"
 
@@ -193,10 +195,16 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
     return true;
 }
 
-void FWidget::attachToContainer(const Shared<FormElement> &)
+void FWidget::attachToContainer(const Shared<FormElement> &element)
 {
-    // The strategy is given by the table code that makes the cell
-    // controller; without a table view there is none.
+    // The Matrix of a cell, or the Table above its TableColumn.
+    Node *container = containerOfCell(element.get());
+    if (container && container->tag() == aui::tag::TableColumn)
+        container = container->parentNode().get();
+    if (auto *table = dynamic_cast<NTable *>(container))
+        m_table = table->strategy();
+    else if (auto *matrix = dynamic_cast<NMatrix *>(container))
+        m_table = matrix->strategy();
 }
 
 WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
@@ -260,4 +268,14 @@ void FWidget::deleteWidget()
     QWidget *w = m_widget.data();
     m_widget.clear();
     delete w;
+}
+
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->textWidth(metrics, node->effectiveGridWidth()) : 0;
+}
+
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->heightOfLines(metrics, node->effectiveGridHeight()) : 0;
 }

@@ -14,8 +14,11 @@
 #include "view/fields/fdatetimeformats.h"
 #include "view/fields/fdatetimepicker.h"
 #include "view/fields/fwidget.h"
+#include "view/nodes/nscrollarea.h"
 
+#include <QFocusFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -42,7 +45,16 @@ NFormField::NFormField(View *view, const NodePointer &parent, int id)
     setAttributeWithoutCheck(aui::attr::active, QStringLiteral("0"), false);
 }
 
-NFormField::~NFormField() = default;
+NFormField::~NFormField()
+{
+    deleteFocusFrame();
+}
+
+void NFormField::deleteFocusFrame()
+{
+    delete m_focusFrame.data();
+    m_focusFrame = nullptr;
+}
 
 void NFormField::childCreated(const NodePointer &child)
 {
@@ -129,8 +141,11 @@ void NFormField::afterUpdateDone()
     if (!own)
         return;
     if (m_currentRowPending) {
-        own->setCurrent(getActive() && getDialogType() == aui::val::DisplayArray);
+        const bool current = getActive() && getDialogType() == aui::val::DisplayArray;
+        own->setCurrent(current);
         m_currentRowPending = false;
+        if (!current)
+            deleteFocusFrame();
     }
     own->afterUpdateDone();
 }
@@ -138,6 +153,21 @@ void NFormField::afterUpdateDone()
 void NFormField::takeFocus()
 {
     FormElement::takeFocus();
+    const QString type = effectiveDialogType();
+    if (type != aui::val::DisplayArray && type != aui::val::InputArray)
+        return;
+    // The record's thin bar shows the user where the current row is.
+    if (auto *area =
+            dynamic_cast<NScrollArea *>(NScrollArea::findForScreenRecord(NodePointer(this)).get()))
+        area->scheduleScrollUpdate();
+    FWidget *own = controller();
+    QWidget *w = own ? own->widget() : nullptr;
+    if (type == aui::val::DisplayArray && w &&
+        qstrcmp(w->style()->metaObject()->className(), "QWindowsStyle") == 0) {
+        deleteFocusFrame();
+        m_focusFrame = new QFocusFrame;
+        m_focusFrame->setWidget(w);
+    }
 }
 
 void NFormField::applyCursor()
@@ -182,6 +212,7 @@ QString NFormField::qaObjectName() const
 void NFormField::afterUpdate()
 {
     FormElement::afterUpdate();
+    deleteFocusFrame();
     if (FWidget *own = controller(); own && own->widget())
         own->widget()->update();
 }
@@ -282,6 +313,18 @@ void NFormField::setSVGByFile(const QString &file, const QString &name, bool app
         return;
     }
     AuiFormField::setSVGByFile(file, name, apply, type);
+}
+
+void NFormField::setMovie(const QByteArray &data, const QString &name, bool apply,
+                          Node::pixmapType type)
+{
+    const Decoration *own = decoration();
+    if (!apply && own && own->tag() == aui::tag::Image) {
+        if (FWidget *field = controller())
+            field->setMovie(data, name, false, type);
+        return;
+    }
+    Node::setMovie(data, name, apply, type);
 }
 
 void NFormField::updateAccessibility()

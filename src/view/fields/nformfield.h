@@ -5,6 +5,10 @@
 
 #include "view/aui/auiformfield.h"
 
+#include <QPointer>
+
+class QFocusFrame;
+
 class NFormField : public AuiFormField
 {
 public:
@@ -37,6 +41,9 @@ public:
                 Node::pixmapType type) override;
     void setSVGByFile(const QString &file, const QString &name, bool apply,
                       Node::pixmapType type) override;
+    // Only an Image plays a movie; another field shows its first frame.
+    void setMovie(const QByteArray &data, const QString &name, bool apply,
+                  Node::pixmapType type) override;
     void updateAccessibility() override;
     const QString &getComment() const override;
     bool isSetComment() const override;
@@ -47,6 +54,10 @@ public:
 
 private:
     void reapply(const char *name);
+    void deleteFocusFrame();
 
     bool m_currentRowPending = false;
+    // Around the widget while the field is current in a display array under
+    // the Windows style; the widget's parent holds it too.
+    QPointer<QFocusFrame> m_focusFrame;
 };

@@ -68,9 +68,8 @@ void NLabel::createView()
 
 bool NLabel::transparentByDefault() const
 {
-    // A label cell of a table is painted opaque.
-    const Node *parent = parentNode().get();
-    return !parent || parent->tag() != aui::tag::TableColumn;
+    // A label cell of a table view is painted opaque.
+    return !parentDrawsCells();
 }
 
 void NLabel::afterChildrenBuilt()

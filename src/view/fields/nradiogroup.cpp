@@ -12,8 +12,7 @@ NRadioGroup::NRadioGroup(View *view, const NodePointer &parent, int id)
 
 bool NRadioGroup::transparentByDefault() const
 {
-    const Node *parent = parentNode().get();
-    return !parent || (parent->tag() != aui::tag::TableColumn && parent->tag() != aui::tag::Matrix);
+    return !parentDrawsCells();
 }
 
 FWidget *NRadioGroup::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)

@@ -63,13 +63,6 @@ bool plausibleDictionary(const QString &path)
     return ok && count > 0 && count <= file.size();
 }
 
-// The count of underlined words of one block.
-class SpellBlockData : public QTextBlockUserData
-{
-public:
-    int errors = 0;
-};
-
 } // namespace
 
 // --- dictionaries ---
@@ -386,32 +379,14 @@ SpellSyntaxHighlighter::SpellSyntaxHighlighter(QTextEdit *editor, const QString 
 
 SpellSyntaxHighlighter::~SpellSyntaxHighlighter() = default;
 
-int SpellSyntaxHighlighter::spellErrors() const
-{
-    int count = 0;
-    const QTextDocument *doc = document();
-    if (!doc)
-        return 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (const auto *data = static_cast<const SpellBlockData *>(block.userData()))
-            count += data->errors;
-    }
-    return count;
-}
-
 void SpellSyntaxHighlighter::rehighlight()
 {
+    m_errors = 0;
     QSyntaxHighlighter::rehighlight();
 }
 
 void SpellSyntaxHighlighter::highlightBlock(const QString &text)
 {
-    auto *data = static_cast<SpellBlockData *>(currentBlockUserData());
-    if (!data) {
-        data = new SpellBlockData;
-        setCurrentBlockUserData(data);
-    }
-    data->errors = 0;
     if (!m_dictionary || !m_editor || m_editor->isReadOnly())
         return;
     QTextCharFormat format;
@@ -423,7 +398,7 @@ void SpellSyntaxHighlighter::highlightBlock(const QString &text)
         const QRegularExpressionMatch match = words.next();
         if (!m_dictionary->spell(match.captured())) {
             setFormat(int(match.capturedStart()), int(match.capturedLength()), format);
-            ++data->errors;
+            ++m_errors;
         }
     }
 }

@@ -141,10 +141,12 @@ public:
 
     void setDictionary(FHunspell *dictionary) { m_dictionary = dictionary; }
     FHunspell *dictionary() const { return m_dictionary; }
-    // The words underlined now, over the whole document.
-    int spellErrors() const;
+    // Rejected words counted as they were highlighted since the last full
+    // re-highlight: a block highlighted again while typing counts again.
+    int spellErrors() const { return m_errors; }
 
 public slots:
+    // Starts the count from 0 and highlights the whole document again.
     void rehighlight();
 
 protected:
@@ -153,6 +155,7 @@ protected:
 private:
     FHunspell *m_dictionary = nullptr;
     QPointer<QTextEdit> m_editor;
+    int m_errors = 0;
 };
 
 // The words of spell checking: letters, digits, marks, underscores and

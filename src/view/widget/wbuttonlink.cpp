@@ -1,7 +1,7 @@
 #include "view/widget/wbuttonlink.h"
 
-WButtonLink::WButtonLink(QWidget *parent, const QString &name, View *, const NodePointer &node)
-    : WLabel(parent, name, nullptr)
+WButtonLink::WButtonLink(QWidget *parent, const QString &name, View *view, const NodePointer &node)
+    : WLabel(parent, name, view, node)
     , m_node(node)
 {
     // The link names nothing outside: it is the button's click.

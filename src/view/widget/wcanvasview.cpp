@@ -80,7 +80,7 @@ void WCanvasView::resizeEvent(QResizeEvent *event)
         own->invalidate(own->sceneRect(), QGraphicsScene::AllLayers);
         setSceneRect(own->sceneRect());
     }
-    scale(bounds.width() / SceneSide, bounds.height() / SceneSide);
+    scale(bounds.width() / ViewSpan, bounds.height() / ViewSpan);
 }
 
 WGraphicsScene::WGraphicsScene(QObject *parent, View *view)

@@ -17,7 +17,10 @@ class WCanvasView : public QGraphicsView
 
 public:
     // The side of the square scene, in canvas units.
-    static constexpr int SceneSide = 1001;
+    static constexpr int SceneSide = 1000;
+    // The scene units one viewport spans: one more than the scene's side,
+    // so that an item on the far edge (x or y 1000) still shows.
+    static constexpr int ViewSpan = SceneSide + 1;
 
     WCanvasView(QGraphicsScene *scene, QWidget *parent, View *view, const NodePointer &node);
     ~WCanvasView() override;

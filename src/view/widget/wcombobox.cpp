@@ -584,10 +584,16 @@ void WComboBox::showPopup()
     FWidget *own = m_controller.data();
     if (!own || own->isReadOnly())
         return;
+    own->logFocusTrace(
+        QStringLiteral("showPopup:%1").arg(QString::fromLocal8Bit(objectName().toLocal8Bit())),
+        "WComboBox::showPopup", __FILE__, __LINE__);
     // The item kept for a value outside the list is never offered.
     if (auto *rip = qobject_cast<FRipCOMBO *>(own))
         rip->removeExtraItem();
     if (FComboBox *combo = comboController()) {
+        // The list opens on the entries it has: a pending re-selection
+        // would move the user's choice under the mouse.
+        combo->cancelDeferredUpdate();
         if (combo->nullItemTemporary() && combo->hasNullItem()) {
             combo->removeNullItem();
             view()->setVerticalScrollBarPolicy(count() < maxVisibleItems() ? Qt::ScrollBarAlwaysOff
@@ -745,6 +751,10 @@ bool WComboBox::listEvent(QEvent *event)
     case QEvent::FocusIn: {
         FormElement *element = m_controller->formElement();
         if (element && !element->focusRequested() && m_view) {
+            m_controller->logFocusTrace(
+                QStringLiteral("WComboBox::eventFilter FocusIn popup: no current FWidget:%1")
+                    .arg(QString::fromLocal8Bit(objectName().toLocal8Bit())),
+                "WComboBox::eventFilter", __FILE__, __LINE__);
             const NodePointer current =
                 m_view->currentNode() ? m_view->currentNode() : m_view->userInterfaceNode();
             if (current)
@@ -829,6 +839,9 @@ void WComboBox::timerEvent(QTimerEvent *event)
                              !combo->hasNullItem() && (!node || node->getName() == value)))
                 combo->scheduleUpdate();
         }
+        if (m_controller)
+            m_controller->logFocusTrace(QStringLiteral("call popupHidden"), "WComboBox::timerEvent",
+                                        __FILE__, __LINE__);
     } else {
         QComboBox::timerEvent(event);
     }

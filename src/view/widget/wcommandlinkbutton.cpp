@@ -1,5 +1,7 @@
 #include "view/widget/wcommandlinkbutton.h"
 
+#include "view/core/accessibilitylog.h"
+
 #include <QStyle>
 #include <QTextLayout>
 
@@ -14,6 +16,8 @@ WCommandLinkButton::WCommandLinkButton(QWidget *parent, const QString &name,
     if (node) {
         setAccessibleName(node->hasTag() ? node->getTag() : QString());
         setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+        writeAccessibilityRecord(this, accessibleName(), accessibleDescription(), __FILE__,
+                                 __LINE__);
     }
 }
 

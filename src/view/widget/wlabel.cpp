@@ -1,5 +1,8 @@
 #include "view/widget/wlabel.h"
 
+#include "common/widgetutils.h"
+#include "connection/connectionhost.h"
+#include "view/core/accessibilitylog.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/showscheduler.h"
 #include "view/core/view.h"
@@ -31,6 +34,25 @@ WLabel::WLabel(QWidget *parent, const QString &name, FWidget *controller)
     // Links go through openLink, never straight to the desktop.
     setOpenExternalLinks(false);
     connect(this, &QLabel::linkActivated, this, &WLabel::openLink);
+}
+
+WLabel::WLabel(QWidget *parent, const QString &name, View *view, const Shared<Node> &node)
+    : QLabel(parent)
+    , SizeFixable(this, false)
+    , m_view(view)
+    , m_node(node)
+{
+    setObjectName(name);
+    setOpenExternalLinks(false);
+    connect(this, &QLabel::linkActivated, this, &WLabel::openLink);
+    if (node) {
+        setAccessibleName(node->hasName() ? node->getName() : QString());
+        setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+        writeAccessibilityRecord(this, accessibleName().isEmpty() ? QString() : accessibleName(),
+                                 accessibleDescription().isEmpty() ? QString()
+                                                                   : accessibleDescription(),
+                                 __FILE__, __LINE__);
+    }
 }
 
 WLabel::~WLabel() = default;
@@ -273,14 +295,17 @@ void WLabel::showEvent(QShowEvent *event)
     QLabel::showEvent(event);
     if (fixedSize.width() >= 0 && fixedSize.height() >= 0)
         return;
-    FWidget *own = m_controller.data();
-    if (!own || !m_view || !m_view->showScheduler())
+    if (!m_view || !m_view->showScheduler())
         return;
-    if (own->formElement() && own->formElement()->isArrayCell())
+    if (FWidget *own = m_controller.data()) {
+        if (own->formElement() && own->formElement()->isArrayCell())
+            return;
+        const Decoration *decoration = own->decoration();
+        if (!decoration || decoration->getSizePolicy() != QLatin1String("initial"))
+            return;
+    } else if (!m_node || m_node->getSizePolicy() != QLatin1String("initial")) {
         return;
-    const Decoration *decoration = own->decoration();
-    if (!decoration || decoration->getSizePolicy() != QLatin1String("initial"))
-        return;
+    }
     view = m_view;
     m_view->showScheduler()->addSizeFixable(this);
 }
@@ -309,9 +334,50 @@ void WLabel::contextMenuEvent(QContextMenuEvent *event)
     const QPointer<View> view = m_view;
     if (view)
         view->fillDefaultContextMenu(m_controller.data(), this, menu);
+    // A label cell of a table view shows the table's menu.
+    if (guard && m_controller && m_controller->doContextMenuInTable(event, guard.data())) {
+        delete guard.data();
+        return;
+    }
     if (guard) {
-        if (view && !view->isClosed())
+        const NodePointer root = view ? view->userInterfaceNode() : NodePointer();
+        if (!view || view->isClosed() || !root || root->flags().removed) {
+            if (ConnectionHost *host = ConnectionHost::instance())
+                host->traceId(QStringLiteral("execPopupMenuS: view deleted or ended"),
+                              "contextMenuEvent", __FILE__, __LINE__, -2);
+        } else {
             view->execPopupMenu(guard.data(), event->globalPos());
+        }
     }
     delete guard.data();
+}
+
+namespace {
+
+const QColor debugRed(254, 2, 3);
+const QColor debugYellow(254, 254, 204);
+
+} // namespace
+
+void WLabel::saveBackgroundColor(bool force)
+{
+    if (m_colorSaved && (!force || m_yellowHighlight || m_redHighlight))
+        return;
+    const QColor current = palette().color(backgroundRole());
+    if (current == debugRed || current == debugYellow)
+        return;
+    m_savedBackground = current;
+    m_colorSaved = true;
+}
+
+void WLabel::applyDebugHighlight()
+{
+    if (m_highlightBusy)
+        return;
+    m_highlightBusy = true;
+    if (m_yellowHighlight || m_redHighlight)
+        setBackgroundColor(this, m_redHighlight ? debugRed : debugYellow);
+    else if (m_colorSaved)
+        setBackgroundColor(this, m_savedBackground);
+    m_highlightBusy = false;
 }

@@ -6,6 +6,7 @@
 #include "view/core/shared.h"
 #include "view/widget/sizefixable.h"
 
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +26,9 @@ class WLabel : public QLabel, public SizeFixable
 
 public:
     WLabel(QWidget *parent, const QString &name, FWidget *controller);
+    // A label built for a node without a controller (the link button): its
+    // accessible texts are the node's name and comment.
+    WLabel(QWidget *parent, const QString &name, View *view, const Shared<Node> &node);
     ~WLabel() override;
 
     QSize sizeHint() const override;
@@ -51,6 +55,16 @@ public:
 
     QString paletteBackgroundColor() const;
     QString paletteForegroundColor() const;
+
+    // The AUI tree viewer's marks: yellow in its label debug mode, red for
+    // its selected node. Set them between saveBackgroundColor and
+    // applyDebugHighlight.
+    void setYellowHighlight(bool on) { m_yellowHighlight = on; }
+    void setRedHighlight(bool on) { m_redHighlight = on; }
+    bool hasYellowHighlight() const { return m_yellowHighlight; }
+    bool hasRedHighlight() const { return m_redHighlight; }
+    void saveBackgroundColor(bool force);
+    void applyDebugHighlight();
 
     // Schemes a link of the label may open: a file: or custom-scheme link
     // in the runtime's text must not start a program.
@@ -83,8 +97,14 @@ private:
     // A press on a display-array cell's label: the table takes the press
     // and its release, so a link click needs this release replayed.
     std::unique_ptr<QMouseEvent> m_pendingRelease;
+    QColor m_savedBackground;
     QPointer<FWidget> m_controller;
     QPointer<View> m_view;
+    Shared<Node> m_node;
+    bool m_yellowHighlight = false;
+    bool m_redHighlight = false;
+    bool m_colorSaved = false;
+    bool m_highlightBusy = false;
     Qt::TextInteractionFlags m_interaction;
     bool m_interactionDeferred = false;
 

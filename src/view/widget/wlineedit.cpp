@@ -632,7 +632,7 @@ void WLineEdit::handlePictureInput(const QString &pict, QKeyEvent *event, const 
         if (selected == 0 && cursorPosition() >= n)
             return;
         start = nextPlaceholder(start);
-        restore(start, std::max(selected, 1));
+        restore(start, selected);
         start = previousPlaceholder(start);
         setValueText(working);
         setPictureCursor(start, 1);

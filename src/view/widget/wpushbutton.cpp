@@ -1,16 +1,22 @@
 #include "view/widget/wpushbutton.h"
 
+#include "common/textutils.h"
+#include "connection/connectionhost.h"
 #include "view/actions/actionmanager.h"
+#include "view/core/accessibilitylog.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/showscheduler.h"
 #include "view/core/view.h"
+#include "view/fields/fwidget.h"
+#include "view/nodes/nwindow.h"
+#include "view/styles/styleregistry.h"
+#include "view/widget/compatwgrid.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
-#include <QtDebug>
 
 int WPushButton::ms_MinimumHeight = -1;
 
@@ -28,19 +34,27 @@ WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const
         if (accessibleFromNode) {
             setAccessibleName(node->hasTag() ? node->getTag() : QString());
             setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+            writeAccessibilityRecord(this, accessibleName(), accessibleDescription(), __FILE__,
+                                     __LINE__);
         }
-        if (!actionView && node->hasSizePolicy()) {
-            const QString policy =
-                node->isSetSizePolicy() ? node->getSizePolicy() : aui::val::initial;
+        int state = -1;
+        QString border;
+        node->styleAttribute(border, StyleAttribute::border, &state);
+        setFlat(isFalseString(border));
+        if (!actionView) {
+            // A traditional window sizes a button without a policy in
+            // character cells.
+            const QString policy = node->isSetSizePolicy() ? node->getSizePolicy()
+                                   : isCompat()            ? QString(aui::val::fixed)
+                                                           : QString(aui::val::initial);
             if (policy == aui::val::fixed) {
                 m_fixedSizeMode = true;
+                node->applyStyleFont(this, state);
                 const QFontMetrics metrics(font());
                 const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin);
                 const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-                const int width =
-                    node->textWidth(metrics, node->effectiveGridWidth()) + 2 * (margin + frame);
-                const int height =
-                    node->heightOfLines(metrics, node->effectiveGridHeight()) + margin + 2 * frame;
+                const int width = nodePixelWidth(node.get(), metrics) + 2 * (margin + frame);
+                const int height = nodePixelHeight(node.get(), metrics) + margin + 2 * frame;
                 fixedSize = QPushButton::sizeHint().expandedTo(QSize(width, height));
             }
         }
@@ -147,6 +161,18 @@ int WPushButton::getCommonMinimumHeight()
     return ms_MinimumHeight;
 }
 
+bool WPushButton::isCompat() const
+{
+    const auto *window = m_node ? dynamic_cast<const NWindow *>(m_node->window().get()) : nullptr;
+    return window && window->isCompatWindow();
+}
+
+int WPushButton::getCompatHeight() const
+{
+    const auto *grid = qobject_cast<const CompatWGrid *>(parentWidget());
+    return grid ? int(grid->cellHeight()) : 0;
+}
+
 void WPushButton::resetMinimumHeight()
 {
     ms_MinimumHeight = -1;
@@ -170,13 +196,14 @@ QSize WPushButton::sizeHint() const
         return m_explicitSizeHint;
     const bool fixedValid = fixedSize.width() >= 0 && fixedSize.height() >= 0;
     const QSize own = QPushButton::sizeHint();
+    const bool compat = m_fixedSizeMode && isCompat();
     int textWidth = 0;
-    if (m_node && !fixedValid)
+    if (m_node && (!fixedValid || compat))
         textWidth = m_node->textWidth(fontMetrics(), m_node->effectiveGridWidth());
     if (m_fixedSizeMode) {
-        const int height =
-            qMax(getCommonMinimumHeight(), fixedValid ? fixedSize.height() : own.height());
-        return QSize(fixedValid ? fixedSize.width() : textWidth, height);
+        const int height = qMax(compat ? getCompatHeight() : getCommonMinimumHeight(),
+                                fixedValid ? fixedSize.height() : own.height());
+        return QSize(compat || !fixedValid ? textWidth : fixedSize.width(), height);
     }
     if (m_node && m_node->hasSizePolicy() &&
         (m_node->isSetSizePolicy() ? m_node->getSizePolicy() : aui::val::initial) ==
@@ -234,9 +261,12 @@ void WPushButton::contextMenuEvent(QContextMenuEvent *event)
     if (!style()->inherits("QStyleSheetStyle") && menu->style() != style())
         menu->setStyle(style());
     const NodePointer root = owner ? owner->userInterfaceNode() : NodePointer();
-    if (!owner || owner->isClosed() || !root || root->flags().removed)
-        qDebug("execPopupMenuS: view deleted or ended");
-    else
+    if (!owner || owner->isClosed() || !root || root->flags().removed) {
+        if (ConnectionHost *host = ConnectionHost::instance())
+            host->traceId(QStringLiteral("execPopupMenuS: view deleted or ended"),
+                          "contextMenuEvent", __FILE__, __LINE__, -2);
+    } else {
         owner->execPopupMenu(menu, event->globalPos());
+    }
     delete menu.data();
 }

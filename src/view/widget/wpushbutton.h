@@ -46,6 +46,8 @@ public:
     int getMinimumWidth() const;
     static int getCommonMinimumHeight();
     static void resetMinimumHeight();
+    // The row height of the character-cell grid the button sits in.
+    int getCompatHeight() const;
     QSize sizeHintInt(int width, int height) const;
 
 signals:
@@ -63,6 +65,9 @@ protected:
     View *ownerView() const { return m_view; }
 
 private:
+    // The node's window lays its form out in character cells.
+    bool isCompat() const;
+
     static int ms_MinimumHeight;
 
     QString m_imageName;

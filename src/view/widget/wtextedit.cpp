@@ -418,9 +418,20 @@ QSize WTextEdit::minimumSizeHint() const
 
 // --- focus ---
 
+void WTextEdit::logFocusEvent(const QFocusEvent *event, const char *function, int line) const
+{
+    m_controller->logFocusTrace(QStringLiteral("event:%1, selectedText:%2")
+                                    .arg(QStringLiteral("reason:%1").arg(int(event->reason())),
+                                         textCursor().selection().toPlainText()),
+                                function, __FILE__, line);
+}
+
 void WTextEdit::focusInEvent(QFocusEvent *event)
 {
-    if (!m_controller) {
+    // The trace keeps the line numbers the support tools look for.
+    if (m_controller) {
+        logFocusEvent(event, "WTextEdit::focusInEvent", 300);
+    } else {
         if (ConnectionHost *host = ConnectionHost::instance())
             host->traceId(QStringLiteral("!!!DEAD FWIDGET!!!"), "WTextEdit::focusInEvent", __FILE__,
                           __LINE__, -2);
@@ -433,7 +444,9 @@ void WTextEdit::focusInEvent(QFocusEvent *event)
 
 void WTextEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (!m_controller) {
+    if (m_controller) {
+        logFocusEvent(event, "WTextEdit::focusOutEvent", 308);
+    } else {
         if (ConnectionHost *host = ConnectionHost::instance())
             host->traceId(QStringLiteral("!!!DEAD FWIDGET!!!"), "WTextEdit::focusOutEvent",
                           __FILE__, __LINE__, -2);

@@ -141,6 +141,7 @@ private:
     void openLink(const QUrl &url);
     void dropDictionary();
     int dragChildCount() const;
+    void logFocusEvent(const QFocusEvent *event, const char *function, int line) const;
 
     WSyntaxHighlighter *m_syntaxHighlighter = nullptr;
     QPointer<FTextEdit> m_controller;

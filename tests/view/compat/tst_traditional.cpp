@@ -23,6 +23,7 @@
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wtoolbar.h"
+#include "view/widget/wpushbutton.h"
 #include "view/widget/wworkspace.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ private slots:
     void oneLineFieldsTakeTheLineHeight();
     void screenArrayCellsTakeTheRowHeight();
     void fieldsStandAtTheCellsOfTheirDecorations();
+    void pushButtonsInCells_data();
+    void pushButtonsInCells();
     void statusLabelOnItsLine();
 
     void rootWindowOfCells_data();
@@ -437,6 +440,45 @@ void TestTraditional::fieldsStandAtTheCellsOfTheirDecorations()
         QVERIFY(!field->geometry().intersects(beside->geometry()));
     }
     QVERIFY(!first->geometry().intersects(second->geometry()));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A push button without a size policy takes its width in character cells
+// and at least one row of the grid; one with "initial" keeps its own size.
+void TestTraditional::pushButtonsInCells_data()
+{
+    QTest::addColumn<QByteArray>("policy");
+    QTest::addColumn<bool>("cells");
+    QTest::newRow("no size policy") << QByteArray() << true;
+    QTest::newRow("initial") << QByteArray("{sizePolicy \"initial\"}") << false;
+}
+
+void TestTraditional::pushButtonsInCells()
+{
+    QFETCH(QByteArray, policy);
+    QFETCH(bool, cells);
+    const QByteArray fields =
+        "{Window 1 {{name \"w\"}{width \"40\"}{height \"10\"}} {{Form 2 {} {{Screen 3 {} {"
+        "{FormField 5 {{colName \"a\"}{active \"1\"}{value \"1\"}} {{RipBUTTON 6 {{posX \"2\"}"
+        "{posY \"1\"}{width \"12\"}{gridWidth \"12\"}{config \"Save\"}" +
+        policy + "} {}}}}}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-cells")));
+    View *view = StandInSession::start(peer, traditionalTree({}, fields), 6);
+    QVERIFY(view);
+    auto *grid = qobject_cast<CompatWGrid *>(view->nodeById(3)->widget());
+    QVERIFY(grid);
+    auto *button = qobject_cast<WPushButton *>(view->nodeById(5)->widget());
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    const NodePointer decoration = view->nodeById(6);
+    const int cellsWide = decoration->textWidth(button->fontMetrics(), 12);
+    QCOMPARE(button->getCompatHeight(), int(grid->cellHeight()));
+    if (cells) {
+        QCOMPARE(button->sizeHint().width(), cellsWide);
+        QVERIFY(button->sizeHint().height() >= button->getCompatHeight());
+    } else {
+        QVERIFY(button->sizeHint().width() > cellsWide);
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 

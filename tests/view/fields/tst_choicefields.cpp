@@ -13,6 +13,7 @@
 #include "view/fields/ncombobox.h"
 #include "view/fields/ncompleter.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wcombobox.h"
@@ -150,6 +151,7 @@ private slots:
     void comboLeftRightLimits();
     void comboReadOnlyOpensNothing();
     void comboPressWaitsForFocus();
+    void comboPopupOpening();
     void comboWheelOnNonCurrentField();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
@@ -164,10 +166,14 @@ private slots:
     void checkBoxValues();
     void checkBoxClickWaitsForFocus();
     void checkBoxReadOnlyKeys();
+    void heldClickGoesToTheLastClickedField_data();
+    void heldClickGoesToTheLastClickedField();
     void checkBoxAccessibleState();
 
     void radioValues_data();
     void radioValues();
+    void transparentDecorations_data();
+    void transparentDecorations();
     void radioNullableUncheck();
     void radioKeys();
     void radioSpaceAndUpWithoutFocusedButton();
@@ -432,6 +438,46 @@ void TestChoiceFields::comboPressWaitsForFocus()
     app.order("{un 0 {{focus \"4\"}}}");
     QTRY_VERIFY(box->view()->isVisible());
     box->hidePopup();
+}
+
+// Opening the list drops a pending deferred update; opening it and the end
+// of its hiding leave COMMENT records of level 100 naming the combo, the
+// field and the node that wants the focus.
+void TestChoiceFields::comboPopupOpening()
+{
+    FieldApp app(currentEdit + comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(), ab),
+                 "{focus \"4\"}");
+    FComboBox *combo = comboOf(app);
+    QVERIFY(combo);
+    WComboBox *box = combo->combo();
+    QTRY_VERIFY(box->isVisible());
+    app.view()->setCursorNode(app.node(9));
+    app.host.records.clear();
+    const auto traces = [&app] {
+        QStringList texts;
+        for (const LogMessage &record : std::as_const(app.host.records))
+            if (record.type == LogMessage::Comment && record.level == LogMessage::Highest &&
+                record.id == QString::number(app.view()->connectionNumber()))
+                texts << record.text;
+        return texts;
+    };
+    // A deferred re-selection waiting when the list opens is dropped.
+    combo->scheduleDeferredUpdate();
+    box->showPopup();
+    QVERIFY(!combo->isDeferredUpdatePending());
+    const QString tail =
+        QStringLiteral(" w:%1 owner:FormField 4 current:FormField 4 wanted:FormField 9")
+            .arg(combo->widget()->objectName());
+    QCOMPARE(traces().size(), 1);
+    QVERIFY2(traces().first().startsWith("WComboBox::showPopup():wcombobox.cpp:"),
+             qPrintable(traces().first()));
+    QVERIFY2(traces().first().endsWith(" showPopup:" + box->objectName() + tail),
+             qPrintable(traces().first()));
+    box->hidePopup();
+    QTRY_COMPARE(traces().size(), 2);
+    QVERIFY2(traces().last().startsWith("WComboBox::timerEvent():wcombobox.cpp:"),
+             qPrintable(traces().last()));
+    QVERIFY2(traces().last().endsWith(" call popupHidden" + tail), qPrintable(traces().last()));
 }
 
 void TestChoiceFields::comboWheelOnNonCurrentField()
@@ -764,6 +810,57 @@ void TestChoiceFields::checkBoxClickWaitsForFocus()
     QVERIFY(!box->isTristate());
 }
 
+void TestChoiceFields::heldClickGoesToTheLastClickedField_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("check box") << QByteArray("{FormField 4 {{colName \"c\"}{active \"1\"}"
+                                             "{dialogType \"Input\"}{value \"0\"}} "
+                                             "{{CheckBox 5 {{text \"Ok\"}} {}}}}");
+    QTest::newRow("radio group") << QByteArray("{FormField 4 {{colName \"r\"}{active \"1\"}"
+                                               "{dialogType \"Input\"}{value \"b\"}} "
+                                               "{{RadioGroup 5 {} {" +
+                                               ab + "}}}}");
+    QTest::newRow("combo box") << comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
+                                             ab);
+}
+
+// One pending click for the whole View: a click on field 4, then on
+// another field, leaves nothing for field 4 to replay when the runtime
+// makes it current after all.
+void TestChoiceFields::heldClickGoesToTheLastClickedField()
+{
+    QFETCH(QByteArray, field);
+    FieldApp app(currentEdit + field +
+                     "{FormField 12 {{colName \"o\"}{active \"1\"}{dialogType \"Input\"}} "
+                     "{{Edit 13 {} {}}}}",
+                 "{focus \"9\"}");
+    FWidget *controller = settled<FWidget>(app);
+    QVERIFY(controller);
+    QWidget *target = controller->widget();
+    if (auto *radio = qobject_cast<FRadioGroup *>(controller))
+        target = radio->buttons().first();
+    else if (qobject_cast<FComboBox *>(controller))
+        target = comboOf(app)->combo();
+    WLineEdit *other = app.edit(12);
+    QVERIFY(target && other);
+    QTRY_VERIFY(target->isVisible() && other->isVisible());
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(4));
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(12));
+    app.order("{un 0 {{focus \"4\"}}}");
+    QVERIFY(dynamic_cast<FormElement *>(app.node(4).get())->focusRequested());
+    if (auto *box = qobject_cast<FCheckBox *>(controller)) {
+        QVERIFY(!box->getWCheckBox()->isDown());
+        QCOMPARE(box->getWCheckBox()->checkState(), Qt::Unchecked);
+    } else if (auto *radio = qobject_cast<FRadioGroup *>(controller)) {
+        QVERIFY(!radio->buttons().first()->isChecked());
+        QVERIFY(radio->buttons().last()->isChecked());
+    } else {
+        QVERIFY(!qobject_cast<FComboBox *>(controller)->isPressReplayPending());
+    }
+}
+
 void TestChoiceFields::checkBoxReadOnlyKeys()
 {
     FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
@@ -867,6 +964,52 @@ void TestChoiceFields::radioValues()
     QCOMPARE(controller->buttons().first()->objectName(),
              app.node(4)->qaObjectName() + QLatin1String("_A"));
     QVERIFY(app.node(5)->transparentByDefault());
+}
+
+void TestChoiceFields::transparentDecorations_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("container");
+    QTest::addColumn<bool>("transparent");
+    // The decoration is node 11 in each container.
+    const QByteArray field = "{FormField 10 {{colName \"a\"}{active \"1\"}} {%1}}";
+    const QByteArray column = "{Table 20 {{size \"1\"}{bufferSize \"1\"}} {{TableColumn 10 "
+                              "{{colName \"a\"}} {%1{ValueList 12 {} {{Value 100 {} {}}}}}}}}";
+    const QByteArray matrix = "{Matrix 10 {{colName \"m\"}{active \"1\"}{stepY \"%2\"}"
+                              "{dialogType \"InputArray\"}{size \"2\"}{pageSize \"2\"}"
+                              "{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {%1"
+                              "{ValueList 12 {} {{Value 100 {} {}}{Value 101 {} {}}}}}}";
+    const QByteArray radio =
+        "{RadioGroup 11 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {" + item(13, "a", "A") + "}}";
+    const QByteArray label = "{Label 11 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {}}";
+    for (const auto &[name, decoration] : {std::pair("radio", radio), std::pair("label", label)}) {
+        const QByteArray inField = QByteArray(field).replace("%1", decoration);
+        const QByteArray inColumn = QByteArray(column).replace("%1", decoration);
+        const QByteArray inMatrix = QByteArray(matrix).replace("%1", decoration);
+        QTest::addRow("%s of a form field", name) << inField << QByteArray() << true;
+        QTest::addRow("%s of a table column", name) << inColumn << QByteArray() << false;
+        // stepY 2 shows the screen array as field widgets, stepY 1 through
+        // its table view.
+        QTest::addRow("%s of a field-mode matrix", name)
+            << QByteArray(inMatrix).replace("%2", "2") << QByteArray("field mode") << true;
+        QTest::addRow("%s of a table-view matrix", name)
+            << QByteArray(inMatrix).replace("%2", "1") << QByteArray("table view") << false;
+    }
+}
+
+void TestChoiceFields::transparentDecorations()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, container);
+    QFETCH(bool, transparent);
+    FieldApp app(decoration);
+    if (!container.isEmpty()) {
+        auto *matrix = dynamic_cast<NMatrix *>(app.node(10).get());
+        QVERIFY(matrix);
+        QCOMPARE(matrix->isFieldMode(), container == "field mode");
+    }
+    QVERIFY(app.node(11));
+    QCOMPARE(app.node(11)->transparentByDefault(), transparent);
 }
 
 void TestChoiceFields::radioNullableUncheck()

@@ -5,12 +5,14 @@
 #include "../../common/waituntil.h"
 #include "fieldapp.h"
 #include "typing.h"
+#include "view/fields/fbuttonedit.h"
 #include "view/fields/flabel.h"
 #include "view/fields/nlabel.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wlabel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -96,6 +98,8 @@ private slots:
     void pasteIsFiltered_data();
     void pasteIsFiltered();
     void hugePasteIsTrimmedQuickly();
+    void editPasteLeavesReadOnlyFieldsAlone();
+    void movieOfAFieldThatIsNoImage();
     void focusByTabKeepsSelection();
     void picture_data();
     void picture();
@@ -103,6 +107,8 @@ private slots:
     void picturePaste();
     void decorationHandsHiddenToItsField();
     void standaloneAndDecorationLabels();
+    void labelDebugHighlights();
+    void labelMenuOnEndedViewOnlyTraces();
     void htmlLabelOpensOnlyWebAndMailLinks();
     void fixedLabelSize();
     void labelMeasuresAsItsTextDocument_data();
@@ -454,6 +460,39 @@ void TestFields::pasteIsFiltered()
     QCOMPARE(line->pasteCount(), 1);
 }
 
+// The Paste of the editor actions on a read-only field pastes nothing, and
+// so takes no value of a multi-value paste either.
+void TestFields::editPasteLeavesReadOnlyFieldsAlone()
+{
+    FieldApp app(
+        editField("{active \"1\"}{dialogType \"DisplayArray\"}{value \"kept\"}", QByteArray()),
+        "{focus \"4\"}");
+    WLineEdit *line = app.edit(4);
+    QVERIFY(line);
+    QVERIFY(line->isReadOnly());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    app.controller(4)->editPaste();
+    QCOMPARE(line->pasteCount(), 0);
+    QCOMPARE(line->text(), QStringLiteral("kept"));
+}
+
+// A movie for a field whose decoration is no Image shows its first frame as
+// the field's picture: here on the button of a ButtonEdit.
+void TestFields::movieOfAFieldThatIsNoImage()
+{
+    FieldApp app("{FormField 4 {{colName \"b\"}{active \"1\"}{dialogType \"Input\"}} "
+                 "{{ButtonEdit 5 {} {}}}}");
+    auto *controller = qobject_cast<FButtonEdit *>(app.controller(4));
+    QVERIFY(controller && controller->button());
+    QImage frame(8, 8, QImage::Format_ARGB32);
+    frame.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "PNG"));
+    app.node(4)->setMovie(data, QStringLiteral("spin.png"), false, Node::PIXMAPTYPEFOUND);
+    QVERIFY(!controller->button()->icon().isNull());
+}
+
 void TestFields::hugePasteIsTrimmedQuickly()
 {
     FieldApp app(editField("{active \"1\"}{dialogType \"Input\"}", "{maxLength \"10\"}"),
@@ -516,6 +555,17 @@ void TestFields::picture_data()
     QTest::newRow("delete restores the cell")
         << date << QByteArray() << QStringLiteral("12/34")
         << Strings{QStringLiteral("@0"), QStringLiteral("D")} << QStringLiteral(" 2/34") << 0;
+    // Without a selection (no block cursor) Delete restores no cell; the
+    // cursor goes to the placeholder at or after it.
+    QTest::newRow("delete without a selection")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("#1"), QStringLiteral("D")} << QStringLiteral("12/34") << 1;
+    QTest::newRow("delete without a selection on a literal")
+        << date << QByteArray() << QStringLiteral("12/34")
+        << Strings{QStringLiteral("#2"), QStringLiteral("D")} << QStringLiteral("12/34") << 3;
+    QTest::newRow("delete after a multi-byte literal")
+        << QStringLiteral("##\u20ac##") << QByteArray() << QStringLiteral("12\u20ac34")
+        << Strings{QStringLiteral("@3"), QStringLiteral("D")} << QStringLiteral("12\u20ac 4") << 3;
     QTest::newRow("right skips literals")
         << date << QByteArray() << QString() << Strings{QStringLiteral("@1"), QStringLiteral(">")}
         << QStringLiteral("  /  ") << 3;
@@ -567,9 +617,12 @@ void TestFields::picture()
         QApplication::sendEvent(line, &press);
     };
     for (const QString &step : steps) {
-        if (step.startsWith(QLatin1Char('@')))
+        if (step.startsWith(QLatin1Char('@'))) {
             line->setPictureCursor(step.mid(1).toInt(), 1);
-        else if (step == QLatin1String("<"))
+        } else if (step.startsWith(QLatin1Char('#'))) {
+            line->deselect();
+            line->setCursorPosition(step.mid(1).toInt());
+        } else if (step == QLatin1String("<"))
             key(Qt::Key_Left);
         else if (step == QLatin1String(">"))
             key(Qt::Key_Right);
@@ -631,6 +684,57 @@ void TestFields::decorationHandsHiddenToItsField()
     QTRY_VERIFY(!line->isVisible());
     app.order("{un 5 {{hidden \"0\"}}}");
     QTRY_VERIFY(line->isVisible());
+}
+
+// The tree viewer's marks: yellow, red winning over it, and the label's own
+// background back once both are off.
+void TestFields::labelDebugHighlights()
+{
+    FieldApp app("{Label 4 {{text \"Name\"}} {}}");
+    auto *standalone = dynamic_cast<NLabel *>(app.node(4).get());
+    QVERIFY(standalone && standalone->controller());
+    WLabel *label = standalone->controller()->label();
+    const QColor own = label->palette().color(label->backgroundRole());
+    const auto background = [label] {
+        return label->palette().color(label->backgroundRole());
+    };
+    label->saveBackgroundColor(false);
+    label->setYellowHighlight(true);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 254, 204));
+    label->saveBackgroundColor(true);
+    label->setRedHighlight(true);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 2, 3));
+    label->setRedHighlight(false);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), QColor(254, 254, 204));
+    label->setYellowHighlight(false);
+    label->applyDebugHighlight();
+    QCOMPARE(background(), own);
+}
+
+// A label's menu on a View that has ended shows nothing and leaves a trace.
+void TestFields::labelMenuOnEndedViewOnlyTraces()
+{
+    FieldApp app("{Label 4 {{text \"Name\"}} {}}");
+    auto *standalone = dynamic_cast<NLabel *>(app.node(4).get());
+    QVERIFY(standalone && standalone->controller());
+    struct TracingHost : RecordingHost
+    {
+        void traceId(const QString &text, const char *function, const char *, int, int id) override
+        {
+            traces << QStringLiteral("%1 %2 %3").arg(text, QLatin1String(function)).arg(id);
+        }
+        QStringList traces;
+    } host;
+    app.view()->setEnded(true);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QCoreApplication::sendEvent(standalone->controller()->label(), &event);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(host.traces, QStringList{QStringLiteral(
+                              "execPopupMenuS: view deleted or ended contextMenuEvent -2")});
+    app.view()->setEnded(false);
 }
 
 void TestFields::standaloneAndDecorationLabels()

@@ -7,9 +7,12 @@
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/widget/wlineedit.h"
 
 #include <QApplication>
+#include <QFocusFrame>
+#include <QStyleFactory>
 #include <QtTest>
 
 namespace {
@@ -42,6 +45,8 @@ private slots:
     void clickSendsValueThenForcedCursor();
     void refusedFocusShowsTheRuntimesValue();
     void decorationRemovedAloneEndsTheApplication();
+    void recordFieldTakingTheFocus_data();
+    void recordFieldTakingTheFocus();
 
 private:
     StandInSession m_session;
@@ -152,6 +157,90 @@ void TestFieldSession::decorationRemovedAloneEndsTheApplication()
                         "with id 7 has been destroyed where it should not have\"}}}}\n"));
     QVERIFY(!view || view->isFailed());
     peer.close();
+}
+
+// A field of a screen record laid out as plain fields takes the focus: in an
+// array dialog the record's thin bar shows; in a display array under the
+// Windows style a focus frame goes round the field until it is left.
+void TestFieldSession::recordFieldTakingTheFocus_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<bool>("windowsStyle");
+    QTest::addColumn<bool>("bar");
+    QTest::addColumn<bool>("frame");
+    QTest::newRow("input array") << QByteArray("InputArray") << false << true << false;
+    QTest::newRow("display array") << QByteArray("DisplayArray") << false << true << false;
+    QTest::newRow("display array, Windows style")
+        << QByteArray("DisplayArray") << true << true << true;
+    QTest::newRow("input array, Windows style")
+        << QByteArray("InputArray") << true << true << false;
+    QTest::newRow("input dialog") << QByteArray("Input") << true << false << false;
+}
+
+void TestFieldSession::recordFieldTakingTheFocus()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(bool, windowsStyle);
+    QFETCH(bool, bar);
+    QFETCH(bool, frame);
+    const QByteArray recordField =
+        "{active \"1\"}{dialogType \"" + dialogType + "\"}{screenRecord \"rec\"}";
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} "
+        "{{Edit 5 {{posY \"4\"}{width \"6\"}} {}}}}"
+        "{FormField 6 {" +
+        recordField +
+        "{colName \"b\"}} {{Edit 7 {{posY \"0\"}{width \"6\"}} {}}}}"
+        "{FormField 8 {" +
+        recordField +
+        "{colName \"c\"}} {{Edit 9 {{posY \"1\"}{width \"6\"}} {}}}}"
+        "{ScrollArea 10 {{name \"rec\"}{posY \"0\"}{gridWidth \"6\"}{gridHeight \"2\"}"
+        "{pageSize \"2\"}{size \"9\"}{active \"1\"}} {}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, tree, 10);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *area = dynamic_cast<NScrollArea *>(view->nodeById(10).get());
+    WLineEdit *field = editOf(view, 6);
+    QVERIFY(area && area->scrollBar() && field);
+    QTRY_VERIFY(field->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(field->window()));
+    // The bar the record showed when it was built goes first.
+    QTRY_COMPARE(area->positionTimerId(), 0);
+    QCursor::setPos(QPoint(0, 0));
+    if (area->autoHideTimerId() != 0) {
+        QTimerEvent expiry(area->autoHideTimerId());
+        QCoreApplication::sendEvent(area, &expiry);
+    }
+    QVERIFY(!area->scrollBar()->isVisible());
+    std::unique_ptr<QStyle> windows(windowsStyle ? QStyleFactory::create("Windows") : nullptr);
+    QWidget *widget = dynamic_cast<FormElement *>(view->nodeById(6).get())->controller()->widget();
+    if (windows)
+        widget->setStyle(windows.get());
+    const auto frameOf = [widget] {
+        for (QFocusFrame *own : widget->window()->findChildren<QFocusFrame *>())
+            if (own->widget() == widget)
+                return own;
+        return static_cast<QFocusFrame *>(nullptr);
+    };
+
+    peer.send("om 2 {{un 0 {{focus \"6\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    QCOMPARE(area->isWantedVisible(), bar);
+    if (bar)
+        QTRY_VERIFY(area->scrollBar()->isVisible());
+    QCOMPARE(frameOf() != nullptr, frame);
+    if (frame)
+        QTRY_VERIFY(frameOf()->isVisible());
+
+    // Leaving the field takes the frame away.
+    peer.send("om 3 {{un 0 {{focus \"4\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QVERIFY(!frameOf());
+    widget->setStyle(nullptr);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFieldSession, QApplication)

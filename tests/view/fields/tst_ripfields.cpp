@@ -24,6 +24,7 @@
 #include "viewstrategy.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTableView>
 
 #include <memory>
@@ -86,6 +87,7 @@ private slots:
     void labelJustify_data();
     void labelJustify();
     void bmpConfig();
+    void pushButtonRecordAndEndedViewMenu();
     void cellsWithoutWidget();
     void pictureCellTakesTheImage();
 
@@ -124,6 +126,42 @@ void TestRipFields::buttonConfig()
     QCOMPARE(rip->button()->isEnabled(), enabled);
     QCOMPARE(rip->button()->objectName(), app.node(4)->qaObjectName());
     QCOMPARE(rip->button()->focusPolicy(), Qt::NoFocus);
+}
+
+// The push button logs its accessible texts once it is made; its context
+// menu on a View that has ended only leaves a trace.
+void TestRipFields::pushButtonRecordAndEndedViewMenu()
+{
+    FieldApp app(
+        ripField("RipBUTTON", config("Save") + "{tag \"t1\"}{comment \"Keep it\"}", valueOf("1")));
+    auto *rip = ripOf<FRipBUTTON>(app);
+    QVERIFY(rip);
+    WPushButton *button = rip->button();
+    QStringList records;
+    for (const LogMessage &record : std::as_const(app.host.records))
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.contains("wpushbutton.cpp:"))
+            records << record.text;
+    QCOMPARE(records.size(), 1);
+    QVERIFY2(records.first().endsWith(" - " + button->objectName() +
+                                      " - accessibleName: 't1' - accessibleDescription: 'Keep it'"),
+             qPrintable(records.first()));
+
+    struct TracingHost : RecordingHost
+    {
+        void traceId(const QString &text, const char *function, const char *, int, int id) override
+        {
+            traces << QStringLiteral("%1 %2 %3").arg(text, QLatin1String(function)).arg(id);
+        }
+        QStringList traces;
+    } host;
+    app.view()->setEnded(true);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QCoreApplication::sendEvent(button, &event);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(host.traces, QStringList{QStringLiteral(
+                              "execPopupMenuS: view deleted or ended contextMenuEvent -2")});
+    app.view()->setEnded(false);
 }
 
 void TestRipFields::checkConfig_data()

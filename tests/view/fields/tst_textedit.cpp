@@ -94,6 +94,7 @@ class TestTextEdit : public QObject
 
 private slots:
     void cleanup();
+    void focusTraces();
     void defaultsAndScrollBars_data();
     void defaultsAndScrollBars();
     void valueFormats_data();
@@ -140,6 +141,41 @@ public slots:
 void TestTextEdit::cleanup()
 {
     QGuiApplication::clipboard()->clear();
+}
+
+// Focus in and out of the editor leave a COMMENT record of level 100 with
+// the reason, the selection and who holds and wants the focus.
+void TestTextEdit::focusTraces()
+{
+    FieldApp app(textField("{value \"one two\"}", QByteArray()), "{focus \"4\"}");
+    FTextEdit *controller = textController(app);
+    QVERIFY(controller);
+    WTextEdit *editor = controller->editor();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    app.host.records.clear();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(editor, &out);
+    const QString tail = QStringLiteral(" w:%1 owner:FormField 4 current:FormField 4")
+                             .arg(controller->widget()->objectName());
+    QStringList traces;
+    for (const LogMessage &record : std::as_const(app.host.records)) {
+        if (record.type != LogMessage::Comment)
+            continue;
+        QCOMPARE(record.level, LogMessage::Highest);
+        QCOMPARE(record.id, QString::number(app.view()->connectionNumber()));
+        traces << record.text;
+    }
+    QCOMPARE(traces, QStringList({"WTextEdit::focusInEvent():wtextedit.cpp:300 event:reason:1, "
+                                  "selectedText:one" +
+                                      tail,
+                                  "WTextEdit::focusOutEvent():wtextedit.cpp:308 event:reason:0, "
+                                  "selectedText:one" +
+                                      tail}));
 }
 
 void TestTextEdit::defaultsAndScrollBars_data()

@@ -4,7 +4,10 @@
 #include "../../common/isolatedhome.h"
 #include "../actionapp.h"
 #include "../fields/fieldapp.h"
+#include "common/logmessage.h"
 #include "common/widgetutils.h"
+#include "connection/connectionhost.h"
+#include "view/core/showscheduler.h"
 #include "view/nodes/nbutton.h"
 #include "view/nodes/nbuttonprivate.h"
 #include "view/styles/styleregistry.h"
@@ -84,6 +87,8 @@ private slots:
     void commandLinkHeights();
     void linkShowsPlainTextWhileDisabled();
     void clickInAnotherGridRowMovesThereFirst();
+    void nodeBuiltKindsLogTheirTexts_data();
+    void nodeBuiltKindsLogTheirTexts();
 };
 
 void TestButtons::kinds_data()
@@ -414,6 +419,56 @@ void TestButtons::clickInAnotherGridRowMovesThereFirst()
         sent.indexOf(QLatin1String("{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"2\"}"));
     const qsizetype action = sent.indexOf(QLatin1String("{ActionEvent 0{{idRef \"60\"}}}"));
     QVERIFY2(row >= 0 && action > row, qPrintable(sent));
+// The link's label and the command link take their accessible texts from
+// the node and log them once; the link joins the size fixing of the show
+// pass like a Label of the form.
+void TestButtons::nodeBuiltKindsLogTheirTexts_data()
+{
+    QTest::addColumn<QString>("buttonType");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("texts");
+    QTest::newRow("link") << "link"
+                          << "wlabel.cpp:"
+                          << " - accessibleName: 'accept' - accessibleDescription: 'Opens it'";
+    QTest::newRow("command link") << "commandLink"
+                                  << "wcommandlinkbutton.cpp:"
+                                  << " - accessibleName: 't1' - accessibleDescription: 'Opens it'";
+}
+
+void TestButtons::nodeBuiltKindsLogTheirTexts()
+{
+    QFETCH(QString, buttonType);
+    QFETCH(QString, source);
+    QFETCH(QString, texts);
+    struct Host : ConnectionHost
+    {
+        void writeLog(const LogMessage &record) override { records << record; }
+        QList<LogMessage> records;
+    } host;
+    ConnectionHost::install(&host);
+    ButtonApp app;
+    NButton *button =
+        app.button(10, QStringLiteral("accept"), {{StyleAttribute::buttonType, buttonType}},
+                   {{aui::attr::text, QStringLiteral("Open")},
+                    {aui::attr::tag, QStringLiteral("t1")},
+                    {aui::attr::comment, QStringLiteral("Opens it")}});
+    ActionApp::build(app.ui);
+    ConnectionHost::install(nullptr);
+    QWidget *widget = button->widget();
+    QVERIFY(widget);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(host.records))
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.contains(source))
+            records << record.text;
+    QCOMPARE(records.size(), 1);
+    QVERIFY2(records.first().endsWith(" - " + widget->objectName() + texts),
+             qPrintable(records.first()));
+    if (auto *link = qobject_cast<WButtonLink *>(widget)) {
+        // The show event comes with show() itself.
+        link->window()->show();
+        QVERIFY(app.view->showScheduler()->sizeFixables().contains(link));
+    }
 }
 
 MOX_TEST_MAIN(TestButtons)

@@ -353,7 +353,7 @@ void TestContainers::canvasStretchesPerAxis()
     build(canvas);
     auto *view = qobject_cast<WCanvasView *>(canvas->widget());
     QVERIFY(view);
-    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1001, 1001));
+    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1000, 1000));
     view->setFrameShape(QFrame::NoFrame);
     view->resize(500, 250);
     view->show();

@@ -395,6 +395,9 @@ void TestCellDelegates::textEditorKeepsEachCellsScroll()
     QCOMPARE(over->editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(over->editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(delegate->paintController()->formElement(), view->nodeById(200).get());
+    // The cell's controller is bound to the table: a right click gets the
+    // table's copy menu.
+    QCOMPARE(delegate->paintController()->tableStrategy(), static_cast<TablePrivate *>(strategy));
     QScrollBar *bar = over->editor()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 30);
     bar->setValue(30);
