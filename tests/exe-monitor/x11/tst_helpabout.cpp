@@ -195,9 +195,17 @@ void TestHelpAbout::laterStartIsNotHandedToTheBox()
     QCOMPARE(later.state(), QProcess::Running);
     QCOMPARE(windows.size(), 1);
 
-    // The box ends its own start alone.
-    QVERIFY(pressKey(boxes.first(), QStringLiteral("Escape")));
-    QVERIFY(first.waitForFinished(30000));
+    // The box ends its own start alone. The later window may still take
+    // the focus from the box as the window manager maps it: the key goes
+    // again until the box's start has ended.
+    QVERIFY(waitUntil(
+        [&] {
+            if (first.state() == QProcess::NotRunning)
+                return true;
+            pressKey(boxes.first(), QStringLiteral("Escape"));
+            return first.waitForFinished(5000);
+        },
+        60000));
     QCOMPARE(first.exitCode(), 255);
     QCOMPARE(later.state(), QProcess::Running);
     later.terminate();

@@ -419,6 +419,8 @@ void TestButtons::clickInAnotherGridRowMovesThereFirst()
         sent.indexOf(QLatin1String("{ConfigureEvent 0{{idRef \"10\"}{ currentRow \"2\"}"));
     const qsizetype action = sent.indexOf(QLatin1String("{ActionEvent 0{{idRef \"60\"}}}"));
     QVERIFY2(row >= 0 && action > row, qPrintable(sent));
+}
+
 // The link's label and the command link take their accessible texts from
 // the node and log them once; the link joins the size fixing of the show
 // pass like a Label of the form.
