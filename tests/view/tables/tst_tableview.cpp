@@ -138,6 +138,7 @@ private slots:
     void imageAndTextOffsets_data();
     void imageAndTextOffsets();
     void checkBoxCellsShowTheirMark();
+    void plainCellsDrawNoCheckMark();
     void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
@@ -181,11 +182,17 @@ void TestTableView::copyTexts_data()
     QTest::newRow("row without the hidden column, no line end")
         << 10 << 10 << true << "row" << QStringLiteral("a12\tc12");
     QTest::newRow("cell, no line end") << 10 << 10 << false << "cell" << QStringLiteral("b12");
-    // Not every row of the model: the rows the table copy takes.
-    QTest::newRow("visible column: the visible rows")
-        << 10 << 10 << false << "column" << QStringLiteral("b10\nb11\nb12\nb13\nb14\nb15\n");
-    QTest::newRow("visible column at offset 97")
-        << 97 << 3 << false << "column" << QStringLiteral("b97\nb98\nb99\n");
+    // Every row of the model, those outside the buffer as empty lines.
+    const auto column = [](int first, int end) {
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += (i >= first && i < end ? QStringLiteral("b%1").arg(i) : QString()) +
+                    QLatin1Char('\n');
+        return text;
+    };
+    QTest::newRow("visible column: every row of the model")
+        << 10 << 10 << false << "column" << column(10, 20);
+    QTest::newRow("visible column at offset 97") << 97 << 3 << false << "column" << column(97, 100);
 }
 
 void TestTableView::copyTexts()
@@ -743,6 +750,24 @@ void TestTableView::checkBoxCellsShowTheirMark()
     // Text columns keep their text at the cell's left.
     QCOMPARE(model->item(1, 2)->paintedTextRect.left(),
              view->visualRect(model->index(1, 2)).left());
+}
+
+// The plain delegate never draws a check mark, whatever state the cell
+// holds: check-box columns have a delegate of their own.
+void TestTableView::plainCellsDrawNoCheckMark()
+{
+    setQARecordingFlag(true);
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(strategy->model()->item(1, 0));
+    WTableItem *cell = strategy->model()->item(1, 0);
+    cell->checkState = int(Qt::Checked);
+    const QRect rect = view->visualRect(strategy->model()->index(1, 0));
+    view->viewport()->grab();
+    QCOMPARE(cell->paintedTextRect.left(), rect.left());
 }
 
 // A combo-box column paints the text of the item its Value names.
