@@ -4,6 +4,7 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/fcombobox.h"
 #include "view/fields/fwidget.h"
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
@@ -105,17 +106,19 @@ int NValue::getPosY() const
 
 void NValue::requestFocus(int cursor)
 {
-    auto *matrix = dynamic_cast<NMatrix *>(m_container.get());
-    if (!matrix)
+    auto *values = dynamic_cast<ValueContainerNode *>(m_container.get());
+    if (!values)
         return;
     const NodePointer self(this);
+    if (View *owner = view())
+        owner->setCursorNode(self);
     int cursor2 = cursor;
     if (cursor == -1) {
         const QLineEdit *edit = controller() ? controller()->lineEdit() : nullptr;
         cursor = 0;
-        cursor2 = edit ? int(edit->text().size()) : 0;
+        cursor2 = edit ? int(edit->text().size()) : -1;
     }
-    matrix->valueFocused(self, cursor, cursor2);
+    values->valueFocused(self, cursor, cursor2);
 }
 
 Node *NValue::arrayNode() const
@@ -258,11 +261,12 @@ void NValue::applyActiveState(const QString &value)
     }
 }
 
-bool NValue::handleKey(QKeyEvent *)
+bool NValue::handleKey(QKeyEvent *event)
 {
-    // Cells drawn by the table view have no line edit of their own: the
-    // key is not the cell's.
-    return false;
+    // The line edit, or the text edit, of the editor the table opened, else
+    // the field's own, keeps its navigation keys.
+    FWidget *target = controller() ? serving() : nullptr;
+    return target && target->handleNavigationKey(event);
 }
 
 void NValue::afterUpdateDone()
@@ -522,10 +526,143 @@ void NValue::releaseTableEditor()
     editor->setObjectName(QStringLiteral("DragFWidget"));
 }
 
+// --- shown, images, font ---
+
+FWidget *NValue::serving() const
+{
+    return m_cellEditor ? m_cellEditor.data() : controller();
+}
+
+void NValue::scheduleShow()
+{
+    if (!m_showPending)
+        return;
+    m_showPending = false;
+    showWidget();
+}
+
+void NValue::showWidget()
+{
+    if (!widget()) {
+        m_showPending = true;
+        return;
+    }
+    Node::showWidget();
+    if (m_container)
+        m_container->insertChildWidget(NodePointer(this));
+}
+
+void NValue::hideWidget()
+{
+    if (!widget())
+        return;
+    Node::hideWidget();
+    if (m_container)
+        m_container->removeChildWidget(NodePointer(this));
+}
+
+bool NValue::showsNoImage() const
+{
+    const Node *d = decoration();
+    const Node *table = tableNode();
+    if (!d || !table || !(d->tag() == aui::tag::ButtonEdit || d->tag() == aui::tag::DateEdit) ||
+        !table->isDialogTypeSet())
+        return false;
+    const QString &type = table->getDialogType();
+    return type == aui::val::Input || type == aui::val::Construct || type == aui::val::InputArray;
+}
+
+bool NValue::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                       Node::pixmapType type)
+{
+    // A cell has no background picture of its own.
+    if (apply)
+        return true;
+    if (m_cellEditor)
+        m_cellEditor->setPixmap(pixmap, name, false, type);
+    else if (FWidget *field = controller(); field && !showsNoImage())
+        field->setPixmap(pixmap, name, false, type);
+    return true;
+}
+
+void NValue::setSVG(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVG(data, name, apply, type);
+    else if (FWidget *target = serving())
+        target->setSVG(data, name, false, type);
+}
+
+void NValue::setSVGByFile(const QString &file, const QString &name, bool apply,
+                          Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVGByFile(file, name, apply, type);
+    else if (FWidget *target = serving())
+        target->setSVGByFile(file, name, false, type);
+}
+
+void NValue::applyFont(int *state)
+{
+    QWidget *target = widget();
+    if (!target && m_cellEditor)
+        target = m_cellEditor->widget();
+    if (target)
+        applyStyleFont(target, state ? *state : -1);
+}
+
+bool NValue::transparentByDefault() const
+{
+    const Node *d = decoration();
+    return d ? d->transparentByDefault() : AuiValue::transparentByDefault();
+}
+
+Node *NValue::currentArrayValue() const
+{
+    if (auto *matrix = dynamic_cast<const NMatrix *>(m_container.get()))
+        return matrix->currentValue().get();
+    if (auto *table = dynamic_cast<const NTable *>(tableNode()))
+        return table->currentCellValue().get();
+    return nullptr;
+}
+
+void NValue::replayPendingContextMenu()
+{
+    Node *current = currentArrayValue();
+    const auto *currentCell = dynamic_cast<const NValue *>(current);
+    const Node *currentContainer = currentCell ? currentCell->container() : nullptr;
+    if (current == this ||
+        (currentContainer && currentContainer->effectiveDialogType() == aui::val::DisplayArray)) {
+        if (Node *array = arrayNode())
+            array->replayPendingContextMenu();
+        return;
+    }
+    const QPointer<View> owner(view());
+    const NodePointer self(this);
+    if (FWidget *field = controller())
+        field->invokeCopyToClipboard();
+    if (!owner || owner->isEnded() || owner->isClosed())
+        return;
+    const NodePointer &userInterface = owner->userInterfaceNode();
+    if (userInterface && (userInterface->flags().beingRemoved || userInterface->flags().removed))
+        return;
+    flags().contextMenuPending = false;
+}
+
 // --- values from the client ---
 
 void NValue::pasteValue(const QString &text)
 {
+    const Node *d = decoration();
+    if (m_cellEditor && d && d->tag() == aui::tag::ComboBox) {
+        if (text == getValue())
+            return;
+        if (auto *combo = dynamic_cast<FComboBox *>(m_cellEditor.data())) {
+            combo->setPendingValueText(text);
+            combo->updateAttribute(aui::attr::value, text);
+        }
+        return;
+    }
     if (m_cellEditor) {
         if (QLineEdit *edit = m_cellEditor->lineEdit()) {
             if (auto *own = qobject_cast<WLineEdit *>(edit))
