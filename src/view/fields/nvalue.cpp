@@ -10,6 +10,7 @@
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nmatrix.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/tables/valuecontainernode.h"
@@ -275,6 +276,8 @@ void NValue::afterUpdateDone()
         field->afterUpdateDone();
     if (m_cellEditor)
         m_cellEditor->afterUpdateDone();
+    if (FWidget *field = controller(); field && m_fieldHighlight.second.isValid())
+        field->applyColorAttributes(m_fieldHighlight.first, m_fieldHighlight.second);
 }
 
 void NValue::afterUpdate()
@@ -421,25 +424,39 @@ void NValue::applyStyle(int *state)
 {
     int pseudoState = state && *state != -1 ? *state : stylePseudoState();
     auto *table = dynamic_cast<NTable *>(tableNode());
+    auto *matrix = dynamic_cast<NMatrix *>(m_container.get());
+    const bool fieldMode = matrix && matrix->isFieldMode();
     const QString type = effectiveDialogType();
-    // Screen arrays keep the Node rule until their own view comes.
-    if (!table || type == aui::val::DisplayArray) {
+    const bool display = type == aui::val::DisplayArray;
+    // A display array's table view draws its own highlight.
+    if (!fieldMode && (!(table || matrix) || display)) {
         AuiValue::applyStyle(&pseudoState);
         return;
     }
-    const bool current = table->currentCellValue().get() == this;
-    QString text;
-    styleAttribute(text, StyleAttribute::highlightCurrentCell, &pseudoState);
-    const bool highlighted = current && isTrueString(text);
-    if (!highlighted) {
-        AuiValue::applyStyle(&pseudoState);
-        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
-        return;
-    }
-    styleAttribute(text, StyleAttribute::highlightColor, &pseudoState);
-    QColor background = colorFromName(text);
-    styleAttribute(text, StyleAttribute::highlightTextColor, &pseudoState);
-    QColor foreground = colorFromName(text);
+    const Node *current = currentArrayValue();
+    const bool isCurrent = current == this && (table || matrix->isFocusNode());
+    // A screen array in a ScrollGrid takes the grid's highlight styles.
+    const NodePointer grid = matrix ? matrix->scrollGrid() : NodePointer();
+    Node *source = grid ? grid.get() : this;
+    const bool fieldFocus =
+        table ? table->getFocusOnField() : grid && NScrollGrid::hasMatrixWithoutCurrentRow(grid);
+    // Each lookup gets its own copy: an attribute no style defines answers
+    // with the state -1.
+    const auto lookup = [source, pseudoState](int attribute) {
+        QString value;
+        int wanted = pseudoState;
+        source->styleAttribute(value, attribute, &wanted);
+        return value;
+    };
+    const QString cellRule = lookup(StyleAttribute::highlightCurrentCell);
+    const QString rowRule = lookup(StyleAttribute::highlightCurrentRow);
+    QColor background = colorFromName(lookup(StyleAttribute::highlightColor));
+    QColor foreground = colorFromName(lookup(StyleAttribute::highlightTextColor));
+    const bool highlighted = display ? isCurrent && fieldFocus && !isFalseString(cellRule)
+                                     : isCurrent && isTrueString(cellRule);
+    bool rowOn = false;
+    if (fieldMode && current == this)
+        rowOn = display && !fieldFocus ? !isFalseString(rowRule) : isTrueString(rowRule);
     // The defaults are the cell widget's own selection colours.
     const auto own = [this, table](QPalette::ColorRole role) {
         for (const FWidget *field : {static_cast<const FWidget *>(controller()),
@@ -447,19 +464,40 @@ void NValue::applyStyle(int *state)
             if (field && field->widget())
                 return field->ownSelectionColor(role);
         }
-        const QWidget *w = table->widget();
+        const QWidget *w = table ? table->widget() : nullptr;
         return w ? w->palette().color(role) : QColor();
     };
     if (!background.isValid())
         background = own(QPalette::Highlight);
     if (!foreground.isValid())
         foreground = own(QPalette::HighlightedText);
-    applyColors(foreground, background);
-    // Selected text of the current input cell shows the highlight reversed.
-    if (type == aui::val::InputArray)
-        setSelectionColors(m_cellEditor.data(), controller(), foreground, background);
-    else
-        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
+    const bool applied =
+        highlighted || (rowOn && (!isCurrent || (isCurrent && display && !fieldFocus)));
+    // The field-mode highlight outlasts the controller's own colour step of
+    // the same update.
+    m_fieldHighlight =
+        fieldMode && applied ? std::make_pair(foreground, background) : std::pair<QColor, QColor>();
+    if (applied) {
+        applyColors(foreground, background);
+    } else {
+        if (fieldMode && controller())
+            controller()->setCurrent(false);
+        AuiValue::applyStyle(&pseudoState);
+    }
+    FWidget *field = controller();
+    if (fieldMode && display && matrix->getActive() && field && field->widget()) {
+        // A display array's field-mode cell selects in its own colours.
+        const QWidget *w = field->widget();
+        const QPalette palette = w->palette();
+        field->setSelectionColors(palette.color(w->backgroundRole()),
+                                  palette.color(w->foregroundRole()));
+    } else if (type == aui::val::InputArray && isCurrent && applied) {
+        // Selected text of the current input cell shows the highlight
+        // reversed.
+        setSelectionColors(m_cellEditor.data(), field, foreground, background);
+    } else {
+        setSelectionColors(m_cellEditor.data(), field, QColor(), QColor());
+    }
     applyFont(&pseudoState);
 }
 

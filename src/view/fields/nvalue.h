@@ -8,7 +8,10 @@
 #include "view/aui/auivalue.h"
 #include "view/fields/fwidget.h"
 
+#include <QColor>
 #include <QPointer>
+
+#include <utility>
 
 class FWidget;
 
@@ -106,4 +109,6 @@ private:
     QPointer<FWidget> m_cellEditor;
     bool m_itemViewCell = false;
     bool m_showPending = false;
+    // Text and background of the highlight a field-mode cell shows.
+    std::pair<QColor, QColor> m_fieldHighlight;
 };

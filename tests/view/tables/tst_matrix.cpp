@@ -139,6 +139,8 @@ private slots:
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
+    void fieldModeHighlights_data();
+    void fieldModeHighlights();
 };
 
 void TestMatrix::initTestCase()
@@ -762,6 +764,53 @@ void TestMatrix::badInput()
     QVERIFY(nextMessage(app) != QLatin1String("(nothing)"));
     app.order("{rn 10}");
     QVERIFY(!app.node(10));
+}
+
+// A field-mode input array: the row rule colours the current row's cell
+// whether or not the array has the focus; the cell rule only while it has.
+void TestMatrix::fieldModeHighlights_data()
+{
+    QTest::addColumn<QByteArray>("rule");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("row rule, elsewhere") << QByteArray("highlightCurrentRow") << false << true;
+    // The current cell itself takes only the cell rule.
+    QTest::newRow("row rule, focused") << QByteArray("highlightCurrentRow") << true << false;
+    QTest::newRow("cell rule, elsewhere") << QByteArray("highlightCurrentCell") << false << false;
+    QTest::newRow("cell rule, focused") << QByteArray("highlightCurrentCell") << true << true;
+}
+
+void TestMatrix::fieldModeHighlights()
+{
+    QFETCH(QByteArray, rule);
+    QFETCH(bool, focused);
+    QFETCH(bool, coloured);
+    FieldApp app{markerField};
+    app.order("{an 0 StyleList 90 {} {{Style 91 {{name \"Matrix\"}} {{StyleAttribute 92 "
+              "{{name \"" +
+              rule +
+              "\"}{value \"yes\"}} {}}{StyleAttribute 93 {{name \"highlightColor\"}"
+              "{value \"#102030\"}} {}}{StyleAttribute 94 {{name \"highlightTextColor\"}"
+              "{value \"#f0e0d0\"}} {}}}}}}");
+    app.order("{an 3 " +
+              matrix("{stepY \"2\"}{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}{offset "
+                     "\"0\"}{currentRow \"1\"}{active \"1\"}{dialogType \"InputArray\"}",
+                     3)
+                  .mid(1));
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    app.order("{un 0 {{focus \"" + QByteArray(focused ? "10" : "30") + "\"}}}");
+    QTRY_COMPARE(app.view()->currentNode().get(), app.node(focused ? 10 : 30).get());
+    // The next update styles the cells again.
+    app.order("{un 101 {{value \"w1\"}}}{un 100 {{value \"w0\"}}}");
+    const auto background = [&app](int index) {
+        QWidget *cell = cellWidget(app, index);
+        return cell ? cell->palette().color(cell->backgroundRole()) : QColor();
+    };
+    const QColor highlight(QStringLiteral("#102030"));
+    QTRY_COMPARE(background(1) == highlight, coloured);
+    QVERIFY(background(0) != highlight);
+    QVERIFY(background(2) != highlight);
 }
 
 MOX_TEST_MAIN(TestMatrix)
