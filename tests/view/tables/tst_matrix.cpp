@@ -7,6 +7,7 @@
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/offsetscroller.h"
 #include "view/tables/tableprivatematrix.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -139,6 +141,7 @@ private slots:
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
+    void wheelWaitsForTheScrollArea();
     void fieldModeHighlights_data();
     void fieldModeHighlights();
 };
@@ -764,6 +767,34 @@ void TestMatrix::badInput()
     QVERIFY(nextMessage(app) != QLatin1String("(nothing)"));
     app.order("{rn 10}");
     QVERIFY(!app.node(10));
+}
+
+// A screen array with a scroll area that is not placed yet leaves the
+// turn unaccepted: the scroll area takes it.
+void TestMatrix::wheelWaitsForTheScrollArea()
+{
+    FieldApp app(matrix("{size \"20\"}{pageSize \"5\"}{bufferSize \"5\"}{currentRow \"2\"}"
+                        "{offset \"0\"}{screenRecord \"sr\"}{active \"1\"}{dialogType "
+                        "\"DisplayArray\"}",
+                        5) +
+                 "{ScrollArea 40 {{name \"sr\"}{pageSize \"5\"}{size \"20\"}{offset \"0\"}} "
+                 "{}}" +
+                 markerField);
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->strategy());
+    auto *view = qobject_cast<WMatrix *>(node->widget());
+    QVERIFY(view);
+    auto *area = dynamic_cast<NScrollArea *>(app.node(40).get());
+    QVERIFY(area && !area->isPositioned());
+    QTRY_VERIFY(node->strategy()->scrollBar() && node->strategy()->scrollBar()->isEnabled());
+    QCOMPARE(nextMessage(app), QString());
+    const QPoint at = view->viewport()->rect().center();
+    QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    down.setAccepted(false);
+    view->handleWheel(&down, view->horizontalScrollBar(), node->strategy()->scrollBar());
+    QVERIFY(!down.isAccepted());
+    QCOMPARE(nextMessage(app), QString());
 }
 
 // A field-mode input array: the row rule colours the current row's cell
