@@ -329,6 +329,12 @@ void AbstractItemView::handleWheel(QWheelEvent *event, QObject *horizontalTarget
     event->accept();
 }
 
+bool AbstractItemView::dropMimeData(const QMimeData *, Qt::DropAction, int, int,
+                                    const QModelIndex &)
+{
+    return drag().dropMimeData();
+}
+
 void AbstractItemView::executeDrag()
 {
     drag().executeDrag();

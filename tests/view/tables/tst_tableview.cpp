@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -139,6 +140,7 @@ private slots:
     void imageAndTextOffsets();
     void checkBoxCellsShowTheirMark();
     void plainCellsDrawNoCheckMark();
+    void svgCellAnswersItsPicture();
     void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
@@ -768,6 +770,29 @@ void TestTableView::plainCellsDrawNoCheckMark()
     const QRect rect = view->visualRect(strategy->model()->index(1, 0));
     view->viewport()->grab();
     QCOMPARE(cell->paintedTextRect.left(), rect.left());
+}
+
+// A cell's SVG image reaches the model's readers as a picture of the
+// document's own size.
+void TestTableView::svgCellAnswersItsPicture()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->model()->item(1, 0));
+    WTableItem *cell = strategy->model()->item(1, 0);
+    auto *renderer = new QSvgRenderer(
+        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"12\">"
+                   "<rect width=\"30\" height=\"12\" fill=\"red\"/></svg>"));
+    QVERIFY(renderer->isValid());
+    cell->setSvg(renderer, QStringLiteral("pic.svg"), Node::PIXMAPTYPEFOUND);
+    const QVariant shown =
+        strategy->model()->data(strategy->model()->index(1, 0), Qt::DecorationRole);
+    QCOMPARE(shown.userType(), QMetaType::QPixmap);
+    const QPixmap picture = shown.value<QPixmap>();
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(30, 12));
+    QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2),
+             QColor(Qt::red));
 }
 
 // A combo-box column paints the text of the item its Value names.
