@@ -655,6 +655,16 @@ bool NValue::transparentByDefault() const
     return d ? d->transparentByDefault() : AuiValue::transparentByDefault();
 }
 
+bool NValue::hasScreenRecord() const
+{
+    return m_container && m_container->hasScreenRecord();
+}
+
+bool NValue::isSetScreenRecord() const
+{
+    return m_container && m_container->isSetScreenRecord();
+}
+
 Node *NValue::currentArrayValue() const
 {
     if (auto *matrix = dynamic_cast<const NMatrix *>(m_container.get()))

@@ -91,6 +91,10 @@ public:
     void applyFont(int *state) override;
     bool transparentByDefault() const override;
     void replayPendingContextMenu() override;
+    // The container's screen record.
+    bool hasScreenRecord() const override;
+    bool isSetScreenRecord() const override;
+    NodePointer arrayContainer() override { return NodePointer(arrayNode()); }
 
 private:
     class TableEditorListener;

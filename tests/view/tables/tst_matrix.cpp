@@ -786,6 +786,8 @@ void TestMatrix::wheelWaitsForTheScrollArea()
     QVERIFY(view);
     auto *area = dynamic_cast<NScrollArea *>(app.node(40).get());
     QVERIFY(area && !area->isPositioned());
+    // The cells answer for their array's screen record.
+    QVERIFY(app.node(100)->isSetScreenRecord() && app.node(100)->hasScreenRecord());
     QTRY_VERIFY(node->strategy()->scrollBar() && node->strategy()->scrollBar()->isEnabled());
     QCOMPARE(nextMessage(app), QString());
     const QPoint at = view->viewport()->rect().center();
