@@ -13,7 +13,10 @@
 #include "view/tables/nscrollgrid.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/tables/tableprivateitemview.h"
+#include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/dragwidgets.h"
 #include "view/widget/wlineedit.h"
 
 #include <QEvent>
@@ -558,10 +561,22 @@ void NValue::releaseTableEditor()
     if (!editor)
         return;
     m_cellEditor.clear();
-    if (m_itemViewCell && view() && view()->pixMapFactory())
+    auto *table = dynamic_cast<NTable *>(tableNode());
+    if (m_itemViewCell && table && view() && view()->pixMapFactory())
         view()->pixMapFactory()->forgetNode(NodePointer(this));
-    // The view that opened the editor disposes of it.
-    editor->setObjectName(QStringLiteral("DragFWidget"));
+    // The view that still shows the editor disposes of it; one it let go is
+    // ours to dispose of.
+    TablePrivate *strategy = table ? table->strategy() : nullptr;
+    if (auto *matrix = dynamic_cast<NMatrix *>(m_container.get()))
+        strategy = matrix->strategy();
+    const auto *items = dynamic_cast<const TablePrivateItemView *>(strategy);
+    if (items && items->cellEditor == editor) {
+        editor->setObjectName(QStringLiteral("DragFWidget"));
+        return;
+    }
+    if (QWidget *own = editor->widget())
+        releaseDragWidget(own);
+    editor->deleteLater();
 }
 
 // --- shown, images, font ---

@@ -155,6 +155,7 @@ private slots:
     void editorKeepsItsNavigationKeys();
     void editorButtonShowsItsImage_data();
     void editorButtonShowsItsImage();
+    void releasedEditorTheViewLetGoIsDeleted();
 
 private:
     // Starts the stand-in with the tree and answers the page-size
@@ -521,6 +522,33 @@ void TestItemViewSession::editorButtonShowsItsImage()
         return button->imageName();
     };
     QTRY_VERIFY2_WITH_TIMEOUT(name().contains(image), qPrintable(name()), 10000);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The Value lets go of an editor: the view disposes of the one it still
+// shows; one it no longer shows is deleted by the Value.
+void TestItemViewSession::releasedEditorTheViewLetGoIsDeleted()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("items-release")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    QTRY_VERIFY(value->cellEditor());
+    const QPointer<FWidget> shown(value->cellEditor());
+    QCOMPARE(strategy->cellEditor.data(), static_cast<QObject *>(shown.data()));
+    // Still the view's: renamed, left to the view.
+    value->releaseTableEditor();
+    QVERIFY(!value->cellEditor());
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), QStringLiteral("DragFWidget"));
+    // Attached again after the view let go of it: the Value deletes it.
+    value->attachTableEditor(shown);
+    strategy->cellEditor = nullptr;
+    value->releaseTableEditor();
+    QTRY_VERIFY(!shown);
     QVERIFY(StandInSession::stop(peer));
 }
 
