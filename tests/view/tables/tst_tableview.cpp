@@ -25,6 +25,7 @@
 #include "view/widget/wtableview.h"
 
 #include <QClipboard>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -144,6 +145,7 @@ private slots:
     void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
+    void panGestureScrollsNothing();
     void matrixStrategy();
     void inheritedFontFollowsTheParent();
     void imageColumnSizesTheRows();
@@ -880,6 +882,25 @@ void TestTableView::wheelTurnsTheTablesScrollBar()
     again.setAccepted(false);
     view->handleWheel(&again, view->horizontalScrollBar(), strategy->scrollBar());
     QVERIFY(!again.isAccepted());
+}
+
+// A pan on the viewport is taken by the table and moves no bar.
+void TestTableView::panGestureScrollsNothing()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    QScrollBar *bar = view->horizontalScrollBar();
+    bar->setRange(0, 100);
+    bar->setValue(50);
+    QPanGesture pan;
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(20, 0));
+    QGestureEvent event({&pan});
+    QVERIFY(QCoreApplication::sendEvent(view->viewport(), &event));
+    QCOMPARE(bar->value(), 50);
 }
 
 void TestTableView::matrixStrategy()
