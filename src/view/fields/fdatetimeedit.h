@@ -19,6 +19,8 @@ class FDateTimeEdit : public FWidget, public FieldButtonImages
     Q_OBJECT
 
 public:
+    // The button's picture from the style, or the clock or calendar.
+    void updateButtonIcon();
     FDateTimeEdit(View *view, const Shared<FormElement> &formElement,
                   const Shared<Decoration> &decoration, QWidget *parent);
     ~FDateTimeEdit() override;
@@ -87,7 +89,6 @@ private:
     void createPopup();
     void applyWeekdays();
     void placePopup();
-    void updateButtonIcon();
     // A cell of an active screen array asks for its row.
     void requestFocusInMatrix();
 

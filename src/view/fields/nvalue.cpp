@@ -4,14 +4,19 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/fcombobox.h"
 #include "view/fields/fwidget.h"
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nmatrix.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/tables/tableprivateitemview.h"
+#include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/dragwidgets.h"
 #include "view/widget/wlineedit.h"
 
 #include <QEvent>
@@ -105,17 +110,19 @@ int NValue::getPosY() const
 
 void NValue::requestFocus(int cursor)
 {
-    auto *matrix = dynamic_cast<NMatrix *>(m_container.get());
-    if (!matrix)
+    auto *values = dynamic_cast<ValueContainerNode *>(m_container.get());
+    if (!values)
         return;
     const NodePointer self(this);
+    if (View *owner = view())
+        owner->setCursorNode(self);
     int cursor2 = cursor;
     if (cursor == -1) {
         const QLineEdit *edit = controller() ? controller()->lineEdit() : nullptr;
         cursor = 0;
-        cursor2 = edit ? int(edit->text().size()) : 0;
+        cursor2 = edit ? int(edit->text().size()) : -1;
     }
-    matrix->valueFocused(self, cursor, cursor2);
+    values->valueFocused(self, cursor, cursor2);
 }
 
 Node *NValue::arrayNode() const
@@ -258,11 +265,12 @@ void NValue::applyActiveState(const QString &value)
     }
 }
 
-bool NValue::handleKey(QKeyEvent *)
+bool NValue::handleKey(QKeyEvent *event)
 {
-    // Cells drawn by the table view have no line edit of their own: the
-    // key is not the cell's.
-    return false;
+    // The line edit, or the text edit, of the editor the table opened, else
+    // the field's own, keeps its navigation keys.
+    FWidget *target = controller() ? serving() : nullptr;
+    return target && target->handleNavigationKey(event);
 }
 
 void NValue::afterUpdateDone()
@@ -271,6 +279,8 @@ void NValue::afterUpdateDone()
         field->afterUpdateDone();
     if (m_cellEditor)
         m_cellEditor->afterUpdateDone();
+    if (FWidget *field = controller(); field && m_fieldHighlight.second.isValid())
+        field->applyColorAttributes(m_fieldHighlight.first, m_fieldHighlight.second);
 }
 
 void NValue::afterUpdate()
@@ -417,25 +427,39 @@ void NValue::applyStyle(int *state)
 {
     int pseudoState = state && *state != -1 ? *state : stylePseudoState();
     auto *table = dynamic_cast<NTable *>(tableNode());
+    auto *matrix = dynamic_cast<NMatrix *>(m_container.get());
+    const bool fieldMode = matrix && matrix->isFieldMode();
     const QString type = effectiveDialogType();
-    // Screen arrays keep the Node rule until their own view comes.
-    if (!table || type == aui::val::DisplayArray) {
+    const bool display = type == aui::val::DisplayArray;
+    // A display array's table view draws its own highlight.
+    if (!fieldMode && (!(table || matrix) || display)) {
         AuiValue::applyStyle(&pseudoState);
         return;
     }
-    const bool current = table->currentCellValue().get() == this;
-    QString text;
-    styleAttribute(text, StyleAttribute::highlightCurrentCell, &pseudoState);
-    const bool highlighted = current && isTrueString(text);
-    if (!highlighted) {
-        AuiValue::applyStyle(&pseudoState);
-        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
-        return;
-    }
-    styleAttribute(text, StyleAttribute::highlightColor, &pseudoState);
-    QColor background = colorFromName(text);
-    styleAttribute(text, StyleAttribute::highlightTextColor, &pseudoState);
-    QColor foreground = colorFromName(text);
+    const Node *current = currentArrayValue();
+    const bool isCurrent = current == this && (table || matrix->isFocusNode());
+    // A screen array in a ScrollGrid takes the grid's highlight styles.
+    const NodePointer grid = matrix ? matrix->scrollGrid() : NodePointer();
+    Node *source = grid ? grid.get() : this;
+    const bool fieldFocus =
+        table ? table->getFocusOnField() : grid && NScrollGrid::hasMatrixWithoutCurrentRow(grid);
+    // Each lookup gets its own copy: an attribute no style defines answers
+    // with the state -1.
+    const auto lookup = [source, pseudoState](int attribute) {
+        QString value;
+        int wanted = pseudoState;
+        source->styleAttribute(value, attribute, &wanted);
+        return value;
+    };
+    const QString cellRule = lookup(StyleAttribute::highlightCurrentCell);
+    const QString rowRule = lookup(StyleAttribute::highlightCurrentRow);
+    QColor background = colorFromName(lookup(StyleAttribute::highlightColor));
+    QColor foreground = colorFromName(lookup(StyleAttribute::highlightTextColor));
+    const bool highlighted = display ? isCurrent && fieldFocus && !isFalseString(cellRule)
+                                     : isCurrent && isTrueString(cellRule);
+    bool rowOn = false;
+    if (fieldMode && current == this)
+        rowOn = display && !fieldFocus ? !isFalseString(rowRule) : isTrueString(rowRule);
     // The defaults are the cell widget's own selection colours.
     const auto own = [this, table](QPalette::ColorRole role) {
         for (const FWidget *field : {static_cast<const FWidget *>(controller()),
@@ -443,19 +467,40 @@ void NValue::applyStyle(int *state)
             if (field && field->widget())
                 return field->ownSelectionColor(role);
         }
-        const QWidget *w = table->widget();
+        const QWidget *w = table ? table->widget() : nullptr;
         return w ? w->palette().color(role) : QColor();
     };
     if (!background.isValid())
         background = own(QPalette::Highlight);
     if (!foreground.isValid())
         foreground = own(QPalette::HighlightedText);
-    applyColors(foreground, background);
-    // Selected text of the current input cell shows the highlight reversed.
-    if (type == aui::val::InputArray)
-        setSelectionColors(m_cellEditor.data(), controller(), foreground, background);
-    else
-        setSelectionColors(m_cellEditor.data(), controller(), QColor(), QColor());
+    const bool applied =
+        highlighted || (rowOn && (!isCurrent || (isCurrent && display && !fieldFocus)));
+    // The field-mode highlight outlasts the controller's own colour step of
+    // the same update.
+    m_fieldHighlight =
+        fieldMode && applied ? std::make_pair(foreground, background) : std::pair<QColor, QColor>();
+    if (applied) {
+        applyColors(foreground, background);
+    } else {
+        if (fieldMode && controller())
+            controller()->setCurrent(false);
+        AuiValue::applyStyle(&pseudoState);
+    }
+    FWidget *field = controller();
+    if (fieldMode && display && matrix->getActive() && field && field->widget()) {
+        // A display array's field-mode cell selects in its own colours.
+        const QWidget *w = field->widget();
+        const QPalette palette = w->palette();
+        field->setSelectionColors(palette.color(w->backgroundRole()),
+                                  palette.color(w->foregroundRole()));
+    } else if (type == aui::val::InputArray && isCurrent && applied) {
+        // Selected text of the current input cell shows the highlight
+        // reversed.
+        setSelectionColors(m_cellEditor.data(), field, foreground, background);
+    } else {
+        setSelectionColors(m_cellEditor.data(), field, QColor(), QColor());
+    }
     applyFont(&pseudoState);
 }
 
@@ -516,16 +561,171 @@ void NValue::releaseTableEditor()
     if (!editor)
         return;
     m_cellEditor.clear();
-    if (m_itemViewCell && view() && view()->pixMapFactory())
+    auto *table = dynamic_cast<NTable *>(tableNode());
+    if (m_itemViewCell && table && view() && view()->pixMapFactory())
         view()->pixMapFactory()->forgetNode(NodePointer(this));
-    // The view that opened the editor disposes of it.
-    editor->setObjectName(QStringLiteral("DragFWidget"));
+    // The view that still shows the editor disposes of it; one it let go is
+    // ours to dispose of.
+    TablePrivate *strategy = table ? table->strategy() : nullptr;
+    if (auto *matrix = dynamic_cast<NMatrix *>(m_container.get()))
+        strategy = matrix->strategy();
+    const auto *items = dynamic_cast<const TablePrivateItemView *>(strategy);
+    if (items && items->cellEditor == editor) {
+        editor->setObjectName(QStringLiteral("DragFWidget"));
+        return;
+    }
+    if (QWidget *own = editor->widget())
+        releaseDragWidget(own);
+    editor->deleteLater();
+}
+
+// --- shown, images, font ---
+
+FWidget *NValue::serving() const
+{
+    return m_cellEditor ? m_cellEditor.data() : controller();
+}
+
+void NValue::scheduleShow()
+{
+    if (!m_showPending)
+        return;
+    m_showPending = false;
+    showWidget();
+}
+
+void NValue::showWidget()
+{
+    if (!widget()) {
+        m_showPending = true;
+        return;
+    }
+    Node::showWidget();
+    if (m_container)
+        m_container->insertChildWidget(NodePointer(this));
+}
+
+void NValue::hideWidget()
+{
+    if (!widget())
+        return;
+    Node::hideWidget();
+    if (m_container)
+        m_container->removeChildWidget(NodePointer(this));
+}
+
+bool NValue::showsNoImage() const
+{
+    const Node *d = decoration();
+    const Node *table = tableNode();
+    if (!d || !table || !(d->tag() == aui::tag::ButtonEdit || d->tag() == aui::tag::DateEdit) ||
+        !table->isDialogTypeSet())
+        return false;
+    const QString &type = table->getDialogType();
+    return type == aui::val::Input || type == aui::val::Construct || type == aui::val::InputArray;
+}
+
+bool NValue::setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                       Node::pixmapType type)
+{
+    // A cell has no background picture of its own.
+    if (apply)
+        return true;
+    if (m_cellEditor)
+        m_cellEditor->setPixmap(pixmap, name, false, type);
+    else if (FWidget *field = controller(); field && !showsNoImage())
+        field->setPixmap(pixmap, name, false, type);
+    return true;
+}
+
+void NValue::setSVG(const QByteArray &data, const QString &name, bool apply, Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVG(data, name, apply, type);
+    else if (FWidget *target = serving())
+        target->setSVG(data, name, false, type);
+}
+
+void NValue::setSVGByFile(const QString &file, const QString &name, bool apply,
+                          Node::pixmapType type)
+{
+    if (apply)
+        Node::setSVGByFile(file, name, apply, type);
+    else if (FWidget *target = serving())
+        target->setSVGByFile(file, name, false, type);
+}
+
+void NValue::applyFont(int *state)
+{
+    QWidget *target = widget();
+    if (!target && m_cellEditor)
+        target = m_cellEditor->widget();
+    if (target)
+        applyStyleFont(target, state ? *state : -1);
+}
+
+bool NValue::transparentByDefault() const
+{
+    const Node *d = decoration();
+    return d ? d->transparentByDefault() : AuiValue::transparentByDefault();
+}
+
+bool NValue::hasScreenRecord() const
+{
+    return m_container && m_container->hasScreenRecord();
+}
+
+bool NValue::isSetScreenRecord() const
+{
+    return m_container && m_container->isSetScreenRecord();
+}
+
+Node *NValue::currentArrayValue() const
+{
+    if (auto *matrix = dynamic_cast<const NMatrix *>(m_container.get()))
+        return matrix->currentValue().get();
+    if (auto *table = dynamic_cast<const NTable *>(tableNode()))
+        return table->currentCellValue().get();
+    return nullptr;
+}
+
+void NValue::replayPendingContextMenu()
+{
+    Node *current = currentArrayValue();
+    const auto *currentCell = dynamic_cast<const NValue *>(current);
+    const Node *currentContainer = currentCell ? currentCell->container() : nullptr;
+    if (current == this ||
+        (currentContainer && currentContainer->effectiveDialogType() == aui::val::DisplayArray)) {
+        if (Node *array = arrayNode())
+            array->replayPendingContextMenu();
+        return;
+    }
+    const QPointer<View> owner(view());
+    const NodePointer self(this);
+    if (FWidget *field = controller())
+        field->invokeCopyToClipboard();
+    if (!owner || owner->isEnded() || owner->isClosed())
+        return;
+    const NodePointer &userInterface = owner->userInterfaceNode();
+    if (userInterface && (userInterface->flags().beingRemoved || userInterface->flags().removed))
+        return;
+    flags().contextMenuPending = false;
 }
 
 // --- values from the client ---
 
 void NValue::pasteValue(const QString &text)
 {
+    const Node *d = decoration();
+    if (m_cellEditor && d && d->tag() == aui::tag::ComboBox) {
+        if (text == getValue())
+            return;
+        if (auto *combo = dynamic_cast<FComboBox *>(m_cellEditor.data())) {
+            combo->setPendingValueText(text);
+            combo->updateAttribute(aui::attr::value, text);
+        }
+        return;
+    }
     if (m_cellEditor) {
         if (QLineEdit *edit = m_cellEditor->lineEdit()) {
             if (auto *own = qobject_cast<WLineEdit *>(edit))

@@ -8,7 +8,10 @@
 #include "view/aui/auivalue.h"
 #include "view/fields/fwidget.h"
 
+#include <QColor>
 #include <QPointer>
+
+#include <utility>
 
 class FWidget;
 
@@ -76,14 +79,40 @@ public:
     QString effectiveDialogType() const override;
     bool isDialogTypeSet() const override;
     bool isArrayCell() const override { return m_itemViewCell; }
+    void scheduleShow() override;
+    void showWidget() override;
+    void hideWidget() override;
+    bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
+                   Node::pixmapType type) override;
+    void setSVG(const QByteArray &data, const QString &name, bool apply,
+                Node::pixmapType type) override;
+    void setSVGByFile(const QString &file, const QString &name, bool apply,
+                      Node::pixmapType type) override;
+    void applyFont(int *state) override;
+    bool transparentByDefault() const override;
+    void replayPendingContextMenu() override;
+    // The container's screen record.
+    bool hasScreenRecord() const override;
+    bool isSetScreenRecord() const override;
+    NodePointer arrayContainer() override { return NodePointer(arrayNode()); }
 
 private:
     class TableEditorListener;
 
     bool computeItemViewCell() const;
     bool isPasswordCell() const;
+    // The editor while the table view edits the cell, else the field's.
+    FWidget *serving() const;
+    // The Value at the array's current row (and column, for a table).
+    Node *currentArrayValue() const;
+    // An Input table's ButtonEdit or DateEdit cell shows its image only in
+    // its editor.
+    bool showsNoImage() const;
 
     NodePointer m_container;
     QPointer<FWidget> m_cellEditor;
     bool m_itemViewCell = false;
+    bool m_showPending = false;
+    // Text and background of the highlight a field-mode cell shows.
+    std::pair<QColor, QColor> m_fieldHighlight;
 };

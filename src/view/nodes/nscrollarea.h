@@ -38,6 +38,9 @@ public:
     OffsetScroller *offsetScroller() const { return m_offsetScroller.get(); }
     bool isWantedVisible() const { return m_wantedVisible; }
     bool isPageVisible() const { return m_pageVisible; }
+    // Set once the bar was placed beside the record; until then the table
+    // views leave the wheel to the scroll area.
+    bool isPositioned() const { return m_positioned; }
     int autoHideTimerId() const { return m_autoHideTimer; }
     int positionTimerId() const { return m_positionTimer; }
     // Set by a Matrix or a combo box while it hands over a wheel event of a

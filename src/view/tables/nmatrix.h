@@ -31,6 +31,8 @@ public:
     OffsetScroller *offsetScroller() const { return m_offsetScroller.get(); }
     int rowActionTimer() const { return m_rowActionTimer; }
     bool isInResizableScrollGrid() const;
+    // The enclosing ScrollGrid; null outside one.
+    NodePointer scrollGrid() const;
     // The Value of the current row, from the enclosing ScrollGrid's current
     // row and offset when there is one; null outside the list.
     NodePointer currentValue() const;
@@ -122,7 +124,6 @@ private:
     bool isDisplayArray() const;
     bool isCurrentNode() const;
     bool isTableMode() const { return m_strategy != nullptr; }
-    NodePointer scrollGrid() const;
     void queue(const char *name, int value, bool force = false);
     void validateCurrentNode(bool ask);
     // The offset rule for a target row.

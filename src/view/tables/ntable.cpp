@@ -81,8 +81,10 @@ TablePrivate *createTableStrategy(NTable *table)
         return new TablePrivatePictureFlow(NodePointer(table));
     QString type;
     table->styleAttribute(type, StyleAttribute::tableType, nullptr);
+    // A test switch: every table that asks for no picture flow freezes.
+    static const bool frozenTest = !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST");
     if (type == QLatin1String("frozenTable") ||
-        !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST"))
+        (frozenTest && type != QLatin1String("pictureFlow")))
         return new TablePrivateFrozenTableView(NodePointer(table));
     return new TablePrivateTableView(NodePointer(table));
 }

@@ -10,6 +10,7 @@
 #include "view/styles/styleregistry.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/widget/abstractitemview.h"
 
 #include <QHeaderView>
 
@@ -255,6 +256,10 @@ void NTableColumn::attributeChanged(const char *name, const QString &value)
     } else if (name == aui::attr::aggregateText || name == aui::attr::aggregateValue) {
         if (owner)
             owner->markAggregates();
+        if (AbstractItemView *items = strategy ? strategy->itemView() : nullptr) {
+            if (items->summaryLine)
+                items->summaryLine->update();
+        }
     } else {
         forwardToValues(name, value);
     }

@@ -150,7 +150,7 @@ void NTable::showColumnChooser(const QPoint &globalPosition)
             at.setY(std::max(available.top(), available.bottom() + 1 - frame.height()));
         dialog->move(at);
     }
-    setWidgetFocus(dialog, Qt::PopupFocusReason, __FILE__, __LINE__);
+    setWidgetFocus(dialog, Qt::ShortcutFocusReason, __FILE__, __LINE__);
     const int result = dialog->exec();
     if (!dialog)
         return;

@@ -16,9 +16,11 @@
 
 namespace {
 
+// The test switch, read once per process as the strategy choice reads it.
 bool frozenTableTest()
 {
-    return !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST");
+    static const bool on = !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST");
+    return on;
 }
 
 int styleCount(Node *table, int attribute)

@@ -484,13 +484,12 @@ static std::pair<int, int> visibleRows(const TablePrivate *strategy)
 
 void TablePrivateItemView::copyVisibleColumn(int column)
 {
-    // The rows the table copy takes, not every row of the model: a large
-    // array would put a line per program row on the clipboard.
+    // A password's values never reach the clipboard.
     if (isPasswordColumn(column))
         return;
-    const auto [first, end] = visibleRows(this);
+    const int rows = model() ? model()->rowCount() : 0;
     QString text;
-    for (int row = first; row < end; ++row)
+    for (int row = 0; row < rows; ++row)
         text += cellText(row, column) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }

@@ -4,6 +4,7 @@
 #include "connection/connectionhost.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivateitemview.h"
 #include "view/widget/witemdelegate.h"
@@ -304,6 +305,14 @@ void AbstractItemView::handleWheel(QWheelEvent *event, QObject *horizontalTarget
     QScrollBar *bar = own ? own->scrollBar() : nullptr;
     if (!bar || !bar->isEnabled())
         return;
+    // A screen array whose scroll area is not placed yet leaves the turn to
+    // the scroll area.
+    if (own->isMatrix()) {
+        const NodePointer area = NScrollArea::findForScreenRecord(own->node());
+        if (const auto *scrollArea = dynamic_cast<const NScrollArea *>(area.get());
+            scrollArea && !scrollArea->isPositioned())
+            return;
+    }
     const int before = verticalBar ? verticalBar->value() : bar->value();
     QWheelEvent vertical(event->position(), event->globalPosition(),
                          QPoint(0, event->pixelDelta().y()), QPoint(0, event->angleDelta().y()),
@@ -318,6 +327,12 @@ void AbstractItemView::handleWheel(QWheelEvent *event, QObject *horizontalTarget
     if (after != before)
         verticalScrollValueChanged(after);
     event->accept();
+}
+
+bool AbstractItemView::dropMimeData(const QMimeData *, Qt::DropAction, int, int,
+                                    const QModelIndex &)
+{
+    return drag().dropMimeData();
 }
 
 void AbstractItemView::executeDrag()

@@ -18,6 +18,7 @@ class QAbstractScrollArea;
 class QAbstractSlider;
 class QHeaderView;
 class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
@@ -122,6 +123,9 @@ public:
     bool hasDrag() const { return bool(m_drag); }
     // The runtime answered the drag start: Qt's drag runs now.
     virtual void executeDrag();
+    // The drop on the target the last drag move found, told to the runtime.
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent);
 
 protected:
     TablePrivateItemView *itemStrategy() const;

@@ -764,6 +764,31 @@ int WFrozenTableView::centreRightLimit() const
     return viewport()->x() + centreContentWidth();
 }
 
+QModelIndex WFrozenTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex index = WTableView::moveCursor(action, modifiers);
+    if (!index.isValid())
+        return index;
+    const int visual = horizontalHeader()->visualIndex(index.column());
+    const bool inCentre =
+        (m_leftCount < 0 || visual >= m_leftCount) && (m_rightStart < 0 || visual <= m_rightStart);
+    if (!inCentre)
+        return index;
+    QScrollBar *bar = horizontalScrollBar();
+    if (action == MoveLeft && m_left) {
+        const int x = baseVisualRect(index).left();
+        if (x < leftContentWidth())
+            bar->setValue(bar->value() - (leftContentWidth() - x));
+    } else if (action == MoveRight && m_right) {
+        const int x = baseVisualRect(index).right();
+        const int limit = centreRightLimit();
+        if (x > limit)
+            bar->setValue(bar->value() + (x - limit) +
+                          (verticalHeader()->isVisible() ? verticalHeader()->width() : 0));
+    }
+    return index;
+}
+
 void WFrozenTableView::layoutParts()
 {
     auto *bar = qobject_cast<NoPaintScrollBar *>(horizontalScrollBar());

@@ -169,6 +169,9 @@ protected slots:
     void updateGeometries() override;
 
 protected:
+    // Qt's move, with the centre scrolled so that a cell next to a frozen
+    // part comes out from under it.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject *object, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -7,6 +7,8 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/decoration.h"
+#include "view/fields/fcombobox.h"
+#include "view/fields/fdatetimeedit.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
@@ -371,18 +373,6 @@ void WItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     ++cell->paintCount;
     QRect textRect = opt.rect;
-    // A check-box column shows its state; its text follows the mark.
-    if (cell->checkState.isValid()) {
-        const QWidget *widget = opt.widget;
-        const QStyle *style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        QRect checkRect = doCheck(opt, textRect, cell->checkState);
-        checkRect.moveTopLeft(
-            QPoint(textRect.left() + margin,
-                   textRect.top() + (textRect.height() - checkRect.height()) / 2));
-        drawCheck(painter, opt, checkRect, Qt::CheckState(cell->checkState.toInt()));
-        textRect.setLeft(checkRect.right() + 1 + margin);
-    }
     if (cell->testFlag(WTableItem::hasPixmap) || cell->testFlag(WTableItem::hasSvg)) {
         if (m_strategy && m_strategy->showGrid())
             textRect.setLeft(textRect.left() + 5);
@@ -441,9 +431,16 @@ QWidget *WItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         controller->updateAttribute(aui::attr::cursor, QString::number(columnNode->getCursor()));
         controller->updateAttribute(aui::attr::cursor2, QString::number(columnNode->getCursor2()));
     }
+    // The value just given is the runtime's; nothing typed waits yet.
+    if (auto *combo = dynamic_cast<FComboBox *>(controller))
+        combo->setPendingValueText(QString());
     if (m_paintController && value->cellEditor() == m_paintController)
         m_paintController = nullptr;
     value->attachTableEditor(controller);
+    if (decoration->tag() == aui::tag::DateEdit || decoration->tag() == aui::tag::DateTimeEdit) {
+        if (auto *dates = dynamic_cast<FDateTimeEdit *>(controller))
+            dates->updateButtonIcon();
+    }
     controller->setFrame(false);
     if (m_strategy)
         m_strategy->cellEditor = controller;

@@ -4,7 +4,9 @@
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/abstractitemview.h"
 
+#include "common/pixmaputils.h"
 #include "common/textutils.h"
 #include "view/fields/decoration.h"
 #include "view/styles/styleregistry.h"
@@ -245,6 +247,8 @@ QVariant WTableModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return cell ? QVariant(cell->text) : QVariant();
     case Qt::DecorationRole:
+        if (cell && cell->testFlag(WTableItem::hasSvg) && cell->svgRenderer)
+            return svgToPixmap(cell->svgRenderer, -1, -1, false, false);
         if (cell && cell->testFlag(WTableItem::hasPixmap) && !cell->pixmap.isNull())
             return cell->pixmap;
         return QVariant();
@@ -403,11 +407,15 @@ QMimeData *WTableModel::mimeData(const QModelIndexList &indexes) const
     return mime;
 }
 
-bool WTableModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
+bool WTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                               const QModelIndex &parent)
 {
-    // Drops go to the runtime through the item view, which the first views
-    // do not have.
-    return false;
+    // A table's drops go to the runtime through its item view.
+    const Node *owner = m_strategy ? m_strategy->node().get() : nullptr;
+    AbstractItemView *items = m_strategy ? m_strategy->itemView() : nullptr;
+    if (!owner || owner->tag() != aui::tag::Table || !items)
+        return false;
+    return items->dropMimeData(data, action, row, column, parent);
 }
 
 Qt::DropActions WTableModel::supportedDropActions() const

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGestureEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -611,6 +612,9 @@ bool WTableView::viewportEvent(QEvent *event)
         clearHover();
         return false;
     }
+    // Touch gestures do not scroll the rows: the runtime's offset does.
+    if (event->type() == QEvent::Gesture)
+        return static_cast<QGestureEvent *>(event)->gesture(Qt::PanGesture) != nullptr;
     return QTableView::viewportEvent(event);
 }
 

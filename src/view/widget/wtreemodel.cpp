@@ -292,7 +292,7 @@ QVariant WTreeModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return WTableModel::data(index, role);
     case Qt::FontRole:
-        return cell ? QVariant(cell->font) : QVariant();
+        return cell ? QVariant(cell->font.toString()) : QVariant();
     case Qt::TextAlignmentRole:
         return cell ? QVariant(cell->alignment) : QVariant();
     case Qt::BackgroundRole:

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGestureEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyleOptionViewItem>
@@ -576,6 +577,10 @@ bool WTreeView::viewportEvent(QEvent *event)
         clearHover();
         return false;
     }
+    // Touch panning does not scroll the rows: the runtime's offset does.
+    if (event->type() == QEvent::Gesture &&
+        static_cast<QGestureEvent *>(event)->gesture(Qt::PanGesture))
+        return true;
     return QTreeView::viewportEvent(event);
 }
 

@@ -4,6 +4,7 @@
 // signal spies), a press on a part goes to the table, and the header menu's
 // freeze entries change the division.
 #include "../../common/isolatedhome.h"
+#include "../../common/testprocess.h"
 #include "../../common/waituntil.h"
 #include "../popupwatcher.h"
 #include "../standinsession.h"
@@ -11,12 +12,14 @@
 #include "view/core/view.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivatefrozen.h"
+#include "view/tables/tableprivatetableview.h"
 #include "view/widget/wfrozentableview.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
@@ -117,6 +120,7 @@ private slots:
     void countsAreStoredWhenTheTableGoes();
     void countsAreStoredInTheTablesGroup();
     void testSwitchFreezesEveryPlainTable();
+    void testSwitchLeavesAPictureFlowPlain();
 
 private:
     WFrozenTableView *start(RuntimePeer &peer,
@@ -126,6 +130,7 @@ private:
     // entry (none: Escape); the freeze entries and the separator after
     // them as the menu showed them.
     QStringList pickFromHeaderMenu(QTableView *part, int column, const QString &pick);
+    bool runsWithTheTestSwitch(const char *function);
 
     StandInSession m_session;
     TablePrivateFrozenTableView *m_strategy = nullptr;
@@ -569,15 +574,61 @@ void TestFrozenSession::countsAreStoredInTheTablesGroup()
     QVERIFY(StandInSession::stop(peer));
 }
 
+// The test switch is read once per process: its cases run again in a
+// child that has it from the start; true there, false in the parent once
+// the child passed.
+bool TestFrozenSession::runsWithTheTestSwitch(const char *function)
+{
+    if (!qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST"))
+        return true;
+    TestProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MOX_FROZEN_TABLE_TEST"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments;
+    // A test of a batched program names itself first.
+    if (QFileInfo(QCoreApplication::applicationFilePath()).fileName() !=
+        QLatin1String("tst_frozensession"))
+        arguments << QStringLiteral("tst_frozensession");
+    arguments << QString::fromLatin1(function);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    const bool finished = child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        qWarning("%s", output.constData());
+    [&] {
+        QVERIFY(finished);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }();
+    return false;
+}
+
 void TestFrozenSession::testSwitchFreezesEveryPlainTable()
 {
-    qputenv("MOX_FROZEN_TABLE_TEST", "1");
+    if (!runsWithTheTestSwitch("testSwitchFreezesEveryPlainTable"))
+        return;
     RuntimePeer peer(m_session.options(QStringLiteral("frozen-switch")));
     WFrozenTableView *frozen = start(peer, {{"rightFrozenColumns", "1"}});
-    qunsetenv("MOX_FROZEN_TABLE_TEST");
     QVERIFY(frozen);
     QTRY_COMPARE(shownColumns(frozen->leftPart()), QStringLiteral("0"));
     QCOMPARE(shownColumns(frozen->rightPart()), QStringLiteral("5"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A picture flow over a first column that is no image stays a plain table,
+// the test switch notwithstanding.
+void TestFrozenSession::testSwitchLeavesAPictureFlowPlain()
+{
+    if (!runsWithTheTestSwitch("testSwitchLeavesAPictureFlowPlain"))
+        return;
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-flow")));
+    View *view = StandInSession::start(peer, frozenTree({{"tableType", "pictureFlow"}}), 20);
+    NTable *table = tableOf(view);
+    QVERIFY(table && table->strategy());
+    QVERIFY(dynamic_cast<TablePrivateTableView *>(table->strategy()));
+    QVERIFY(!dynamic_cast<TablePrivateFrozenTableView *>(table->strategy()));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -10,10 +10,13 @@
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "view/core/view.h"
+#include "view/fields/fbuttonedit.h"
+#include "view/fields/fdatetimeedit.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivatetableview.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
@@ -21,7 +24,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,19 +34,26 @@
 
 namespace {
 
-// A window with "nextfield", a table of two columns and three rows, and a
+// A window with "nextfield" and "goleft" (on Left), a table of two columns
+// (the first of the given decoration) and three rows, and a
 // field beside it; the attributes complete the table, focus names the
 // current node.
-QByteArray tableTree(const QByteArray &tableAttributes, const QByteArray &focus)
+QByteArray tableTree(const QByteArray &tableAttributes, const QByteArray &focus,
+                     const QByteArray &firstDecoration = "Edit 21 {} {}",
+                     const QByteArray &before = QByteArray())
 {
     return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"" + focus +
-           "\"}} {{Window 1 {{name \"w\"}} {{Dialog 2 {{active \"1\"}} {{Action 3 {{name "
-           "\"nextfield\"}{active \"1\"}} {}}}} {Form 4 {} {{Grid 5 {} {"
+           "\"}} {" + before +
+           "{Window 1 {{name \"w\"}} {{Dialog 2 {{active \"1\"}} {{Action 3 {{name "
+           "\"nextfield\"}{active \"1\"}} {}}{Action 6 {{name \"goleft\"}"
+           "{acceleratorName \"Left\"}{active \"1\"}} {}}}} {Form 4 {} {{Grid 5 {} {"
            "{Table 10 {{active \"1\"}{tabName \"t\"}{size \"3\"}{bufferSize \"3\"}"
            "{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}" +
            tableAttributes +
            "} {"
-           "{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {"
+           "{TableColumn 20 {{colName \"x\"}} {{" +
+           firstDecoration +
+           "} {ValueList 22 {} {"
            "{Value 23 {{value \"x0\"}} {}}{Value 24 {{value \"x1\"}} {}}"
            "{Value 25 {{value \"x2\"}} {}}}}}}"
            "{TableColumn 30 {{colName \"y\"}} {{Edit 31 {} {}} {ValueList 32 {} {"
@@ -140,11 +152,17 @@ private slots:
     void runtimeRemovesWhileTheMenuIsOpen_data();
     void runtimeRemovesWhileTheMenuIsOpen();
     void currentColumnBeyondTheColumns();
+    void editorKeepsItsNavigationKeys();
+    void editorButtonShowsItsImage_data();
+    void editorButtonShowsItsImage();
+    void releasedEditorTheViewLetGoIsDeleted();
 
 private:
     // Starts the stand-in with the tree and answers the page-size
     // negotiation; null when the table never became what focus says.
-    View *start(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &focus = "10");
+    View *start(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &focus = "10",
+                const QByteArray &firstDecoration = "Edit 21 {} {}",
+                const QByteArray &before = QByteArray());
 
     StandInSession m_session;
 };
@@ -166,9 +184,11 @@ void TestItemViewSession::cleanup()
 }
 
 View *TestItemViewSession::start(RuntimePeer &peer, const QByteArray &attributes,
-                                 const QByteArray &focus)
+                                 const QByteArray &focus, const QByteArray &firstDecoration,
+                                 const QByteArray &before)
 {
-    View *view = StandInSession::start(peer, tableTree(attributes, focus), 10);
+    View *view =
+        StandInSession::start(peer, tableTree(attributes, focus, firstDecoration, before), 10);
     const int current = focus.toInt();
     if (!waitUntil(
             [view, current] { return view && view->currentNode() == view->nodeById(current); },
@@ -426,6 +446,109 @@ void TestItemViewSession::currentColumnBeyondTheColumns()
     // And back into range: the editor opens again.
     peer.send("om 3 {{un 10 {{currentColumn \"1\"}}}}\n");
     QTRY_VERIFY(strategy->editorWidgetAt(strategy->model()->index(0, 1)));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Left inside the text of the open editor moves the cursor: the window's
+// action on Left is not performed.
+void TestItemViewSession::editorKeepsItsNavigationKeys()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("items-keys")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    const QModelIndex first = strategy->model()->index(0, 0);
+    QTRY_VERIFY(strategy->editorWidgetAt(first));
+    auto *line = qobject_cast<QLineEdit *>(strategy->editorWidgetAt(first));
+    QVERIFY(line);
+    QTRY_VERIFY(line->hasFocus());
+    line->setCursorPosition(2);
+    const qsizetype before = peer.received().size();
+    QTest::keyClick(line, Qt::Key_Left);
+    QCOMPARE(line->cursorPosition(), 1);
+    // The Tab after it is the first thing the runtime hears.
+    QTest::keyClick(line, Qt::Key_Tab);
+    QTRY_VERIFY(peer.received().size() > before);
+    QVERIFY2(!peer.received().at(before).data.contains("ActionEvent"),
+             peer.received().at(before).data.constData());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The editor of an input table's ButtonEdit or DateEdit cell shows the
+// button's picture: the image of the decoration, the calendar glyph.
+void TestItemViewSession::editorButtonShowsItsImage_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("ButtonEdit") << QByteArray("ButtonEdit 21 {{image \"pic.png\"}} {}")
+                                << QStringLiteral("pic.png");
+    QTest::newRow("DateEdit") << QByteArray("DateEdit 21 {} {}") << QStringLiteral("f073");
+}
+
+void TestItemViewSession::editorButtonShowsItsImage()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QString, image);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("pic.png"))));
+    // The calendar glyph comes from the image font the runtime declares.
+    QVERIFY(QFile::copy(
+        QStringLiteral("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"),
+        files.filePath(QStringLiteral("fa.ttf"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("items-image"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = start(
+        peer, inputArray, "10", decoration,
+        "{ImageFonts 50 {} {{ImageFont 51 {{name \"FontAwesome.ttf\"}{href \"fa.ttf\"}} {}}}}");
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    QTRY_VERIFY(value->cellEditor());
+    WButtonEditButton *button = nullptr;
+    if (auto *edit = dynamic_cast<FButtonEdit *>(value->cellEditor()))
+        button = edit->button();
+    else if (auto *date = dynamic_cast<FDateTimeEdit *>(value->cellEditor()))
+        button = date->button();
+    QVERIFY(button);
+    const auto name = [button] {
+        return button->imageName();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(name().contains(image), qPrintable(name()), 10000);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The Value lets go of an editor: the view disposes of the one it still
+// shows; one it no longer shows is deleted by the Value.
+void TestItemViewSession::releasedEditorTheViewLetGoIsDeleted()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("items-release")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    QTRY_VERIFY(value->cellEditor());
+    const QPointer<FWidget> shown(value->cellEditor());
+    QCOMPARE(strategy->cellEditor.data(), static_cast<QObject *>(shown.data()));
+    // Still the view's: renamed, left to the view.
+    value->releaseTableEditor();
+    QVERIFY(!value->cellEditor());
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), QStringLiteral("DragFWidget"));
+    // Attached again after the view let go of it: the Value deletes it.
+    value->attachTableEditor(shown);
+    strategy->cellEditor = nullptr;
+    value->releaseTableEditor();
+    QTRY_VERIFY(!shown);
     QVERIFY(StandInSession::stop(peer));
 }
 

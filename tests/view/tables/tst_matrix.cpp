@@ -7,6 +7,7 @@
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/offsetscroller.h"
 #include "view/tables/tableprivatematrix.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -139,6 +141,9 @@ private slots:
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
+    void wheelWaitsForTheScrollArea();
+    void fieldModeHighlights_data();
+    void fieldModeHighlights();
 };
 
 void TestMatrix::initTestCase()
@@ -762,6 +767,83 @@ void TestMatrix::badInput()
     QVERIFY(nextMessage(app) != QLatin1String("(nothing)"));
     app.order("{rn 10}");
     QVERIFY(!app.node(10));
+}
+
+// A screen array with a scroll area that is not placed yet leaves the
+// turn unaccepted: the scroll area takes it.
+void TestMatrix::wheelWaitsForTheScrollArea()
+{
+    FieldApp app(matrix("{size \"20\"}{pageSize \"5\"}{bufferSize \"5\"}{currentRow \"2\"}"
+                        "{offset \"0\"}{screenRecord \"sr\"}{active \"1\"}{dialogType "
+                        "\"DisplayArray\"}",
+                        5) +
+                 "{ScrollArea 40 {{name \"sr\"}{pageSize \"5\"}{size \"20\"}{offset \"0\"}} "
+                 "{}}" +
+                 markerField);
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->strategy());
+    auto *view = qobject_cast<WMatrix *>(node->widget());
+    QVERIFY(view);
+    auto *area = dynamic_cast<NScrollArea *>(app.node(40).get());
+    QVERIFY(area && !area->isPositioned());
+    // The cells answer for their array's screen record.
+    QVERIFY(app.node(100)->isSetScreenRecord() && app.node(100)->hasScreenRecord());
+    QTRY_VERIFY(node->strategy()->scrollBar() && node->strategy()->scrollBar()->isEnabled());
+    QCOMPARE(nextMessage(app), QString());
+    const QPoint at = view->viewport()->rect().center();
+    QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    down.setAccepted(false);
+    view->handleWheel(&down, view->horizontalScrollBar(), node->strategy()->scrollBar());
+    QVERIFY(!down.isAccepted());
+    QCOMPARE(nextMessage(app), QString());
+}
+
+// A field-mode input array: the row rule colours the current row's cell
+// whether or not the array has the focus; the cell rule only while it has.
+void TestMatrix::fieldModeHighlights_data()
+{
+    QTest::addColumn<QByteArray>("rule");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("row rule, elsewhere") << QByteArray("highlightCurrentRow") << false << true;
+    // The current cell itself takes only the cell rule.
+    QTest::newRow("row rule, focused") << QByteArray("highlightCurrentRow") << true << false;
+    QTest::newRow("cell rule, elsewhere") << QByteArray("highlightCurrentCell") << false << false;
+    QTest::newRow("cell rule, focused") << QByteArray("highlightCurrentCell") << true << true;
+}
+
+void TestMatrix::fieldModeHighlights()
+{
+    QFETCH(QByteArray, rule);
+    QFETCH(bool, focused);
+    QFETCH(bool, coloured);
+    FieldApp app{markerField};
+    app.order("{an 0 StyleList 90 {} {{Style 91 {{name \"Matrix\"}} {{StyleAttribute 92 "
+              "{{name \"" +
+              rule +
+              "\"}{value \"yes\"}} {}}{StyleAttribute 93 {{name \"highlightColor\"}"
+              "{value \"#102030\"}} {}}{StyleAttribute 94 {{name \"highlightTextColor\"}"
+              "{value \"#f0e0d0\"}} {}}}}}}");
+    app.order("{an 3 " +
+              matrix("{stepY \"2\"}{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}{offset "
+                     "\"0\"}{currentRow \"1\"}{active \"1\"}{dialogType \"InputArray\"}",
+                     3)
+                  .mid(1));
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    app.order("{un 0 {{focus \"" + QByteArray(focused ? "10" : "30") + "\"}}}");
+    QTRY_COMPARE(app.view()->currentNode().get(), app.node(focused ? 10 : 30).get());
+    // The next update styles the cells again.
+    app.order("{un 101 {{value \"w1\"}}}{un 100 {{value \"w0\"}}}");
+    const auto background = [&app](int index) {
+        QWidget *cell = cellWidget(app, index);
+        return cell ? cell->palette().color(cell->backgroundRole()) : QColor();
+    };
+    const QColor highlight(QStringLiteral("#102030"));
+    QTRY_COMPARE(background(1) == highlight, coloured);
+    QVERIFY(background(0) != highlight);
+    QVERIFY(background(2) != highlight);
 }
 
 MOX_TEST_MAIN(TestMatrix)

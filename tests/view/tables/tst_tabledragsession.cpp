@@ -92,6 +92,7 @@ private slots:
     void init();
     void cleanup();
     void enterMoveAndDrop();
+    void modelDropGoesToTheView();
     void leaveAndReenterWithin150Ms();
     void refusedRowIgnoresTheDrag();
     void feedbackAllFramesTheTable();
@@ -222,6 +223,24 @@ void TestTableDragSession::enterMoveAndDrop()
     QVERIFY(drop(&data, 1));
     QCOMPARE(nextEvent(peer), dnd(101, "drop", QStringLiteral("{dndBuffer \"hello\"}")));
     QVERIFY(!own.indicators()->indicator(0)->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A drop handed to the table's model is the view's drop with the runtime.
+void TestTableDragSession::modelDropGoesToTheView()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("drag-model")));
+    QVERIFY(startTable(peer, 5));
+    QMimeData data;
+    data.setText(QStringLiteral("hello"));
+    QVERIFY(enter(&data, 1));
+    nextEvent(peer, "{un 95 {{dndIdRef \"20\"}{dndAccepted \"1\"}}}");
+    QVERIFY(answerApplied());
+    QCOMPARE(move(&data, rowPoint(1)), Qt::CopyAction);
+    nextEvent(peer, "{un 95 {{dndIdRef \"101\"}{dndAccepted \"1\"}{dndOperation \"copy\"}}}");
+    QVERIFY(answerApplied());
+    QVERIFY(m_view->model()->dropMimeData(&data, Qt::CopyAction, 1, 0, QModelIndex()));
+    QCOMPARE(nextEvent(peer), dnd(101, "drop", QStringLiteral("{dndBuffer \"hello\"}")));
     QVERIFY(StandInSession::stop(peer));
 }
 

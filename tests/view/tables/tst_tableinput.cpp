@@ -145,6 +145,8 @@ private slots:
     void summaryLinePlacement();
     void fittingRowsLeaveRoomForTheLine();
     void copyAggregateTakesTheClickedColumn();
+    void aggregateChangeRepaintsTheLine_data();
+    void aggregateChangeRepaintsTheLine();
     void tableRemovedWhileItsMenuIsOpen();
 
 private:
@@ -657,6 +659,55 @@ void TestTableInput::fittingRowsLeaveRoomForTheLine()
     QTRY_COMPARE(table->viewport()->height(), 95);
     QTRY_COMPARE(line->height(), 20);
     QCOMPARE(strategy->fittingRowCount(), 3);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A new total or label alone repaints the line: no other refresh comes
+// with it.
+void TestTableInput::aggregateChangeRepaintsTheLine_data()
+{
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::newRow("aggregateValue") << QByteArray("aggregateValue");
+    QTest::newRow("aggregateText") << QByteArray("aggregateText");
+}
+
+void TestTableInput::aggregateChangeRepaintsTheLine()
+{
+    QFETCH(QByteArray, attribute);
+    // The line keeps what it painted last while test automation runs.
+    m_session.host()->qaMode = true;
+    RuntimePeer peer(m_session.options(QStringLiteral("input-aggregate")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"DisplayArray\"}{pageSize \"10\"}{aggregateText \"Sum\"}";
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    WTableView *table = strategyOf(view)->tableView();
+    QWidget *line = table->summaryLine;
+    QVERIFY(line);
+    const auto painted = [line] {
+        QStringList texts;
+        const int count = line->property("sumItemCount").toInt();
+        for (int k = 1; k <= count; ++k)
+            texts << line->property(qPrintable(QStringLiteral("sumText%1").arg(k))).toString();
+        return texts;
+    };
+    QTRY_VERIFY(painted().contains(QStringLiteral("Sum")));
+    const char *name =
+        attribute == "aggregateValue" ? aui::attr::aggregateValue : aui::attr::aggregateText;
+    const auto sent = [&](const QByteArray &text) {
+        peer.send("om 2 {{un 30 {{" + attribute + " \"" + text + "\"}}}}\n");
+        return waitUntil(
+            [&] {
+                QString value;
+                view->nodeById(30)->getAttribute(value, name);
+                return value == QLatin1String(text);
+            },
+            5000);
+    };
+    QVERIFY(sent("456"));
+    QTRY_VERIFY2(painted().contains(QStringLiteral("456")), qPrintable(painted().join('|')));
+    QVERIFY(sent("789"));
+    QTRY_VERIFY2(painted().contains(QStringLiteral("789")), qPrintable(painted().join('|')));
     QVERIFY(StandInSession::stop(peer));
 }
 

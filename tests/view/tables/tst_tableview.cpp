@@ -25,10 +25,12 @@
 #include "view/widget/wtableview.h"
 
 #include <QClipboard>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -138,9 +140,12 @@ private slots:
     void imageAndTextOffsets_data();
     void imageAndTextOffsets();
     void checkBoxCellsShowTheirMark();
+    void plainCellsDrawNoCheckMark();
+    void svgCellAnswersItsPicture();
     void comboCellsShowTheItemText();
     void columnWalks();
     void wheelTurnsTheTablesScrollBar();
+    void panGestureScrollsNothing();
     void matrixStrategy();
     void inheritedFontFollowsTheParent();
     void imageColumnSizesTheRows();
@@ -181,11 +186,17 @@ void TestTableView::copyTexts_data()
     QTest::newRow("row without the hidden column, no line end")
         << 10 << 10 << true << "row" << QStringLiteral("a12\tc12");
     QTest::newRow("cell, no line end") << 10 << 10 << false << "cell" << QStringLiteral("b12");
-    // Not every row of the model: the rows the table copy takes.
-    QTest::newRow("visible column: the visible rows")
-        << 10 << 10 << false << "column" << QStringLiteral("b10\nb11\nb12\nb13\nb14\nb15\n");
-    QTest::newRow("visible column at offset 97")
-        << 97 << 3 << false << "column" << QStringLiteral("b97\nb98\nb99\n");
+    // Every row of the model, those outside the buffer as empty lines.
+    const auto column = [](int first, int end) {
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += (i >= first && i < end ? QStringLiteral("b%1").arg(i) : QString()) +
+                    QLatin1Char('\n');
+        return text;
+    };
+    QTest::newRow("visible column: every row of the model")
+        << 10 << 10 << false << "column" << column(10, 20);
+    QTest::newRow("visible column at offset 97") << 97 << 3 << false << "column" << column(97, 100);
 }
 
 void TestTableView::copyTexts()
@@ -745,6 +756,47 @@ void TestTableView::checkBoxCellsShowTheirMark()
              view->visualRect(model->index(1, 2)).left());
 }
 
+// The plain delegate never draws a check mark, whatever state the cell
+// holds: check-box columns have a delegate of their own.
+void TestTableView::plainCellsDrawNoCheckMark()
+{
+    setQARecordingFlag(true);
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(strategy->model()->item(1, 0));
+    WTableItem *cell = strategy->model()->item(1, 0);
+    cell->checkState = int(Qt::Checked);
+    const QRect rect = view->visualRect(strategy->model()->index(1, 0));
+    view->viewport()->grab();
+    QCOMPARE(cell->paintedTextRect.left(), rect.left());
+}
+
+// A cell's SVG image reaches the model's readers as a picture of the
+// document's own size.
+void TestTableView::svgCellAnswersItsPicture()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->model()->item(1, 0));
+    WTableItem *cell = strategy->model()->item(1, 0);
+    auto *renderer = new QSvgRenderer(
+        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"12\">"
+                   "<rect width=\"30\" height=\"12\" fill=\"red\"/></svg>"));
+    QVERIFY(renderer->isValid());
+    cell->setSvg(renderer, QStringLiteral("pic.svg"), Node::PIXMAPTYPEFOUND);
+    const QVariant shown =
+        strategy->model()->data(strategy->model()->index(1, 0), Qt::DecorationRole);
+    QCOMPARE(shown.userType(), QMetaType::QPixmap);
+    const QPixmap picture = shown.value<QPixmap>();
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(30, 12));
+    QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2),
+             QColor(Qt::red));
+}
+
 // A combo-box column paints the text of the item its Value names.
 void TestTableView::comboCellsShowTheItemText()
 {
@@ -830,6 +882,25 @@ void TestTableView::wheelTurnsTheTablesScrollBar()
     again.setAccepted(false);
     view->handleWheel(&again, view->horizontalScrollBar(), strategy->scrollBar());
     QVERIFY(!again.isAccepted());
+}
+
+// A pan on the viewport is taken by the table and moves no bar.
+void TestTableView::panGestureScrollsNothing()
+{
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    QScrollBar *bar = view->horizontalScrollBar();
+    bar->setRange(0, 100);
+    bar->setValue(50);
+    QPanGesture pan;
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(20, 0));
+    QGestureEvent event({&pan});
+    QVERIFY(QCoreApplication::sendEvent(view->viewport(), &event));
+    QCOMPARE(bar->value(), 50);
 }
 
 void TestTableView::matrixStrategy()

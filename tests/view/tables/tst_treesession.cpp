@@ -20,10 +20,12 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QGestureEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -139,6 +141,7 @@ private slots:
     void rebuildTellsCellChangesAsSiblingRanges();
     void treeFlagsFollowTheTableRule_data();
     void treeFlagsFollowTheTableRule();
+    void panGestureScrollsNothing();
 
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &items);
@@ -217,10 +220,13 @@ void TestTreeSession::treeShowsTheNestedItemsAndCells()
     QTRY_COMPARE(model->data(model->index(1, 1, top), Qt::DisplayRole).toString(),
                  QStringLiteral("k2"));
     QCOMPARE(model->indexForRow(3, 1), indexOfId(model, view, 64).siblingAtColumn(1));
-    // Cells of columns above 0 have no children; the font is a font.
+    // Cells of columns above 0 have no children; the font is its text.
     QCOMPARE(model->rowCount(top.siblingAtColumn(1)), 0);
     QVERIFY(!model->hasChildren(top.siblingAtColumn(1)));
-    QCOMPARE(model->data(top, Qt::FontRole).userType(), QMetaType::QFont);
+    const QVariant font = model->data(top, Qt::FontRole);
+    QCOMPARE(font.userType(), QMetaType::QString);
+    QCOMPARE(font.toString(), model->item(top)->font.toString());
+    QCOMPARE(font.value<QFont>().toString(), font.toString());
     QVERIFY(!model->data(top, Qt::CheckStateRole).isValid());
     // The item with children not sent yet draws an expander; the view
     // follows the runtime's expanded state.
@@ -866,6 +872,27 @@ void TestTreeSession::treeFlagsFollowTheTableRule()
     QTRY_COMPARE(model->programRowOf(indexOfId(model, view, 63)), 6);
     QTRY_VERIFY(!model->isRebuildPending());
     QVERIFY(check("moved") > 0);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A pan on the viewport is taken by the tree and moves no bar: the rows
+// scroll through the runtime's offset.
+void TestTreeSession::panGestureScrollsNothing()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-pan")));
+    QPointer<View> view = startTree(peer, displayArray, standardItems);
+    QVERIFY(view);
+    WTreeView *tree = treeViewOf(view);
+    QVERIFY(tree);
+    QScrollBar *bar = tree->horizontalScrollBar();
+    bar->setRange(0, 100);
+    bar->setValue(50);
+    QPanGesture pan;
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(20, 0));
+    QGestureEvent event({&pan});
+    QVERIFY(QCoreApplication::sendEvent(tree->viewport(), &event));
+    QCOMPARE(bar->value(), 50);
     QVERIFY(StandInSession::stop(peer));
 }
 
