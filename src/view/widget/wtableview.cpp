@@ -10,6 +10,7 @@
 #include "view/fields/decoration.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/styles/colornames.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nmatrix.h"
@@ -25,12 +26,14 @@
 #include "view/widget/wlineedit.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wscrollbar.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtextedit.h"
 #include "view/widget/wtexteditwithsearch.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGestureEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -241,6 +244,22 @@ void WTableView::verticalScrollbarValueChanged(int value)
     auto *bar = qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
     if (bar && bar->isOwnerUpdating())
         return;
+    if (strategy && strategy->isMatrix()) {
+        // A screen array asks through the scroll area of its screen record
+        // when it has one, else through its own scroller.
+        auto *matrix = dynamic_cast<NMatrix *>(node.get());
+        if (!matrix)
+            return;
+        const NodePointer keep(node);
+        OffsetScroller *scroller = matrix->offsetScroller();
+        if (const NodePointer area = NScrollArea::findForScreenRecord(keep)) {
+            auto *scrollArea = dynamic_cast<NScrollArea *>(area.get());
+            scroller = scrollArea ? scrollArea->offsetScroller() : nullptr;
+        }
+        if (scroller)
+            scroller->scrollChanged(value);
+        return;
+    }
     if (auto *table = dynamic_cast<NTable *>(node.get()))
         table->scrollChanged(value);
 }
@@ -311,6 +330,8 @@ void WTableView::scrollToOffset(int row)
     if (m_lastHorizontalValue != -1 && m_lastHorizontalValue != horizontal->value())
         horizontal->setValue(m_lastHorizontalValue);
     setState(scrollingToOffset, false);
+    // The rows moved under the drop indicators.
+    drag().hideIndicators();
 }
 
 void WTableView::syncRowSections()
@@ -611,6 +632,9 @@ bool WTableView::viewportEvent(QEvent *event)
         clearHover();
         return false;
     }
+    // A pan gesture must not scroll the view: the runtime moves the page.
+    if (event->type() == QEvent::Gesture)
+        return static_cast<QGestureEvent *>(event)->gesture(Qt::PanGesture) != nullptr;
     return QTableView::viewportEvent(event);
 }
 
@@ -1046,10 +1070,10 @@ void WTableView::contextMenuEvent(QContextMenuEvent *event)
 
 void WTableView::on_Entered(const QModelIndex &index)
 {
-    auto *delegate = qobject_cast<WItemDelegate *>(itemDelegateForColumn(index.column()));
-    if (!delegate)
-        delegate = qobject_cast<WItemDelegate *>(itemDelegate());
-    setCursor(delegate && delegate->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Only an image with an action shows the hand; other clickable cells
+    // are fields.
+    auto *image = qobject_cast<WImageDelegate *>(delegateAt(index));
+    setCursor(image && image->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void WTableView::initViewItemOption(QStyleOptionViewItem *option) const

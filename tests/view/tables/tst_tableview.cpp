@@ -25,6 +25,7 @@
 #include "view/widget/wtableview.h"
 
 #include <QClipboard>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -146,6 +147,9 @@ private slots:
     void imageColumnSizesTheRows();
     void currentInputCellSelectionIsReversed_data();
     void currentInputCellSelectionIsReversed();
+    void enteredCellSetsTheCursor_data();
+    void enteredCellSetsTheCursor();
+    void panGestureScrollsNothing();
 };
 
 void TestTableView::cleanup()
@@ -1005,4 +1009,62 @@ void TestTableView::currentInputCellSelectionIsReversed()
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTableView, QApplication)
+void TestTableView::enteredCellSetsTheCursor_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("image with an action")
+        << QByteArray("{Image 32 {{action \"go\"}{actionIdRef \"9\"}} {}}")
+        << int(Qt::PointingHandCursor);
+    QTest::newRow("image without an action")
+        << QByteArray("{Image 32 {} {}}") << int(Qt::ArrowCursor);
+    QTest::newRow("rip button") << QByteArray("{RipBUTTON 32 {{config \"Save\"}} {}}")
+                                << int(Qt::ArrowCursor);
+    QTest::newRow("edit") << QByteArray("{Edit 32 {{width \"6\"}} {}}") << int(Qt::ArrowCursor);
+}
+
+// Only an image cell with an action shows the pointing hand under the
+// pointer; other clickable cells are fields and keep the arrow.
+void TestTableView::enteredCellSetsTheCursor()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(int, shape);
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3, decoration));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    view->setCursor(Qt::CrossCursor);
+    emit view->entered(strategy->model()->index(1, 1));
+    QCOMPARE(int(view->cursor().shape()), shape);
+    emit view->entered(strategy->model()->index(1, 0));
+    QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A pan gesture over the viewport is taken and moves neither bar.
+void TestTableView::panGestureScrollsNothing()
+{
+    FieldApp app(table(rowModel(1000, 0, 10), 0, 10));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    settle(app);
+    for (int column = 0; column < 3; ++column)
+        view->setColumnWidth(column, 900);
+    QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 100);
+    view->horizontalScrollBar()->setValue(50);
+    view->viewport()->grabGesture(Qt::PanGesture);
+    auto *pan = new QPanGesture(view);
+    pan->setLastOffset(QPointF(0, 0));
+    pan->setOffset(QPointF(-40, -60));
+    QGestureEvent event({pan});
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(view->horizontalScrollBar()->value(), 50);
+    QCOMPARE(strategy->scrollBar()->value(), 0);
+    QTest::qWait(0);
+    for (const QString &text : app.sentTexts())
+        QVERIFY2(!text.contains(QLatin1String("offset")), qPrintable(text));
+}
+
 #include "tst_tableview.moc"
