@@ -563,6 +563,10 @@ void WTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 {
     if (testState(closingEditor))
         return;
+    // A drag runs from the editor: it stays until the drag has ended.
+    if ((qobject_cast<WLineEdit *>(editor) || qobject_cast<WTextEditWithSearch *>(editor)) &&
+        draggingEditor(editor))
+        return;
     setState(closingEditor, true);
     QAbstractItemView::closeEditor(editor, hint);
     setState(closingEditor, false);

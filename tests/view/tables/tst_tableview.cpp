@@ -20,11 +20,13 @@
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wlineedit.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
 #include <QClipboard>
+#include <QDrag>
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -150,6 +152,7 @@ private slots:
     void enteredCellSetsTheCursor_data();
     void enteredCellSetsTheCursor();
     void panGestureScrollsNothing();
+    void draggingEditorIsNotClosed();
 };
 
 void TestTableView::cleanup()
@@ -1065,6 +1068,33 @@ void TestTableView::panGestureScrollsNothing()
     QTest::qWait(0);
     for (const QString &text : app.sentTexts())
         QVERIFY2(!text.contains(QLatin1String("offset")), qPrintable(text));
+}
+
+// Qt's close of a cell editor from which a drag runs is ignored: the
+// editor keeps its focus until the drag has ended.
+void TestTableView::draggingEditorIsNotClosed()
+{
+    FieldApp app(table(rowModel(20, 0, 5, "Input"), 0, 5), "{focus \"20\"}");
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    const QModelIndex cell = strategy->model()->index(0, 0);
+    QWidget *editor = nullptr;
+    QTRY_VERIFY((editor = strategy->editorWidgetAt(cell)));
+    auto *line = qobject_cast<WLineEdit *>(editor);
+    QVERIFY(line);
+    QApplication::setActiveWindow(editor->window());
+    QTRY_VERIFY(editor->hasFocus());
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+    QVERIFY(delegate);
+    auto *drag = new QDrag(line);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(strategy->editorWidgetAt(cell), editor);
+    // Once the drag is over, Qt's close runs again.
+    delete drag;
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QVERIFY(!editor->hasFocus());
 }
 
 #include "tst_tableview.moc"
