@@ -769,15 +769,15 @@ void WFrozenTableView::layoutParts()
     auto *bar = qobject_cast<NoPaintScrollBar *>(horizontalScrollBar());
     QWidget *barBox = horizontalScrollBar()->parentWidget();
     if (!m_centre || !window()->isVisible()) {
-        if (!m_centre) {
-            if (bar && bar->noPaint) {
-                bar->noPaint = false;
-                bar->update();
-            }
-            horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            if (barBox && barBox != this)
-                barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (bar && bar->noPaint) {
+            bar->noPaint = false;
+            bar->update();
         }
+        horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (barBox && barBox != this)
+            barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (summaryLine)
+            summaryLine->update();
         return;
     }
     const int fw = frameWidth();
@@ -851,6 +851,10 @@ void WFrozenTableView::layoutParts()
     }
     if (m_strategy)
         setMinimumSize(m_strategy->minimumSize());
+    // The parts were raised: the summary line goes over them again.
+    if (summaryLine)
+        summaryLine->update();
+    updateSummaryLine();
 }
 
 QRect WFrozenTableView::baseVisualRect(const QModelIndex &index) const

@@ -38,7 +38,7 @@ QByteArray values(int first, int count, const QByteArray &prefix)
 // A style "Table" with the given attributes, and Table 20 of six Edit
 // columns (ids 21 + 10 c) of ten rows.
 QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style,
-                      const QByteArray &tabName = "t")
+                      const QByteArray &tabName = "t", const QByteArray &tableAttributes = {})
 {
     QByteArray attributes;
     int id = 9001;
@@ -64,8 +64,8 @@ QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style,
            "\"}{posX \"0\"}"
            "{posY \"0\"}{gridWidth \"60\"}{gridHeight \"10\"}{size \"10\"}{offset \"0\"}"
            "{bufferSize \"10\"}{pageSize \"10\"}{currentRow \"0\"}{currentColumn \"0\"}"
-           "{active \"1\"}{dialogType \"DisplayArray\"}} {" +
-           columns + "}}}}}}}}}}}\n";
+           "{active \"1\"}{dialogType \"DisplayArray\"}" +
+           tableAttributes + "} {" + columns + "}}}}}}}}}}}\n";
 }
 
 // The table's settings group: form "f", tabName "t".
@@ -110,6 +110,7 @@ private slots:
     void resizesAndMovesReachEveryPartOnce();
     void hiddenColumnLeavesEveryView();
     void pressOnAPartGoesToTheTable();
+    void summaryLineLiesOverTheParts();
     void freezeMenuEntries_data();
     void freezeMenuEntries();
     void freezeThroughTheHeaderMenu_data();
@@ -121,7 +122,8 @@ private slots:
 private:
     WFrozenTableView *start(RuntimePeer &peer,
                             const QList<std::pair<QByteArray, QByteArray>> &style,
-                            const QByteArray &tabName = "t");
+                            const QByteArray &tabName = "t",
+                            const QByteArray &tableAttributes = {});
     // Right-clicks the section of column in the header of part, picks the
     // entry (none: Escape); the freeze entries and the separator after
     // them as the menu showed them.
@@ -153,9 +155,10 @@ void TestFrozenSession::cleanup()
 
 WFrozenTableView *TestFrozenSession::start(RuntimePeer &peer,
                                            const QList<std::pair<QByteArray, QByteArray>> &style,
-                                           const QByteArray &tabName)
+                                           const QByteArray &tabName,
+                                           const QByteArray &tableAttributes)
 {
-    View *view = StandInSession::start(peer, frozenTree(style, tabName), 20);
+    View *view = StandInSession::start(peer, frozenTree(style, tabName, tableAttributes), 20);
     NTable *table = tableOf(view);
     if (!table || !table->widget() ||
         !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
@@ -361,6 +364,37 @@ void TestFrozenSession::pressOnAPartGoesToTheTable()
                             }));
     QVERIFY(!left->hasFocus());
     QCOMPARE(left->focusPolicy(), Qt::NoFocus);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The parts are laid out again after a column change: the summary line
+// stays over them, under the last row, as wide as the table's viewport.
+void TestFrozenSession::summaryLineLiesOverTheParts()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-summary")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}},
+        "t", "{aggregateText \"Total\"}");
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->centrePart() && frozen->centrePart()->isVisible());
+    QTRY_VERIFY(frozen->summaryLine && frozen->summaryLine->isVisible());
+    const auto above = [frozen] {
+        const QObjectList &children = frozen->children();
+        const qsizetype line = children.indexOf(frozen->summaryLine);
+        for (QWidget *part : {static_cast<QWidget *>(frozen->leftPart()),
+                              static_cast<QWidget *>(frozen->centrePart()),
+                              static_cast<QWidget *>(frozen->rightPart())}) {
+            if (children.indexOf(part) > line)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(above());
+    frozen->setColumnWidth(3, frozen->columnWidth(3) + 40);
+    frozen->layoutParts();
+    QVERIFY(above());
+    QVERIFY(frozen->summaryLine->isVisible());
     QVERIFY(StandInSession::stop(peer));
 }
 
