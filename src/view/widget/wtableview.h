@@ -45,7 +45,7 @@ class WTableView : public QTableView, public AbstractItemView
     Q_PROPERTY(int verticalOffset READ verticalOffset)
     Q_PROPERTY(int rowHeight0 READ rowHeight0)
     Q_PROPERTY(int defaultVerticalSectionSize READ defaultVerticalSectionSize)
-    Q_PROPERTY(int postedMouseReleaseEventsCount MEMBER postedMouseReleaseEventsCount)
+    Q_PROPERTY(int postedMouseReleaseEventsCount READ postedReleaseCount)
     Q_PROPERTY(QString gridColor READ gridColorName)
 
 public:
@@ -207,6 +207,7 @@ private:
     bool sortIndicatorShown() const;
     int rowHeight0() const;
     int defaultVerticalSectionSize() const;
+    int postedReleaseCount() const { return postedMouseReleaseEventsCount; }
     QString gridColorName() const;
     TablePrivateTableView *tableStrategy() const;
     void setState(State flag, bool on)

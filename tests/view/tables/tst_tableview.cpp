@@ -315,6 +315,13 @@ void TestTableView::objectNamesAndQaProperties()
     QCOMPARE(view->property("postedMouseReleaseEventsCount").toInt(), 0);
     QCOMPARE(view->property("gridColor").toString(), view->gridLineColor().name());
     QCOMPARE(view->property("gridColor").toString().size(), 7);
+    // Test automation reads them and writes none.
+    const QMetaObject *meta = &WTableView::staticMetaObject;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        QVERIFY2(!meta->property(i).isWritable(), meta->property(i).name());
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 16);
+    QVERIFY(!view->setProperty("postedMouseReleaseEventsCount", 5));
+    QCOMPARE(view->property("postedMouseReleaseEventsCount").toInt(), 0);
 }
 
 // The row height the table counts with (for its minimum, its pixel height
