@@ -71,10 +71,12 @@ void WFrozenSubTableView::horizontalScrollbarValueChanged(int value)
 
 void WFrozenSubTableView::mousePressEvent(QMouseEvent *event)
 {
-    // The part never takes the focus or the current cell: the press goes
-    // to the table at the same cell.
-    const QModelIndex pressed = indexAt(event->position().toPoint());
-    if (pressed.isValid())
+    // The part asks for the cell and keeps the gesture, so that its
+    // release finishes it; the table replays the press at the same cell
+    // without asking again. The part never takes the focus.
+    const QPointer<WFrozenSubTableView> self(this);
+    WTableView::mousePressEvent(event);
+    if (self && m_table && pressedIndex().isValid())
         m_table->replayPress(event, this);
     event->accept();
 }
@@ -994,7 +996,11 @@ void WFrozenTableView::replayPress(QMouseEvent *event, QTableView *part)
     QMouseEvent replayed(QEvent::MouseButtonPress, position, global, event->button(),
                          event->buttons(), event->modifiers(),
                          QPointingDevice::primaryPointingDevice());
+    const QPointer<WFrozenTableView> self(this);
+    setForwardedPress(true);
     mousePressEvent(&replayed);
+    if (self)
+        setForwardedPress(false);
 }
 
 void WFrozenTableView::refreshPartPalettes()

@@ -101,6 +101,8 @@ public:
     void triggerImageAction();
     // Set by a frozen part while it replays its press on the table.
     void setForwardedPress(bool on) { m_forwardedPress = on; }
+    // The cell under the last press; invalid when the press found none.
+    const QModelIndex &pressedIndex() const { return m_pressedIndex; }
     WItemDelegate *delegateAt(const QModelIndex &index) const;
 
     virtual void baseScrollTo(const QModelIndex &index, ScrollHint hint);

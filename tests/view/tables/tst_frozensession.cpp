@@ -110,6 +110,7 @@ private slots:
     void resizesAndMovesReachEveryPartOnce();
     void hiddenColumnLeavesEveryView();
     void pressOnAPartGoesToTheTable();
+    void pressOnAPartOverSelectedRowsAsksOnRelease();
     void summaryLineLiesOverTheParts();
     void freezeMenuEntries_data();
     void freezeMenuEntries();
@@ -362,6 +363,11 @@ void TestFrozenSession::pressOnAPartGoesToTheTable()
                                 return m.data.contains(expected) &&
                                        m.data.contains("{ currentRow \"3\"}");
                             }));
+    QCOMPARE(std::count_if(peer.received().cbegin() + seen, peer.received().cend(),
+                           [](const RuntimePeer::Message &m) {
+                               return m.data.contains("{ currentRow \"3\"}");
+                           }),
+             1);
     QVERIFY(!left->hasFocus());
     QCOMPARE(left->focusPolicy(), Qt::NoFocus);
     QVERIFY(StandInSession::stop(peer));
@@ -395,6 +401,35 @@ void TestFrozenSession::summaryLineLiesOverTheParts()
     frozen->layoutParts();
     QVERIFY(above());
     QVERIFY(frozen->summaryLine->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// With several rows selected in a display array, a click on a part asks
+// for the cell on the release, as a click on a plain table does.
+void TestFrozenSession::pressOnAPartOverSelectedRowsAsksOnRelease()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-selected")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->leftPart() && frozen->leftPart()->isVisible());
+    WFrozenSubTableView *left = frozen->leftPart();
+    QAbstractItemModel *model = frozen->model();
+    frozen->selectionModel()->select(
+        QItemSelection(model->index(1, 0), model->index(2, Columns - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(frozen->selectionModel()->selectedRows().size() > 1);
+    const qsizetype seen = peer.received().size();
+    const QRect cell = left->visualRect(model->index(4, 1));
+    QTest::mousePress(left->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseRelease(left->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTRY_VERIFY(std::any_of(peer.received().cbegin() + seen, peer.received().cend(),
+                            [](const RuntimePeer::Message &m) {
+                                return m.data.contains("{ConfigureEvent 0{{idRef \"20\"}") &&
+                                       m.data.contains("{ currentRow \"4\"}");
+                            }));
+    QVERIFY(!left->hasFocus());
     QVERIFY(StandInSession::stop(peer));
 }
 
