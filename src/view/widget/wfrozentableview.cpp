@@ -13,6 +13,8 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 
+#include <utility>
+
 class WFrozenTableView::GuardScope
 {
 public:
@@ -201,6 +203,49 @@ void WFrozenHeaderView::paintEvent(QPaintEvent *event)
     if (m_centre)
         return;
     WHeaderView::paintEvent(event);
+}
+
+int WFrozenHeaderView::sectionUnder(const QPoint &point) const
+{
+    const QHeaderView *picked = this;
+    if (m_left && point.x() <= m_table->leftContentWidth())
+        picked = m_left;
+    else if (m_right && point.x() >= m_table->centreRightLimit())
+        picked = m_right;
+    if (picked == this)
+        return logicalIndexAt(point);
+    return picked->logicalIndexAt(
+        picked->viewport()->mapFromGlobal(viewport()->mapToGlobal(point)));
+}
+
+void WFrozenHeaderView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedSection = m_left || m_right ? sectionUnder(event->position().toPoint()) : -1;
+    WHeaderView::mousePressEvent(event);
+}
+
+void WFrozenHeaderView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressedSection, -1);
+    const int under = m_left || m_right ? sectionUnder(event->position().toPoint()) : -1;
+    const auto shows = [under](const WHeaderView *part) {
+        return part && !part->isSectionHidden(under);
+    };
+    if (pressed < 0 || under < 0 || !(shows(m_left) || shows(m_right))) {
+        WHeaderView::mouseReleaseEvent(event);
+        return;
+    }
+    // A section dropped over a frozen part goes back to its own place.
+    event->accept();
+    const QPoint back(sectionViewportPosition(pressed) + sectionSize(pressed) / 2, 2);
+    const QPoint global = viewport()->mapToGlobal(back);
+    QMouseEvent move(QEvent::MouseMove, back, global, Qt::NoButton, Qt::LeftButton,
+                     event->modifiers(), QPointingDevice::primaryPointingDevice());
+    // Delivered only when the pressed column may move.
+    mouseMoveEvent(&move);
+    QMouseEvent release(event->type(), back, global, event->button(), event->buttons(),
+                        event->modifiers(), QPointingDevice::primaryPointingDevice());
+    WHeaderView::mouseReleaseEvent(&release);
 }
 
 // --- WFrozenTableView ---

@@ -111,6 +111,7 @@ private slots:
     void hiddenColumnLeavesEveryView();
     void pressOnAPartGoesToTheTable();
     void pressOnAPartOverSelectedRowsAsksOnRelease();
+    void sectionDroppedOverAFrozenPartGoesBack();
     void summaryLineLiesOverTheParts();
     void freezeMenuEntries_data();
     void freezeMenuEntries();
@@ -430,6 +431,40 @@ void TestFrozenSession::pressOnAPartOverSelectedRowsAsksOnRelease()
                                        m.data.contains("{ currentRow \"4\"}");
                             }));
     QVERIFY(!left->hasFocus());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A section of the table's own header dragged and dropped over a frozen
+// part stays where it was; dropped in the centre, it moves there.
+void TestFrozenSession::sectionDroppedOverAFrozenPartGoesBack()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-header")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->centrePart() && frozen->centrePart()->isVisible());
+    WFrozenHeaderView *header = frozen->frozenHeader();
+    QVERIFY(header && header->sectionsMovable());
+    const auto middle = [header](int logical) {
+        return QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+                      header->height() / 2);
+    };
+    QWidget *port = header->viewport();
+    const auto drag = [port](const QPoint &from, const QPoint &to) {
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint &at : {from + (to - from) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        }
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag(middle(2), QPoint(header->sectionViewportPosition(0) + 3, header->height() / 2));
+    QCOMPARE(header->visualIndex(2), 2);
+    QCOMPARE(header->visualIndex(0), 0);
+    drag(middle(2), middle(3) + QPoint(3, 0));
+    QCOMPARE(header->visualIndex(2), 3);
     QVERIFY(StandInSession::stop(peer));
 }
 
