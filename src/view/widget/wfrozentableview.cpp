@@ -13,6 +13,8 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 
+#include <utility>
+
 class WFrozenTableView::GuardScope
 {
 public:
@@ -71,10 +73,12 @@ void WFrozenSubTableView::horizontalScrollbarValueChanged(int value)
 
 void WFrozenSubTableView::mousePressEvent(QMouseEvent *event)
 {
-    // The part never takes the focus or the current cell: the press goes
-    // to the table at the same cell.
-    const QModelIndex pressed = indexAt(event->position().toPoint());
-    if (pressed.isValid())
+    // The part asks for the cell and keeps the gesture, so that its
+    // release finishes it; the table replays the press at the same cell
+    // without asking again. The part never takes the focus.
+    const QPointer<WFrozenSubTableView> self(this);
+    WTableView::mousePressEvent(event);
+    if (self && m_table && pressedIndex().isValid())
         m_table->replayPress(event, this);
     event->accept();
 }
@@ -199,6 +203,49 @@ void WFrozenHeaderView::paintEvent(QPaintEvent *event)
     if (m_centre)
         return;
     WHeaderView::paintEvent(event);
+}
+
+int WFrozenHeaderView::sectionUnder(const QPoint &point) const
+{
+    const QHeaderView *picked = this;
+    if (m_left && point.x() <= m_table->leftContentWidth())
+        picked = m_left;
+    else if (m_right && point.x() >= m_table->centreRightLimit())
+        picked = m_right;
+    if (picked == this)
+        return logicalIndexAt(point);
+    return picked->logicalIndexAt(
+        picked->viewport()->mapFromGlobal(viewport()->mapToGlobal(point)));
+}
+
+void WFrozenHeaderView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedSection = m_left || m_right ? sectionUnder(event->position().toPoint()) : -1;
+    WHeaderView::mousePressEvent(event);
+}
+
+void WFrozenHeaderView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressedSection, -1);
+    const int under = m_left || m_right ? sectionUnder(event->position().toPoint()) : -1;
+    const auto shows = [under](const WHeaderView *part) {
+        return part && !part->isSectionHidden(under);
+    };
+    if (pressed < 0 || under < 0 || !(shows(m_left) || shows(m_right))) {
+        WHeaderView::mouseReleaseEvent(event);
+        return;
+    }
+    // A section dropped over a frozen part goes back to its own place.
+    event->accept();
+    const QPoint back(sectionViewportPosition(pressed) + sectionSize(pressed) / 2, 2);
+    const QPoint global = viewport()->mapToGlobal(back);
+    QMouseEvent move(QEvent::MouseMove, back, global, Qt::NoButton, Qt::LeftButton,
+                     event->modifiers(), QPointingDevice::primaryPointingDevice());
+    // Delivered only when the pressed column may move.
+    mouseMoveEvent(&move);
+    QMouseEvent release(event->type(), back, global, event->button(), event->buttons(),
+                        event->modifiers(), QPointingDevice::primaryPointingDevice());
+    WHeaderView::mouseReleaseEvent(&release);
 }
 
 // --- WFrozenTableView ---
@@ -794,15 +841,15 @@ void WFrozenTableView::layoutParts()
     auto *bar = qobject_cast<NoPaintScrollBar *>(horizontalScrollBar());
     QWidget *barBox = horizontalScrollBar()->parentWidget();
     if (!m_centre || !window()->isVisible()) {
-        if (!m_centre) {
-            if (bar && bar->noPaint) {
-                bar->noPaint = false;
-                bar->update();
-            }
-            horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            if (barBox && barBox != this)
-                barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (bar && bar->noPaint) {
+            bar->noPaint = false;
+            bar->update();
         }
+        horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (barBox && barBox != this)
+            barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (summaryLine)
+            summaryLine->update();
         return;
     }
     const int fw = frameWidth();
@@ -876,6 +923,10 @@ void WFrozenTableView::layoutParts()
     }
     if (m_strategy)
         setMinimumSize(m_strategy->minimumSize());
+    // The parts were raised: the summary line goes over them again.
+    if (summaryLine)
+        summaryLine->update();
+    updateSummaryLine();
 }
 
 QRect WFrozenTableView::baseVisualRect(const QModelIndex &index) const
@@ -1015,7 +1066,11 @@ void WFrozenTableView::replayPress(QMouseEvent *event, QTableView *part)
     QMouseEvent replayed(QEvent::MouseButtonPress, position, global, event->button(),
                          event->buttons(), event->modifiers(),
                          QPointingDevice::primaryPointingDevice());
+    const QPointer<WFrozenTableView> self(this);
+    setForwardedPress(true);
     mousePressEvent(&replayed);
+    if (self)
+        setForwardedPress(false);
 }
 
 void WFrozenTableView::refreshPartPalettes()

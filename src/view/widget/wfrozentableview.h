@@ -82,14 +82,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void syncPartHeaderSection(WHeaderView *part, int visual);
+    // The section under the point of the header that shows it there: the
+    // left or right part header over the frozen columns, else this one.
+    int sectionUnder(const QPoint &point) const;
 
     WFrozenTableView *m_table = nullptr;
     QPointer<WHeaderView> m_left;
     QPointer<WHeaderView> m_right;
     QPointer<WHeaderView> m_centre;
+    int m_pressedSection = -1;
 };
 
 class WFrozenTableView : public WTableView

@@ -10,6 +10,7 @@
 #include "view/fields/decoration.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/styles/colornames.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nmatrix.h"
@@ -25,6 +26,7 @@
 #include "view/widget/wlineedit.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wscrollbar.h"
+#include "view/widget/wtabledrag.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtextedit.h"
 #include "view/widget/wtexteditwithsearch.h"
@@ -242,6 +244,22 @@ void WTableView::verticalScrollbarValueChanged(int value)
     auto *bar = qobject_cast<WScrollBar *>(QTableView::verticalScrollBar());
     if (bar && bar->isOwnerUpdating())
         return;
+    if (strategy && strategy->isMatrix()) {
+        // A screen array asks through the scroll area of its screen record
+        // when it has one, else through its own scroller.
+        auto *matrix = dynamic_cast<NMatrix *>(node.get());
+        if (!matrix)
+            return;
+        const NodePointer keep(node);
+        OffsetScroller *scroller = matrix->offsetScroller();
+        if (const NodePointer area = NScrollArea::findForScreenRecord(keep)) {
+            auto *scrollArea = dynamic_cast<NScrollArea *>(area.get());
+            scroller = scrollArea ? scrollArea->offsetScroller() : nullptr;
+        }
+        if (scroller)
+            scroller->scrollChanged(value);
+        return;
+    }
     if (auto *table = dynamic_cast<NTable *>(node.get()))
         table->scrollChanged(value);
 }
@@ -312,6 +330,8 @@ void WTableView::scrollToOffset(int row)
     if (m_lastHorizontalValue != -1 && m_lastHorizontalValue != horizontal->value())
         horizontal->setValue(m_lastHorizontalValue);
     setState(scrollingToOffset, false);
+    // The rows moved under the drop indicators.
+    drag().hideIndicators();
 }
 
 void WTableView::syncRowSections()
@@ -542,6 +562,10 @@ void WTableView::markDeleted(QWidget *widget)
 void WTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (testState(closingEditor))
+        return;
+    // A drag runs from the editor: it stays until the drag has ended.
+    if ((qobject_cast<WLineEdit *>(editor) || qobject_cast<WTextEditWithSearch *>(editor)) &&
+        draggingEditor(editor))
         return;
     setState(closingEditor, true);
     QAbstractItemView::closeEditor(editor, hint);
@@ -1050,10 +1074,10 @@ void WTableView::contextMenuEvent(QContextMenuEvent *event)
 
 void WTableView::on_Entered(const QModelIndex &index)
 {
-    auto *delegate = qobject_cast<WItemDelegate *>(itemDelegateForColumn(index.column()));
-    if (!delegate)
-        delegate = qobject_cast<WItemDelegate *>(itemDelegate());
-    setCursor(delegate && delegate->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Only an image with an action shows the hand; other clickable cells
+    // are fields.
+    auto *image = qobject_cast<WImageDelegate *>(delegateAt(index));
+    setCursor(image && image->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void WTableView::initViewItemOption(QStyleOptionViewItem *option) const

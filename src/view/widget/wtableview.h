@@ -45,7 +45,7 @@ class WTableView : public QTableView, public AbstractItemView
     Q_PROPERTY(int verticalOffset READ verticalOffset)
     Q_PROPERTY(int rowHeight0 READ rowHeight0)
     Q_PROPERTY(int defaultVerticalSectionSize READ defaultVerticalSectionSize)
-    Q_PROPERTY(int postedMouseReleaseEventsCount MEMBER postedMouseReleaseEventsCount)
+    Q_PROPERTY(int postedMouseReleaseEventsCount READ postedReleaseCount)
     Q_PROPERTY(QString gridColor READ gridColorName)
 
 public:
@@ -101,6 +101,8 @@ public:
     void triggerImageAction();
     // Set by a frozen part while it replays its press on the table.
     void setForwardedPress(bool on) { m_forwardedPress = on; }
+    // The cell under the last press; invalid when the press found none.
+    const QModelIndex &pressedIndex() const { return m_pressedIndex; }
     WItemDelegate *delegateAt(const QModelIndex &index) const;
 
     virtual void baseScrollTo(const QModelIndex &index, ScrollHint hint);
@@ -207,6 +209,7 @@ private:
     bool sortIndicatorShown() const;
     int rowHeight0() const;
     int defaultVerticalSectionSize() const;
+    int postedReleaseCount() const { return postedMouseReleaseEventsCount; }
     QString gridColorName() const;
     TablePrivateTableView *tableStrategy() const;
     void setState(State flag, bool on)

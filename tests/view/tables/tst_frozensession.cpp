@@ -41,7 +41,7 @@ QByteArray values(int first, int count, const QByteArray &prefix)
 // A style "Table" with the given attributes, and Table 20 of six Edit
 // columns (ids 21 + 10 c) of ten rows.
 QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style,
-                      const QByteArray &tabName = "t")
+                      const QByteArray &tabName = "t", const QByteArray &tableAttributes = {})
 {
     QByteArray attributes;
     int id = 9001;
@@ -67,8 +67,8 @@ QByteArray frozenTree(const QList<std::pair<QByteArray, QByteArray>> &style,
            "\"}{posX \"0\"}"
            "{posY \"0\"}{gridWidth \"60\"}{gridHeight \"10\"}{size \"10\"}{offset \"0\"}"
            "{bufferSize \"10\"}{pageSize \"10\"}{currentRow \"0\"}{currentColumn \"0\"}"
-           "{active \"1\"}{dialogType \"DisplayArray\"}} {" +
-           columns + "}}}}}}}}}}}\n";
+           "{active \"1\"}{dialogType \"DisplayArray\"}" +
+           tableAttributes + "} {" + columns + "}}}}}}}}}}}\n";
 }
 
 // The table's settings group: form "f", tabName "t".
@@ -113,6 +113,9 @@ private slots:
     void resizesAndMovesReachEveryPartOnce();
     void hiddenColumnLeavesEveryView();
     void pressOnAPartGoesToTheTable();
+    void pressOnAPartOverSelectedRowsAsksOnRelease();
+    void sectionDroppedOverAFrozenPartGoesBack();
+    void summaryLineLiesOverTheParts();
     void freezeMenuEntries_data();
     void freezeMenuEntries();
     void freezeThroughTheHeaderMenu_data();
@@ -125,7 +128,8 @@ private slots:
 private:
     WFrozenTableView *start(RuntimePeer &peer,
                             const QList<std::pair<QByteArray, QByteArray>> &style,
-                            const QByteArray &tabName = "t");
+                            const QByteArray &tabName = "t",
+                            const QByteArray &tableAttributes = {});
     // Right-clicks the section of column in the header of part, picks the
     // entry (none: Escape); the freeze entries and the separator after
     // them as the menu showed them.
@@ -158,9 +162,10 @@ void TestFrozenSession::cleanup()
 
 WFrozenTableView *TestFrozenSession::start(RuntimePeer &peer,
                                            const QList<std::pair<QByteArray, QByteArray>> &style,
-                                           const QByteArray &tabName)
+                                           const QByteArray &tabName,
+                                           const QByteArray &tableAttributes)
 {
-    View *view = StandInSession::start(peer, frozenTree(style, tabName), 20);
+    View *view = StandInSession::start(peer, frozenTree(style, tabName, tableAttributes), 20);
     NTable *table = tableOf(view);
     if (!table || !table->widget() ||
         !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
@@ -364,8 +369,107 @@ void TestFrozenSession::pressOnAPartGoesToTheTable()
                                 return m.data.contains(expected) &&
                                        m.data.contains("{ currentRow \"3\"}");
                             }));
+    QCOMPARE(std::count_if(peer.received().cbegin() + seen, peer.received().cend(),
+                           [](const RuntimePeer::Message &m) {
+                               return m.data.contains("{ currentRow \"3\"}");
+                           }),
+             1);
     QVERIFY(!left->hasFocus());
     QCOMPARE(left->focusPolicy(), Qt::NoFocus);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The parts are laid out again after a column change: the summary line
+// stays over them, under the last row, as wide as the table's viewport.
+void TestFrozenSession::summaryLineLiesOverTheParts()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-summary")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}},
+        "t", "{aggregateText \"Total\"}");
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->centrePart() && frozen->centrePart()->isVisible());
+    QTRY_VERIFY(frozen->summaryLine && frozen->summaryLine->isVisible());
+    const auto above = [frozen] {
+        const QObjectList &children = frozen->children();
+        const qsizetype line = children.indexOf(frozen->summaryLine);
+        for (QWidget *part : {static_cast<QWidget *>(frozen->leftPart()),
+                              static_cast<QWidget *>(frozen->centrePart()),
+                              static_cast<QWidget *>(frozen->rightPart())}) {
+            if (children.indexOf(part) > line)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(above());
+    frozen->setColumnWidth(3, frozen->columnWidth(3) + 40);
+    frozen->layoutParts();
+    QVERIFY(above());
+    QVERIFY(frozen->summaryLine->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// With several rows selected in a display array, a click on a part asks
+// for the cell on the release, as a click on a plain table does.
+void TestFrozenSession::pressOnAPartOverSelectedRowsAsksOnRelease()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-selected")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->leftPart() && frozen->leftPart()->isVisible());
+    WFrozenSubTableView *left = frozen->leftPart();
+    QAbstractItemModel *model = frozen->model();
+    frozen->selectionModel()->select(
+        QItemSelection(model->index(1, 0), model->index(2, Columns - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(frozen->selectionModel()->selectedRows().size() > 1);
+    const qsizetype seen = peer.received().size();
+    const QRect cell = left->visualRect(model->index(4, 1));
+    QTest::mousePress(left->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseRelease(left->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTRY_VERIFY(std::any_of(peer.received().cbegin() + seen, peer.received().cend(),
+                            [](const RuntimePeer::Message &m) {
+                                return m.data.contains("{ConfigureEvent 0{{idRef \"20\"}") &&
+                                       m.data.contains("{ currentRow \"4\"}");
+                            }));
+    QVERIFY(!left->hasFocus());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A section of the table's own header dragged and dropped over a frozen
+// part stays where it was; dropped in the centre, it moves there.
+void TestFrozenSession::sectionDroppedOverAFrozenPartGoesBack()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-header")));
+    WFrozenTableView *frozen = start(
+        peer,
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "2"}, {"rightFrozenColumns", "1"}});
+    QVERIFY(frozen);
+    QTRY_VERIFY(frozen->centrePart() && frozen->centrePart()->isVisible());
+    WFrozenHeaderView *header = frozen->frozenHeader();
+    QVERIFY(header && header->sectionsMovable());
+    const auto middle = [header](int logical) {
+        return QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+                      header->height() / 2);
+    };
+    QWidget *port = header->viewport();
+    const auto drag = [port](const QPoint &from, const QPoint &to) {
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint &at : {from + (to - from) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        }
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag(middle(2), QPoint(header->sectionViewportPosition(0) + 3, header->height() / 2));
+    QCOMPARE(header->visualIndex(2), 2);
+    QCOMPARE(header->visualIndex(0), 0);
+    drag(middle(2), middle(3) + QPoint(3, 0));
+    QCOMPARE(header->visualIndex(2), 3);
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
 #include <QtTest>
@@ -72,6 +73,7 @@ private slots:
     void cleanup();
     void pageDownOnTheLastRowOfThePage();
     void wheelOverTheTable();
+    void scrollBarAsksForTheOffset();
     void rowActionTrigger_data();
     void rowActionTrigger();
     void clickOnTheCurrentRowAsksNothing_data();
@@ -153,6 +155,30 @@ void TestMatrixSession::wheelOverTheTable()
     QCOMPARE(nextEvent(peer, "{un 20 {{offset \"3\"}}}"),
              QStringLiteral("{ConfigureEvent 0{{idRef \"20\"}{ offset \"3\"}}}"));
     QTRY_COMPARE(node->getOffset(), 3);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The user moves the table's scroll bar: the screen array asks the runtime
+// for the offset through its scroller, and moves on the answer.
+void TestMatrixSession::scrollBarAsksForTheOffset()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("matrix-bar")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        tree(QByteArray(), matrix("{dialogType \"DisplayArray\"}{size \"20\"}{pageSize \"5\"}"
+                                  "{bufferSize \"5\"}{offset \"0\"}{currentRow \"0\"}",
+                                  5)),
+        104);
+    NMatrix *node = matrixOf(view);
+    QVERIFY(node && node->strategy());
+    QTRY_VERIFY(node->strategy()->viewport()->isVisible());
+    QScrollBar *bar = node->strategy()->scrollBar();
+    QVERIFY(bar);
+    bar->setMaximum(15);
+    bar->setValue(4);
+    QCOMPARE(nextEvent(peer, "{un 20 {{offset \"4\"}}}"),
+             QStringLiteral("{ConfigureEvent 0{{idRef \"20\"}{ offset \"4\"}}}"));
+    QTRY_COMPARE(node->getOffset(), 4);
     QVERIFY(StandInSession::stop(peer));
 }
 

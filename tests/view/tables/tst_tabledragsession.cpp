@@ -93,6 +93,7 @@ private slots:
     void cleanup();
     void enterMoveAndDrop();
     void modelDropGoesToTheView();
+    void newOffsetHidesTheIndicators();
     void leaveAndReenterWithin150Ms();
     void refusedRowIgnoresTheDrag();
     void feedbackAllFramesTheTable();
@@ -241,6 +242,33 @@ void TestTableDragSession::modelDropGoesToTheView()
     QVERIFY(answerApplied());
     QVERIFY(m_view->model()->dropMimeData(&data, Qt::CopyAction, 1, 0, QModelIndex()));
     QCOMPARE(nextEvent(peer), dnd(101, "drop", QStringLiteral("{dndBuffer \"hello\"}")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime moves the page under a shown drop line: the line goes.
+void TestTableDragSession::newOffsetHidesTheIndicators()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("drag-offset")));
+    QVERIFY(startTable(peer, 20));
+    QMimeData data;
+    data.setText(QStringLiteral("hello"));
+    QVERIFY(enter(&data, 1));
+    QCOMPARE(nextEvent(peer, "{un 95 {{dndIdRef \"20\"}{dndAccepted \"1\"}}}"),
+             dnd(20, "dragEnter",
+                 QStringLiteral("{dndMimeTypes \"text/plain\"}{dndOperation \"copy\"}")));
+    QVERIFY(answerApplied());
+    QCOMPARE(move(&data, rowPoint(1)), Qt::CopyAction);
+    QCOMPARE(
+        nextEvent(peer, "{un 95 {{dndIdRef \"101\"}{dndAccepted \"1\"}{dndOperation \"copy\"}}}"),
+        dnd(101, "dragOver", QStringLiteral("{dndOperation \"copy\"}")));
+    QVERIFY(answerApplied());
+    TableDrag &own = m_table->strategy()->itemView()->drag();
+    QVERIFY(own.indicators());
+    QTRY_VERIFY(own.indicators()->indicator(0)->isVisible());
+    m_table->strategy()->setOffset(3);
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(!own.indicators()->indicator(i)->isVisible());
+    leave();
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -20,11 +20,13 @@
 #include "view/widget/abstractitemview.h"
 #include "view/widget/wheaderview.h"
 #include "view/widget/witemdelegate.h"
+#include "view/widget/wlineedit.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtablemodel.h"
 #include "view/widget/wtableview.h"
 
 #include <QClipboard>
+#include <QDrag>
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -151,6 +153,9 @@ private slots:
     void imageColumnSizesTheRows();
     void currentInputCellSelectionIsReversed_data();
     void currentInputCellSelectionIsReversed();
+    void enteredCellSetsTheCursor_data();
+    void enteredCellSetsTheCursor();
+    void draggingEditorIsNotClosed();
 };
 
 void TestTableView::cleanup()
@@ -319,6 +324,13 @@ void TestTableView::objectNamesAndQaProperties()
     QCOMPARE(view->property("postedMouseReleaseEventsCount").toInt(), 0);
     QCOMPARE(view->property("gridColor").toString(), view->gridLineColor().name());
     QCOMPARE(view->property("gridColor").toString().size(), 7);
+    // Test automation reads them and writes none.
+    const QMetaObject *meta = &WTableView::staticMetaObject;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        QVERIFY2(!meta->property(i).isWritable(), meta->property(i).name());
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 16);
+    QVERIFY(!view->setProperty("postedMouseReleaseEventsCount", 5));
+    QCOMPARE(view->property("postedMouseReleaseEventsCount").toInt(), 0);
 }
 
 // The row height the table counts with (for its minimum, its pixel height
@@ -1076,4 +1088,63 @@ void TestTableView::currentInputCellSelectionIsReversed()
 }
 
 MOX_ISOLATED_TEST_MAIN(TestTableView, QApplication)
+void TestTableView::enteredCellSetsTheCursor_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("image with an action")
+        << QByteArray("{Image 32 {{action \"go\"}{actionIdRef \"9\"}} {}}")
+        << int(Qt::PointingHandCursor);
+    QTest::newRow("image without an action")
+        << QByteArray("{Image 32 {} {}}") << int(Qt::ArrowCursor);
+    QTest::newRow("rip button") << QByteArray("{RipBUTTON 32 {{config \"Save\"}} {}}")
+                                << int(Qt::ArrowCursor);
+    QTest::newRow("edit") << QByteArray("{Edit 32 {{width \"6\"}} {}}") << int(Qt::ArrowCursor);
+}
+
+// Only an image cell with an action shows the pointing hand under the
+// pointer; other clickable cells are fields and keep the arrow.
+void TestTableView::enteredCellSetsTheCursor()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(int, shape);
+    FieldApp app(table(rowModel(20, 0, 3), 0, 3, decoration));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QTRY_VERIFY(view->isVisible());
+    view->setCursor(Qt::CrossCursor);
+    emit view->entered(strategy->model()->index(1, 1));
+    QCOMPARE(int(view->cursor().shape()), shape);
+    emit view->entered(strategy->model()->index(1, 0));
+    QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Qt's close of a cell editor from which a drag runs is ignored: the
+// editor keeps its focus until the drag has ended.
+void TestTableView::draggingEditorIsNotClosed()
+{
+    FieldApp app(table(rowModel(20, 0, 5, "Input"), 0, 5), "{focus \"20\"}");
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    const QModelIndex cell = strategy->model()->index(0, 0);
+    QWidget *editor = nullptr;
+    QTRY_VERIFY((editor = strategy->editorWidgetAt(cell)));
+    auto *line = qobject_cast<WLineEdit *>(editor);
+    QVERIFY(line);
+    QApplication::setActiveWindow(editor->window());
+    QTRY_VERIFY(editor->hasFocus());
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+    QVERIFY(delegate);
+    auto *drag = new QDrag(line);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(strategy->editorWidgetAt(cell), editor);
+    // Once the drag is over, Qt's close runs again.
+    delete drag;
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QVERIFY(!editor->hasFocus());
+}
+
 #include "tst_tableview.moc"
