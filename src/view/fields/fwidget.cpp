@@ -111,6 +111,9 @@ FWidget::FWidget(View *view, const Shared<FormElement> &formElement,
     , m_lastValueText(emptyString())
 {
     setObjectName(name);
+    // A cell's controller works on its table's items and menu.
+    if (formElement && formElement->isArrayCell())
+        attachToContainer(formElement);
 }
 
 FWidget::~FWidget()

@@ -5,8 +5,10 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fwidget.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
 #include "view/widget/wtablemodel.h"
 
@@ -36,6 +38,17 @@ ValueContainerNode *containerOfCell(const Node *value)
         return nullptr;
     const Node *list = value->parentNode().get();
     return list ? dynamic_cast<ValueContainerNode *>(list->parentNode().get()) : nullptr;
+}
+
+// The table strategy of a cell's array: the Table above its column, or its
+// Matrix; null while the array has no item view.
+TablePrivate *strategyOfCell(const Node *value)
+{
+    ValueContainerNode *container = containerOfCell(value);
+    if (auto *matrix = dynamic_cast<NMatrix *>(container))
+        return matrix->strategy();
+    auto *table = container ? dynamic_cast<NTable *>(container->parentNode().get()) : nullptr;
+    return table ? table->strategy() : nullptr;
 }
 
 // The column's place among the table's columns (the model column).
@@ -168,9 +181,8 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
 {
     if (!event || !m_formElement || !m_formElement->isArrayCell() || !m_view)
         return false;
-    ValueContainerNode *container = containerOfCell(m_formElement.get());
-    TablePrivate *strategy = m_table;
-    if (!container || !strategy)
+    TablePrivate *strategy = strategyOfCell(m_formElement.get());
+    if (!strategy)
         return false;
     const QPointer<QMenu> guard(menu);
     const QPointer<View> view(m_view);
@@ -193,10 +205,11 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
     return true;
 }
 
-void FWidget::attachToContainer(const Shared<FormElement> &)
+void FWidget::attachToContainer(const Shared<FormElement> &element)
 {
-    // The strategy is given by the table code that makes the cell
-    // controller; without a table view there is none.
+    // A strategy the table code gave stays while the array has none yet.
+    if (TablePrivate *strategy = strategyOfCell(element.get()))
+        m_table = strategy;
 }
 
 WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
