@@ -1087,7 +1087,8 @@ void FWidget::editCut()
 
 void FWidget::editPaste()
 {
-    if (WLineEdit *own = wLineEdit())
+    // A read-only field takes nothing, not even the paste buffer's next value.
+    if (WLineEdit *own = wLineEdit(); own && !own->isReadOnly())
         own->pasteClipboard();
 }
 

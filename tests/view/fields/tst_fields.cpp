@@ -95,6 +95,8 @@ private slots:
     void autoNextOnceWhenFull();
     void pasteIsFiltered_data();
     void pasteIsFiltered();
+    void editOperations_data();
+    void editOperations();
     void hugePasteIsTrimmedQuickly();
     void focusByTabKeepsSelection();
     void picture_data();
@@ -452,6 +454,65 @@ void TestFields::pasteIsFiltered()
     line->pasteClipboard();
     QTEST(line->text(), "want");
     QCOMPARE(line->pasteCount(), 1);
+}
+
+void TestFields::editOperations_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("pastes");
+    QTest::addColumn<int>("cuts");
+
+    const QByteArray active("{active \"1\"}{dialogType \"Input\"}{value \"abc\"}");
+    const QByteArray inactive("{active \"0\"}{dialogType \"Input\"}{value \"abc\"}");
+    QTest::newRow("paste") << active << "paste"
+                           << "abcclip"
+                           << "clip" << 1 << 0;
+    QTest::newRow("paste into a read-only field: nothing") << inactive << "paste"
+                                                           << "abc"
+                                                           << "clip" << 0 << 0;
+    QTest::newRow("cut") << active << "cut"
+                         << ""
+                         << "abc" << 0 << 1;
+    QTest::newRow("copy") << active << "copy"
+                          << "abc"
+                          << "abc" << 0 << 0;
+    QTest::newRow("copy to clipboard: the line edit's text") << inactive << "copyToClipboard"
+                                                             << "abc"
+                                                             << "abc" << 0 << 0;
+}
+
+// The base edit operations work on the line edit.
+void TestFields::editOperations()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, operation);
+    FieldApp app(editField(field, QByteArray()), "{focus \"4\"}");
+    FWidget *controller = app.controller(4);
+    WLineEdit *line = app.edit(4);
+    QVERIFY(controller && line);
+    QCOMPARE(line->text(), QStringLiteral("abc"));
+    if (operation == QLatin1String("copy") || operation == QLatin1String("cut"))
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    else
+        QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    line->setCursorPosition(3);
+    if (operation != QLatin1String("paste"))
+        line->selectAll();
+    if (operation == QLatin1String("paste"))
+        controller->editPaste();
+    else if (operation == QLatin1String("cut"))
+        controller->editCut();
+    else if (operation == QLatin1String("copy"))
+        controller->editCopy();
+    else
+        controller->copyToClipboard();
+    QTEST(line->text(), "text");
+    QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+    QTEST(line->pasteCount(), "pastes");
+    QTEST(line->cutCount(), "cuts");
 }
 
 void TestFields::hugePasteIsTrimmedQuickly()
