@@ -23,6 +23,7 @@ class QMenu;
 class QPixmap;
 class TablePrivate;
 class View;
+class WButtonEditButton;
 class WLineEdit;
 class WTableItem;
 
@@ -144,6 +145,12 @@ public:
     WTableItem *tableItem(TablePrivate *strategy, int column, bool refresh);
     // Drops the widget (table columns that give up their cell widgets).
     void deleteWidget();
+    // The SVG of a button-edit or calendar button, from data or an image
+    // font's file; found is the image's Node::pixmapType.
+    void setButtonSVG(WButtonEditButton *button, const QByteArray &data, const QString &name,
+                      int found);
+    void setButtonSVGFile(WButtonEditButton *button, const QString &file, const QString &name,
+                          int found, const Shared<Node> &node);
     // The work of the validation timer at once (a suggestion was picked).
     void runValidationNow() { onValidationTimer(); }
     // The field hides its value (isPassword on the decoration).

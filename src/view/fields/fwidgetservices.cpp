@@ -5,11 +5,13 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fwidget.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QApplication>
@@ -266,6 +268,39 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
         cell->setFlag(WTableItem::stale, false);
     }
     return cell;
+}
+
+namespace {
+
+// Names the button's image for test automation; false while the factory
+// only cleans up its cache, when the button keeps the picture it shows.
+bool nameButtonImage(View *view, WButtonEditButton *button, const QString &name, int found)
+{
+    button->setImageName(View::qaImageName(name, found != Node::PIXMAPTYPENOTFOUND));
+    PixMapFactory *factory = view ? view->pixMapFactory() : nullptr;
+    if (factory && View::qaFlag())
+        button->setPixMapDataStr(factory->qaImageDescription(name));
+    return !factory || !factory->withholdsImages();
+}
+
+} // namespace
+
+void FWidget::setButtonSVG(WButtonEditButton *button, const QByteArray &data, const QString &name,
+                           int found)
+{
+    if (!button || !nameButtonImage(m_view, button, name, found))
+        return;
+    button->setSVG(data, Node::pixmapType(found));
+    button->setMinimumHeight(button->sizeHint().height());
+}
+
+void FWidget::setButtonSVGFile(WButtonEditButton *button, const QString &file, const QString &name,
+                               int found, const Shared<Node> &node)
+{
+    if (!button || !nameButtonImage(m_view, button, name, found))
+        return;
+    button->setSVG(file, name, Node::pixmapType(found), node.get());
+    button->setMinimumHeight(button->sizeHint().height());
 }
 
 void FWidget::deleteWidget()

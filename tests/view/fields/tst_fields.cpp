@@ -5,9 +5,13 @@
 #include "../../common/waituntil.h"
 #include "fieldapp.h"
 #include "typing.h"
+#include "view/fields/fbuttonedit.h"
+#include "view/fields/fdatetimeedit.h"
 #include "view/fields/flabel.h"
 #include "view/fields/nlabel.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/wlabel.h"
 
 #include <QApplication>
@@ -97,6 +101,8 @@ private slots:
     void pasteIsFiltered();
     void editOperations_data();
     void editOperations();
+    void buttonSvgImages_data();
+    void buttonSvgImages();
     void hugePasteIsTrimmedQuickly();
     void focusByTabKeepsSelection();
     void picture_data();
@@ -513,6 +519,66 @@ void TestFields::editOperations()
     QTEST(QGuiApplication::clipboard()->text(), "clipboard");
     QTEST(line->pasteCount(), "pastes");
     QTEST(line->cutCount(), "cuts");
+}
+
+void TestFields::buttonSvgImages_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("cleanup");
+    const QByteArray buttonEdit(
+        "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+        "{{ButtonEdit 5 {{width \"10\"}} {}}}}");
+    const QByteArray dateEdit("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                              "{varType \"DATE\"}} {{DateEdit 5 {{width \"10\"}} {}}}}");
+    QTest::newRow("button edit") << buttonEdit << false;
+    QTest::newRow("button edit: a clean-up leaves the picture") << buttonEdit << true;
+    QTest::newRow("calendar") << dateEdit << false;
+    QTest::newRow("calendar: a clean-up leaves the picture") << dateEdit << true;
+}
+
+// The SVG of a field's button: named and described for test automation,
+// shown unless the image cache is only cleaning up, and the button is at
+// least as tall as it wants to be.
+void TestFields::buttonSvgImages()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(bool, cleanup);
+    View::setQaFlag(true);
+    const auto restore = qScopeGuard([] { View::setQaFlag(false); });
+    FieldApp app(field);
+    app.view()->setQaChecks(true);
+    FWidget *controller = app.controller(4);
+    WButtonEditButton *button = nullptr;
+    if (auto *edit = qobject_cast<FButtonEdit *>(controller))
+        button = edit->button();
+    else if (auto *date = qobject_cast<FDateTimeEdit *>(controller))
+        button = date->button();
+    QVERIFY(button);
+    PixMapFactory *factory = app.view()->pixMapFactory();
+    // A request in a View with its checks on puts the factory in QA mode.
+    factory->requestPixmap(app.node(4), QStringLiteral("pic.svg"), false, false);
+    button->setMinimumHeight(0);
+    const qint64 before = button->icon().cacheKey();
+    PixMapData request;
+    request.node = app.node(4);
+    request.node->flags().imageChanged = true;
+    request.path = QStringLiteral("pic.svg");
+    request.cacheInfo = cleanup ? PixMapData::CLEANUP : PixMapData::NONE;
+    factory->updateSVG_slot(request,
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                            "<rect width=\"4\" height=\"4\" fill=\"blue\"/></svg>");
+    QVERIFY2(button->imageName().contains(QLatin1String("pic.svg")),
+             qPrintable(button->imageName()));
+    const QString cacheInfo = cleanup ? QStringLiteral("\"cacheInfo\":\"CLEANUP\"")
+                                      : QStringLiteral("\"cacheInfo\":\"NONE\"");
+    QVERIFY2(button->pixMapDataStr().contains(cacheInfo), qPrintable(button->pixMapDataStr()));
+    if (cleanup) {
+        QCOMPARE(button->icon().cacheKey(), before);
+        QCOMPARE(button->minimumHeight(), 0);
+    } else {
+        QVERIFY(button->icon().cacheKey() != before);
+        QCOMPARE(button->minimumHeight(), button->sizeHint().height());
+    }
 }
 
 void TestFields::hugePasteIsTrimmedQuickly()
