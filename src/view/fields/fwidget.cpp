@@ -764,7 +764,7 @@ int FWidget::characterInputLimit() const
         return 0;
     // The FormField, or the TableColumn or Matrix of a cell, declares the type.
     const Node *typed = m_formElement->tag() == aui::tag::Value ? container : m_formElement.get();
-    const QString type = attributeText(typed, aui::attr::varType).toUpper();
+    const QString type = attributeText(typed, aui::attr::varType);
     if (type != QLatin1String("STRING") && type != QLatin1String("TEXT") &&
         !type.startsWith(QLatin1String("CHAR")) && !type.startsWith(QLatin1String("VARCHAR")))
         return 0;
