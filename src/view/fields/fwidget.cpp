@@ -685,14 +685,23 @@ int FWidget::frameWidth() const
     return w ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
 }
 
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->textWidth(metrics, node->effectiveGridWidth()) : 0;
+}
+
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->heightOfLines(metrics, node->effectiveGridHeight()) : 0;
+}
+
 int FWidget::getPixelWidth() const
 {
     const QWidget *w = m_widget.data();
     if (!w || !m_decoration)
         return 0;
     const QFontMetrics metrics(w->font());
-    return m_decoration->textWidth(metrics, m_decoration->effectiveGridWidth()) + 2 * frameWidth() +
-           (isArrayCell() ? 1 : 0);
+    return nodePixelWidth(m_decoration.get(), metrics) + 2 * frameWidth() + (isArrayCell() ? 1 : 0);
 }
 
 int FWidget::getPixelHeight() const
@@ -701,8 +710,7 @@ int FWidget::getPixelHeight() const
     if (!w || !m_decoration)
         return 0;
     const QFontMetrics metrics(w->font());
-    return m_decoration->heightOfLines(metrics, m_decoration->effectiveGridHeight()) +
-           (isArrayCell() ? 0 : 2 * frameWidth());
+    return nodePixelHeight(m_decoration.get(), metrics) + (isArrayCell() ? 0 : 2 * frameWidth());
 }
 
 int FWidget::cachedPixelWidth()

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QContextMenuEvent;
+class QFontMetrics;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -272,6 +273,11 @@ private:
     QContextMenuEvent *m_pendingContextMenu = nullptr;
     TablePrivate *m_table = nullptr;
 };
+
+// A node's width of its grid width in characters and height of its grid
+// height in lines, in the given font.
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics);
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics);
 
 // The lookup behind the fields' presentation-style attributes: element tag,
 // style classes and pseudo-state. The View's style registry answers; tests

@@ -250,6 +250,8 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
                 }
             }
         }
+        // Every rebound table item is filled again: after a scroll a Value
+        // whose text the runtime did not resend stands for another row.
         const bool rebound = cell->valueId() != m_formElement->id();
         cell->setValueNode(NodePointer(m_formElement.get()));
         if (rebound && !strategy->isMatrix())
