@@ -197,7 +197,8 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
     else if (guard)
         chosen = view->execPopupMenu(guard.data(), event->globalPos());
     delete guard.data();
-    if (!view || view->isClosed() || !self)
+    // The runtime may have removed the table, and its strategy, meanwhile.
+    if (!view || view->isClosed() || !self || strategyOfCell(m_formElement.get()) != strategy)
         return true;
     if (chosen && chosen == strategy->copyCellAction() &&
         m_formElement->effectiveDialogType() == aui::val::DisplayArray)

@@ -141,6 +141,8 @@ private slots:
     void secondMenuRequestIsIgnored();
     void runtimeRemovesWhileTheMenuIsOpen_data();
     void runtimeRemovesWhileTheMenuIsOpen();
+    void runtimeRemovesWhileTheEditorMenuIsOpen_data();
+    void runtimeRemovesWhileTheEditorMenuIsOpen();
     void currentColumnBeyondTheColumns();
 
 private:
@@ -462,6 +464,55 @@ void TestItemViewSession::runtimeRemovesWhileTheMenuIsOpen()
         return;
     }
     QTRY_VERIFY(!view->nodeById(10));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestItemViewSession::runtimeRemovesWhileTheEditorMenuIsOpen_data()
+{
+    QTest::addColumn<QByteArray>("orders");
+    QTest::newRow("the table") << QByteArray("om 2 {{rn 10}}\n");
+    QTest::newRow("the window") << QByteArray("om 2 {{rn 1}}\n");
+}
+
+// The editor's menu with the table's copy entries: the runtime removes the
+// table under it, a copy entry is chosen, and nothing of the table is used.
+void TestItemViewSession::runtimeRemovesWhileTheEditorMenuIsOpen()
+{
+    QFETCH(QByteArray, orders);
+    RuntimePeer peer(m_session.options(QStringLiteral("items-7b")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->editorWidgetAt(strategy->model()->index(0, 0)));
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value && value->cellEditor());
+    QPointer<QWidget> editor = value->cellEditor()->focusWidget();
+    QVERIFY(editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    bool sent = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && !sent) {
+            sent = true;
+            peer.send(orders);
+        }
+        if (menu && sent && (!view || !view->nodeById(10))) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QLatin1String("Copy Row"))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &event);
+    QVERIFY(sent);
+    QTRY_VERIFY(!view->nodeById(10));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(StandInSession::stop(peer));
 }
 
