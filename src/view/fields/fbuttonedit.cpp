@@ -270,19 +270,13 @@ void FButtonEdit::setButtonPixmap(const QPixmap &pixmap, const QString &name, bo
 
 void FButtonEdit::setButtonSVG(const QByteArray &data, const QString &name, Node::pixmapType type)
 {
-    if (!m_button)
-        return;
-    m_button->setSVG(data, type);
-    m_button->setImageName(View::qaImageName(name, type != Node::PIXMAPTYPENOTFOUND));
+    FWidget::setButtonSVG(m_button, data, name, type);
 }
 
 void FButtonEdit::setButtonSVGByFile(const QString &file, const QString &name,
                                      Node::pixmapType type)
 {
-    if (!m_button)
-        return;
-    m_button->setSVG(file, name, type, formElement());
-    m_button->setImageName(View::qaImageName(name, type != Node::PIXMAPTYPENOTFOUND));
+    FWidget::setButtonSVGFile(m_button, file, name, type, Shared<Node>(formElement()));
 }
 
 bool FButtonEdit::eventFilter(QObject *watched, QEvent *event)

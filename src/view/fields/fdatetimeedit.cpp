@@ -183,19 +183,13 @@ void FDateTimeEdit::setSVGByFile(const QString &file, const QString &name, bool 
 
 void FDateTimeEdit::setButtonSVG(const QByteArray &data, const QString &name, Node::pixmapType type)
 {
-    if (!m_button)
-        return;
-    m_button->setImageName(View::qaImageName(name, type != Node::PIXMAPTYPENOTFOUND));
-    m_button->setSVG(data, type);
+    FWidget::setButtonSVG(m_button, data, name, type);
 }
 
 void FDateTimeEdit::setButtonSVGByFile(const QString &file, const QString &name,
                                        Node::pixmapType type)
 {
-    if (!m_button)
-        return;
-    m_button->setImageName(View::qaImageName(name, type != Node::PIXMAPTYPENOTFOUND));
-    m_button->setSVG(file, name, type, formElement());
+    FWidget::setButtonSVGFile(m_button, file, name, type, Shared<Node>(formElement()));
 }
 
 // --- reading the field ---

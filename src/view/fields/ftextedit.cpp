@@ -86,7 +86,6 @@ FTextEdit::FTextEdit(View *view, const Shared<FormElement> &formElement,
     if (isArrayCell()) {
         m_frame->setFrameStyle(0);
         edit->setFrameStyle(0);
-        attachToContainer(formElement);
     }
     installEventFilterOn(edit);
     installEventFilterOn(edit->viewport());

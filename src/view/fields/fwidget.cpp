@@ -111,6 +111,9 @@ FWidget::FWidget(View *view, const Shared<FormElement> &formElement,
     , m_lastValueText(emptyString())
 {
     setObjectName(name);
+    // A cell's controller works on its table's items and menu.
+    if (formElement && formElement->isArrayCell())
+        attachToContainer(formElement);
 }
 
 FWidget::~FWidget()
@@ -682,14 +685,23 @@ int FWidget::frameWidth() const
     return w ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
 }
 
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->textWidth(metrics, node->effectiveGridWidth()) : 0;
+}
+
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics)
+{
+    return node ? node->heightOfLines(metrics, node->effectiveGridHeight()) : 0;
+}
+
 int FWidget::getPixelWidth() const
 {
     const QWidget *w = m_widget.data();
     if (!w || !m_decoration)
         return 0;
     const QFontMetrics metrics(w->font());
-    return m_decoration->textWidth(metrics, m_decoration->effectiveGridWidth()) + 2 * frameWidth() +
-           (isArrayCell() ? 1 : 0);
+    return nodePixelWidth(m_decoration.get(), metrics) + 2 * frameWidth() + (isArrayCell() ? 1 : 0);
 }
 
 int FWidget::getPixelHeight() const
@@ -698,8 +710,7 @@ int FWidget::getPixelHeight() const
     if (!w || !m_decoration)
         return 0;
     const QFontMetrics metrics(w->font());
-    return m_decoration->heightOfLines(metrics, m_decoration->effectiveGridHeight()) +
-           (isArrayCell() ? 0 : 2 * frameWidth());
+    return nodePixelHeight(m_decoration.get(), metrics) + (isArrayCell() ? 0 : 2 * frameWidth());
 }
 
 int FWidget::cachedPixelWidth()
@@ -761,7 +772,7 @@ int FWidget::characterInputLimit() const
         return 0;
     // The FormField, or the TableColumn or Matrix of a cell, declares the type.
     const Node *typed = m_formElement->tag() == aui::tag::Value ? container : m_formElement.get();
-    const QString type = attributeText(typed, aui::attr::varType).toUpper();
+    const QString type = attributeText(typed, aui::attr::varType);
     if (type != QLatin1String("STRING") && type != QLatin1String("TEXT") &&
         !type.startsWith(QLatin1String("CHAR")) && !type.startsWith(QLatin1String("VARCHAR")))
         return 0;

@@ -24,6 +24,7 @@ class QMenu;
 class QPixmap;
 class TablePrivate;
 class View;
+class WButtonEditButton;
 class WLineEdit;
 class WTableItem;
 
@@ -145,6 +146,12 @@ public:
     WTableItem *tableItem(TablePrivate *strategy, int column, bool refresh);
     // Drops the widget (table columns that give up their cell widgets).
     void deleteWidget();
+    // The SVG of a button-edit or calendar button, from data or an image
+    // font's file; found is the image's Node::pixmapType.
+    void setButtonSVG(WButtonEditButton *button, const QByteArray &data, const QString &name,
+                      int found);
+    void setButtonSVGFile(WButtonEditButton *button, const QString &file, const QString &name,
+                          int found, const Shared<Node> &node);
     // The work of the validation timer at once (a suggestion was picked).
     void runValidationNow() { onValidationTimer(); }
     // The field hides its value (isPassword on the decoration).
@@ -271,6 +278,11 @@ private:
     TablePrivate *m_table = nullptr;
 };
 
+// A node's width of its grid width in characters and height of its grid
+// height in lines, in the given font.
+int nodePixelWidth(const Node *node, const QFontMetrics &metrics);
+int nodePixelHeight(const Node *node, const QFontMetrics &metrics);
+
 // The lookup behind the fields' presentation-style attributes: element tag,
 // style classes and pseudo-state. The View's style registry answers; tests
 // install a double.
@@ -280,7 +292,3 @@ void setFieldStyleLookup(FieldStyleLookup lookup);
 QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
                          int state);
 
-// The pixels of the node's effective grid width in characters and of its
-// effective grid height in rows, with the given font metrics.
-int nodePixelWidth(const Node *node, const QFontMetrics &metrics);
-int nodePixelHeight(const Node *node, const QFontMetrics &metrics);

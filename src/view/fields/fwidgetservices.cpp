@@ -5,11 +5,13 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fwidget.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/tables/tableprivatematrix.h"
 #include "view/tables/valuecontainernode.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QApplication>
@@ -38,6 +40,17 @@ ValueContainerNode *containerOfCell(const Node *value)
         return nullptr;
     const Node *list = value->parentNode().get();
     return list ? dynamic_cast<ValueContainerNode *>(list->parentNode().get()) : nullptr;
+}
+
+// The table strategy of a cell's array: the Table above its column, or its
+// Matrix; null while the array has no item view.
+TablePrivate *strategyOfCell(const Node *value)
+{
+    ValueContainerNode *container = containerOfCell(value);
+    if (auto *matrix = dynamic_cast<NMatrix *>(container))
+        return matrix->strategy();
+    auto *table = container ? dynamic_cast<NTable *>(container->parentNode().get()) : nullptr;
+    return table ? table->strategy() : nullptr;
 }
 
 // The column's place among the table's columns (the model column).
@@ -170,9 +183,8 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
 {
     if (!event || !m_formElement || !m_formElement->isArrayCell() || !m_view)
         return false;
-    ValueContainerNode *container = containerOfCell(m_formElement.get());
-    TablePrivate *strategy = m_table;
-    if (!container || !strategy)
+    TablePrivate *strategy = strategyOfCell(m_formElement.get());
+    if (!strategy)
         return false;
     const QPointer<QMenu> guard(menu);
     const QPointer<View> view(m_view);
@@ -185,7 +197,8 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
     else if (guard)
         chosen = view->execPopupMenu(guard.data(), event->globalPos());
     delete guard.data();
-    if (!view || view->isClosed() || !self)
+    // The runtime may have removed the table, and its strategy, meanwhile.
+    if (!view || view->isClosed() || !self || strategyOfCell(m_formElement.get()) != strategy)
         return true;
     if (chosen && chosen == strategy->copyCellAction() &&
         m_formElement->effectiveDialogType() == aui::val::DisplayArray)
@@ -197,14 +210,9 @@ bool FWidget::doContextMenuInTable(QContextMenuEvent *event, QMenu *menu)
 
 void FWidget::attachToContainer(const Shared<FormElement> &element)
 {
-    // The Matrix of a cell, or the Table above its TableColumn.
-    Node *container = containerOfCell(element.get());
-    if (container && container->tag() == aui::tag::TableColumn)
-        container = container->parentNode().get();
-    if (auto *table = dynamic_cast<NTable *>(container))
-        m_table = table->strategy();
-    else if (auto *matrix = dynamic_cast<NMatrix *>(container))
-        m_table = matrix->strategy();
+    // A strategy the table code gave stays while the array has none yet.
+    if (TablePrivate *strategy = strategyOfCell(element.get()))
+        m_table = strategy;
 }
 
 WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
@@ -243,6 +251,8 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
                 }
             }
         }
+        // Every rebound table item is filled again: after a scroll a Value
+        // whose text the runtime did not resend stands for another row.
         const bool rebound = cell->valueId() != m_formElement->id();
         cell->setValueNode(NodePointer(m_formElement.get()));
         if (rebound && !strategy->isMatrix())
@@ -263,19 +273,42 @@ WTableItem *FWidget::tableItem(TablePrivate *strategy, int column, bool refresh)
     return cell;
 }
 
+namespace {
+
+// Names the button's image for test automation; false while the factory
+// only cleans up its cache, when the button keeps the picture it shows.
+bool nameButtonImage(View *view, WButtonEditButton *button, const QString &name, int found)
+{
+    button->setImageName(View::qaImageName(name, found != Node::PIXMAPTYPENOTFOUND));
+    PixMapFactory *factory = view ? view->pixMapFactory() : nullptr;
+    if (factory && View::qaFlag())
+        button->setPixMapDataStr(factory->qaImageDescription(name));
+    return !factory || !factory->withholdsImages();
+}
+
+} // namespace
+
+void FWidget::setButtonSVG(WButtonEditButton *button, const QByteArray &data, const QString &name,
+                           int found)
+{
+    if (!button || !nameButtonImage(m_view, button, name, found))
+        return;
+    button->setSVG(data, Node::pixmapType(found));
+    button->setMinimumHeight(button->sizeHint().height());
+}
+
+void FWidget::setButtonSVGFile(WButtonEditButton *button, const QString &file, const QString &name,
+                               int found, const Shared<Node> &node)
+{
+    if (!button || !nameButtonImage(m_view, button, name, found))
+        return;
+    button->setSVG(file, name, Node::pixmapType(found), node.get());
+    button->setMinimumHeight(button->sizeHint().height());
+}
+
 void FWidget::deleteWidget()
 {
     QWidget *w = m_widget.data();
     m_widget.clear();
     delete w;
-}
-
-int nodePixelWidth(const Node *node, const QFontMetrics &metrics)
-{
-    return node ? node->textWidth(metrics, node->effectiveGridWidth()) : 0;
-}
-
-int nodePixelHeight(const Node *node, const QFontMetrics &metrics)
-{
-    return node ? node->heightOfLines(metrics, node->effectiveGridHeight()) : 0;
 }

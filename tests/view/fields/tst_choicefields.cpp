@@ -1281,27 +1281,52 @@ void TestChoiceFields::characterInputLimit_data()
 {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<bool>("cell");
     QTest::addColumn<int>("limit");
 
     QTest::newRow("VARCHAR in Input")
         << QByteArray("{dialogType \"Input\"}{varType \"VARCHAR(20)\"}")
-        << QByteArray("{gridWidth \"10\"}") << 10;
+        << QByteArray("{gridWidth \"10\"}") << false << 10;
     QTest::newRow("STRING in Input") << QByteArray("{dialogType \"Input\"}{varType \"STRING\"}")
-                                     << QByteArray("{gridWidth \"7\"}") << 7;
+                                     << QByteArray("{gridWidth \"7\"}") << false << 7;
+    QTest::newRow("TEXT in Input") << QByteArray("{dialogType \"Input\"}{varType \"TEXT\"}")
+                                   << QByteArray("{gridWidth \"6\"}") << false << 6;
+    QTest::newRow("CHAR in Input") << QByteArray("{dialogType \"Input\"}{varType \"CHAR(5)\"}")
+                                   << QByteArray("{gridWidth \"5\"}") << false << 5;
     QTest::newRow("scroll: none") << QByteArray("{dialogType \"Input\"}{varType \"VARCHAR(20)\"}")
-                                  << QByteArray("{gridWidth \"10\"}{scroll \"1\"}") << 0;
+                                  << QByteArray("{gridWidth \"10\"}{scroll \"1\"}") << false << 0;
     QTest::newRow("Construct: none")
         << QByteArray("{dialogType \"Construct\"}{varType \"VARCHAR(20)\"}")
-        << QByteArray("{gridWidth \"10\"}") << 0;
+        << QByteArray("{gridWidth \"10\"}") << false << 0;
     QTest::newRow("INTEGER: none") << QByteArray("{dialogType \"Input\"}{varType \"INTEGER\"}")
-                                   << QByteArray("{gridWidth \"10\"}") << 0;
+                                   << QByteArray("{gridWidth \"10\"}") << false << 0;
+    // The runtime's type names are upper case.
+    QTest::newRow("lower-case type: none")
+        << QByteArray("{dialogType \"Input\"}{varType \"varchar(20)\"}")
+        << QByteArray("{gridWidth \"10\"}") << false << 0;
+    QTest::newRow("screen-array cell of an InputArray: the Matrix's type")
+        << QByteArray("{dialogType \"InputArray\"}{varType \"CHAR(8)\"}")
+        << QByteArray("{gridWidth \"8\"}") << true << 8;
+    QTest::newRow("screen-array cell of a DisplayArray: none")
+        << QByteArray("{dialogType \"DisplayArray\"}{varType \"CHAR(8)\"}")
+        << QByteArray("{gridWidth \"8\"}") << true << 0;
 }
 
 void TestChoiceFields::characterInputLimit()
 {
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, edit);
+    QFETCH(bool, cell);
     QFETCH(int, limit);
+    if (cell) {
+        FieldApp app("{Matrix 10 {{colName \"m\"}{active \"1\"}{size \"1\"}{pageSize \"1\"}"
+                     "{bufferSize \"1\"}{offset \"0\"}{currentRow \"0\"}" +
+                     field + "} {{Edit 11 {{posX \"0\"}{posY \"0\"}" + edit +
+                     "} {}}{ValueList 12 {} {{Value 100 {{value \"v\"}} {}}}}}}");
+        QVERIFY(app.controller(100));
+        QCOMPARE(app.controller(100)->characterInputLimit(), limit);
+        return;
+    }
     FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}" + field + "} {{Edit 5 {" + edit +
                  "} {}}}}");
     QCOMPARE(app.controller(4)->characterInputLimit(), limit);

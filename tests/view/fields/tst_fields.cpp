@@ -6,9 +6,12 @@
 #include "fieldapp.h"
 #include "typing.h"
 #include "view/fields/fbuttonedit.h"
+#include "view/fields/fdatetimeedit.h"
 #include "view/fields/flabel.h"
 #include "view/fields/nlabel.h"
+#include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/wlabel.h"
 
 #include <QApplication>
@@ -97,6 +100,10 @@ private slots:
     void autoNextOnceWhenFull();
     void pasteIsFiltered_data();
     void pasteIsFiltered();
+    void editOperations_data();
+    void editOperations();
+    void buttonSvgImages_data();
+    void buttonSvgImages();
     void hugePasteIsTrimmedQuickly();
     void editPasteLeavesReadOnlyFieldsAlone();
     void movieOfAFieldThatIsNoImage();
@@ -491,6 +498,125 @@ void TestFields::movieOfAFieldThatIsNoImage()
     QVERIFY(buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "PNG"));
     app.node(4)->setMovie(data, QStringLiteral("spin.png"), false, Node::PIXMAPTYPEFOUND);
     QVERIFY(!controller->button()->icon().isNull());
+}
+
+void TestFields::editOperations_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("pastes");
+    QTest::addColumn<int>("cuts");
+
+    const QByteArray active("{active \"1\"}{dialogType \"Input\"}{value \"abc\"}");
+    const QByteArray inactive("{active \"0\"}{dialogType \"Input\"}{value \"abc\"}");
+    QTest::newRow("paste") << active << "paste"
+                           << "abcclip"
+                           << "clip" << 1 << 0;
+    QTest::newRow("paste into a read-only field: nothing") << inactive << "paste"
+                                                           << "abc"
+                                                           << "clip" << 0 << 0;
+    QTest::newRow("cut") << active << "cut"
+                         << ""
+                         << "abc" << 0 << 1;
+    QTest::newRow("copy") << active << "copy"
+                          << "abc"
+                          << "abc" << 0 << 0;
+    QTest::newRow("copy to clipboard: the line edit's text") << inactive << "copyToClipboard"
+                                                             << "abc"
+                                                             << "abc" << 0 << 0;
+}
+
+// The base edit operations work on the line edit.
+void TestFields::editOperations()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, operation);
+    FieldApp app(editField(field, QByteArray()), "{focus \"4\"}");
+    FWidget *controller = app.controller(4);
+    WLineEdit *line = app.edit(4);
+    QVERIFY(controller && line);
+    QCOMPARE(line->text(), QStringLiteral("abc"));
+    if (operation == QLatin1String("copy") || operation == QLatin1String("cut"))
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    else
+        QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    line->setCursorPosition(3);
+    if (operation != QLatin1String("paste"))
+        line->selectAll();
+    if (operation == QLatin1String("paste"))
+        controller->editPaste();
+    else if (operation == QLatin1String("cut"))
+        controller->editCut();
+    else if (operation == QLatin1String("copy"))
+        controller->editCopy();
+    else
+        controller->copyToClipboard();
+    QTEST(line->text(), "text");
+    QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+    QTEST(line->pasteCount(), "pastes");
+    QTEST(line->cutCount(), "cuts");
+}
+
+void TestFields::buttonSvgImages_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("cleanup");
+    const QByteArray buttonEdit(
+        "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}} "
+        "{{ButtonEdit 5 {{width \"10\"}} {}}}}");
+    const QByteArray dateEdit("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                              "{varType \"DATE\"}} {{DateEdit 5 {{width \"10\"}} {}}}}");
+    QTest::newRow("button edit") << buttonEdit << false;
+    QTest::newRow("button edit: a clean-up leaves the picture") << buttonEdit << true;
+    QTest::newRow("calendar") << dateEdit << false;
+    QTest::newRow("calendar: a clean-up leaves the picture") << dateEdit << true;
+}
+
+// The SVG of a field's button: named and described for test automation,
+// shown unless the image cache is only cleaning up, and the button is at
+// least as tall as it wants to be.
+void TestFields::buttonSvgImages()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(bool, cleanup);
+    View::setQaFlag(true);
+    const auto restore = qScopeGuard([] { View::setQaFlag(false); });
+    FieldApp app(field);
+    app.view()->setQaChecks(true);
+    FWidget *controller = app.controller(4);
+    WButtonEditButton *button = nullptr;
+    if (auto *edit = qobject_cast<FButtonEdit *>(controller))
+        button = edit->button();
+    else if (auto *date = qobject_cast<FDateTimeEdit *>(controller))
+        button = date->button();
+    QVERIFY(button);
+    PixMapFactory *factory = app.view()->pixMapFactory();
+    // A request in a View with its checks on puts the factory in QA mode.
+    factory->requestPixmap(app.node(4), QStringLiteral("pic.svg"), false, false);
+    button->setMinimumHeight(0);
+    const qint64 before = button->icon().cacheKey();
+    PixMapData request;
+    request.node = app.node(4);
+    request.node->flags().imageChanged = true;
+    request.path = QStringLiteral("pic.svg");
+    request.cacheInfo = cleanup ? PixMapData::CLEANUP : PixMapData::NONE;
+    factory->updateSVG_slot(request,
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                            "<rect width=\"4\" height=\"4\" fill=\"blue\"/></svg>");
+    QVERIFY2(button->imageName().contains(QLatin1String("pic.svg")),
+             qPrintable(button->imageName()));
+    const QString cacheInfo = cleanup ? QStringLiteral("\"cacheInfo\":\"CLEANUP\"")
+                                      : QStringLiteral("\"cacheInfo\":\"NONE\"");
+    QVERIFY2(button->pixMapDataStr().contains(cacheInfo), qPrintable(button->pixMapDataStr()));
+    if (cleanup) {
+        QCOMPARE(button->icon().cacheKey(), before);
+        QCOMPARE(button->minimumHeight(), 0);
+    } else {
+        QVERIFY(button->icon().cacheKey() != before);
+        QCOMPARE(button->minimumHeight(), button->sizeHint().height());
+    }
 }
 
 void TestFields::hugePasteIsTrimmedQuickly()

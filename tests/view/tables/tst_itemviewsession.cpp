@@ -147,10 +147,14 @@ private slots:
     void runtimeRemovesWhileTheEditorIsOpen();
     void tableMenuOnTheCurrentCell();
     void openEditorShowsItsOwnMenu();
+    void openEditorMenuEndsWithTheTableCopies_data();
+    void openEditorMenuEndsWithTheTableCopies();
     void menuWaitsUntilTheTableIsCurrent();
     void secondMenuRequestIsIgnored();
     void runtimeRemovesWhileTheMenuIsOpen_data();
     void runtimeRemovesWhileTheMenuIsOpen();
+    void runtimeRemovesWhileTheEditorMenuIsOpen_data();
+    void runtimeRemovesWhileTheEditorMenuIsOpen();
     void currentColumnBeyondTheColumns();
     void editorKeepsItsNavigationKeys();
     void editorButtonShowsItsImage_data();
@@ -343,6 +347,58 @@ void TestItemViewSession::openEditorShowsItsOwnMenu()
     QVERIFY(StandInSession::stop(peer));
 }
 
+void TestItemViewSession::openEditorMenuEndsWithTheTableCopies_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("copy cell: the table copies it") << "Copy Cell"
+                                                    << "x0";
+    QTest::newRow("copy row") << "Copy Row"
+                              << "x0\ty0";
+    QTest::newRow("copy visible column") << "Copy Visible Column"
+                                         << "x0\nx1\nx2\n";
+}
+
+// The editor's own menu (the line edit's entries and the dialog's actions)
+// gets the table's copy entries, and the table runs the one chosen.
+void TestItemViewSession::openEditorMenuEndsWithTheTableCopies()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, copied);
+    RuntimePeer peer(m_session.options(QStringLiteral("items-4b")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->editorWidgetAt(strategy->model()->index(0, 0)));
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value && value->cellEditor());
+    // The editor's controller is bound to its table's items.
+    QCOMPARE(value->cellEditor()->tableStrategy(), tableOf(view)->strategy());
+    QPointer<QWidget> editor = value->cellEditor()->focusWidget();
+    QVERIFY(editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList entries;
+    MenuWatcher watcher(
+        [&entries](QMenu *menu) {
+            for (QAction *action : menu->actions())
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        },
+        pick);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &event);
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY(!watcher.names.contains(QStringLiteral("Table_ContextMenu")));
+    QVERIFY2(entries.size() > 5, qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(entries.mid(entries.size() - 5),
+             (QStringList{QStringLiteral("-"), QStringLiteral("Copy Cell"),
+                          QStringLiteral("Copy Visible Column"), QStringLiteral("Copy Row"),
+                          QStringLiteral("Copy Visible Table")}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QVERIFY(StandInSession::stop(peer));
+}
+
 void TestItemViewSession::menuWaitsUntilTheTableIsCurrent()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("items-5")));
@@ -428,6 +484,55 @@ void TestItemViewSession::runtimeRemovesWhileTheMenuIsOpen()
         return;
     }
     QTRY_VERIFY(!view->nodeById(10));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestItemViewSession::runtimeRemovesWhileTheEditorMenuIsOpen_data()
+{
+    QTest::addColumn<QByteArray>("orders");
+    QTest::newRow("the table") << QByteArray("om 2 {{rn 10}}\n");
+    QTest::newRow("the window") << QByteArray("om 2 {{rn 1}}\n");
+}
+
+// The editor's menu with the table's copy entries: the runtime removes the
+// table under it, a copy entry is chosen, and nothing of the table is used.
+void TestItemViewSession::runtimeRemovesWhileTheEditorMenuIsOpen()
+{
+    QFETCH(QByteArray, orders);
+    RuntimePeer peer(m_session.options(QStringLiteral("items-7b")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->editorWidgetAt(strategy->model()->index(0, 0)));
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value && value->cellEditor());
+    QPointer<QWidget> editor = value->cellEditor()->focusWidget();
+    QVERIFY(editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    bool sent = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && !sent) {
+            sent = true;
+            peer.send(orders);
+        }
+        if (menu && sent && (!view || !view->nodeById(10))) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QLatin1String("Copy Row"))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &event);
+    QVERIFY(sent);
+    QTRY_VERIFY(!view->nodeById(10));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(StandInSession::stop(peer));
 }
 
