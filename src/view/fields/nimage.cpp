@@ -169,21 +169,8 @@ bool NImage::triggerAction()
     const NodePointer current =
         owner->currentNode() ? owner->currentNode() : owner->userInterfaceNode();
     const NodePointer &parent = parentNode();
-    if (current && parent && parent->tag() != aui::tag::Matrix &&
-        current->tag() == aui::tag::Matrix && current->getCurrentRow() != rowIndex()) {
-        // A click into another row of a resizable scroll grid first moves
-        // the current row there.
-        const NodePointer grid = current->ancestorByTag(aui::tag::ScrollGrid);
-        auto *scrollGrid = dynamic_cast<NScrollGrid *>(grid.get());
-        if (scrollGrid && grid == ancestorByTag(aui::tag::ScrollGrid) &&
-            scrollGrid->isResizable()) {
-            if (auto *matrix = dynamic_cast<ValueContainerNode *>(current.get())) {
-                const NodePointer value = matrix->valueAt(rowIndex());
-                if (auto *element = dynamic_cast<FormElement *>(value.get()))
-                    element->requestFocus(-1);
-            }
-        }
-    }
+    if (parent && parent->tag() != aui::tag::Matrix)
+        NScrollGrid::followClickToItsRow(current, this);
     // Only an action can be performed: any other node the runtime names
     // does nothing.
     const NodePointer target = owner->nodeById(getActionIdRef());

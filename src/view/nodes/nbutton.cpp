@@ -219,20 +219,7 @@ void NButton::clicked()
     const NodePointer keep(this);
     const NodePointer current =
         owner->currentNode() ? owner->currentNode() : owner->userInterfaceNode();
-    if (current && current->tag() == aui::tag::Matrix && current->getCurrentRow() != rowIndex()) {
-        // A click into another row of a resizable scroll grid first moves
-        // the current row there.
-        const NodePointer grid = current->ancestorByTag(aui::tag::ScrollGrid);
-        auto *scrollGrid = dynamic_cast<NScrollGrid *>(grid.get());
-        if (scrollGrid && grid == ancestorByTag(aui::tag::ScrollGrid) &&
-            scrollGrid->isResizable()) {
-            if (auto *matrix = dynamic_cast<ValueContainerNode *>(current.get())) {
-                const NodePointer value = matrix->valueAt(rowIndex());
-                if (auto *element = dynamic_cast<FormElement *>(value.get()))
-                    element->requestFocus(-1);
-            }
-        }
-    }
+    NScrollGrid::followClickToItsRow(current, this);
     const double version = owner->runtimeVersionNumber();
     if (isSetActionIdRef() && version < 4.0 - 1e-9) {
         const NodePointer target = owner->nodeById(getActionIdRef());

@@ -5,7 +5,9 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
+#include "view/fields/formelement.h"
 #include "view/tables/offsetscroller.h"
+#include "view/tables/valuecontainernode.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollbar.h"
@@ -866,4 +868,21 @@ void NScrollGrid::removing()
     }
     m_offsetScroller.reset();
     AuiScrollGrid::removing();
+}
+
+void NScrollGrid::followClickToItsRow(const NodePointer &current, Node *clicked)
+{
+    if (!current || current->tag() != aui::tag::Matrix ||
+        current->getCurrentRow() == clicked->rowIndex())
+        return;
+    const NodePointer grid = current->ancestorByTag(aui::tag::ScrollGrid);
+    auto *scrollGrid = dynamic_cast<NScrollGrid *>(grid.get());
+    if (!scrollGrid || grid != clicked->ancestorByTag(aui::tag::ScrollGrid) ||
+        !scrollGrid->isResizable())
+        return;
+    if (auto *matrix = dynamic_cast<ValueContainerNode *>(current.get())) {
+        const NodePointer value = matrix->valueAt(clicked->rowIndex());
+        if (auto *element = dynamic_cast<FormElement *>(value.get()))
+            element->requestFocus(-1);
+    }
 }

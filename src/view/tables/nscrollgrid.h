@@ -35,6 +35,11 @@ public:
     NScrollGrid(View *view, const NodePointer &parent, int id);
     ~NScrollGrid() override;
 
+    // A click on a node copied into another row of the resizable scroll
+    // grid whose Matrix is current (current) first moves that Matrix's
+    // current row to the node's row.
+    static void followClickToItsRow(const NodePointer &current, Node *clicked);
+
     bool isResizable() const;
     // The row grid a resizable grid is about to place the child in, so that
     // its widget is made there rather than moved there; null otherwise.

@@ -333,7 +333,6 @@ void WFrozenTableView::setFrozenColumns(int left, int right)
     if (!rightExists)
         m_rightStart = -1;
 
-    auto *bar = qobject_cast<NoPaintScrollBar *>(horizontalScrollBar());
     QWidget *barBox = horizontalScrollBar()->parentWidget();
     if (m_centre) {
         if (!m_leftCorner) {
@@ -343,23 +342,13 @@ void WFrozenTableView::setFrozenColumns(int left, int right)
         viewport()->stackUnder(m_leftCorner);
         if (barBox && barBox != this)
             barBox->stackUnder(m_leftCorner);
-        if (bar)
-            bar->noPaint = true;
-        horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        if (barBox && barBox != this)
-            barBox->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        lendHorizontalBar(true);
     } else {
         if (m_leftCorner) {
             m_leftCorner->hide();
             m_rightCorner->hide();
         }
-        if (bar && bar->noPaint) {
-            bar->noPaint = false;
-            bar->update();
-        }
-        horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (barBox && barBox != this)
-            barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        lendHorizontalBar(false);
         viewport()->update();
     }
 
@@ -836,28 +825,33 @@ QModelIndex WFrozenTableView::moveCursor(CursorAction action, Qt::KeyboardModifi
     return index;
 }
 
-void WFrozenTableView::layoutParts()
+void WFrozenTableView::lendHorizontalBar(bool toTheParts)
 {
+    // The parts paint and take the clicks of the table's own bar while
+    // they stand over it; otherwise the table has it back.
     auto *bar = qobject_cast<NoPaintScrollBar *>(horizontalScrollBar());
     QWidget *barBox = horizontalScrollBar()->parentWidget();
-    if (!m_centre || !window()->isVisible()) {
-        if (bar && bar->noPaint) {
-            bar->noPaint = false;
+    if (bar && bar->noPaint != toTheParts) {
+        bar->noPaint = toTheParts;
+        if (!toTheParts)
             bar->update();
-        }
-        horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (barBox && barBox != this)
-            barBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, toTheParts);
+    if (barBox && barBox != this)
+        barBox->setAttribute(Qt::WA_TransparentForMouseEvents, toTheParts);
+}
+
+void WFrozenTableView::layoutParts()
+{
+    QWidget *barBox = horizontalScrollBar()->parentWidget();
+    if (!m_centre || !window()->isVisible()) {
+        lendHorizontalBar(false);
         if (summaryLine)
             summaryLine->update();
         return;
     }
     const int fw = frameWidth();
-    if (bar)
-        bar->noPaint = true;
-    horizontalScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    if (barBox && barBox != this)
-        barBox->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    lendHorizontalBar(true);
     const int h = horizontalHeader()->height() + viewport()->height();
     const int x0 = fw + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
     int centreW = centreContentWidth();

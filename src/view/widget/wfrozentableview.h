@@ -134,6 +134,7 @@ public:
     void wheelFromPart(QWheelEvent *event) { wheelEvent(event); }
     void refreshPartPalettes();
     void layoutParts();
+    void lendHorizontalBar(bool toTheParts);
     int leftContentWidth() const;
     int rightContentWidth() const;
     int centreContentWidth() const;
