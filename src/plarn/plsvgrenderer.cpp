@@ -11,12 +11,17 @@
 #include "regularfile.h"
 
 #include <QAbstractSocket>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 #include <memory>
 
@@ -375,16 +380,51 @@ void PLSvgRenderer::close()
     if (m_closed)
         return;
     m_closed = true;
-    // Bytes that came and were not read would make the system reset the
-    // connection, and the sender might never read the message.
-    if (auto *socket = qobject_cast<QAbstractSocket *>(m_rawSource))
+    auto *socket = qobject_cast<QAbstractSocket *>(m_rawSource);
+    if (socket && m_source == m_rawSource) {
+        socket->disconnect(this);
         socket->skip(socket->bytesAvailable());
+        PLReportStream::writeClose(socket);
+        lingerOut(socket);
+        // The socket goes its own way; whatever still asks the renderer
+        // about its source finds a closed, empty one.
+        m_source = m_rawSource = new QBuffer;
+        return;
+    }
     if (PLReportStream::writeClose(m_source)) {
         // The socket may be released right after; the message must be out.
-        if (auto *socket = qobject_cast<QAbstractSocket *>(m_source))
-            socket->flush();
+        if (auto *own = qobject_cast<QAbstractSocket *>(m_source))
+            own->flush();
     }
     m_source->close();
     if (m_source != m_rawSource)
         m_rawSource->close();
+}
+
+void PLSvgRenderer::lingerOut(QAbstractSocket *socket)
+{
+    // Closed while its sender still sends, a socket is reset by the system,
+    // and the sender may lose the message before it read it: the writing
+    // side ends once the message is out, what still comes is dropped, and
+    // the socket goes once the sender closed too, or after a while.
+    // The application holds it meanwhile, so that it goes at the end at the latest.
+    socket->setParent(QCoreApplication::instance());
+    const auto drop = [socket] {
+        socket->skip(socket->bytesAvailable());
+    };
+    const auto endWriting = [socket] {
+        if (socket->bytesToWrite() == 0 && socket->socketDescriptor() != -1)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket, &QIODevice::readyRead, socket, drop);
+    connect(socket, &QIODevice::bytesWritten, socket, endWriting);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
+    QTimer::singleShot(LingerMsecs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->flush();
+    endWriting();
+    drop();
 }

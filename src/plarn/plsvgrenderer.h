@@ -9,6 +9,7 @@
 #include <QString>
 
 class PLAbstractSvgRenderer;
+class QAbstractSocket;
 class PLIAbstractReportProgressListener;
 class PLMapGeneratorDocumentHandler;
 class PLXmlFastReader;
@@ -55,6 +56,10 @@ public slots:
     void load(int pageIndex, bool reload = false);
 
 private:
+    // How long a closed socket waits for its sender to close too.
+    static constexpr int LingerMsecs = 10000;
+    static void lingerOut(QAbstractSocket *socket);
+
     bool prepare();
     void readBlocking();
     // Reads what is there; false when reading has ended for good.
