@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -35,11 +34,6 @@ public:
     // What open or commit did that the user should know of, or could not
     // keep, for the log; empty when there is nothing to tell.
     QString warning() const { return m_warning; }
-
-    // A write over a file in place that was cut off (the program was
-    // killed) left the old content beside the file: it is put back. Run at
-    // start; the texts tell the user what was done.
-    static QStringList restoreUnfinished();
 
 private:
     bool fail(const QString &what, int error);

@@ -1,7 +1,8 @@
 #include "platform/accountlock.h"
 
+#include "platform/runtimefolder.h"
+
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -21,8 +22,11 @@ AccountLock::~AccountLock()
 
 QString AccountLock::fileName() const
 {
-    // Qt makes the folder the user's alone, or gives none.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return fileIn(RuntimeFolder::path());
+}
+
+QString AccountLock::fileIn(const QString &folder) const
+{
     if (folder.isEmpty())
         return QString();
     return folder + QLatin1Char('/') + m_Name + QStringLiteral(".lock");
@@ -32,9 +36,10 @@ AccountLock::Result AccountLock::tryLock()
 {
     if (m_Fd >= 0)
         return Taken;
-    const QString file = fileName();
+    QString problem;
+    const QString file = fileIn(RuntimeFolder::path(&problem));
     if (file.isEmpty()) {
-        m_Error = QStringLiteral("there is no runtime folder for this user");
+        m_Error = QStringLiteral("there is no runtime folder for this user: ") + problem;
         return Failed;
     }
     // Not inherited by the programs this one starts: they would hold the

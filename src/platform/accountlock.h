@@ -1,6 +1,7 @@
 // A lock that the processes of this account share by name: a lock file in
-// the user's runtime folder, held with flock, so that it goes with the
-// process that held it however that ends. Taking it never waits.
+// the user's runtime folder (platform/runtimefolder.h), held with flock, so
+// that it goes with the process that held it however that ends. Taking it
+// never waits.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,8 @@ public:
     QString fileName() const;
 
 private:
+    QString fileIn(const QString &folder) const;
+
     QString m_Name;
     int m_Fd = -1;
     QString m_Error;
