@@ -19,7 +19,8 @@ QString translated(const char *text)
     return QCoreApplication::translate(kContext, text);
 }
 
-// Page-size names by stored identifier (the print toolkit's ids 0..31).
+// Page-size names by stored identifier (the print toolkit's ids 0..31); A10 is not
+// named.
 const char *const kPageSizeNames[] = {
     QT_TRANSLATE_NOOP("PrinterTexts", "Letter"),    QT_TRANSLATE_NOOP("PrinterTexts", "Legal"),
     QT_TRANSLATE_NOOP("PrinterTexts", "Executive"), QT_TRANSLATE_NOOP("PrinterTexts", "A0"),
@@ -27,7 +28,7 @@ const char *const kPageSizeNames[] = {
     QT_TRANSLATE_NOOP("PrinterTexts", "A3"),        QT_TRANSLATE_NOOP("PrinterTexts", "A4"),
     QT_TRANSLATE_NOOP("PrinterTexts", "A5"),        QT_TRANSLATE_NOOP("PrinterTexts", "A6"),
     QT_TRANSLATE_NOOP("PrinterTexts", "A7"),        QT_TRANSLATE_NOOP("PrinterTexts", "A8"),
-    QT_TRANSLATE_NOOP("PrinterTexts", "A9"),        QT_TRANSLATE_NOOP("PrinterTexts", "A10"),
+    QT_TRANSLATE_NOOP("PrinterTexts", "A9"),        nullptr,
     QT_TRANSLATE_NOOP("PrinterTexts", "B0"),        QT_TRANSLATE_NOOP("PrinterTexts", "B1"),
     QT_TRANSLATE_NOOP("PrinterTexts", "B2"),        QT_TRANSLATE_NOOP("PrinterTexts", "B3"),
     QT_TRANSLATE_NOOP("PrinterTexts", "B4"),        QT_TRANSLATE_NOOP("PrinterTexts", "B5"),
@@ -105,22 +106,37 @@ struct ItemKeyword
 const ItemKeyword kOrientationKeywords[] = {{"Portrait", QPageLayout::Portrait},
                                             {"Landscape", QPageLayout::Landscape}};
 const ItemKeyword kPageSizeKeywords[] = {
-    {"A0", QPageSize::A0},           {"A10", QPageSize::A10},
-    {"A1", QPageSize::A1},           {"A2", QPageSize::A2},
-    {"A3", QPageSize::A3},           {"A4", QPageSize::A4},
-    {"A5", QPageSize::A5},           {"A6", QPageSize::A6},
-    {"A7", QPageSize::A7},           {"A8", QPageSize::A8},
-    {"A9", QPageSize::A9},           {"B0", QPageSize::B0},
-    {"B10", QPageSize::B10},         {"B1", QPageSize::B1},
-    {"B2", QPageSize::B2},           {"B3", QPageSize::B3},
-    {"B4", QPageSize::B4},           {"B5", QPageSize::B5},
-    {"B6", QPageSize::B6},           {"B7", QPageSize::B7},
-    {"B8", QPageSize::B8},           {"B9", QPageSize::B9},
-    {"C5E", QPageSize::C5E},         {"Comm10E", QPageSize::Comm10E},
-    {"DLE", QPageSize::DLE},         {"Executive", QPageSize::Executive},
-    {"Folio", QPageSize::Folio},     {"Ledger", QPageSize::Ledger},
-    {"Legal", QPageSize::Legal},     {"Letter", QPageSize::Letter},
-    {"Tabloid", QPageSize::Tabloid}, {"Custom", QPageSize::Custom},
+    {"A0", QPageSize::A0},
+    {"A1", QPageSize::A1},
+    {"A2", QPageSize::A2},
+    {"A3", QPageSize::A3},
+    {"A4", QPageSize::A4},
+    {"A5", QPageSize::A5},
+    {"A6", QPageSize::A6},
+    {"A7", QPageSize::A7},
+    {"A8", QPageSize::A8},
+    {"A9", QPageSize::A9},
+    {"B0", QPageSize::B0},
+    {"B10", QPageSize::B10},
+    {"B1", QPageSize::B1},
+    {"B2", QPageSize::B2},
+    {"B3", QPageSize::B3},
+    {"B4", QPageSize::B4},
+    {"B5", QPageSize::B5},
+    {"B6", QPageSize::B6},
+    {"B7", QPageSize::B7},
+    {"B8", QPageSize::B8},
+    {"B9", QPageSize::B9},
+    {"C5E", QPageSize::C5E},
+    {"Comm10E", QPageSize::Comm10E},
+    {"DLE", QPageSize::DLE},
+    {"Executive", QPageSize::Executive},
+    {"Folio", QPageSize::Folio},
+    {"Ledger", QPageSize::Ledger},
+    {"Legal", QPageSize::Legal},
+    {"Letter", QPageSize::Letter},
+    {"Tabloid", QPageSize::Tabloid},
+    {"Custom", QPageSize::Custom},
 };
 const ItemKeyword kResolutionKeywords[] = {{"dpi", -1}};
 const ItemKeyword kCopiesKeywords[] = {{"copies", -1}, {"copy", -1}};
@@ -232,7 +248,7 @@ QString printerDescription(const QString &settings)
     // The name of a field's value, when the field is there and the value has a name.
     const auto addName = [&](int index, std::span<const char *const> names, bool translate) {
         const int value = fields.value(index).toInt(nullptr, 10);
-        if (index < fields.size() && value >= 0 && value < int(names.size()))
+        if (index < fields.size() && value >= 0 && value < int(names.size()) && names[value])
             items << (translate ? translated(names[value]) : QString::fromLatin1(names[value]));
     };
 

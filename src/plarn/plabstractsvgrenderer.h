@@ -28,7 +28,4 @@ public:
     virtual QString linkAt(const QPointF &point) = 0;
     virtual bool usesFontProvider() = 0;
     virtual void setFontProvider(PLAbstractFontProvider *provider) = 0;
-    // Pages from a file or a command may name local files; pages from the
-    // network may not.
-    virtual void setLocalFilesAllowed(bool allowed) = 0;
 };

@@ -252,9 +252,10 @@ bool PLMapGeneratorDocumentHandler::attribute(const PLXmlName &name,
             }
         } else if (m_use && Name(name.getQName()).is("xlink:href")) {
             const QString href = text(value);
-            if (href.startsWith(QLatin1String("#i")))
+            // A reference needs a name after its prefix.
+            if (href.size() > 2 && href.startsWith(QLatin1String("#i")))
                 m_currentPage->registerImageReference(href.mid(1));
-            else if (href.startsWith(QLatin1String("#pageNo")))
+            else if (href.size() > 7 && href.startsWith(QLatin1String("#pageNo")))
                 m_pageSet.chargeIfAdded(m_usedPageNumbers, href.mid(7));
         }
         break;
@@ -326,12 +327,12 @@ bool PLMapGeneratorDocumentHandler::endElement(const PLXmlName &name,
         break;
     case PageOpened:
         // A page group that ended without an id inside it never joined the
-        // report: it is dropped and gives its index back, its page numbers
-        // are the report's, and the page set reads on.
+        // report: it is dropped, its page numbers are the report's, and the
+        // page set reads on. Its index stays used, so later pages keep the
+        // numbers the stream's page count gives them.
         if (m_depth == 3 && local.is("g")) {
             m_currentPage->onPageCompletion(QSet<QString>());
             delete std::exchange(m_currentPage, nullptr);
-            --m_nextPageIndex;
             m_state = InPageSet;
         }
         break;

@@ -42,7 +42,12 @@ void PLPageSet::registerPage(PLPage *page)
 
 PLPage *PLPageSet::getPage(int index) const
 {
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+    // The list is in index order, but a dropped page group leaves its index
+    // out of it.
+    const auto found = std::lower_bound(
+        m_pages.cbegin(), m_pages.cend(), index,
+        [](const PLPage *page, int wanted) { return page->getPageIndex() < wanted; });
+    return found != m_pages.cend() && (*found)->getPageIndex() == index ? *found : nullptr;
 }
 
 void PLPageSet::registerFont(const QString &id, PLFont *font)

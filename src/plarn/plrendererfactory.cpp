@@ -64,11 +64,6 @@ void PLQtRendererAdapter::setFontProvider(PLAbstractFontProvider *provider)
     m_renderer->setFontProvider(provider);
 }
 
-void PLQtRendererAdapter::setLocalFilesAllowed(bool allowed)
-{
-    m_renderer->setLocalFilesAllowed(allowed);
-}
-
 PLRendererFactory *PLRendererFactory::getInstance()
 {
     if (!m_instance)

@@ -23,7 +23,6 @@ public:
     QString linkAt(const QPointF &point) override;
     bool usesFontProvider() override { return true; }
     void setFontProvider(PLAbstractFontProvider *provider) override;
-    void setLocalFilesAllowed(bool allowed) override;
 
 private:
     std::unique_ptr<QtSvgRenderer> m_renderer;

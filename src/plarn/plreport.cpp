@@ -189,7 +189,8 @@ void PLReport::setReportTitle(const QString &, const QString &title)
 
 void PLReport::newPage(const QString &, int index)
 {
-    ++m_pagesLoaded;
+    // Pages are announced in index order.
+    m_pagesLoaded = qMax(m_pagesLoaded, index + 1);
     emit loadedPage(index);
 }
 

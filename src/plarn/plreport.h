@@ -29,6 +29,8 @@ public:
     QString getTitle() const { return m_title; }
     QString getSystemIdOrTitle() const;
     bool isLoading() const { return !m_loadingFinished; }
+    // One past the last page's index: a dropped page group keeps its index,
+    // so every page stays reachable by index.
     int getCurrentNumberOfPages() const { return m_pagesLoaded; }
     int getPrintablePageCount() const { return m_printablePages; }
     // The pages announced printable so far, in the order they came.
@@ -36,6 +38,7 @@ public:
     QSizeF getSize();
 
     QIODevice *getPageSVG(int index);
+    bool hasPage(int index) const { return m_spooler.hasPage(index); }
     void render(QPainter *painter, int index);
     // Why a page that was asked for cannot be drawn; empty when it can.
     QString pageError(int index) const { return m_spooler.pageError(index); }

@@ -4,6 +4,7 @@
 #include "regularfile.h"
 
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -39,11 +40,14 @@ bool PLReportManager::listenAt(int port, bool allowRemote)
 {
     stopListening();
     m_server = new QTcpServer(this);
+    // Senders reach this machine, never a proxy the environment names.
+    m_server->setProxy(QNetworkProxy::NoProxy);
     connect(m_server, &QTcpServer::newConnection, this, &PLReportManager::newConnection);
     const auto p = quint16(port);
     // The port must be free on both the loopback and the general address,
     // whichever the server then takes.
     auto probe = std::make_unique<QTcpServer>();
+    probe->setProxy(QNetworkProxy::NoProxy);
     if (!probe->listen(QHostAddress::LocalHost, p))
         return false;
     probe->close();

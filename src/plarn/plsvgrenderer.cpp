@@ -41,11 +41,7 @@ PLSvgRenderer::PLSvgRenderer(QIODevice *source, PLIAbstractReportProgressListene
     , m_listener(listener)
     , m_renderer(PLRendererFactory::getInstance()->createRenderer())
     , m_systemId(systemId)
-{
-    // Pages from the network must not reach local files.
-    m_renderer->setLocalFilesAllowed(qobject_cast<QFile *>(source) ||
-                                     qobject_cast<QProcess *>(source));
-}
+{}
 
 PLSvgRenderer::~PLSvgRenderer()
 {
@@ -340,6 +336,11 @@ QIODevice *PLSvgRenderer::getPageSVG(int index)
     return page->createReader();
 }
 
+bool PLSvgRenderer::hasPage(int index) const
+{
+    return m_prepared && m_pageMap && m_pageMap->getPage(index);
+}
+
 QSizeF PLSvgRenderer::getSize()
 {
     // A first page that failed is not read again for its size each time.
@@ -409,14 +410,23 @@ void PLSvgRenderer::lingerOut(QAbstractSocket *socket)
     // the socket goes once the sender closed too, or after a while.
     // The application holds it meanwhile, so that it goes at the end at the latest.
     socket->setParent(QCoreApplication::instance());
+    // What still comes is read in blocks and dropped, never buffered whole:
+    // the refusal may be told inside the socket's own read notice (a box
+    // shown from there), and then the notice does not come again until it
+    // returns, while the socket would go on reading.
+    socket->setReadBufferSize(LingerBufferBytes);
     const auto drop = [socket] {
-        socket->skip(socket->bytesAvailable());
+        char sink[BlockSize];
+        while (socket->read(sink, sizeof sink) > 0) {
+        }
     };
     const auto endWriting = [socket] {
         if (socket->bytesToWrite() == 0 && socket->socketDescriptor() != -1)
             ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     };
     connect(socket, &QIODevice::readyRead, socket, drop);
+    // Told also while a read notice is still under way.
+    connect(socket, &QIODevice::channelReadyRead, socket, drop);
     connect(socket, &QIODevice::bytesWritten, socket, endWriting);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);

@@ -34,6 +34,8 @@ public:
 
     // The caller owns the device; it must not outlive the report.
     QIODevice *getPageSVG(int index);
+    // The page map holds a page of that index (a dropped page group does not).
+    bool hasPage(int index) const;
     void render(QPainter *painter, int index);
     QSizeF getSize();
     QRectF screenBoundingRect(const QString &id);
@@ -58,6 +60,8 @@ public slots:
 private:
     // How long a closed socket waits for its sender to close too.
     static constexpr int LingerMsecs = 10000;
+    // The most it keeps of what still comes meanwhile.
+    static constexpr qint64 LingerBufferBytes = 64 * 1024;
     static void lingerOut(QAbstractSocket *socket);
 
     bool prepare();

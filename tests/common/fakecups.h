@@ -1,6 +1,7 @@
 // A printing system of the tests' own (fakecups.py beside this file, named
 // by MOX_FAKECUPS): IPP over HTTP on the loopback, which libcups reaches
-// through CUPS_SERVER; its log says which requests it had.
+// through CUPS_SERVER; its log says which requests it had. The same runs
+// the relay that stalls jobs (ipprelay.py, named by MOX_IPPRELAY).
 #pragma once
 
 #include "testprocess.h"
@@ -16,11 +17,27 @@ public:
     // Started with fakecups.py's options; false when it does not listen.
     bool start(const QStringList &options)
     {
+        return startScript(QStringLiteral(MOX_FAKECUPS), options);
+    }
+
+#ifdef MOX_IPPRELAY
+    // The relay in front of upstream, holding the job requests it names.
+    bool startRelay(const QString &upstream, const QString &hold = QString())
+    {
+        QStringList options{QStringLiteral("--upstream"), upstream};
+        if (!hold.isEmpty())
+            options << QStringLiteral("--hold") << hold;
+        return startScript(QStringLiteral(MOX_IPPRELAY), options);
+    }
+#endif
+
+    bool startScript(const QString &script, const QStringList &options)
+    {
         // The system's own: another user's Python may not be reachable.
         const QString python = QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable()
                                    ? QStringLiteral("/usr/bin/python3")
                                    : QStandardPaths::findExecutable(QStringLiteral("python3"));
-        m_process.start(python, QStringList{QStringLiteral(MOX_FAKECUPS)} + options);
+        m_process.start(python, QStringList{script} + options);
         const QDeadlineTimer deadline(30000);
         while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             m_process.waitForReadyRead(100);
@@ -31,7 +48,8 @@ public:
 
     QString server() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
-    // The log so far, "REQUEST <operation> <uri>" and "JOB <printer> <bytes>".
+    // The log so far, "REQUEST <operation> <uri>" and "JOB <printer> <bytes>"
+    // (the relay's: "REQUEST <operation>" and "HELD <operation>").
     QStringList lines()
     {
         read();

@@ -82,9 +82,8 @@ void TestPrinterTexts::description_data()
     QTest::newRow("other") << kOther
                            << "other, Landscape, Letter, 300 dpi, 3 copies, Descendent, "
                               "GrayScale, Only One";
-    QTest::newRow("A10 is named") << withField(kBase, 2, "13")
-                                  << "office, Portrait, A10, 600 dpi, 1 copy, Ascendent, Color, "
-                                     "Auto";
+    QTest::newRow("A10 has no name")
+        << withField(kBase, 2, "13") << "office, Portrait, 600 dpi, 1 copy, Ascendent, Color, Auto";
     QTest::newRow("name trimmed, unknown values left out") << "  office  ;2;32;72;0;2;2;14"
                                                            << "office, 72 dpi, 0 copy";
     QTest::newRow("short text") << "office;1;31"
@@ -144,11 +143,12 @@ void TestPrinterTexts::descriptionReadsBack_data()
     addRow("orientation", 1, 1, "Landscape");
     const char *const pageSizes[] = {
         "Letter", "Legal", "Executive", "A0",  "A1",    "A2",     "A3",     "A4",
-        "A5",     "A6",    "A7",        "A8",  "A9",    "A10",    "B0",     "B1",
+        "A5",     "A6",    "A7",        "A8",  "A9",    nullptr,  "B0",     "B1",
         "B2",     "B3",    "B4",        "B5",  "B6",    "B7",     "B8",     "B9",
         "B10",    "C5E",   "Comm10E",   "DLE", "Folio", "Ledger", "Tabloid"};
     for (int id = 0; id < int(std::size(pageSizes)); ++id)
-        addRow("page size", 2, id, pageSizes[id]);
+        if (pageSizes[id])
+            addRow("page size", 2, id, pageSizes[id]);
     addRow("page order", 5, 0, "Ascendent");
     addRow("page order", 5, 1, "Descendent");
     addRow("colour", 6, 0, "GrayScale");
@@ -183,8 +183,10 @@ void TestPrinterTexts::configure_data()
                                  << "lab;1;0;300;3;1;0;0";
     QTest::newRow("B10 not B1") << "lab,B10"
                                 << "lab;1;24;300;3;1;0;0";
-    QTest::newRow("A10 not A1") << "lab,A10"
-                                << "lab;1;13;300;3;1;0;0";
+    QTest::newRow("A10 is no keyword, nor A1") << "lab,A10"
+                                               << "lab;1;0;300;3;1;0;0";
+    QTest::newRow("A10 leaves the group open") << "lab,A10,A3"
+                                               << "lab;1;6;300;3;1;0;0";
     QTest::newRow("case ignored") << "lab, a4 paper"
                                   << "lab;1;7;300;3;1;0;0";
     QTest::newRow("first orientation wins") << "lab,portrait,landscape"

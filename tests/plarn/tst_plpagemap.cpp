@@ -125,6 +125,12 @@ void TestPLPageMap::listenerCalls_data()
          {pages("<page><g id=\"a\"><text id=\"pageNoT\">?</text><use xlink:href=\"#pageNoT\"/>"
                 "</g></page>"),
           {"newReport", "newPage 0", "printable 0 true", "completed"}}},
+        // "#pageNo" alone names no page number: the element of that id is a
+        // definition, and the page waits for nothing.
+        {"use of #pageNo without a name",
+         {pages("<page><g id=\"a\"><text id=\"pageNo\">?</text><use xlink:href=\"#pageNo\"/>"
+                "</g></page>"),
+          {"newReport", "newPage 0", "printable 0 false", "completed"}}},
         {"page set never closed",
          {"<?xml version=\"1.0\"?><svg><pageSet><page><g id=\"a\"/></page></svg>",
           {"newReport", "newPage 0", "printable 0 false"}}},
@@ -133,7 +139,7 @@ void TestPLPageMap::listenerCalls_data()
         // without one is no page, and the stream reads on to its end.
         {"page g without id",
          {pages("<page><g><rect/></g></page><page><g id=\"b\"><rect/></g></page>"),
-          {"newReport", "newPage 0", "printable 0 false", "completed"}}},
+          {"newReport", "newPage 1", "printable 1 false", "completed"}}},
         {"last page g without id",
          {pages("<page><g id=\"a\"/></page><page><g><text id=\"pageNoN\">1</text></g></page>"),
           {"newReport", "newPage 0", "printable 0 false", "completed"}}},
@@ -208,16 +214,26 @@ void TestPLPageMap::pageRanges()
              plain.mid(single.pageSet().getHeader().getEndPos() + 1,
                        plain.lastIndexOf("</svg>") - single.pageSet().getHeader().getEndPos() - 1));
 
-    // A page g without any id inside is no page: the next page takes its
-    // index and keeps its own range.
+    // A page g without any id inside is no page, but it uses up its index:
+    // the pages after it are found under their own indexes.
     const QByteArray lateStream =
-        pages("<page><g><rect/></g></page><page><g id=\"b\"><rect/></g></page>");
+        pages("<page><g id=\"a\"/></page><page><g><rect/></g></page>"
+              "<page><g id=\"b\"><rect/></g></page><page><g id=\"c\"/></page>");
     MappedStream late(lateStream);
-    QCOMPARE(late.pageSet().getPageCount(), 1);
-    const PLPage *next = late.pageSet().getPage(0);
-    QCOMPARE(next->getPageIndex(), 0);
+    QCOMPARE(late.pageSet().getPageCount(), 3);
+    QVERIFY(!late.pageSet().getPage(1));
+    QVERIFY(!late.pageSet().getPage(4));
+    for (int index : {0, 2, 3}) {
+        const PLPage *each = late.pageSet().getPage(index);
+        QVERIFY(each);
+        QCOMPARE(each->getPageIndex(), index);
+    }
+    const PLPage *next = late.pageSet().getPage(2);
     QCOMPARE(lateStream.mid(next->getStartPos(), next->getLength()),
              QByteArray("<g id=\"b\"><rect/></g>"));
+    QCOMPARE(late.pageSet().getIndexOfPageContainingId("b"), 2);
+    QCOMPARE(late.pageSet().getIndexOfPageContainingId("c"), 3);
+    QVERIFY(late.pageDocument(3).contains("<g id=\"c\"/>"));
     // A page number defined in it counts as the report's own.
     MappedStream numbered(pages("<page><g><text id=\"pageNoN\">7</text></g></page>"));
     QVERIFY(numbered.handler->hasReportCompleted());
@@ -452,6 +468,13 @@ void TestPLPageMap::images()
     QVERIFY(map.pageSet().getPage(0)->referencedImages().isEmpty());
     // i1 comes from the first page; i2 is referred to before it is defined.
     QCOMPARE(map.pageSet().getPage(1)->referencedImages().keys(), QStringList{"i1"});
+
+    // "#i" alone refers to no image, not even to one of the id "i".
+    MappedStream bare(pages("<page><g id=\"a\"><image id=\"i\"/></g></page>"
+                            "<page><g id=\"b\"><use xlink:href=\"#i\"/></g></page>"));
+    QVERIFY(bare.ok);
+    QVERIFY(bare.pageSet().getPage(0)->declaresImages("i"));
+    QVERIFY(bare.pageSet().getPage(1)->referencedImages().isEmpty());
 }
 
 void TestPLPageMap::sizeString_data()

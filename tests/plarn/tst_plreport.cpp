@@ -20,6 +20,7 @@ private slots:
     void blockingFile();
     void loopbackStream_data();
     void loopbackStream();
+    void localFilesOverSocket();
     void firstPacketOfThreeBytes();
     void brokenStreams_data();
     void brokenStreams();
@@ -156,6 +157,40 @@ void tst_PLReport::loopbackStream()
     QVERIFY(PLReportManager::getInstance()->getReports().isEmpty());
     QTRY_COMPARE(peer.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(peer.received, expected);
+}
+
+// A report relayed over TCP is the runtime's own: the image files and the
+// style sheet its pages name are read from this machine.
+void tst_PLReport::localFilesOverSocket()
+{
+    QTemporaryDir dir;
+    QImage dark(20, 20, QImage::Format_RGB32);
+    dark.fill(Qt::black);
+    const QString imagePath = dir.filePath(QStringLiteral("dark.png"));
+    QVERIFY(dark.save(imagePath));
+    const QString cssPath = dir.filePath(QStringLiteral("sheet.css"));
+    QFile css(cssPath);
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("rect { fill: white }");
+    css.close();
+    const QByteArray data =
+        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/css\" href=\"" + cssPath.toUtf8() +
+        "\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"595\" height=\"842\">"
+        "<pageSet><page><g id=\"a\"><image id=\"i1\" x=\"0\" y=\"0\" width=\"100\" height=\"100\" "
+        "xlink:href=\"" +
+        imagePath.toUtf8() +
+        "\"/></g></page><page><g id=\"b\"><rect width=\"100\" height=\"100\"/></g></page>"
+        "</pageSet></svg>";
+    ManagerLog log(PLReportManager::getInstance());
+    LoopbackPeer peer;
+    QPointer<PLReport> report = loadOverSocket(log, peer, data, 4096);
+    QVERIFY(report);
+    QVERIFY2(log.lines.contains(QStringLiteral("completed")),
+             qPrintable(log.lines.join(QLatin1Char('|'))));
+    QVERIFY(qAbs(inkOf(report, 0) - 100 * 100) < 300);
+    // Without the style sheet the rectangle would be black.
+    QCOMPARE(inkOf(report, 1), 0);
 }
 
 void tst_PLReport::firstPacketOfThreeBytes()

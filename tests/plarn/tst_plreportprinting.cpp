@@ -159,6 +159,7 @@ private slots:
     void cleanup();
 
     void lateFirstPagePrintsOnceInOrder();
+    void droppedPageDoesNotStallPrinting();
     void silentAttributes_data();
     void silentAttributes();
     void bitmapMode();
@@ -227,6 +228,45 @@ void tst_PLReportPrinting::lateFirstPagePrintsOnceInOrder()
     QCOMPARE(printed, QList<int>({0, 1, 2}));
     QCOMPARE(pdfPages(m_printers->lastFile), 3);
     QCOMPARE(pdfTexts(m_printers->lastFile), QStringList({"3 Page0 of", "Page1", "Page2"}));
+}
+
+void tst_PLReportPrinting::droppedPageDoesNotStallPrinting()
+{
+    // The second page group has no id: it is no page, but it keeps its
+    // index, so the pages after it are 2 and 3.
+    QByteArray data = namedPages(4, false);
+    data.replace("<g id=\"g1\">", "<g>");
+    const qsizetype beforeLast = data.indexOf("<page><g id=\"g3\"");
+    auto *manager = PLReportManager::getInstance();
+    ManagerLog log(manager);
+    LoopbackPeer peer;
+    QVERIFY(manager->listenAt(0, false));
+    QVERIFY(peer.connectTo(quint16(manager->getListenPort())));
+    peer.send(data.left(data.indexOf("<page><g id=\"g2\"")), 64);
+    QTRY_COMPARE(log.lines.count(QStringLiteral("page 0")), 1);
+    PLReport *report = manager->getReports().first();
+
+    QList<int> printed;
+    connect(manager, &PLReportManager::printedPage, this,
+            [&](PLReportPrintJob *, int index) { printed << index; });
+    QSignalSpy completed(manager, &PLReportManager::completedPrinting);
+    auto *printer = new PLReportPrinter(report, nullptr);
+    QXmlAttributes none;
+    printer->start(false, &none);
+    QTRY_COMPARE(printed, QList<int>({0}));
+
+    // Page 2 prints while the report still loads: nothing waits for index 1.
+    peer.send(data.mid(0, beforeLast).mid(data.indexOf("<page><g id=\"g2\"")), 64);
+    QTRY_COMPARE(printed, QList<int>({0, 2}));
+    QVERIFY(report->isLoading());
+    QCOMPARE(report->indexOfPageContainingId(QStringLiteral("g2")), 2);
+
+    peer.send(data.mid(beforeLast), 64);
+    peer.finish();
+    QTRY_COMPARE(completed.size(), 1);
+    QCOMPARE(printed, QList<int>({0, 2, 3}));
+    QCOMPARE(report->getCurrentNumberOfPages(), 4);
+    QCOMPARE(pdfTexts(m_printers->lastFile), QStringList({"Page0", "Page2", "Page3"}));
 }
 
 void tst_PLReportPrinting::silentAttributes_data()

@@ -152,6 +152,7 @@ private slots:
     void cleanup();
 
     void pageSteps();
+    void pageStepsOverADroppedPageGroup();
     void scaleAndMapping();
     void crossHair();
     void oneQueuedReload();
@@ -236,6 +237,22 @@ void tst_PLReportWidgets::pageSteps()
     view.firstPage();
     QVERIFY(!view.previousPage());
     QCOMPARE(view.getCurrentPageIndex(), 0);
+}
+
+void tst_PLReportWidgets::pageStepsOverADroppedPageGroup()
+{
+    // The group without id keeps index 1: the last page is still index 3
+    // and can be reached.
+    QByteArray data = generatedReport(4);
+    data.replace("<g id=\"p1\">", "<g>");
+    PLReport *report = loadFile(data);
+    QVERIFY(report);
+    PLPageView view(nullptr, report, false);
+    view.lastPage();
+    QCOMPARE(view.getCurrentPageIndex(), 3);
+    QCOMPARE(report->indexOfPageContainingId(QStringLiteral("p3")), 3);
+    QVERIFY(view.previousPage());
+    QCOMPARE(view.getCurrentPageIndex(), 2);
 }
 
 void tst_PLReportWidgets::scaleAndMapping()

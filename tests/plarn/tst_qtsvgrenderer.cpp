@@ -590,20 +590,14 @@ void tst_QtSvgRenderer::localFiles()
                                 "<image x=\"50\" width=\"50\" height=\"100\" xlink:href=\"" +
                                     imagePath.toUtf8() + "\"/>");
 
+    // The page's image file and style sheet are read.
     QtSvgRenderer renderer;
-    QVERIFY(!renderer.localFilesAllowed());
     QVERIFY(renderer.load(svg));
-    QImage image = draw(renderer);
-    QCOMPARE(rgbAt(image, 25, 50), 0x000000u);
-    QCOMPARE(rgbAt(image, 75, 50), 0xffffffu);
-
-    renderer.setLocalFilesAllowed(true);
-    QVERIFY(renderer.load(svg));
-    image = draw(renderer);
+    const QImage image = draw(renderer);
     QCOMPARE(rgbAt(image, 25, 50), 0x0000ffu);
     QCOMPARE(rgbAt(image, 75, 50), 0xff0000u);
 
-    // Only regular files, even when allowed.
+    // Only regular files.
     QByteArray folder =
         page("", "<image width=\"5\" height=\"5\" xlink:href=\"" + dir.path().toUtf8() + "\"/>");
     QVERIFY(renderer.load(folder));

@@ -8,6 +8,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/processmemory.h"
+#include "../common/realcups.h"
 #include "../common/waituntil.h"
 
 #include <QDirIterator>
@@ -19,6 +20,9 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +50,7 @@ private slots:
     void endsInOrderOnSignals();
     void printingSystem_data();
     void printingSystem();
+    void refusedStreamHoldsNothingMore();
 };
 
 namespace {
@@ -512,24 +517,39 @@ void tst_QuilletCommandLine::printingSystem_data()
     QTest::addColumn<QByteArray>("printer");
     QTest::addColumn<QByteArray>("error");
     QTest::addColumn<bool>("endWhileAsking");
+    QTest::addColumn<QString>("held");
 
     const QStringList two{"--printers", "2", "--default", "fake-1"};
-    QTest::addRow("named printer") << two << QByteArray("fake-0") << QByteArray() << false;
+    QTest::addRow("named printer")
+        << two << QByteArray("fake-0") << QByteArray() << false << QString();
     QTest::addRow("no such printer")
         << two << QByteArray("nope")
         << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n")
-        << false;
+        << false << QString();
     QTest::addRow("job refused") << QStringList{"--printers", "1", "--refuse-jobs"}
                                  << QByteArray("fake-0")
                                  << QByteArray(
                                         "Error Printing: The printing system refused the job: ")
-                                 << false;
+                                 << false << QString();
     QTest::addRow("never answers")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0")
         << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
-        << false;
-    QTest::addRow("ended while asking") << QStringList{"--printers", "1", "--silent"}
-                                        << QByteArray("fake-0") << QByteArray() << true;
+        << false << QString();
+    QTest::addRow("ended while asking")
+        << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0") << QByteArray()
+        << true << QString();
+    // Through a relay that answers the check and the printer's questions and
+    // then holds the job.
+    const QByteArray notTaken("Error Printing: The printing system did not take the job: it "
+                              "does not answer.\n");
+    QTest::addRow("job held") << two << QByteArray("fake-0") << notTaken << false
+                              << QStringLiteral("Create-Job,Print-Job");
+    QTest::addRow("document held") << two << QByteArray("fake-0") << notTaken << false
+                                   << QStringLiteral("Send-Document,Print-Job");
+    QTest::addRow("ended while the job is held") << two << QByteArray("fake-0") << QByteArray()
+                                                 << true << QStringLiteral("Create-Job,Print-Job");
+    QTest::addRow("taken through the relay")
+        << two << QByteArray("fake-0") << QByteArray() << false << QStringLiteral("none");
 }
 
 // A report that asks to be printed on a named printer, against a printing
@@ -542,8 +562,23 @@ void tst_QuilletCommandLine::printingSystem()
     QFETCH(QByteArray, printer);
     QFETCH(QByteArray, error);
     QFETCH(bool, endWhileAsking);
+    QFETCH(QString, held);
+    // Behind the relay Debian's cupsd where it is there, the tests' own
+    // printing system otherwise.
     FakeCups system;
-    QVERIFY(system.start(cups));
+    RealCups cupsd;
+    const bool real = !held.isEmpty() && cupsd.start(2);
+    if (!real)
+        QVERIFY(system.start(cups));
+    if (!held.isEmpty() && !real)
+        qInfo("No cupsd of the test's own (package cups-daemon): the relay stands in front of "
+              "the fake printing system.");
+    const auto printed = [&](const QByteArray &queue) {
+        return real ? cupsd.printed(queue) : system.count("JOB " + queue);
+    };
+    FakeCups relay;
+    if (!held.isEmpty())
+        QVERIFY(relay.startRelay(real ? cupsd.server() : system.server(), held));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("print.svg"));
     QByteArray report = generatedReport(2);
@@ -551,7 +586,8 @@ void tst_QuilletCommandLine::printingSystem()
     QVERIFY(writeFile(path, report));
 
     QuilletProcess viewer;
-    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), system.server());
+    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"),
+                          held.isEmpty() ? system.server() : relay.server());
     QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
     const auto said = [&viewer] {
         viewer.err += viewer.process.readAllStandardError();
@@ -562,6 +598,13 @@ void tst_QuilletCommandLine::printingSystem()
         QTRY_VERIFY_WITH_TIMEOUT(system.count(QStringLiteral("REQUEST")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
     }
+    if (!held.isEmpty() && held != QLatin1String("none")) {
+        // The job is held: the commands are still served, before the bound
+        // of the hand-over is passed.
+        QTRY_VERIFY_WITH_TIMEOUT(relay.count(QStringLiteral("HELD")) > 0, 30000);
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+    }
     if (endWhileAsking) {
         QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
         QVERIFY(viewer.waitFinished());
@@ -571,19 +614,92 @@ void tst_QuilletCommandLine::printingSystem()
         QVERIFY2(!said().contains("Error Printing"), said().constData());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || system.count("JOB") > 0, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || printed(QByteArray()) > 0, 40000);
     if (error.isEmpty()) {
-        QCOMPARE(system.count("JOB " + printer), 1);
+        QCOMPARE(printed(printer), 1);
         QVERIFY2(!said().contains("Error Printing"), said().constData());
         return;
     }
     QVERIFY2(said().contains(error), said().constData());
-    QCOMPARE(system.count(QStringLiteral("JOB")), 0);
+    QCOMPARE(printed(QByteArray()), 0);
     // The box waits for the user; SIGTERM ends the viewer in order.
     QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.process.exitCode(), 0);
+}
+
+// A sender that goes on after the viewer refused its stream (a text longer
+// than a token may be), in 1 MiB blocks over the one connection: the viewer
+// holds none of it, and the sender, which reads meanwhile, gets "CLOSE\n".
+void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
+{
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
+    QuilletProcess viewer;
+    QVERIFY(viewer.start({"--listen", QString::number(port), "--silent"}));
+    QCOMPARE(viewer.readLine(), "INFO: listening on port " + QByteArray::number(port) + "\n");
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+
+    // Four times the longest token, and more than the viewer could hold.
+    const qint64 total = qint64(1024) << 20;
+    QByteArray pending = generatedReport(1).replace("</pageSet>", "<page><g id=\"p1\"><text>");
+    const QByteArray block(1024 * 1024, 'x');
+    qint64 sent = 0;
+    QByteArray back;
+    bool sending = true;
+    const QDeadlineTimer deadline(120000);
+    while (sending && !deadline.hasExpired()) {
+        pollfd events{fd, short(POLLIN | POLLOUT), 0};
+        if (::poll(&events, 1, 1000) < 0)
+            break;
+        if (events.revents & (POLLIN | POLLHUP | POLLERR)) {
+            char bytes[4096];
+            const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+            if (n > 0)
+                back.append(bytes, n);
+        }
+        if (!(events.revents & POLLOUT))
+            continue;
+        if (pending.isEmpty()) {
+            if (sent >= total)
+                break;
+            pending = block;
+        }
+        const ssize_t n = ::send(fd, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
+        if (n < 0) {
+            // Reset once the viewer stopped waiting for the sender's end.
+            sending = errno == EAGAIN || errno == EINTR;
+            continue;
+        }
+        pending.remove(0, n);
+        sent += n;
+    }
+    const qint64 peak = processMemory(viewer.process.processId(), "VmHWM");
+    // What is still on its way back.
+    for (int i = 0; i < 100 && !back.contains("CLOSE\n"); ++i) {
+        pollfd events{fd, POLLIN, 0};
+        if (::poll(&events, 1, 100) <= 0)
+            continue;
+        char bytes[4096];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n <= 0)
+            break;
+        back.append(bytes, n);
+    }
+    ::close(fd);
+    QVERIFY2(sent > (qint64(128) << 20), qPrintable(QString::number(sent)));
+    QVERIFY2(peak > 0 && peak < memoryBound(qint64(256) << 20), qPrintable(QString::number(peak)));
+    QCOMPARE(back, QByteArray("CLOSE\n"));
+    QCOMPARE(viewer.process.state(), QProcess::Running);
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)

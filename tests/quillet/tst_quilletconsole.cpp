@@ -27,6 +27,7 @@ private slots:
     void imageFrames_data();
     void imageFrames();
     void svgExports();
+    void droppedPageGroupKeepsItsIndex();
     void savedImages();
     void linesWhateverTheChunks();
     void endOfInput();
@@ -359,6 +360,34 @@ void tst_QuilletConsole::svgExports()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), document);
+}
+
+void tst_QuilletConsole::droppedPageGroupKeepsItsIndex()
+{
+    // The second page group has no id: it is no page, but the pages after
+    // it keep the indexes 2 and 3.
+    QByteArray stream = "<?xml version=\"1.0\"?>\n<svg width=\"100\" height=\"100\"><pageSet>";
+    for (int i = 0; i < 4; ++i)
+        stream +=
+            (i == 1 ? QByteArray("<page><g>") : "<page><g id=\"g" + QByteArray::number(i) + "\">") +
+            "<text x=\"10\" y=\"50\">Page" + QByteArray::number(i) + "</text></g></page>";
+    stream += "</pageSet></svg>\n";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("dropped.xml"));
+    QVERIFY(writeFile(file, stream));
+    QuilletProcess quillet;
+    QVERIFY(quillet.start({"-C"}));
+    quillet.command("open " + file.toUtf8());
+    QVERIFY(quillet.waitLoaded());
+    QCOMPARE(quillet.command("getNumberOfPrintablePages"), QByteArray("3\n$\n"));
+    QCOMPARE(quillet.command("selectLastPage"), QByteArray("$\n"));
+    QCOMPARE(quillet.command("getPageNumber"), QByteArray("3\n$\n"));
+    QByteArray errors;
+    QVERIFY(quillet.binaryCommand("getAsSVG", &errors).contains("Page3"));
+    QCOMPARE(errors, QByteArray());
+    QCOMPARE(quillet.command("selectPage 2"), QByteArray("$\n"));
+    QVERIFY(quillet.binaryCommand("getAsSVG", &errors).contains("Page2"));
+    QCOMPARE(errors, QByteArray());
 }
 
 void tst_QuilletConsole::savedImages()

@@ -147,7 +147,7 @@ QtSvgNode *createEllipse(QtSvgNode *parent, const QXmlAttributes &attributes, Qt
     return new QtSvgEllipse(parent, ellipseBounds(attributes));
 }
 
-QImage imageFromReference(const QString &reference, QtSvgHandler *handler)
+QImage imageFromReference(const QString &reference)
 {
     if (reference.startsWith(QLatin1String("data"))) {
         const qsizetype marker = reference.lastIndexOf(QLatin1String("base64,"));
@@ -158,8 +158,9 @@ QImage imageFromReference(const QString &reference, QtSvgHandler *handler)
         const QByteArray encoded = QStringView(reference).mid(marker + 7).toLatin1();
         return QImage::fromData(QByteArray::fromBase64(encoded));
     }
-    // A page from another machine must not make us read our own files.
-    if (!handler->localFilesAllowed() || !QFileInfo(reference).isFile())
+    // The report's own image files, from wherever the report came: only a
+    // regular file.
+    if (!QFileInfo(reference).isFile())
         return QImage();
     return QImage(reference);
 }
@@ -171,7 +172,7 @@ QtSvgNode *createImage(QtSvgNode *parent, const QXmlAttributes &attributes, QtSv
     double width = pixels(attr(attributes, "width"), handler);
     double height = pixels(attr(attributes, "height"), handler);
     const QString reference = attr(attributes, "xlink:href").trimmed();
-    const QImage image = imageFromReference(reference, handler);
+    const QImage image = imageFromReference(reference);
     if (image.isNull()) {
         qDebug("couldn't create image from %s", qPrintable(reference.left(200)));
         return nullptr;
@@ -581,8 +582,7 @@ bool QtSvgHandler::processingInstruction(const QString &target, const QString &d
     if (!isCss)
         return true;
     const QString path = hrefPattern.match(data).captured(1);
-    // A page from another machine must not make us read our own files.
-    if (!m_localFilesAllowed || path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return true;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))

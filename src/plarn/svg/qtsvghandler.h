@@ -31,10 +31,6 @@ public:
     ~QtSvgHandler() override;
 
     void setFontProvider(PLAbstractFontProvider *provider) { m_fontProvider = provider; }
-    // Image files and style-sheet files named by the page are read only
-    // when this is set.
-    void setLocalFilesAllowed(bool allowed) { m_localFilesAllowed = allowed; }
-    bool localFilesAllowed() const { return m_localFilesAllowed; }
 
     QtSvgTinyDocument *document() const { return m_document; }
     // Why the handler refused the document; empty when it did not.
@@ -92,7 +88,6 @@ private:
     int m_animationEnd = 0;
     QtSvgRenderer *m_renderer;
     PLAbstractFontProvider *m_fontProvider = nullptr;
-    bool m_localFilesAllowed = false;
     bool m_pastDrawingBounds = false;
     int m_elements = 0;
     qint64 m_treeNodes = 0;

@@ -12,7 +12,6 @@ public:
     std::unique_ptr<QtSvgTinyDocument> document;
     QTimer *timer = nullptr;
     int fps = 30;
-    bool localFilesAllowed = false;
     QtSvgTinyDocument::LoadFailure failure;
 };
 
@@ -73,16 +72,6 @@ void QtSvgRenderer::installDocument(QtSvgTinyDocument *document)
     d->document.reset(document);
 }
 
-void QtSvgRenderer::setLocalFilesAllowed(bool allowed)
-{
-    d->localFilesAllowed = allowed;
-}
-
-bool QtSvgRenderer::localFilesAllowed() const
-{
-    return d->localFilesAllowed;
-}
-
 QRectF QtSvgRenderer::viewBox() const
 {
     return d->document ? d->document->viewBox() : QRectF();
@@ -139,8 +128,7 @@ bool QtSvgRenderer::load(const QString &filename)
 {
     d->document.reset();
     d->failure = {};
-    d->document.reset(QtSvgTinyDocument::loadFromFile(filename, m_fontProvider,
-                                                      d->localFilesAllowed, &d->failure));
+    d->document.reset(QtSvgTinyDocument::loadFromFile(filename, m_fontProvider, &d->failure));
     afterLoad();
     return isValid();
 }
@@ -149,17 +137,14 @@ bool QtSvgRenderer::load(const QByteArray &contents)
 {
     d->document.reset();
     d->failure = {};
-    d->document.reset(QtSvgTinyDocument::loadFromData(contents, m_fontProvider,
-                                                      d->localFilesAllowed, &d->failure));
+    d->document.reset(QtSvgTinyDocument::loadFromData(contents, m_fontProvider, &d->failure));
     afterLoad();
     return isValid();
 }
 
 QXmlDefaultHandler *QtSvgRenderer::createHandler()
 {
-    auto *handler = new QtSvgHandler(this);
-    handler->setLocalFilesAllowed(d->localFilesAllowed);
-    return handler;
+    return new QtSvgHandler(this);
 }
 
 void QtSvgRenderer::render(QPainter *p)

@@ -44,12 +44,6 @@ public:
     void installDocument(QtSvgTinyDocument *document);
     QtSvgTinyDocument *document() const;
 
-    // Whether a page may name local image and style-sheet files: only for
-    // pages from a trusted source, never for pages from the network. Off
-    // until set; takes effect at the next load.
-    void setLocalFilesAllowed(bool allowed);
-    bool localFilesAllowed() const;
-
     QRectF viewBox() const;
     void setViewBox(const QRectF &viewBox);
     int framesPerSecond() const;

@@ -65,11 +65,10 @@ QtSvgTinyDocument::~QtSvgTinyDocument()
 namespace {
 
 QtSvgTinyDocument *parse(QXmlInputSource &source, PLAbstractFontProvider *provider,
-                         bool localFilesAllowed, QtSvgTinyDocument::LoadFailure *failure)
+                         QtSvgTinyDocument::LoadFailure *failure)
 {
     QtSvgHandler handler;
     handler.setFontProvider(provider);
-    handler.setLocalFilesAllowed(localFilesAllowed);
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
     reader.setErrorHandler(&handler);
@@ -156,18 +155,18 @@ bool QtSvgTinyDocument::withinDrawingBounds() const
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromData(const QByteArray &contents,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed, LoadFailure *failure)
+                                                   LoadFailure *failure)
 {
     QBuffer buffer;
     buffer.setData(contents);
     buffer.open(QIODevice::ReadOnly);
     QXmlInputSource source(&buffer);
-    return parse(source, provider, localFilesAllowed, failure);
+    return parse(source, provider, failure);
 }
 
 QtSvgTinyDocument *QtSvgTinyDocument::loadFromFile(const QString &fileName,
                                                    PLAbstractFontProvider *provider,
-                                                   bool localFilesAllowed, LoadFailure *failure)
+                                                   LoadFailure *failure)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -178,7 +177,7 @@ QtSvgTinyDocument *QtSvgTinyDocument::loadFromFile(const QString &fileName,
         return nullptr;
     }
     QXmlInputSource source(&file);
-    return parse(source, provider, localFilesAllowed, failure);
+    return parse(source, provider, failure);
 }
 
 void QtSvgTinyDocument::setWidth(double width, bool)

@@ -38,14 +38,11 @@ public:
 
     // Null when the bytes or the file give no document, or a page that asks
     // for more drawing than the bounds allow; the failure then says why.
-    // Image and style-sheet files the page names are read only when allowed.
     static QtSvgTinyDocument *loadFromData(const QByteArray &contents,
                                            PLAbstractFontProvider *provider,
-                                           bool localFilesAllowed = false,
                                            LoadFailure *failure = nullptr);
     static QtSvgTinyDocument *loadFromFile(const QString &fileName,
                                            PLAbstractFontProvider *provider,
-                                           bool localFilesAllowed = false,
                                            LoadFailure *failure = nullptr);
     // Whether drawing or measuring the whole document stays within
     // MaxDrawnNodes nodes, and within the handler's nesting limit counting

@@ -35,7 +35,16 @@ const CupsLibrary &cupsLibrary()
                          resolve(library, "httpClose", found.httpClose) &&
                          resolve(library, "ippNewRequest", found.ippNewRequest) &&
                          resolve(library, "ippDelete", found.ippDelete) &&
-                         resolve(library, "cupsDoRequest", found.cupsDoRequest);
+                         resolve(library, "cupsDoRequest", found.cupsDoRequest) &&
+                         resolve(library, "cupsCreateJob", found.cupsCreateJob) &&
+                         resolve(library, "cupsStartDocument", found.cupsStartDocument) &&
+                         resolve(library, "cupsWriteRequestData", found.cupsWriteRequestData) &&
+                         resolve(library, "httpWrite2", found.httpWrite2) &&
+                         resolve(library, "cupsGetResponse", found.cupsGetResponse) &&
+                         resolve(library, "ippGetStatusCode", found.ippGetStatusCode) &&
+                         resolve(library, "cupsCancelJob2", found.cupsCancelJob2) &&
+                         resolve(library, "cupsAddOption", found.cupsAddOption) &&
+                         resolve(library, "cupsFreeOptions", found.cupsFreeOptions);
         if (!all)
             return CupsLibrary();
         found.loaded = true;

@@ -26,6 +26,15 @@ struct CupsLibrary
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
     decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::httpWrite2) httpWrite2 = nullptr;
+    decltype(&::cupsGetResponse) cupsGetResponse = nullptr;
+    decltype(&::ippGetStatusCode) ippGetStatusCode = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+    decltype(&::cupsAddOption) cupsAddOption = nullptr;
+    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
 
     bool loaded = false;
 };

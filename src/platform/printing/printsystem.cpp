@@ -55,26 +55,12 @@ Answer ask(int timeout)
     return deadline.passed || deadline.clock.hasExpired(timeout) ? Answer::Silent : Answer::Absent;
 }
 
-bool lastJobAccepted(QString &message)
-{
-    const CupsLibrary &cups = cupsLibrary();
-    if (!cups.loaded || cups.cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-        return true;
-    message = QString::fromUtf8(cups.cupsLastErrorString());
-    return false;
-}
-
 #else
 
 Answer ask(int)
 {
     // The toolkit asks the system itself where there is no CUPS.
     return Answer::Answered;
-}
-
-bool lastJobAccepted(QString &)
-{
-    return true;
 }
 
 #endif

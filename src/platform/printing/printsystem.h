@@ -26,9 +26,4 @@ Answer ask(int timeout = answerTimeout);
 // context is gone by then.
 void askLater(QObject *context, std::function<void(Answer)> then);
 
-// After a printer of the system finished its job on this thread: false with
-// the printing system's message when the system refused the job (the
-// toolkit drops that answer).
-bool lastJobAccepted(QString &message);
-
 } // namespace PrintSystem
