@@ -14,6 +14,7 @@
 
 #include <QAuthenticator>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -28,6 +30,22 @@ namespace {
 
 std::atomic<int> s_replyHeadTimeout{ConnectionLimits::ReplyHeadTimeoutMs};
 const char headTimerName[] = "replyHead";
+// When a head's time is out, on the clock of QDeadlineTimer, in nanoseconds:
+// the timer only looks, since a restart from its remaining time rounds up
+// and a proxy asking again every millisecond would keep it off for ever.
+const char headDeadlineProperty[] = "replyHeadDeadline";
+
+qint64 nowNSecs()
+{
+    return QDeadlineTimer::current().deadlineNSecs();
+}
+
+// The head has its whole time from now.
+void startHeadTime(QTimer *head, int msec)
+{
+    head->setProperty(headDeadlineProperty, nowNSecs() + qint64(msec) * 1000000);
+    head->start(msec);
+}
 
 const QString uaTitle = QStringLiteral("Error in UA protocol");
 
@@ -80,6 +98,7 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
 {
     m_networkManager->setProxyFactory(new SessionProxyFactory(m_tunnel));
+    m_tunnel->setHeadsAwaited([this] { return headsAwaited(); });
     connect(m_tunnel, &SessionTunnel::headTooLarge, this, &CBEHttpV2ThreadPrivate::headTooLarge);
 }
 
@@ -92,6 +111,7 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
         reply->disconnect(this);
     // The manager waits for its network thread, which may be stuck reading
     // a head that never ends until its socket closes.
+    m_tunnel->setHeadsAwaited({});
     m_tunnel->closeAll();
     delete m_networkManager;
 }
@@ -169,10 +189,17 @@ void CBEHttpV2ThreadPrivate::start()
 {
     // The session's cookies live in the client's one jar.
     m_networkManager->setCookieJar(new ForwardingCookieJar);
-    ConnectionHost::instance()->watchNetworkManager(m_networkManager);
     // The host answers these by asking the user while this thread waits: the
-    // heads awaited get their time again after the answer (the host's own
-    // connections come first).
+    // heads awaited get back the time the question took (connections made
+    // in this order run in it).
+    const auto questionAsked = [this] {
+        m_questionClock.start();
+    };
+    connect(m_networkManager, &QNetworkAccessManager::authenticationRequired, this, questionAsked);
+    connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            questionAsked);
+    connect(m_networkManager, &QNetworkAccessManager::sslErrors, this, questionAsked);
+    ConnectionHost::instance()->watchNetworkManager(m_networkManager);
     connect(m_networkManager, &QNetworkAccessManager::authenticationRequired, this,
             &CBEHttpV2ThreadPrivate::restartHeadTimers);
     connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
@@ -250,12 +277,21 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     auto *head = new QTimer(reply);
     head->setObjectName(QLatin1String(headTimerName));
     head->setSingleShot(true);
-    head->start(replyHeadTimeout());
-    connect(reply, &QNetworkReply::requestSent, head, qOverload<>(&QTimer::start));
+    startHeadTime(head, replyHeadTimeout());
+    connect(reply, &QNetworkReply::requestSent, head,
+            [head] { startHeadTime(head, replyHeadTimeout()); });
     connect(reply, &QNetworkReply::metaDataChanged, head, &QTimer::stop);
-    connect(head, &QTimer::timeout, this, [this, reply] {
+    // The relay holds the other connections while a head is awaited.
+    connect(reply, &QNetworkReply::metaDataChanged, m_tunnel, &SessionTunnel::resume);
+    connect(head, &QTimer::timeout, this, [this, reply, head] {
         if (reply->isFinished())
             return;
+        // A question to the user gave the head more time.
+        if (const qint64 left = head->property(headDeadlineProperty).toLongLong() - nowNSecs();
+            left > 0) {
+            head->start(int((left + 999999) / 1000000));
+            return;
+        }
         cutReply(reply, tr("The application server did not complete the head of its reply "
                            "within %1 seconds.")
                             .arg(replyHeadTimeout() / 1000.0));
@@ -290,6 +326,15 @@ void CBEHttpV2ThreadPrivate::headTooLarge(const QString &proxyName)
     }
 }
 
+bool CBEHttpV2ThreadPrivate::headsAwaited() const
+{
+    const auto timers = m_networkManager->findChildren<QTimer *>(QLatin1String(headTimerName));
+    return std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+        const auto *reply = qobject_cast<const QNetworkReply *>(timer->parent());
+        return reply && !reply->isFinished() && timer->isActive();
+    });
+}
+
 void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)
 {
     reply->setReadBufferSize(ReplyReadBufferBytes);
@@ -311,10 +356,16 @@ bool CBEHttpV2ThreadPrivate::isReadBufferFull(const QNetworkReply *reply)
 
 void CBEHttpV2ThreadPrivate::restartHeadTimers()
 {
+    // Only the time the question took: answered at once (from the store, a
+    // proxy asking again after every refusal), the heads keep their time.
+    const qint64 asked = m_questionClock.isValid() ? m_questionClock.nsecsElapsed() : 0;
+    const qint64 latest = nowNSecs() + qint64(replyHeadTimeout()) * 1000000;
     const auto timers = m_networkManager->findChildren<QTimer *>(QLatin1String(headTimerName));
     for (QTimer *timer : timers) {
         if (timer->isActive())
-            timer->start();
+            timer->setProperty(
+                headDeadlineProperty,
+                qMin(latest, timer->property(headDeadlineProperty).toLongLong() + asked));
     }
 }
 
@@ -322,6 +373,13 @@ void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
 {
     QByteArray &body = m_bodies[reply];
     const qsizetype before = body.size();
+    // A body whose length is told grows in place, never copied on the way;
+    // no more than a message may hold is set aside for it.
+    if (body.capacity() == 0) {
+        const qint64 told = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (told > reply->bytesAvailable())
+            body.reserve(qsizetype(qMin<qint64>(told, ConnectionLimits::MaxMessageBytes + 1)));
+    }
     body += reply->readAll();
     m_tunnel->taken(body.size() - before);
     // A server cannot make the client hold more than one message's worth.

@@ -2,6 +2,7 @@
 
 #include "connection/connectionbackendthreadprivate.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QNetworkReply>
@@ -128,8 +129,10 @@ private:
     void cutReply(QNetworkReply *reply, const QString &error);
     // The relay has passed its window of a head that has not ended.
     void headTooLarge(const QString &proxyName);
-    // The heads still awaited have their whole time again.
+    // The heads still awaited get back the time the host's question took.
     void restartHeadTimers();
+    // A reply still out has not had its head.
+    bool headsAwaited() const;
     void queueOrPost(const QByteArray &bytes, int msgType);
     void postEmpty(const char *function, const QUrl &url);
     void sendPing();
@@ -179,4 +182,6 @@ private:
     int m_redirectsInRow = 0;
     bool m_aborting = false;
     QList<int> m_retryDelays;
+    // Since the last question to the host.
+    QElapsedTimer m_questionClock;
 };

@@ -44,9 +44,21 @@ bool FNetworkProxyFactory::isLocalDestination(const QString &host)
 QList<QNetworkProxy> FNetworkProxyFactory::queryProxy(const QNetworkProxyQuery &query)
 {
     // The client's own listeners (runtimes, the report viewer, the updater)
-    // must listen here, never on a SOCKS proxy.
-    if (query.queryType() == QNetworkProxyQuery::TcpServer)
+    // must listen here, never on a SOCKS proxy; a socket bound before it
+    // connects asks with no host at all, and no proxy binds for it here.
+    switch (query.queryType()) {
+    case QNetworkProxyQuery::TcpServer:
+    case QNetworkProxyQuery::SctpServer:
         return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    case QNetworkProxyQuery::TcpSocket:
+    case QNetworkProxyQuery::UdpSocket:
+    case QNetworkProxyQuery::SctpSocket:
+        if (query.peerHostName().isEmpty())
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        break;
+    case QNetworkProxyQuery::UrlRequest:
+        break;
+    }
     if (m_mode != 1)
         return {QNetworkProxy(QNetworkProxy::NoProxy)};
     if (m_bypassLocal && isLocalDestination(query.url().host()))

@@ -141,14 +141,8 @@ void HTTPProtocolManager::on_ErrorNewTask(QNetworkReply::NetworkError)
         copyContext(reply, pending);
         connect(pending, &RequestInError::retryRequest, this, &HTTPProtocolManager::retryRequest);
         pending->scheduleRetry(delays.at(tries));
-        return;
     }
-    // The new task is lost: the user must be able to find out why.
-    writeLog(
-        LogMessage::Error, LogMessage::Lowest,
-        reply->property(ReplyProperty::connectionId).toString(),
-        QStringLiteral("The new task requested at %1 failed: %2")
-            .arg(CBEHttpV2ThreadPrivate::traceUrl(reply->request().url()), reply->errorString()));
+    // Past the last retry the request is dropped: the HTTP trace tells it.
 }
 
 void HTTPProtocolManager::retryRequest()

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -103,7 +104,10 @@ private:
     QNetworkProxy m_upstream;
     Stage m_stage = Stage::Greeting;
     QByteArray m_handshake;
-    bool m_requestSeen = false;
+    // Passed down since the manager's last request on this connection, and
+    // the replies ended by then.
+    qint64 m_sinceRequest = 0;
+    quint64 m_endsAtRequest = 0;
     // A CONNECT went up and the head of the proxy's answer has not ended.
     bool m_answerPending = false;
     QByteArray m_answerTail;
@@ -114,6 +118,7 @@ TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkP
     , m_inner(inner)
     , m_outer(new QTcpSocket(this))
     , m_upstream(upstream)
+    , m_endsAtRequest(parent->repliesEnded())
 {
     m_inner->setParent(this);
     m_inner->setReadBufferSize(tunnelBufferBytes);
@@ -290,9 +295,23 @@ void TunnelPipe::outerFailed(QAbstractSocket::SocketError error)
 
 void TunnelPipe::pumpUp()
 {
-    if (forwards() && !m_requestSeen && m_inner->bytesAvailable() > 0) {
-        m_requestSeen = true;
-        m_answerPending = m_inner->peek(8) == "CONNECT ";
+    if (m_inner->bytesAvailable() <= 0)
+        return;
+    auto *tunnel = static_cast<SessionTunnel *>(parent());
+    // The manager sends on a connection only once the reply before ended
+    // there (it does not pipeline): what came before was that reply's. A
+    // body still going up while a head comes is no new request, so a reply
+    // must have ended since, somewhere; or the proxy answered a CONNECT
+    // whole (a refusal) and is asked again on the same connection.
+    const bool connect =
+        forwards() && !m_answerPending && m_inner->peek(8) == QByteArrayLiteral("CONNECT ");
+    if (connect || (m_sinceRequest > 0 && tunnel->repliesEnded() > m_endsAtRequest)) {
+        m_sinceRequest = 0;
+        m_endsAtRequest = tunnel->repliesEnded();
+    }
+    if (connect) {
+        m_answerPending = true;
+        m_answerTail.clear();
     }
     pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
 }
@@ -314,10 +333,13 @@ void TunnelPipe::pumpDown()
         return;
     auto *tunnel = static_cast<SessionTunnel *>(parent());
     const qint64 before = m_outer->bytesAvailable();
-    if (pump(m_outer, m_inner, tunnel->downstreamLeft()))
-        tunnel->passedDown(before - m_outer->bytesAvailable());
+    if (pump(m_outer, m_inner, tunnel->downstreamLeft(m_sinceRequest))) {
+        const qint64 passed = before - m_outer->bytesAvailable();
+        m_sinceRequest += passed;
+        tunnel->passedDown(passed);
+    }
     if (m_stage == Stage::Relaying && m_outer->bytesAvailable() > 0 &&
-        tunnel->downstreamLeft() == 0)
+        m_sinceRequest >= SessionTunnel::WindowBytes && tunnel->downstreamLeft(m_sinceRequest) == 0)
         tunnel->windowFull(m_answerPending ? nameOf(m_upstream) : QString());
     // The server closed: the manager sees that once it has all the server
     // sent.
@@ -492,9 +514,17 @@ void SessionTunnel::closeAll()
     }
 }
 
-qint64 SessionTunnel::downstreamLeft() const
+void SessionTunnel::setHeadsAwaited(std::function<bool()> headsAwaited)
 {
-    return qMax<qint64>(0, m_taken + WindowBytes - m_passed);
+    m_headsAwaited = std::move(headsAwaited);
+}
+
+qint64 SessionTunnel::downstreamLeft(qint64 sinceRequest) const
+{
+    const qint64 own = WindowBytes - sinceRequest;
+    if (m_headsAwaited && m_headsAwaited())
+        return qMax<qint64>(0, own);
+    return std::max<qint64>({0, own, m_taken + WindowBytes - m_passed});
 }
 
 void SessionTunnel::passedDown(qint64 bytes)
@@ -530,9 +560,12 @@ void SessionTunnel::taken(qint64 bytes)
 
 void SessionTunnel::replyEnded()
 {
+    ++m_repliesEnded;
     // Heads, chunk sizes and what was read past this count: whatever came
-    // for the reply that ended is out of the network layer now.
-    m_passed = m_taken;
+    // for the reply that ended is out of the network layer now, but not a
+    // head still awaited on another connection.
+    if (!m_headsAwaited || !m_headsAwaited())
+        m_passed = m_taken;
     resume();
 }
 

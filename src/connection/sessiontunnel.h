@@ -7,7 +7,8 @@
 // head a byte at a time, handling nothing else meanwhile, an abort of the
 // reply included: only a socket that closes under it lets go of the server.
 // The relay passes on only so much more than the session took of its
-// replies, and closes every connection when the session ends.
+// replies, holds each connection to a window of its own while a head is
+// awaited, and closes every connection when the session ends.
 #pragma once
 
 #include <QList>
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QUrl>
+
+#include <functional>
 
 class TunnelPipe;
 
@@ -52,18 +55,32 @@ public:
     // The connections being relayed or set up.
     int connectionCount() const { return int(m_pipes.size()); }
 
+    // Whether a reply of the session still awaits its head (the session
+    // answers; none without it).
+    void setHeadsAwaited(std::function<bool()> headsAwaited);
     // The session took so many bytes of its replies' bodies: the server may
     // send as much more. Its replies are read in Qt's buffers without bound
     // otherwise, their heads included.
     void taken(qint64 bytes);
-    // A reply ended: what came for it is out of the network layer.
+    // A reply ended: what came for it is out of the network layer, unless a
+    // head is still awaited, which may be any part of it.
     void replyEnded();
+    // Something the connections wait for changed (a head came): they pass
+    // on what they may now.
+    void resume();
 
-    // For the relayed connections: what the server may still send.
-    qint64 downstreamLeft() const;
+    // For a relayed connection that passed so many bytes since its last
+    // request: what the server may still send on it. Each connection has a
+    // window of its own; beyond it, it passes only what the session took,
+    // and only while no head is awaited: a head does not end on one
+    // connection whatever the others finish.
+    qint64 downstreamLeft(qint64 sinceRequest) const;
     void passedDown(qint64 bytes);
-    // A connection has more to pass than the window lets it: through the
-    // proxy named (host:port), or direct.
+    // The replies ended so far: a connection's next request ends the window
+    // of the one before it only once a reply ended since.
+    quint64 repliesEnded() const { return m_repliesEnded; }
+    // A connection has passed its window while a head is awaited: through
+    // the proxy named (host:port), or direct.
     void windowFull(const QString &proxyName);
     // A forwarder could not reach its proxy.
     void upstreamFailed(const QString &proxyName, const QString &error);
@@ -80,7 +97,6 @@ private:
     // The relay's stand-in for a proxy of the application's choice.
     QNetworkProxy forwarderFor(const QNetworkProxy &upstream);
     void forget(TunnelPipe *pipe);
-    void resume();
     static QString originOf(const QUrl &url);
     bool isRelayed(const QUrl &url) const;
 
@@ -94,6 +110,8 @@ private:
     bool m_closed = false;
     qint64 m_taken = 0;
     qint64 m_passed = 0;
+    quint64 m_repliesEnded = 0;
+    std::function<bool()> m_headsAwaited;
 };
 
 // The session's routes for the manager it is set on (asked in that

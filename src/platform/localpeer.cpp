@@ -1,11 +1,12 @@
 #include "platform/localpeer.h"
 
+#include "platform/runtimefolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -27,14 +28,14 @@ namespace {
 constexpr quint32 maximumMessageSize = 16 * 1024 * 1024;
 const QByteArray ackText = QByteArrayLiteral("ack");
 
-// The user's private runtime folder. Without a usable one (Qt refuses a
-// folder of the wrong owner), a fresh owner-only folder with an unguessable
-// name: instances then cannot find each other, but nobody else can have made
-// the socket or the lock in advance, as they could under a fixed name in the
-// shared temporary folder.
+// The user's private runtime folder. Without one, a fresh owner-only folder
+// with an unguessable name: instances then cannot find each other, but
+// nobody else can have made the socket or the lock in advance, as they could
+// under a fixed name in the shared temporary folder.
 QString peerFolder(std::unique_ptr<QTemporaryDir> &privateFolder)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString problem;
+    const QString folder = RuntimeFolder::path(&problem);
     if (!folder.isEmpty())
         return folder;
     privateFolder =
@@ -44,9 +45,9 @@ QString peerFolder(std::unique_ptr<QTemporaryDir> &privateFolder)
                  qPrintable(privateFolder->errorString()));
         return QString();
     }
-    qWarning("No private runtime folder: instance messages go through %s, where no other start "
-             "finds them.",
-             qPrintable(privateFolder->path()));
+    qWarning("No private runtime folder (%s): instance messages go through %s, where no other "
+             "start finds them.",
+             qPrintable(problem), qPrintable(privateFolder->path()));
     return privateFolder->path();
 }
 

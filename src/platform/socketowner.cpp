@@ -20,6 +20,7 @@
 #include <netinet/tcp.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -212,28 +213,37 @@ Peer familyPeer(int family, const QHostAddress &own, quint16 ownPort, const QHos
                    tableAddress(own, ownPort), tableAddress(far, farPort));
 }
 
+QHostAddress mappedAddress(quint32 v4)
+{
+    Q_IPV6ADDR v6 = {};
+    v6.c[10] = 0xff;
+    v6.c[11] = 0xff;
+    qToBigEndian(v4, &v6.c[12]);
+    return QHostAddress(v6);
+}
+
 Peer lookUp(const Ends &ends, bool askKernel)
 {
     if (ends.peerPort == 0)
         return {};
-    // The peer's socket: its own end is the peer's address.
-    const bool v4 = ends.peer.protocol() == QAbstractSocket::IPv4Protocol;
-    if (!v4) {
-        // A dual-stack listener sees an IPv4 peer as IPv4-mapped; the
-        // peer's own socket is an IPv4 one.
-        bool peerV4 = false;
-        bool localV4 = false;
-        const quint32 peer = ends.peer.toIPv4Address(&peerV4);
-        const quint32 local = ends.local.toIPv4Address(&localV4);
-        if (peerV4 && localV4) {
-            const Peer row = familyPeer(AF_INET, QHostAddress(peer), ends.peerPort,
-                                        QHostAddress(local), ends.localPort, askKernel);
-            if (row.found || row.orphaned)
-                return row;
-        }
+    // The peer's socket: its own end is the peer's address. An IPv4 peer,
+    // whether the listener sees it as IPv4 or IPv4-mapped, has an IPv4
+    // socket or an IPv6 one on the mapped address (it connected to
+    // ::ffff:127.0.0.1): the kernel knows both by the IPv4 ends, its tables
+    // keep the second among the IPv6 rows.
+    bool peerV4 = false;
+    bool localV4 = false;
+    const quint32 peer = ends.peer.toIPv4Address(&peerV4);
+    const quint32 local = ends.local.toIPv4Address(&localV4);
+    if (peerV4 && localV4) {
+        const Peer row = familyPeer(AF_INET, QHostAddress(peer), ends.peerPort, QHostAddress(local),
+                                    ends.localPort, askKernel);
+        if (row.found || row.orphaned)
+            return row;
+        return familyPeer(AF_INET6, mappedAddress(peer), ends.peerPort, mappedAddress(local),
+                          ends.localPort, askKernel);
     }
-    return familyPeer(v4 ? AF_INET : AF_INET6, ends.peer, ends.peerPort, ends.local, ends.localPort,
-                      askKernel);
+    return familyPeer(AF_INET6, ends.peer, ends.peerPort, ends.local, ends.localPort, askKernel);
 }
 
 } // namespace
@@ -329,6 +339,17 @@ bool hasEnded(qint64 pid)
     return close >= 0 && text.mid(close + 1).trimmed().startsWith('Z');
 }
 
+int endDescriptor(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+#else
+    return -1;
+#endif
+}
+
 uint currentUser()
 {
     return uint(::getuid());
@@ -367,6 +388,11 @@ bool isOwnConnection(const Ends &)
 bool hasEnded(qint64)
 {
     return false;
+}
+
+int endDescriptor(qint64)
+{
+    return -1;
 }
 
 uint currentUser()

@@ -50,6 +50,9 @@ bool isOwnConnection(const Ends &ends);
 // Whether the process with that id has ended (no such process, or one that
 // only waits to be reaped).
 bool hasEnded(qint64 pid);
+// A descriptor that becomes readable once the process with that id has
+// ended, for the caller to close; -1 where the system gives none.
+int endDescriptor(qint64 pid);
 // The user this process runs as.
 uint currentUser();
 // The login name of a user; empty when the system has none for it.

@@ -14,6 +14,8 @@
 #include "connection/httpprotocolmanager.h"
 #include "testfrontend.h"
 
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -35,6 +37,9 @@ private slots:
     void endlessHeadEndsTheSession();
     void endlessHeadOnEveryRoute_data();
     void endlessHeadOnEveryRoute();
+    void endlessHeadWhilePingsAreAnswered_data();
+    void endlessHeadWhilePingsAreAnswered();
+    void refusingProxyKeepsNoHeadWaiting();
     void redirectOffTheWebIsRefused_data();
     void redirectOffTheWebIsRefused();
 
@@ -303,6 +308,115 @@ void tst_HostileAppServer::endlessHeadOnEveryRoute()
     QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
     freshSessionIsServed();
+}
+
+void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered_data()
+{
+    QTest::addColumn<int>("proxyType"); // the application's choice
+    QTest::newRow("direct") << int(QNetworkProxy::NoProxy);
+    QTest::newRow("through an HTTP proxy") << int(QNetworkProxy::HttpProxy);
+    QTest::newRow("through a SOCKS 5 proxy") << int(QNetworkProxy::Socks5Proxy);
+}
+
+// The data post's head grows without end, a piece at a time, while the
+// pings beside it, on connections of their own, are answered and end one
+// after the other: what those pings took is no room for the head, which is
+// cut at the window all the same.
+void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered()
+{
+    QFETCH(int, proxyType);
+    const auto type = QNetworkProxy::ProxyType(proxyType);
+    constexpr qint64 cap = qint64(64) << 20;
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(60000);
+    QStringList arguments{QStringLiteral("endless-head"), QString::number(cap),
+                          QStringLiteral("0.01")};
+    if (type == QNetworkProxy::Socks5Proxy)
+        arguments.prepend(QStringLiteral("--socks5"));
+    QVERIFY(startServer(arguments));
+    // The server is its own proxy; the network layer takes no proxy to the
+    // loopback, so the server goes by a name that only the proxy reads.
+    QString origin;
+    if (type != QNetworkProxy::NoProxy) {
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(type, QStringLiteral("127.0.0.1"), m_port));
+        origin = QStringLiteral("http://server.example");
+    }
+    const qint64 before = residentBytes();
+    const qsizetype made = TestFrontEnd::made().size();
+    QPointer<Connection> connection = startSession(origin);
+    const bool started = waitUntil([made] { return TestFrontEnd::made().size() > made; }, 20000);
+    QPointer<TestFrontEnd> fe = started ? TestFrontEnd::made().at(made) : nullptr;
+    QTimer pinger;
+    connect(&pinger, &QTimer::timeout, this, [fe] {
+        if (fe)
+            fe->send(QByteArray(), 2);
+    });
+    pinger.start(50);
+    const QString error = QStringLiteral("Error in UA protocol: The application server sent a "
+                                         "reply head of more than 4194304 bytes.");
+    const bool cut = started && waitUntil([&] { return shown(error) == 1; }, 30000);
+    pinger.stop();
+    const qint64 growth = residentBytes() - before;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    const auto pingsAnswered = std::count_if(
+        m_host->records.cbegin(), m_host->records.cend(), [](const TestHost::Record &r) {
+            return r.text.contains(QLatin1String("*** REQ FINISHED[")) &&
+                   r.text.contains(QLatin1String("/ua/ping/"));
+        });
+    QVERIFY(started);
+    QVERIFY2(cut, qPrintable(reports().join(QLatin1Char('|')) + QLatin1Char('|') +
+                             m_host->warnings.join(QLatin1Char('|'))));
+    QVERIFY2(pingsAnswered >= 3, qPrintable(QString::number(pingsAnswered)));
+    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 10000),
+             "the server still sends its head");
+    QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
+    QVERIFY2(reports().first().section(QLatin1Char(' '), 1).toLongLong() < 16 * 1024 * 1024,
+             qPrintable(reports().first()));
+    QVERIFY2(growth < 64 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 MiB more at the cut").arg(growth >> 20)));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
+    freshSessionIsServed();
+}
+
+namespace {
+
+// Answers every proxy's question at once with the same credentials, as the
+// store or the URL would.
+class AnsweringHost : public TestHost
+{
+public:
+    void watchNetworkManager(QNetworkAccessManager *manager) override
+    {
+        QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
+                         [](const QNetworkProxy &, QAuthenticator *authenticator) {
+                             authenticator->setUser(QStringLiteral("puser"));
+                             authenticator->setPassword(QStringLiteral("ppass"));
+                         });
+    }
+};
+
+} // namespace
+
+// A proxy that refuses the credentials is asked again at once, after every
+// refusal: answers that took no time give the reply's head no time of its
+// own, and the session ends once the head's time is out.
+void tst_HostileAppServer::refusingProxyKeepsNoHeadWaiting()
+{
+    m_host.reset();
+    m_host = std::make_unique<AnsweringHost>();
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(1500);
+    QVERIFY(startServer({QStringLiteral("refusing-proxy"), QStringLiteral("-")}));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port));
+    QPointer<Connection> connection = startSession(QStringLiteral("https://server.example"));
+    const QString error = QStringLiteral("Error in UA protocol: The application server did not "
+                                         "complete the head of its reply within 1.5 seconds.");
+    const bool cut = waitUntil([&] { return shown(error) == 1; }, 10000);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY2(cut, qPrintable(m_host->warnings.join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(ConnectionLimits::ReplyHeadTimeoutMs);
 }
 
 void tst_HostileAppServer::redirectOffTheWebIsRefused_data()

@@ -529,10 +529,15 @@ void tst_HttpRetries::newTaskRequest()
                                               "for shId:%1 ,appId:7, sessionId:S4")
                                    .arg(m_shortcut.id())));
     } else if (kind == QLatin1String("fails")) {
-        QTRY_VERIFY(m_host->logged(LogMessage::Error, QStringLiteral("newtask/S4")));
-        QCOMPARE(requestsTo("GET", "/ua/newtask/S4"), 4);
+        QTRY_COMPARE(requestsTo("GET", "/ua/newtask/S4"), 4);
         QVERIFY(m_host->logged(LogMessage::Http, QStringLiteral("HTTP RETRY[0/4]\n*** ERROR[")));
         QVERIFY(m_host->logged(LogMessage::Http, QStringLiteral("HTTP RETRY[2/4]")));
+        // The last failure has been handled once its reply is gone: the
+        // request is dropped with the trace lines alone.
+        QNetworkAccessManager *network = m_host->networkAccessManager();
+        QTRY_VERIFY(network->findChildren<QNetworkReply *>().isEmpty());
+        QVERIFY(!m_host->logged(LogMessage::Error, QStringLiteral("newtask/S4")));
+        QCOMPARE(requestsTo("GET", "/ua/newtask/S4"), 4);
     } else {
         QTRY_COMPARE(requestsTo("GET", "/ua/newtask/S4"), 1);
         // Nothing more comes of it than the request's own lines.

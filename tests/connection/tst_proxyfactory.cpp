@@ -86,6 +86,8 @@ private slots:
     void bypassOfLocalDestinations_data();
     void bypassOfLocalDestinations();
     void listenersAreNeverProxied();
+    void boundSocketsAreNeverProxied_data();
+    void boundSocketsAreNeverProxied();
     void sessionThroughTinyproxy();
     void sessionThroughMicrosocks();
     void unreachableProxyEndsTheSession();
@@ -197,6 +199,41 @@ void tst_ProxyFactory::listenersAreNeverProxied()
         new FNetworkProxyFactory(1, QUrl(QStringLiteral("socks5://127.0.0.1:1")), false));
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+}
+
+void tst_ProxyFactory::boundSocketsAreNeverProxied_data()
+{
+    QTest::addColumn<QString>("proxyUrl");
+    QTest::newRow("HTTP") << QStringLiteral("http://127.0.0.1:1");
+    QTest::newRow("SOCKS 5") << QStringLiteral("socks5://127.0.0.1:1");
+}
+
+// A socket bound before it connects (the listener's port probe) asks for a
+// proxy with no host: an HTTP proxy cannot bind at all, and a SOCKS proxy
+// would be sent a BIND request for every port tried.
+void tst_ProxyFactory::boundSocketsAreNeverProxied()
+{
+    QFETCH(QString, proxyUrl);
+    FNetworkProxyFactory factory(1, QUrl(proxyUrl), false);
+    QCOMPARE(
+        factory
+            .queryProxy(QNetworkProxyQuery(QString(), 0, QString(), QNetworkProxyQuery::TcpSocket))
+            .value(0)
+            .type(),
+        QNetworkProxy::NoProxy);
+    // A connection to a host still goes through the proxy.
+    QCOMPARE(factory
+                 .queryProxy(QNetworkProxyQuery(QStringLiteral("server.example"), 80, QString(),
+                                                QNetworkProxyQuery::TcpSocket))
+                 .value(0)
+                 .hostName(),
+             QStringLiteral("127.0.0.1"));
+    QNetworkProxyFactory::setApplicationProxyFactory(
+        new FNetworkProxyFactory(1, QUrl(proxyUrl), false));
+    QTcpSocket socket;
+    const bool bound = socket.bind(QHostAddress::LocalHost, 0);
+    QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+    QVERIFY2(bound, qPrintable(socket.errorString()));
 }
 
 QString tst_ProxyFactory::loopbackHostName()

@@ -142,7 +142,9 @@ void TestLocalPeer::oversizedMessageIsRefused()
 }
 
 // A runtime folder that another user owns is refused; the fallback must not be
-// a fixed name in the shared temporary folder, which anyone could take first.
+// a fixed name in the shared temporary folder, which anyone could take first:
+// it is one in the user's own settings folder, where later starts find it,
+// and where that cannot be had, a fresh folder of an unguessable name.
 void TestLocalPeer::foreignRuntimeFolderIsNotUsed()
 {
     if (::getuid() != 0)
@@ -158,25 +160,48 @@ void TestLocalPeer::foreignRuntimeFolderIsNotUsed()
     }
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QByteArray savedSettings = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(foreignRuntime));
     qputenv("TMPDIR", QFile::encodeName(shared.path()));
     LocalPeer first(QStringLiteral("fallback test"));
     LocalPeer second(QStringLiteral("fallback test"));
+    // Nor can anything be made in the settings folder.
+    const QString notAFolder = shared.filePath(QStringLiteral("settings"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(notAFolder));
+    LocalPeer alone(QStringLiteral("fallback test, no settings"));
+    LocalPeer otherAlone(QStringLiteral("fallback test, no settings"));
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
     qputenv("TMPDIR", savedTemp);
+    qputenv("XDG_CONFIG_HOME", savedSettings);
 
+    const QFileInfo privateOnly(QFile::decodeName(savedSettings));
+    const auto checkOwnerOnly = [](const QFileInfo &folder) {
+        QCOMPARE(folder.ownerId(), ::getuid());
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+    };
     QVERIFY(!first.isClient());
     const QFileInfo socket(first.serverName());
     QVERIFY(socket.exists());
     const QFileInfo folder(socket.absolutePath());
-    QCOMPARE(folder.absolutePath(), QFileInfo(shared.path()).absoluteFilePath());
-    QVERIFY(folder.fileName().startsWith(QLatin1String("mox-")));
-    QCOMPARE(folder.ownerId(), ::getuid());
-    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-             QFile::Permissions());
-    // Each start gets a folder of its own: the name cannot be guessed.
-    QVERIFY(QFileInfo(second.serverName()).absolutePath() != folder.absoluteFilePath());
+    QCOMPARE(folder.absolutePath(), privateOnly.absoluteFilePath());
+    QVERIFY(folder.fileName().startsWith(QLatin1String("mox-runtime-")));
+    checkOwnerOnly(folder);
+    // A later start finds the first.
+    QCOMPARE(second.serverName(), first.serverName());
+    QVERIFY(second.isClient());
+
+    QVERIFY(!alone.isClient());
+    const QFileInfo own(QFileInfo(alone.serverName()).absolutePath());
+    QCOMPARE(own.absolutePath(), QFileInfo(shared.path()).absoluteFilePath());
+    QVERIFY(own.fileName().startsWith(QLatin1String("mox-")));
+    checkOwnerOnly(own);
+    // Each such start gets a folder of its own: the name cannot be guessed.
+    QVERIFY(QFileInfo(otherAlone.serverName()).absolutePath() != own.absoluteFilePath());
 }
 
 void TestLocalPeer::anyLengthOfRuntimeFolder_data()

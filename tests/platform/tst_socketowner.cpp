@@ -68,6 +68,12 @@ void TestSocketOwner::peersAmongThousands_data()
                                  << "127.0.0.1";
     QTest::newRow("IPv6") << "::1"
                           << "::1";
+    // An IPv6 socket that connects to the IPv4-mapped loopback address: its
+    // row is in the IPv6 table under the mapped addresses.
+    QTest::newRow("IPv6 socket, IPv4 listener") << "127.0.0.1"
+                                                << "::ffff:127.0.0.1";
+    QTest::newRow("IPv6 socket, dual-stack listener") << "any"
+                                                      << "::ffff:127.0.0.1";
 }
 
 // While another process of this account holds 8,000 loopback connections,

@@ -117,10 +117,16 @@ qint64 receive(Handle socket, char *buffer, qint64 size)
     return got;
 }
 
-bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds)
+bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds,
+             QDeadlineTimer deadline)
 {
     while (size > 0) {
-        const int ready = waitWritable(socket, milliseconds);
+        if (deadline.hasExpired())
+            return false;
+        const int wait = deadline.isForever()
+                             ? milliseconds
+                             : int(qMin<qint64>(milliseconds, deadline.remainingTime()));
+        const int ready = waitWritable(socket, wait);
         if (ready <= 0)
             return false;
         // Never more than the socket takes now, so that the wait above bounds

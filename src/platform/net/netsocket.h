@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QtGlobal>
 
 namespace NetSocket {
@@ -26,9 +27,11 @@ bool connectTo(Handle socket, quint32 address, quint16 port, int milliseconds);
 int waitReadable(Handle socket, int milliseconds);
 // Bytes received, 0 when the peer closed, -1 on an error.
 qint64 receive(Handle socket, char *buffer, qint64 size);
-// Sends every byte; false on an error (a closed peer never raises a signal)
-// or when the peer takes nothing for that many milliseconds.
-bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds);
+// Sends every byte; false on an error (a closed peer never raises a signal),
+// when the peer takes nothing for that many milliseconds, or once the
+// deadline has passed, however the peer takes the bytes.
+bool sendAll(Handle socket, const char *data, qint64 size, int milliseconds,
+             QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 void close(Handle socket);
 
 // The local host name, at most 4096 bytes; empty when it cannot be read.
