@@ -467,6 +467,15 @@ bool ConfigurationManager::attachConfigurationFile(const QString &path, bool imp
     return true;
 }
 
+bool ConfigurationManager::attachedIsConfiguration(const QString &canonical) const
+{
+    const qsizetype index = m_AttachedFileNames.indexOf(canonical);
+    if (index < 0) // the main file is not attached to itself
+        return canonical == QFileInfo(m_FileName).canonicalFilePath() && !m_Unreadable;
+    const ConfigurationManager *manager = m_AttachedManagers.at(index);
+    return !manager->m_Unreadable && !manager->m_Document.firstChildElement(rootTag).isNull();
+}
+
 bool ConfigurationManager::detachConfigurationFile(const QString &path)
 {
     qsizetype index;

@@ -47,6 +47,9 @@ public:
     // The file has content that could not be taken over (not XML, no root,
     // an unknown layout version): it is never overwritten.
     bool isUnreadable() const { return m_Unreadable; }
+    // The attached file under that canonical path was read as a
+    // configuration file (its root element is there), whatever it holds.
+    bool attachedIsConfiguration(const QString &canonical) const;
 
     void load(const QString &path);
     // Makes path the main file and reads it; false, with nothing changed,

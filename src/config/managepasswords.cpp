@@ -11,8 +11,10 @@ ManagePasswords::ManagePasswords(const QStringList &keys, QWidget *parent, Qt::W
     setWindowTitle(DataNames::productName + tr(" - Manage password"));
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         const QString &key = keys.at(i);
-        const QString text = key.contains(QLatin1Char('@')) ? tr("Password for: %1").arg(key)
-                                                            : tr("Username for: %1").arg(key);
+        // A password's key is the user followed by the host key; the host key
+        // alone ("@host:port") holds a user name.
+        const QString text = key.indexOf(QLatin1Char('@')) > 0 ? tr("Password for: %1").arg(key)
+                                                               : tr("Username for: %1").arg(key);
         auto *item = new QListWidgetItem(text, m_ListWidget);
         m_Keys.insert(item, key);
     }

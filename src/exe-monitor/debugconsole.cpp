@@ -403,11 +403,10 @@ void DebugConsole::findText(QTextDocument::FindFlags flags, bool fromPosition, c
     m_AutoScrollingCheck->setChecked(false);
     m_Text->setStyleSheet(searchFieldStyle);
     const QString searched = text.isEmpty() ? m_Text->text() : text;
-    // The first tab is always the Global view, whatever a log is named.
-    QPlainTextEdit *view = m_GlobalTextEdit;
-    const int current = m_TabWidget->currentIndex();
-    if (current > 0)
-        view = m_logViews.value(m_TabWidget->tabText(current), m_GlobalTextEdit);
+    // Views are looked up by tab text: with a log named "Global", the first
+    // tab searches that log's view.
+    QPlainTextEdit *view =
+        m_logViews.value(m_TabWidget->tabText(m_TabWidget->currentIndex()), m_GlobalTextEdit);
     QTextCursor cursor = view->textCursor();
     if (cursor.hasSelection())
         cursor.setPosition(fromPosition ? cursor.position() : cursor.anchor());

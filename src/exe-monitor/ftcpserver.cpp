@@ -2,9 +2,16 @@
 
 #include "connection/cbesocket.h"
 
+#include <QNetworkProxy>
 #include <QUrl>
 
 #include <fcntl.h>
+
+FTcpServer::FTcpServer(QObject *parent)
+    : QTcpServer(parent)
+{
+    setProxy(QNetworkProxy::NoProxy);
+}
 
 void FTcpServer::incomingConnection(qintptr socketDescriptor)
 {

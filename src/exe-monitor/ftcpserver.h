@@ -10,7 +10,8 @@ class FTcpServer : public QTcpServer
     Q_OBJECT
 
 public:
-    using QTcpServer::QTcpServer;
+    // Listens here whatever proxy the environment or the options name.
+    explicit FTcpServer(QObject *parent = nullptr);
 
     // Keeps the listening socket out of the programs the client starts, so
     // that a terminal or viewer left running does not hold the port.

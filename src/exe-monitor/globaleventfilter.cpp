@@ -153,6 +153,10 @@ QString GlobalEventFilter::lineFor(const QObject *watched, const QEvent *event) 
 
 bool GlobalEventFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // Installed before the Monitor is made; until then there is no log to
+    // write to.
+    if (!Monitor::exists())
+        return false;
     const QString line = lineFor(watched, event);
     if (!line.isNull())
         Monitor::instance().traceId(line, "GlobalEventFilter::eventFilter", __FILE__, __LINE__, -2);

@@ -3,7 +3,6 @@
 #include "exe-monitor/monitor.h"
 #include "view/widget/wmessagebox.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -15,21 +14,6 @@
 #include <utility>
 
 namespace {
-
-// A box whose window close (its close button or the auto-close time) ends
-// its loop with Closed.
-class ManagedMessageBox : public QMessageBox
-{
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->accept();
-        done(MessageBoxManager::Closed);
-    }
-};
 
 MessageBoxManager::Request makeRequest(const QString &title, const QString &text, QWidget *parent,
                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
@@ -63,9 +47,11 @@ MessageBoxKeeper::MessageBoxKeeper(const QString &title, const QString &text, QW
     : QWidget(parent)
 {
     hide();
-    m_Box = new ManagedMessageBox(icon, title, text, buttons, this,
-                                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                      Qt::WindowStaysOnTopHint);
+    // No View: keys go straight to the box, and its window close ends it
+    // with Closed.
+    m_Box =
+        new WMessageBox(icon, title, text, buttons, this,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     if (defaultButton != QMessageBox::NoButton)
         m_Box->setDefaultButton(defaultButton);
     if (parent)
@@ -80,16 +66,22 @@ MessageBoxKeeper::MessageBoxKeeper(const QString &title, const QString &text, QW
 
 MessageBoxKeeper::~MessageBoxKeeper()
 {
-    if (QMessageBox *box = m_Box) {
+    if (WMessageBox *box = m_Box) {
         // The box's loop may still be on the stack: end it and let the event
         // loop delete the box later.
         disconnect(box, &QObject::destroyed, this, nullptr);
+        box->setDetached(true);
         box->hide();
         box->setParent(nullptr);
         box->done(MessageBoxManager::ParentDestroyed);
         box->deleteLater();
         m_Box = nullptr;
     }
+}
+
+WMessageBox *MessageBoxKeeper::box() const
+{
+    return m_Box;
 }
 
 MessageBoxManager *MessageBoxManager::instance()

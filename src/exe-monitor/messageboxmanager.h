@@ -14,6 +14,7 @@
 #include <functional>
 
 class MessageBoxKeeper;
+class WMessageBox;
 
 class MessageBoxManager : public QObject
 {
@@ -134,8 +135,8 @@ public:
                      QMessageBox::StandardButton defaultButton);
     ~MessageBoxKeeper() override;
 
-    QMessageBox *box() const { return m_Box; }
+    WMessageBox *box() const;
 
 private:
-    QPointer<QMessageBox> m_Box;
+    QPointer<WMessageBox> m_Box;
 };

@@ -5,9 +5,9 @@
 
 #include "common/clientidentity.h"
 #include "common/datafolders.h"
+#include "common/keptcontent.h"
 #include "common/logmessage.h"
 #include "common/logwriter.h"
-#include "common/userfilewriter.h"
 #include "config/configurationconverter.h"
 #include "config/configurationmanager.h"
 #include "config/passwordstore.h"
@@ -56,6 +56,8 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWebEnginePage>
+
+#include <atomic>
 
 namespace {
 
@@ -129,12 +131,19 @@ void setBit(quint8 &flags, quint8 bit, bool on)
         flags &= quint8(~bit);
 }
 
+std::atomic_bool s_exists = false;
+
 } // namespace
 
 Monitor &Monitor::instance()
 {
     static Monitor monitor;
     return monitor;
+}
+
+bool Monitor::exists()
+{
+    return s_exists;
 }
 
 Monitor::Monitor()
@@ -145,6 +154,7 @@ Monitor::Monitor()
     , m_Icon(appIcon())
     , m_SystemFont(QApplication::font("QLineEdit"))
 {
+    s_exists = true;
     setObjectName(QStringLiteral("Monitor"));
     registerQueuedTypes();
     connect(this, &Monitor::aboutToQuit, this, &Monitor::closeRegisteredMOX);
@@ -190,6 +200,7 @@ QNetworkAccessManager *Monitor::network() const
 
 Monitor::~Monitor()
 {
+    s_exists = false;
     m_OptionFlags |= destroying;
     m_ReplayReading.cancel();
     ConfigurationConverter::clearCache();
@@ -258,7 +269,7 @@ void Monitor::init(const StartupValues &values)
     // A put over a file that was cut off in its middle when the program
     // was killed gets the file its old content back.
     // No console shows yet: the words go to the standard error as well.
-    for (const QString &text : UserFileWriter::restoreUnfinished()) {
+    for (const QString &text : KeptContent::restoreUnfinished()) {
         qWarning("FT: %s", qPrintable(text));
         writeLog(LogMessage::FileTransfer, LogMessage::Lowest, QStringLiteral("FT: ") + text,
                  QString());
@@ -359,13 +370,15 @@ void Monitor::init(const StartupValues &values)
     // The about box shows the viewer's version.
     PLVManager::instance()->queryVersion();
     if (!values.logPlay.isEmpty()) {
-        startLogReplay(values.logPlay, true);
-        if (m_LogTimeout == -1) {
-            m_LogTimeout = 0;
-            // The program ends with the replay.
+        // The program ends with the replay, a refused one too: the call
+        // returns once the log is read.
+        const bool endWithTheReplay = m_LogTimeout == -1;
+        if (endWithTheReplay)
             connect(this, &Monitor::loggingStopped, this, &Monitor::exitAppAfterLog,
                     Qt::UniqueConnection);
-        }
+        startLogReplay(values.logPlay, true);
+        if (endWithTheReplay)
+            m_LogTimeout = 0;
     }
     if (!values.logDir.isEmpty())
         replayLogFolder(QDir(values.logDir));

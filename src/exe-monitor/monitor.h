@@ -98,6 +98,9 @@ public:
     using ShortcutsModel = ::ShortcutsModel;
 
     static Monitor &instance();
+    // Whether the Monitor has been made and not yet destroyed: what runs
+    // before it must not make it on the way.
+    static bool exists();
     ~Monitor() override;
 
     // Starts the client with what the command line asked; called once.
@@ -487,6 +490,10 @@ private:
     void saveState();
     // The top-level windows that hold a browser page.
     static QList<QWidget *> windowsWithPages();
+    // Asks the user for the credentials of the URL (its user information
+    // left out), the box filled with those given; false when cancelled.
+    bool askCredentials(const QUrl &url, const QString &realm, const QString &user,
+                        const QString &password, QAuthenticator *authenticator);
 
     QPointer<QWidget> m_DefaultParent;
     QSystemTrayIcon *m_SystemTrayIcon = nullptr;
@@ -533,6 +540,11 @@ private:
     int m_PingTimeout = 120;
     int m_ProxyType = 0;
     QUrl m_ProxyUrl;
+    // The credentials each network manager was given for each proxy (its
+    // URL without them): asked again, the proxy refused them, though the
+    // network layer hands an empty authenticator then.
+    QHash<QPair<const QObject *, QString>, QPair<QString, QString>> m_ProxyAnswers;
+    QHash<const QObject *, bool> m_ProxyAskers;
     QString m_HttpRetriesScheme = QStringLiteral("1;1;1;2;2;2;4;4;4");
     int m_DialogsButtonsStyle = 2;
     int m_SecurityLevel = -1;
@@ -570,7 +582,8 @@ private:
     // A log being read is read no further; its plan, should it come, goes.
     void cancelReplayReading();
     // Makes the replay's connections and steps from a log read, or refuses it.
-    void startReplayPlan(const ReplayPlan &plan);
+    // False when the log is refused.
+    bool startReplayPlan(const ReplayPlan &plan);
     // Makes the next few of the plan's connections and steps, then lets the
     // GUI thread serve before the next ones; starts the steps at the end.
     void applyReplayPlan(quint64 reading);

@@ -15,6 +15,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include <utility>
+
 namespace {
 
 void setCredentials(QUrl &url, const QString &user, const QString &password)
@@ -53,7 +55,51 @@ void Monitor::on_proxyAuthenticationRequired(const QNetworkProxy &asked,
     url.setPassword(proxy.password());
     url.setHost(proxy.hostName());
     url.setPort(proxy.port());
-    answerAuthentication(url, authenticator);
+
+    // The network layer keeps what it was given and asks again only when the
+    // proxy refused it: with an empty authenticator for an HTTP proxy's 407
+    // to CONNECT and a SOCKS proxy's refused login, which the URL's or the
+    // stored credentials would answer again without end. The user is asked.
+    const QObject *asker = sender();
+    const auto key = qMakePair(asker, url.adjusted(QUrl::RemoveUserInfo).toString());
+    const auto refused = m_ProxyAnswers.constFind(key);
+    if (asker && refused != m_ProxyAnswers.cend() && authenticator->user().isEmpty() &&
+        authenticator->password().isEmpty()) {
+        const auto [user, password] = *refused;
+        m_ProxyAnswers.remove(key);
+        if (!askCredentials(url, authenticator->realm(), user, password, authenticator))
+            return;
+    } else {
+        answerAuthentication(url, authenticator);
+    }
+    if (!asker || authenticator->user().isEmpty())
+        return;
+    if (!std::exchange(m_ProxyAskers[asker], true)) {
+        // Another manager may be made where this one was.
+        connect(asker, &QObject::destroyed, this, [this, asker] {
+            m_ProxyAskers.remove(asker);
+            m_ProxyAnswers.removeIf(
+                [asker](const auto &entry) { return entry.key().first == asker; });
+        });
+    }
+    m_ProxyAnswers.insert(key, {authenticator->user(), authenticator->password()});
+}
+
+bool Monitor::askCredentials(const QUrl &url, const QString &realm, const QString &user,
+                             const QString &password, QAuthenticator *authenticator)
+{
+    NetworkAuthentication record(url.adjusted(QUrl::RemoveUserInfo), 0, realm.toLatin1(),
+                                 QString());
+    setCredentials(record.url, user, password);
+    loginBoxRequested(&record);
+    if (record.status == NetworkAuthentication::Cancelled)
+        return false;
+    if (!record.passwordKey.isEmpty() && !record.url.userName().isEmpty() &&
+        !record.url.password().isEmpty())
+        storeAuthentication(&record);
+    authenticator->setUser(record.url.userName());
+    authenticator->setPassword(record.url.password());
+    return true;
 }
 
 void Monitor::answerAuthentication(const QUrl &url, QAuthenticator *authenticator)

@@ -3,6 +3,7 @@
 #include "exe-monitor/monitor.h"
 
 #include <QDir>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimerEvent>
@@ -39,6 +40,9 @@ bool unusableAddress(const QHostAddress &address, QAbstractSocket::SocketError e
 bool probe(const QHostAddress &address, int port)
 {
     QTcpSocket socket;
+    // Without a proxy of its own the bind asks for one (an empty host), and
+    // the one the environment or the options name cannot bind here.
+    socket.setProxy(QNetworkProxy::NoProxy);
     return socket.bind(address, quint16(port), QAbstractSocket::ReuseAddressHint) ||
            unusableAddress(address, socket.error());
 }

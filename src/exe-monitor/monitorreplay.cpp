@@ -12,6 +12,7 @@
 #include "regularfile.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -159,24 +160,28 @@ bool Monitor::startLogReplay(const QString &file, bool start)
     m_ReplayMode = 1;
 
     // Read off the GUI thread, which serves every application meanwhile; the
-    // replay starts once the log is read.
+    // answer waits for the reading, since a log whose web client is missing
+    // is refused.
     const quint64 reading = ++m_ReplayReadingNumber;
     m_ReplayReadPending = true;
-    auto *watcher = new QFutureWatcher<ReplayPlan>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
-        watcher->deleteLater();
-        const QFuture<ReplayPlan> done = watcher->future();
-        if (reading != m_ReplayReadingNumber || done.isCanceled() || done.resultCount() == 0)
-            return;
-        m_ReplayReadPending = false;
-        startReplayPlan(done.result());
-    });
-    // The program ends: the reading must not hold its end up.
+    QFutureWatcher<ReplayPlan> watcher;
+    QEventLoop wait;
+    connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+    // Stopped, replaced by another log, or the program ends.
+    connect(&watcher, &QFutureWatcherBase::canceled, &wait, &QEventLoop::quit);
     if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, watcher, &QFutureWatcherBase::cancel);
+        connect(app, &QCoreApplication::aboutToQuit, &watcher, &QFutureWatcherBase::cancel);
     m_ReplayReading = QtConcurrent::run(readReplayPlan, file, m_LogTimeout);
-    watcher->setFuture(m_ReplayReading);
-    return true;
+    watcher.setFuture(m_ReplayReading);
+    if (!watcher.isFinished() && !watcher.isCanceled())
+        wait.exec();
+    const QFuture<ReplayPlan> done = watcher.future();
+    // Not refused: the replay is over before it began.
+    if (reading != m_ReplayReadingNumber || !done.isFinished() || done.isCanceled() ||
+        done.resultCount() == 0)
+        return true;
+    m_ReplayReadPending = false;
+    return startReplayPlan(done.result());
 }
 
 void Monitor::cancelReplayReading()
@@ -194,39 +199,35 @@ QString Monitor::tooLargeText() const
         .arg(ReplayPlan::MaxFileBytes >> 20);
 }
 
-void Monitor::startReplayPlan(const ReplayPlan &plan)
+bool Monitor::startReplayPlan(const ReplayPlan &plan)
 {
-    // A refused log ends its replay as a replayed one does: the next queued
-    // log, if any, starts.
+    // A refused log ends the replay, and a folder's walk with it.
     const auto refuse = [this] {
         m_OptionFlags &= quint8(~replaying);
-        endReplayAndPlayNext();
+        emit loggingStopped();
+        return false;
     };
     switch (plan.outcome) {
     case ReplayPlan::Read:
         break;
     case ReplayPlan::Unreadable:
         warning(tr("The Log file does not exist !"), QMessageBox::Ok);
-        refuse();
-        return;
+        return refuse();
     case ReplayPlan::TooLarge:
         warning(tooLargeText(), QMessageBox::Ok);
-        refuse();
-        return;
+        return refuse();
     case ReplayPlan::LineTooLong:
         warning(tr("The log file holds a line longer than %1 MiB: it is not replayed.")
                     .arg(ReplayPlan::MaxLineBytes >> 20),
                 QMessageBox::Ok);
-        refuse();
-        return;
+        return refuse();
     case ReplayPlan::TooManyConnections:
         warning(tr("The log file makes more than %1 connections: it is not replayed.")
                     .arg(ReplayPlan::MaxConnections),
                 QMessageBox::Ok);
-        refuse();
-        return;
+        return refuse();
     case ReplayPlan::Canceled:
-        return;
+        return true;
     }
     // Omnivue logs need the web client they were recorded with, or a newer one.
     const QString title = DataNames::productName + tr(" - Log Replay");
@@ -238,8 +239,7 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
                 MessageBoxManager::instance()->exec(
                     title, tr("The path to WPK is invalid !\nPlease check your logging options."),
                     currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-                refuse();
-                return;
+                return refuse();
             }
         }
         const int configured = m_WpkVersion.section(QLatin1Char('.'), 0, 0).toInt(nullptr, 10);
@@ -251,8 +251,7 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
                    "the log file (%2).\nPlease check your logging options.")
                     .arg(m_WpkVersion, logVersion),
                 currentParentWidget(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-            refuse();
-            return;
+            return refuse();
         }
     }
 
@@ -262,6 +261,7 @@ void Monitor::startReplayPlan(const ReplayPlan &plan)
     // The steps wait until every connection is made.
     m_ReplayReadPending = true;
     applyReplayPlan(m_ReplayReadingNumber);
+    return true;
 }
 
 void Monitor::applyReplayPlan(quint64 reading)
@@ -411,7 +411,10 @@ void Monitor::endReplayAndPlayNext()
     while (m_ReplayCounter < m_ReplayQueue.size()) {
         removeReplayConnectionRows();
         m_ReplayConnections.clear();
-        if (startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true) && (m_OptionFlags & replaying))
+        // A refused log ends the walk.
+        if (!startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true))
+            break;
+        if (m_OptionFlags & replaying)
             return;
         ++m_ReplayCounter;
     }
@@ -459,8 +462,11 @@ bool Monitor::replayLogFolder(const QDir &folder)
     m_ReplayQueue = files;
     m_ReplayCounter = 0;
     while (m_ReplayCounter < m_ReplayQueue.size()) {
-        if (!startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true))
+        if (!startLogReplay(m_ReplayQueue.at(m_ReplayCounter), true)) {
+            m_ReplayQueue.clear();
+            m_ReplayCounter = 0;
             return false;
+        }
         // A started replay goes on through the queue when it ends.
         if (m_OptionFlags & replaying)
             return true;

@@ -133,10 +133,7 @@ void Monitor::checkBeforeEnd()
         const QString refusal = tr("All modal windows must be closed to quit MOX!");
         MessageBoxManager::instance()->enqueue(tr("Error"), refusal, nullptr, QMessageBox::Warning,
                                                QMessageBox::Ok, QMessageBox::NoButton, nullptr);
-        // The asking application hears of it; the update stays pending and
-        // is installed when the client ends.
-        if (m_ModeFlags & updatePending)
-            emit updateResult(-4, refusal);
+        // Nothing changes: a pending update stays pending, unanswered.
         return;
     }
 

@@ -324,7 +324,8 @@ private:
     void setupDebugPage();
     void loadConsoleOptions();
     void setLoggingRunning(bool running);
-    void consoleBoxChanged();
+    // The console check box at that place of the table changed to state.
+    void consoleBoxChanged(int index, int state);
     void equalizeWidths();
     void saveWindowState();
     void restoreWindowState();

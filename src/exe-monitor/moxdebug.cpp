@@ -267,59 +267,59 @@ void MOX::on_m_ConsoleShowPushButton_clicked()
     console->activateWindow();
 }
 
-void MOX::consoleBoxChanged()
+void MOX::consoleBoxChanged(int index, int state)
 {
     if (m_LoadingConsoleOptions)
         return;
+    // Only the box that changed: fully checked counts as on.
+    const ConsoleBox &entry = consoleBoxes[index];
+    const bool on = state == Qt::Checked;
     Monitor &monitor = Monitor::instance();
-    for (const ConsoleBox &entry : consoleBoxes) {
-        const bool on = (this->*entry.box)->isChecked();
-        if (entry.optionFlag)
-            monitor.setOptionSwitch(entry.flag, on);
-        else
-            monitor.setConsoleSwitch(entry.flag, on);
-        SettingsManager::instance().setMonitorValue(QLatin1String(entry.key), on);
-    }
+    if (entry.optionFlag)
+        monitor.setOptionSwitch(entry.flag, on);
+    else
+        monitor.setConsoleSwitch(entry.flag, on);
+    SettingsManager::instance().setMonitorValue(QLatin1String(entry.key), on);
 }
 
-void MOX::on_m_ConsoleErrorsCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleErrorsCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(0, state);
 }
 
-void MOX::on_m_ConsolePLVCheckBox_stateChanged(int)
+void MOX::on_m_ConsolePLVCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(1, state);
 }
 
-void MOX::on_m_ConsoleHTTPCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleHTTPCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(2, state);
 }
 
-void MOX::on_m_ConsoleShortcutsCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleShortcutsCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(3, state);
 }
 
-void MOX::on_m_ConsoleWebContainerCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleWebContainerCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(4, state);
 }
 
-void MOX::on_m_ConsoleFileTransferCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleFileTransferCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(5, state);
 }
 
-void MOX::on_m_ConsoleAccessibilityCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleAccessibilityCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(6, state);
 }
 
-void MOX::on_m_ConsoleOmnivueCheckBox_stateChanged(int)
+void MOX::on_m_ConsoleOmnivueCheckBox_stateChanged(int state)
 {
-    consoleBoxChanged();
+    consoleBoxChanged(7, state);
 }
 
 void MOX::on_m_StartingWebDebuggingSwitch_toggled(bool checked)

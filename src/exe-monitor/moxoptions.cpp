@@ -533,7 +533,6 @@ void MOX::on_m_ProxyDirectRadioButton_toggled(bool checked)
     m_ProxyURLLineEdit->setEnabled(false);
     m_ProxyBypassCheckBox->setEnabled(false);
     setChangeBit(6, Monitor::instance().proxyType() != 0);
-    on_m_ProxyURLLineEdit_textChanged(m_ProxyURLLineEdit->text());
 }
 
 void MOX::on_m_ProxySystemRadioButton_toggled(bool checked)
@@ -543,7 +542,6 @@ void MOX::on_m_ProxySystemRadioButton_toggled(bool checked)
     m_ProxyURLLineEdit->setEnabled(false);
     m_ProxyBypassCheckBox->setEnabled(false);
     setChangeBit(6, Monitor::instance().proxyType() != 2);
-    on_m_ProxyURLLineEdit_textChanged(m_ProxyURLLineEdit->text());
 }
 
 void MOX::on_m_ProxyURLRadioButton_toggled(bool checked)
@@ -857,7 +855,6 @@ void MOX::on_m_DictionaryRefreshPushButton_clicked()
     restartOptionsTimer();
     Monitor &monitor = Monitor::instance();
     monitor.scanSpellCheckDictionaries();
-    monitor.applySpellCheckSettings();
 }
 
 void MOX::on_m_ManagePasswordsPushButton_clicked()

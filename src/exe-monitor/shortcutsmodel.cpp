@@ -311,11 +311,9 @@ QStringList ShortcutsModel::importFiles(const QStringList &paths)
             continue;
         }
         attached.append(canonical);
-        // A file that holds no shortcut is told like one that cannot be read.
-        const auto locations = configuration.shortcutLocations();
-        const QString prefix = canonical + QLatin1Char('/');
-        if (std::none_of(locations.begin(), locations.end(),
-                         [&prefix](const auto &entry) { return entry.first.startsWith(prefix); }))
+        // A configuration file without shortcuts imports nothing, and that
+        // is no error; a file that is no configuration file at all is.
+        if (!configuration.attachedIsConfiguration(canonical))
             refused.append(path);
     }
     beginResetModel();

@@ -12,6 +12,7 @@
 #include "exe-monitor/startupvalues.h"
 #include "platform/automationfrontend.h"
 #include "platform/clipboardwatch.h"
+#include "platform/runtimefolder.h"
 #include "platform/systemidentity.h"
 #include "terminationsignal.h"
 #include "view/debug/debugwindows.h"
@@ -31,15 +32,8 @@
 #include <QWebEngineUrlScheme>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -91,25 +85,23 @@ void letBrowserEngineRunAsRoot()
 
 // A login without a session of its own (su -, runuser -l, cron) has no
 // XDG_RUNTIME_DIR: Qt then takes TMPDIR/runtime-USER and warns each time a
-// part asks. The same folder, made owner-only here, is named for Qt and the
-// programs mox starts; one that cannot be had is left to Qt's own checks.
+// part asks. The folder of this user's locks and sockets is named for Qt and
+// the programs mox starts: that one, made owner-only here, unless another
+// account made it first; then one in the user's own settings folder.
 void provideRuntimeFolder()
 {
 #ifdef Q_OS_UNIX
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    QString problem;
+    const QString folder = RuntimeFolder::path(&problem);
+    if (folder.isEmpty()) {
+        qWarning("There is no runtime folder for this user: %s", qPrintable(problem));
         return;
-    const passwd *user = ::getpwuid(::getuid());
-    if (!user || !user->pw_name)
-        return;
-    const QByteArray folder =
-        QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray(user->pw_name);
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        return;
-    struct stat info;
-    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
-        return;
-    qputenv("XDG_RUNTIME_DIR", folder);
+    }
+    if (!problem.isEmpty())
+        qWarning("Not a runtime folder of this user's own: %s. The runtime folder is %s.",
+                 qPrintable(problem), qPrintable(folder));
+    if (qEnvironmentVariable("XDG_RUNTIME_DIR") != folder)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 #endif
 }
 
@@ -263,6 +255,8 @@ int moxMain(int argc, char **argv)
         return qEnvironmentVariableIsSet(name.toLocal8Bit().constData());
     });
     readDebugSwitches();
+    // Sees what the start-up does from here on, the Monitor's own start too.
+    GlobalEventFilter::installFromEnvironment();
 
     if (!automationServer && !values.newInstance && app.isRunning()) {
         const QString message = instanceMessage(values);
@@ -292,7 +286,6 @@ int moxMain(int argc, char **argv)
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::requested, &monitor, &Monitor::terminate);
     monitor.init(values);
-    GlobalEventFilter::installFromEnvironment();
     // The debugging windows answer the debug clicks only in debug mode:
     // otherwise those clicks stay ordinary right clicks.
     static DebugWindows debugWindows;

@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +52,9 @@ UpdateBox::UpdateBox(const QString &patchFile, const QString &updater, const QSt
 
 UpdateBox::~UpdateBox()
 {
+    delete m_UpdaterEndNotifier;
+    if (m_UpdaterEndFd >= 0)
+        ::close(m_UpdaterEndFd);
     // The widget's children go after this part of the dialog; a connection
     // closing then must not reach it.
     for (QTcpSocket *socket : m_Server->findChildren<QTcpSocket *>())
@@ -92,8 +98,52 @@ void UpdateBox::startUpdater()
                              : QProcess::startDetached(m_Updater, list, QString(), &m_UpdaterPid);
     // Nothing would ever report: the user is told now rather than left
     // with a busy bar.
-    if (!started || !m_Server->isListening())
+    if (!started || !m_Server->isListening()) {
         on_updateFinished(false);
+        return;
+    }
+    watchUpdaterEnd();
+}
+
+void UpdateBox::watchUpdaterEnd()
+{
+    if (m_UpdaterPid <= 0 || m_UpdaterEndNotifier || m_UpdaterEndCheck)
+        return;
+    m_UpdaterEndFd = SocketOwner::endDescriptor(m_UpdaterPid);
+    if (m_UpdaterEndFd >= 0) {
+        m_UpdaterEndNotifier = new QSocketNotifier(m_UpdaterEndFd, QSocketNotifier::Read, this);
+        connect(m_UpdaterEndNotifier, &QSocketNotifier::activated, this,
+                &UpdateBox::noticeUpdaterEnd);
+        return;
+    }
+    m_UpdaterEndCheck = new QTimer(this);
+    m_UpdaterEndCheck->setInterval(100);
+    connect(m_UpdaterEndCheck, &QTimer::timeout, this, [this] {
+        if (SocketOwner::hasEnded(m_UpdaterPid))
+            noticeUpdaterEnd();
+    });
+    m_UpdaterEndCheck->start();
+}
+
+void UpdateBox::noticeUpdaterEnd()
+{
+    if (m_UpdaterEnded)
+        return;
+    m_UpdaterEnded = true;
+    if (m_UpdaterEndNotifier)
+        m_UpdaterEndNotifier->setEnabled(false);
+    if (m_UpdaterEndCheck)
+        m_UpdaterEndCheck->stop();
+    // What the system accepted before now may be the updater's; what would
+    // come later cannot be.
+    m_Server->waitForNewConnection(0);
+    m_Server->close();
+    decideWaiting();
+}
+
+bool UpdateBox::updaterEnded() const
+{
+    return m_UpdaterEnded || SocketOwner::hasEnded(m_UpdaterPid);
 }
 
 int UpdateBox::exec()
@@ -133,8 +183,7 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
     // system releases it (seen in the sanitizer build); it is looked at
     // again until it belongs to no process.
     if (!peer.orphaned)
-        return SocketOwner::hasEnded(m_UpdaterPid) && !m_HeardLiveUpdater ? Origin::Undecided
-                                                                          : Origin::Stranger;
+        return updaterEnded() && !m_HeardLiveUpdater ? Origin::Undecided : Origin::Stranger;
     // A failing updater may report and end before its connection is looked
     // at: its end then belongs to no process, and its row no longer tells
     // whose it was; only the updater's end tells. An updater closes its
@@ -143,7 +192,7 @@ UpdateBox::Origin UpdateBox::originOf(const SocketOwner::Ends &ends) const
     // and went.
     if (m_UpdaterPid <= 0)
         return Origin::Stranger;
-    if (SocketOwner::hasEnded(m_UpdaterPid))
+    if (updaterEnded())
         return Origin::Updater;
     return m_HeardLiveUpdater ? Origin::Stranger : Origin::UpdaterRunning;
 }
@@ -232,7 +281,9 @@ void UpdateBox::on_readyRead()
     }
     if (text.contains(successMarker)) {
         text.clear();
-        on_updateFinished(true);
+        // The updater that reports success waits for this client to end; one
+        // that has ended gave up (or it never was the updater's report).
+        on_updateFinished(m_Elevate || !updaterEnded());
     } else if (text.contains(errorMarker)) {
         text.clear();
         on_updateFinished(false);

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringList>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -67,6 +68,11 @@ private:
     void hear(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, quint16 peerPort);
     void decideWaiting();
+    // Watches the started updater's end; once it has ended nobody else may
+    // report for it: the connections that came before are the last.
+    void watchUpdaterEnd();
+    void noticeUpdaterEnd();
+    bool updaterEnded() const;
 
     QString m_PatchFile;
     QString m_Updater;
@@ -93,6 +99,10 @@ private:
     QHash<QTcpSocket *, Waiting> m_Waiting;
     bool m_HeardLiveUpdater = false;
     QTimer *m_WaitingCheck = nullptr;
+    bool m_UpdaterEnded = false;
+    int m_UpdaterEndFd = -1;
+    QSocketNotifier *m_UpdaterEndNotifier = nullptr;
+    QTimer *m_UpdaterEndCheck = nullptr;
 };
 
 class UpdateResult : public QDialog, public Ui::UpdateResult

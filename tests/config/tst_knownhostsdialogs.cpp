@@ -4,6 +4,7 @@
 #include "config/configurationhost.h"
 #include "config/manageknownhosts.h"
 #include "config/managepasswords.h"
+#include "config/passwordscrambler.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
 
@@ -52,6 +53,7 @@ private slots:
     void clearSelectedRows();
     void clearAllHosts();
     void passwordItems();
+    void terminalUserNameIsListedByItsKey();
     void clearSelectedPassword();
     void clearAllPasswords();
     void buttonStyles_data();
@@ -151,6 +153,23 @@ void TestKnownHostsDialogs::passwordItems()
     for (int i = 0; i < dialog.list()->count(); ++i)
         texts.append(dialog.list()->item(i)->text());
     QCOMPARE(texts, QStringList({"Password for: dave@srv:80", "Username for: srv:80"}));
+}
+
+// The terminal keeps a host's user name under the host key "@host:port":
+// it is listed as a user name, its password beside it as a password.
+void TestKnownHostsDialogs::terminalUserNameIsListedByItsKey()
+{
+    PasswordStore *store = PasswordStore::instance();
+    QVERIFY(store->setUserName(passwordHostKey(QStringLiteral("host"), 22), "eve"));
+    QVERIFY(store->setPassword(QStringLiteral("eve") + passwordHostKey(QStringLiteral("host"), 22),
+                               "secret"));
+    ManagePasswords dialog(SettingsManager::instance().storedPasswordKeys());
+    QStringList texts;
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        texts << dialog.list()->item(i)->text();
+    texts.sort();
+    QCOMPARE(texts, QStringList({QStringLiteral("Password for: eve@host:22"),
+                                 QStringLiteral("Username for: @host:22")}));
 }
 
 void TestKnownHostsDialogs::clearSelectedPassword()

@@ -25,12 +25,13 @@ public:
     int port = 0;
 };
 
-// The Python server prints "PORT n" once it listens.
-inline bool startServer(Peer &peer, const QStringList &arguments)
+// The Python server (or another script of the fixtures) prints "PORT n"
+// once it listens.
+inline bool startServer(Peer &peer, const QStringList &arguments,
+                        const QString &name = QStringLiteral("authserver.py"))
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    const QString script =
-        qEnvironmentVariable("MOX_TEST_FIXTURES") + QStringLiteral("/authserver.py");
+    const QString script = qEnvironmentVariable("MOX_TEST_FIXTURES") + QLatin1Char('/') + name;
     if (python.isEmpty() || !QFileInfo::exists(script))
         return false;
     peer.process.start(python, QStringList{script} + arguments);

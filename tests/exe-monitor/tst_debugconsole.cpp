@@ -213,23 +213,29 @@ void TestDebugConsole::searchWrapsAndTurnsRed()
     QCOMPARE(view->textCursor().selectedText(), QStringLiteral("beta"));
 }
 
-// The Global tab searches the Global view even beside a log named
-// "Global"; a log tab searches its own view.
+// Views are looked up by tab text: beside a log named "Global" the first
+// tab too searches that log's view; a tab of another log its own view.
 void TestDebugConsole::searchInLogTabs()
 {
     DebugConsole console;
     console.appendLog(LogMessage::Comment, QStringLiteral("in global"), QStringLiteral("-1"));
-    console.appendLog(LogMessage::Comment, QStringLiteral("own"), QStringLiteral("Global"));
     console.m_TabWidget->setCurrentIndex(0);
     console.search(false, false, QStringLiteral("in global"));
     QCOMPARE(console.m_GlobalTextEdit->textCursor().selectedText(), QStringLiteral("in global"));
+    console.appendLog(LogMessage::Comment, QStringLiteral("own"), QStringLiteral("Global"));
+    console.appendLog(LogMessage::Comment, QStringLiteral("third"), QStringLiteral("3"));
+    console.m_GlobalTextEdit->moveCursor(QTextCursor::Start);
+    console.m_TabWidget->setCurrentIndex(0);
     QPlainTextEdit *own = console.logView(QStringLiteral("Global"));
-    QVERIFY(!own->textCursor().hasSelection());
-    console.m_TabWidget->setCurrentIndex(1);
     console.search(false, false, QStringLiteral("own"));
     QCOMPARE(own->textCursor().selectedText(), QStringLiteral("own"));
+    QVERIFY(!console.m_GlobalTextEdit->textCursor().hasSelection());
     console.search(false, false, QStringLiteral("in global"));
     QVERIFY(console.m_Text->styleSheet().contains(QLatin1String("rgb(255,102,102)")));
+    console.m_TabWidget->setCurrentIndex(2);
+    console.search(false, false, QStringLiteral("third"));
+    QCOMPARE(console.logView(QStringLiteral("3"))->textCursor().selectedText(),
+             QStringLiteral("third"));
 }
 
 void TestDebugConsole::keys()

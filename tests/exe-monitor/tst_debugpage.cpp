@@ -89,6 +89,7 @@ private slots:
     void pausePacing();
     void wpkFolder();
     void consoleSwitchesStoredAtOnce();
+    void consoleBoxStoresItselfAlone();
     void levelCaptions_data();
     void levelCaptions();
     void consoleButton();
@@ -343,6 +344,41 @@ void TestDebugPage::consoleSwitchesStoredAtOnce()
     MOX other;
     QCOMPARE(other.m_ConsoleLevelSlider->value(), 2);
     QVERIFY(!other.m_ConsoleHTTPCheckBox->isChecked());
+}
+
+// A console check box sets its own switch and setting, not its neighbours';
+// a partly checked box counts as off.
+void TestDebugPage::consoleBoxStoresItselfAlone()
+{
+    Monitor &monitor = Monitor::instance();
+    SettingsManager &settings = SettingsManager::instance();
+    const QStringList keys{"consoleDisplaysErrors",        "consoleDisplaysPLV",
+                           "consoleDisplaysHTTP",          "consoleDisplaysShortcuts",
+                           "consoleDisplaysWebContainer",  "consoleDisplaysFileTransfer",
+                           "consoleDisplaysAccessibility", "consoleDisplaysOmnivue"};
+    MOX window;
+    window.m_ConsolePLVCheckBox->setChecked(false);
+    window.m_ConsoleHTTPCheckBox->setChecked(false);
+    for (const QString &key : keys)
+        settings.remove(QStringLiteral("Monitor/") + key);
+    // The Monitor's switch differs from the box: the box must not set it back.
+    monitor.setOptionSwitch(Monitor::consoleDisplaysPLV, true);
+
+    window.m_ConsoleHTTPCheckBox->click();
+    QVERIFY(monitor.consoleFlags() & Monitor::consoleDisplaysHTTP);
+    QVERIFY(monitor.optionFlags() & Monitor::consoleDisplaysPLV);
+    QStringList stored;
+    for (const QString &key : keys)
+        if (settings.contains(QStringLiteral("Monitor/") + key))
+            stored.append(key);
+    QCOMPARE(stored, QStringList{"consoleDisplaysHTTP"});
+    QCOMPARE(settings.value("Monitor/consoleDisplaysHTTP").toBool(), true);
+
+    window.m_ConsoleHTTPCheckBox->setTristate(true);
+    window.m_ConsoleHTTPCheckBox->setCheckState(Qt::PartiallyChecked);
+    QVERIFY(!(monitor.consoleFlags() & Monitor::consoleDisplaysHTTP));
+    QCOMPARE(settings.value("Monitor/consoleDisplaysHTTP").toBool(), false);
+    monitor.setOptionSwitch(Monitor::consoleDisplaysPLV, false);
 }
 
 void TestDebugPage::levelCaptions_data()

@@ -102,6 +102,9 @@ void TestMessageBoxManager::queuedBoxesInOrder()
     whenBoxOpen(&parent, QStringLiteral("One"), [&](QMessageBox *box) {
         QCOMPARE(box->text(), QStringLiteral("first"));
         QCOMPARE(box->icon(), QMessageBox::Warning);
+        // The client's own message box, as the test tools list it.
+        QCOMPARE(box->metaObject()->className(), "WMessageBox");
+        QCOMPARE(box->property("caption").toString(), QStringLiteral("One"));
         QVERIFY(box->isModal());
         QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
         names.append(box->objectName());

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
@@ -44,6 +45,7 @@ private slots:
     void alternativeFileIsTheMainFile();
     void trayListsStoredShortcuts();
     void trayStartsAClone();
+    void trayStartsLeaveEarlierProgramsRunning();
     void windowStartsTheRowShown_data();
     void windowStartsTheRowShown();
     void placeholders();
@@ -126,6 +128,49 @@ void TestMonitorShortcuts::trayStartsAClone()
     monitor.on_m_SystemTrayMenu_triggered(entry);
     QApplication::processEvents();
     QCOMPARE(m_Boxes.size(), 1);
+    QApplication::restoreOverrideCursor();
+}
+
+// Each start from the tray has a process of its own: a second start of a
+// local shortcut leaves the program of the first one running (the listed
+// shortcut started itself would end it with its process).
+void TestMonitorShortcuts::trayStartsLeaveEarlierProgramsRunning()
+{
+    Monitor &monitor = Monitor::instance();
+    const QString pids = m_Dir.filePath("pids");
+    ConfigurationManager &config = ConfigurationManager::instance();
+    config.setValue("Run", "executable", "/bin/sh");
+    config.setValue("Run", "parameters",
+                    QStringLiteral("-c \"echo $$ >> '%1'; exec sleep 120\"").arg(pids));
+    monitor.loadOptions();
+    QAction *entry = nullptr;
+    // The menu is refilled on a later turn of the event loop.
+    QTRY_VERIFY((entry = [&]() -> QAction * {
+        for (QAction *action : monitor.localSubMenu()->actions())
+            if (action->text() == QLatin1String("Run") &&
+                monitor.trayShortcut(action) == monitor.shortcuts().findByName("Run"))
+                return action;
+        return nullptr;
+    }()));
+    const auto started = [&pids] {
+        QFile file(pids);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(started().size(), 1, 30000);
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(started().size(), 2, 30000);
+    const QStringList running = started();
+    for (const QString &pid : running)
+        QVERIFY2(QFileInfo::exists(QStringLiteral("/proc/") + pid), qPrintable(pid));
+    QCOMPARE(QProcess::execute(QStringLiteral("kill"), QStringList{"-TERM"} + running), 0);
+    // Each ended program is told of twice: its error and its end.
+    QTRY_COMPARE_WITH_TIMEOUT(m_Boxes.size(), 4, 30000);
+    config.setValue("Run", "executable", QString());
+    config.setValue("Run", "parameters", QString());
+    monitor.loadOptions();
     QApplication::restoreOverrideCursor();
 }
 

@@ -6,6 +6,8 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/testprocess.h"
+#include "../common/waituntil.h"
+#include "otheraccount.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -28,6 +30,8 @@ private slots:
     void runtimeConnectsAndTheProgramEndsInOrder();
     void takenPort();
     void noRuntimeFolderGiven();
+    void runtimeFolderTakenByAnotherAccount_data();
+    void runtimeFolderTakenByAnotherAccount();
     void strictPortTaken_data();
     void strictPortTaken();
     void laterStartsOpenTheSameFile_data();
@@ -36,8 +40,12 @@ private slots:
     void nothingOpenToOthersWhateverTheUmask();
     void refusedRuntimeSaysSo_data();
     void refusedRuntimeSaysSo();
+    void ownRuntimeLetInWithoutTheKernel_data();
+    void ownRuntimeLetInWithoutTheKernel();
     void unreadableKnownHostsOutliveTheQuit_data();
     void unreadableKnownHostsOutliveTheQuit();
+    void listensWhateverProxyIsNamed_data();
+    void listensWhateverProxyIsNamed();
 
 private:
     QString tempFolderOf(int port) const;
@@ -240,6 +248,116 @@ void TestMoxRun::noRuntimeFolderGiven()
     QCOMPARE(mox.exitCode(), 0);
     const QByteArray err = mox.readAllStandardError();
     QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
+}
+
+void TestMoxRun::runtimeFolderTakenByAnotherAccount_data()
+{
+    // What nobody made at TMPDIR/runtime-USER first (a shell command; %1 the
+    // name, %2 a folder of nobody's own beside it).
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a 0700 folder") << QStringLiteral("mkdir -m 0700 '%1'");
+    QTest::newRow("a 0777 folder") << QStringLiteral("mkdir -m 0777 '%1'");
+    QTest::newRow("a link to a folder of nobody's")
+        << QStringLiteral("mkdir -m 0777 '%2' && ln -s '%2' '%1'");
+    QTest::newRow("a dangling link") << QStringLiteral("ln -s '%2/missing' '%1'");
+}
+
+// Without a runtime folder of the session, another account made the one mox
+// would take in the shared temporary folder: a later start still hands its
+// terminal start over, the terminal program starts on the session written
+// for it, and mox says which folder it passed over and why.
+void TestMoxRun::runtimeFolderTakenByAnotherAccount()
+{
+    QFETCH(QString, planted);
+    const QString problem = OtherAccount::problem(QStringLiteral("/bin/sh"));
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const passwd *user = ::getpwuid(::getuid());
+    QVERIFY(user);
+    const QString runtime =
+        shared.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    QProcess nobody;
+    nobody.start(QStringLiteral("setpriv"),
+                 OtherAccount::setprivArguments() +
+                     QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                 QString(planted)
+                                     .replace(QStringLiteral("%1"), runtime)
+                                     .replace(QStringLiteral("%2"),
+                                              shared.filePath(QStringLiteral("nobodys")))});
+    QVERIFY(nobody.waitForFinished(20000));
+    if (nobody.exitCode() != 0)
+        QSKIP(qPrintable(
+            QStringLiteral("the user nobody cannot write in %1: %2")
+                .arg(shared.path(), QString::fromLocal8Bit(nobody.readAllStandardError()))));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile script(dir.filePath(QStringLiteral("terminal.txt")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("exit 0\n");
+    script.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), shared.path());
+    env.insert(QStringLiteral("TRLTTY_STANDIN_SCRIPT"), script.fileName());
+    env.insert(QStringLiteral("TRLTTY_STANDIN_RECORD"), dir.filePath(QStringLiteral("record-%p")));
+    // The host the terminal's probe reaches.
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost));
+
+    // A terminal that asks for no password.
+    QFile shortcuts(dir.filePath(QStringLiteral("Term.mox")));
+    QVERIFY(shortcuts.open(QIODevice::WriteOnly));
+    shortcuts.write("<kmv configVersion=\"2\"><Shortcuts><Shortcut name=\"Term\" type=\"direct\" "
+                    "hostName=\"127.0.0.1\" userName=\"ann\" isTerminalPortUsed=\"true\" "
+                    "terminalPort=\"" +
+                    QByteArray::number(host.serverPort()) + "\"/></Shortcuts></kmv>");
+    shortcuts.close();
+
+    const int port = freePort();
+    QVERIFY(port > 0);
+    TestProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(MOX_PROGRAM), {QStringLiteral("-A"), QStringLiteral("0"),
+                                              QStringLiteral("-p"), QString::number(port)});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port) || first.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    constexpr int starts = 2;
+    int started = 0;
+    for (int i = 1; i <= starts; ++i) {
+        TestProcess later;
+        later.setProcessEnvironment(env);
+        later.start(QStringLiteral(MOX_PROGRAM), {shortcuts.fileName()});
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(later.exitCode() == 0, later.readAllStandardError().constData());
+        const auto loaded = [&dir] {
+            int sessions = 0;
+            for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("record-*")})) {
+                QFile record(dir.filePath(name));
+                if (record.open(QIODevice::ReadOnly) &&
+                    record.readAll().contains("\nvalue dword TermWidth "))
+                    ++sessions;
+            }
+            return sessions;
+        };
+        if (waitUntil([&] { return loaded() >= i; }, 60000))
+            ++started;
+    }
+    qInfo("%s: %d of %d terminals started through the first instance", QTest::currentDataTag(),
+          started, starts);
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    const QByteArray errors = first.readAllStandardError();
+    QCOMPARE(started, starts);
+    QVERIFY2(
+        errors.contains("Not a runtime folder of this user's own: " + QFile::encodeName(runtime)),
+        errors.constData());
 }
 
 void TestMoxRun::strictPortTaken_data()
@@ -446,6 +564,99 @@ void TestMoxRun::refusedRuntimeSaysSo()
     QVERIFY(mox.waitForFinished(30000));
 }
 
+void TestMoxRun::ownRuntimeLetInWithoutTheKernel_data()
+{
+    QTest::addColumn<QString>("host");  // what the runtime connects to
+    QTest::addColumn<bool>("kernel");   // whether the kernel's socket diagnostics answer
+    QTest::addColumn<bool>("stranger"); // the runtime runs as the user nobody
+    QTest::newRow("IPv4 socket, through the kernel") << "127.0.0.1" << true << false;
+    QTest::newRow("IPv4 socket, socket table") << "127.0.0.1" << false << false;
+    // The runtime's socket is an IPv6 one: its row is among the IPv6 rows.
+    QTest::newRow("IPv6 socket to ::ffff:127.0.0.1, through the kernel")
+        << "::ffff:127.0.0.1" << true << false;
+    QTest::newRow("IPv6 socket to ::ffff:127.0.0.1, socket table")
+        << "::ffff:127.0.0.1" << false << false;
+    QTest::newRow("another user's IPv6 socket, through the kernel")
+        << "::ffff:127.0.0.1" << true << true;
+    QTest::newRow("another user's IPv6 socket, socket table")
+        << "::ffff:127.0.0.1" << false << true;
+}
+
+// At level 0 with no boxes, runtimes of this user on this machine come in,
+// and those of another user are refused, where the kernel cannot be asked
+// about their sockets too.
+void TestMoxRun::ownRuntimeLetInWithoutTheKernel()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, kernel);
+    QFETCH(bool, stranger);
+    if (stranger) {
+        const QString problem = OtherAccount::problem(QStringLiteral(MOX_RUNTIME_PROGRAM));
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+    }
+    const int port = freePort();
+    QVERIFY(port > 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!kernel) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MOX_NOSOCKDIAG));
+        // A sanitizer build's runtime would come second.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+    }
+    TestProcess mox;
+    mox.setProcessEnvironment(env);
+    mox.start(QStringLiteral(MOX_PROGRAM),
+              {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("0"),
+               QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+               QStringLiteral("-q")});
+    QVERIFY(mox.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port), 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(mox.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QCOMPARE(maps.readAll().contains("nosockdiag"), !kernel);
+
+    // The script where the user nobody may read it.
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    QFile scriptFile(dir.filePath(QStringLiteral("script.txt")));
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write("close\n");
+    scriptFile.close();
+    QVERIFY(scriptFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    constexpr int runtimes = 4;
+    int admitted = 0;
+    for (int i = 0; i < runtimes; ++i) {
+        const QStringList arguments{QStringLiteral("--host"),   host,
+                                    QStringLiteral("--port"),   QString::number(port),
+                                    QStringLiteral("--script"), scriptFile.fileName()};
+        TestProcess runtime;
+        if (stranger) {
+            runtime.setProcessEnvironment(OtherAccount::environment());
+            runtime.start(QStringLiteral("setpriv"),
+                          OtherAccount::setprivArguments() +
+                              QStringList{QStringLiteral(MOX_RUNTIME_PROGRAM)} + arguments);
+        } else {
+            runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM), arguments);
+        }
+        QVERIFY(runtime.waitForFinished(60000));
+        const QByteArray out = runtime.readAllStandardOutput();
+        const QByteArray errors = runtime.readAllStandardError();
+        if (runtime.exitCode() == 0 && out.contains("meta Client{{name \"MOX\"}"))
+            ++admitted;
+        else if (!stranger)
+            qWarning("refused: %s", errors.constData());
+        else
+            QVERIFY2(errors.startsWith("mox-runtime: the client closed the connection without "
+                                       "answering"),
+                     errors.constData());
+    }
+    qInfo("%s: %d of %d runtimes let in", QTest::currentDataTag(), admitted, runtimes);
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    QCOMPARE(admitted, stranger ? 0 : runtimes);
+}
+
 void TestMoxRun::unreadableKnownHostsOutliveTheQuit_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -494,6 +705,114 @@ void TestMoxRun::unreadableKnownHostsOutliveTheQuit()
     QCOMPARE(file.readAll(), content);
     QCOMPARE(QDir(data).entryList({QStringLiteral("hosts.xml*")}, QDir::Files),
              QStringList{QStringLiteral("hosts.xml")});
+}
+
+void TestMoxRun::listensWhateverProxyIsNamed_data()
+{
+    // The Monitor element of config.xml; PROXY stands for the proxy's port.
+    QTest::addColumn<QByteArray>("options");
+    QTest::newRow("no options") << QByteArray();
+    QTest::newRow("proxyType 0") << QByteArray("<Monitor proxyType=\"0\"/>");
+    QTest::newRow("proxyType 1, an HTTP proxy")
+        << QByteArray("<Monitor proxyType=\"1\" proxyURL=\"http://127.0.0.1:PROXY\"/>");
+    QTest::newRow("proxyType 1, a SOCKS 5 proxy")
+        << QByteArray("<Monitor proxyType=\"1\" proxyURL=\"socks5://127.0.0.1:PROXY\"/>");
+    QTest::newRow("proxyType 2") << QByteArray("<Monitor proxyType=\"2\"/>");
+}
+
+// Proxies named by the environment, as on many office desktops, and by the
+// options: the program listens for runtimes all the same, before and after
+// a direct shortcut makes it listen on every address, and asks no proxy to
+// listen for it.
+void TestMoxRun::listensWhateverProxyIsNamed()
+{
+    QFETCH(QByteArray, options);
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+    int proxied = 0;
+    connect(&proxy, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = proxy.nextPendingConnection()) {
+            ++proxied;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    // The terminal shortcut's host, which mox reaches first.
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost, 0));
+
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data =
+        home + QStringLiteral("/.local/share/Kelmar/Ostrand Desktop Client/5.01.01");
+    QVERIFY(QDir().mkpath(data));
+    {
+        QFile config(data + QStringLiteral("/config.xml"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<kmv product=\"Ostrand Desktop Client\" version=\"x\" configVersion=\"2\">" +
+                     QByteArray(options).replace("PROXY", QByteArray::number(proxy.serverPort())) +
+                     "<Shortcuts><Shortcut name=\"Term\" type=\"direct\" hostName=\"127.0.0.1\" "
+                     "userName=\"ann\" passwordRequired=\"0\" isTerminalPortUsed=\"1\" "
+                     "terminalPort=\"" +
+                     QByteArray::number(host.serverPort()) + "\"/></Shortcuts></kmv>");
+    }
+    const QString terminalScript = dir.filePath(QStringLiteral("terminal.txt"));
+    QFile terminal(terminalScript);
+    QVERIFY(terminal.open(QIODevice::WriteOnly));
+    terminal.write("exit 0\n");
+    terminal.close();
+    QFile runtimeScript(dir.filePath(QStringLiteral("runtime.txt")));
+    QVERIFY(runtimeScript.open(QIODevice::WriteOnly));
+    runtimeScript.write("close\n");
+    runtimeScript.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(name));
+    const QString named = QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort());
+    env.insert(QStringLiteral("http_proxy"), QStringLiteral("http://") + named);
+    env.insert(QStringLiteral("https_proxy"), QStringLiteral("http://") + named);
+    env.insert(QStringLiteral("all_proxy"), QStringLiteral("socks5://") + named);
+    env.insert(QStringLiteral("no_proxy"), QStringLiteral("intranet.example"));
+    env.insert(QStringLiteral("TRLTTY_STANDIN_SCRIPT"), terminalScript);
+
+    const int port = freePort();
+    QVERIFY(port > 0);
+    // Not a new instance: the later start hands its shortcut to this one.
+    TestProcess mox;
+    mox.setProcessEnvironment(env);
+    mox.start(QStringLiteral(MOX_PROGRAM),
+              {QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-p"),
+               QString::number(port), QStringLiteral("-q")});
+    QVERIFY(mox.waitForStarted(10000));
+    const auto served = [&](const QString &record) {
+        TestProcess runtime;
+        runtime.start(QStringLiteral(MOX_RUNTIME_PROGRAM),
+                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
+                       runtimeScript.fileName(), QStringLiteral("--record"), record});
+        if (!runtime.waitForStarted(10000) || !runtime.waitForFinished(60000))
+            return false;
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("meta Client{{name");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listensOn(port) || mox.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(mox.state() == QProcess::Running, mox.readAllStandardError().constData());
+    QVERIFY(served(dir.filePath(QStringLiteral("before.txt"))));
+
+    TestProcess later;
+    later.setProcessEnvironment(env);
+    later.start(QStringLiteral(MOX_PROGRAM), {QStringLiteral("-S"), QStringLiteral("Term")});
+    QVERIFY(later.waitForStarted(10000));
+    QVERIFY(later.waitForFinished(60000));
+    // The terminal's host is reached once the listener took every address.
+    QTRY_VERIFY_WITH_TIMEOUT(host.hasPendingConnections(), 60000);
+    QVERIFY(served(dir.filePath(QStringLiteral("after.txt"))));
+    QCOMPARE(proxied, 0);
+    mox.terminate();
+    QVERIFY(mox.waitForFinished(30000));
+    const QByteArray errors = mox.readAllStandardError();
+    QVERIFY2(!errors.contains("Operation is not supported"), errors.constData());
 }
 
 MOX_ISOLATED_GUILESS_MAIN(TestMoxRun)

@@ -5,12 +5,16 @@
 // with a user and password.
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
+#include "../common/waituntil.h"
 #include "authpeer.h"
 #include "config/configurationmanager.h"
+#include "config/httpshortcut.h"
 #include "config/loginbox.h"
 #include "config/passwordstore.h"
 #include "config/settingsmanager.h"
 #include "connection/authorizedhostsmanager.h"
+#include "connection/cbehttpv2.h"
+#include "connection/connection.h"
 #include "connection/networkauthentication.h"
 #include "connection/sessiontunnel.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -140,6 +144,8 @@ private slots:
     void httpProxyLogin_data();
     void httpProxyLogin();
     void socksProxyLogin();
+    void refusingProxyIsAskedOnce_data();
+    void refusingProxyIsAskedOnce();
     void webViewForgetsARefusedStoredPassword();
     void webViewProxyQuestions();
 
@@ -549,6 +555,82 @@ void TestNetworkAuthentication::socksProxyLogin()
     connectToMonitor(&manager);
     QCOMPARE(fetch(manager, url).body, QByteArray("ok "));
     QCOMPARE(m_Logins.size(), 1);
+}
+
+void TestNetworkAuthentication::refusingProxyIsAskedOnce_data()
+{
+    QTest::addColumn<QString>("kind");   // of the refusing proxy: http or socks5
+    QTest::addColumn<QString>("target"); // the application server's scheme
+    QTest::addColumn<bool>("inUrl");     // the credentials in the proxy's URL, else stored
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("HTTP proxy, HTTPS target, the URL's credentials") << "http"
+                                                                     << "https" << true << 1;
+    QTest::newRow("HTTP proxy, HTTPS target, stored credentials") << "http"
+                                                                  << "https" << false << 1;
+    // The network layer gives up on a refusal of a request's own by itself.
+    QTest::newRow("HTTP proxy, HTTP target, the URL's credentials") << "http"
+                                                                    << "http" << true << 0;
+    QTest::newRow("SOCKS 5 proxy, the URL's credentials") << "socks5"
+                                                          << "https" << true << 1;
+    QTest::newRow("SOCKS 5 proxy, stored credentials") << "socks5"
+                                                       << "http" << false << 1;
+}
+
+// A proxy of the options refuses the credentials given, whether its URL or
+// the store holds them: the user is asked once, in a box that names the
+// proxy, and cancelling ends the session with its error; the proxy is not
+// asked again and again.
+void TestNetworkAuthentication::refusingProxyIsAskedOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, target);
+    QFETCH(bool, inUrl);
+    QFETCH(int, boxes);
+    Peer proxy;
+    QVERIFY(startServer(proxy, {kind}, QStringLiteral("refusingproxy.py")));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(proxy.port);
+    ConfigurationManager &config = ConfigurationManager::instance();
+    config.setMonitorValue(QStringLiteral("proxyType"), 1);
+    config.setMonitorValue(QStringLiteral("proxyURL"),
+                           kind + QStringLiteral("://") +
+                               (inUrl ? QStringLiteral("puser:ppass@") : QString()) + address);
+    Monitor::instance().loadOptions();
+    if (!inUrl) {
+        PasswordStore *store = PasswordStore::instance();
+        QVERIFY(store->setUserName(address, QStringLiteral("puser")));
+        QVERIFY(store->setPassword(QStringLiteral("puser@") + address, QStringLiteral("ppass")));
+    }
+    answerLogin(QString(), QString(), false, false);
+
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(target + QStringLiteral("://server.example/srv/.a/r/demo")));
+    CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
+                                shortcut.applicationName());
+    const auto ended = [this] {
+        return std::any_of(m_Boxes.cbegin(), m_Boxes.cend(), [](const auto &box) {
+            return box.title == QLatin1String("Error in UA protocol");
+        });
+    };
+    QByteArray seen;
+    const bool cut = waitUntil(
+        [&] {
+            seen += proxy.process.readAllStandardOutput();
+            return ended();
+        },
+        30000);
+    config.setMonitorValue(QStringLiteral("proxyType"), 0);
+    config.setMonitorValue(QStringLiteral("proxyURL"), QString());
+    Monitor::instance().loadOptions();
+    const int asked = int(seen.count("REQUEST ") + seen.count("LOGIN "));
+    QVERIFY2(cut, qPrintable(QStringLiteral("%1 requests to the proxy").arg(asked)));
+    QVERIFY2(asked <= 4, seen.constData());
+    QCOMPARE(m_Logins.size(), boxes);
+    if (boxes == 0)
+        return;
+    const QString scheme = kind == QLatin1String("http") ? kind : QStringLiteral("socks");
+    QCOMPARE(m_Logins.first().title,
+             scheme + QStringLiteral("://") + address + QStringLiteral(" login:"));
+    QCOMPARE(m_Logins.first().user, QStringLiteral("puser"));
 }
 
 void TestNetworkAuthentication::webViewForgetsARefusedStoredPassword()

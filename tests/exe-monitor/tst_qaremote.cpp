@@ -640,7 +640,7 @@ void TestQARemote::recordKinds()
     QTRY_VERIFY(received(*aut, "xyz"));
     aut->events();
 
-    // Keys typed in the open list of a combo box.
+    // Keys typed in the open list of a combo box, by their protocol names.
     auto *combo = nodeWidget<QComboBox>(*aut, 5);
     QVERIFY(combo);
     aut->order("{un 0 {{focus \"5\"}}}");
@@ -649,7 +649,7 @@ void TestQARemote::recordKinds()
     QTRY_VERIFY(combo->view()->isVisible());
     QTest::keyClick(combo->view(), Qt::Key_W);
     combo->hidePopup();
-    QCOMPARE(readRecording(*remote), QStringList({"KEY", "2", "aut1", "w"}));
+    QCOMPARE(readRecording(*remote), QStringList({"KEY", "2", "aut1", "W-"}));
 }
 
 // Destroying the recording module ends the recording: nothing points to

@@ -108,6 +108,8 @@ private slots:
     void badLines_data();
     void badLines();
     void folderPlaysEveryLogInOrder();
+    void webClientCheckEndsTheWalk_data();
+    void webClientCheckEndsTheWalk();
     void overwriteQuestion_data();
     void overwriteQuestion();
     void recordingIsPrivate_data();
@@ -522,9 +524,67 @@ void TestSessionReplay::missingFileAndStop()
     QCOMPARE(m_Boxes.first().text, QStringLiteral("The Log file does not exist !"));
 }
 
-// The log is read off the GUI thread: the call returns before a line of it
-// is read, a second application is served meanwhile, and the steps come
-// once the log is read.
+void TestSessionReplay::webClientCheckEndsTheWalk_data()
+{
+    QTest::addColumn<QByteArray>("webClient"); // its VERSION; null: none chosen
+    QTest::addColumn<QString>("box");
+    const QString check = QStringLiteral("\nPlease check your logging options.");
+    QTest::newRow("no web client chosen")
+        << QByteArray() << QStringLiteral("The path to WPK is invalid !") + check;
+    QTest::newRow("an older web client")
+        << QByteArray("5.2")
+        << QStringLiteral("The major version of WPK used to replay logs (5.2) differs from "
+                          "version in the log file (6.0.1).") +
+               check;
+    QTest::newRow("a newer web client") << QByteArray("7.0") << QString();
+}
+
+// An Omnivue log needs the web client it was recorded with, or a newer one:
+// a refused log ends the folder's walk, which says so.
+void TestSessionReplay::webClientCheckEndsTheWalk()
+{
+    QFETCH(QByteArray, webClient);
+    QFETCH(QString, box);
+    Monitor &monitor = Monitor::instance();
+    QTemporaryDir folder;
+    QTemporaryDir client;
+    if (!webClient.isNull()) {
+        writeFile(client.filePath("VERSION"), webClient);
+        writeFile(client.filePath("index.html"), "<html/>");
+        monitor.setWpkLoggingPath(client.filePath("index.html"));
+    } else {
+        monitor.setWpkLoggingPath(QString());
+    }
+    const auto restore = qScopeGuard([&monitor] { monitor.setWpkLoggingPath(QString()); });
+    writeFile(folder.filePath("A.log"),
+              "LOGVERSION=2\n1:COMMENT:0:NEW\n1:KRT:0:meta Client {{UCVersion \"6.0.1\"}}\n");
+    writeFile(folder.filePath("b.log"),
+              "LOGVERSION=2\n2:COMMENT:0:NEW\n"
+              "2:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+              "2:KRT:0:om 0 {{an 0 UserInterface 0 {{name \"second\"}} {}}}\n");
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    monitor.setLogTimeout(0);
+    QCOMPARE(monitor.replayLogFolder(QDir(folder.path())), box.isEmpty());
+    if (box.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 2, 10000);
+        QVERIFY(m_Boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(stopped.size(), 1);
+    QVERIFY(!monitor.isReplaying());
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(m_Boxes.first().title, QStringLiteral("Ostrand Desktop Client - Log Replay"));
+    QCOMPARE(m_Boxes.first().text, box);
+    QCOMPARE(m_Boxes.first().icon, QMessageBox::Critical);
+    // The second log was not started.
+    QCoreApplication::processEvents();
+    QVERIFY(monitor.replayConnections().isEmpty());
+    QVERIFY(CFEAui::frontEnds().isEmpty());
+}
+
+// The log is read off the GUI thread: while the call waits for it the event
+// loop goes on, a second application is served, and the steps come once the
+// log is read.
 void TestSessionReplay::readOffTheGuiThread()
 {
     Monitor &monitor = Monitor::instance();
@@ -533,11 +593,6 @@ void TestSessionReplay::readOffTheGuiThread()
     monitor.setLogTimeout(0);
     QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
     QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
-    QVERIFY(monitor.startLogReplay(file, true));
-    QVERIFY(monitor.isReplaying());
-    QVERIFY(monitor.replaySteps().isEmpty());
-    QVERIFY(monitor.replayConnections().isEmpty());
-    QVERIFY(total.isEmpty());
 
     RuntimePeer::Options options;
     options.port = quint16(monitor.port());
@@ -545,6 +600,13 @@ void TestSessionReplay::readOffTheGuiThread()
     RuntimePeer second(options);
     QSignalSpy handshake(&second, &RuntimePeer::handshakeDone);
     second.start();
+    int passes = 0;
+    QTimer pass;
+    connect(&pass, &QTimer::timeout, this, [&] { ++passes; });
+    pass.start(0);
+    QVERIFY(monitor.startLogReplay(file, true));
+    pass.stop();
+    QVERIFY(passes > 0);
     QTRY_COMPARE_WITH_TIMEOUT(handshake.size(), 1, 10000);
     QVERIFY(handshake.first().first().toBool());
     second.close();
@@ -563,15 +625,19 @@ void TestSessionReplay::stopWhileReading()
     const QString large = m_Dir.filePath("stopped.log");
     QVERIFY(writeLargeLog(large));
     QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    // Stopped while the call waits for the reading: the call ends at once.
+    QTimer::singleShot(0, &monitor, [&monitor] { monitor.stopLogReplay(); });
     QVERIFY(monitor.startLogReplay(large, true));
-    monitor.stopLogReplay();
     QVERIFY(!monitor.isReplaying());
     QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(large), 10000);
+    QVERIFY(total.isEmpty());
 
     const QString small = m_Dir.filePath("small.log");
     writeFile(small, "LOGVERSION=2\n4:COMMENT:0:NEW\n4:KRT:60000:om 4 {}\n");
+    bool smallStarted = false;
+    QTimer::singleShot(0, &monitor, [&] { smallStarted = monitor.startLogReplay(small, true); });
     QVERIFY(monitor.startLogReplay(large, true));
-    QVERIFY(monitor.startLogReplay(small, true));
+    QVERIFY(smallStarted);
     QVERIFY(planned(total));
     QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(large), 10000);
     // Any plan of the large log would have come by now, behind the small one's.
@@ -593,7 +659,7 @@ void TestSessionReplay::boundedLogs_data()
         << "huge" << false
         << QStringLiteral("The log file is larger than 1024 MiB: it is not replayed.");
     QTest::newRow("a line of 100 MiB")
-        << "long line" << true
+        << "long line" << false
         << QStringLiteral("The log file holds a line longer than 64 MiB: it is not replayed.");
     QTest::newRow("8 MiB of line feeds") << "line feeds" << true << QString();
 }
@@ -693,7 +759,7 @@ void TestSessionReplay::hostileLogs()
             ++passesWhileConnecting;
     });
     pass.start(0);
-    QVERIFY(monitor.startLogReplay(file, true));
+    QCOMPARE(monitor.startLogReplay(file, true), box.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 60000);
     QVERIFY(!monitor.isReplaying());
     // Connections are made a few at a time, the event loop serving between.

@@ -71,6 +71,7 @@ private slots:
     void exportMergesAndKeepsLocation();
     void importBadFiles_data();
     void importBadFiles();
+    void importFileWithoutShortcuts();
     void importGoodFile();
 
 private:
@@ -361,6 +362,21 @@ void TestShortcutList::importBadFiles()
         QCOMPARE(readFile(path), before);
     // A file that gives nothing is refused: the window tells the user.
     QCOMPARE(refused, QStringList{path});
+    QVERIFY(config().attachedFileNames().isEmpty());
+}
+
+// A configuration file without a shortcut is imported: nothing added, and
+// no error to tell.
+void TestShortcutList::importFileWithoutShortcuts()
+{
+    writeFile(config().fileName(), shortcutFile("<Shortcut name=\"A\" type=\"direct\"/>"));
+    config().load(config().fileName());
+    const QString file = m_Dir.filePath("none.mox");
+    writeFile(file, shortcutFile(""));
+    ShortcutsModel model;
+    model.reload();
+    QVERIFY(model.importFiles({file}).isEmpty());
+    QCOMPARE(names(model), QStringList{"A"});
     QVERIFY(config().attachedFileNames().isEmpty());
 }
 

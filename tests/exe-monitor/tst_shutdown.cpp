@@ -70,6 +70,28 @@ void TestShutdown::modalWindowRefusesTheEnd()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!box.parent);
     QVERIFY(!monitor.isQuitting());
+
+    // During a pending update the refusal changes nothing either: no answer
+    // goes to the application that asked, and the update stays pending.
+    QSignalSpy results(&monitor, &Monitor::updateResult);
+    monitor.setUpdateRequest(QStringLiteral("/nowhere/update.zip"), QString(), false, 1);
+    monitor.checkBeforeEnd();
+    QTRY_COMPARE(m_Boxes.size(), 2);
+    QCOMPARE(m_Boxes.last().text, QStringLiteral("All modal windows must be closed to quit MOX!"));
+    QVERIFY(results.isEmpty());
+    QVERIFY(monitor.modeFlags() & Monitor::updatePending);
+    QVERIFY(!monitor.isQuitting());
+
+    // Once the window is closed the user is asked; No cancels the update.
+    dialog.close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    monitor.addApplication(applicationRow(2));
+    answer(QMessageBox::No);
+    monitor.checkBeforeEnd();
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().at(0).toInt(), -4);
+    QVERIFY(!(monitor.modeFlags() & Monitor::updatePending));
+    monitor.removeConnection(2);
     monitor.removeConnection(1);
 }
 

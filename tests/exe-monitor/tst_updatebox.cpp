@@ -10,6 +10,7 @@
 #include "platform/elevation.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -77,6 +78,14 @@ const char reportAndEndScript[] =
     "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
     "control.sendall(str(os.getpid()).encode())\n";
 
+// An updater that ends at once without a word to the box: it tells the test
+// its process id.
+const char endWithoutReportScript[] =
+    "#!/usr/bin/python3\n"
+    "import os, socket\n"
+    "control = socket.create_connection(('127.0.0.1', int(os.environ['UPDATE_RELAY_CONTROL'])))\n"
+    "control.sendall(str(os.getpid()).encode())\n";
+
 // The box's timer that looks again at connections it cannot tell yet.
 QTimer *lookTimerOf(UpdateBox &box)
 {
@@ -119,6 +128,8 @@ private slots:
     void updaterThatEndsBeforeItIsHeard();
     void updaterThatLingersAfterItsReport();
     void updaterIsHeardOnABusyMachine();
+    void peerAfterTheUpdaterEnded_data();
+    void peerAfterTheUpdaterEnded();
     void elevatedUpdaterIsALiveRootProcess_data();
     void elevatedUpdaterIsALiveRootProcess();
     void updaterThatCannotStart();
@@ -529,6 +540,75 @@ void TestUpdateBox::updaterIsHeardOnABusyMachine()
     }
     qInfo("%d of %d updaters' reports heard", heard, updates);
     QCOMPARE(heard, updates);
+}
+
+void TestUpdateBox::peerAfterTheUpdaterEnded_data()
+{
+    QTest::addColumn<QString>("peer"); // "this user", "this user's IPv6 socket" or "nobody"
+    // Whether the box has handled an event since the updater ended.
+    QTest::addColumn<bool>("boxSawTheEnd");
+    for (const bool saw : {false, true}) {
+        const char *when = saw ? "once the box saw the end" : "before the box looks";
+        for (const char *peer : {"this user", "this user's IPv6 socket", "nobody"})
+            QTest::addRow("%s, %s", peer, when) << QString::fromLatin1(peer) << saw;
+    }
+}
+
+// The updater ended without a word; then another process reports success
+// and closes. No updater waits for the client to end any more: that is no
+// success. Once the box saw the updater end nobody reaches it at all.
+void TestUpdateBox::peerAfterTheUpdaterEnded()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, boxSawTheEnd);
+    const bool nobody = peer == QLatin1String("nobody");
+    if (nobody) {
+        const QString problem = OtherAccount::problem(OtherAccount::python());
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+    }
+    const QString script = writeScript(QStringLiteral("end.py"), endWithoutReportScript);
+    QVERIFY(!script.isEmpty());
+    UpdateBox box(m_dl + "/patch.zip", script, {}, false);
+    const quint16 port = box.serverPort();
+    const std::unique_ptr<QTcpSocket> control = startUpdater(box);
+    QVERIFY(control);
+    QVERIFY(control->waitForDisconnected(30000));
+    const qint64 pid = control->readAll().toLongLong();
+    QVERIFY(pid > 0);
+    const QDeadlineTimer deadline(30000);
+    while (::kill(pid_t(pid), 0) == 0 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QVERIFY(!deadline.hasExpired());
+    auto *server = box.findChild<QTcpServer *>();
+    QVERIFY(server);
+    if (boxSawTheEnd)
+        QTRY_VERIFY(!server->isListening());
+
+    bool reached = false;
+    if (nobody) {
+        reached = OtherAccount::sendAndClose(port, "^SUCCESS\n");
+    } else {
+        QTcpSocket other;
+        other.setProxy(QNetworkProxy::NoProxy);
+        other.connectToHost(peer == QLatin1String("this user")
+                                ? QHostAddress(QHostAddress::LocalHost)
+                                : QHostAddress(QStringLiteral("::ffff:127.0.0.1")),
+                            port);
+        reached = other.waitForConnected(5000);
+        if (reached) {
+            other.write("^SUCCESS\n");
+            QVERIFY(other.waitForBytesWritten(5000));
+            other.disconnectFromHost();
+            QVERIFY(other.state() == QAbstractSocket::UnconnectedState ||
+                    other.waitForDisconnected(5000));
+        }
+    }
+    QCOMPARE(reached, !boxSawTheEnd);
+    if (reached)
+        QTRY_VERIFY(isFailureShown(box));
+    QVERIFY(!server->isListening());
+    QVERIFY(box.windowTitle() != QStringLiteral("Ostrand Desktop Client - Update succeeded !"));
 }
 
 void TestUpdateBox::elevatedUpdaterIsALiveRootProcess_data()

@@ -1489,7 +1489,11 @@ void TestMonitorWindow::editCancelKeepsAcceptedRows()
     QCOMPARE(runs, 2);
     // The highest row (Beta) was accepted, then Alpha's wizard cancelled.
     QCOMPARE(listedNames(), (QStringList{"Alpha", "Beta edited"}));
+    // Saved at the cancel: nothing saves the list when the program quits,
+    // and a new start reads it from the file.
     QCOMPARE(fileNames(config().fileName()), (QStringList{"Alpha", "Beta edited"}));
+    Monitor::instance().shortcuts().reload();
+    QCOMPARE(listedNames(), (QStringList{"Alpha", "Beta edited"}));
 }
 
 void TestMonitorWindow::duplicateWithTheWizard()
