@@ -164,22 +164,28 @@ void CFEAui::replayMessage(const QString &text)
 void CFEAui::raiseApplication(int connectionNumber)
 {
     const CFEAui *fe = frontEnd(connectionNumber);
-    View *view = fe ? fe->view() : nullptr;
-    if (!view || view->isStopped() || view->isEnded())
+    if (!fe)
         return;
-    const NodePointer &root = view->userInterfaceNode();
-    if (!root || root->flags().removed || !root->widget())
-        return;
-    QString type;
-    root->getAttribute(type, aui::attr::type);
+    View *view = fe->view();
     QWidget *window = nullptr;
-    if (type == QLatin1String("container")) {
-        window = root->widget()->window();
+    if (fe->rendersThroughWebClient()) {
+        // The web client's window is the application's only one.
+        QWidget *web = view ? view->ovWebView() : nullptr;
+        window = web ? web->window() : nullptr;
     } else {
-        // The window that holds the focus of the current node.
-        const NodePointer &current = view->currentNode();
-        QWidget *focus = current ? current->widget() : nullptr;
-        window = (focus ? focus : root->widget())->window();
+        if (!view || view->isStopped() || view->isEnded())
+            return;
+        const NodePointer &root = view->userInterfaceNode();
+        if (!root || root->flags().removed || !root->widget())
+            return;
+        QString type;
+        root->getAttribute(type, aui::attr::type);
+        if (type == QLatin1String("container"))
+            window = root->widget()->window();
+        if (!window) {
+            QWidget *focus = view->currentFocusWidget();
+            window = focus ? focus->window() : nullptr;
+        }
     }
     if (!window)
         return;
@@ -283,14 +289,7 @@ void CFEAui::connectToBackEnd()
 
 bool CFEAui::isProcessing()
 {
-    const NodePointer &root = m_view ? m_view->userInterfaceNode() : NodePointer();
-    if (!root)
-        return false;
-    if (m_waiting)
-        return true;
-    QString status;
-    root->getAttribute(status, aui::attr::runtimeStatus);
-    return status != QLatin1String("interactive");
+    return m_view && m_view->isProcessing();
 }
 
 QString CFEAui::toUnicode(const QByteArray &bytes) const
@@ -428,8 +427,6 @@ void CFEAui::processMessage(const QString &text)
         return;
     const NodePointer &root = m_view->userInterfaceNode();
     if (root && !root->flags().removed) {
-        // The runtime answered: the application no longer shows as busy.
-        m_waiting = false;
         m_view->controllerUI()->setAccepting(true);
         m_view->controllerUI()->scheduleFlush();
     }
@@ -714,17 +711,10 @@ void CFEAui::timerEvent(QTimerEvent *event)
 void CFEAui::notResponding()
 {
     TimerManager::stopTimer(m_timers, m_notRespondingTimer);
-    if (!m_view || m_waiting)
-        return;
-    m_waiting = true;
-    // Re-announcing the status lets the UserInterface show the busy state.
-    if (const NodePointer root = m_view->userInterfaceNode()) {
-        if (root->isAttributeSet(aui::attr::runtimeStatus)) {
-            QString status;
-            root->getAttribute(status, aui::attr::runtimeStatus);
-            root->attributeChanged(aui::attr::runtimeStatus, status);
-        }
-    }
+    // The View re-announces the runtime's status: the application shows as
+    // busy until the View renders the answer.
+    if (m_view && !m_view->isWaiting())
+        m_view->setWaiting(true);
 }
 
 void CFEAui::terminationTimedOut()

@@ -113,9 +113,6 @@ public:
     bool holdsToken() const { return m_flags & TokenHeld; }
     bool isBusy() const { return m_flags & Busy; }
     void setBusy(bool on) { setFlag(Busy, on); }
-    // The runtime has not answered within the not-responding time: the
-    // application shows as busy until its next message.
-    bool isWaiting() const { return m_waiting; }
     int notRespondingTimerId() const { return m_notRespondingTimer; }
     int terminationTimerId() const { return m_terminationTimer; }
     int notRespondingBoxId() const { return m_notRespondingBoxId; }
@@ -208,7 +205,6 @@ private:
     int m_notRespondingTimer = 0;
     int m_terminationTimer = 0;
     int m_notRespondingBoxId = 0;
-    bool m_waiting = false;
     QString m_QAOrder;
     // The held order as traced and as the remote control heard of it
     // (password values masked); null when it is the order itself.

@@ -18,12 +18,14 @@
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/wprintablewindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QWidget>
 #include <QtDebug>
 
@@ -171,7 +173,7 @@ void ControllerUI::addActionEvent(const NodePointer &action)
         return;
     // An idle action must not validate a field under its open list.
     const NodePointer focus = focusNode();
-    if (!(action->tag() == aui::tag::IdleAction && focus && focus->isPopupVisible()))
+    if (!(action->tag() == aui::tag::IdleAction && focus && focus->keepsInputForIdleAction()))
         commitFocusedField();
     EventOrder event;
     event.node = action;
@@ -715,6 +717,45 @@ bool ControllerUI::mustHoldKey() const
     return root && attribute(root, aui::attr::runtimeStatus) != aui::val::interactive;
 }
 
+bool ControllerUI::mustHoldTypedKey() const
+{
+    if (mustHoldKey())
+        return true;
+    if (!m_view)
+        return false;
+    // Right after a window opens the key belongs to the field the runtime
+    // made current, not to whatever still has the focus.
+    if (const ShowScheduler *scheduler = m_view->showScheduler(); scheduler && scheduler->isBusy())
+        return true;
+    return !m_view->focusPlaced();
+}
+
+bool ControllerUI::isInterruptAction(const ActionNodePointer &action) const
+{
+    const auto *root =
+        m_view ? dynamic_cast<const NUserInterface *>(m_view->userInterfaceNode().get()) : nullptr;
+    return action && root && root->interruptAction() &&
+           action.get() == root->interruptAction().get();
+}
+
+void ControllerUI::switchContainerTab(bool forward)
+{
+    auto *root =
+        m_view ? dynamic_cast<NUserInterface *>(m_view->userInterfaceNode().get()) : nullptr;
+    NUserInterface *container = root && root->isTabbedContainer() ? root : nullptr;
+    // Keys typed in a child's tab reach the child's own filter.
+    if (!container && root && root->containerView())
+        container =
+            dynamic_cast<NUserInterface *>(root->containerView()->userInterfaceNode().get());
+    if (!container || !container->isTabbedContainer())
+        return;
+    auto *tabs = qobject_cast<QTabWidget *>(container->tabWidget());
+    const int count = tabs ? tabs->count() : 0;
+    if (count == 0)
+        return;
+    tabs->setCurrentIndex((tabs->currentIndex() + (forward ? 1 : count - 1)) % count);
+}
+
 void ControllerUI::storeKey(const QKeyEvent *event)
 {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
@@ -757,8 +798,12 @@ bool openStartMenuTree(View *view, const QString &keyName)
 
 bool ControllerUI::handleKeyPress(QKeyEvent *event)
 {
-    if (hardCopyVariant(event) != 0)
+    if (const int variant = hardCopyVariant(event)) {
+        // The key is the client's even when the active window cannot print.
+        if (auto *window = qobject_cast<WPrintableWindow *>(QApplication::activeWindow()))
+            window->print(variant == 2);
         return true;
+    }
     bool nodeTookKey = false;
     if (const NodePointer node = focusNode())
         nodeTookKey = node->handleKey(event);
@@ -770,7 +815,9 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,
                                                                        m_view->userInterfaceNode());
 
-    if (m_Accepting && !isReplayedKey(event) && mustHoldKey()) {
+    // The interrupt goes on at once: it is what a busy runtime waits for.
+    if (m_Accepting && !isReplayedKey(event) && !isInterruptAction(accelerator) &&
+        mustHoldTypedKey()) {
         storeKey(event);
         scheduleFlush();
         return true;
@@ -807,6 +854,10 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
                                               target->mapToGlobal(QPoint(0, 0))));
         return true;
     }
+    // The widget still gets the key.
+    if ((event->modifiers() & Qt::ControlModifier) &&
+        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab))
+        switchContainerTab(event->key() == Qt::Key_Tab);
     return false;
 }
 
@@ -840,6 +891,8 @@ bool ControllerUI::filterKeyPress(QKeyEvent *event)
     if (handleKeyPress(event))
         return true;
     m_KeyName = QString();
+    if (event->key() == Qt::Key_F11)
+        return m_view && m_view->toggleFullScreen();
     return false;
 }
 

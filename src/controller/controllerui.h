@@ -155,8 +155,15 @@ private:
     TimerManager *timers() const;
     NodePointer focusNode() const;
     void commitFocusedField();
-    // The runtime is busy for a typed key: it is to be held back.
+    // The runtime is busy for a key that a field filter holds back.
     bool mustHoldKey() const;
+    // Besides, for a typed key: a show pass is pending or the focus is not
+    // on the current node yet.
+    bool mustHoldTypedKey() const;
+    // The UserInterface's "interrupt" local action.
+    bool isInterruptAction(const ActionNodePointer &action) const;
+    // Control+Tab in a container shown as tabs: the next or previous tab.
+    void switchContainerTab(bool forward);
     bool isReplayedKey(const QKeyEvent *event) const;
     // The key that the runtime's decimal separator stands for.
     int separatorKey() const;

@@ -49,13 +49,12 @@ void FCFormEdit::setSelectedNodes()
     }
     View *owner = view();
     QList<NodePointer> found;
-    const QStringList parts = paramValue(0).split(QLatin1Char(' '));
+    // An empty value clears the selection; inside a value, a part that is
+    // empty or not a number reads as 0, the UserInterface.
+    const QString value = paramValue(0);
+    const QStringList parts = value.isEmpty() ? QStringList() : value.split(QLatin1Char(' '));
     for (const QString &part : parts) {
-        // An empty part names no node (not the UserInterface, id 0): an
-        // empty value clears the selection.
-        bool number = false;
-        const int id = part.toInt(&number);
-        if (const NodePointer node = number && owner ? owner->nodeById(id) : NodePointer())
+        if (const NodePointer node = owner ? owner->nodeById(part.toInt()) : NodePointer())
             found << node;
     }
     if (NodeSelection *selected = selection()) {

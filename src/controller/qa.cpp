@@ -698,8 +698,7 @@ void QA::nodeRef()
         return;
     const QString operation = paramValue(0);
     if (operation != QLatin1String("addRef")) {
-        dispatcher->sendStatus(FCStatus::Failed,
-                               QStringLiteral("unknown noderef operation \"%1\"").arg(operation));
+        returnStatus(FCStatus::Failed);
         return;
     }
     m_heldNode = nodeOf(intParam(1));

@@ -319,11 +319,10 @@ void QAEventPlayer::dragDropFinished(int, QProcess::ExitStatus)
     }
 }
 
-void QAEventPlayer::dragDropError(QProcess::ProcessError error)
+void QAEventPlayer::dragDropError(QProcess::ProcessError)
 {
-    // A simulator that started and then failed still ends with finished().
-    if (error != QProcess::FailedToStart)
-        return;
+    // Any failure, a crash included, means the drag was not made: the script
+    // must not go on as if it had been.
     if (QADragDropEvent *event = findDragDropEvent())
         reportError(event->view, QStringLiteral("Could not invoke dndsim emulator"));
     dragDropFinished(0, QProcess::CrashExit);

@@ -195,7 +195,20 @@ bool QAEventPlayer::checkView(View *view)
     }
     disconnect(view, &View::viewDeleted, this, &QAEventPlayer::removeView);
     connect(view, &View::viewDeleted, this, &QAEventPlayer::removeView);
+    drive(view);
     return false;
+}
+
+void QAEventPlayer::drive(View *view)
+{
+    if (m_drivenView == view)
+        return;
+    // The player decides which window of that application is active.
+    if (m_drivenView)
+        m_drivenView->setQaPlayerAttached(false);
+    m_drivenView = view;
+    if (view)
+        view->setQaPlayerAttached(true);
 }
 
 int QAEventPlayer::startStep(View *view, int delay, bool timer)
@@ -408,6 +421,8 @@ void QAEventPlayer::discard(QAEvent *event)
 
 void QAEventPlayer::removeView(const View *view)
 {
+    if (m_drivenView == view)
+        drive(nullptr);
     // One pass: a long script must not cost a search per record.
     QList<QAEvent *> kept;
     kept.reserve(m_queue.size());

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -82,6 +83,8 @@ public:
     const QList<QAEvent *> &queue() const { return m_queue; }
     int pendingId() const { return m_pendingId; }
     View *currentView() const { return m_currentView; }
+    // The application the player drives: the View it took records for last.
+    View *drivenView() const { return m_drivenView.data(); }
     int dragReleaseDelay() const { return m_dragReleaseDelay; }
     // Returns the value it replaces.
     int setDragReleaseDelay(int delay);
@@ -156,6 +159,8 @@ private:
 
     void stopTimer();
     void stop();
+    // Marks the View as the one the player drives, and no other.
+    void drive(View *view);
     void playNext();
     bool playKeyOrMouseEvent(QWidget *focus, bool &sleep);
     bool handleKeySequence(QWidget *focus, QAKeyOrMouseEvent *event, KeyResult &result);
@@ -196,6 +201,7 @@ private:
 
     int m_retryCount = 0;
     View *m_currentView = nullptr;
+    QPointer<View> m_drivenView;
     int m_pendingId = 0;
     QStringList m_errors;
     int m_dragReleaseDelay = 0;

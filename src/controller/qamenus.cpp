@@ -218,15 +218,13 @@ void QA::getFolderInfo()
         const int index = tabs && node->widget() ? tabs->indexOf(node->widget()) : -1;
         answer(index >= 0 ? tabs->tabText(index) : QString(), index >= 0);
     } else if (command == QLatin1String("getTitleByIndex")) {
-        if (needs(3))
-            return;
+        // A missing index reads as 0, the first page.
         QTabWidget *tabs = tabsOf(node);
         const int index = intParam(2);
         const bool inRange = tabs && index >= 0 && index < tabs->count();
         answer(inRange ? tabs->tabText(index) : QString(), inRange);
     } else if (command == QLatin1String("clickOnFolder")) {
-        if (needs(3))
-            return;
+        // A missing index reads as 0, the first page.
         QTabWidget *tabs = tabsOf(node);
         const int index = intParam(2);
         const bool inRange = tabs && index >= 0 && index < tabs->count();

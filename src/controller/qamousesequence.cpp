@@ -70,17 +70,12 @@ QWidget *userInterfaceWidget(View *view)
     return ui && !ui->flags().removed ? ui->widget() : nullptr;
 }
 
+// Only the main window of the UserInterface counts, not the one of the
+// current window.
 bool isInViewWindow(QWidget *widget, View *view)
 {
-    auto *ui = view ? dynamic_cast<NUserInterface *>(view->userInterfaceNode().get()) : nullptr;
-    if (!ui)
-        return false;
-    QWidget *own = mainWindowOf(userInterfaceWidget(view));
-    const NodePointer current = ui->currentWindowNode();
-    if (current && !current->flags().removed && current->widget())
-        own = mainWindowOf(current->widget());
     QWidget *around = mainWindowOf(widget);
-    return around && (around == own || around == mainWindowOf(userInterfaceWidget(view)));
+    return around && around == mainWindowOf(userInterfaceWidget(view));
 }
 
 QStyleOptionButton buttonOption(QAbstractButton *button)

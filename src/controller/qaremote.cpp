@@ -18,6 +18,7 @@
 #include "view/nodes/nwindow.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -418,7 +419,12 @@ void QA::playLogFile()
         // Connected first: a replay refused at once ends at once too, and
         // the remote control still hears of it.
         m_loggingStopped = host->connectLoggingStopped(this, [this] { loggingStopped(); });
+        // The call waits for the log to be read, serving events meanwhile:
+        // this connection may end before it returns.
+        const QPointer<QA> self(this);
         host->startQALogReplay(file);
+        if (!self)
+            return;
         connectConnectionRemoved();
         result = 1;
     }

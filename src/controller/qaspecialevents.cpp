@@ -50,20 +50,17 @@ QWidget *userInterfaceWidget(View *view)
     return ui && !ui->flags().removed ? ui->widget() : nullptr;
 }
 
-// The splitter's own move of a handle is not public: the same through the
-// sizes of the two sides of the handle.
+// QSplitter::moveSplitter is protected: reached through a pointer to the
+// member, named through a class that makes it public.
+struct SplitterMover : QSplitter
+{
+    using QSplitter::moveSplitter;
+};
+
 void moveSplitterHandle(QSplitter *splitter, int position, int index)
 {
-    QSplitterHandle *handle = splitter->handle(index);
-    QList<int> sizes = splitter->sizes();
-    if (!handle || index < 1 || index >= sizes.size())
-        return;
-    const bool horizontal = splitter->orientation() == Qt::Horizontal;
-    const int current = horizontal ? handle->geometry().left() : handle->geometry().top();
-    const int delta = qBound(-sizes.at(index - 1), position - current, sizes.at(index));
-    sizes[index - 1] += delta;
-    sizes[index] -= delta;
-    splitter->setSizes(sizes);
+    void (QSplitter::*move)(int, int) = &SplitterMover::moveSplitter;
+    (splitter->*move)(position, index);
 }
 
 } // namespace

@@ -243,11 +243,16 @@ void Standard::cbAdd()
     });
 }
 
+// A call of the library may still run: the unload takes its turn after it.
 void Standard::mdClose()
 {
     if (!acceptCount(1, 1))
         return;
-    answerInt(0, DLL::unloadLibrary(paramValue(0)));
+    const quint64 call = deferReply();
+    DLL::unloadLibraryInTurn(paramValue(0), this, [this, call](int unloaded) {
+        if (replyStillWanted(call, QStringLiteral("mdclose")))
+            answerInt(0, unloaded);
+    });
 }
 
 void Standard::clearImageCache()

@@ -97,7 +97,8 @@ void Standard::execute()
     beginResult(FCStatus::Ok);
 
     // Started with an argument list, never through a command interpreter.
-    QStringList arguments = splitCommandLine(expandVariables(command));
+    const QString expanded = expandVariables(command);
+    QStringList arguments = splitCommandLine(expanded);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
     processFailed = program.isEmpty();
     if (!processFailed) {
@@ -106,7 +107,7 @@ void Standard::execute()
     }
     if (processFailed && !program.isEmpty()) {
         processFailed = false;
-        started->startCommand(quoteProgramPath(command), QIODevice::ReadWrite);
+        started->startCommand(quoteProgramPath(expanded), QIODevice::ReadWrite);
         started->waitForStarted(startMsec);
     }
     if (processFailed) {

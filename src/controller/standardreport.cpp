@@ -250,7 +250,8 @@ void Standard::reportPrintPage()
     if (!acceptCount(1, 1))
         return;
     if (!reportPainter) {
-        dispatcher->sendStatus(FCStatus::Failed, QStringLiteral("No report is open."));
+        // The page is ignored: a bare status 1, no return value.
+        dispatcher->sendStatus(1, QString());
         return;
     }
     auto *printer = static_cast<QPrinter *>(reportPainter->device());

@@ -53,6 +53,10 @@ public:
     ~RecordingHost() override { ConnectionHost::install(nullptr); }
 
     void writeLog(const LogMessage &record) override { records.append(record); }
+    void traceId(const QString &text, const char *function, const char *, int, int) override
+    {
+        traces.append(QString::fromLatin1(function) + QLatin1String(": ") + text);
+    }
     void showWarning(const QString &title, const QString &text) override
     {
         warnings.append(title + QLatin1String(": ") + text);
@@ -86,6 +90,7 @@ public:
     int securityLevel() const override { return level; }
 
     QList<LogMessage> records;
+    QStringList traces; // traceId, "function: text"
     QStringList warnings;
     QList<int> stopped; // connectionStopped, in order
     bool debugMode = false;

@@ -6,6 +6,8 @@
 #include "common/filecachemanager.h"
 #include "common/timermanager.h"
 #include "controller/fcdispatcher.h"
+#include "view/actions/nidleaction.h"
+#include "view/nodes/nuserinterface.h"
 
 #include <QTimerEvent>
 #include <QWidget>
@@ -99,19 +101,38 @@ void TestCFEAui::orderNumbersFollowTheSends()
     QCOMPARE(sent.at(1).at(1).toInt(), 2);
 }
 
+// The View shows the busy state of a runtime silent for 1.5 s: it counts as
+// processing, the interrupt action is offered and the idle actions stop
+// counting down, until the runtime answers.
 void TestCFEAui::notRespondingShowsBusyUntilTheAnswer()
 {
     App app;
     CFEAui *fe = app.session.frontEnd;
+    View *view = app.view();
+    app.receive("om 50 {{un 8 {{timeout \"60\"}}}}\n");
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    auto *idle = dynamic_cast<NIdleAction *>(app.node(8).get());
+    QVERIFY(root && root->interruptAction() && idle);
     QVERIFY(!fe->isProcessing());
+    QVERIFY(!view->isProcessing());
+    QVERIFY(!root->interruptAction()->getActive());
+    QVERIFY(idle->timerId() != 0);
+
     app.session.aui()->sendCommand(QStringLiteral("{a}"));
     fire(fe, fe->notRespondingTimerId());
     QCOMPARE(fe->notRespondingTimerId(), 0);
-    QVERIFY(fe->isWaiting());
+    QVERIFY(view->isWaiting());
+    QVERIFY(view->isProcessing());
     QVERIFY(fe->isProcessing());
+    QVERIFY(root->interruptAction()->getActive());
+    QCOMPARE(idle->timerId(), 0);
+
     app.answer();
-    QVERIFY(!fe->isWaiting());
+    QVERIFY(!view->isWaiting());
+    QVERIFY(!view->isProcessing());
     QVERIFY(!fe->isProcessing());
+    QVERIFY(!root->interruptAction()->getActive());
+    QVERIFY(idle->timerId() != 0);
     QVERIFY(fe->auiConnection()->canSend());
 
     // An answer in time stops the timer: the busy state never shows.
@@ -119,7 +140,8 @@ void TestCFEAui::notRespondingShowsBusyUntilTheAnswer()
     QVERIFY(fe->notRespondingTimerId() != 0);
     app.answer();
     QCOMPARE(fe->notRespondingTimerId(), 0);
-    QVERIFY(!fe->isWaiting());
+    QVERIFY(!view->isWaiting());
+    QVERIFY(!root->interruptAction()->getActive());
 }
 
 void TestCFEAui::terminationAsksAndEndsOnYes_data()

@@ -4,6 +4,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/loopbackports.h"
 #include "../common/testprocess.h"
+#include "../view/readyforkeys.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
@@ -143,6 +144,7 @@ void TestDemo::playedInProcess()
     QTRY_VERIFY(name->isVisible());
     QApplication::setActiveWindow(name->window());
     QTRY_VERIFY(name->hasFocus());
+    QVERIFY(readyForKeys(name));
     QCOMPARE(peer.received().size(), 1);
     // The demo's StyleList: navy labels, the current field on light yellow.
     QWidget *label = view->nodeById(7)->widget();

@@ -339,13 +339,13 @@ void TestEventQueue::idleActionLeavesAFieldUnderItsPopup()
     QTRY_COMPARE(completer->model()->rowCount(), 2);
     edit->setText(QStringLiteral("x"));
     completer->completer()->complete();
-    QTRY_VERIFY(app.node(10)->isPopupVisible());
+    QTRY_VERIFY(app.node(10)->keepsInputForIdleAction());
 
     app.queue()->addActionEvent(app.node(8));
     app.queue()->flush();
     QCOMPARE(app.sentTexts(), QStringList{order(0, "{ActionEvent 0{{idRef \"8\"}}}")});
     app.answer();
-    QVERIFY(app.node(10)->isPopupVisible());
+    QVERIFY(app.node(10)->keepsInputForIdleAction());
     app.queue()->addActionEvent(app.node(7));
     app.queue()->flush();
     const QString sent = app.sentTexts().value(1);

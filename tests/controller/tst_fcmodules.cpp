@@ -487,6 +487,10 @@ void TestFcModules::formEditSelection()
     QCOMPARE(app->call(fe("setselectednodes", {str("")})), statusReply(0));
     QCOMPARE(app->call(fe("getselectednodes", {})), stringReply(""));
     QCOMPARE(selection->frameCount(), 0);
+    // A part that is not a number names the UserInterface, id 0.
+    QCOMPARE(app->call(fe("setselectednodes", {str("4 x")})), statusReply(0));
+    QCOMPARE(app->call(fe("getselectednodes", {})), stringReply("4 0"));
+    QCOMPARE(app->call(fe("setselectednodes", {str("")})), statusReply(0));
     QCOMPARE(app->call(fe("setselectednodes", {})), statusReply(-3));
     QCOMPARE(app->call(fe("edit", {str("3"), num(1)})), statusReply(-3));
     QCOMPARE(app->call(fe("edit", {str("999"), num(1)})), statusReply(-3));
@@ -769,7 +773,8 @@ void TestFcModules::reportPrinting()
     QVERIFY(app->ready());
     QCOMPARE(app->standard("setreportfont", {str("<ask_once>")}), intReply(1, 0));
     QCOMPARE(app->standard("setreportprinter", {str("<ASK_ONCE>")}), intReply(1, 0));
-    QCOMPARE(app->standard("trl_report_printpage", {str("x")}), failed("No report is open."));
+    // No open report: the bare status 1.
+    QCOMPARE(app->standard("trl_report_printpage", {str("x")}), statusReply(1));
     for (int report = 0; report < 2; ++report) {
         QCOMPARE(app->standard("trl_report_start"), intReply(1, 1));
         QString words;

@@ -8,6 +8,7 @@
 #include "../common/smalldisk.h"
 #include "../common/testprocess.h"
 #include "../common/waituntil.h"
+#include "common/datafolders.h"
 #include "common/filecachemanager.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
@@ -30,6 +31,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -316,6 +318,148 @@ private:
     bool m_ended = false;
 };
 
+// The name an earlier client looked for old content under beside a file
+// (from the file's device, number and birth, which anyone may read): a
+// hostile neighbour plants files under it.
+QString oldKeepName(const QString &path)
+{
+    struct statx status;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME,
+                &status) != 0)
+        return QString();
+    const quint64 birth =
+        (status.stx_mask & STATX_BTIME)
+            ? quint64(status.stx_btime.tv_sec) * 1000000000u + status.stx_btime.tv_nsec
+            : 0;
+    return QFileInfo(path).path() + QStringLiteral("/.mox-keep-%1.%2-%3-%4")
+                                        .arg(QString::number(status.stx_dev_major, 36),
+                                             QString::number(status.stx_dev_minor, 36),
+                                             QString::number(quint64(status.stx_ino), 36),
+                                             QString::number(birth, 36));
+}
+
+// Size, times of the last write and of the last change: what a file that
+// no one touched still has.
+QString fileState(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("size %1 written %2.%3 changed %4.%5")
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec)
+        .arg(status.st_ctim.tv_sec)
+        .arg(status.st_ctim.tv_nsec);
+}
+
+// The file named after "kept in " in a text of the client, to its line's end.
+QString keptIn(const QString &said)
+{
+    const QString marker = QStringLiteral("its old content is kept in ");
+    const qsizetype at = said.indexOf(marker);
+    return at < 0 ? QString()
+                  : said.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The real client, of this test's data folder, with the runtime stand-in
+// putting a file over another of two names (so written in place), killed
+// (SIGKILL) as soon as the file is no longer what it was: in the middle of
+// writing it.
+class KilledPut
+{
+public:
+    explicit KilledPut(const QString &home)
+        : m_environment(QProcessEnvironment::systemEnvironment())
+        , m_home(home)
+    {
+        const QString run = home + QStringLiteral("/run");
+        QDir().mkpath(run);
+        ::chmod(QFile::encodeName(run).constData(), 0700);
+        m_environment.insert(QStringLiteral("HOME"), home);
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    // Empty when the client was killed in the middle of the write.
+    QString run(const QString &source, const QString &target)
+    {
+        const QString script = m_home + QStringLiteral("/script.txt");
+        if (!writeFile(script, "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} "
+                               "{}}}\nputfile " +
+                                   QFile::encodeName(source) + ' ' + QFile::encodeName(target) +
+                                   "\nclose\n"))
+            return QStringLiteral("no script");
+        const QByteArray name = QFile::encodeName(target);
+        struct stat before;
+        if (::stat(name.constData(), &before) != 0)
+            return QStringLiteral("no file to write over");
+        const quint16 port = freeLoopbackPort();
+        TestProcess mox;
+        if (!start(mox, port))
+            return QStringLiteral("the client did not start: ") +
+                   QString::fromLocal8Bit(mox.readAll());
+        TestProcess runtime;
+        runtime.start(
+            QStringLiteral(MOX_RUNTIME_PROGRAM),
+            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"), script});
+        if (!runtime.waitForStarted(10000))
+            return QStringLiteral("the runtime did not start");
+        const QDeadlineTimer deadline(120000);
+        bool changed = false;
+        while (!changed && !deadline.hasExpired() && mox.state() == QProcess::Running) {
+            struct stat status;
+            changed = ::stat(name.constData(), &status) == 0 &&
+                      (status.st_size != before.st_size ||
+                       status.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                       status.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+            if (!changed)
+                ::sched_yield();
+        }
+        ::kill(pid_t(mox.processId()), SIGKILL);
+        mox.waitForFinished(30000);
+        if (!runtime.waitForFinished(30000))
+            runtime.kill();
+        runtime.waitForFinished();
+        if (!changed)
+            return QStringLiteral("the client never wrote the file: ") +
+                   QString::fromLocal8Bit(mox.readAll() + runtime.readAllStandardError());
+        return QString();
+    }
+    // What the client says when it starts anew and ends.
+    QString restart()
+    {
+        TestProcess again;
+        if (!start(again, freeLoopbackPort()))
+            return QStringLiteral("<the client did not start: %1>")
+                .arg(QString::fromLocal8Bit(again.readAll()));
+        again.terminate();
+        if (!again.waitForFinished(30000))
+            again.kill();
+        again.waitForFinished();
+        return QString::fromLocal8Bit(again.readAll());
+    }
+
+private:
+    bool start(QProcess &mox, quint16 port)
+    {
+        mox.setProcessEnvironment(m_environment);
+        mox.setProcessChannelMode(QProcess::MergedChannels);
+        // Level 1 without boxes lets the runtime in unattended.
+        mox.start(QStringLiteral(MOX_PROGRAM),
+                  {QStringLiteral("-n"), QStringLiteral("-A"), QStringLiteral("1"),
+                   QStringLiteral("-E"), QStringLiteral("-p"), QString::number(port),
+                   QStringLiteral("-q")});
+        return port > 0 && mox.waitForStarted(10000) &&
+               waitUntil(
+                   [&] { return listensOnLoopback(port) || mox.state() != QProcess::Running; },
+                   60000) &&
+               mox.state() == QProcess::Running;
+    }
+
+    QProcessEnvironment m_environment;
+    QString m_home;
+};
+
 // A file mounted on another for as long as it lives.
 class BindMount
 {
@@ -406,6 +550,12 @@ private slots:
     void putNeverHandsAnotherUsersFile();
     void getNeverWaitsOnAPipe();
     void killedPutInPlaceLeavesOldOrNew();
+    void putTrustsNoPlantedOldContent_data();
+    void putTrustsNoPlantedOldContent();
+    void putThatCannotKeepTheOldContentLeavesIt();
+    void killedPutKeepsNewerWork_data();
+    void killedPutKeepsNewerWork();
+    void restoreOpensNothingThroughASwappedFolder();
     void downloads();
     void standInProgramServesFiles();
 
@@ -441,6 +591,15 @@ private:
 void TestFileTransfer::initTestCase()
 {
     CFEAui::install();
+    // The real client started by the tests keeps what it keeps in the data
+    // folder of this program's client: they are the same user's clients, so
+    // that a put of one puts back what the other kept.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString realClients =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Kelmar/Ostrand Desktop Client");
+    QVERIFY(QDir().mkpath(data) && QDir().mkpath(QFileInfo(realClients).path()));
+    QVERIFY(QFileInfo(realClients).isSymLink() || QFile::link(data, realClients));
     QVERIFY(m_scratch.isValid() && m_client.isValid());
     QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("runtime")));
     m_runtime.setPath(m_scratch.filePath(QStringLiteral("runtime")));
@@ -882,7 +1041,7 @@ void TestFileTransfer::failedPutKeepsTheFile_data()
     QTest::addColumn<int>("end_");
     QTest::newRow("disk full") << int(PutEnd::DiskFull);
     // A file mounted on the name cannot be replaced: the new content, whole
-    // beside it, is written over the old one, which is put back.
+    // beside it, would be written over the old one, which it does not fit.
     QTest::newRow("disk full, written in place") << int(PutEnd::DiskFullInPlace);
     QTest::newRow("runtime aborts after the ACK") << int(PutEnd::RuntimeAborts);
     QTest::newRow("runtime gone after the ACK") << int(PutEnd::RuntimeGone);
@@ -922,6 +1081,7 @@ void TestFileTransfer::failedPutKeepsTheFile()
     }
     const QByteArray put = randomBytes(512 * 1024, 22);
     QVERIFY(writeFile(runtimeFile(QStringLiteral("new.pdf")), put));
+    const QString before = fileState(target);
 
     if (end == PutEnd::DiskFull || inPlace) {
         startPeer("putfile new.pdf " + target.toUtf8() + '\n');
@@ -929,8 +1089,11 @@ void TestFileTransfer::failedPutKeepsTheFile()
         QCOMPARE(fileLines().value(0), QStringLiteral("[5] ACK id=1 name=") + target);
         QCOMPARE(fileLines().value(1), QStringLiteral("[5] STATUS id=1 status=5"));
         QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
-        if (inPlace)
-            QVERIFY(hasLog(QStringLiteral("it has its old content again")));
+        // Refused before a byte of the file changed.
+        if (inPlace) {
+            QVERIFY(hasLog(QStringLiteral("no room for the new content of ") + target));
+            QCOMPARE(fileState(target), before);
+        }
     } else {
         startPeer();
         m_peer->send(payload(1, 9,
@@ -1729,6 +1892,261 @@ void TestFileTransfer::killedPutInPlaceLeavesOldOrNew()
           "new and %d times cut at the kill; %d times its old content came back",
           rounds, atKill.value(QStringLiteral("old")), atKill.value(QStringLiteral("new")),
           atKill.value(QStringLiteral("cut")), keptBack);
+}
+
+void TestFileTransfer::putTrustsNoPlantedOldContent_data()
+{
+    QTest::addColumn<bool>("rootsTarget");
+    // A file a put of root's made with root's umask in nobody's folder, or
+    // root's old content of another file, renamed by nobody.
+    QTest::newRow("root's 0600 file under the keep name of nobody's file") << false;
+    QTest::newRow("nobody's content under the keep name of a root-only file") << true;
+}
+
+// In a folder of nobody's, nobody renames a file of root's alone to the name
+// the client once looked for old content under: root's put over a file
+// there takes nothing from it, and leaves it as it is.
+void TestFileTransfer::putTrustsNoPlantedOldContent()
+{
+    QFETCH(bool, rootsTarget);
+    const QString problem = otherAccountProblem();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString docs = place.filePath(QStringLiteral("docs"));
+    const QString secret = place.filePath(QStringLiteral("secret"));
+    QVERIFY(QDir().mkpath(docs) && QDir().mkpath(secret) && setMode(secret, 0700));
+    QVERIFY(setOwner(docs, 65534, 65534));
+    // What the put is sent to, what it must keep, and root's 0600 file that
+    // nobody renames.
+    QString target;
+    QByteArray own;
+    const QString planted = docs + QStringLiteral("/planted.txt");
+    QByteArray plantedContent;
+    if (rootsTarget) {
+        // Root's file alone, with a second name in nobody's folder.
+        const QString real = secret + QStringLiteral("/report.txt");
+        own = "root's report\n";
+        QVERIFY(writeFile(real, own) && setMode(real, 0600));
+        target = docs + QStringLiteral("/report.txt");
+        QVERIFY(::link(QFile::encodeName(real).constData(),
+                       QFile::encodeName(target).constData()) == 0);
+        plantedContent = QByteArray(21 << 20, 'N');
+    } else {
+        target = docs + QStringLiteral("/report.txt");
+        own = "nobody's own\n";
+        QVERIFY(writeFile(target, own) && setMode(target, 0644) && setOwner(target, 65534, 65534));
+        plantedContent = "root's secret\n";
+    }
+    QVERIFY(writeFile(planted, plantedContent) && setMode(planted, 0600));
+    const QString keepName = oldKeepName(target);
+    QVERIFY(!keepName.isEmpty());
+    QCOMPARE(QProcess::execute(QStringLiteral("setpriv"),
+                               asNobody(QStringLiteral("mv"), {planted, keepName})),
+             0);
+    const QString before = fileIdentity(target);
+
+    startPeer();
+    // Cut off after its first body: what the file holds then is what the
+    // put's start made of it.
+    m_peer->send(payload(1, 9, QByteArray(4, '\0') + runtimeName(target)), 5);
+    QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] ACK id=9 name=") + target));
+    m_peer->send(payload(3, 9, "the runtime's"), 5);
+    m_peer->send(payload(5, 9, be(3)), 5);
+    QTRY_VERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=9)")));
+    QCOMPARE(readFile(target).left(64), own.left(64));
+    QCOMPARE(sha256(readFile(target)), sha256(own));
+    QCOMPARE(fileIdentity(target), before);
+    QVERIFY(!hasLog(QStringLiteral("it has its old content again")));
+    // Root's file stays where nobody put it, root's alone.
+    QCOMPARE(sha256(readFile(keepName)), sha256(plantedContent));
+    QCOMPARE(fileIdentity(keepName).section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("owner 0:0 mode 100600 links 1"));
+
+    // A put that comes to its end writes the file, and takes nothing from
+    // the planted one either.
+    const QByteArray put = "the runtime's\n";
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("planted.txt")), put));
+    QSignalSpy ended(m_peer.get(), &RuntimePeer::fileStepFinished);
+    m_peer->addSteps(parseRuntimeScript("putfile planted.txt " + target.toUtf8() + '\n'));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+    QCOMPARE(ended.first().first().toInt(), 0);
+    QCOMPARE(readFile(target), put);
+    QCOMPARE(sha256(readFile(keepName)), sha256(plantedContent));
+}
+
+// The client's data folder lies on the same small disk as a file of two
+// names, which a put therefore writes over in place: with no room to keep
+// its old content, the put fails and leaves the file as it was.
+void TestFileTransfer::putThatCannotKeepTheOldContentLeavesIt()
+{
+    const QString data = versionDataPath();
+    QVERIFY(QDir().mkpath(data));
+    SmallDisk disk(data, QStringLiteral("16m"));
+    if (!disk.isMounted())
+        QSKIP(qPrintable(
+            QStringLiteral("no small file system can be mounted here, so the disk cannot fill: ") +
+            disk.error()));
+    QVERIFY(setMode(data, 0700));
+    const QString folder = data + QStringLiteral("/docs");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/report.bin");
+    const QString otherName = folder + QStringLiteral("/report-too.bin");
+    const QByteArray original = randomBytes(7 << 20, 41);
+    QVERIFY(writeFile(target, original));
+    QVERIFY(::link(QFile::encodeName(target).constData(),
+                   QFile::encodeName(otherName).constData()) == 0);
+    const QString before = fileState(target);
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("full.bin")), randomBytes(7 << 20, 42)));
+
+    startPeer("putfile full.bin " + target.toUtf8() + '\n');
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->lastFileStatus(), 5, 30000);
+    QCOMPARE(fileLines().value(0), QStringLiteral("[5] ACK id=1 name=") + target);
+    QCOMPARE(fileLines().value(1), QStringLiteral("[5] STATUS id=1 status=5"));
+    QVERIFY(hasLog(QStringLiteral("FT error: Error with destination file (write)")));
+    QVERIFY(hasLog(QStringLiteral("could not be kept aside")));
+    QCOMPARE(sha256(readFile(target)), sha256(original));
+    QCOMPARE(fileState(target), before);
+    QCOMPARE(folderEntries(folder),
+             QStringList({QStringLiteral("report-too.bin"), QStringLiteral("report.bin")}));
+    // Nothing of the put stays in the data folder either.
+    const QString records = data + QStringLiteral("/unfinishedPuts");
+    if (QFileInfo::exists(records))
+        QCOMPARE(folderEntries(records), QStringList());
+    for (const QString &entry : folderEntries(data))
+        QVERIFY2(!entry.startsWith(QLatin1String(".mox")), qPrintable(entry));
+    m_peer.reset();
+}
+
+void TestFileTransfer::killedPutKeepsNewerWork_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("the next start") << true;
+    QTest::newRow("the next put") << false;
+}
+
+// The real client killed in the middle of a put written in place, then the
+// user writes the same file anew: neither the next start nor the next put
+// writes the old content over that work. Both stay, and the user is told
+// once where the old content is.
+void TestFileTransfer::killedPutKeepsNewerWork()
+{
+    QFETCH(bool, atStart);
+    const QString folder = clientFile(QStringLiteral("newer-%1").arg(atStart));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/work.bin");
+    const QString otherName = folder + QStringLiteral("/work-too.bin");
+    constexpr qsizetype size = 16 << 20;
+    const QByteArray original(size, 'o');
+    const QByteArray newer(size, 'u');
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("newer.bin")), QByteArray(size, 'n')));
+    QTemporaryDir home;
+    KilledPut client(home.path());
+    constexpr int rounds = 2;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(target);
+        QFile::remove(otherName);
+        QVERIFY(writeFile(target, original));
+        QVERIFY(::link(QFile::encodeName(target).constData(),
+                       QFile::encodeName(otherName).constData()) == 0);
+        const QString cut = client.run(runtimeFile(QStringLiteral("newer.bin")), target);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        // The user's newer work, in the same file.
+        {
+            const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, newer.constData(), size_t(size)), ssize_t(size));
+            ::close(fd);
+        }
+        QString said;
+        if (atStart) {
+            said = client.restart();
+        } else {
+            if (!m_peer)
+                startPeer();
+            m_host->records.clear();
+            const qint32 id = 200 + round;
+            m_peer->send(payload(1, id, QByteArray(4, '\0') + runtimeName(target)), 5);
+            QTRY_VERIFY(
+                fileLines().contains(QStringLiteral("[5] ACK id=%1 name=%2").arg(id).arg(target)));
+            m_peer->send(payload(5, id, be(3)), 5);
+            QTRY_VERIFY(hasLog(QStringLiteral("FT: error 3: Aborted (ident=%1)").arg(id)));
+            for (const LogMessage &record : m_host->records)
+                said += record.text + QLatin1Char('\n');
+        }
+        QVERIFY2(!said.contains(QLatin1String("it has its old content again")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("a put over %1 was cut off before, and the file has "
+                                              "changed since: its old content is kept in ")
+                                   .arg(target)),
+                 qPrintable(said));
+        QVERIFY2(sha256(readFile(target)) == sha256(newer), qPrintable(said));
+        const QString kept = keptIn(said);
+        QVERIFY2(sha256(readFile(kept)) == sha256(original), qPrintable(kept));
+        // Told once.
+        const QString again = client.restart();
+        QVERIFY2(!again.contains(target), qPrintable(again));
+        QCOMPARE(sha256(readFile(target)), sha256(newer));
+        QVERIFY(QFile::remove(kept));
+    }
+    qInfo("%d puts killed in the middle of a write in place, the file written anew by the user "
+          "each time: the newer work stayed",
+          rounds);
+}
+
+// The real client, as root, killed in the middle of a put in place over a
+// file of nobody's; nobody then swaps its folder for a link to another that
+// holds a pipe under the file's name. The next start opens nothing there
+// for writing.
+void TestFileTransfer::restoreOpensNothingThroughASwappedFolder()
+{
+    const QString problem = otherAccountProblem();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString home = place.filePath(QStringLiteral("home"));
+    const QString docs = home + QStringLiteral("/docs");
+    const QString pipes = home + QStringLiteral("/pipes");
+    const QString link = home + QStringLiteral("/link");
+    const QString target = docs + QStringLiteral("/data.bin");
+    QVERIFY(QDir().mkpath(docs) && QDir().mkpath(pipes));
+    constexpr qsizetype size = 16 << 20;
+    const QByteArray original(size, 'o');
+    QVERIFY(writeFile(target, original));
+    QVERIFY(::link(QFile::encodeName(target).constData(),
+                   QFile::encodeName(docs + QStringLiteral("/data-too.bin")).constData()) == 0);
+    QVERIFY(QFile::link(pipes, link));
+    for (const QString &path : {home, docs, pipes, link, target})
+        QVERIFY(setOwner(path, 65534, 65534));
+    if (!swapOnceAsNobody(docs, link) || !swapOnceAsNobody(docs, link))
+        QSKIP("the user nobody cannot run the swap program here");
+    QVERIFY(writeFile(runtimeFile(QStringLiteral("swapped.bin")), QByteArray(size, 'n')));
+    QTemporaryDir clientHome;
+    KilledPut client(clientHome.path());
+    const QString cut = client.run(runtimeFile(QStringLiteral("swapped.bin")), target);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+    const QString pipe = pipes + QStringLiteral("/data.bin");
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("setpriv"), asNobody(QStringLiteral("mkfifo"), {pipe})),
+        0);
+    // A reader, so that a writer's open would not wait; it sees a hang-up
+    // once a writer came and went.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    QVERIFY(swapOnceAsNobody(docs, link));
+    const QString said = client.restart();
+    pollfd watched{reader, POLLIN, 0};
+    QCOMPARE(::poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP), false);
+    QVERIFY2(said.contains(QStringLiteral("a put over %1 was cut off before, and the file has "
+                                          "changed since: its old content is kept in ")
+                               .arg(target)),
+             qPrintable(said));
+    const QString kept = keptIn(said);
+    QCOMPARE(sha256(readFile(kept)), sha256(original));
+    QVERIFY(QFile::remove(kept));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestFileTransfer, QApplication)

@@ -310,10 +310,13 @@ void TestFrontCalls::extensionCallbacks_data()
     QTest::newRow("null string keeps its null flag")
         << QByteArray("stackOrder") << QList<Param>{Param{"STRING", QString(), true}} << 1 << -1
         << "0:" + s(1, "1:sN,");
-    QTest::newRow("a DATE keeps its place as a string")
+    // Types the interface does not know are not pushed; lower case is not
+    // the STRING type either.
+    QTest::newRow("a DATE, a DECIMAL and a lower-case string are not pushed")
         << QByteArray("stackOrder")
-        << QList<Param>{str("a"), Param{"DATE", "2024-01-02"}, Param{"SMALLINT", "3"}} << 1 << -1
-        << "0:" + s(1, "0:i3,s2024-01-02,sa,");
+        << QList<Param>{str("a"), Param{"DATE", "2024-01-02"}, Param{"DECIMAL", "1.5"},
+                        Param{"string", "x"}, Param{"SMALLINT", "3"}}
+        << 1 << -1 << "0:" + s(1, "0:i3,sa,");
     QTest::newRow("two of three pushed values return")
         << QByteArray("pushThree") << QList<Param>{} << 2 << -1 << "0:" + i(1, "2") + i(2, "3");
     QTest::newRow("an untouched parameter returns")
@@ -593,6 +596,16 @@ void TestFrontCalls::execute()
     file.close();
     QCOMPARE(run(QStringLiteral("/bin/sh %1 %HOME% %NO_SUCH_FC_VARIABLE%").arg(script), "1"),
              intReply(1, 1));
+    // A program path with two blanks in a row is only found by the second
+    // start, which is given the expanded line too.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("with  space")));
+    const QString spaced = dir.filePath(QStringLiteral("with  space/home.sh"));
+    QFile spacedFile(spaced);
+    QVERIFY(spacedFile.open(QIODevice::WriteOnly));
+    spacedFile.write("#!/bin/sh\n[ \"$1\" = \"$HOME\" ]\n");
+    spacedFile.close();
+    QVERIFY(spacedFile.setPermissions(spacedFile.permissions() | QFile::ExeOwner));
+    QCOMPARE(run(spaced + QStringLiteral(" %HOME%"), "1"), intReply(1, 1));
     // No shell: the rest is an argument list of "true".
     const QString pwned = dir.filePath(QStringLiteral("PWNED"));
     QCOMPARE(run(QStringLiteral("true ; touch %1").arg(pwned), "1"), intReply(1, 1));

@@ -2,9 +2,11 @@
 // runtime is busy: held back and replayed one per flush.
 #include "../common/isolatedhome.h"
 #include "appfixture.h"
+#include "view/core/showscheduler.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wprintablewindow.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -21,11 +23,16 @@ private slots:
     void keyName();
     void hardCopy_data();
     void hardCopy();
+    void hardCopyKeyPrintsTheActiveWindow_data();
+    void hardCopyKeyPrintsTheActiveWindow();
+    void interruptKeyGoesOnWhileBusy();
+    void f11TogglesTheFullScreen();
     void busyKeysAreReplayedOnePerFlush();
     void busyKeysReachTheFocusWidgetOfTheField_data();
     void busyKeysReachTheFocusWidgetOfTheField();
     void autoRepeatedArrowIsStoredOnce();
     void keysPassWhileTheRuntimeWaits();
+    void keysWaitForTheFocusOfTheCurrentField();
     void keypadDecimalTakesTheRuntimeSeparator();
     void shiftF10OpensTheMenuAtTheFocusedWidget();
 };
@@ -114,6 +121,96 @@ void TestKeys::hardCopy()
     QCOMPARE(ControllerUI::hardCopyVariant(&event), variant);
 }
 
+namespace {
+
+// A window that says what it was asked to print instead of printing.
+class PrintProbe : public WPrintableWindow
+{
+public:
+    void print(bool fitToPage) override { printed.append(fitToPage); }
+    QList<bool> printed;
+};
+
+} // namespace
+
+// The active window, when it can print itself, prints a hard copy: fitted
+// to the page for the Alt variant. The key is the client's in any case.
+void TestKeys::hardCopyKeyPrintsTheActiveWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("Alt+Shift+Print")
+        << int(Qt::Key_Print) << int(Qt::AltModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("Alt+Control+P")
+        << int(Qt::Key_P) << int(Qt::AltModifier | Qt::ControlModifier) << true;
+    QTest::newRow("Shift+Print") << int(Qt::Key_Print) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Shift+Control+P")
+        << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::ControlModifier) << false;
+}
+
+void TestKeys::hardCopyKeyPrintsTheActiveWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fit);
+    App app;
+    PrintProbe window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QCOMPARE(window.printed, QList<bool>{fit});
+
+    // Consumed also when the active window cannot print itself.
+    QWidget plain;
+    plain.show();
+    plain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&plain));
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QCOMPARE(window.printed, QList<bool>{fit});
+}
+
+// The key of the UserInterface's "interrupt" action goes on while the
+// runtime is busy: it interrupts at once instead of waiting in line.
+void TestKeys::interruptKeyGoesOnWhileBusy()
+{
+    App app;
+    app.receive("om 1 {{an 0 ActionDefaultList 60 {} {{ActionDefault 61 {{name \"interrupt\"}"
+                "{acceleratorName \"control-q\"}} {}}}}}\n");
+    app.view()->setFocusTaken(true);
+    app.receive("om 2 {{un 0 {{runtimeStatus \"processing\"}}}}\n");
+    QVERIFY(app.view()->isProcessing());
+    app.session.sent.clear();
+    app.session.types.clear();
+    // Any other key waits.
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QVERIFY(app.queue()->filterKeyPress(&other));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+    QKeyEvent interrupt(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+    QVERIFY(app.queue()->filterKeyPress(&interrupt));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+    QCOMPARE(app.session.types, QList<int>{3});
+}
+
+// F11 switches the current window to full screen and back.
+void TestKeys::f11TogglesTheFullScreen()
+{
+    App app;
+    QVERIFY(app.settleTable());
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
+    app.view()->setFocusTaken(true);
+    QWidget *window = app.node(1)->widget();
+    QVERIFY(window);
+    QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QVERIFY(window->windowState() & Qt::WindowFullScreen);
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+}
+
 // While an order is in flight "abc" is held back; after the answer the keys
 // reach the field one by one, each followed by a flush.
 void TestKeys::busyKeysAreReplayedOnePerFlush()
@@ -131,6 +228,8 @@ void TestKeys::busyKeysAreReplayedOnePerFlush()
     app.view()->setCurrentNode(app.node(3));
     edit->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
+    // The user types once the window's show pass is over.
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
 
     app.queue()->addActionEvent(app.node(7));
     app.queue()->flush(); // the token is held now
@@ -219,6 +318,10 @@ void TestKeys::autoRepeatedArrowIsStoredOnce()
 void TestKeys::keysPassWhileTheRuntimeWaits()
 {
     App app;
+    // The windows are shown and the current field has taken the focus.
+    QVERIFY(app.settleTable());
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
+    app.view()->setFocusTaken(true);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QVERIFY(!app.queue()->filterKeyPress(&press));
     QVERIFY(!app.queue()->storeKeyEvent(&press));
@@ -234,9 +337,49 @@ void TestKeys::keysPassWhileTheRuntimeWaits()
     QCOMPARE(app.queue()->storedKeyCount(), 1);
 }
 
+// Until the current field has the focus a typed key waits for it; a field in
+// a window that nothing will show again leaves nothing to wait for.
+void TestKeys::keysWaitForTheFocusOfTheCurrentField()
+{
+    App app;
+    QVERIFY(app.settleTable());
+    // The field's own line edit, open for input.
+    app.receive("om 50 {{un 3 {{active \"1\"}{dialogType \"Input\"}}}}\n");
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
+    QWidget *target = app.view()->currentFocusWidget();
+    QVERIFY(target);
+    target->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    QWidget elsewhere;
+    auto *other = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus() && !app.view()->showScheduler()->isBusy());
+    // The field was made current but could not take the focus.
+    app.view()->setFocusTaken(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QVERIFY(app.queue()->filterKeyPress(&press));
+    QCOMPARE(app.queue()->storedKeyCount(), 1);
+    // Replayed to the current field, once.
+    QTRY_COMPARE(app.queue()->storedKeyCount(), 0);
+    auto *field = qobject_cast<QLineEdit *>(target);
+    QVERIFY(field);
+    QCOMPARE(field->text().count(QLatin1Char('x')), 1);
+    QVERIFY(other->text().isEmpty());
+
+    target->window()->hide();
+    QVERIFY(!app.queue()->filterKeyPress(&press));
+    QCOMPARE(app.queue()->storedKeyCount(), 0);
+}
+
 void TestKeys::keypadDecimalTakesTheRuntimeSeparator()
 {
     App app;
+    // The windows are shown and the current field has taken the focus.
+    QVERIFY(app.settleTable());
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
+    app.view()->setFocusTaken(true);
     app.queue()->setDecimalSeparator(QStringLiteral(","));
     auto *edit = new QLineEdit;
     app.node(3)->setWidget(edit);
@@ -272,6 +415,10 @@ void TestKeys::shiftF10OpensTheMenuAtTheFocusedWidget()
     } menus;
 
     App app;
+    // The windows are shown and the current field has taken the focus.
+    QVERIFY(app.settleTable());
+    QTRY_VERIFY(!app.view()->showScheduler()->isBusy());
+    app.view()->setFocusTaken(true);
     auto *edit = new QLineEdit;
     app.node(3)->setWidget(edit);
     edit->move(240, 160);

@@ -352,6 +352,27 @@ private slots:
         QVERIFY(StandInSession::stop(peer));
     }
 
+    // The connection manager's switch button brings the web client's window
+    // to the front, from minimised or hidden.
+    void switchButtonRaisesTheWindow()
+    {
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        QVERIFY(window);
+        const int number = fe->view()->connectionNumber();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        CFEAui::raiseApplication(number);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        window->hide();
+        CFEAui::raiseApplication(number);
+        QVERIFY(window->isVisible());
+        QVERIFY(StandInSession::stop(peer));
+    }
+
     // Two theme schedules within 400 ms read the theme once, into the zoom box.
     void themeRead()
     {

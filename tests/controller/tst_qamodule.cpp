@@ -577,8 +577,8 @@ void TestQAModule::errorsAndSmallCalls()
 
     QCOMPARE(app->qa("testassert", {str("x")}), statusReply(0));
     QCOMPARE(app->qa("noderef", {str("addRef"), num(3)}), statusReply(0));
-    QVERIFY(app->qa("noderef", {str("release"), num(3)})
-                .startsWith("{ FunctionCallEvent 0 { { result \"-4\"}"));
+    QCOMPARE(app->qa("noderef", {str("release"), num(3)}),
+             QByteArray("{ FunctionCallEvent 0 { { result \"-4\"} { errorMessage \"\"} } }"));
     QCOMPARE(app->qa("getpid"), qaReply({{qaInteger(1, int(QCoreApplication::applicationPid()))}}));
     QWidget *button = nodeWidget<QWidget>(*app, 11);
     QVERIFY(button);
@@ -1175,6 +1175,9 @@ void TestQAModule::menusAndFolders()
              qaReply({{qaString(0, "one")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getTitleByIndex"), num(40), num(2)}),
              qaReply({{qaString(0, "")}, {qaInteger(1, 0)}}));
+    // Without an index: the first page.
+    QCOMPARE(app->qa("getfolderinfo", {str("getTitleByIndex"), num(40)}),
+             qaReply({{qaString(0, "one")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getFolderPageIndex"), num(40)}),
              qaReply({{qaString(0, "0")}, {qaInteger(1, 1)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("getFolderPageIndex"), num(41)}),
@@ -1185,6 +1188,8 @@ void TestQAModule::menusAndFolders()
     QCOMPARE(app->qa("getfolderinfo", {str("isPixmapLike"), num(40), num(0), str("missing.png")}),
              qaReply({{qaString(0, "pixmap missing.png not found")}, {qaInteger(1, 0)}}));
     QCOMPARE(app->qa("getfolderinfo", {str("clickOnFolder"), num(40), num(1)}),
+             qaReply({{qaInteger(0, 1)}}));
+    QCOMPARE(app->qa("getfolderinfo", {str("clickOnFolder"), num(40)}),
              qaReply({{qaInteger(0, 1)}}));
     QAEventPlayer::instance()->removeView(app->view());
 

@@ -4,6 +4,7 @@
 #include "../common/isolatedhome.h"
 #include "../common/waituntil.h"
 #include "../view/eventtext.h"
+#include "../view/readyforkeys.h"
 #include "controller/frontcallhost.h"
 #include "controller/qaeventplayer.h"
 #include "exe-monitor/qtsingleapplication.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
@@ -202,6 +204,7 @@ private slots:
     void keySequence();
 
     void scriptsTypeAndClick();
+    void playerMarksTheApplicationItDrives();
     void timingFollowsTheRegistry_data();
     void timingFollowsTheRegistry();
     void errorDropsTheViewsRecords();
@@ -397,6 +400,32 @@ void TestQAPlayer::scriptsTypeAndClick()
     QVERIFY(QAEventPlayer::instance()->errors().isEmpty());
 }
 
+// The application the player drives neither raises nor activates its own
+// windows: the player marks its View, and only that one, once it takes the
+// application's script.
+void TestQAPlayer::playerMarksTheApplicationItDrives()
+{
+    FormApp first(m_listener->serverPort(), QStringLiteral("driven-a"));
+    FormApp second(m_listener->serverPort(), QStringLiteral("driven-b"));
+    QVERIFY(first.view() && second.view());
+    auto *edit = widgetOf<QLineEdit>(first.view(), 4);
+    QVERIFY(edit);
+    QVERIFY(!first.view()->qaPlayerAttached());
+    QVERIFY(!second.view()->qaPlayerAttached());
+
+    QCOMPARE(first.play(QStringLiteral("a")), intReply(1, 0));
+    QVERIFY(first.view()->qaPlayerAttached());
+    QVERIFY(!second.view()->qaPlayerAttached());
+    QTRY_VERIFY(playerIdle());
+    // Still the application the player drives once the script is played.
+    QVERIFY(first.view()->qaPlayerAttached());
+
+    QCOMPARE(second.play(QStringLiteral("b")), intReply(1, 0));
+    QVERIFY(second.view()->qaPlayerAttached());
+    QVERIFY(!first.view()->qaPlayerAttached());
+    QTRY_VERIFY(playerIdle());
+}
+
 void TestQAPlayer::timingFollowsTheRegistry_data()
 {
     QTest::addColumn<int>("delay");
@@ -552,6 +581,7 @@ void TestQAPlayer::badInput()
     auto *first = widgetOf<QLineEdit>(view, 4);
     QVERIFY(first);
     QTRY_VERIFY(first->hasFocus());
+    QVERIFY(viewReadyForKeys(view));
     QAEventPlayer *player = QAEventPlayer::instance();
     // %1 names the first edit.
     script.replace(QLatin1String("%1"), first->objectName());
@@ -625,6 +655,11 @@ void TestQAPlayer::goneTargetsAreReported_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("name borne twice") << "twice"
                                       << "found more than 1 object for twice:2 class:QPushButton";
+    // Only the UserInterface's main window is the View's window: two of the
+    // name in the window of its own are not counted.
+    QTest::newRow("name borne twice in the current window")
+        << "current"
+        << "widget \"twice\" for Mouse Sequence \"Left->twice\" not found !";
     // Two of the name under the root, neither in the View's window: not
     // found there, nor under the View's own widget.
     QTest::newRow("name borne twice outside the View")
@@ -656,9 +691,10 @@ void TestQAPlayer::goneTargetsAreReported()
 
     std::unique_ptr<QWidget> one;
     std::unique_ptr<QWidget> two;
-    if (kind == QLatin1String("twice")) {
-        one = std::make_unique<QPushButton>(first->parentWidget());
-        two = std::make_unique<QPushButton>(first->parentWidget());
+    if (kind == QLatin1String("twice") || kind == QLatin1String("current")) {
+        QWidget *parent = kind == QLatin1String("twice") ? root : first->parentWidget();
+        one = std::make_unique<QPushButton>(parent);
+        two = std::make_unique<QPushButton>(parent);
         one->setObjectName(QStringLiteral("twice"));
         two->setObjectName(QStringLiteral("twice"));
         player->addEventList(QStringLiteral("(Left->twice)"), view, 0, 0, root);
@@ -788,7 +824,11 @@ void TestQAPlayer::foldersSplittersAndMenus()
 
     // The splitter's handle moves.
     const QList<int> before = splitter->sizes();
+    // The splitter's own move: it tells its moved signal, as a drag does.
+    QSignalSpy moved(splitter, &QSplitter::splitterMoved);
     QVERIFY(player->addEvent(new QAResizeSplitterEvent(view, 0, splitter, before.at(0) + 30, 1)));
+    QTRY_COMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().at(1).toInt(), 1);
     // As far as the other side's least size lets it.
     QTRY_VERIFY(splitter->sizes().at(0) > before.at(0));
     QVERIFY(splitter->sizes().at(0) <= before.at(0) + 30);

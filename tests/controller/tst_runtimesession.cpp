@@ -7,11 +7,16 @@
 #include "controller/controllerui.h"
 #include "runtimepeer.h"
 #include "sessionfixture.h"
+#include "view/core/showscheduler.h"
 #include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 #include "view/nodes/ngrid.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/widget/wbasegrid.h"
+#include "view/widget/wlineedit.h"
 
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -42,6 +47,7 @@ private slots:
     void gridPlacesLabelsAtTheirCells();
     void cursorReportReachesTheRuntime();
     void boundKeyReachesTheRuntimeAsItsAction();
+    void keyTypedAsAWindowOpensReachesItsField();
     void closedWindowSendsItsCloseAction();
     void duplicateContainerIsTheRuntimesEnd();
 
@@ -271,6 +277,72 @@ void TestRuntimeSession::boundKeyReachesTheRuntimeAsItsAction()
     QTRY_COMPARE(peer.received().size(), 3);
     QCOMPARE(peer.received().at(2).data,
              QByteArray("event _om 1{}{{KeyEvent 0{{keyName \"F4-\"}{idRef \"3\"}}}}\n"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+namespace {
+
+QLineEdit *sessionFieldEdit(View *view, int fieldId)
+{
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(fieldId).get());
+    return element && element->controller() ? element->controller()->wLineEdit() : nullptr;
+}
+
+} // namespace
+
+// The runtime opens a second window and makes its field current: a key typed
+// before the window's show pass placed the focus there, while the first
+// window's field still has it, reaches the new field, once.
+void TestRuntimeSession::keyTypedAsAWindowOpensReachesItsField()
+{
+    RuntimePeer peer(peerOptions());
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"3\"}} {{Window 1 "
+        "{{name \"first\"}} {{Form 2 {} {{FormField 3 {{active \"1\"}{dialogType \"Input\"}} "
+        "{{Edit 4 {} {}}}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    CFEAui *fe = CFEAui::frontEnds().first();
+    QPointer<View> view = fe->view();
+    QTRY_VERIFY(view && view->nodeById(3));
+    QTRY_COMPARE(view->currentNode(), view->nodeById(3));
+    QLineEdit *first = sessionFieldEdit(view, 3);
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    QApplication::setActiveWindow(first->window());
+    QTRY_VERIFY(first->hasFocus() && !view->showScheduler()->isBusy());
+
+    // The key goes as soon as the order that opens the window is applied,
+    // before its show pass.
+    bool typed = false;
+    bool showPending = false;
+    bool newFieldCurrent = false;
+    QMetaObject::Connection typing = connect(fe, &CFEAui::dataReceived, fe, [&] {
+        QTimer::singleShot(0, view, [&] {
+            typed = true;
+            showPending = view->showScheduler()->isBusy();
+            newFieldCurrent = view->currentNode() == view->nodeById(13);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        });
+    });
+    peer.send("om 2 {{an 0 Window 10 {{name \"second\"}} {{Form 11 {} {{FormField 13 "
+              "{{active \"1\"}{dialogType \"Input\"}} {{Edit 14 {} {}}}}}}}} "
+              "{un 0 {{currentWindow \"10\"}{focus \"13\"}}}}\n");
+    QTRY_VERIFY(typed);
+    disconnect(typing);
+    QVERIFY(showPending);
+    QVERIFY(newFieldCurrent);
+    QLineEdit *second = sessionFieldEdit(view, 13);
+    QVERIFY(second);
+    QTRY_COMPARE(second->text(), QStringLiteral("x"));
+    QTRY_VERIFY(view->controllerUI()->storedKeyCount() == 0 && !view->showScheduler()->isBusy());
+    QCOMPARE(second->text(), QStringLiteral("x"));
+    QCOMPARE(first->text(), QString());
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

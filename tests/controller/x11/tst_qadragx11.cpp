@@ -79,6 +79,7 @@ private slots:
     void columnResizedAndMoved();
     void cellsClickedAndRowsFound();
     void simulatorMissing();
+    void simulatorCrashes();
     void simulatorNeverEnds();
 
 private:
@@ -205,6 +206,23 @@ void TestQADragX11::simulatorMissing()
     QTemporaryDir empty;
     qputenv("PATH", QFile::encodeName(empty.path()));
     QVERIFY(start(QStringLiteral("drag-missing")));
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QVERIFY(player->addEvent(new QADragDropEvent(m_qa.view(), 0, m_source->strategy(), 1, 0,
+                                                 m_target->strategy(), 2, 0)));
+    QTRY_COMPARE(player->errorText(), QStringLiteral("Could not invoke dndsim emulator"));
+    QTRY_VERIFY(player->queue().isEmpty() && !player->isPlaying());
+}
+
+void TestQADragX11::simulatorCrashes()
+{
+    QTemporaryDir folder;
+    QFile fake(folder.filePath(QStringLiteral("dndsim")));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nkill -KILL $$\n");
+    fake.close();
+    fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(folder.path()) + ':' + m_path);
+    QVERIFY(start(QStringLiteral("drag-crash")));
     QAEventPlayer *player = QAEventPlayer::instance();
     QVERIFY(player->addEvent(new QADragDropEvent(m_qa.view(), 0, m_source->strategy(), 1, 0,
                                                  m_target->strategy(), 2, 0)));

@@ -145,6 +145,29 @@ public:
     QStringList events;
 };
 
+// Closes every menu as it shows (its loop runs then, so a wait outside it
+// would not see it) and notes its name.
+class MenuCloser : public QObject
+{
+public:
+    MenuCloser() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && event->type() == QEvent::Show) {
+            const QPointer<QMenu> shown(menu);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (!shown)
+                    return;
+                closed << shown->objectName();
+                shown->close();
+            });
+        }
+        return false;
+    }
+    QStringList closed;
+};
+
 // Where the real pointer is, from the X server.
 QPoint pointerLocation()
 {
@@ -455,20 +478,20 @@ void TestQAMouseX11::eventWords()
     QTRY_VERIFY(view->viewport()->underMouse());
     EventRecorder recorder;
     view->viewport()->installEventFilter(&recorder);
-    // A context menu the table shows runs a loop of its own: closed as
-    // soon as it shows.
-    QTimer closer;
-    closer.setInterval(20);
-    connect(&closer, &QTimer::timeout, this, [] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-            menu->close();
-    });
-    closer.start();
+    MenuCloser menus;
     QCOMPARE(qa("clicktablecell", {str("t20"), num(20), num(21), num(2), str(word)}),
              statusReply(0));
     QAEventPlayer *player = QAEventPlayer::instance();
     QTRY_VERIFY_WITH_TIMEOUT(player->queue().isEmpty() && !player->isPlaying(), 10000);
     QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
+    // The table's menu opens once the runtime made the clicked row current,
+    // in a loop of its own; it is closed as it shows.
+    if (word == QLatin1String("Context")) {
+        QTRY_COMPARE_WITH_TIMEOUT(menus.closed.size(), 1, 10000);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        QCOMPARE(menus.closed, QStringList());
+    }
     const QString at = QStringLiteral("at:%1,%2").arg(centre.x()).arg(centre.y());
     events.replaceInStrings(QStringLiteral("%P"), at);
     // The player posts its last events as it ends: they come with the next
