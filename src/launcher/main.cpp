@@ -35,41 +35,6 @@ std::string baseFolder()
 #endif
 }
 
-// Where tovik.ini is looked for and what its lines say, for a start that
-// finds no file. path: the file looked for; base: the
-// folder it is looked for first, entered or not.
-void describeMappingFile(std::FILE *out, const std::string &path, const std::string &base,
-                         bool inBase)
-{
-    if (inBase)
-        std::fprintf(out, "tovik reads %s.\n", path.c_str());
-    else
-        std::fprintf(out,
-                     "tovik reads %s, in the folder it was started in: %s cannot be entered.\n",
-                     path.c_str(), base.c_str());
-    std::fprintf(out, "It reads $TOVIK_DIR/tovik.ini when TOVIK_DIR is set, else "
-#ifdef _WIN32
-                      "C:\\tovik\\tovik.ini"
-#else
-                      "$XDG_CONFIG_HOME/tovik/tovik.ini (~/.config/tovik/tovik.ini without "
-                      "XDG_CONFIG_HOME)"
-#endif
-                      ",\nand tovik.ini in the folder it was started in when that folder cannot "
-                      "be entered.\n"
-                      "One line each, read in order until one matches:\n"
-                      "  set:VALUE    VALUE replaces the key of a later line that matches\n"
-                      "  KEY:FOLDER   an argument that begins with KEY starts the mox of FOLDER\n"
-                      "               with the argument, KEY replaced by the last VALUE\n");
-}
-
-// The file as looked for: in the working folder, which is the base folder
-// unless that could not be entered.
-std::string mappingFilePath()
-{
-    const std::string here = wplat::realPath(".");
-    return here.empty() ? kMappingFile : wplat::joinPath(here, kMappingFile);
-}
-
 void writeTime(std::FILE *out)
 {
     char when[32];
@@ -95,17 +60,12 @@ int main(int argc, char **argv)
     const std::string argument = argc > 1 ? argv[1] : "";
 
     const std::string base = baseFolder();
-    const bool inBase = wplat::changeDirectory(base);
+    // A base folder that cannot be entered leaves tovik.ini to the folder
+    // tovik was started in.
+    wplat::changeDirectory(base);
     std::ifstream file(kMappingFile, std::ios::binary);
-    if (!file) {
-        const std::string reason = std::strerror(errno);
-        const std::string path = mappingFilePath();
-        writeTime(stderr);
-        std::fprintf(stderr, "Error when opening file: %s (%s)\n", reason.c_str(), path.c_str());
-        describeMappingFile(stderr, path, base, inBase);
-        std::fflush(stderr);
-        return 1;
-    }
+    if (!file)
+        fatal("Error when opening file: %s", std::strerror(errno));
     // Without an argument only a file without lines has a meaning: nothing
     // matches, and mox starts with an empty URL.
     if (argc < 2 && file.peek() != std::char_traits<char>::eof())

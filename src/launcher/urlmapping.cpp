@@ -16,8 +16,14 @@ LineRead readLine(std::istream &in, std::string &line)
         any = true;
         if (c == '\n')
             break;
-        if (line.size() == kMaxMappingLine)
+        if (line.size() == kMaxMappingLine) {
+            // The CR of a CR LF end does not count towards the limit.
+            if (c == '\r' && in.peek() == '\n') {
+                in.get();
+                break;
+            }
             return LineRead::TooLong;
+        }
         line.push_back(static_cast<char>(c));
     }
     if (in.bad())

@@ -115,13 +115,16 @@ int kmv_rmdirs_ext(const char *folder, const PathList *exclusions)
 
 int copy_file(const char *from, const char *to)
 {
-    if (!wplat::copyFile(from, to)) {
-        const std::string error = wplat::lastErrorText();
+    const bool copied = wplat::copyFile(from, to);
+    const std::string error = copied ? std::string() : wplat::lastErrorText();
+    if (!copied)
         WLOG_ERROR("Error: %s: %s\n", from, error.c_str());
+    // Written whether the copy worked or not.
+    WLOG_DEBUG("Copy %s to %s\n", from, to);
+    if (!copied) {
         WLOG_DEBUG("Error: %s: %s\n", to, error.c_str());
         return -1;
     }
-    WLOG_DEBUG("Copy %s to %s\n", from, to);
     return 0;
 }
 
@@ -226,6 +229,21 @@ bool isContainedRelativePath(const std::string &path)
     return true;
 }
 
+bool nextChecksumEntry(std::istream &list, std::string &digest, std::string &relative)
+{
+    std::string line;
+    while (std::getline(list, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        if (line.size() <= 33)
+            continue;
+        digest = line.substr(0, 32);
+        relative = line.substr(34);
+        return true;
+    }
+    return false;
+}
+
 bool resolvesInside(const std::string &root, const std::string &relative)
 {
     // As the system allows at most: a loop ends here.
@@ -302,14 +320,9 @@ int check_modified_files(const char *installFolder, const char *updateFolder, co
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
 
-    std::string line;
-    while (std::getline(list, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.pop_back();
-        if (line.size() <= 33)
-            continue;
-        const std::string digest = line.substr(0, 32);
-        const std::string relative = line.substr(34);
+    std::string digest;
+    std::string relative;
+    while (nextChecksumEntry(list, digest, relative)) {
         WLOG_DEBUG("chk = %s file =  %s\n", digest.c_str(), relative.c_str());
         // The list comes with the update: it may only name files inside the
         // installation.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ bool isAbsolutePath(const std::string &path);
 // A relative path that stays below the folder it is joined to: not absolute,
 // no drive letter, no ".." component.
 bool isContainedRelativePath(const std::string &path);
+
+// Reads the next entry of a checksum list (32 hex digits, a separator, the
+// file's path relative to the installation); false at the list's end.
+bool nextChecksumEntry(std::istream &list, std::string &digest, std::string &relative);
 // Whether relative, joined to root (a path without links, as realPath gives
 // it), stays below root where it leads on disk: the links met on the way are
 // followed as the system follows them, a part that does not exist is taken as

@@ -135,13 +135,11 @@ int main(int argc, char **argv)
         WLOG_ERROR("Bad port number: %i \n", settings.port);
         endOfFailure();
     }
+    // A refused connection is no error: the channel then carries nothing.
     if (!channel.open(settings.port)) {
         WLOG_ERROR("Cannot initialize connection to MOX\n");
         endOfFailure();
     }
-    if (!channel.isConnected())
-        WLOG_WARNING("Cannot connect to MOX on port %i: %s\n", settings.port,
-                     wplat::lastErrorText().c_str());
 
     if (!check_dir(settings.install.c_str())) {
         WLOG_ERROR("Problem with the given installation path: %s\n", settings.install.c_str());

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 using wplat::joinPath;
@@ -109,31 +110,91 @@ bool restoreBackup(const UpdateRun &p)
 
 enum class Unfinished { None, Restored, Failed };
 
+// A mark holds one path: anything longer is no mark of ours.
+constexpr std::size_t kMarkLimit = 64 * 1024;
+
+// The installation a mark names: an absolute path on one line; empty when it
+// names none.
+std::string markedInstallation(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty() || !isAbsolutePath(text))
+        return {};
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return {};
+    }
+    return text;
+}
+
+// Whether the installation holds its main program and every file its
+// checksum list names: an update cut while it replaced the files leaves some
+// of them out.
+bool installationWhole(const UpdateRun &p)
+{
+    if (!wplat::isRegularFile(joinPath(joinPath(p.install, "bin"), wplat::kMoxProgram)))
+        return false;
+    if (!wplat::exists(p.installedList))
+        return true;
+    std::ifstream list(p.installedList);
+    if (!list)
+        return false;
+    std::string digest;
+    std::string relative;
+    while (nextChecksumEntry(list, digest, relative)) {
+        if (isContainedRelativePath(relative) &&
+            !wplat::isRegularFile(joinPath(p.install, relative)))
+            return false;
+    }
+    return true;
+}
+
+// Why a mark that is there cannot put anything back; empty when its backup
+// can.
+std::string unusableMarkReason(const UpdateRun &p)
+{
+    std::string text;
+    if (!wplat::readSmallFile(p.unfinishedMark, kMarkLimit, text))
+        return "it cannot be read: " + errorText();
+    const std::string named = markedInstallation(text);
+    if (named.empty())
+        return "it names no installation";
+    // The same folder, however the option names it this time.
+    if (named != p.install && wplat::realPath(named) != wplat::realPath(p.install))
+        return "it is of the installation " + named + ", not of " + p.install;
+    if (!wplat::isDirectory(p.backupFolder))
+        return "it has no backup to restore from";
+    return {};
+}
+
 // An earlier run that was ended while it replaced the installation (killed,
 // or the machine stopped) left its mark: the previous version goes back in
-// before anything else is done.
+// before anything else is done. A mark with no backup behind it gives
+// nothing back: once the installation is seen whole it no longer stands for
+// anything, and goes.
 Unfinished restoreUnfinished(UpdateRun &p)
 {
     if (!wplat::exists(p.unfinishedMark))
         return Unfinished::None;
     UPDATE_LOG(Info, "Unfinished update found: %s\n", p.unfinishedMark.c_str());
-    std::string named;
-    if (!wplat::readFile(p.unfinishedMark, named)) {
-        UPDATE_LOG(Error, "Cannot read %s: %s\n", p.unfinishedMark.c_str(), errorText().c_str());
-        return Unfinished::Failed;
-    }
-    while (!named.empty() && (named.back() == '\n' || named.back() == '\r'))
-        named.pop_back();
-    // The same folder, however the option names it this time.
-    if (named != p.install && wplat::realPath(named) != wplat::realPath(p.install)) {
-        UPDATE_LOG(Error, "The backup %s is of the installation %s, not of %s\n",
-                   p.backupFolder.c_str(), named.c_str(), p.install.c_str());
-        return Unfinished::Failed;
-    }
-    if (!check_dir(p.backupFolder.c_str())) {
-        UPDATE_LOG(Error, "No backup %s to restore %s from\n", p.backupFolder.c_str(),
-                   p.install.c_str());
-        return Unfinished::Failed;
+    const std::string reason = unusableMarkReason(p);
+    if (!reason.empty()) {
+        UPDATE_LOG(Error, "The mark %s cannot be used: %s\n", p.unfinishedMark.c_str(),
+                   reason.c_str());
+        if (!installationWhole(p)) {
+            UPDATE_LOG(Error, "The installation %s is not whole: the mark %s is kept\n",
+                       p.install.c_str(), p.unfinishedMark.c_str());
+            return Unfinished::Failed;
+        }
+        if (!wplat::removeFileSynced(p.unfinishedMark)) {
+            UPDATE_LOG(Error, "Cannot remove %s: %s\n", p.unfinishedMark.c_str(),
+                       errorText().c_str());
+            return Unfinished::Failed;
+        }
+        UPDATE_LOG(Info, "Unusable mark %s removed: the installation is whole\n",
+                   p.unfinishedMark.c_str());
+        return Unfinished::None;
     }
     UPDATE_LOG(Info, "Restore %s from %s\n", p.install.c_str(), p.backupFolder.c_str());
     if (!restoreBackup(p)) {
@@ -186,11 +247,11 @@ int failurePath(const UpdateRun &p, bool installationTouched)
         UPDATE_LOG(Info, "Error: %s \n", errorText().c_str());
     }
     UPDATE_LOG(Info, "Try to remove checksum file %s\n", p.extractedList.c_str());
-    // There is none when the installation had no list: not a reason to
-    // leave the user without a running main program.
+    // Also when none was extracted: the main program is then not started.
     if (deleteFile(p.extractedList.c_str()) == -1) {
         UPDATE_LOG(Info, "Cannot remove checksum file %s\n", p.extractedList.c_str());
         UPDATE_LOG(Info, "Error: %s \n", errorText().c_str());
+        return -1;
     }
     if (!whole) {
         UPDATE_LOG(Error, "MOX not launched on an incomplete installation\n");
@@ -676,7 +737,8 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
     }
 
     if (restoreUnfinished(p) == Unfinished::Failed) {
-        WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
+        if (wplat::isDirectory(p.backupFolder))
+            WLOG_ERROR("Previous version kept in %s\n", p.backupFolder.c_str());
         WLOG_SEND("^ERROR\n");
         return 0;
     }
@@ -706,14 +768,11 @@ int updateMOX(const char *archivePath, const char *installFolder, const char *co
     bool checkModified = false;
     if (check_file(p.installedList.c_str())) {
         WLOG_INFO("Extract checksum file from patch\n");
-        if (unzipPatch(archivePath, p.archiveFolder.c_str(), kChecksumMember) != 0) {
-            // Without the new list the next update could not tell the user's
-            // changes apart either: refuse rather than overwrite them.
-            WLOG_ERROR("Cannot extract checksum file from patch; the update would lose the "
-                       "files modified by the user\n");
-            return failurePath(p, false);
-        }
-        checkModified = true;
+        if (unzipPatch(archivePath, p.archiveFolder.c_str(), kChecksumMember) != 0)
+            WLOG_DEBUG("Cannot extract checksum file from patch; Will replace previous version "
+                       "by the new one \n");
+        else
+            checkModified = true;
     } else {
         WLOG_DEBUG("No checksum file in the current version of MOX; Will replace previous "
                    "version by the new one \n");

@@ -33,6 +33,14 @@ public:
     bool stallAfterData = false;
     QSemaphore stallReleased;
     std::atomic<bool> stallGaveUp{false};
+    // Each reply goes out a byte at a time, this many milliseconds apart;
+    // and the data is taken 16 KiB at a time, this many milliseconds apart.
+    // A server that stretches the send without letting any wait of the
+    // client run out.
+    int paceMs = 0;
+    int dataPaceMs = 0;
+    // Ends a paced server: it closes the connection.
+    std::atomic<bool> stop{false};
     // The data is counted and let go, not kept: a sink for large mails that
     // keeps this process's memory as it was. Its last bytes are kept.
     bool discardData = false;
@@ -48,7 +56,7 @@ public:
     QList<QByteArray> commands;
     QByteArray data;
     QByteArray transcript;
-    bool accepted = false;
+    std::atomic<bool> accepted{false};
 
 protected:
     void run() override
@@ -65,9 +73,19 @@ protected:
         QByteArray pending;
         bool inData = false;
         for (;;) {
+            if (stop)
+                break;
             if (!socket->bytesAvailable() && !socket->waitForReadyRead(40000))
                 break;
-            const QByteArray chunk = socket->readAll();
+            if (inData && dataPaceMs > 0) {
+                // What waits in this side's buffers stays small: the client's
+                // sends stall.
+                socket->setReadBufferSize(16384);
+                socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 32768);
+                QThread::msleep(dataPaceMs);
+            }
+            const QByteArray chunk =
+                inData && dataPaceMs > 0 ? socket->read(16384) : socket->readAll();
             if (!(inData && discardData))
                 transcript += chunk;
             pending += chunk;
@@ -124,12 +142,22 @@ protected:
     }
 
 private:
-    static void answer(QTcpSocket *socket, const QByteArray &reply)
+    void answer(QTcpSocket *socket, const QByteArray &reply)
     {
         if (reply.isEmpty())
             return;
-        socket->write(reply);
-        socket->waitForBytesWritten(5000);
+        if (paceMs <= 0) {
+            socket->write(reply);
+            socket->waitForBytesWritten(5000);
+            return;
+        }
+        for (const char byte : reply) {
+            if (stop || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            QThread::msleep(paceMs);
+            socket->write(&byte, 1);
+            socket->waitForBytesWritten(5000);
+        }
     }
 
     std::atomic<quint16> m_port{0};

@@ -84,6 +84,8 @@ public:
     quint32 initializeFails = 0;
     bool uninitializeFails = false;
     QList<qint64> connectTimes;
+    // How long each opening let the server take to answer.
+    QList<int> answerWindows;
     QList<quint32> timeouts;
     QList<quint32> commands;
     int uninitialized = 0;
@@ -103,10 +105,12 @@ public:
     {
         return real->freeStringHandle(instance, handle);
     }
-    Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic) override
+    Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic,
+                        int answerWithin) override
     {
         connectTimes << clock.elapsed();
-        return real->connect(instance, service, topic);
+        answerWindows << answerWithin;
+        return real->connect(instance, service, topic, answerWithin);
     }
     bool disconnect(Dde::Handle conversation) override { return real->disconnect(conversation); }
     Dde::Handle clientTransaction(const char *data, quint32 size, Dde::Handle conversation,
@@ -539,7 +543,9 @@ void TestDabrel::peekLineEnds_data()
     QTest::newRow("ANSI two CR LF at the end") << false << "1\r\n\r\n"
                                                << "1";
     QTest::newRow("ANSI CR LF alone") << false << "\r\n"
-                                      << "";
+                                      << "\r\n";
+    QTest::newRow("ANSI CR LF inside, CR LF at the end") << false << "a\r\n\r\nb\r\n"
+                                                         << "a  b";
     QTest::newRow("ANSI lone LF kept") << false << "a\nb"
                                        << "a\nb";
     QTest::newRow("ANSI empty") << false << ""
@@ -647,8 +653,10 @@ void TestDabrel::noServer()
     QCOMPARE(lastErrorText(),
              QStringLiteral("A client's attempt to establish a conversation has failed."));
     QCOMPARE(recording.commands, QList<quint32>{0x3C8010u});
-    QCOMPARE(recording.connectTimes.size(), 6);
-    for (int k = 1; k < 6; ++k)
+    // Up to six attempts 200 ms apart, within about a second.
+    const qsizetype attempts = recording.connectTimes.size();
+    QVERIFY2(attempts >= 2 && attempts <= 6, qPrintable(QString::number(attempts)));
+    for (qsizetype k = 1; k < attempts; ++k)
         QVERIFY2(recording.connectTimes.at(k) - recording.connectTimes.at(k - 1) >= 195,
                  qPrintable(QString::number(recording.connectTimes.at(k))));
     // The instance of the failed attempt is released; nothing is filed.
@@ -691,8 +699,12 @@ void TestDabrel::socketsInAnOwnerOnlyFolder()
     QVERIFY(!squatter.waitForNewConnection(0));
 }
 
+// A server that takes each opening and never answers it: the attempts and
+// the pauses between them end about a second after the first began.
 void TestDabrel::serverNeverAnswers()
 {
+    RecordingDde recording(DdeApi::current());
+    DdeApi::install(&recording);
     m_answer = [](const DdeServer::Transaction &) {
         return DdeServer::Reply{DdeServer::Answer::Silent, {}};
     };
@@ -700,7 +712,16 @@ void TestDabrel::serverNeverAnswers()
     QCOMPARE(stackText(), QStringList{"0"});
     QCOMPARE(lastErrorText(),
              QStringLiteral("A client's attempt to establish a conversation has failed."));
-    QCOMPARE(m_server->transactions().size(), 6);
+    // Each attempt waits its whole window for the silent server, so the
+    // windows and the 200 ms pauses between them are what the connect took.
+    const int attempts = int(recording.answerWindows.size());
+    QVERIFY2(attempts >= 1 && attempts <= 2, qPrintable(QString::number(attempts)));
+    int spent = 200 * (attempts - 1);
+    for (const int window : std::as_const(recording.answerWindows))
+        spent += window;
+    QVERIFY2(spent <= 1100, qPrintable(QString::number(spent)));
+    QCOMPARE(m_server->transactions().size(), attempts);
+    QCOMPARE(recording.uninitialized, 1);
 }
 
 // A server that takes a conversation and stops reading it: a command or a

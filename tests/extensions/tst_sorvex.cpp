@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -227,11 +228,14 @@ private slots:
     void serverText();
     void smtpOutcomes_data();
     void smtpOutcomes();
+    void portOutOfRange();
     void slowEndOfData();
     void serverStopsAnswering_data();
     void serverStopsAnswering();
     void hostileServer_data();
     void hostileServer();
+    void wholeSendDeadline_data();
+    void wholeSendDeadline();
     void smtpMessage_data();
     void smtpMessage();
     void attachmentNotRegular_data();
@@ -456,10 +460,11 @@ void TestSorvex::serverText_data()
                                 << "host" << 25;
     QTest::newRow("two colons") << "host:x:2526"
                                 << "host" << 2526;
+    // Kept as given: the connection to such a port fails.
     QTest::newRow("past 65535") << "host:70000"
-                                << "host" << 25;
+                                << "host" << 70000;
     QTest::newRow("negative") << "host:-5"
-                              << "host" << 25;
+                              << "host" << -5;
     QTest::newRow("empty") << ""
                            << "" << 25;
 }
@@ -606,6 +611,21 @@ void TestSorvex::smtpOutcomes()
     QCOMPARE(peer.commands, expected);
     // The connection was closed on every path: the peer saw its end.
     QVERIFY(peer.isFinished());
+}
+
+// A port outside 1-65535 fails to connect, and is not taken as the port it
+// names in its low 16 bits.
+void TestSorvex::portOutOfRange()
+{
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    const int mail = newMail();
+    compose(mail, {"from||a@x.test", "to||b@y.test"});
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(int(listener.serverPort()) + 65536));
+    QCOMPARE(call(SendMailSMTP, {QString::number(mail)}), 0);
+    QCOMPARE(FakeClient::stack.value(0).text.toInt(), 0);
+    QCOMPARE(mailTables().lastError.value(mail), -70002);
+    QVERIFY(!listener.waitForNewConnection(0));
 }
 
 // Servers may scan a mail before they accept it: its end is given 30 s.
@@ -756,6 +776,72 @@ void TestSorvex::hostileServer()
         QVERIFY(detail.startsWith("220"));
         QVERIFY(detail.size() <= 2 * CSMTPConnection::MaxReply);
     }
+}
+
+void TestSorvex::wholeSendDeadline_data()
+{
+    QTest::addColumn<int>("deadline");
+    QTest::addColumn<int>("paceMs");     // each reply a byte at a time
+    QTest::addColumn<int>("dataPaceMs"); // the data 16 KiB at a time
+    QTest::addColumn<int>("attachment"); // MiB
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    const QString connect = QStringLiteral("Failed to connect to smtp server.");
+    const QString send = QStringLiteral("Failed to send message.");
+    QTest::newRow("greeting and HELO paced") << 1500 << 150 << 0 << 0 << -70002 << connect;
+    QTest::newRow("every reply paced") << 5000 << 150 << 0 << 0 << -70003 << send;
+    // The attachments add their own time: 8 MiB is 16 s more. Taken at
+    // about 300 kB/s, its 11 MB of Base64 would take twice that.
+    QTest::newRow("the data taken slowly") << 3000 << 0 << 50 << 8 << -70003 << send;
+}
+
+// A server that completes each reply just before the client's wait for it
+// would run out, or takes the data just fast enough, would stretch the send
+// without end: the send as a whole ends at its deadline with the error.
+void TestSorvex::wholeSendDeadline()
+{
+    QFETCH(int, deadline);
+    QFETCH(int, paceMs);
+    QFETCH(int, dataPaceMs);
+    QFETCH(int, attachment);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SmtpPeer peer;
+    peer.paceMs = paceMs;
+    peer.dataPaceMs = dataPaceMs;
+    // Short replies: each comes within the client's 10 s for a reply.
+    peer.greeting = "220 ok\r\n";
+    for (auto it = peer.replies.begin(); it != peer.replies.end(); ++it)
+        it.value() = it.value().left(4) + "ok\r\n";
+    const int mail = newMail();
+    QStringList records{"from||a@x.test"};
+    for (int k = 0; k < 12; ++k)
+        records << QStringLiteral("to||r%1@y.test").arg(k);
+    compose(mail, records);
+    if (attachment > 0) {
+        QFile file(dir.filePath(QStringLiteral("big.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(attachment) << 20));
+        file.close();
+        setText(AddAttachment, mail, file.fileName());
+    }
+    peer.start();
+    setText(SetSmtp, mail, QStringLiteral("127.0.0.1:%1").arg(peer.port()));
+    std::atomic<int> result{-99};
+    std::unique_ptr<QThread> send(
+        QThread::create([&result, mail, deadline] { result = sendMailBySMTP(mail, deadline); }));
+    send->start();
+    // Without the deadline each ends in a sent mail, after about 20 s.
+    const bool returned = send->wait(QDeadlineTimer(60000));
+    peer.stop = true;
+    send->wait();
+    QVERIFY(peer.wait(60000));
+    QVERIFY(returned);
+    QCOMPARE(int(result), 0);
+    QCOMPARE(mailTables().lastError.value(mail), code);
+    QVERIFY2(errorOf(mail).startsWith(error), qPrintable(errorOf(mail)));
 }
 
 void TestSorvex::smtpMessage_data()

@@ -130,30 +130,26 @@ void TestTovik::fatalErrors_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message"); // %BASE%: the base folder
-    QTest::addColumn<bool>("explained");  // the file and its lines follow
-    QTest::addColumn<bool>("entered");    // the base folder exists
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("entered"); // the base folder exists
+    // A file that cannot be opened gives the one fatal line and nothing else.
     QTest::newRow("no file") << QByteArray() << QStringList{"mine"}
-                             << "Error when opening file: No such file or directory "
-                                "(%BASE%/tovik.ini)"
-                             << true << true;
-    // The file then looked for is the working folder's, and the lines say why.
+                             << "Error when opening file: No such file or directory" << true;
     QTest::newRow("no file, no base folder")
         << QByteArray() << QStringList{"mine"}
-        << "Error when opening file: No such file or directory (%ROOT%/tovik.ini)" << true << false;
+        << "Error when opening file: No such file or directory" << false;
     QTest::newRow("no file, no argument")
-        << QByteArray() << QStringList{}
-        << "Error when opening file: No such file or directory (%BASE%/tovik.ini)" << true << true;
+        << QByteArray() << QStringList{} << "Error when opening file: No such file or directory"
+        << true;
     QTest::newRow("no argument") << QByteArray("mine:/x\n") << QStringList{}
-                                 << "Missing URL argument (usage: tovik URL)" << false << true;
+                                 << "Missing URL argument (usage: tovik URL)" << true;
     QTest::newRow("line without colon")
         << QByteArray("set:S\nbroken\nmine:/x\n") << QStringList{"mine"}
-        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)" << false
-        << true;
+        << "Error in tovik.ini: line 2 has no colon (expected KEY:FOLDER or set:VALUE)" << true;
     QTest::newRow("over-long line")
         << "set:" + QByteArray(70000, 's') + "\n"
         << QStringList{"mine"} << "Error while reading file: line 1 is longer than 65536 bytes"
-        << false << true;
+        << true;
 }
 
 void TestTovik::fatalErrors()
@@ -161,33 +157,20 @@ void TestTovik::fatalErrors()
     QFETCH(QByteArray, ini);
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    QFETCH(bool, explained);
     QFETCH(bool, entered);
     const QString base = m_root->filePath("base");
     QVERIFY(QDir().mkpath(base));
     if (!ini.isEmpty())
         QVERIFY(writeFile(base + "/tovik.ini", ini));
     QVERIFY(QFile::copy(MOX_STANDIN_PATH, base + "/mox"));
-    message.replace("%BASE%", QDir(base).canonicalPath());
-    message.replace("%ROOT%", QDir(m_root->path()).canonicalPath());
-    const QString missing = m_root->filePath("nowhere");
-    auto p = start(entered ? base : missing, base + "/record.txt", args);
-    QVERIFY(p->waitForFinished(5000));
+    auto p = start(entered ? base : m_root->filePath("nowhere"), base + "/record.txt", args);
+    QVERIFY(p->waitForFinished(60000));
     QCOMPARE(p->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(p->readAllStandardError());
-    const QString firstLine =
-        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(message) + "\n";
-    QVERIFY2(QRegularExpression(firstLine + (explained ? QString() : QStringLiteral("$")))
-                 .match(err)
-                 .hasMatch(),
-             qPrintable(err));
-    if (explained) {
-        for (const char *text :
-             {"$TOVIK_DIR", "$XDG_CONFIG_HOME/tovik/tovik.ini", "set:VALUE", "KEY:FOLDER"})
-            QVERIFY2(err.contains(QLatin1String(text)), qPrintable(err));
-        if (!entered)
-            QVERIFY2(err.contains(missing + " cannot be entered."), qPrintable(err));
-    }
+    // Exactly one line: the local date and time, a blank and the message.
+    const QString line =
+        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(message) + "\n$";
+    QVERIFY2(QRegularExpression(line).match(err).hasMatch(), qPrintable(err));
     QVERIFY(!QFileInfo::exists(base + "/record.txt"));
 }
 

@@ -85,6 +85,13 @@ void TestUrlMapping::overLongLine()
     const std::string longest = "K:" + std::string(kMaxMappingLine - 2, 'f');
     std::istringstream fits(longest + "\n");
     QCOMPARE(int(mapUrl(fits, "K").status), int(UrlMapping::Ok));
+    // The same longest line with CR LF: the CR is not part of the line.
+    std::istringstream fitsCrLf(longest + "\r\n");
+    const UrlMapping crLf = mapUrl(fitsCrLf, "K");
+    QCOMPARE(int(crLf.status), int(UrlMapping::Ok));
+    QCOMPARE(crLf.folder, std::string(kMaxMappingLine - 2, 'f'));
+    std::istringstream tooLongCrLf(longest + "f\r\n");
+    QCOMPARE(int(mapUrl(tooLongCrLf, "K").status), int(UrlMapping::ReadError));
 
     std::istringstream tooLong("set:S\n" + longest + "f\n");
     const UrlMapping m = mapUrl(tooLong, "K");

@@ -130,6 +130,7 @@ private slots:
     void missingPortLogsAndFails();
     void successfulUpdate();
     void updateWithoutChecksumList();
+    void archiveWithoutChecksumList();
     void waitForMainProgram_data();
     void waitForMainProgram();
     void refusedArchives_data();
@@ -146,6 +147,8 @@ private slots:
     void killedUpdate();
     void fullDiskMidway_data();
     void fullDiskMidway();
+    void unusableMark_data();
+    void unusableMark();
 
 private:
     void makeInstallation();
@@ -405,6 +408,26 @@ void TestUpdater::updateWithoutChecksumList()
                 .contains(":: Cannot remove checksum file " + m_dl.toUtf8() + "/checksummox\n"));
 }
 
+// An archive without a checksum list replaces the installation without the
+// check for files the user changed.
+void TestUpdater::archiveWithoutChecksumList()
+{
+    makeInstallation();
+    makeNewVersion();
+    QVERIFY(QFile::remove(m_new + "/etc/checksummox"));
+    QVERIFY(makeArchive());
+    const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+    QCOMPARE(r.channel, QByteArray("^SUCCESS\n"));
+    QCOMPARE(r.exitCode, 0);
+    QMap<QString, QByteArray> expected = snapshot(m_new);
+    expected.insert("todeleteonreboot", "<dir>");
+    expected.insert("todeleteonreboot/pending.dll", "pending");
+    QCOMPARE(installTree(), expected);
+    QTRY_VERIFY(QFileInfo::exists(m_record));
+    const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
+    QVERIFY(!log.contains("Check for user modified file"));
+}
+
 void TestUpdater::waitForMainProgram_data()
 {
     QTest::addColumn<MainProgram>("mode");
@@ -453,8 +476,6 @@ void TestUpdater::refusedArchives_data()
     QTest::addColumn<QByteArray>("logLine");
     QTest::newRow("dot dot entry") << "dotdot" << QByteArray(":: Refusing archive entry ../evil");
     QTest::newRow("link out") << "link" << QByteArray(":: Refusing symbolic link bin/link");
-    QTest::newRow("no checksum list")
-        << "nolist" << QByteArray(":: Cannot extract checksum file from patch");
 }
 
 void TestUpdater::refusedArchives()
@@ -466,8 +487,6 @@ void TestUpdater::refusedArchives()
     QVERIFY(QDir().mkpath(m_root->filePath("outside")));
     if (kind == "link")
         QVERIFY(QFile::link(m_root->filePath("outside"), m_new + "/bin/link"));
-    if (kind == "nolist")
-        QVERIFY(QFile::remove(m_new + "/etc/checksummox"));
     QVERIFY(makeArchive());
     if (kind == "dotdot") {
         QVERIFY(writeTestFile(m_root->filePath("evil"), "evil"));
@@ -608,7 +627,8 @@ void TestUpdater::failedReplaceRestoresPreviousVersion_data()
 {
     QTest::addColumn<bool>("checksumList");
     QTest::newRow("with checksum list") << true;
-    // Nothing extracted to remove at the end; the restart must happen all the same.
+    // Nothing extracted to remove at the end: the main program is not
+    // started again.
     QTest::newRow("without checksum list") << false;
 }
 
@@ -634,8 +654,14 @@ void TestUpdater::failedReplaceRestoresPreviousVersion()
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
     QVERIFY(log.contains(":: Restore mox dir\n"));
     QVERIFY(log.contains(":: ^ERROR\n"));
-    QVERIFY(log.contains(":: Launch MOX\n"));
     checkLoggedFunctions(log);
+    if (!checksumList) {
+        QVERIFY(log.contains(":: Cannot remove checksum file "));
+        QVERIFY(!log.contains(":: Launch MOX\n"));
+        QVERIFY(!QFileInfo::exists(m_record));
+        return;
+    }
+    QVERIFY(log.contains(":: Launch MOX\n"));
     QTRY_VERIFY(QFileInfo::exists(m_record));
     QCOMPARE(recordedArguments(), QStringList({"--removeUpdateDir", m_dl + "/"}));
 }
@@ -680,7 +706,8 @@ void TestUpdater::noListenerNoReplace()
     QCOMPARE(wendrel.exitCode(), 1);
     QCOMPARE(installTree(), before);
     const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
-    QVERIFY(log.contains(":: Cannot connect to MOX on port "));
+    // The refused connection itself is not logged.
+    QVERIFY(!log.contains("Cannot connect to MOX"));
     QVERIFY(log.contains(":: Error: Invalid socket \n"));
     // Nothing tells whether the main program still runs: it is started
     // again rather than leaving the user without one.
@@ -1029,6 +1056,98 @@ void TestUpdater::fullDiskMidway()
     QCOMPARE(next.exitCode, 0);
     QCOMPARE(installTree(), newInstallation(1));
     QTRY_VERIFY(QFileInfo::exists(m_record));
+}
+
+void TestUpdater::unusableMark_data()
+{
+    QTest::addColumn<QByteArray>("mark"); // "INSTALL": the installation's own folder
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<bool>("whole"); // the installation holds every file its list names
+    QTest::newRow("empty") << QByteArray() << QByteArray("names no installation") << true;
+    QTest::newRow("garbage") << QByteArray("\x01\xff\x00garbage\n\n", 12)
+                             << QByteArray("names no installation") << true;
+    QTest::newRow("another installation's")
+        << QByteArray("/opt/elsewhere\n") << QByteArray("is of the installation /opt/elsewhere")
+        << true;
+    QTest::newRow("without a backup")
+        << QByteArray("INSTALL\n") << QByteArray("has no backup to restore from") << true;
+    // Nothing waits on a FIFO or reads through a link to an endless file.
+    QTest::newRow("a FIFO") << QByteArray("<fifo>") << QByteArray("cannot be read") << true;
+    QTest::newRow("a link to an endless file")
+        << QByteArray("<link>") << QByteArray("cannot be read") << true;
+    QTest::newRow("without a backup, installation cut")
+        << QByteArray("INSTALL\n") << QByteArray("has no backup to restore from") << false;
+}
+
+// A mark with no backup behind it cannot give the installation back: it is
+// logged with its reason and removed when the installation is whole, so that
+// this update and the next ones go on; the log names no backup that is not
+// there. An installation that is not whole stays as it is, with its mark.
+void TestUpdater::unusableMark()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, reason);
+    QFETCH(bool, whole);
+    constexpr int kRuns = 2;
+    int updated = 0;
+    makeInstallation();
+    if (!whole)
+        QVERIFY(QFile::remove(m_install + "/lib/sub/deep.txt"));
+    mark.replace("INSTALL", QFile::encodeName(m_install));
+    const QString markFile = m_dl + "/update.unfinished";
+    if (mark == "<fifo>")
+        QVERIFY(makeFifo(markFile));
+    else if (mark == "<link>")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), markFile));
+    else
+        QVERIFY(writeTestFile(markFile, mark));
+    const QMap<QString, QByteArray> before = installTree();
+    makeNewVersion();
+    const QByteArray backup = QFile::encodeName(m_dl + "/backup");
+    for (int run = 0; run < kRuns; ++run) {
+        QFile::remove(m_dl + "/patch.zip");
+        QVERIFY(makeArchive());
+        QFile::remove(m_record);
+        const RunResult r = runUpdate(MainProgram::EndsOnSuccess);
+        const QByteArray log = readTestFile(m_install + "/bin/wendrel.log");
+        checkLoggedFunctions(log);
+        if (!whole) {
+            QCOMPARE(r.channel, QByteArray("^ERROR\n"));
+            QCOMPARE(installTree(), before);
+            QVERIFY(QFileInfo::exists(markFile));
+            QVERIFY2(log.contains(reason), log.constData());
+            QVERIFY2(log.contains(":: The installation " + QFile::encodeName(m_install) +
+                                  " is not whole: the mark " + QFile::encodeName(markFile) +
+                                  " is kept\n"),
+                     log.constData());
+            QVERIFY2(!log.contains(backup), log.constData());
+            continue;
+        }
+        QVERIFY2(r.channel == "^SUCCESS\n", log.constData());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(installTree(), newInstallation(1));
+        QCOMPARE(QDir(m_dl).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QTRY_VERIFY(QFileInfo::exists(m_record));
+        if (run == 0) {
+            QVERIFY2(log.contains(reason), log.constData());
+            QVERIFY2(log.contains(":: Unusable mark " + QFile::encodeName(markFile) +
+                                  " removed: the installation is whole\n"),
+                     log.constData());
+            // Until this run makes its own backup, none is named.
+            const qsizetype made = log.indexOf(":: Create backup dir: ");
+            QVERIFY(made > 0);
+            QVERIFY2(!log.left(made).contains(backup), log.constData());
+        } else {
+            QVERIFY(!log.contains("Unfinished update found"));
+        }
+        ++updated;
+        // The user's file is changed again for the next run to keep.
+        QVERIFY(writeTestFile(m_install + "/etc/user.cfg", "user cfg"));
+    }
+    qInfo("%d of %d runs updated past a mark %s", updated, kRuns,
+          qPrintable(QTest::currentDataTag()));
+    QCOMPARE(updated, whole ? kRuns : 0);
 }
 
 MOX_TEST_GUILESS_MAIN(TestUpdater)

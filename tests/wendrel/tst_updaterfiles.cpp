@@ -227,8 +227,18 @@ void TestFileUtils::failedCopyKeepsTheTarget()
     }
     QVERIFY(writeTestFile(target, "previous"));
 
+    const qsizetype logged = readTestFile(m_logDir.filePath("log.txt")).size();
     QCOMPARE(copy_file(source.toUtf8(), target.toUtf8()), -1);
     QCOMPARE(readTestFile(target), QByteArray("previous"));
+    // The copy line is written on failure too, between the two error lines.
+    const QList<QByteArray> lines =
+        readTestFile(m_logDir.filePath("log.txt")).mid(logged).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(0).contains("ERROR") && lines.at(0).contains(":: Error: " + source.toUtf8()),
+             lines.at(0));
+    QVERIFY2(lines.at(1).contains(":: Copy " + source.toUtf8() + " to " + target.toUtf8()),
+             lines.at(1));
+    QVERIFY2(lines.at(2).contains(":: Error: " + target.toUtf8() + ": "), lines.at(2));
     QCOMPARE(QDir(dir.filePath("disk"))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"target.txt"});

@@ -3,6 +3,7 @@
 #include "extensions/fcapi/fcextensionframe.h"
 #include "platform/dde/ddeapi.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,6 +27,12 @@ constexpr int PokeTimeout = 1000;
 constexpr int RequestTimeout = 1000;
 constexpr int ConnectAttempts = 6;
 constexpr int ConnectPause = 200;
+// The attempts of one connect end a second after the first began: a server
+// that takes the opening and never answers it holds the caller no longer.
+// An attempt waits for the answer no longer than what is left of it, and at
+// least ConnectAnswerAtLeast, so that a server that came up late is heard.
+constexpr int ConnectWindow = 1000;
+constexpr int ConnectAnswerAtLeast = 100;
 constexpr quint32 PeekBuffer = 32767;
 
 // Process-wide; the client calls one export at a time from one thread.
@@ -115,18 +122,22 @@ bool popWithMode(const FCExtensionCallbacks *cb, int fixed, QStringList *texts, 
     return true;
 }
 
-// An ANSI item value: up to the first zero, every CR LF at the end dropped,
-// the CR LF pairs left inside made spaces.
+// An ANSI item value: up to the first zero, the CR LF ending a value longer
+// than 2 bytes dropped (again while one is left there), the CR LF pairs left
+// before the last two characters made spaces. A value of just CR LF stays.
 QString ansiPeekText(const QByteArray &buffer, quint32 copied)
 {
     QByteArray bytes(buffer.constData(), qsizetype(copied));
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    while (bytes.endsWith("\r\n"))
+    while (bytes.size() > 2 && bytes.endsWith("\r\n"))
         bytes.chop(2);
     QString text = QString::fromLocal8Bit(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if (text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+            text.replace(i, 2, u' ');
+    }
     return text;
 }
 
@@ -289,10 +300,13 @@ FCEXT_EXPORT int DDEConnect(const FCExtensionCallbacks *cb)
     }
     Dde::Handle conversation = 0;
     if (s.lastError == 0) {
+        const QDeadlineTimer window(ConnectWindow);
         for (int attempt = 1;; ++attempt) {
-            conversation = dde()->connect(instance, service, topicHandle);
+            const int answerWithin =
+                int(qMax<qint64>(window.remainingTime(), ConnectAnswerAtLeast));
+            conversation = dde()->connect(instance, service, topicHandle, answerWithin);
             s.lastError = dde()->lastError(instance);
-            if (s.lastError == 0 || attempt == ConnectAttempts)
+            if (s.lastError == 0 || attempt == ConnectAttempts || window.hasExpired())
                 break;
             QThread::msleep(ConnectPause);
         }

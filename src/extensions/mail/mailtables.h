@@ -38,7 +38,14 @@ MailTables &mailTables();
 void setMailError(int mail, int code);
 void setMailError(int mail, int code, const QString &detail);
 
+// A send over SMTP ends this long after it began, whatever the server does
+// (a server that completes each reply just within its wait would stretch it
+// without end), plus a second for every SmtpAttachmentBytesPerSecond of its
+// attachments. Past it the send fails as a time-out does.
+constexpr int SmtpSendDeadline = 60000;
+constexpr qint64 SmtpAttachmentBytesPerSecond = 512 * 1024;
+
 // The send operations: 1 sent, 0 not sent; the outcome is left in the mail's
 // last error and error detail. The identifier must be valid.
-int sendMailBySMTP(int mail);
+int sendMailBySMTP(int mail, int deadline = SmtpSendDeadline);
 int sendMailByMAPI(int mail);

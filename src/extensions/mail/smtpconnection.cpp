@@ -23,7 +23,7 @@ void CSMTPConnection::close()
 bool CSMTPConnection::send(const QByteArray &bytes)
 {
     return socket != NetSocket::invalidHandle &&
-           NetSocket::sendAll(socket, bytes.constData(), bytes.size(), SendTimeout);
+           NetSocket::sendAll(socket, bytes.constData(), bytes.size(), SendTimeout, deadline);
 }
 
 bool CSMTPConnection::sendText(const QString &text)
@@ -79,7 +79,9 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
     pending.clear();
     QElapsedTimer sinceData;
     sinceData.start();
-    const QDeadlineTimer whole(qMax(timeout, MaxReplyTime));
+    QDeadlineTimer whole(qMax(timeout, MaxReplyTime));
+    if (deadline < whole)
+        whole = deadline;
     for (;;) {
         const qsizetype length = completeReply(buffer);
         if (length > 0) {
@@ -119,13 +121,18 @@ bool CSMTPConnection::receiveReply(QByteArray &buffer, int expectedCode, int gro
 
 bool CSMTPConnection::connectAndHello(const QString &host, int port)
 {
+    // Cut to 16 bits it would name another port.
+    if (port < 1 || port > 65535)
+        return false;
     socket = NetSocket::openStream();
     if (socket == NetSocket::invalidHandle)
         return false;
     quint32 address = 0;
     if (!NetSocket::resolveIPv4(host.toLocal8Bit(), &address))
         return false;
-    if (!NetSocket::connectTo(socket, address, quint16(port), ConnectTimeout))
+    const qint64 left = deadline.isForever() ? ConnectTimeout : deadline.remainingTime();
+    if (left <= 0 || !NetSocket::connectTo(socket, address, quint16(port),
+                                           int(qMin<qint64>(left, ConnectTimeout))))
         return false;
     connected = true;
     if (!readReply(220)) {

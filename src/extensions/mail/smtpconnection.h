@@ -5,6 +5,7 @@
 #include "platform/net/netsocket.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 class CSMTPAttachment;
@@ -32,6 +33,10 @@ public:
     // reply to QUIT is not the outcome of the send.
     bool quit();
     void close();
+
+    // Every wait of the connection, and every send, ends by then at the
+    // latest, whatever the server does.
+    void setDeadline(QDeadlineTimer until) { deadline = until; }
 
     bool isConnected() const { return connected; }
     // The attachment that could not be read while the last transmit sent
@@ -66,6 +71,7 @@ private:
     QString lastReply;
     int timeout = 2000;
     int replyCode = 0;
+    QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     // Bytes that arrived after the end of the last reply.
     QByteArray pending;
     const CSMTPAttachment *unread = nullptr;

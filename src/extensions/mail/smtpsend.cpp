@@ -4,6 +4,8 @@
 #include "smtpconnection.h"
 #include "smtpmessage.h"
 
+#include <QDeadlineTimer>
+
 #include <memory>
 #include <vector>
 
@@ -14,9 +16,11 @@ void splitSmtpServer(const QString &server, QString *host, int *port)
     *port = 25;
     if (first < 0)
         return;
+    // Only 0 or no number falls back to 25; a port outside 1-65535 is kept,
+    // and the connection to it then fails.
     bool ok = false;
     const int value = server.mid(server.lastIndexOf(QLatin1Char(':')) + 1).toInt(&ok);
-    if (ok && value > 0 && value <= 65535)
+    if (ok && value != 0)
         *port = value;
 }
 
@@ -55,8 +59,9 @@ QString fieldWithLineBreak(const CSMTPMessage &message)
 
 } // namespace
 
-int sendMailBySMTP(int mail)
+int sendMailBySMTP(int mail, int deadline)
 {
+    QDeadlineTimer until(deadline);
     MailTables &tables = mailTables();
     setMailError(mail, 0);
     if (!NetSocket::startup()) {
@@ -69,6 +74,7 @@ int sendMailBySMTP(int mail)
 
     int result = 0;
     CSMTPConnection connection;
+    connection.setDeadline(until);
     std::vector<std::unique_ptr<CSMTPAttachment>> attachments;
     if (!connection.connectAndHello(host, port)) {
         setMailError(mail, -70002, connection.lastReplyText());
@@ -85,6 +91,8 @@ int sendMailBySMTP(int mail)
             }
             attachments.push_back(std::move(attachment));
         }
+        until += total * 1000 / SmtpAttachmentBytesPerSecond;
+        connection.setDeadline(until);
         CSMTPMessage message;
         const QList<MailRecipient> records = tables.recipients.value(mail);
         if (ready && records.isEmpty()) {

@@ -207,7 +207,7 @@ FCEXT_EXPORT int AddBCC(const FCExtensionCallbacks *cb)
 
 FCEXT_EXPORT int SendMailSMTP(const FCExtensionCallbacks *cb)
 {
-    return send(cb, sendMailBySMTP);
+    return send(cb, [](int mail) { return sendMailBySMTP(mail); });
 }
 
 FCEXT_EXPORT int SendMailMAPI(const FCExtensionCallbacks *cb)

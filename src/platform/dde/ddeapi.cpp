@@ -17,7 +17,8 @@ public:
     quint32 initialize(quint32 *instance, bool unicode, quint32 commands) override;
     Dde::Handle createStringHandle(quint32 instance, const void *text, int codePage) override;
     bool freeStringHandle(quint32 instance, Dde::Handle handle) override;
-    Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic) override;
+    Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic,
+                        int answerWithin) override;
     bool disconnect(Dde::Handle conversation) override;
     Dde::Handle clientTransaction(const char *data, quint32 size, Dde::Handle conversation,
                                   Dde::Handle item, quint32 format, quint32 type,
@@ -60,9 +61,6 @@ private:
     Dde::Handle m_lastHandle = 0;
 };
 
-// How long a server has to take a new conversation.
-constexpr int ConnectAnswerMs = 500;
-
 quint32 LocalDdeApi::initialize(quint32 *instance, bool, quint32)
 {
     if (!instance)
@@ -99,7 +97,8 @@ bool LocalDdeApi::freeStringHandle(quint32 instance, Dde::Handle handle)
     return true;
 }
 
-Dde::Handle LocalDdeApi::connect(quint32 instance, Dde::Handle service, Dde::Handle topic)
+Dde::Handle LocalDdeApi::connect(quint32 instance, Dde::Handle service, Dde::Handle topic,
+                                 int answerWithin)
 {
     if (!m_errors.contains(instance))
         return 0;
@@ -120,8 +119,9 @@ Dde::Handle LocalDdeApi::connect(quint32 instance, Dde::Handle service, Dde::Han
     opening.type = DdeFrame::Connect;
     opening.item = m_strings.value(topic).text;
     DdeFrame::Frame answer;
-    const QDeadlineTimer deadline(ConnectAnswerMs);
-    if (!DdeFrame::sendFrame(socket, opening, ConnectAnswerMs) ||
+    const int within = qMax(0, answerWithin);
+    const QDeadlineTimer deadline(within);
+    if (!DdeFrame::sendFrame(socket, opening, within) ||
         DdeFrame::readFrame(socket, conversation.pending, &answer, int(deadline.remainingTime())) !=
             1 ||
         answer.sequence != opening.sequence || answer.type != DdeFrame::Ack) {

@@ -39,7 +39,9 @@ public:
     // UTF-16 for CodePageUnicode.
     virtual Dde::Handle createStringHandle(quint32 instance, const void *text, int codePage) = 0;
     virtual bool freeStringHandle(quint32 instance, Dde::Handle handle) = 0;
-    virtual Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic) = 0;
+    // The server has answerWithin milliseconds to take the conversation.
+    virtual Dde::Handle connect(quint32 instance, Dde::Handle service, Dde::Handle topic,
+                                int answerWithin) = 0;
     virtual bool disconnect(Dde::Handle conversation) = 0;
     // Synchronous; data may be null for a request. Returns a data handle for
     // a request, a non-zero handle for a done execute or poke, 0 on failure.

@@ -84,6 +84,9 @@ bool removeFileSynced(const std::string &path);
 bool syncFileSystem(const std::string &path);
 bool moveFile(const std::string &from, const std::string &to);
 bool readFile(const std::string &path, std::string &data);
+// A regular file, not through a link, of at most limit bytes; false (errno
+// EFBIG) for a larger one.
+bool readSmallFile(const std::string &path, std::size_t limit, std::string &data);
 
 // The folder for temporary files: TMP, then TMPDIR, else the platform's default.
 std::string tempFolder();

@@ -364,12 +364,10 @@ bool moveFile(const std::string &from, const std::string &to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool readFile(const std::string &path, std::string &data)
+namespace {
+
+bool readOpened(int fd, std::string &data, std::size_t limit)
 {
-    data.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -381,8 +379,40 @@ bool readFile(const std::string &path, std::string &data)
             errno = err;
             return n == 0;
         }
+        if (data.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
         data.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+} // namespace
+
+bool readFile(const std::string &path, std::string &data)
+{
+    data.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    return readOpened(fd, data, std::string::npos);
+}
+
+bool readSmallFile(const std::string &path, std::size_t limit, std::string &data)
+{
+    data.clear();
+    // Neither a link nor a FIFO is waited on or followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    return readOpened(fd, data, limit);
 }
 
 std::string tempFolder()
