@@ -30,7 +30,23 @@ bool isOwnWindow(quintptr handle)
     return false;
 }
 
-// X11: the reparenting and the focus are real, the rest is recorded.
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// X11: the reparenting, the focus, raising, activation and the Shift state
+// are real; X has no call to disable a window, which is only recorded.
 class X11HostWindow : public RecordingHostWindow
 {
 public:
@@ -99,6 +115,55 @@ public:
         const quintptr window = reply ? reply->focus : 0;
         free(reply);
         return window;
+    }
+
+    void setActive(quintptr host) override
+    {
+        RecordingHostWindow::setActive(host);
+        xcb_connection_t *connection = xcbConnection();
+        const xcb_window_t root =
+            connection ? rootWindow(connection) : xcb_window_t(XCB_WINDOW_NONE);
+        if (root == XCB_WINDOW_NONE || host == 0 || host > 0xffffffffu)
+            return;
+        // The window manager activates: source 1, a request of an application.
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xcb_window_t(host);
+        message.type = atom(connection, "_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 1;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        const QWindow *ours = QGuiApplication::focusWindow();
+        message.data.data32[2] = ours ? xcb_window_t(ours->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(connection);
+    }
+
+    void bringToTop(quintptr host) override
+    {
+        RecordingHostWindow::bringToTop(host);
+        xcb_connection_t *connection = xcbConnection();
+        if (!connection || host == 0 || host > 0xffffffffu)
+            return;
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(connection, xcb_window_t(host), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_flush(connection);
+    }
+
+    bool shiftDown() const override
+    {
+        xcb_connection_t *connection = xcbConnection();
+        const xcb_window_t root =
+            connection ? rootWindow(connection) : xcb_window_t(XCB_WINDOW_NONE);
+        if (root == XCB_WINDOW_NONE)
+            return RecordingHostWindow::shiftDown();
+        xcb_query_pointer_reply_t *reply =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+        const bool down = reply && (reply->mask & XCB_MOD_MASK_SHIFT);
+        free(reply);
+        return down;
     }
 
 private:

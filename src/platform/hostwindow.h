@@ -1,8 +1,9 @@
 // The native window of another program that hosts one of our windows: the
 // calls the host widget makes on it. On X11 our window is reparented into the
-// foreign window by its id and the focus crosses to it; what X has no call
-// for (disabling a window, raising it above its owner, the Shift state of a
-// focus arrival) is recorded. Without X every call is recorded.
+// foreign window by its id, the focus crosses to it, it is raised and
+// activated, and the Shift state of a focus arrival is the pointer's; X has no
+// call to disable a window, which is only recorded. Without X every call is
+// recorded.
 #pragma once
 
 #include <QList>

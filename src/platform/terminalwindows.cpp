@@ -1,10 +1,11 @@
 #include "platform/terminalwindows.h"
 
+#include "platform/runtimefolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,9 +44,11 @@ bool TerminalWindows::sendData(quintptr window, const QByteArray &bytes, int tim
 
 QString TerminalWindows::channelFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Never the shared temporary folder: another account could make the
+    // folder there first.
+    const QString base = RuntimeFolder::path();
     if (base.isEmpty())
-        base = QDir::tempPath();
+        return QString();
     const QString folder = base + QStringLiteral("/trltty-windows-%1").arg(::getuid());
     const QByteArray native = QFile::encodeName(folder);
     ::mkdir(native.constData(), 0700);

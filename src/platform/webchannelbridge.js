@@ -106,20 +106,8 @@
         host.Ready();
     }
 
-    // Frames handled so far: the client reads it through the engine to know
-    // that what it sent on the socket has reached the page, before it runs
-    // scripts that must follow.
-    api.__KELMAR_FRAMES__ = 0;
     var socket = new WebSocket("ws://127.0.0.1:" + api.__KELMAR_PORT__);
     socket.onopen = function () {
         new QWebChannel(socket, attach);
-        var handle = socket.onmessage;
-        socket.onmessage = function (message) {
-            try {
-                handle(message);
-            } finally {
-                api.__KELMAR_FRAMES__++;
-            }
-        };
     };
 })();

@@ -33,6 +33,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Stands in for the shell: records boxes, log lines, balloons and the
@@ -196,6 +198,8 @@ private slots:
     void commandLineValues();
     void standInCommandLine_data();
     void standInCommandLine();
+    void standInRecordIsOwnerOnly_data();
+    void standInRecordIsOwnerOnly();
 
 private:
     DirectShortcut shortcut() const;
@@ -1256,6 +1260,47 @@ void TestMOXTerminal::standInCommandLine()
     QCOMPARE(program.readAllStandardError(), error);
     QCOMPARE(program.exitCode(), status);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+void TestMOXTerminal::standInRecordIsOwnerOnly_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("existing"); // the mode of a record there before; 0: none
+    QTest::newRow("umask 000") << 0000 << 0;
+    QTest::newRow("umask 022") << 0022 << 0;
+    QTest::newRow("umask 000, a record open to others") << 0000 << 0666;
+}
+
+// The stand-in's record holds the loaded session, a proxy password among
+// it: nobody else may read it, whatever the umask it was started with.
+void TestMOXTerminal::standInRecordIsOwnerOnly()
+{
+    QFETCH(int, mask);
+    QFETCH(int, existing);
+    writeScript("exit 0\n");
+    DirectShortcut s = shortcut();
+    s.terminalConfig().setValue(QStringLiteral("ProxyPassword"), QStringLiteral("pr0xy-s3cret"));
+    QVERIFY(s.terminalConfig().saveToRegistrySession(MOXTerminal::sessionName()));
+    const QString record = m_Dir.filePath(QStringLiteral("record-given.txt"));
+    qputenv("TRLTTY_STANDIN_RECORD", QFile::encodeName(record));
+    if (existing) {
+        QFile made(record);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QVERIFY(::chmod(QFile::encodeName(record).constData(), mode_t(existing)) == 0);
+    }
+    TestProcess program;
+    const mode_t previous = ::umask(mode_t(mask));
+    program.start(QStringLiteral(MOX_TRLTTY_STANDIN),
+                  {QStringLiteral("--loadtmp"), MOXTerminal::sessionName()});
+    ::umask(previous);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(recorded("value").contains("sz ProxyPassword " + QByteArray("pr0xy-s3cret").toHex() +
+                                       "00"));
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(record).constData(), &info) == 0);
+    QCOMPARE(QString::number(info.st_mode & 07777, 8), QStringLiteral("600"));
 }
 
 MOX_TEST_MAIN(TestMOXTerminal)

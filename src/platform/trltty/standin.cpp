@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,8 +62,22 @@ TrlttyStandIn::TrlttyStandIn(const QStringList &arguments)
         // "%p" is the process id: programs started together keep apart.
         QString name = QFile::decodeName(recordFile);
         name.replace(QLatin1String("%p"), QString::number(::getpid()));
-        m_Record.setFileName(name);
-        m_Record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        // The record holds the loaded session, a proxy password among it:
+        // the owner's alone whatever the umask, never through a link, never
+        // a file someone else holds.
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        struct stat info;
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() &&
+            ((info.st_mode & 077) == 0 || ::fchmod(fd, info.st_mode & 0700) == 0)) {
+            m_Record.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                          QFileDevice::AutoCloseHandle);
+        } else {
+            err("trltty: the record " + QFile::encodeName(name) + " cannot be kept private\n");
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
     const QByteArray script = qgetenv("TRLTTY_STANDIN_SCRIPT");
     if (!script.isEmpty()) {
@@ -235,6 +252,7 @@ void TrlttyStandIn::autoPort()
     const int high = parts.value(2).toInt();
     for (int port = qMax(low, 1); port <= qMin(high, 65535); ++port) {
         QTcpServer probe;
+        probe.setProxy(QNetworkProxy::NoProxy);
         if (probe.listen(QHostAddress::LocalHost, quint16(port))) {
             out("<TRLAUTOPORT>=" + QByteArray::number(port) + '\n');
             return;
@@ -246,6 +264,7 @@ void TrlttyStandIn::autoPort()
 void TrlttyStandIn::startRelay()
 {
     m_Relaying = true;
+    m_Relay.setProxy(QNetworkProxy::NoProxy);
     m_Relay.connectToHost(QString::fromLocal8Bit(option("-H")), quint16(option("-p").toInt()));
 }
 

@@ -105,8 +105,6 @@ ActionFrame::ActionFrame(View *view, QMainWindow *mainWindow, int area, bool but
     // The main window tells the dock its place only once it is laid out.
     if (m_panel->dockArea() == -1)
         m_panel->on_dockLocationChanged(mainWindow->dockWidgetArea(m_dock));
-    // Shown once it holds buttons.
-    m_dock->hide();
     connect(m_panel, &WActionFrameWidget::previousClicked, this, &ActionFrame::goPrevious);
     connect(m_panel, &WActionFrameWidget::nextClicked, this, &ActionFrame::goNext);
     connect(m_panel, &WActionFrameWidget::wheelUpDown, this, &ActionFrame::wheelUpDown);
@@ -459,18 +457,31 @@ bool ActionFrame::eventFilter(QObject *watched, QEvent *event)
 
 void ActionFrame::resetToDefaults()
 {
-    const NodePointer window = parentWindow();
-    auto *host = dynamic_cast<NWindow *>(window.get());
-    if (!m_Owner || !host || !m_dock)
+    if (!m_Owner || !parentWindow() || !m_dock)
         return;
+    // The traditional mode's panels and an MDI container's shared ones belong
+    // to the UserInterface, whose widget holds their dock.
+    Node *root = m_View ? m_View->userInterfaceNode().get() : nullptr;
+    auto *ui = dynamic_cast<NUserInterface *>(root);
+    auto *host = dynamic_cast<NWindow *>(parentWindow().get());
+    Node *source = nullptr;
+    int attribute = StyleAttribute::actionPanelPosition;
+    if (ui && ui->actionPanel() == this) {
+        source = ui;
+    } else if (ui && ui->ringMenu() == this) {
+        source = ui;
+        attribute = StyleAttribute::ringMenuPosition;
+    } else if (host && host->actionPanel() == this) {
+        source = host;
+    } else if (host && host->ringMenu() == this) {
+        source = host;
+        attribute = StyleAttribute::ringMenuPosition;
+    } else {
+        return;
+    }
     QString position;
-    if (host->actionPanel() == this)
-        position = host->style(StyleAttribute::actionPanelPosition);
-    else if (host->ringMenu() == this)
-        position = host->style(StyleAttribute::ringMenuPosition);
-    else
-        return;
-    auto *main = qobject_cast<QMainWindow *>(host->widget());
+    source->styleAttribute(position, attribute, nullptr);
+    auto *main = qobject_cast<QMainWindow *>(source->widget());
     if (!main)
         return;
     const Qt::DockWidgetArea area = areaFromText(position);

@@ -106,9 +106,10 @@ void ActionNode::createActionView()
         sizeSource->styleAttribute(size, StyleAttribute::actionPanelButtonSize, nullptr);
     // Made where the strip places it: moving it there later costs a reparenting.
     QWidget *parent = strip->buttonContainer() ? strip->buttonContainer() : strip;
-    // Its accessible texts are set below.
+    // The button logs the node's tag and comment; the action's own texts
+    // follow below.
     auto *button = new WButton(label, parent, qaObjectName(), owner, NodePointer(this), size,
-                               strip->textAlignment(), false);
+                               strip->textAlignment());
     connect(strip, &WActionFrameWidget::textAlignmentChanged, button,
             &WPushButton::setTextAlignment);
     setWidget(button);

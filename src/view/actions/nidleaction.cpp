@@ -70,12 +70,6 @@ bool NIdleAction::eventFilter(QObject *watched, QEvent *event)
     }
     if (!watched->isWidgetType() || getIsTimer())
         return false;
-    // A countdown started within the coarse timer's own accuracy (5% of its
-    // interval) needs no restart: a stream of mouse moves would otherwise
-    // stop and start the timer for every one of them.
-    if (m_timerId != 0 && m_countdownStart.isValid() &&
-        m_countdownStart.elapsed() < m_interval / 20)
-        return false;
     View *owner = view();
     if (!owner)
         return false;

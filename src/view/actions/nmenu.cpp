@@ -36,6 +36,22 @@
 
 namespace {
 
+// Where a menu window without a main window of its own is centred: the
+// screen of the UserInterface's second listed window, else of its first,
+// else of the UserInterface.
+QScreen *userInterfaceScreen(const View *view)
+{
+    auto *root = view ? dynamic_cast<NUserInterface *>(view->userInterfaceNode().get()) : nullptr;
+    if (!root)
+        return nullptr;
+    const QList<NodePointer> &windows = root->windowList();
+    const NodePointer listed = windows.size() > 1 ? windows.at(1) : windows.value(0);
+    QWidget *widget = listed ? listed->widget() : nullptr;
+    if (!widget)
+        widget = root->widget();
+    return widget ? widget->screen() : nullptr;
+}
+
 TimerManager *timersOf(const View *view)
 {
     return view ? view->timerManager() : nullptr;
@@ -468,11 +484,16 @@ void NMenu::execMessageWindow()
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
     // The box orders its buttons as the platform does: each is found by
-    // its kind.
+    // its kind. In debug mode each is known by its choice, so that a debug
+    // click finds the node.
+    const ConnectionHost *host = ConnectionHost::instance();
+    const bool debug = host && host->isDebugMode();
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         if (QAbstractButton *button = box->button(QMessageBox::StandardButton(kinds.at(i)))) {
             button->installEventFilter(this);
             button->setObjectName(names.at(i));
+            if (debug)
+                own->addQWidget(button, own->nodeById(ids.at(i)));
         }
     }
     if (icon == QMessageBox::NoIcon && !getImage().isEmpty() && own->pixMapFactory())
@@ -817,7 +838,7 @@ bool NMenu::eventFilter(QObject *watched, QEvent *event)
                     own->setImageName(main->imageName());
             }
             if (!screen)
-                screen = QGuiApplication::primaryScreen();
+                screen = userInterfaceScreen(own);
             const QRect area = screen ? screen->availableGeometry() : QRect();
             if (area.isValid())
                 m_MenuWindow->move(area.left() + (area.width() - m_MenuWindow->width()) / 2,
@@ -851,6 +872,15 @@ bool NMenu::eventFilter(QObject *watched, QEvent *event)
             TimerManager::stopTimer(timers, m_PopupTimer);
             m_PopupTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
         }
+        return false;
+    }
+    if (m_MessageBox && event->type() == QEvent::MouseButtonPress &&
+        qobject_cast<QAbstractButton *>(watched)) {
+        const ConnectionHost *host = ConnectionHost::instance();
+        const NodePointer choice = own->nodeOfWidget(watched);
+        if (host && host->isDebugMode() && choice)
+            return choice->handleDebugClick(static_cast<QWidget *>(watched),
+                                            static_cast<QMouseEvent *>(event));
         return false;
     }
     if (m_MessageBox && qobject_cast<QAbstractButton *>(watched) &&

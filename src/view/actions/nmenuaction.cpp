@@ -41,6 +41,16 @@ const QLatin1String dialogWord("dialog");
 const QLatin1String popupWord("popup");
 const QLatin1String winmsgWord("winmsg");
 
+// Through the button's own switch, which hands the focus back to a ring
+// menu's current choice once it is enabled again.
+void enableButton(QWidget *button, bool enabled)
+{
+    if (auto *push = qobject_cast<WPushButton *>(button))
+        push->enabledChange(enabled);
+    else
+        button->setEnabled(enabled);
+}
+
 } // namespace
 
 NMenuAction::NMenuAction(View *view, const NodePointer &parent, int id)
@@ -149,10 +159,6 @@ void NMenuAction::createActionView()
         if (self)
             self->clicked();
     });
-    QObject::connect(button, &WPushButton::enabledChangeSignal, this, [self](WPushButton *changed) {
-        if (self)
-            self->onButtonEnabledChange(changed);
-    });
     notifyImage();
     notifyComment();
     own->addQWidget(button, NodePointer(this));
@@ -170,7 +176,7 @@ void NMenuAction::createActionView()
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->show();
     }
-    button->setEnabled(getActive());
+    button->enabledChange(getActive());
     m_EnabledValue = getActive();
     button->installEventFilter(this);
     owner->childCreated(NodePointer(this));
@@ -255,7 +261,7 @@ void NMenuAction::attributeChanged(const char *name, const QString &value)
             return;
         m_EnabledValue = value == QLatin1String("1");
         if (m_EnabledValue || !button->hasFocus()) {
-            button->setEnabled(m_EnabledValue);
+            enableButton(button, m_EnabledValue);
         } else {
             // The focus leaves the button before it is disabled.
             TimerManager *timers = timersOf(own);
@@ -610,5 +616,5 @@ void NMenuAction::timerEvent(QTimerEvent *event)
     }
     TimerManager::stopTimer(timersOf(view()), m_EnableTimer);
     if (QWidget *button = widget())
-        button->setEnabled(m_EnabledValue);
+        enableButton(button, m_EnabledValue);
 }

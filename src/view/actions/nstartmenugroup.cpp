@@ -122,13 +122,15 @@ void NStartMenuGroup::releaseMnemonic(const NodePointer &child)
     releaseStartMenuMnemonic(m_Mnemonics, child);
 }
 
-void NStartMenuGroup::reapply()
+void NStartMenuGroup::reapply(bool withImage)
 {
     if (isSetHidden())
         attributeChanged(aui::attr::hidden, QString::number(getHidden()));
     if (isSetDisabled())
         attributeChanged(aui::attr::disabled,
                          getDisabled() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (withImage && isSetImage())
+        attributeChanged(aui::attr::image, getImage());
 }
 
 void NStartMenuGroup::createView()
@@ -175,9 +177,7 @@ void NStartMenuGroup::createMenuBarMenu(const NodePointer &window, QMenuBar *men
     m_ActionByWindow.insert(window, action);
     m_LastMenu = menu;
     populateMenu(window, action);
-    reapply();
-    if (isSetImage())
-        attributeChanged(aui::attr::image, getImage());
+    reapply(true);
 }
 
 void NStartMenuGroup::createSubMenu(const NodePointer &window, QAction *parentAction)
@@ -193,9 +193,7 @@ void NStartMenuGroup::createSubMenu(const NodePointer &window, QAction *parentAc
     m_ActionByWindow.insert(window, action);
     m_LastMenu = menu;
     populateMenu(window, action);
-    reapply();
-    if (isSetImage())
-        attributeChanged(aui::attr::image, getImage());
+    reapply(true);
 }
 
 void NStartMenuGroup::populateMenu(const NodePointer &window, QAction *action)
@@ -204,15 +202,19 @@ void NStartMenuGroup::populateMenu(const NodePointer &window, QAction *action)
     if (!menu)
         return;
     Node *host = window.get();
-    if ([this] {
-            for (int a :
-                 {StyleAttribute::fontStyle, StyleAttribute::fontFamily, StyleAttribute::fontSize,
-                  StyleAttribute::fontWeight, StyleAttribute::textColor})
-                if (!styleOf(this, a).isEmpty())
-                    return true;
-            return false;
-        }())
+    // The group's own font when its style names one, else the host window's.
+    const auto namesFont = [](Node *node) {
+        for (int a :
+             {StyleAttribute::fontStyle, StyleAttribute::fontFamily, StyleAttribute::fontSize,
+              StyleAttribute::fontWeight, StyleAttribute::textColor})
+            if (!styleOf(node, a).isEmpty())
+                return true;
+        return false;
+    };
+    if (namesFont(this))
         applyStyleFont(menu, 0);
+    else if (host && namesFont(host))
+        host->applyStyleFont(menu, 0);
     QColor foreground = colorFromName(styleOf(this, StyleAttribute::textColor));
     if (!foreground.isValid())
         foreground = colorFromName(styleOf(host, StyleAttribute::textColor));
@@ -270,9 +272,9 @@ void NStartMenuGroup::createTreeItems(const NodePointer &window, WStartMenuTree 
         return;
     auto *item = new QTreeWidgetItem(tree, {getText()});
     setTreeItem(window, item);
-    reapply();
+    reapply(true);
     createChildTreeItems(window, item);
-    reapply();
+    reapply(true);
 }
 
 void NStartMenuGroup::createChildTreeItems(const NodePointer &window, QTreeWidgetItem *item)
@@ -283,9 +285,9 @@ void NStartMenuGroup::createChildTreeItems(const NodePointer &window, QTreeWidge
                 continue;
             auto *own = new QTreeWidgetItem(item, {group->getText()});
             group->setTreeItem(window, own);
-            group->reapply();
+            group->reapply(true);
             group->createChildTreeItems(window, own);
-            group->reapply();
+            group->reapply(true);
         } else if (auto *command = dynamic_cast<NStartMenuCommand *>(child.get())) {
             command->createTreeItem(window, item);
         }
@@ -328,9 +330,9 @@ void NStartMenuGroup::addChildGroupToWindows(const NodePointer &child)
             continue;
         auto *own = new QTreeWidgetItem(it.value(), {group->getText()});
         group->setTreeItem(it.key(), own);
-        group->reapply();
+        group->reapply(true);
         group->createChildTreeItems(it.key(), own);
-        group->reapply();
+        group->reapply(true);
     }
 }
 

@@ -64,7 +64,8 @@ public:
     QHash<QChar, NodePointer> &mnemonics() { return m_Mnemonics; }
 
 private:
-    void reapply();
+    // hidden and disabled again; the image too for a new menu or tree entry.
+    void reapply(bool withImage = false);
     void setTreeItem(const NodePointer &window, QTreeWidgetItem *item);
 
     QTreeWidgetItem *m_PopupItem = nullptr;

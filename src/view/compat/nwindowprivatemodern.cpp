@@ -244,6 +244,10 @@ QWidget *NWindowPrivateModern::createWidget()
         main = WMainWindow::createWMainWindow(parent, name, view, flags, false);
         if (ui)
             w->setActionFrames(ui->actionPanel(), ui->ringMenu());
+        if (isTabbed() && !isModal() && w->formCount() > 0 && ui) {
+            w->setWidget(main);
+            ui->addWindowTab(NodePointer(w));
+        }
     } else {
         QWidget *parent = nullptr;
         if (mode == View::MdiChild && normalType) {
@@ -272,6 +276,10 @@ QWidget *NWindowPrivateModern::createWidget()
         main = WMainWindow::createWMainWindow(parent, name, view, flags, false);
         if (!ownWindow && !isModal() && !ui->isTraditionalMode() && ui->widget())
             ui->widget()->hide();
+        if (isTabbed() && !isModal() && ui) {
+            w->setWidget(main);
+            ui->addWindowTab(NodePointer(w));
+        }
 
         createActionFrames(main);
     }
@@ -497,6 +505,14 @@ void NWindowPrivateModern::releaseWidgets()
     }
     if (main)
         main->removeEventFilter(w);
+    // A window made on this one's widget must not go with it (unless the
+    // whole application goes).
+    WMainWindow *hosted =
+        ui && !ui->flags().beingRemoved ? ui->hostedChildWindow(NodePointer(w)) : nullptr;
+    if (hosted) {
+        hosted->setParent(nullptr, hosted->windowFlags() | Qt::Window);
+        hosted->show();
+    }
     if (m_host)
         m_host->deleteLater();
 }
@@ -597,6 +613,10 @@ void NWindowPrivateModern::insertFormWidget(QWidget *formWidget)
     WindowMenuContainer *container = ui ? ui->windowMenuContainer() : nullptr;
     if (!container)
         return;
+    // Filed under the window's own widget, where the container's title and
+    // icon changes look the entry up.
+    if (WindowMenu *menu = container->windowMenu(); menu && !container->windows().isEmpty())
+        menu->addWindow(main);
     if (!(m_flags & Attached)) {
         m_flags |= Attached;
         auto *tabs = qobject_cast<WTabbedMdi *>(ui->tabWidget());
@@ -617,8 +637,6 @@ void NWindowPrivateModern::insertFormWidget(QWidget *formWidget)
                 area->addSubWindow(sub);
         }
     }
-    if (WindowMenu *menu = container->windowMenu(); menu && !container->windows().isEmpty())
-        menu->addWindow(isTabbed() ? static_cast<QWidget *>(main) : main->parentWidget());
 }
 
 void NWindowPrivateModern::expansionFlags(bool *horizontal, bool *vertical)

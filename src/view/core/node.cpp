@@ -1343,6 +1343,11 @@ bool Node::isPopupVisible() const
     return false;
 }
 
+bool Node::keepsInputForIdleAction() const
+{
+    return false;
+}
+
 bool Node::hasHorizontalExpandingChildren() const
 {
     return m_horizontalExpandingChildren && !m_horizontalExpandingChildren->isEmpty();

@@ -403,6 +403,9 @@ public:
     virtual void afterChildrenBuilt();
     virtual void replayPendingContextMenu();
     virtual bool isPopupVisible() const;
+    // Whether the node's field keeps its input while an idle action fires
+    // (a combo box whose list is open).
+    virtual bool keepsInputForIdleAction() const;
     virtual bool applyPixmap(const QPixmap &pixmap);
     virtual bool hasHorizontalExpandingChildren() const;
     virtual bool hasVerticalExpandingChildren() const;
@@ -428,6 +431,8 @@ signals:
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
+    // Takes a child out of m_children, keeping the cached positions right.
+    void takeChild(Node *child);
 
 private:
     friend class View;
@@ -438,8 +443,6 @@ private:
     // children are removed.
     NodePointer beginRemoval();
     void endRemoval(const NodePointer &self);
-    // Takes a child out of m_children, keeping the cached positions right.
-    void takeChild(Node *child);
     bool matchesTag(const char *tag) const;
 
     View *m_view = nullptr;

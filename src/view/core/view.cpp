@@ -115,6 +115,7 @@ View::View(AUIConnection *connection, QObject *parent)
 View::~View()
 {
     emit viewDeleted(this);
+    m_MenuReplays.clear();
     // The form-edit highlight goes before the nodes it frames.
     delete findChild<NodeSelection *>(QString(), Qt::FindDirectChildrenOnly);
     delete m_WidgetTreeView.data();
@@ -123,6 +124,7 @@ View::~View()
     delete std::exchange(m_PixMapFactory, nullptr);
     TimerManager *timers = timerManager();
     TimerManager::stopTimer(timers, m_DragTimer);
+    TimerManager::stopTimer(timers, m_MenuReplayTimer);
     TimerManager::stopTimer(timers, m_WindowStateTimer);
     TimerManager::stopTimer(timers, m_ThemeTimer);
     TimerManager::stopTimer(timers, m_QaRemoteTimer);

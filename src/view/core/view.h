@@ -323,6 +323,8 @@ public:
     void setToolBarOption(bool on) { m_Flags.toolBarOption = on; }
     bool focusTaken() const { return m_Flags.focusTaken; }
     void setFocusTaken(bool on) { m_Flags.focusTaken = on; }
+    // The current node took the focus, or its widget got it with its window.
+    bool focusPlaced() const;
     bool clipboardHasText() const { return m_Flags.clipboardHasText; }
     bool dragLoopRunning() const { return m_Flags.dragLoopRunning; }
     void setDragLoopRunning(bool on) { m_Flags.dragLoopRunning = on; }
@@ -433,6 +435,11 @@ private:
     // application waits for input.
     void updateInsertLabel();
     void removeReplacedRoots();
+    // Keeps the kept menu of node for after the pass; marked keeps its mark
+    // until then.
+    void replayMenuAfterPass(const NodePointer &node, const NodePointer &marked);
+    bool menuReplayKept(const NodePointer &marked) const;
+    void replayKeptMenus();
 
     // Clears the focus-given mark of a line edit (set by setWidgetFocus).
     static void clearFocusGivenMark(QWidget *widget);
@@ -481,6 +488,17 @@ private:
     QPointer<QWidget> m_WidgetTreeView;
     QPointer<QWidget> m_ModelTreeViewer;
     NodePointer m_FunctionCall;
+    // Kept context menus a render pass found due. Each opens after the pass,
+    // out of the handling of the runtime's orders: its loop inside the pass
+    // would hold every later order of the application, the end of the
+    // session among them. node replays, marked loses its mark once it ran.
+    struct MenuReplay
+    {
+        NodePointer node;
+        NodePointer marked;
+    };
+    QList<MenuReplay> m_MenuReplays;
+    int m_MenuReplayTimer = 0;
     int m_QaRemoteTimer = 0;
     int m_DragTimer = 0;
     int m_WindowStateTimer = 0;

@@ -11,6 +11,7 @@
 #include "view/actions/actionmanager.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/debugtools.h"
+#include "view/core/showscheduler.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
 #include "view/nodes/nuserinterface.h"
@@ -84,6 +85,27 @@ int View::openPopupDepth()
 int View::dragSourceId()
 {
     return s_dragSourceId;
+}
+
+bool View::focusPlaced() const
+{
+    if (m_Flags.focusTaken)
+        return true;
+    // A field made current while its window was hidden gets the focus when
+    // the window becomes active, with no focus request of its own. Without a
+    // widget to hold the focus, or in a window that no show pass will bring,
+    // there is nothing to wait for: held keys would wait for good.
+    const QWidget *target = currentFocusWidget();
+    const NodePointer node = m_CurrentNode ? m_CurrentNode : m_UserInterface;
+    if (!target ||
+        (target->window()->isHidden() && !(m_Scheduler && m_Scheduler->isToBeShown(m_CurrentNode))))
+        return true;
+    // Also a popup of the current node (a list, a picker) that has the focus.
+    const QWidget *own = node ? node->widget() : nullptr;
+    for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == target || w == own)
+            return true;
+    return false;
 }
 
 QWidget *View::currentFocusWidget() const

@@ -214,15 +214,8 @@ void View::render()
                 reapply(C, aui::attr::value);
             C->afterUpdateDone();
             if (P && P->tag() == aui::tag::Value && !isDisplayArray(containerOfValue(P)) &&
-                C->flags().contextMenuPending) {
-                const QPointer<View> guard(this);
-                m_Flags.contextMenuReplay = true;
-                P->replayPendingContextMenu();
-                if (!guard || isClosed())
-                    return;
-                m_Flags.contextMenuReplay = false;
-                C->flags().contextMenuPending = false;
-            }
+                C->flags().contextMenuPending)
+                replayMenuAfterPass(P, C);
         }
     }
 
@@ -370,24 +363,14 @@ void View::render()
         if (!guard)
             return;
     }
-    if (N->flags().contextMenuPending) {
-        m_Flags.contextMenuReplay = true;
-        N->replayPendingContextMenu();
-        if (!guard || isClosed())
-            return;
-        m_Flags.contextMenuReplay = false;
-        N->flags().contextMenuPending = false;
-    }
-    if (C && C->flags().contextMenuPending && C != m_CursorNode) {
+    if (N->flags().contextMenuPending)
+        replayMenuAfterPass(N, N);
+    if (C && C->flags().contextMenuPending && C != m_CursorNode && !menuReplayKept(C)) {
         // A screen array's menu belongs to its current row.
-        if (C->tag() == aui::tag::Value || (C->tag() == aui::tag::Matrix && C->flags().stateMark)) {
-            m_Flags.contextMenuReplay = true;
-            C->replayPendingContextMenu();
-            if (!guard || isClosed())
-                return;
-            m_Flags.contextMenuReplay = false;
-        }
-        C->flags().contextMenuPending = false;
+        if (C->tag() == aui::tag::Value || (C->tag() == aui::tag::Matrix && C->flags().stateMark))
+            replayMenuAfterPass(C, C);
+        else
+            C->flags().contextMenuPending = false;
     }
     if (!isClosed()) {
         clearWaiting();
@@ -400,6 +383,47 @@ void View::render()
     }
     // 27.
     removeReplacedRoots();
+}
+
+bool View::menuReplayKept(const NodePointer &marked) const
+{
+    for (const MenuReplay &kept : m_MenuReplays)
+        if (kept.marked == marked)
+            return true;
+    return false;
+}
+
+void View::replayMenuAfterPass(const NodePointer &node, const NodePointer &marked)
+{
+    // A mark stands for one menu; a later pass finds it again until then.
+    if (menuReplayKept(marked))
+        return;
+    m_MenuReplays.append(MenuReplay{node, marked});
+    if (m_MenuReplayTimer == 0)
+        m_MenuReplayTimer =
+            TimerManager::startTimer(timerManager(), this, 0, "view\\View", __LINE__);
+}
+
+// Each menu runs a loop of its own; the View may end in it.
+void View::replayKeptMenus()
+{
+    const QPointer<View> guard(this);
+    while (!m_MenuReplays.isEmpty()) {
+        const MenuReplay replay = m_MenuReplays.takeFirst();
+        if (isClosed()) {
+            m_MenuReplays.clear();
+            return;
+        }
+        // A later pass may have settled it, or the runtime removed it.
+        if (!replay.marked->flags().contextMenuPending || replay.node->flags().removed)
+            continue;
+        m_Flags.contextMenuReplay = true;
+        replay.node->replayPendingContextMenu();
+        if (!guard || isClosed())
+            return;
+        m_Flags.contextMenuReplay = false;
+        replay.marked->flags().contextMenuPending = false;
+    }
 }
 
 void View::processToBeRendered(bool showPhase)
@@ -755,6 +779,11 @@ void View::timerEvent(QTimerEvent *event)
             if (m_Flags.closing)
                 dispose();
         }
+        return;
+    }
+    if (id != 0 && id == m_MenuReplayTimer) {
+        TimerManager::stopTimer(timerManager(), m_MenuReplayTimer);
+        replayKeptMenus();
         return;
     }
     if (id != 0 && id == m_QaRemoteTimer) {

@@ -75,9 +75,10 @@ void saveDockAreas(const QString &group, const QMainWindow *main, ActionFrame *p
             SettingsManager::instance().setValue(group + key,
                                                  toolBarAreaName(int(main->dockWidgetArea(dock))));
     };
+    // One frame serving both keeps both places: the next run must find them
+    // equal again.
     save(panel, actionPanelKey);
-    if (ringMenu != panel)
-        save(ringMenu, ringMenuKey);
+    save(ringMenu, ringMenuKey);
 }
 
 } // namespace WindowPlaceSettings

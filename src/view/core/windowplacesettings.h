@@ -35,8 +35,8 @@ QRect frameOf(const QWidget *widget);
 // client area at the point plus the frame Qt knows, which can lag behind the
 // frame the window manager drew.
 void moveFrameTo(QWidget *widget, const QPoint &point);
-// Where the floatable docks of the panel and the ring menu (when another
-// frame) sit now.
+// Where the floatable docks of the panel and the ring menu sit now, under
+// both keys when one frame serves both.
 void saveDockAreas(const QString &group, const QMainWindow *main, ActionFrame *panel,
                    ActionFrame *ringMenu);
 

@@ -97,9 +97,9 @@ QString xmlEscaped(const QString &value)
 // The label debug colours: pale yellow over the label's own background,
 // which is saved the first time and given back when switched off.
 // Marks a label for the viewer: the label keeps its own colour to go back to.
-void markLabel(WLabel *label, void (WLabel::*mark)(bool), bool on)
+void markLabel(WLabel *label, void (WLabel::*mark)(bool), bool on, bool forceSave = false)
 {
-    label->saveBackgroundColor(false);
+    label->saveBackgroundColor(forceSave);
     (label->*mark)(on);
     label->applyDebugHighlight();
 }
@@ -750,7 +750,9 @@ void ModelTreeViewer::toggleLabelDebug()
         return;
     const QList<WLabel *> labels = node->widget()->findChildren<WLabel *>();
     for (qsizetype i = labels.size() - 1; i >= 0; --i)
-        markLabel(labels.at(i), &WLabel::setYellowHighlight, m_labelDebugOn);
+        // Switching on saves the label's colour anew: the program may have
+        // changed it since the last time.
+        markLabel(labels.at(i), &WLabel::setYellowHighlight, m_labelDebugOn, m_labelDebugOn);
 }
 
 bool ModelTreeViewer::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@
 #include "view/nodes/ngrid.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/tableprivateitemview.h"
+#include "view/tables/valuecontainernode.h"
 #include "view/widget/wcheckboxdelegate.h"
 #include "view/widget/wcomboboxdelegate.h"
 #include "view/widget/wfielddelegates.h"
@@ -169,6 +170,25 @@ void Decoration::hide()
     Node::hide();
 }
 
+namespace {
+
+// The nodes a decoration's style goes to: its FormField, or every Value of
+// its TableColumn's or Matrix's list, in list order.
+QList<NodePointer> styledNodes(const NodePointer &parent)
+{
+    if (!parent)
+        return {};
+    if (parent->tag() == aui::tag::FormField)
+        return {parent};
+    if (parent->tag() != aui::tag::TableColumn && parent->tag() != aui::tag::Matrix)
+        return {};
+    const auto *container = dynamic_cast<const ValueContainerNode *>(parent.get());
+    const NodePointer list = container ? container->valueList() : NodePointer();
+    return list ? list->childNodes() : QList<NodePointer>();
+}
+
+} // namespace
+
 void Decoration::applyFont(int *state)
 {
     if (m_standalone) {
@@ -176,16 +196,28 @@ void Decoration::applyFont(int *state)
         return;
     }
     updateFont();
-    if (parentNode() && parentNode()->tag() == aui::tag::FormField)
-        parentNode()->applyFont(state);
+    // A copy: a value's hooks may change the list.
+    const QList<NodePointer> targets = styledNodes(parentNode());
+    for (const NodePointer &target : targets) {
+        // Each its own copy: a lookup may change the state it is given.
+        int own = state ? *state : -1;
+        if (!target->flags().removed)
+            target->applyFont(state ? &own : nullptr);
+    }
 }
 
 void Decoration::applyStyle(int *state)
 {
-    if (m_standalone)
+    if (m_standalone) {
         Node::applyStyle(state);
-    else if (parentNode() && parentNode()->tag() == aui::tag::FormField)
-        parentNode()->applyStyle(state);
+        return;
+    }
+    const QList<NodePointer> targets = styledNodes(parentNode());
+    for (const NodePointer &target : targets) {
+        int own = state ? *state : -1;
+        if (!target->flags().removed)
+            target->applyStyle(state ? &own : nullptr);
+    }
 }
 
 void Decoration::applyColors(const QColor &foreground, const QColor &background)
@@ -193,8 +225,12 @@ void Decoration::applyColors(const QColor &foreground, const QColor &background)
     if (m_standalone) {
         if (FWidget *controller = standaloneController())
             controller->applyColorAttributes(foreground, background);
-    } else if (parentNode() && parentNode()->tag() == aui::tag::FormField) {
-        parentNode()->applyColors(foreground, background);
+        return;
+    }
+    const QList<NodePointer> targets = styledNodes(parentNode());
+    for (const NodePointer &target : targets) {
+        if (!target->flags().removed)
+            target->applyColors(foreground, background);
     }
 }
 
@@ -216,9 +252,10 @@ QAbstractItemDelegate *Decoration::createItemDelegate(TablePrivate *table, int c
     const char *kind = tag();
     if (kind == aui::tag::ButtonEdit)
         return new WButtonEditDelegate(items, column);
-    if (kind == aui::tag::CheckBox || kind == aui::tag::RipCHECK)
+    // RipCHECK and RipCOMBO columns paint and edit through the view's own.
+    if (kind == aui::tag::CheckBox)
         return new WCheckBoxDelegate(items, column);
-    if (kind == aui::tag::ComboBox || kind == aui::tag::RipCOMBO)
+    if (kind == aui::tag::ComboBox)
         return new WComboBoxDelegate(items, column);
     if (kind == aui::tag::DateEdit)
         return new WDateEditDelegate(items, column);
@@ -265,12 +302,11 @@ FWidget *Decoration::createCellController(const Shared<FormElement> &formElement
 
 void Decoration::updateFont()
 {
-    // The container of the field: the FormField's parent or above it.
-    QWidget *base = nullptr;
-    const NodePointer parent = parentNode();
-    for (Node *node = parent ? parent->parentNode().get() : nullptr; node && !base;
-         node = node->parentNode().get())
-        base = node->widget();
+    // The container of the field (a FormField's parent, a column's Table);
+    // until it has a widget the font stays as it was.
+    const NodePointer &parent = parentNode();
+    const NodePointer grandparent = parent ? parent->parentNode() : NodePointer();
+    QWidget *base = grandparent ? grandparent->widget() : nullptr;
     if (!base)
         return;
     m_font = computeFont(base->font(), -1);

@@ -294,8 +294,12 @@ bool FButtonEdit::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_button.data()) {
             if (view())
                 view()->setButtonPressedNode(NodePointer(element));
-        } else if (QLineEdit *editor = lineEdit()) {
-            cursor = editor->cursorPositionAt(mouse->position().toPoint());
+        } else {
+            // This click replaces one held back on another field.
+            if (view())
+                view()->setPendingTarget(NodePointer(element), 1, false);
+            if (QLineEdit *editor = lineEdit())
+                cursor = editor->cursorPositionAt(mouse->position().toPoint());
         }
         m_swallowRelease = true;
         element->requestFocus(cursor);

@@ -11,6 +11,8 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
+#include "view/fields/fbuttonimages.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wcombobox.h"
 #include "view/widget/wlineedit.h"
@@ -429,6 +431,8 @@ void FComboBox::makeEditable()
     auto *edit = new WLineEdit(box, box->objectName() + QLatin1String("_Edit"), this);
     edit->setAccessibleName(box->accessibleName());
     edit->setAccessibleDescription(box->accessibleDescription());
+    logButtonFieldAccessibility(edit, edit->accessibleName(), edit->accessibleDescription(),
+                                __FILE__, __LINE__);
     edit->setReadOnly(false);
     installEventFilterOn(edit);
     if (View *owner = view(); owner && formElement()) {
@@ -624,11 +628,12 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     if (watched == box->view()) {
-        // What is typed in the open list goes to the QA recorder.
+        // What is typed in the open list goes to the QA recorder by its
+        // protocol name.
         if (type == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (!text.isEmpty())
-                QA::recordKey(view(), text);
+            const QString name = ControllerUI::keyName(static_cast<QKeyEvent *>(event));
+            if (!name.isEmpty())
+                QA::recordKey(view(), name);
         }
         if (type == QEvent::Show)
             m_popupShown = true;
@@ -691,12 +696,21 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::Wheel) {
         if (element->tag() == aui::tag::FormField) {
-            // A display array scrolls; elsewhere only the current field turns.
-            if (element->effectiveDialogType() == aui::val::DisplayArray)
-                return true;
-            return !element->focusRequested();
+            // Elsewhere only the current field turns.
+            if (element->effectiveDialogType() != aui::val::DisplayArray)
+                return !element->focusRequested();
+            // A display array's record scrolls wherever the pointer is.
+            const NodePointer area = NScrollArea::findForScreenRecord(NodePointer(element));
+            if (auto *scrollArea = dynamic_cast<NScrollArea *>(area.get())) {
+                scrollArea->setForced(true);
+                scrollArea->eventFilter(watched, event);
+                scrollArea->setForced(false);
+            }
+            return true;
         }
-        if (element->tag() == aui::tag::Value)
+        // Only an input array's cell turns.
+        if (element->tag() == aui::tag::Value &&
+            element->effectiveDialogType() == aui::val::InputArray)
             return FWidget::eventFilter(watched, event);
         return false;
     }

@@ -257,7 +257,13 @@ void FDateTimeEdit::createPopup()
         connect(m_timePicker, &WTimePicker::timeChanged, this,
                 &FDateTimeEdit::on_m_WTimePicker_timeChanged);
     }
+    // While the calendar is open, focus that goes to the field goes to it;
+    // hidePopup gives the field its own back.
     m_popup->setFocusProxy(m_calendar);
+    if (m_dateEdit)
+        m_dateEdit->setFocusProxy(m_calendar);
+    if (QLineEdit *edit = lineEdit())
+        edit->setFocusProxy(m_calendar);
     if (view() && formElement())
         view()->addQWidget(m_popup, NodePointer(formElement()));
     m_calendar->setVerticalHeaderFormat(isTrueString(styleValue(StyleAttribute::showWeekNumber, 0))
@@ -514,7 +520,7 @@ bool FDateTimeEdit::eventFilter(QObject *watched, QEvent *event)
             const QPointer<FDateTimeEdit> guard(this);
             clicked();
             if (guard)
-                requestFocusInMatrix();
+                handleMatrixClick();
             return true;
         }
     } else if (type == QEvent::KeyPress) {
@@ -531,16 +537,6 @@ bool FDateTimeEdit::eventFilter(QObject *watched, QEvent *event)
 }
 
 // --- focus, frame, colours ---
-
-void FDateTimeEdit::requestFocusInMatrix()
-{
-    FormElement *element = formElement();
-    const Decoration *own = decoration();
-    const NodePointer parent = own ? own->parentNode() : NodePointer();
-    if (element && parent && parent->tag() == aui::tag::Matrix && parent->getActive() &&
-        !isArrayCell())
-        element->requestFocus(-1);
-}
 
 void FDateTimeEdit::setFocus()
 {

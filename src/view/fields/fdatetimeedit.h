@@ -89,8 +89,6 @@ private:
     void createPopup();
     void applyWeekdays();
     void placePopup();
-    // A cell of an active screen array asks for its row.
-    void requestFocusInMatrix();
 
     bool m_dateTimeKind = true;
     QPointer<QWidget> m_popup;

@@ -208,8 +208,11 @@ bool FDateTimePicker::eventFilter(QObject *watched, QEvent *event)
             element->requestFocus(-1);
             return true;
         }
-        if (container &&
-            (container->tag() == aui::tag::TableColumn || container->tag() == aui::tag::Matrix)) {
+        if (container && container->tag() == aui::tag::Matrix) {
+            handleMatrixClick();
+            return isReadOnly();
+        }
+        if (container && container->tag() == aui::tag::TableColumn) {
             if (!element->focusRequested())
                 element->requestFocus(-1);
             return isReadOnly();

@@ -19,23 +19,13 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
-// A Value of a TableColumn or Matrix.
-bool isInValueContainer(const FormElement *element)
-{
-    if (!element || element->tag() != aui::tag::Value)
-        return false;
-    const Node *list = element->parentNode().get();
-    const Node *container = list ? list->parentNode().get() : nullptr;
-    return container &&
-           (container->tag() == aui::tag::TableColumn || container->tag() == aui::tag::Matrix);
-}
 
 QString objectNameOf(const Shared<FormElement> &formElement)
 {
@@ -61,10 +51,11 @@ qreal activeDevicePixelRatio()
 FImage::FImage(View *view, const Shared<FormElement> &formElement,
                const Shared<Decoration> &decoration, QWidget *parent, int cell)
     : FWidget(view, formElement, decoration,
-              isInValueContainer(formElement.get()) ? parent : nullptr, objectNameOf(formElement))
+              formElement && formElement->isInValueContainer() ? parent : nullptr,
+              objectNameOf(formElement))
     , m_column(cell)
 {
-    if (isInValueContainer(formElement.get()) && parent && cell != -1) {
+    if (formElement && formElement->isInValueContainer() && parent && cell != -1) {
         // The table code hands over its strategy; the item is found through it.
         m_cellMode = true;
         return;
@@ -507,8 +498,12 @@ bool FImage::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && !isInValueContainer(formElement())) {
-            clicked();
+        if (mouse->button() == Qt::LeftButton &&
+            !(formElement() && formElement()->isInValueContainer())) {
+            const QPointer<FImage> guard(this);
+            handleMatrixClick();
+            if (guard)
+                clicked();
             return true;
         }
         return FWidget::eventFilter(watched, event);

@@ -20,10 +20,14 @@ public:
     // The label's text as a reader gets it: html without its markup.
     QString plainText() const;
 
+    void setWTableItemValue(WTableItem *item, const QString &value) override;
     void updateAttribute(const char *name, const QString &value) override;
+    void setCurrent(bool current) override;
+    void doApplyColor(const QColor &foreground, const QColor &background) const override;
     void afterUpdateDone() override;
     int frameWidth() const override;
     void updateAlignment() const override;
+    WTableItem *getTableItemDebug() override;
     bool paletteInOneStep() const override { return true; }
 
 public slots:
@@ -33,6 +37,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The item of the cell the label edits in a table view; null elsewhere.
+    WTableItem *cellItem() const;
+
     bool m_richText = false;
     bool m_alignmentDirty = false;
 };

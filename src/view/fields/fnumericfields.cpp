@@ -40,8 +40,7 @@ int numericCellClick(FWidget *controller)
     if (!element || !container)
         return -1;
     if (container->tag() == aui::tag::Matrix) {
-        if (!element->focusRequested() && container->getActive())
-            element->requestFocus(-1);
+        controller->handleMatrixClick();
         return controller->isReadOnly() ? 1 : 0;
     }
     if (container->tag() == aui::tag::TableColumn) {
@@ -214,6 +213,8 @@ FSpinEdit::FSpinEdit(View *view, const Shared<FormElement> &formElement,
     for (QWidget *child : spin->findChildren<QWidget *>())
         installEventFilterOn(child);
     auto *edit = new WLineEdit(spin, name + QLatin1String("_Editor"), this);
+    // The spin box's own validator stays whatever the field's state.
+    edit->setKeepsOwnValidator(true);
     spin->installLineEdit(edit);
     edit->setObjectName(name + QLatin1String("_FIELD"));
     installEventFilterOn(edit);
@@ -235,7 +236,7 @@ FSpinEdit::~FSpinEdit()
 WSpinEdit *FSpinEdit::spinEdit() const
 {
     // The filter reads it for every event, the last ones of a dying box too.
-    return qobject_cast<WSpinEdit *>(widget());
+    return dynamic_cast<WSpinEdit *>(widget());
 }
 
 void FSpinEdit::prepareDoOnChange()

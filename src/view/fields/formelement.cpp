@@ -52,6 +52,16 @@ bool FormElement::isArrayCell() const
     return false;
 }
 
+bool FormElement::isInValueContainer() const
+{
+    if (tag() != aui::tag::Value)
+        return false;
+    const Node *list = parentNode().get();
+    const Node *container = list ? list->parentNode().get() : nullptr;
+    return container &&
+           (container->tag() == aui::tag::TableColumn || container->tag() == aui::tag::Matrix);
+}
+
 QString FormElement::placeholder() const
 {
     return m_decoration ? m_decoration->getPlaceholder() : QString();
@@ -287,7 +297,7 @@ void FormElement::afterChildrenBuilt()
         m_controller->updateAlignment();
 }
 
-bool FormElement::isPopupVisible() const
+bool FormElement::keepsInputForIdleAction() const
 {
     return m_controller && m_controller->isCompleterPopupVisible();
 }

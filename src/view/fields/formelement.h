@@ -33,6 +33,8 @@ public:
     virtual NodePointer valueContainer();
     virtual NodePointer arrayContainer();
     virtual bool isArrayCell() const;
+    // A Value of a TableColumn or Matrix, shown in an item view or not.
+    bool isInValueContainer() const;
     virtual QString placeholder() const;
     virtual bool isSetPlaceholder() const;
     virtual bool hasPlaceholder() const;
@@ -77,7 +79,7 @@ public:
     void afterUpdate() override;
     void applyFontToWidget(QWidget *widget, int state) override;
     void afterChildrenBuilt() override;
-    bool isPopupVisible() const override;
+    bool keepsInputForIdleAction() const override;
     // Images for the node itself (not its background) go to the controller.
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                    Node::pixmapType type) override;

@@ -2,6 +2,7 @@
 
 #include "common/defaultvalues.h"
 #include "common/textutils.h"
+#include "common/wttfsvgrenderer.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/styles/pixmapfactory.h"
@@ -135,9 +136,17 @@ void FTableEdit::setSVG(const QByteArray &data, const QString &name, bool backgr
     setSVG(new QSvgRenderer(data), name, background, type);
 }
 
+void FTableEdit::setSVGByFile(const QString &file, const QString &name, bool background,
+                              Node::pixmapType type)
+{
+    setSVG(new WTTFSvgRenderer(file + QStringLiteral("view\\FTableEdit"), name, decoration()), name,
+           background, type);
+}
+
 void FTableEdit::setSVG(QSvgRenderer *renderer, const QString &name, bool, Node::pixmapType type)
 {
-    WTableItem *item = getTableItem();
+    // The column the Value stands in now, not the one it was made for.
+    WTableItem *item = tableItem(tableStrategy(), -1, false);
     const PixMapFactory *factory = view() ? view()->pixMapFactory() : nullptr;
     const bool withheld = factory && factory->withholdsImages();
     if (!item || withheld)

@@ -64,6 +64,9 @@ public:
                    Node::pixmapType type) override;
     void setSVG(const QByteArray &data, const QString &name, bool background,
                 Node::pixmapType type) override;
+    // An image-font glyph.
+    void setSVGByFile(const QString &file, const QString &name, bool background,
+                      Node::pixmapType type) override;
     // Takes the renderer; one no item takes is released.
     void setSVG(QSvgRenderer *renderer, const QString &name, bool background,
                 Node::pixmapType type);

@@ -309,6 +309,9 @@ bool FTextEdit::eventFilter(QObject *watched, QEvent *event)
         if (element && element->handleDebugClick(edit, mouse))
             return true;
         if (edit && element && activeState() == 1 && !element->focusRequested()) {
+            // This click replaces one held back on another field.
+            if (View *owner = view())
+                owner->setPendingTarget(NodePointer(element), 1, false);
             int position = 0;
             if (!m_ignoreCursor) {
                 const QPoint at = watched == edit
@@ -378,7 +381,9 @@ bool FTextEdit::insertWantedKey(QKeyEvent *event, bool wanted, const QString &te
     ControllerUI *queue = owner ? owner->controllerUI() : nullptr;
     WTextEdit *edit = editor();
     if (!wanted) {
-        // The window's accelerators first, then the client's own keys.
+        // The window's accelerators first, then the client's own keys:
+        // the client's meaning of a key the window binds (Insert) would
+        // take the key from the window's action.
         if (!handleAcceleratorKey(event) && queue)
             queue->filterKeyPress(event);
         return true;
@@ -423,6 +428,8 @@ bool FTextEdit::handleKeyPress(QKeyEvent *event)
             valueChanged();
         return consumed;
     }
+    // The window's accelerators come first, as in every field: the client
+    // finds only those outside windows.
     if (handleAcceleratorKey(event))
         return true;
     if (!guard)

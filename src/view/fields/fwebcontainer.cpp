@@ -498,63 +498,10 @@ void FWebContainer::on_ICHostReadyCalled()
 {
     m_flags.pageReady = true;
     sendPendingToPage();
-    WWebContainer *container = webContainer();
-    if (!container || !m_receiver) {
-        if (m_receiver)
-            m_receiver->replayPending();
-        return;
-    }
-    // The channel's frames and the engine's scripts take two roads into the
-    // page: the queued scripts wait until the page has handled what the
-    // channel sent, and the queued calls until the scripts ran.
-    container->holdScripts();
-    m_receiver->holdCalls();
-    m_catchUp.start();
-    WebChannelTransport *pageTransport = transport();
-    awaitPageCatchUp(pageTransport ? pageTransport->sentFrames() : 0);
-}
-
-void FWebContainer::awaitPageCatchUp(qint64 frames)
-{
-    WWebContainer *container = webContainer();
-    if (!container) {
-        releaseHeldToPage();
-        return;
-    }
-    const QPointer<FWebContainer> guard(this);
-    container->evaluate(
-        QStringLiteral("(function () { var o = window.oICAPI; return o && typeof "
-                       "o.__KELMAR_FRAMES__ === 'number' ? o.__KELMAR_FRAMES__ : -1; })()"),
-        [guard, frames](const QVariant &handled) {
-            if (!guard)
-                return;
-            bool ok = false;
-            const qint64 count = handled.toLongLong(&ok);
-            // A bridge that does not count, or a page that stopped reading,
-            // is not waited for.
-            constexpr qint64 patienceMsec = 2000;
-            if (ok && count >= 0 && count < frames && guard->m_catchUp.elapsed() < patienceMsec) {
-                QTimer::singleShot(2, guard, [guard, frames] {
-                    if (guard)
-                        guard->awaitPageCatchUp(frames);
-                });
-                return;
-            }
-            guard->releaseHeldToPage();
-        });
-}
-
-void FWebContainer::releaseHeldToPage()
-{
-    const QPointer<FWebContainer> guard(this);
-    const auto replay = [guard] {
-        if (guard && guard->m_receiver)
-            guard->m_receiver->replayPending();
-    };
     if (WWebContainer *container = webContainer())
-        container->flushPendingScripts(replay);
-    else
-        replay();
+        container->flushPendingScripts();
+    if (m_receiver)
+        m_receiver->replayPending();
 }
 
 void FWebContainer::handleNewConnection()

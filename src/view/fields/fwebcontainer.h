@@ -7,7 +7,6 @@
 #include "view/fields/fwidget.h"
 #include "view/web/fwebserver.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -106,8 +105,6 @@ private:
     void registerPending();
     void requestFile(const QString &name, QObject *client);
     int pixelSize(bool horizontal) const;
-    void awaitPageCatchUp(qint64 frames);
-    void releaseHeldToPage();
 
     int m_kind;
     QString m_value;
@@ -122,7 +119,6 @@ private:
     QString m_mainFile;
     QString m_pathPrefix;
     QString m_loadedUrl;
-    QElapsedTimer m_catchUp;
     struct Flags
     {
         bool listed : 1 = false;

@@ -859,6 +859,19 @@ void FWidget::requestFocusAt(int cursor)
     m_formElement->requestFocus(cursor);
 }
 
+void FWidget::handleMatrixClick()
+{
+    const NodePointer parent = m_decoration ? m_decoration->parentNode() : NodePointer();
+    if (!m_formElement || !parent || parent->tag() != aui::tag::Matrix || !parent->getActive() ||
+        isArrayCell())
+        return;
+    // A click that already asked at its cursor position (requestFocusAt)
+    // keeps that position.
+    if (m_view && m_view->pressedNode().get() == m_formElement.get())
+        return;
+    m_formElement->requestFocus(-1);
+}
+
 void FWidget::logFocusTrace(const QString &text, const char *function, const char *file,
                             int line) const
 {
@@ -1066,6 +1079,7 @@ bool FWidget::eventFilter(QObject *watched, QEvent *event)
         Node *node = m_formElement ? static_cast<Node *>(m_formElement.get()) : m_decoration.get();
         if (node && node->handleDebugClick(qobject_cast<QWidget *>(watched), mouse))
             return true;
+        handleMatrixClick();
     } else if (event->type() == QEvent::Shortcut && m_formElement) {
         if (QCoreApplication::sendEvent(watched, event) && event->isAccepted()) {
             m_formElement->requestFocus(-1);

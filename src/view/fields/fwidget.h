@@ -171,6 +171,9 @@ public:
     bool isDeferredUpdatePending() const { return m_deferredTimer != 0; }
     void cancelDeferredUpdate();
     void requestFocusAt(int cursor);
+    // A press on a field whose decoration sits under an active screen array
+    // but that is no cell of its item view asks for the focus.
+    void handleMatrixClick();
     // A COMMENT record of the focus hand-over: where it was written, this
     // field's widget and element, the View's current and wanted nodes.
     void logFocusTrace(const QString &text, const char *function, const char *file, int line) const;
@@ -291,4 +294,3 @@ using FieldStyleLookup =
 void setFieldStyleLookup(FieldStyleLookup lookup);
 QString lookupFieldStyle(View *view, int attribute, const char *tag, const QString &styleClasses,
                          int state);
-

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 
 #include <limits>
@@ -88,9 +89,17 @@ void FWidget::itemRemoved(Node *) {}
 
 void FWidget::itemAttributeChanged(Node *, const char *, const QString &) {}
 
-void FWidget::setWTableItemValue(WTableItem *, const QString &) {}
+void FWidget::setWTableItemValue(WTableItem *item, const QString &value)
+{
+    if (item)
+        item->lastValue = value;
+}
 
-void FWidget::setWTableItemImage(WTableItem *, const QString &) {}
+void FWidget::setWTableItemImage(WTableItem *item, const QString &name)
+{
+    if (item)
+        item->imageName = name;
+}
 
 WTableItem *FWidget::getTableItemDebug()
 {
@@ -99,11 +108,31 @@ WTableItem *FWidget::getTableItemDebug()
 
 void FWidget::setPixmap(const QPixmap &, const QString &, bool, Node::pixmapType) {}
 
-void FWidget::setSVG(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+// Controllers that take no vector or animated picture of their own show it
+// as a plain picture.
+void FWidget::setSVG(const QByteArray &data, const QString &name, bool background,
+                     Node::pixmapType type)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(data, "SVG");
+    setPixmap(pixmap, name, background, type);
+}
 
-void FWidget::setSVGByFile(const QString &, const QString &, bool, Node::pixmapType) {}
+void FWidget::setSVGByFile(const QString &file, const QString &name, bool background,
+                           Node::pixmapType type)
+{
+    QPixmap pixmap;
+    pixmap.load(file, "SVG");
+    setPixmap(pixmap, name, background, type);
+}
 
-void FWidget::setMovie(const QByteArray &, const QString &, bool, Node::pixmapType) {}
+void FWidget::setMovie(const QByteArray &data, const QString &name, bool background,
+                       Node::pixmapType type)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(data);
+    setPixmap(pixmap, name, background, type);
+}
 
 bool FWidget::isPassword() const
 {

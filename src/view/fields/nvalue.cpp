@@ -5,6 +5,7 @@
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/fcombobox.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
@@ -18,6 +19,7 @@
 #include "view/tables/valuecontainernode.h"
 #include "view/widget/dragwidgets.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wtextedit.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -66,10 +68,20 @@ NValue::NValue(View *view, const NodePointer &parent, int id)
 {
     if (auto *values = dynamic_cast<ValueContainerNode *>(m_container.get()))
         setDecoration(values->decoration().get());
-    m_itemViewCell = computeItemViewCell();
+    // Measured as an edit of its own, with the decoration's attributes, even
+    // where the listed Values are drawn by a table view.
 }
 
 NValue::~NValue() = default;
+
+void NValue::setContainer(const NodePointer &container)
+{
+    m_container = container;
+    if (auto *values = dynamic_cast<ValueContainerNode *>(m_container.get()))
+        setDecoration(values->decoration().get());
+    // Measured as an edit of its own, with the decoration's attributes, even
+    // where the listed Values are drawn by a table view.
+}
 
 bool NValue::computeItemViewCell() const
 {
@@ -343,6 +355,13 @@ bool NValue::canPaste() const
     if (!field || field->isReadOnly())
         return false;
     return field->activeState() == 1 && (field->lineEdit() || textEdit);
+}
+
+bool NValue::keepsInputForIdleAction() const
+{
+    // The cell editor serves while it is open, else the field controller.
+    const FWidget *own = m_cellEditor ? m_cellEditor.data() : controller();
+    return own && own->isCompleterPopupVisible();
 }
 
 void NValue::setInsertMode(bool on)
@@ -748,6 +767,10 @@ void NValue::setValueFromClient(const QString &text)
     if (FWidget *own = m_cellEditor ? m_cellEditor.data() : controller()) {
         if (QLineEdit *edit = own->lineEdit())
             edit->setText(text);
+        // A multi-line editor has no line edit; the value it shows is what
+        // goes to the runtime.
+        else if (auto *multiLine = qobject_cast<FTextEdit *>(own); multiLine && multiLine->editor())
+            multiLine->editor()->setText(text);
     }
     if (ControllerUI *queue = view() ? view()->controllerUI() : nullptr)
         queue->addConfigureEvent(self, aui::attr::value, text);

@@ -25,6 +25,9 @@ public:
 
     // The TableColumn or Matrix above the ValueList; null without one.
     Node *container() const { return m_container.get(); }
+    // A Value that measures the cells of an array whose list is empty stands
+    // right under the array, which is its container.
+    void setContainer(const NodePointer &container);
     // The array node: the Matrix, or the Table above the column.
     Node *arrayNode() const;
     // The Table above a TableColumn cell; null otherwise.
@@ -67,6 +70,7 @@ public:
     void editCut() override;
     void editPaste() override;
     bool canPaste() const override;
+    bool keepsInputForIdleAction() const override;
     void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     QString qaObjectName() const override;

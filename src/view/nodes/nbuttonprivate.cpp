@@ -6,6 +6,7 @@
 #include "view/actions/acceleratornames.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
+#include "view/core/accessibilitylog.h"
 #include "view/core/view.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wbuttonlink.h"
@@ -61,8 +62,11 @@ void NButtonPrivate::setToolTip(const QString &toolTip, const QString &)
 
 void NButtonPrivate::updateAccessibleName(const QString &text)
 {
-    if (m_widget)
-        m_widget->setAccessibleName(text.isEmpty() ? QStringLiteral(" ") : text);
+    if (!m_widget)
+        return;
+    const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    writeAccessibilityRecord(m_widget, shown, QString(), __FILE__, __LINE__);
+    m_widget->setAccessibleName(shown);
 }
 
 void NButtonPrivate::updateAccessibleDescription(const QString &text)
@@ -70,11 +74,14 @@ void NButtonPrivate::updateAccessibleDescription(const QString &text)
     if (!m_widget)
         return;
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    writeAccessibilityRecord(m_widget, QString(), shown, __FILE__, __LINE__);
     m_widget->setAccessibleDescription(shown);
     // An image button with a comment is announced by its comment.
     const QString name = m_widget->accessibleName();
-    if (name.isEmpty() || name == QLatin1String(" "))
+    if (name.isEmpty() || name == QLatin1String(" ")) {
+        writeAccessibilityRecord(m_widget, shown, QString(), __FILE__, __LINE__);
         m_widget->setAccessibleName(shown);
+    }
 }
 
 void NButtonPrivate::setIcon(const QPixmap &pixmap, const QString &imageName, int pixmapType)

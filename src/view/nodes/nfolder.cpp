@@ -263,16 +263,16 @@ NPage *NFolder::pageOfWidget(QWidget *pageWidget) const
     return nullptr;
 }
 
-void NFolder::focusByKind(const NodePointer &node, bool again)
+void NFolder::focusByKind(const NodePointer &node, FocusMove move)
 {
     View *own = view();
     if (!node || !own)
         return;
     const char *kind = node->tag();
     if (kind == aui::tag::FormField) {
-        if (!again)
+        if (move == ChosenInPage)
             node->takeFocus();
-        if (again || node != own->currentNode()) {
+        if (move != ChosenInPage || node != own->currentNode()) {
             if (auto *element = dynamic_cast<FormElement *>(node.get()))
                 element->requestFocus(endOfText(node));
         }
@@ -282,6 +282,9 @@ void NFolder::focusByKind(const NodePointer &node, bool again)
             table->takeFocus();
     } else if (kind == aui::tag::Matrix) {
         node->takeFocus();
+    } else if (move == BeforePageAction) {
+        // Only a field, a column or a screen array is prepared for the
+        // page's action.
     } else if (kind == aui::tag::Button) {
         const NodePointer &current = own->currentNode();
         if (current && current != node)
@@ -289,7 +292,7 @@ void NFolder::focusByKind(const NodePointer &node, bool again)
         if (own->controllerUI() && own->userInterfaceNode())
             own->controllerUI()->addConfigureEvent(own->userInterfaceNode(), aui::attr::focus,
                                                    QString::number(node->id()), true);
-    } else if (again) {
+    } else if (move == KeepCurrent) {
         node->takeFocus();
     }
 }
@@ -325,7 +328,7 @@ void NFolder::selectPage(QWidget *pageWidget, bool sameAsCurrent)
             own->actionManager()->findAction(page->identifierName(), page->window());
         if (page->getHidden() == 0 && action && action->isPerformable()) {
             if (current)
-                focusByKind(current, true);
+                focusByKind(current, BeforePageAction);
             TimerManager *timers = own->timerManager();
             TimerManager::stopTimer(timers, m_actionTimer);
             m_pendingAction = NodePointer(action.get());
@@ -380,14 +383,14 @@ void NFolder::selectPage(QWidget *pageWidget, bool sameAsCurrent)
                     pending.append(*it);
             }
             if (chosen) {
-                focusByKind(chosen, false);
+                focusByKind(chosen, ChosenInPage);
             } else {
                 setWidgetFocus(pageWidget, Qt::OtherFocusReason, __FILE__, __LINE__);
                 if (page->getHidden() == 0 && tabWidget())
                     tabWidget()->setCurrentWidget(pageWidget);
             }
         } else {
-            focusByKind(current, true);
+            focusByKind(current, KeepCurrent);
         }
     }
     emit checkVisibility(pageWidget);

@@ -67,8 +67,12 @@ protected:
 private:
     NPage *pageOfWidget(QWidget *pageWidget) const;
     bool windowIsCurrent();
+    // Why a page selection moves the focus: the current node before a page
+    // action, the chosen node of a page the user moved to, or the current
+    // node taking the focus again.
+    enum FocusMove { BeforePageAction, ChosenInPage, KeepCurrent };
     // Moves the focus to node, or keeps it there, in the way its kind asks.
-    void focusByKind(const NodePointer &node, bool again);
+    void focusByKind(const NodePointer &node, FocusMove move);
 
     bool m_shownOnce = false;
     bool m_selecting = false;

@@ -13,6 +13,10 @@
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
+#include "view/tables/ntable.h"
+#include "view/tables/tableprivate.h"
+#include "view/tables/tableprivatematrix.h"
 #include "view/widget/wbasegrid.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wscrollview.h"
@@ -102,7 +106,7 @@ void NForm::setLayoutGrid(WBaseGrid *grid)
 QString NForm::settingsPrefix() const
 {
     const View *owner = view();
-    if (!owner || getName().isEmpty())
+    if (!owner)
         return QString();
     return owner->settingsKeyPrefix() + QLatin1String("Forms/") +
            View::settingsGroupName(getName()) + QLatin1Char('/');
@@ -111,6 +115,21 @@ QString NForm::settingsPrefix() const
 bool NForm::usesSettings() const
 {
     return !m_forceDefaultSettings && !store().settingsDisabled() && !settingsPrefix().isEmpty();
+}
+
+void NForm::removeStoredGroup(const QString &prefix)
+{
+    if (!getName().isEmpty()) {
+        store().remove(prefix.chopped(1));
+        return;
+    }
+    // The store reads "Forms//" as "Forms/": the unnamed forms' group is the
+    // keys right under it, beside the groups of every other form.
+    store().beginGroup(QLatin1Char('/') + prefix);
+    const QStringList keys = store().childKeys();
+    store().endGroup();
+    for (const QString &key : keys)
+        store().remove(prefix + key);
 }
 
 void NForm::readForceDefaultSettings()
@@ -135,7 +154,7 @@ void NForm::applyVersion(const QString &version)
     if (!found || stored != version) {
         // Removing is writing: a write-protected store keeps what it has.
         if (store().isWritable() && !(store().flags() & SettingsManager::SettingsWriteProtected))
-            store().remove(prefix.chopped(1));
+            removeStoredGroup(prefix);
         emit store().formSettingsChanged();
     }
     store().setValue(prefix + versionKey, version);
@@ -206,11 +225,26 @@ void NForm::addTableNavigationActions(const NodePointer &dialog)
 
 void NForm::ensureNodeVisible(const NodePointer &focusNode, const NodePointer &node)
 {
-    // Tables and screen arrays name no current-cell widget to the form: the
-    // node's own widget is the target.
     QWidget *target = node ? node->widget() : nullptr;
     if (!target)
         return;
+    // A table or screen array scrolls to its current cell, not to its own
+    // top-left corner.
+    if (auto *matrix = dynamic_cast<NMatrix *>(node.get())) {
+        if (matrix->isFieldMode()) {
+            const NodePointer field = matrix->currentValue();
+            if (field && field->widget())
+                target = field->widget();
+        } else if (matrix->getDialogType() != aui::val::DisplayArray && matrix->strategy()) {
+            if (QWidget *cell = matrix->strategy()->currentCellWidget())
+                target = cell;
+        }
+    } else if (auto *table = dynamic_cast<NTable *>(node.get())) {
+        if (table->getDialogType() != aui::val::DisplayArray && table->strategy()) {
+            if (QWidget *cell = table->strategy()->currentCellWidget())
+                target = cell;
+        }
+    }
     if (node == focusNode && node->effectiveDialogType() == aui::val::DisplayArray)
         return;
     if (WScrollView *scroll = m_scrollView.data())

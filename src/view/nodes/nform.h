@@ -33,9 +33,7 @@ public:
     bool forcesDefaultSettings() const { return m_forceDefaultSettings; }
 
     // The group of the form's state in the settings store, ending in "/";
-    // empty for a form without a name, which stores nothing: all unnamed
-    // forms would share one group, and "Forms//" is the whole "Forms" group
-    // to the store.
+    // all unnamed forms share "Forms//".
     QString settingsPrefix() const;
     // A changed version drops everything stored under the form's name.
     void applyVersion(const QString &version);
@@ -93,6 +91,8 @@ private:
     QWidget *topWidget() const;
     void readForceDefaultSettings();
     bool usesSettings() const;
+    // Drops everything stored under the form's group (a version change).
+    void removeStoredGroup(const QString &prefix);
     void restoreWindowSize();
     void saveWindowSize();
     void applyMinimumSize();

@@ -59,7 +59,7 @@ void NGroup::createView()
     m_childrenInParent = inheritsPosition();
     m_viewCreated = true;
     const QString name = qaObjectName();
-    const QString spacingMode = layoutSpacingMode(NodePointer(this), nullptr);
+    const QString spacingMode = layoutSpacingMode(window(), nullptr);
     const NodePointer &parent = parentNode();
     QWidget *parentWidget = parent ? parent->widget() : nullptr;
 

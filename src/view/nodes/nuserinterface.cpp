@@ -11,6 +11,7 @@
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
 #include "platform/nativewindow.h"
+#include "view/actions/actionframe.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/localactionmanager.h"
 #include "view/actions/nidleaction.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDockWidget>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -679,17 +681,63 @@ QString NUserInterface::qaObjectName() const
     return QLatin1String("USERINTERFACE_") + getText();
 }
 
+bool NUserInterface::isContainerWindow() const
+{
+    const View *owner = view();
+    return owner && owner->mdiMode() == View::MdiContainer && mainWindow();
+}
+
+void NUserInterface::applyFont(int *state)
+{
+    // The container's root window shows; every other root window stays
+    // hidden or takes its font elsewhere.
+    if (!isContainerWindow())
+        return;
+    WMainWindow *main = mainWindow();
+    applyStyleFont(main, state ? *state : -1);
+    if (!main->hasMenuBar())
+        return;
+    for (QWidget *child : main->menuBar()->findChildren<QWidget *>()) {
+        child->setFont(main->font());
+        child->setPalette(QPalette());
+    }
+}
+
 void NUserInterface::applyColors(const QColor &foreground, const QColor &background)
 {
     WMainWindow *main = mainWindow();
     View *owner = view();
     if (!main || !owner || (owner->mdiMode() != View::MdiContainer && !m_traditional))
         return;
+    if (main->hasMenuBar())
+        main->menuBar()->setPalette(QPalette());
     setColors(main, foreground, background, QPalette::All);
     if (QWidget *central = main->centralWidget())
         setColors(central, foreground, background, QPalette::All);
-    if (QMenuBar *bar = main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
-        setColors(bar, foreground, background, QPalette::All);
+    setColors(main->statusBar(), foreground, background, QPalette::All);
+    if (main->hasMenuBar())
+        setColors(main->menuBar(), foreground, background, QPalette::All);
+    ActionFrame *frame = m_ringMenu ? m_ringMenu.data() : m_actionPanel.data();
+    if (QDockWidget *dock = frame ? frame->dockWidget() : nullptr)
+        setColors(dock, foreground, background, QPalette::All);
+}
+
+bool NUserInterface::applyPixmap(const QPixmap &pixmap)
+{
+    if (!isContainerWindow())
+        return false;
+    WMainWindow *main = mainWindow();
+    if (main->hasMenuBar())
+        setBackgroundPixmap(main->menuBar(), pixmap);
+    if (main->hasStatusBar())
+        setBackgroundPixmap(main->statusBar(), pixmap);
+    if (m_workspace) {
+        setBackgroundPixmap(m_workspace, pixmap);
+        m_workspace->setBackground(QBrush(pixmap));
+    } else if (m_tabbed) {
+        setBackgroundPixmap(main, pixmap);
+    }
+    return true;
 }
 
 void NUserInterface::styleAttribute(QString &value, int attribute, int *state)

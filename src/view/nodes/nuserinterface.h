@@ -43,11 +43,13 @@ public:
     void showWidget() override;
     QString qaObjectName() const override;
     void createView() override;
+    void applyFont(int *state) override;
     void applyColors(const QColor &foreground, const QColor &background) override;
     void styleAttribute(QString &value, int attribute, int *state) override;
     void setChildSizePolicy(const NodePointer &child, int horizontal, int vertical,
                             bool force) override;
     void afterChildrenBuilt() override;
+    bool applyPixmap(const QPixmap &pixmap) override;
     void releaseView() override;
     // The root window of the character-cell mode.
     virtual void createCompatWindow();
@@ -154,6 +156,8 @@ private:
     void openPopupMenu(QContextMenuEvent *event);
     void showRootWindow();
     WMainWindow *mainWindow() const;
+    // An MDI container whose root window exists.
+    bool isContainerWindow() const;
     // The application has ended or is ending: the busy state and events of
     // its root window are left alone.
     bool isContainerClosing() const;

@@ -12,6 +12,7 @@
 #include "platform/nativewindow.h"
 #include "view/actions/actionframe.h"
 #include "view/actions/actionmanager.h"
+#include "view/actions/nmenuaction.h"
 #include "view/actions/nstartmenu.h"
 #include "view/actions/ntoolbar.h"
 #include "view/compat/nwindowprivatecompat.h"
@@ -30,6 +31,7 @@
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
 #include "view/widget/wmessagebox.h"
+#include "view/widget/wnumericfields.h"
 #include "view/widget/wscrollview.h"
 
 #include <QApplication>
@@ -334,7 +336,23 @@ void NWindow::applyPendingFocus()
         return;
     const NodePointer target =
         owner->currentNode() ? owner->currentNode() : owner->userInterfaceNode();
-    if (target && target->tag() != aui::tag::MenuAction && target->widget())
+    if (!target)
+        return;
+    // The user works in the start-menu tree: the focus stays there.
+    if (auto *startMenu = dynamic_cast<NStartMenu *>(owner->startMenu().get());
+        startMenu && startMenu->treeHasFocus())
+        return;
+    if (target->tag() == aui::tag::MenuAction) {
+        auto *ui = userInterfaceOf(owner);
+        auto *front = ui ? dynamic_cast<NWindow *>(ui->currentWindowNode().get()) : nullptr;
+        if (ActionFrame *panel = front ? front->actionPanel() : nullptr)
+            panel->updateFocus();
+        else if (auto *choice = dynamic_cast<NMenuAction *>(target.get());
+                 choice && choice->widget())
+            choice->restoreFocus();
+        return;
+    }
+    if (target->widget())
         target->takeFocus();
 }
 
@@ -670,8 +688,13 @@ void NWindow::handleActivation(QEvent *, bool *consumed)
     QWidget *workspace = enclosingWorkspace();
     if (isMdiChild() && !ui->isTabbedContainer()) {
         auto *area = qobject_cast<QMdiArea *>(workspace);
-        if (!area || area->currentSubWindow() != outerWidget())
+        if (!area || currentSubWindow(area) != outerWidget()) {
+            // The focus arrives in a window behind the current one: the
+            // sub-window must not bring it forward on that change.
+            if (auto *sub = qobject_cast<WMdiSubWindow *>(outerWidget()))
+                sub->skipNextFocusChange();
             return;
+        }
     }
     const bool current = ui->currentWindow() == this;
     if (hasActiveDialog() && !current) {
@@ -706,7 +729,7 @@ void NWindow::updateBusyCursor(bool entering)
     if (busy) {
         if (!QApplication::overrideCursor())
             QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (QApplication::overrideCursor()) {
+    } else if (QApplication::overrideCursor() && !owner->keepsOverrideCursor()) {
         QApplication::restoreOverrideCursor();
     }
 }
@@ -749,7 +772,7 @@ bool NWindow::handleContextMenu(QContextMenuEvent *event)
             if (QWidget *box = under->parentWidget(); box && qobject_cast<QSpinBox *>(box)) {
                 QWidget *editor = box->parentWidget();
                 if (editor &&
-                    (editor->inherits("WSpinEdit") || editor->inherits("WDateTimePicker"))) {
+                    (dynamic_cast<WSpinEdit *>(editor) || editor->inherits("WDateTimePicker"))) {
                     QContextMenuEvent forwarded(event->reason(),
                                                 editor->mapFromGlobal(event->globalPos()),
                                                 event->globalPos(), event->modifiers());
@@ -770,9 +793,9 @@ bool NWindow::handleContextMenu(QContextMenuEvent *event)
     const NodePointer root = owner ? owner->userInterfaceNode() : NodePointer();
     const QPointer<QMenu> guard(menu);
     if (!owner || owner->isEnded() || owner->isClosed() || !root || root->flags().beingRemoved) {
-        ConnectionHost::instance()->writeLog(
-            LogMessage(LogMessage::Comment, LogMessage::Lowest, QStringLiteral("-1"),
-                       QStringLiteral("eventFilter: execPopupMenuS: view deleted or ended")));
+        if (ConnectionHost *host = ConnectionHost::instance())
+            host->traceId(QStringLiteral("execPopupMenuS: view deleted or ended"), "eventFilter",
+                          __FILE__, __LINE__, owner ? owner->connectionNumber() : -1);
     } else {
         owner->execPopupMenu(menu, position);
     }

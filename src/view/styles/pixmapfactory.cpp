@@ -760,7 +760,7 @@ QString PixMapFactory::describe(const PixMapData &r)
 {
     const QString node =
         r.node ? QStringLiteral("%1:%2").arg(QLatin1String(r.node->tag())).arg(r.node->id())
-               : QStringLiteral("NULL");
+               : QStringLiteral("NULL:-1");
     QString text = QStringLiteral("{ ");
     text += QStringLiteral("\"node\":\"%1\", ").arg(node);
     text += QStringLiteral("\"path\":\"%1\", ").arg(auiEscape(r.path));

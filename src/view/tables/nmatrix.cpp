@@ -1259,6 +1259,11 @@ bool NMatrix::canPaste() const
     return !isDisplayArray() && getActive() && m_currentValue && m_currentValue->canPaste();
 }
 
+bool NMatrix::keepsInputForIdleAction() const
+{
+    return m_currentValue && m_currentValue->keepsInputForIdleAction();
+}
+
 void NMatrix::setInsertMode(bool on)
 {
     if (m_currentValue)

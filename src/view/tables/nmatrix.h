@@ -102,6 +102,7 @@ public:
     void editCut() override;
     void editPaste() override;
     bool canPaste() const override;
+    bool keepsInputForIdleAction() const override;
     void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     void show() override;

@@ -4,6 +4,7 @@
 #include "common/timermanager.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
+#include "controller/frontcallhost.h"
 #include "controller/qa.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
@@ -13,6 +14,7 @@
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
 #include "view/fields/decoration.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
 #include "view/nodes/nform.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -46,6 +49,8 @@ namespace {
 
 // Pseudo-state bits of the table's style lookups.
 constexpr int StateInactive = 2;
+// The rows a picture flow asks for at most.
+constexpr int PictureFlowBuffer = 13;
 constexpr int StateInput = 16;
 constexpr int StateDisplay = 32;
 constexpr int StateQuery = 64;
@@ -79,8 +84,10 @@ TablePrivate *createTableStrategy(NTable *table)
         return new TablePrivateTreeView(NodePointer(table));
     if (TablePrivatePictureFlow::wantsPictureFlow(table))
         return new TablePrivatePictureFlow(NodePointer(table));
+    // Chosen with the table's pseudo-state: a "Table:inactive" style chooses.
     QString type;
-    table->styleAttribute(type, StyleAttribute::tableType, nullptr);
+    int state = table->tablePseudoState();
+    table->styleAttribute(type, StyleAttribute::tableType, &state);
     // A test switch: every table that asks for no picture flow freezes.
     static const bool frozenTest = !qEnvironmentVariableIsEmpty("MOX_FROZEN_TABLE_TEST");
     if (type == QLatin1String("frozenTable") ||
@@ -91,6 +98,19 @@ TablePrivate *createTableStrategy(NTable *table)
 
 // The one focus operation of all tables that may run at a time.
 bool s_focusGuard = false;
+
+bool treeDebug()
+{
+    return FrontCallHost::instance()->debugSwitch(FrontCallHost::DebugSwitch::Tree);
+}
+
+// Times the runtime's updates of tables (and key presses) for the traces
+// of the tree-debug switch.
+QElapsedTimer &updateClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
 
 } // namespace
 
@@ -617,6 +637,10 @@ void NTable::afterChildrenBuilt()
 
 void NTable::attributeChanged(const char *name, const QString &value)
 {
+    if (treeDebug() && !m_updateTimed) {
+        m_updateTimed = true;
+        updateClock().restart();
+    }
     if (name == aui::attr::currentRow) {
         const int row = value.toInt();
         if (m_anchorFollowsCurrentRow)
@@ -679,6 +703,13 @@ void NTable::attributeChanged(const char *name, const QString &value)
             }
             if (m_strategy->currentViewRow() >= 0 && m_strategy->currentColumn() >= 0)
                 m_strategy->closeCurrentEditor();
+            // A picture flow does not negotiate by what fits: it asks for
+            // the slides around the current one.
+            if (m_strategy->viewKind() == 2) {
+                const int rows = std::min(size, PictureFlowBuffer);
+                queue(aui::attr::pageSize, rows, false);
+                queue(aui::attr::bufferSize, rows, false);
+            }
         }
     } else if (name == aui::attr::bufferSize) {
         m_geometryDirty = true;
@@ -882,6 +913,10 @@ void NTable::afterUpdateDone()
             own && before != QSize(-1, -1) &&
             before != QSize(m_strategy->preferredWidth(), m_strategy->preferredHeight()))
             own->updateGeometry();
+        if (m_updateTimed) {
+            m_updateTimed = false;
+            qDebug("Table %d: update applied in %lld ms", id(), updateClock().elapsed());
+        }
         m_strategy->refreshView();
     }
 }
@@ -1054,15 +1089,10 @@ void NTable::applySortIndicator()
 
 void NTable::styleAttribute(QString &value, int attribute, int *state)
 {
-    int own = tablePseudoState();
-    int *used = state;
-    if (!used || *used == -1) {
-        if (used)
-            *used = own;
-        else
-            used = &own;
-    }
-    AuiTable::styleAttribute(value, attribute, used);
+    // -1 asks for the table's own state; no state is the default one.
+    if (state && *state == -1)
+        *state = tablePseudoState();
+    AuiTable::styleAttribute(value, attribute, state);
 }
 
 void NTable::applyStyle(int *state)
@@ -1449,6 +1479,8 @@ bool NTable::eventFilter(QObject *watched, QEvent *event)
         if (watched != own)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (treeDebug())
+            updateClock().restart();
         const NodePointer self(this);
         ControllerUI *events = view() ? view()->controllerUI() : nullptr;
         if (performWindowAccelerator(key) || (events && events->filterKeyPress(key)))
@@ -1554,8 +1586,24 @@ void NTable::editPaste()
     if (!cell)
         return;
     const QString text = QGuiApplication::clipboard()->text();
+    const bool newline = text.contains(QLatin1Char('\n'));
+    const bool tab = text.contains(QLatin1Char('\t'));
+    bool spread = newline || tab;
+    // A multi-line editor keeps what it takes itself: only a line feed or a
+    // tab it does not want spreads the text over the cells.
+    auto *value = dynamic_cast<NValue *>(cell.get());
+    if (auto *edit = value ? qobject_cast<FTextEdit *>(value->cellEditor()) : nullptr) {
+        const auto wants = [edit](const char *name) {
+            QString wanted;
+            if (Decoration *decoration = edit->decoration())
+                decoration->getAttribute(wanted, name);
+            return wanted == QLatin1String("1");
+        };
+        spread =
+            (newline && !wants(aui::attr::wantReturns)) || (tab && !wants(aui::attr::wantTabs));
+    }
     PasteBuffer *buffer = view() ? view()->pasteBuffer() : nullptr;
-    if (!buffer || !(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t')))) {
+    if (!buffer || !spread) {
         cell->editPaste();
         return;
     }
@@ -1568,6 +1616,12 @@ bool NTable::canPaste() const
 {
     const NodePointer cell = currentCellValue();
     return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->canPaste();
+}
+
+bool NTable::keepsInputForIdleAction() const
+{
+    const NodePointer cell = currentCellValue();
+    return cell && cell->keepsInputForIdleAction();
 }
 
 void NTable::setInsertMode(bool on)

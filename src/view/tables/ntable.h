@@ -107,6 +107,7 @@ public:
     // through the View's paste buffer; other text into the current cell.
     void editPaste() override;
     bool canPaste() const override;
+    bool keepsInputForIdleAction() const override;
     void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;
     QString qaObjectName() const override;
@@ -218,6 +219,9 @@ private:
     bool m_fullRefreshPending = false;
     bool m_highlightDirty = false;
     bool m_minimumRowHeightApplied = false;
+    // Set by the first attribute change of an update while the tree-debug
+    // switch is on.
+    bool m_updateTimed = false;
     bool m_anchorFollowsCurrentRow = false;
     bool m_geometryDirty = false;
     bool m_focusPending = false;

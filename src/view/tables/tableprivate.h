@@ -58,6 +58,8 @@ public:
     virtual void refreshSlides() {}
     virtual QWidget *viewport() const { return widget(); }
     virtual QWidget *currentEditorWidget() const { return nullptr; }
+    // The widget of the current cell: its open editor; null when none.
+    QWidget *currentCellWidget() const { return currentEditorWidget(); }
     virtual int currentColumn() const { return -1; }
     // Frame and scroll bar width; frame and header height.
     virtual int extraWidth() const { return 0; }

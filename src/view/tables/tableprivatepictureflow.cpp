@@ -29,7 +29,8 @@ bool TablePrivatePictureFlow::wantsPictureFlow(Node *table)
     if (!own)
         return false;
     QString type;
-    own->styleAttribute(type, StyleAttribute::tableType, nullptr);
+    int state = own->tablePseudoState();
+    own->styleAttribute(type, StyleAttribute::tableType, &state);
     if (type != QLatin1String("pictureFlow"))
         return false;
     const auto *column = dynamic_cast<const ValueContainerNode *>(own->columnNode(0).get());

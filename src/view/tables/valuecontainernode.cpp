@@ -226,11 +226,14 @@ NodePointer ValueContainerNode::createTemplateValue()
     if (!owner)
         return NodePointer();
     const NodePointer previous = owner->nodeById(TemplateValueId);
-    // No parent: the runtime never sees it among the children.
-    auto *sample = new NValue(owner, NodePointer(), TemplateValueId);
+    // Under this node, which is its container, so that it finds the array's
+    // styles as a listed Value does; taken out of the children again, so
+    // that the runtime never sees it there.
+    const NodePointer sample(new NValue(owner, NodePointer(this), TemplateValueId));
+    takeChild(sample.get());
     owner->restoreNodeId(TemplateValueId, previous);
-    sample->setDecoration(m_decoration.get());
-    if (const NodePointer old = std::exchange(m_templateValue, NodePointer(sample)))
+    static_cast<NValue *>(sample.get())->setContainer(NodePointer(this));
+    if (const NodePointer old = std::exchange(m_templateValue, sample))
         old->removeFromTree();
     return m_templateValue;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -203,6 +204,7 @@ FWebServer::FWebServer(QObject *parent, FWebServerDelegate *delegate)
     , m_server(new QTcpServer(this))
     , m_delegate(delegate)
 {
+    m_server->setProxy(QNetworkProxy::NoProxy);
     connect(m_server, &QTcpServer::newConnection, this, &FWebServer::handleNewConnection);
     const QHostAddress address = listenAddress();
     if (m_server->listen(address, 0)) {
@@ -484,7 +486,8 @@ void FWebServerConnection::sendContent(const QString &name, qint64 size)
         return;
     }
     write(header.toUtf8());
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &FWebServerConnection::bytesWritten);
+    m_bytesWritten =
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &FWebServerConnection::bytesWritten);
 }
 
 void FWebServerConnection::bytesWritten(qint64)
@@ -577,8 +580,9 @@ void FWebServerConnection::disconnected()
     m_closing = true;
     if (m_timer)
         m_timer->stop();
-    if (m_socket)
-        disconnect(m_socket, &QTcpSocket::bytesWritten, this, &FWebServerConnection::bytesWritten);
+    // By its handle: the socket may be in its destructor (its end emits
+    // disconnected), no longer a QTcpSocket to cast to.
+    disconnect(m_bytesWritten);
     deleteLater();
 }
 

@@ -172,6 +172,7 @@ private:
     FWebServerDelegate *m_delegate;
     int m_delegatePort = -1;
     QPointer<QTcpSocket> m_socket;
+    QMetaObject::Connection m_bytesWritten;
     QFile *m_file = nullptr;
     QTimer *m_timer = nullptr;
     QByteArray m_buffer;

@@ -2,6 +2,7 @@
 
 #include "platform/socketowner.h"
 
+#include <QNetworkProxy>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -107,6 +108,7 @@ WebChannelServer::WebChannelServer(const QString &serverName, QObject *parent)
     , m_webSockets(new QWebSocketServer(serverName, QWebSocketServer::NonSecureMode, this))
     , m_key(newKey())
 {
+    m_tcp->setProxy(QNetworkProxy::NoProxy);
     m_webSockets->setHandshakeTimeout(handshakeMsec);
     connect(m_tcp, &QTcpServer::newConnection, this, &WebChannelServer::takeTcpConnections);
     connect(m_webSockets, &QWebSocketServer::newConnection, this,

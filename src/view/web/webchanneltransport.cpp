@@ -28,7 +28,6 @@ void WebChannelTransport::sendMessage(const QJsonObject &message)
 {
     if (!m_socket)
         return;
-    ++m_sentFrames;
     m_socket->sendTextMessage(
         QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }

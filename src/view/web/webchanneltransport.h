@@ -19,9 +19,6 @@ public:
     void sendMessage(const QJsonObject &message) override;
 
     QWebSocket *socket() const { return m_socket; }
-    // Frames sent so far; the page's bridge counts those it handled, so the
-    // two tell when the page has caught up.
-    qint64 sentFrames() const { return m_sentFrames; }
 
 public slots:
     // Ends the socket at once, without the closing handshake.
@@ -32,5 +29,4 @@ private slots:
 
 private:
     QPointer<QWebSocket> m_socket;
-    qint64 m_sentFrames = 0;
 };

@@ -8,6 +8,7 @@
 #include "view/nodes/statusbar.h"
 #include "view/widget/wlabel.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wnumericfields.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -159,8 +160,8 @@ QPoint CompatWGrid::placeWidget(QWidget *widget, int column, int row, Node *node
     bool boxed = false;
     if (!isLabel) {
         boxed = inheritsAny(widget, {"WButtonEdit", "WDateTimeEdit", "WComboBox", "WDateTimePicker",
-                                     "WSpinEdit", "WTextEditWithSearch", "WPushButton"}) ||
-                (frame && hasLineEditChild(widget));
+                                     "WTextEditWithSearch", "WPushButton"}) ||
+                dynamic_cast<WSpinEdit *>(widget) || (frame && hasLineEditChild(widget));
     }
 
     // A field is sized by its decoration and measured by its line edit.

@@ -58,7 +58,7 @@ QString JScriptReceiver::stateText(const QString &active, const QString &dialogT
 
 bool JScriptReceiver::pageReady() const
 {
-    return controller && controller->isPageReady() && !holding;
+    return controller && controller->isPageReady();
 }
 
 void JScriptReceiver::log(const QString &text) const
@@ -130,7 +130,6 @@ void JScriptReceiver::emitOnFlushData()
 
 void JScriptReceiver::replayPending()
 {
-    holding = false;
     const QList<QPair<QByteArray, QVariantList>> queued = std::exchange(pendingEmits, {});
     const QPointer<JScriptReceiver> guard(this);
     for (const auto &[slot, args] : queued) {

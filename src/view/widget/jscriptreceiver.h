@@ -25,8 +25,6 @@ public:
 
     bool isFlushPending() const { return flushPending; }
     int pendingCount() const { return int(pendingEmits.size()); }
-    // Calls queue as before the page was ready, until replayPending.
-    void holdCalls() { holding = true; }
     // Replays the calls queued before the page was ready, in order.
     void replayPending();
 
@@ -80,7 +78,6 @@ private:
     // Only a busy cursor this receiver set is taken back: another
     // component's stays.
     bool busyCursorSet = false;
-    bool holding = false;
     QList<QPair<QByteArray, QVariantList>> pendingEmits;
     int flushTimer = 0;
     int giveUpTimer = 0;

@@ -85,9 +85,16 @@ void QWinWidget::focusInEvent(QFocusEvent *event)
     candidate->setFocus(reason);
     candidate->setAttribute(Qt::WA_KeyboardFocusChange);
     candidate->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    // Shift+Tab from the host lands on our last widget.
-    if (reason == Qt::BacktabFocusReason)
-        QWidget::focusNextPrevChild(false);
+    // Shift+Tab from the host lands on our last widget: one step back from
+    // the first, taken here, for Qt's own step hands a wrap of the chain to
+    // an embedded platform window (XEmbed), which gives the focus back to
+    // the host.
+    if (reason == Qt::BacktabFocusReason) {
+        QWidget *previous = candidate->previousInFocusChain();
+        while (previous != candidate && (previous == this || !acceptsTab(previous)))
+            previous = previous->previousInFocusChain();
+        previous->setFocus(reason);
+    }
 }
 
 bool QWinWidget::focusNextPrevChild(bool next)

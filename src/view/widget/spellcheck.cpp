@@ -301,12 +301,9 @@ QString SpellDictionaryDownloader::store(QNetworkReply *reply, const QUrl &url,
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError ||
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        emit writeLog(LogMessage::Http, LogMessage::Highest,
-                      QStringLiteral("Cannot download %1: %2")
-                          .arg(url.toDisplayString(), reply->errorString()));
-        return QString();
-    }
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        return QString(); // a failed download ends the load without a word
+
     const QString path = cacheFilePath(url);
     QFile file(path);
     if (path.isEmpty() || !makePrivateFolder(QFileInfo(path).absolutePath()) ||

@@ -435,16 +435,6 @@ void WActionFrameWidget::addAction(const NodePointer &node)
         m_titleLabel->setText(m_title);
         m_titleLabel->show();
     }
-    updateDockVisibility();
-}
-
-void WActionFrameWidget::updateDockVisibility()
-{
-    // An empty panel takes no room in its window.
-    auto *dock = qobject_cast<QDockWidget *>(parentWidget());
-    const bool wanted = !m_actions.isEmpty();
-    if (dock && dock->isHidden() == wanted)
-        dock->setVisible(wanted);
 }
 
 void WActionFrameWidget::removeAction(const NodePointer &node)
@@ -466,7 +456,6 @@ void WActionFrameWidget::removeAction(const NodePointer &node)
     m_actions.removeAt(index);
     if (m_titleLabel && m_actions.isEmpty())
         m_titleLabel->hide();
-    updateDockVisibility();
 }
 
 void WActionFrameWidget::clearActions()

@@ -186,7 +186,6 @@ protected:
 
 private:
     void tearDown();
-    void updateDockVisibility();
     void build();
     void updateNavigationButtons();
     void animationStep();

@@ -7,9 +7,8 @@
 #include <QTimerEvent>
 
 WButton::WButton(const QString &text, QWidget *parent, const QString &name, View *view,
-                 const NodePointer &node, const QString &width, Qt::Alignment alignment,
-                 bool accessibleFromNode)
-    : WPushButton(parent, name, view, node, true, alignment, accessibleFromNode)
+                 const NodePointer &node, const QString &width, Qt::Alignment alignment)
+    : WPushButton(parent, name, view, node, true, alignment)
 {
     QPushButton::setText(text);
     applyStyleSheet();

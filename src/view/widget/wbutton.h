@@ -18,10 +18,8 @@ public:
     enum WidthMode { NoWidth = 0, Shrink = 1, FixedWidth = 2 };
 
     // width: "", "normal", "shrink", "<n>em" or a size word (tiny ... huge).
-    // accessibleFromNode: see WPushButton.
     WButton(const QString &text, QWidget *parent, const QString &name, View *view,
-            const NodePointer &node, const QString &width, Qt::Alignment alignment,
-            bool accessibleFromNode = true);
+            const NodePointer &node, const QString &width, Qt::Alignment alignment);
     ~WButton() override;
 
     void setText(const QString &text) override;

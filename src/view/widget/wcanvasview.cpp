@@ -34,7 +34,6 @@ bool WCanvasView::eventFilter(QObject *watched, QEvent *event)
         return QGraphicsView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
         // Presses only open the debug views: shapes act on the release.
         if (m_node)
             m_node->handleDebugClick(this, static_cast<QMouseEvent *>(event));

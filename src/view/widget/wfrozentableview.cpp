@@ -684,10 +684,8 @@ void WFrozenTableView::resizeColumnToContents(int column)
 void WFrozenTableView::setDefaultRowHeight(int height)
 {
     GuardScope guard(this, syncingHidden | leftResizing | centreResizing | rightResizing);
-    for (WTableView *view : views()) {
-        view->verticalHeader()->setMinimumSectionSize(std::min(height, 6));
+    for (WTableView *view : views())
         view->verticalHeader()->setDefaultSectionSize(height);
-    }
     scheduleLayout();
 }
 
@@ -1095,7 +1093,8 @@ void WFrozenTableView::baseScrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (m_centre)
         m_centre->scrollTo(index, hint);
-    WTableView::baseScrollTo(index, hint);
+    else
+        WTableView::baseScrollTo(index, hint);
 }
 
 void WFrozenTableView::detachFromTable()

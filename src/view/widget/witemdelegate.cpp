@@ -4,6 +4,7 @@
 #include "common/qarecordingflag.h"
 #include "common/textutils.h"
 #include "common/widgetutils.h"
+#include "controller/frontcallhost.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/fields/decoration.h"
@@ -33,11 +34,12 @@ QPersistentModelIndex WItemDelegate::openEditorIndex;
 
 namespace {
 
+// The program's switches, which the QA player may turn while it runs.
 bool debugPrefix()
 {
-    static const bool on = !qEnvironmentVariableIsEmpty("MOX_TREEDEBUG") ||
-                           !qEnvironmentVariableIsEmpty("MOX_DNDDEBUG");
-    return on;
+    const FrontCallHost *host = FrontCallHost::instance();
+    return host->debugSwitch(FrontCallHost::DebugSwitch::Tree) ||
+           host->debugSwitch(FrontCallHost::DebugSwitch::DragAndDrop);
 }
 
 // The style widget of the row panel drawn into drag images.
@@ -484,13 +486,11 @@ void WItemDelegate::applyEditorColors(QWidget *editor, const QModelIndex &index)
     if ((array && array->getDialogType() == aui::val::DisplayArray) || highlightsCurrentRow()) {
         const QWidget *own = m_strategy->widget();
         const QPalette palette = own ? own->palette() : QApplication::palette();
-        for (QPalette::ColorGroup source : {QPalette::Active, QPalette::Inactive}) {
-            const QColor text = palette.color(source, QPalette::HighlightedText);
-            const QColor back = palette.color(source, QPalette::Highlight);
-            for (QPalette::ColorGroup group :
-                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                ::setColors(editor, text, back, group);
-        }
+        // Each group keeps its own highlight: the editor of the current cell
+        // shows the active one while its window is active.
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            ::setColors(editor, palette.color(group, QPalette::HighlightedText),
+                        palette.color(group, QPalette::Highlight), group);
         return;
     }
     const QColor foreground = index.data(Qt::ForegroundRole).value<QColor>();

@@ -13,8 +13,11 @@
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
 #include "view/fields/decoration.h"
+#include "view/fields/fcheckbox.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
+#include "view/nodes/nwindow.h"
+#include "view/widget/wnumericfields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -155,6 +158,10 @@ WLineEdit::WLineEdit(QWidget *parent, const QString &name, FWidget *controller)
     : QLineEdit(parent)
     , m_controller(controller)
 {
+    FormElement *element = controller ? controller->formElement() : nullptr;
+    const NodePointer window = element ? element->window() : NodePointer();
+    if (const auto *host = dynamic_cast<const NWindow *>(window.get()))
+        m_inMdiChild = host->isMdiChild();
     setObjectName(name);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -352,6 +359,8 @@ void WLineEdit::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     QLineEdit::setReadOnly(readOnly);
     setAttribute(Qt::WA_MacShowFocusRect, !readOnly);
+    if (m_keepsOwnValidator)
+        return;
     if (readOnly) {
         setValidator(nullptr);
         return;
@@ -452,7 +461,9 @@ void WLineEdit::keyPressEvent(QKeyEvent *event)
         handled = true;
     else
         handled = processKey(event);
-    if (guard && handled && text() != before && m_controller)
+    // A spin box handling the key reports the change itself.
+    const auto *spin = dynamic_cast<const WSpinEdit *>(parentWidget());
+    if (guard && handled && text() != before && m_controller && !(spin && spin->isHandlingKey()))
         m_controller->valueChanged();
 }
 
@@ -866,6 +877,14 @@ void WLineEdit::focusInEvent(QFocusEvent *event)
         setSelection(m_savedSelectionStart, m_savedSelectionEnd - m_savedSelectionStart);
 }
 
+void WLineEdit::showEvent(QShowEvent *event)
+{
+    // An MDI child window shown again takes the field's selection anew.
+    if (m_inMdiChild)
+        setSelectionRange(selectionStart(), int(selectedText().size()));
+    QLineEdit::showEvent(event);
+}
+
 bool WLineEdit::focusNextPrevChild(bool)
 {
     return false;
@@ -1079,8 +1098,12 @@ QSize WLineEdit::sizeHint() const
     if (!controller || (d && d->tag() == aui::tag::SpinEdit))
         return hint;
     hint.setWidth(controller->cachedPixelWidth());
-    if (!hasFrame())
-        hint.setHeight(hint.height() - 2 * controller->frameWidth());
+    if (!hasFrame()) {
+        int height = hint.height() - 2 * controller->frameWidth();
+        if (controller->isArrayCell() && usesMoxProxyStyle(this))
+            --height;
+        hint.setHeight(height);
+    }
     return hint;
 }
 

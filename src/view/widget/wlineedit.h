@@ -60,6 +60,12 @@ public:
     void resetSelection();
     void setReadOnly(bool readOnly);
     bool ownReadOnly() const { return m_readOnly; }
+    // The editor of a spin box keeps the spin box's validator: setReadOnly
+    // then neither installs nor removes one.
+    bool keepsOwnValidator() const { return m_keepsOwnValidator; }
+    void setKeepsOwnValidator(bool on) { m_keepsOwnValidator = on; }
+    // The field's window was shown as an MDI child when the edit was made.
+    bool inMdiChild() const { return m_inMdiChild; }
     void pasteClipboard();
     void insertFiltered(const QString &text);
     bool hasDragActive() const;
@@ -107,6 +113,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -125,6 +132,8 @@ private:
     QPointer<FWidget> m_controller;
     int m_rememberedCursor = 0;
     bool m_readOnly = false;
+    bool m_keepsOwnValidator = false;
+    bool m_inMdiChild = false;
     bool m_focusGiven = false;
     bool m_highlightChanged = false;
     bool m_resending = false;

@@ -2,6 +2,7 @@
 
 #include "view/tables/nmatrix.h"
 #include "view/tables/tableprivatetableview.h"
+#include "view/widget/wimagedelegate.h"
 #include "view/widget/witemdelegate.h"
 
 #include <QHeaderView>
@@ -32,9 +33,8 @@ void WMatrix::mouseMoveEvent(QMouseEvent *event)
     if (index == m_hovered)
         return;
     m_hovered = index;
-    auto *delegate = qobject_cast<WItemDelegate *>(itemDelegateForColumn(index.column()));
-    if (!delegate)
-        delegate = qobject_cast<WItemDelegate *>(itemDelegate());
-    setCursor(index.isValid() && delegate && delegate->isClickable() ? Qt::PointingHandCursor
-                                                                     : Qt::ArrowCursor);
+    // Only an image with an action shows the hand; buttons and pictures
+    // of the cells are fields.
+    auto *image = index.isValid() ? qobject_cast<WImageDelegate *>(delegateAt(index)) : nullptr;
+    setCursor(image && image->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

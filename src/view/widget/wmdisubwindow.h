@@ -33,6 +33,7 @@ public:
     // The window node's filter moved the focus itself: the next change is
     // not ours to handle.
     void skipNextFocusChange() { m_skipFocusChange = true; }
+    bool skipsNextFocusChange() const { return m_skipFocusChange; }
 
     int focusChangedCount = 0;
     int focusCurrentNodeCount = 0;

@@ -70,6 +70,11 @@ WSpinEdit::WSpinEdit(QWidget *parent, FWidget *controller)
 
 WSpinEdit::~WSpinEdit() = default;
 
+WLineEdit *WSpinEdit::wLineEdit() const
+{
+    return m_lineEdit.data();
+}
+
 void WSpinEdit::installLineEdit(WLineEdit *edit)
 {
     m_lineEdit = edit;

@@ -29,10 +29,9 @@ private:
     QPointer<FWidget> m_controller;
 };
 
+// No meta-object of its own: test scripts know it as a QSpinBox.
 class WSpinEdit : public QSpinBox
 {
-    Q_OBJECT
-
 public:
     WSpinEdit(QWidget *parent, FWidget *controller);
     ~WSpinEdit() override;
@@ -41,7 +40,7 @@ public:
     void fillStyleOption(QStyleOptionSpinBox *option) const { initStyleOption(option); }
     // The controller's line edit becomes the spin box's editor.
     void installLineEdit(WLineEdit *edit);
-    WLineEdit *wLineEdit() const { return m_lineEdit.data(); }
+    WLineEdit *wLineEdit() const;
     bool isHandlingKey() const { return m_handlingKey; }
 
 protected:

@@ -3,6 +3,7 @@
 #include "common/textutils.h"
 #include "connection/connectionhost.h"
 #include "view/actions/actionmanager.h"
+#include "view/actions/nmenuaction.h"
 #include "view/core/accessibilitylog.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/showscheduler.h"
@@ -21,7 +22,7 @@
 int WPushButton::ms_MinimumHeight = -1;
 
 WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const NodePointer &node,
-                         bool actionView, Qt::Alignment alignment, bool accessibleFromNode)
+                         bool actionView, Qt::Alignment alignment)
     : QPushButton(parent)
     , SizeFixable(this, true)
     , m_view(view)
@@ -31,12 +32,10 @@ WPushButton::WPushButton(QWidget *parent, const QString &name, View *view, const
     m_fixedSizeDependsOnImage = node && node->hasImage() && !node->getImage().isEmpty();
     setObjectName(name);
     if (node) {
-        if (accessibleFromNode) {
-            setAccessibleName(node->hasTag() ? node->getTag() : QString());
-            setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
-            writeAccessibilityRecord(this, accessibleName(), accessibleDescription(), __FILE__,
-                                     __LINE__);
-        }
+        setAccessibleName(node->hasTag() ? node->getTag() : QString());
+        setAccessibleDescription(node->hasComment() ? node->getComment() : QString());
+        writeAccessibilityRecord(this, accessibleName(), accessibleDescription(), __FILE__,
+                                 __LINE__);
         int state = -1;
         QString border;
         node->styleAttribute(border, StyleAttribute::border, &state);
@@ -73,6 +72,8 @@ void WPushButton::setText(const QString &text)
 void WPushButton::enabledChange(bool enabled)
 {
     setEnabled(enabled);
+    if (auto *choice = dynamic_cast<NMenuAction *>(m_node.get()))
+        choice->onButtonEnabledChange(this);
 }
 
 void WPushButton::setTextAlignment(Qt::Alignment alignment)

@@ -20,12 +20,10 @@ class WPushButton : public QPushButton, public SizeFixable
 
 public:
     // actionView: the button of an action panel (no size policy of its own).
-    // Qt::AlignJustify as alignment means automatic. accessibleFromNode:
-    // the accessible name and description come from the node's tag and
-    // comment; a maker that sets its own right after says no (each setting
-    // is an accessibility event).
+    // Qt::AlignJustify as alignment means automatic. The accessible name and
+    // description come from the node's tag and comment, and are logged.
     WPushButton(QWidget *parent, const QString &name, View *view, const NodePointer &node,
-                bool actionView, Qt::Alignment alignment, bool accessibleFromNode = true);
+                bool actionView, Qt::Alignment alignment);
     ~WPushButton() override;
 
     virtual void setText(const QString &text);

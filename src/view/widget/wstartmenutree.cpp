@@ -7,6 +7,7 @@
 #include "view/core/view.h"
 #include "view/core/widgetfocus.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -23,6 +24,17 @@ WStartMenuTree::WStartMenuTree(QWidget *parent, const QString &name, const QSize
     , m_node(node)
     , m_view(view)
 {
+    // The font the user chose for the program, else the one the parent's
+    // class is given.
+    QFont font = QApplication::font(parent);
+    if (const ConnectionHost *host = ConnectionHost::instance()) {
+        const ConnectionHost::WebClientOptions options = host->webClientOptions();
+        if (options.hasFont)
+            font = options.font;
+    }
+    setFont(font);
+    if (parent && parent->font() != font)
+        QApplication::setFont(QFont(), "QAbstractItemView");
     setObjectName(name);
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QTreeWidget::itemExpanded, this, &WStartMenuTree::on_itemExpanded);

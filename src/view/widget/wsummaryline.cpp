@@ -83,11 +83,13 @@ void WSummaryLine::contextMenuEvent(QContextMenuEvent *event)
         delete menu;
         return;
     }
+    // The line, and the menu with it, may go while the menu runs (the runtime
+    // removes the table): then nothing here is touched again.
     const QPointer<WSummaryLine> self(this);
-    const QPointer<View> keep(owner);
+    const QPointer<QMenu> guard(menu);
     QAction *chosen = owner->execPopupMenu(menu, event->globalPos());
-    if (!self) {
-        delete menu;
+    if (!self || !guard) {
+        delete guard.data();
         return;
     }
     if (chosen == copy && view && view->strategy) {

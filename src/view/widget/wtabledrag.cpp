@@ -207,6 +207,10 @@ TableDrag::~TableDrag()
     // Runs while the view is being destroyed: no calls into it.
     for (const QString &file : std::as_const(m_droppedFiles))
         QFile::remove(file);
+    // Only an empty folder goes: another view of the application may still
+    // have files in it.
+    if (!m_droppedFilesFolder.isEmpty())
+        QDir().rmdir(m_droppedFilesFolder);
     if (s_focusFrame && m_widget && s_focusFrame->widget() == m_widget)
         s_focusFrame->setWidget(nullptr);
 }

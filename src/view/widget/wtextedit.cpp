@@ -476,6 +476,9 @@ void WTextEdit::mousePressEvent(QMouseEvent *event)
         QTextBrowser::mousePressEvent(event);
         return;
     }
+    // This click replaces one held back on another field.
+    if (View *owner = element->view())
+        owner->setPendingTarget(NodePointer(element), 1, false);
     if (m_controller->activeState() != 1) {
         QTextBrowser::mousePressEvent(event);
         return;

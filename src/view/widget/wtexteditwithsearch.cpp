@@ -258,7 +258,13 @@ void WTextEditWithSearch::keyPressEvent(QKeyEvent *event)
 
 void WTextEditWithSearch::contextMenuEvent(QContextMenuEvent *event)
 {
-    QCoreApplication::sendEvent(m_editor, event);
+    // A scroll area takes a mouse context menu only at its viewport; sent to
+    // the editor itself the request would be dropped.
+    QWidget *port = m_editor->viewport();
+    QContextMenuEvent forwarded(event->reason(), port->mapFrom(this, event->pos()),
+                                event->globalPos(), event->modifiers());
+    QCoreApplication::sendEvent(port, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void WTextEditWithSearch::setReadOnly(bool readOnly)

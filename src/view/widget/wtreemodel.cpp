@@ -2,6 +2,7 @@
 
 #include "common/pixmaputils.h"
 #include "common/timermanager.h"
+#include "controller/frontcallhost.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
 #include "view/tables/ntable.h"
@@ -20,9 +21,9 @@ namespace {
 
 bool treeDebug()
 {
-    static const bool on = !qEnvironmentVariableIsEmpty("MOX_TREEDEBUG") ||
-                           !qEnvironmentVariableIsEmpty("MOX_DNDDEBUG");
-    return on;
+    const FrontCallHost *host = FrontCallHost::instance();
+    return host->debugSwitch(FrontCallHost::DebugSwitch::Tree) ||
+           host->debugSwitch(FrontCallHost::DebugSwitch::DragAndDrop);
 }
 
 } // namespace
@@ -220,8 +221,11 @@ int WTreeModel::columnCount(const QModelIndex &) const
 
 bool WTreeModel::hasChildren(const QModelIndex &parent) const
 {
+    // The runtime says which items have children, whether sent yet or not;
+    // an item whose children arrived has them whatever it says, as Qt's
+    // views rely on.
     if (!parent.isValid())
-        return m_rootInfo && rowCount(parent) > 0;
+        return true;
     if (parent.column() > 0 || isPlaceholderId(parent.internalId()))
         return false;
     if (rowCount(parent) > 0)

@@ -12,6 +12,7 @@
 #include "view/tables/ntreeinfo.h"
 #include "view/tables/ntreeitem.h"
 #include "view/tables/tableprivatetree.h"
+#include "view/widget/wimagedelegate.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wscrollbar.h"
 #include "view/widget/wtabledrag.h"
@@ -308,6 +309,10 @@ void WTreeView::mousePressEvent(QMouseEvent *event)
         TimerManager::stopTimer(timers, m_pressTimer);
         m_pressTimer =
             TimerManager::startTimer(timers, this, 1000, "view\\widget\\WTreeView", __LINE__);
+        if (auto *image = qobject_cast<WImageDelegate *>(delegate)) {
+            if (const DecorationPointer decoration = image->getDecoration())
+                image->triggerAction(decoration);
+        }
         return;
     }
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
@@ -493,9 +498,10 @@ void WTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
     programmaticScroll = true;
     QTreeView::scrollTo(index, PositionAtTop);
     programmaticScroll = false;
+    // The bar no longer scrolls the contents by itself: move the rows and
+    // their open editors here.
     const int value = QTreeView::verticalScrollBar()->value();
-    if (value != m_lastScrollValue)
-        viewport()->update();
+    scrollContentsBy(0, m_lastScrollValue - value);
     m_lastScrollValue = value;
 }
 
@@ -549,9 +555,11 @@ void WTreeView::updateRowRegion(int programRow)
     viewport()->update(visualRect(first).united(visualRect(last)));
 }
 
-void WTreeView::on_Entered(const QModelIndex &)
+void WTreeView::on_Entered(const QModelIndex &index)
 {
-    setCursor(Qt::ArrowCursor);
+    // Only an image with an action shows the hand.
+    auto *image = qobject_cast<WImageDelegate *>(itemDelegateForIndex(index));
+    setCursor(image && image->isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 bool WTreeView::eventFilter(QObject *object, QEvent *event)

@@ -97,7 +97,7 @@ void WWebContainer::loadUrl(const QUrl &url)
 int WWebContainer::runJavaScript(const QString &script)
 {
     const int id = ++m_callCounter;
-    if (pageReady() && !m_holdingScripts) {
+    if (pageReady()) {
         if (!script.isEmpty())
             runInView(script, id);
     } else {
@@ -106,17 +106,12 @@ int WWebContainer::runJavaScript(const QString &script)
     return id;
 }
 
-void WWebContainer::flushPendingScripts(std::function<void()> afterwards)
+void WWebContainer::flushPendingScripts()
 {
-    m_holdingScripts = false;
     const QList<QPair<QString, int>> queued = std::exchange(m_pendingScripts, {});
     for (const auto &[script, id] : queued)
         if (!script.isEmpty())
             runInView(script, id);
-    // The engine runs a page's scripts in the order they were asked for: the
-    // answer to this one follows every script above.
-    if (afterwards)
-        evaluate(QStringLiteral("0"), [afterwards](const QVariant &) { afterwards(); });
 }
 
 void WWebContainer::evaluate(const QString &script, std::function<void(const QVariant &)> done)

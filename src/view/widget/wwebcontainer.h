@@ -47,11 +47,8 @@ public:
     // Runs the script (now, or once the page is ready); the id of its
     // result. An empty script is counted but not run.
     int runJavaScript(const QString &script);
-    // Scripts queue as before the page was ready, until flushPendingScripts.
-    void holdScripts() { m_holdingScripts = true; }
-    // Runs the queue; afterwards, when given, is called once the page ran
-    // every script of it.
-    void flushPendingScripts(std::function<void()> afterwards = {});
+    // Runs the scripts queued before the page was ready, in order.
+    void flushPendingScripts();
     // Runs a script of the client's own, outside the ids and the queue; done
     // hears its value while the view lives.
     void evaluate(const QString &script, std::function<void(const QVariant &)> done);
@@ -104,5 +101,4 @@ private:
     // The blank and the error page are the client's own: they get no page
     // object, so no bridge reports a missing onICHostReady for them.
     bool m_ownContent = false;
-    bool m_holdingScripts = false;
 };

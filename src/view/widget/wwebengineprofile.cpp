@@ -109,9 +109,9 @@ void WWebEngineProfile::on_downloadRequested(QWebEngineDownloadRequest *request)
         page->setAskingForDownload(true);
     DialogRunner::FileRequest ask;
     ask.kind = DialogRunner::FileKind::SaveFile;
-    // The window of the page that asks, else the client's boxes' parent.
-    const QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
-    ask.parent = view ? view->window() : ConnectionHost::instance()->dialogParent();
+    // The shell's own parent of windows, as for every download of the
+    // shared profile.
+    ask.parent = ConnectionHost::instance()->defaultParent();
     ask.title = tr("Save as");
     ask.directory = request->downloadDirectory();
     const QStringList chosen = DialogRunner::runFileDialog(ask);

@@ -7,6 +7,7 @@
 // that answers once. A paste with nothing to paste does nothing, one with an
 // owner pastes; neither ends the program.
 #include "../../common/isolatedhome.h"
+#include "../../view/readyforkeys.h"
 #include "../../view/standinsession.h"
 #include "common/pasteguard.h"
 #include "exe-monitor/debugconsole.h"
@@ -312,7 +313,12 @@ QWidget *TestPasteGuard::showBox(const QString &name)
     if (!QTest::qWaitForWindowActive(box->window()))
         return nullptr;
     box->setFocus(Qt::OtherFocusReason);
-    return waitUntil([box] { return box->hasFocus(); }) ? box : nullptr;
+    if (!waitUntil([box] { return box->hasFocus(); }))
+        return nullptr;
+    // A field's keys go on once its window's show passes are over.
+    if (View *view = View::ofWidget(box); view && !viewReadyForKeys(view))
+        return nullptr;
+    return box;
 }
 
 void TestPasteGuard::paste_data()

@@ -93,6 +93,7 @@ private slots:
     void returnActionIsTheDefaultButton();
     void inactiveDialogLetsGo();
     void removedOwnerIsReleased();
+    void emptyPanelKeepsItsDock();
     void ownerStyle_data();
     void ownerStyle();
     void scrollSteps_data();
@@ -240,6 +241,7 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
     NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
     const NodePointer dialog = app.dialog(NodePointer(window), 2);
     QList<QPair<const char *, QString>> attributes{{aui::attr::name, QStringLiteral("a1")},
+                                                   {aui::attr::tag, QStringLiteral("t1")},
                                                    {aui::attr::active, QStringLiteral("1")}};
     if (!text.isNull())
         attributes.append({aui::attr::text, text});
@@ -263,7 +265,10 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
     QStringList records;
+    QStringList made;
     for (const LogMessage &record : std::as_const(log.records)) {
+        if (record.type == LogMessage::Accessibility && record.text.contains("wpushbutton.cpp:"))
+            made << QString(record.text).replace(QRegularExpression(":\\d+ "), ":N ");
         if (record.type != LogMessage::Accessibility || !record.text.contains("actionnode"))
             continue;
         QCOMPARE(record.level, LogMessage::Lowest);
@@ -280,6 +285,12 @@ void TestActionPanel::buttonsKeepTheirAccessibleTexts()
                                "accessibleDescription: '%3'")
                     .arg(button->objectName(), name, description);
     QCOMPARE(records, logged ? expected : QStringList());
+    // The button's own record of the node's tag and comment, made first.
+    QString own =
+        QStringLiteral(" wpushbutton.cpp:N - %1 - accessibleName: 't1'").arg(button->objectName());
+    if (!comment.isNull())
+        own += QStringLiteral(" - accessibleDescription: '%1'").arg(comment);
+    QCOMPARE(made, QStringList{own});
     QCOMPARE(button->toolTip(), comment);
     // The host was asked with the record's kind, level and id.
     QVERIFY(log.asked.contains(QStringLiteral("1024/0/-1")));
@@ -341,6 +352,27 @@ void TestActionPanel::removedOwnerIsReleased()
     QVERIFY(frame->panelWidget()->actions().isEmpty());
     QVERIFY(button.isNull());
     QCOMPARE(frame->dockWidget()->windowTitle(), QString());
+}
+
+// The panel's dock stays in its window with no buttons: before the first
+// dialog and after the last one has gone.
+void TestActionPanel::emptyPanelKeepsItsDock()
+{
+    PanelApp app;
+    NWindow *window = app.styledWindow(1, QStringLiteral("w"), rightPanel);
+    QDockWidget *dock = window->actionPanel()->dockWidget();
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    QVERIFY(!dock->isHidden());
+    QTRY_VERIFY(dock->isVisible());
+    const NodePointer dialog = app.dialog(NodePointer(window), 2);
+    app.action(dialog, 3, QStringLiteral("a1"));
+    PanelApp::build(dialog);
+    app.refresh();
+    QVERIFY(!window->actionPanel()->panelWidget()->actions().isEmpty());
+    dialog->removeFromTree();
+    QVERIFY(window->actionPanel()->panelWidget()->actions().isEmpty());
+    QVERIFY(dock->isVisible());
 }
 
 void TestActionPanel::ownerStyle_data()

@@ -72,7 +72,7 @@ private slots:
     void idleTimeout_data();
     void idleTimeout();
     void idleRestartsOnlyOnItsOwnViewsInput();
-    void idleInputRightAfterARestartKeepsTheCountdown();
+    void idleEveryInputRestartsTheCountdown();
     void idleNeverFiresWithEventsQueued();
     void heldBackWhileADialogIsOpen_data();
     void heldBackWhileADialogIsOpen();
@@ -791,9 +791,9 @@ void TestActions::idleRestartsOnlyOnItsOwnViewsInput()
     QVERIFY(node->timerId() != 0);
 }
 
-// A stream of input restarts the countdown once per twentieth of its
-// interval, not once per event: the coarse timer is no more exact.
-void TestActions::idleInputRightAfterARestartKeepsTheCountdown()
+// Every input of its own View starts the countdown again, also one that
+// comes right after a restart.
+void TestActions::idleEveryInputRestartsTheCountdown()
 {
     ActionApp app;
     // Registered, so that its widgets are known as its own.
@@ -801,28 +801,26 @@ void TestActions::idleInputRightAfterARestartKeepsTheCountdown()
     const auto [w, d] = windowAndDialog(app);
     const NodePointer idle = app.make(
         d, 3, u"IdleAction",
-        {{aui::attr::name, QStringLiteral("idle")}, {aui::attr::timeout, QStringLiteral("1")}});
+        {{aui::attr::name, QStringLiteral("idle")}, {aui::attr::timeout, QStringLiteral("100")}});
     ActionApp::build(app.ui);
     auto *node = dynamic_cast<NIdleAction *>(idle.get());
     QVERIFY(node->countdownAge() >= 0);
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    // Past the twentieth (50 ms): the move restarts the countdown.
-    QTRY_VERIFY(node->countdownAge() > 60);
-    QCoreApplication::sendEvent(w->widget(), &move);
-    QVERIFY(node->countdownAge() < 60);
-    // Within it the countdown runs on (a machine that stalled past it
-    // restarts, which is right too).
-    QTRY_VERIFY(node->countdownAge() >= 5);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    for (QEvent *input : {static_cast<QEvent *>(&move), static_cast<QEvent *>(&key)}) {
+        // Well within a twentieth of the 100 s interval.
+        QTRY_VERIFY(node->countdownAge() >= 20);
+        const qint64 before = node->countdownAge();
+        QCoreApplication::sendEvent(w->widget(), input);
+        QVERIFY(node->countdownAge() < before);
+    }
+    // Input that is not of the counted kinds restarts nothing.
+    QTRY_VERIFY(node->countdownAge() >= 20);
     const qint64 before = node->countdownAge();
-    QCoreApplication::sendEvent(w->widget(), &move);
-    if (before < 40)
-        QVERIFY(node->countdownAge() >= before);
-    // Input elsewhere never restarts it.
-    QTRY_VERIFY(node->countdownAge() > 60);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w->widget(), &enter);
-    QVERIFY(node->countdownAge() > 60);
+    QVERIFY(node->countdownAge() >= before);
 }
 
 void TestActions::idleNeverFiresWithEventsQueued()

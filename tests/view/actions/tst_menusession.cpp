@@ -5,18 +5,29 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../standinsession.h"
+#include "config/settingsmanager.h"
 #include "exe-monitor/messageboxmanager.h"
+#include "view/actions/actionframe.h"
 #include "view/actions/nmenu.h"
+#include "view/actions/nstartmenu.h"
+#include "view/core/showscheduler.h"
 #include "view/core/view.h"
 #include "view/nodes/nwindow.h"
+#include "view/widget/wactionframe.h"
+#include "view/widget/wmessagebox.h"
 #include "view/widget/wpushbutton.h"
+#include "view/widget/wstartmenutree.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QMenuBar>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <functional>
 
@@ -55,6 +66,35 @@ const QByteArray ringMenu =
     "{{width \"10\"}} {}}}}}}}}{Menu 30 {{active \"1\"}{text \"Ring\"}} {{MenuAction 31 "
     "{{name \"one\"}{active \"1\"}{text \"One\"}} {}}{MenuAction 32 {{name \"two\"}"
     "{active \"1\"}{text \"Two\"}} {}}}}}}}}}\n";
+
+// A start menu placed as a tree in the window, beside the field that is the
+// runtime's current node.
+const QByteArray startMenuTreeWindow =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
+    "{focus \"4\"}} {{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 "
+    "{{name \"startMenuPosition\"}{value \"tree\"}} {}}}}}}"
+    "{StartMenu 100 {{text \"Programs\"}} {{StartMenuGroup 101 {{name \"g\"}"
+    "{text \"File\"}} {{StartMenuCommand 102 {{name \"c\"}{text \"Open\"}"
+    "{exec \"open\"}} {}}}}}}"
+    "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} "
+    "{{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 6 "
+    "{{width \"10\"}} {}}}}}}}}}}}}}\n";
+
+// An application "panels" with one window and a field, no dialog; the
+// styles given go to every Window.
+QByteArray fieldWindow(const QByteArray &windowStyles = QByteArray())
+{
+    const QByteArray styles =
+        windowStyles.isEmpty()
+            ? QByteArray()
+            : "{StyleList 90 {} {{Style 91 {{name \"Window\"}} {" + windowStyles + "}}}}";
+    return "om 1 {{an 0 UserInterface 0 {{name \"panels\"}{runtimeStatus \"interactive\"}"
+           "{currentWindow \"1\"}{focus \"4\"}} {" +
+           styles +
+           "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} "
+           "{{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 6 "
+           "{{width \"10\"}} {}}}}}}}}}}}}}\n";
+}
 
 // Styles that show the accelerator in the tooltips of actions and choices.
 const QByteArray acceleratorTips =
@@ -122,9 +162,18 @@ private slots:
     void popupOfARemovedMenuSendsNothing();
     void openBoxParentsTheWindowsPopups();
     void ringMenuButtonTakesTheFocusBack();
+    void activationGivesTheFocusBack_data();
+    void activationGivesTheFocusBack();
     void actionButtonsShowImageAndComment_data();
     void actionButtonsShowImageAndComment();
     void popupChoiceShowsItsImage();
+    void emptyPanelKeepsItsDock();
+    void sharedFrameKeepsItsPlace();
+
+    void messageWindowButtonsKnownInDebugMode();
+    void ringChoiceEnabledAgainTakesTheFocus();
+    void startMenuTreeGroupShowsItsImage();
+    void startMenuTakesTheHostsFont();
 
 private:
     StandInSession m_session;
@@ -358,6 +407,56 @@ void TestMenuSession::ringMenuButtonTakesTheFocusBack()
     QVERIFY(StandInSession::stop(peer));
 }
 
+// The current window is activated again while the focus is elsewhere: a ring
+// menu's current choice takes it back through the window's panel; a
+// start-menu tree that holds it keeps it from the current field.
+void TestMenuSession::activationGivesTheFocusBack_data()
+{
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<int>("awaited");
+    QTest::addColumn<bool>("startMenu");
+    QTest::newRow("ring menu choice") << ringMenu << 32 << false;
+    QTest::newRow("start menu tree") << startMenuTreeWindow << 102 << true;
+}
+
+void TestMenuSession::activationGivesTheFocusBack()
+{
+    QFETCH(QByteArray, tree);
+    QFETCH(int, awaited);
+    QFETCH(bool, startMenu);
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-7")));
+    QPointer<View> view = StandInSession::start(peer, tree, awaited);
+    QVERIFY(view);
+    QWidget *windowWidget = view->nodeById(1)->widget();
+    QVERIFY(windowWidget);
+    QTRY_VERIFY(windowWidget->isVisible());
+    QApplication::setActiveWindow(windowWidget->window());
+    QWidget *field = view->nodeById(4)->widget();
+    QVERIFY(field);
+    QWidget *holder = nullptr;
+    QWidget *expected = nullptr;
+    if (startMenu) {
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTRY_VERIFY(windowWidget->findChild<WStartMenuTree *>());
+        holder = windowWidget->findChild<WStartMenuTree *>();
+        expected = holder;
+    } else {
+        expected = view->nodeById(31)->widget();
+        QVERIFY(expected);
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        holder = field;
+    }
+    holder->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), holder);
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(windowWidget, &activate);
+    QVERIFY(view->showScheduler()->pendingFocusWindow());
+    QTRY_VERIFY(!view->showScheduler()->pendingFocusWindow() && !view->showScheduler()->isBusy());
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    QVERIFY(StandInSession::stop(peer));
+}
+
 void TestMenuSession::actionButtonsShowImageAndComment_data()
 {
     QTest::addColumn<QByteArray>("style");
@@ -438,6 +537,195 @@ void TestMenuSession::popupChoiceShowsItsImage()
     QPointer<View> view = StandInSession::start(peer, actionWithImage("popup", "pic-popup.png"), 5);
     QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(drawn, 15000);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A window without a dialog: its action panel's dock is in the window from
+// the start, and stays there once the runtime's last dialog has gone.
+void TestMenuSession::emptyPanelKeepsItsDock()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-10")));
+    QPointer<View> view = StandInSession::start(peer, fieldWindow(), 6);
+    QVERIFY(view);
+    auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+    QVERIFY(window && window->widget());
+    QTRY_VERIFY(window->widget()->isVisible());
+    const QPointer<ActionFrame> panel = window->actionPanel();
+    QVERIFY(panel && panel->dockWidget() && panel->panelWidget());
+    QVERIFY(panel->panelWidget()->actions().isEmpty());
+    QTRY_VERIFY(panel->dockWidget()->isVisible());
+
+    peer.send("om 2 {{an 1 Dialog 7 {{active \"1\"}} {{Action 8 {{name \"accept\"}"
+              "{active \"1\"}} {}}}}}\n");
+    QTRY_VERIFY(view->nodeById(8));
+    QTRY_VERIFY(!panel->panelWidget()->actions().isEmpty());
+    peer.send("om 3 {{rn 7}}\n");
+    QTRY_VERIFY(!view->nodeById(7));
+    QTRY_VERIFY(panel->panelWidget()->actions().isEmpty());
+    QVERIFY(panel->dockWidget()->isVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Action panel and ring menu both at the bottom share one frame; the user
+// drags it to the left: both places are stored, and the next run opens one
+// frame on the left.
+void TestMenuSession::sharedFrameKeepsItsPlace()
+{
+    const QByteArray tree =
+        fieldWindow("{StyleAttribute 92 {{name \"actionPanelPosition\"}{value \"bottom\"}} {}}"
+                    "{StyleAttribute 93 {{name \"ringMenuPosition\"}{value \"bottom\"}} {}}");
+    QString prefix;
+    {
+        RuntimePeer peer(m_session.options(QStringLiteral("menus-11")));
+        QPointer<View> view = StandInSession::start(peer, tree, 6);
+        QVERIFY(view);
+        auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+        QVERIFY(window);
+        auto *main = qobject_cast<QMainWindow *>(window->widget());
+        QVERIFY(main && window->actionPanel());
+        QCOMPARE(window->ringMenu(), window->actionPanel());
+        QDockWidget *dock = window->actionPanel()->dockWidget();
+        QCOMPARE(main->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        main->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        prefix = view->settingsKeyPrefix() + QLatin1String("Windows/w/");
+        peer.send("om 2 {{rn 1}}\n");
+        QTRY_VERIFY(!view->nodeById(1));
+        QVERIFY(StandInSession::stop(peer));
+    }
+    SettingsManager &store = SettingsManager::instance();
+    QCOMPARE(store.value(prefix + QLatin1String("actionPanelPosition")).toString(),
+             QStringLiteral("left"));
+    QCOMPARE(store.value(prefix + QLatin1String("ringMenuPosition")).toString(),
+             QStringLiteral("left"));
+
+    RuntimePeer again(m_session.options(QStringLiteral("menus-12")));
+    QPointer<View> view = StandInSession::start(again, tree, 6);
+    QVERIFY(view);
+    auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+    QVERIFY(window);
+    auto *main = qobject_cast<QMainWindow *>(window->widget());
+    QVERIFY(main && window->actionPanel());
+    QCOMPARE(window->ringMenu(), window->actionPanel());
+    QCOMPARE(main->findChildren<QDockWidget *>().size(), 1);
+    QCOMPARE(main->dockWidgetArea(window->actionPanel()->dockWidget()), Qt::LeftDockWidgetArea);
+    QVERIFY(StandInSession::stop(again));
+}
+
+// In debug mode each button of a message window is known by its choice, so
+// a debug click on it finds the node; without debug mode none is.
+void TestMenuSession::messageWindowButtonsKnownInDebugMode()
+{
+    for (const bool debug : {true, false}) {
+        m_session.host()->debugMode = debug;
+        QList<int> known;
+        bool asked = false;
+        WMessageBox::setAnswerer([&](WMessageBox *box) {
+            asked = true;
+            View *own = CFEAui::frontEnds().first()->view();
+            for (QMessageBox::StandardButton kind : {QMessageBox::Yes, QMessageBox::No}) {
+                const NodePointer node = own->nodeOfWidget(box->button(kind));
+                known << (node ? node->id() : -1);
+            }
+            return int(QMessageBox::No);
+        });
+        RuntimePeer peer(m_session.options(QStringLiteral("menus-10")));
+        QPointer<View> view = StandInSession::start(peer, messageWindow);
+        QVERIFY(view);
+        QTRY_VERIFY(asked);
+        WMessageBox::setAnswerer({});
+        QCOMPARE(known, debug ? QList<int>({3, 4}) : QList<int>({-1, -1}));
+        QVERIFY(StandInSession::stop(peer));
+        QTRY_VERIFY(CFEAui::frontEnds().isEmpty());
+    }
+    m_session.host()->debugMode = false;
+}
+
+// The ring menu's current choice is made inactive and active again while
+// the runtime's focus is on the field: enabled again, the choice's button
+// takes the focus, as the panel's current button.
+void TestMenuSession::ringChoiceEnabledAgainTakesTheFocus()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-8")));
+    QPointer<View> view = StandInSession::start(peer, ringMenu, 32);
+    QVERIFY(view);
+    QWidget *windowWidget = view->nodeById(1)->widget();
+    QVERIFY(windowWidget);
+    QTRY_VERIFY(windowWidget->isVisible());
+    QApplication::setActiveWindow(windowWidget->window());
+    QWidget *button = view->nodeById(31)->widget();
+    QWidget *field = view->nodeById(4)->widget();
+    QVERIFY(button && field);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    peer.send("om 2 {{un 0 {{focus \"4\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QTRY_VERIFY(QApplication::focusWidget() != button);
+    peer.send("om 3 {{un 31 {{active \"0\"}}}}\n");
+    QTRY_VERIFY(!button->isEnabled());
+    QVERIFY(QApplication::focusWidget() != button);
+    peer.send("om 4 {{un 31 {{active \"1\"}}}}\n");
+    QTRY_VERIFY(button->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A window that shows the start menu only as a dock tree: the group's item
+// there shows the group's image, which no menu asked for before.
+void TestMenuSession::startMenuTreeGroupShowsItsImage()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("group.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("menus-9"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{StyleList 90 {} "
+        "{{Style 91 {{name \"Window\"}} {{StyleAttribute 92 {{name \"startMenuPosition\"}"
+        "{value \"tree\"}} {}}}}}}{StartMenu 20 {{text \"Programs\"}} {{StartMenuGroup 21 "
+        "{{text \"File\"}{name \"g\"}{image \"group.png\"}} {{StartMenuCommand 22 "
+        "{{text \"Open\"}{name \"c\"}} {}}}}}}{Window 1 {{name \"w\"}} {}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 1);
+    QVERIFY(view);
+    auto *start = dynamic_cast<NStartMenu *>(view->startMenu().get());
+    QVERIFY(start);
+    QTRY_VERIFY(start->treeOf(view->nodeById(1)));
+    WStartMenuTree *dock = start->treeOf(view->nodeById(1));
+    QTRY_COMPARE(dock->topLevelItemCount(), 1);
+    QTreeWidgetItem *group = dock->topLevelItem(0);
+    QCOMPARE(group->text(0), QStringLiteral("File"));
+    QTRY_VERIFY_WITH_TIMEOUT(!group->icon(0).isNull() &&
+                                 group->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8) ==
+                                     QColor(Qt::green),
+                             10000);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A start-menu group whose style names no font shows its menu in the host
+// window's font.
+void TestMenuSession::startMenuTakesTheHostsFont()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("menus-11")));
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{StyleList 90 {} "
+        "{{Style 91 {{name \"Window\"}} {{StyleAttribute 92 {{name \"startMenuPosition\"}"
+        "{value \"menu\"}} {}}{StyleAttribute 93 {{name \"fontFamily\"}{value \"DejaVu "
+        "Serif\"}} {}}}}}}{StartMenu 20 {{text \"Programs\"}} {{StartMenuGroup 21 "
+        "{{text \"File\"}{name \"g\"}} {{StartMenuCommand 22 {{text \"Open\"}{name \"c\"}} "
+        "{}}}}}}{Window 1 {{name \"w\"}} {}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 1);
+    QVERIFY(view);
+    auto *start = dynamic_cast<NStartMenu *>(view->startMenu().get());
+    QVERIFY(start);
+    QTRY_VERIFY(start->menuBarOf(view->nodeById(1)));
+    QMenuBar *bar = start->menuBarOf(view->nodeById(1));
+    QTRY_VERIFY(!bar->actions().isEmpty());
+    QMenu *file = bar->actions().first()->menu();
+    QVERIFY(file);
+    QCOMPARE(file->font().family().toLower(), QStringLiteral("dejavu serif"));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -4,9 +4,11 @@
 // back with Python's configparser.
 #include "../../common/isolatedhome.h"
 #include "../panelapp.h"
+#include "connection/connectionhost.h"
 #include "view/actions/nstartmenu.h"
 #include "view/actions/nstartmenucommand.h"
 #include "view/actions/nstartmenugroup.h"
+#include "view/core/showscheduler.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wstartmenutree.h"
@@ -107,6 +109,7 @@ private slots:
     void removedWhileMenuBuilt();
     void releasedFormsLeaveNothing_data();
     void releasedFormsLeaveNothing();
+    void treeTakesTheProgramsFont();
 };
 
 void TestStartMenu::secondStartMenuEndsTheView()
@@ -382,6 +385,9 @@ void TestStartMenu::shortcutOpensThePopup()
     app.makeCurrent(1);
     const NodePointer menu = app.startMenu();
     StartApp::build(menu);
+    // The window is shown and has the focus.
+    QTRY_VERIFY(!app.view->showScheduler()->isBusy());
+    app.view->setFocusTaken(true);
     QKeyEvent other(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier);
     QVERIFY(!app.queue()->filterKeyPress(&other));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
@@ -583,6 +589,43 @@ void TestStartMenu::releasedFormsLeaveNothing()
     QMenuBar *bar = qobject_cast<WMainWindow *>(menuHost->widget())->menuBar();
     QVERIFY(bar->actions().isEmpty());
     app.view->setEnded(false);
+}
+
+// The dock tree shows the font the user chose for the program; without one,
+// the font its dock would give it.
+void TestStartMenu::treeTakesTheProgramsFont()
+{
+    struct FontHost : ConnectionHost
+    {
+        FontHost() { ConnectionHost::install(this); }
+        ~FontHost() override { ConnectionHost::install(nullptr); }
+        WebClientOptions webClientOptions() const override
+        {
+            WebClientOptions options;
+            options.hasFont = chosen;
+            options.font = QFont(QStringLiteral("DejaVu Serif"), 17);
+            return options;
+        }
+        bool chosen = true;
+    } host;
+    for (const bool chosen : {true, false}) {
+        host.chosen = chosen;
+        StartApp app;
+        NWindow *treeHost = app.styledWindow(
+            1, QStringLiteral("w1"), {{StyleAttribute::startMenuPosition, QStringLiteral("tree")}});
+        const NodePointer menu = app.startMenu();
+        app.command(app.group(menu, 10, QStringLiteral("File")), 11, QStringLiteral("Open"));
+        StartApp::build(menu);
+        app.view->installStartMenus();
+        WStartMenuTree *tree = app.start()->treeOf(NodePointer(treeHost));
+        QVERIFY(tree);
+        if (chosen) {
+            QCOMPARE(tree->font().pointSize(), 17);
+            QCOMPARE(tree->font().family(), QStringLiteral("DejaVu Serif"));
+        } else {
+            QCOMPARE(tree->font(), QApplication::font(tree->parentWidget()));
+        }
+    }
 }
 
 MOX_ISOLATED_TEST_MAIN(TestStartMenu, QApplication)

@@ -6,6 +6,7 @@
 // container.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "view/actions/actionframe.h"
 #include "view/actions/ntoolbar.h"
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/core/auivocabulary.h"
@@ -22,12 +23,14 @@
 #include "view/widget/wlabel.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
-#include "view/widget/wtoolbar.h"
 #include "view/widget/wpushbutton.h"
+#include "view/widget/wtoolbar.h"
 #include "view/widget/wworkspace.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSettings>
@@ -133,6 +136,7 @@ private slots:
     void childRootWindowInItsContainer_data();
     void childRootWindowInItsContainer();
     void tabbedParentLeavesItsTabWhileTheChildRuns();
+    void resetPutsTheRootsPanelBack();
 
 private:
     StandInSession m_session;
@@ -1241,6 +1245,35 @@ void TestTraditional::tabbedParentLeavesItsTabWhileTheChildRuns()
     QCOMPARE(tabs->widget(0), parentMain);
     QVERIFY(StandInSession::stop(parent));
     QVERIFY(StandInSession::stop(container));
+}
+
+// In traditional mode the Dialog's panel is the root window's: its Reset to
+// Defaults docks it where the UserInterface's style ("Window.main") says, in
+// the root window.
+void TestTraditional::resetPutsTheRootsPanelBack()
+{
+    const QByteArray children =
+        "{StyleList 90 {} {{Style 91 {{name \"Window.main\"}} {{StyleAttribute 92 "
+        "{{name \"actionPanelPosition\"}{value \"top\"}} {}}}}}}"
+        "{Window 1 {{name \"w1\"}} {{Form 2 {} {{Screen 3 {} {{Label 4 {{posX \"1\"}"
+        "{posY \"1\"}{text \"x\"}} {}}}}}}{Dialog 5 {{active \"1\"}} {{Action 6 "
+        "{{name \"accept\"}{active \"1\"}} {}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-reset")));
+    View *view = StandInSession::start(peer, traditionalTree({}, children), 6);
+    QVERIFY(view);
+    NUserInterface *root = rootOf(view);
+    QVERIFY(root && root->isTraditionalMode());
+    QTRY_VERIFY(root->actionPanel() && root->actionPanel()->owner());
+    ActionFrame *panel = root->actionPanel();
+    auto *main = qobject_cast<QMainWindow *>(root->widget());
+    QVERIFY(main);
+    QDockWidget *dock = panel->dockWidget();
+    QCOMPARE(dock->parentWidget(), main);
+    main->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    QCOMPARE(main->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    panel->resetToDefaults();
+    QCOMPARE(main->dockWidgetArea(dock), Qt::TopDockWidgetArea);
+    QVERIFY(StandInSession::stop(peer));
 }
 
 MOX_TEST_MAIN(TestTraditional)

@@ -10,9 +10,12 @@
 #include "view/core/pastebuffer.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
 #include "view/tables/ntable.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wtextedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,6 +58,8 @@ private slots:
     void threeValuesWithNextFieldBetween();
     void focusMovedAwayClearsTheBuffer();
     void fieldPasteDrawsFromTheBuffer();
+    void multiLineCellTakesWhatItWants_data();
+    void multiLineCellTakesWhatItWants();
 
 private:
     View *start(RuntimePeer &peer);
@@ -165,6 +170,51 @@ void TestPasteSession::fieldPasteDrawsFromTheBuffer()
     QCOMPARE(view->pasteBuffer()->column(), 2);
     QCOMPARE(view->controllerUI()->configureValue(view->nodeById(23), aui::attr::value),
              QStringLiteral("b"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestPasteSession::multiLineCellTakesWhatItWants_data()
+{
+    QTest::addColumn<QByteArray>("wants");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("spread");
+    QTest::newRow("returns wanted, lines") << QByteArray("{wantReturns \"1\"}") << "a\nb" << false;
+    QTest::newRow("returns not wanted, lines")
+        << QByteArray("{wantReturns \"0\"}") << "a\nb" << true;
+    QTest::newRow("tabs wanted, tab") << QByteArray("{wantTabs \"1\"}") << "a\tb" << false;
+    QTest::newRow("returns wanted, tab") << QByteArray("{wantReturns \"1\"}") << "a\tb" << true;
+}
+
+// A multi-line cell editor pastes a line feed or tab it wants itself; only
+// one it does not want spreads the text over the cells.
+void TestPasteSession::multiLineCellTakesWhatItWants()
+{
+    QFETCH(QByteArray, wants);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, spread);
+    RuntimePeer peer(m_session.options(QStringLiteral("paste-multi")));
+    QByteArray tree = tableTree;
+    tree.replace("{Edit 21 {} {}}", "{TextEdit 21 {" + wants + "} {}}");
+    View *view = StandInSession::start(peer, tree, 10);
+    QVERIFY(view);
+    QTRY_VERIFY(view->currentNode() == view->nodeById(10));
+    QTRY_VERIFY(!peer.received().isEmpty() && peer.received().last().data.contains("pageSize"));
+    peer.send("om 1 {}\n");
+    QTRY_VERIFY(view->connection()->canSend());
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    FTextEdit *edit = nullptr;
+    QTRY_VERIFY((edit = qobject_cast<FTextEdit *>(value->cellEditor())) && edit->editor());
+    const qsizetype before = peer.received().size();
+    QGuiApplication::clipboard()->setText(clipboard);
+    view->nodeById(10)->editPaste();
+    if (spread) {
+        QTRY_COMPARE(peer.received().size(), before + 1);
+        QCOMPARE(peer.received().at(before).data, valueAndNextField(1, "23", "a"));
+    } else {
+        QTRY_COMPARE(edit->editor()->text(), clipboard);
+        QVERIFY(!view->pasteBuffer()->hasPendingValues());
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 

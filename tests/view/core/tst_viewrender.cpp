@@ -720,9 +720,11 @@ void TestViewRender::keptContextMenuOfTheLeftField()
     probe->flags().stateMark = currentRow;
     view->setCursorNode(keep);
     app.receive("om 1 {}\n");
-    QCOMPARE(probe->replays, replays);
-    QVERIFY(!probe->flags().contextMenuPending);
+    // Not inside the pass: a menu runs a loop of its own.
+    QCOMPARE(probe->replays, 0);
     QVERIFY(!view->cursorNode());
+    QTRY_VERIFY(!probe->flags().contextMenuPending);
+    QCOMPARE(probe->replays, replays);
 }
 
 void TestViewRender::defaultContextMenu_data()

@@ -5,12 +5,14 @@
 #include "../../common/isolatedhome.h"
 #include "../modeltester.h"
 #include "../standinsession.h"
+#include "common/widgetutils.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodeselection.h"
 #include "view/core/view.h"
 #include "view/debug/debugwindows.h"
 #include "view/debug/modeltreeviewer.h"
 #include "view/debug/widgettreeview.h"
+#include "view/widget/wlabel.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -95,6 +97,7 @@ private slots:
     void manyChildren();
     void viewClosedWithBothWindows();
     void onlyInDebugMode();
+    void labelDebugFollowsTheProgram();
 
 private:
     View *start(RuntimePeer &peer);
@@ -462,6 +465,46 @@ void TestDebugTree::onlyInDebugMode()
     view->showWidgetTreeView(view->nodeById(20)->widget());
     QVERIFY(!view->modelTreeViewer());
     QVERIFY(!view->widgetTreeView());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Label debug mode gives back the colour the label had when it was switched
+// on, also after the program changed that colour in between.
+void TestDebugTree::labelDebugFollowsTheProgram()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{name \"ui\"}{runtimeStatus \"interactive\"}} {"
+        "{Window 10 {{name \"w\"}} {{Form 11 {{name \"f\"}} {{Grid 12 {} {"
+        "{Label 20 {{text \"Plain\"}} {}}}}}}}}}}}\n",
+        20);
+    QVERIFY(view);
+    QPointer<ModelTreeViewer> viewer = openViewer(view, 11);
+    QVERIFY(viewer);
+    // The form's blink is over before colours are compared.
+    QTRY_COMPARE(viewer->selection()->blinkTimerId(), 0);
+    const QList<WLabel *> labels = view->nodeById(10)->widget()->findChildren<WLabel *>();
+    QCOMPARE(labels.size(), 1);
+    WLabel *label = labels.first();
+    const auto background = [label] {
+        return label->palette().color(label->backgroundRole());
+    };
+    const QColor own = background();
+    const QColor yellow(254, 254, 204);
+
+    viewer->toggleLabelDebug();
+    QCOMPARE(background(), yellow);
+    viewer->toggleLabelDebug();
+    QCOMPARE(background(), own);
+
+    // The program gives the label a colour of its own meanwhile.
+    setBackgroundColor(label, QColor(0, 255, 0));
+    QCOMPARE(background(), QColor(0, 255, 0));
+    viewer->toggleLabelDebug();
+    QCOMPARE(background(), yellow);
+    viewer->toggleLabelDebug();
+    QCOMPARE(background(), QColor(0, 255, 0));
     QVERIFY(StandInSession::stop(peer));
 }
 

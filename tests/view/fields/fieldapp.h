@@ -3,8 +3,11 @@
 // under test. What the client sends is recorded as text.
 #pragma once
 
+#include "../../common/waituntil.h"
 #include "../../controller/sessionfixture.h"
+#include "../readyforkeys.h"
 #include "controller/controllerui.h"
+#include "view/core/showscheduler.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
@@ -55,6 +58,14 @@ struct FieldApp
     {
         FWidget *own = controller(id);
         return own ? own->wLineEdit() : nullptr;
+    }
+
+    // The user types into a window that is on screen: its show passes are
+    // over.
+    bool shown() const
+    {
+        const View *own = view();
+        return waitUntil([own] { return !own->showScheduler()->isBusy(); });
     }
 
     RecordingHost host;

@@ -3,6 +3,7 @@
 // held-back clicks, kept context menus and hostile lists.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
+#include "common/logmessage.h"
 #include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
@@ -10,13 +11,17 @@
 #include "view/fields/fcheckbox.h"
 #include "view/fields/fcombobox.h"
 #include "view/fields/fradiogroup.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/ncombobox.h"
 #include "view/fields/ncompleter.h"
+#include "view/nodes/nscrollarea.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nmatrix.h"
 #include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wcombobox.h"
+#include "view/widget/wscrollbar.h"
+#include "view/widget/wtextedit.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -153,6 +158,8 @@ private slots:
     void comboPressWaitsForFocus();
     void comboPopupOpening();
     void comboWheelOnNonCurrentField();
+    void comboWheelScrollsTheDisplayArraysRecord();
+    void editableComboLogsItsEditsTexts();
     void comboFieldRemovedWhilePressWaits();
     void comboItemRemovedClearsEditText();
     void comboEntriesFollowTheItems();
@@ -168,6 +175,8 @@ private slots:
     void checkBoxReadOnlyKeys();
     void heldClickGoesToTheLastClickedField_data();
     void heldClickGoesToTheLastClickedField();
+    void clickOnAnyFieldReplacesTheHeldClick_data();
+    void clickOnAnyFieldReplacesTheHeldClick();
     void checkBoxAccessibleState();
 
     void radioValues_data();
@@ -389,6 +398,7 @@ void TestChoiceFields::comboTypeAhead()
         comboField("{dialogType \"Input\"}{value \"a\"}", QByteArray(),
                    item(6, "a", "Apple") + item(7, "b", "Banana") + item(8, "c", "Blueberry")),
         "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     WComboBox *box = comboOf(app)->combo();
     QTRY_COMPARE(box->currentText(), QStringLiteral("Apple"));
     QCOMPARE(box->completionTimeout(), 60000);
@@ -404,6 +414,7 @@ void TestChoiceFields::comboLeftRightLimits()
 {
     FieldApp app(comboField("{dialogType \"Input\"}{notNull \"1\"}{value \"x\"}", QByteArray(), ab),
                  "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     WComboBox *box = comboOf(app)->combo();
     QTRY_VERIFY(box->containsEmptyItemForNULLValue());
     box->QComboBox::setCurrentIndex(1);
@@ -490,6 +501,52 @@ void TestChoiceFields::comboWheelOnNonCurrentField()
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &wheel);
     QCOMPARE(box->currentText(), QStringLiteral("A"));
+}
+
+// In a display array the wheel over a combo box of the record, wherever the
+// pointer is, scrolls the record's scroll area, not the box.
+void TestChoiceFields::comboWheelScrollsTheDisplayArraysRecord()
+{
+    FieldApp app(currentEdit +
+                     comboField("{dialogType \"DisplayArray\"}{value \"a\"}{screenRecord \"rec\"}",
+                                "{posY \"0\"}{width \"6\"}", ab) +
+                     "{ScrollArea 20 {{name \"rec\"}{posY \"0\"}{gridWidth \"6\"}"
+                     "{gridHeight \"2\"}{pageSize \"2\"}{size \"9\"}{offset \"0\"}"
+                     "{active \"1\"}} {}}",
+                 "{focus \"9\"}");
+    WComboBox *box = comboOf(app)->combo();
+    auto *area = dynamic_cast<NScrollArea *>(app.node(20).get());
+    QVERIFY(area && area->scrollBar());
+    QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
+    QCOMPARE(area->scrollBar()->value(), 0);
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentText(), QStringLiteral("A"));
+    QVERIFY(area->scrollBar()->value() > 0);
+}
+
+// The line edit of an editable combo box takes the box's accessible texts
+// and logs them when it is made.
+void TestChoiceFields::editableComboLogsItsEditsTexts()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}", "{editable \"1\"}", ab), "{focus \"4\"}");
+    FComboBox *combo = settled<FComboBox>(app);
+    QVERIFY(combo && combo->lineEdit());
+    const QString name = combo->lineEdit()->objectName();
+    QVERIFY(name.endsWith(QLatin1String("_Edit")));
+    QStringList records;
+    for (const LogMessage &record : std::as_const(app.host.records))
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.startsWith(QLatin1String(" fcombobox.cpp:")) &&
+            record.text.contains(" - " + name))
+            records << record.text;
+    QCOMPARE(records.size(), 1);
+    const QWidget *box = combo->combo();
+    QVERIFY2(records.first().endsWith(" - " + name + " - accessibleName: '" +
+                                      box->accessibleName() + "' - accessibleDescription: '" +
+                                      box->accessibleDescription() + "'"),
+             qPrintable(records.first()));
 }
 
 void TestChoiceFields::comboFieldRemovedWhilePressWaits()
@@ -861,6 +918,46 @@ void TestChoiceFields::heldClickGoesToTheLastClickedField()
     }
 }
 
+void TestChoiceFields::clickOnAnyFieldReplacesTheHeldClick_data()
+{
+    QTest::addColumn<QByteArray>("decoration"); // of the field clicked second
+    QTest::newRow("edit") << QByteArray("{Edit 13 {} {}}");
+    QTest::newRow("button edit's text") << QByteArray("{ButtonEdit 13 {} {}}");
+    QTest::newRow("text edit") << QByteArray("{TextEdit 13 {} {}}");
+}
+
+// A held-back click on a check box, then a click into another field that
+// is not current: when the runtime makes the box current after all, the
+// box does not toggle by itself.
+void TestChoiceFields::clickOnAnyFieldReplacesTheHeldClick()
+{
+    QFETCH(QByteArray, decoration);
+    FieldApp app(currentEdit +
+                     "{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                     "{value \"0\"}} {{CheckBox 5 {{text \"Ok\"}} {}}}}"
+                     "{FormField 12 {{colName \"o\"}{active \"1\"}{dialogType \"Input\"}} {" +
+                     decoration + "}}",
+                 "{focus \"9\"}");
+    auto *box = settled<FCheckBox>(app);
+    QVERIFY(box);
+    FWidget *other = app.controller(12);
+    QVERIFY(other && other->widget());
+    QWidget *target = other->lineEdit();
+    if (auto *text = qobject_cast<FTextEdit *>(other))
+        target = text->editor()->viewport();
+    QVERIFY(target);
+    QTRY_VERIFY(box->getWCheckBox()->isVisible() && target->isVisible());
+    QTest::mouseClick(box->getWCheckBox(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(4));
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(app.view()->pressedNode(), app.node(12));
+    app.order("{un 0 {{focus \"4\"}}}");
+    QVERIFY(dynamic_cast<FormElement *>(app.node(4).get())->focusRequested());
+    QCoreApplication::processEvents();
+    QVERIFY(!box->getWCheckBox()->isDown());
+    QCOMPARE(box->getWCheckBox()->checkState(), Qt::Unchecked);
+}
+
 void TestChoiceFields::checkBoxReadOnlyKeys()
 {
     FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
@@ -1037,6 +1134,7 @@ void TestChoiceFields::radioKeys()
                  "{notNull \"1\"}{value \"c\"}} {{RadioGroup 5 {} {" +
                      item(6, "a", "A") + item(7, "b", "B") + item(8, "c", "C") + "}}}}",
                  "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *controller = settled<FRadioGroup>(app);
     WRadioButton *c = controller->buttons().at(2);
     QTRY_VERIFY(c->isVisible());
@@ -1056,6 +1154,7 @@ void TestChoiceFields::radioSpaceAndUpWithoutFocusedButton()
                  "{notNull \"1\"}{value \"a\"}} {{RadioGroup 5 {} {" +
                      item(6, "a", "A") + item(7, "b", "B") + item(8, "c", "C") + "}}}}",
                  "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *controller = settled<FRadioGroup>(app);
     WRadioButton *a = controller->buttons().at(0);
     QTRY_VERIFY(a->isVisible());
@@ -1096,6 +1195,7 @@ void TestChoiceFields::radioTypeAhead()
                  "{{RadioGroup 5 {} {" +
                      item(6, "t", "Cat") + item(7, "w", "Cow") + item(8, "d", "Dog") + "}}}}",
                  "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *controller = settled<FRadioGroup>(app);
     QTRY_VERIFY(controller->buttons().at(0)->isVisible());
     QApplication::setActiveWindow(controller->group()->window());

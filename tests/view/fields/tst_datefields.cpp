@@ -506,11 +506,17 @@ void TestDateFields::popupKeys()
     QCOMPARE(dates->calendar()->objectName(),
              dates->lineEdit()->objectName().replace("_FIELD", "_CALENDAR"));
     QCOMPARE(dates->calendar()->selectedDate(), QDate(2024, 1, 15));
+    // While it is open, focus given to the field goes to the calendar.
+    QCOMPARE(dates->popup()->focusProxy(), dates->calendar());
+    QCOMPARE(dates->dateEdit()->focusProxy(), dates->calendar());
+    QCOMPARE(dates->lineEdit()->focusProxy(), dates->calendar());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(dates->lineEdit()->text(), QStringLiteral("16/01/2024"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!dates->isPopupVisible());
     QCOMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024"));
+    QCOMPARE(dates->dateEdit()->focusProxy(), dates->lineEdit());
+    QVERIFY(!dates->lineEdit()->focusProxy());
     QVERIFY(app.queued(4).isNull());
     // Return activates: the text is written and reported once.
     QTRY_VERIFY(dates->isClickAllowed());
@@ -751,6 +757,7 @@ void TestDateFields::pickerValues()
     DateApp app(
         field("{varType \"" + varType.toUtf8() + "\"}{value \"" + value + "\"}", decoration),
         "{dbDate \"DMY4/\"}{focus \"4\"}", QStringLiteral("de_DE"));
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
     QVERIFY(picker);
     QTRY_VERIFY(!picker->isValuePending());
@@ -854,6 +861,7 @@ void TestDateFields::pickerAutoNextWhenFull()
     FieldApp app(field("{varType \"DATETIME HOUR TO SECOND\"}{value \"10:11:12\"}", "TimeEdit",
                        "{autoNext \"" + autoNext + "\"}"),
                  "{focus \"4\"}", "UTF-8", "{Action 9 {{name \"nextfield\"}{active \"1\"}} {}}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
     QVERIFY(picker);
     QTRY_VERIFY(!picker->isValuePending());

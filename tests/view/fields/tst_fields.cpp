@@ -5,6 +5,7 @@
 #include "../../common/waituntil.h"
 #include "fieldapp.h"
 #include "typing.h"
+#include "view/core/showscheduler.h"
 #include "view/fields/fbuttonedit.h"
 #include "view/fields/fdatetimeedit.h"
 #include "view/fields/flabel.h"
@@ -45,13 +46,17 @@ struct StyleDouble
 };
 
 // Gives the field's line edit the keyboard focus in its shown window.
-bool focusEdit(QLineEdit *edit)
+bool focusEdit(const FieldApp &app, QLineEdit *edit)
 {
     if (!waitUntil([edit] { return edit->isVisible(); }))
         return false;
     QApplication::setActiveWindow(edit->window());
     edit->setFocus(Qt::OtherFocusReason);
-    return waitUntil([edit] { return edit->hasFocus(); });
+    if (!waitUntil([edit] { return edit->hasFocus(); }))
+        return false;
+    // Keys wait for the show pass that the window's showing asked for.
+    const View *view = app.view();
+    return waitUntil([view] { return !view->showScheduler()->isBusy(); });
 }
 
 QByteArray editField(const QByteArray &fieldAttributes, const QByteArray &editAttributes)
@@ -392,7 +397,7 @@ void TestFields::typing()
     FieldApp app(editField(field, edit), root + "{focus \"4\"}", encoding);
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
     app.view()->setInsertMode(insertMode);
     line->setCursorPosition(cursor);
     type(line, typed);
@@ -407,7 +412,7 @@ void TestFields::autoNextOnceWhenFull()
         "{focus \"4\"}", "UTF-8", next);
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
 
     // In the middle: no move.
     type(line, QStringLiteral("ac"));
@@ -593,6 +598,10 @@ void TestFields::buttonSvgImages()
         button = date->button();
     QVERIFY(button);
     PixMapFactory *factory = app.view()->pixMapFactory();
+    // Outside a request the description names no node.
+    QVERIFY2(factory->qaImageDescription(QStringLiteral("pic.svg"))
+                 .startsWith(QLatin1String("{ \"node\":\"NULL:-1\", \"path\":\"\", ")),
+             qPrintable(factory->qaImageDescription(QStringLiteral("pic.svg"))));
     // A request in a View with its checks on puts the factory in QA mode.
     factory->requestPixmap(app.node(4), QStringLiteral("pic.svg"), false, false);
     button->setMinimumHeight(0);
@@ -637,7 +646,7 @@ void TestFields::focusByTabKeepsSelection()
                  "{FormField 6 {{active \"1\"}{dialogType \"Input\"}} {{Edit 7 {} {}}}}");
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
     line->setSelection(1, 2);
     app.edit(6)->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(!line->hasFocus());
@@ -736,7 +745,7 @@ void TestFields::picture()
                  "{focus \"4\"}");
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
     line->setCursorPosition(0);
     const auto key = [line](int code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
@@ -791,7 +800,7 @@ void TestFields::picturePaste()
                  "{focus \"4\"}");
     WLineEdit *line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
     line->setCursorPosition(0);
     line->insertFiltered(clip);
     QTEST(line->text(), "want");
@@ -1274,7 +1283,7 @@ void TestFields::removedWhileContextMenuRuns()
                  "{focus \"4\"}");
     QPointer<WLineEdit> line = app.edit(4);
     QVERIFY(line);
-    QVERIFY(focusEdit(line));
+    QVERIFY(focusEdit(app, line));
     bool removed = false;
     QTimer::singleShot(0, [&] {
         app.order("{rn 4}");

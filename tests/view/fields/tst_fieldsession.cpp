@@ -2,13 +2,17 @@
 // into another field, the runtime granting or refusing the focus, and the
 // removal of a decoration alone.
 #include "../../common/isolatedhome.h"
+#include "../readyforkeys.h"
 #include "../standinsession.h"
+#include "controller/controllerui.h"
 #include "typing.h"
 #include "view/core/view.h"
+#include "view/fields/fnumericfields.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wnumericfields.h"
 
 #include <QApplication>
 #include <QFocusFrame>
@@ -47,6 +51,7 @@ private slots:
     void decorationRemovedAloneEndsTheApplication();
     void recordFieldTakingTheFocus_data();
     void recordFieldTakingTheFocus();
+    void spinEditKeepsItsValidatorAndTouchesOnce();
 
 private:
     StandInSession m_session;
@@ -98,6 +103,7 @@ void TestFieldSession::clickSendsValueThenForcedCursor()
     QTRY_VERIFY(first->isVisible());
     QApplication::setActiveWindow(first->window());
     QTRY_VERIFY(first->hasFocus());
+    QVERIFY(readyForKeys(first));
     const qsizetype before = peer.received().size();
 
     type(first, typed);
@@ -240,6 +246,50 @@ void TestFieldSession::recordFieldTakingTheFocus()
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     QVERIFY(!frameOf());
     widget->setStyle(nullptr);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// An active SpinEdit field keeps the spin box's own validator: letters do
+// not get in. A typed digit touches the dialog once: the spin box reports
+// the change, its editor does not report it again.
+void TestFieldSession::spinEditKeepsItsValidatorAndTouchesOnce()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType "
+        "\"Input\"}{colName \"n\"}{value \"5\"}} {{SpinEdit 5 {} {}}}}}}{Dialog 8 {{active "
+        "\"1\"}} {{Action 9 {{name \"dialogtouched\"}{active \"1\"}} {}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-spin")));
+    QPointer<View> view = StandInSession::start(peer, tree, 9);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    auto *spin = element ? qobject_cast<FSpinEdit *>(element->controller()) : nullptr;
+    QVERIFY(spin && spin->spinEdit());
+    WSpinEdit *box = spin->spinEdit();
+    WLineEdit *edit = box->wLineEdit();
+    QVERIFY(edit);
+    QVERIFY(edit->keepsOwnValidator());
+    QTRY_VERIFY(box->isVisible());
+    QTRY_COMPARE(edit->text(), QStringLiteral("5"));
+    QVERIFY(viewReadyForKeys(view));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QCOMPARE(edit->text(), QStringLiteral("5"));
+
+    const QByteArray touched("{ActionEvent 0{{idRef \"9\"}}}");
+    const qsizetype before = peer.received().size();
+    QTest::keyClick(box, Qt::Key_3);
+    QCOMPARE(box->value(), 53);
+    // Nothing more waits to be sent for the one key.
+    int queued = 0;
+    for (const ControllerUI::EventOrder &event : view->controllerUI()->eventsOrder())
+        if (event.type == ControllerUI::ActionEvent && event.node && event.node->id() == 9)
+            ++queued;
+    QCOMPARE(queued, 0);
+    QTRY_VERIFY(peer.received().size() > before);
+    QVERIFY(peer.received().at(before).data.contains(touched));
+    QCOMPARE(peer.received().at(before).data.count(touched), 1);
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -195,6 +195,7 @@ void TestNumericFields::progressBarPercentage()
 void TestNumericFields::spinEmptyAndStepping()
 {
     FieldApp app(field("{value \"\"}{dialogType \"Input\"}", "SpinEdit"), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *spin = controllerOf<FSpinEdit>(app);
     QVERIFY(spin);
     QCOMPARE(spin->lineEdit()->text(), QString());
@@ -218,6 +219,7 @@ void TestNumericFields::spinEmptyAndStepping()
 void TestNumericFields::spinRemovedWithChangePending()
 {
     FieldApp app(field("{value \"5\"}{dialogType \"Input\"}", "SpinEdit"), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     QPointer<FSpinEdit> spin = controllerOf<FSpinEdit>(app);
     QVERIFY(spin);
     spin->setFocus();
@@ -239,6 +241,7 @@ void TestNumericFields::spinTypedDigitsTouchTheDialog()
                        "{valueMin \"0\"}{valueMax \"999\"}"),
                  "{focus \"4\"}", "UTF-8",
                  "{Action 9 {{name \"dialogtouched\"}{active \"1\"}} {}}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *spin = controllerOf<FSpinEdit>(app);
     QVERIFY(spin);
     spin->setFocus();
@@ -264,7 +267,8 @@ void TestNumericFields::spinEditAccessible()
     auto *spin = controllerOf<FSpinEdit>(app);
     QVERIFY(spin);
     WSpinEdit *box = spin->spinEdit();
-    QCOMPARE(box->metaObject()->className(), "WSpinEdit");
+    // Test scripts know it by the toolkit's class.
+    QCOMPARE(box->metaObject()->className(), "QSpinBox");
     box->window()->show();
     QTRY_VERIFY(box->isVisible());
     QTRY_COMPARE(box->value(), 42);

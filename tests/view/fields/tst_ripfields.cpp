@@ -24,8 +24,11 @@
 #include "viewstrategy.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -71,6 +74,8 @@ class TestRipFields : public QObject
 
 private slots:
     void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+    void picturesWithoutOwnSettersArePlain_data();
+    void picturesWithoutOwnSettersArePlain();
     void buttonConfig_data();
     void buttonConfig();
     void checkConfig_data();
@@ -300,6 +305,49 @@ void TestRipFields::fieldBmpConfig_data()
                                  << "not found:";
 }
 
+// A controller that takes only plain pictures shows an SVG, an SVG file or
+// an animation's bytes as one.
+void TestRipFields::picturesWithoutOwnSettersArePlain_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("SVG") << "svg";
+    QTest::newRow("SVG file") << "file";
+    QTest::newRow("animation bytes") << "movie";
+}
+
+void TestRipFields::picturesWithoutOwnSettersArePlain()
+{
+    QFETCH(QString, kind);
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                           "height=\"8\"><rect width=\"8\" height=\"8\" fill=\"red\"/></svg>";
+    FieldApp app(ripField("RipFIELD_BMP", config("pic"), "{dialogType \"Input\"}"),
+                 "{focus \"4\"}");
+    auto *rip = ripOf<FRipFIELD_BMP>(app);
+    QVERIFY(rip && rip->toolButton());
+    rip->toolButton()->setIcon(QIcon());
+    const QString name = QStringLiteral("late.") + kind;
+    if (kind == QLatin1String("svg")) {
+        rip->setSVG(svg, name, false, Node::PIXMAPTYPEFOUND);
+    } else if (kind == QLatin1String("file")) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("late.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size());
+        file.close();
+        rip->setSVGByFile(file.fileName(), name, false, Node::PIXMAPTYPEFOUND);
+    } else {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        rip->setMovie(png, name, false, Node::PIXMAPTYPEFOUND);
+    }
+    QVERIFY(!rip->toolButton()->icon().isNull());
+    QVERIFY2(rip->toolButton()->imageName().contains(name),
+             qPrintable(rip->toolButton()->imageName()));
+}
+
 void TestRipFields::fieldBmpConfig()
 {
     QFETCH(QByteArray, configText);
@@ -405,6 +453,7 @@ void TestRipFields::radioKeys()
     FieldApp app(ripField("RipRADIO", config("1 One 2 Two 3 Three"),
                           "{dialogType \"Input\"}{notNull \"1\"}" + valueOf("1")),
                  "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     auto *rip = ripOf<FRipRADIO>(app);
     QVERIFY(rip);
     const QList<WRadioButton *> buttons = rip->buttons();

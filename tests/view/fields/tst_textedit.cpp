@@ -107,6 +107,8 @@ private slots:
     void returnAndTab_data();
     void returnAndTab();
     void touchOnlyWhenTheTextChanged();
+    void windowAcceleratorsRunOnce_data();
+    void windowAcceleratorsRunOnce();
     void pasteFiltersNulAndHtml_data();
     void pasteFiltersNulAndHtml();
     void hugePasteWithNulsIsBounded();
@@ -340,6 +342,7 @@ void TestTextEdit::inputRules()
     QFETCH(bool, insertMode);
     QFETCH(QString, typed);
     FieldApp app(textField(field, edit), root + "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     WTextEdit *editor = editorOf(app);
     QVERIFY(editor);
     QVERIFY(focusEditor(editor));
@@ -388,6 +391,7 @@ void TestTextEdit::returnAndTab()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     FieldApp app(textField("{value \"" + value + "\"}", edit), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     WTextEdit *editor = editorOf(app);
     QVERIFY(editor);
     QVERIFY(focusEditor(editor));
@@ -413,6 +417,52 @@ void TestTextEdit::touchOnlyWhenTheTextChanged()
     QCOMPARE(actionEvents(app.sentTexts(), 9), 0);
     type(editor, QStringLiteral("x"));
     QTRY_COMPARE(actionEvents(app.sentTexts(), 9), 1);
+}
+
+void TestTextEdit::windowAcceleratorsRunOnce_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QByteArray>("accelerator");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Return without wantReturns")
+        << QByteArray("{wantReturns \"0\"}") << QByteArray("RETURN") << int(Qt::Key_Return)
+        << int(Qt::NoModifier) << QStringLiteral("\r");
+    QTest::newRow("Tab without wantTabs") << QByteArray() << QByteArray("TAB") << int(Qt::Key_Tab)
+                                          << int(Qt::NoModifier) << QStringLiteral("\t");
+    QTest::newRow("a function key")
+        << QByteArray() << QByteArray("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << QString();
+    // The client's own meaning of the key (the insert mode) gives way to
+    // the window's action.
+    QTest::newRow("Insert") << QByteArray() << QByteArray("INSERT") << int(Qt::Key_Insert)
+                            << int(Qt::NoModifier) << QString();
+}
+
+// A key bound to an action of the field's window runs that action, once,
+// and nothing else.
+void TestTextEdit::windowAcceleratorsRunOnce()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QByteArray, accelerator);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    FieldApp app(textField("{value \"ab\"}", edit), "{focus \"4\"}", "UTF-8",
+                 "{Action 9 {{name \"go\"}{active \"1\"}{acceleratorName \"" + accelerator +
+                     "\"}} {}}");
+    WTextEdit *editor = editorOf(app);
+    QVERIFY(editor);
+    QVERIFY(focusEditor(editor));
+    editor->moveCursor(QTextCursor::End);
+    app.session.sent.clear();
+    const bool insertMode = app.view()->insertMode();
+    press(editor, key, Qt::KeyboardModifiers(modifiers), text);
+    QTRY_COMPARE(actionEvents(app.sentTexts(), 9), 1);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(app.view()->insertMode(), insertMode);
+    QCoreApplication::processEvents();
+    QCOMPARE(actionEvents(app.sentTexts(), 9), 1);
 }
 
 void TestTextEdit::pasteFiltersNulAndHtml_data()
@@ -589,6 +639,7 @@ void TestTextEdit::characterCommands()
 {
     StyleDouble styles({{StyleAttribute::textFormat, QStringLiteral("html")}});
     FieldApp app(textField(QByteArray(), QByteArray()), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     FTextEdit *own = textController(app);
     WTextEdit *editor = editorOf(app);
     QVERIFY(editor);

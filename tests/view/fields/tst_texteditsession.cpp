@@ -2,6 +2,7 @@
 // runtime's HTML value and cursor come in, the user types, and the value,
 // the cursor mapped to the HTML source and the action go back in order.
 #include "../../common/isolatedhome.h"
+#include "../readyforkeys.h"
 #include "../standinsession.h"
 #include "typing.h"
 #include "view/core/view.h"
@@ -13,7 +14,10 @@
 #include "view/widget/wtexteditwithsearch.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -58,6 +62,8 @@ private slots:
     void richValueTypedAndSent();
     void frameStyleGoesToTheEditor_data();
     void frameStyleGoesToTheEditor();
+    void frameHandsAMouseMenuToTheEditor_data();
+    void frameHandsAMouseMenuToTheEditor();
 
 private:
     StandInSession m_session;
@@ -91,6 +97,7 @@ void TestTextEditSession::richValueTypedAndSent()
     QApplication::setActiveWindow(editor->window());
     editor->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(editor->hasFocus());
+    QVERIFY(readyForKeys(editor));
     editor->moveCursor(QTextCursor::End);
     const qsizetype before = peer.received().size();
 
@@ -167,6 +174,48 @@ void TestTextEditSession::frameStyleGoesToTheEditor()
     QCOMPARE(editor->frameStyle(), int(QFrame::NoFrame));
     outer->closeSearch();
     QCOMPARE(editor->frameStyle(), frameStyle);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestTextEditSession::frameHandsAMouseMenuToTheEditor_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("mouse") << int(QContextMenuEvent::Mouse);
+    QTest::newRow("keyboard") << int(QContextMenuEvent::Keyboard);
+}
+
+// A context menu asked for on the frame around the editor (a right click on
+// the empty part of the search bar) opens the editor's menu.
+void TestTextEditSession::frameHandsAMouseMenuToTheEditor()
+{
+    QFETCH(int, reason);
+    RuntimePeer peer(m_session.options(QStringLiteral("textedit-menu")));
+    QPointer<View> view = StandInSession::start(peer, richField("plain"), 5);
+    QVERIFY(view);
+    WTextEdit *editor = editorOf(view);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    WTextEditWithSearch *outer = qobject_cast<FTextEdit *>(element->controller())->frame();
+    QVERIFY(outer);
+    QStringList entries;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start(10);
+    const QPoint at(outer->width() / 2, outer->height() - 1);
+    QContextMenuEvent event(QContextMenuEvent::Reason(reason), at, outer->mapToGlobal(at));
+    QCoreApplication::sendEvent(outer, &event);
+    QVERIFY2(!entries.isEmpty(), "no menu opened");
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -320,8 +320,8 @@ void TestWebComponents::localSearchOrder()
 
 // Before the page is ready: the property tree, the value, a script, the
 // field's focus and two state changes wait. After OnICHostReadyCalled they
-// reach the page as properties, value, scripts, then the queued calls in
-// their order.
+// all go at once: the properties, the value and the queued calls in their
+// order over the page's socket, the script through the engine; none is lost.
 void TestWebComponents::handshakeOrder_data()
 {
     QTest::addColumn<QByteArray>("properties");
@@ -380,12 +380,15 @@ void TestWebComponents::handshakeOrder()
     const QString state = QStringLiteral("state { \"active\":%1,\"dialogType\":\"%2\" }");
     QStringList calls;
     QTRY_VERIFY((calls = pageCalls(container)).contains(state.arg(1).arg("Construct")));
-    // The script takes the engine's road into the page, the rest comes over
-    // the page's socket: still the script follows the value and comes before
-    // what waited.
-    QCOMPARE(calls.mid(0, 4), (QStringList{"ready 1.0", "property " + json, "data v1", "script"}));
+    // All run at once once the page is ready: the script takes the engine's
+    // road into the page, the rest the page's socket in its own order.
+    // Nothing is lost on either road.
+    QTRY_VERIFY((calls = pageCalls(container)).contains(QStringLiteral("script")));
+    QCOMPARE(calls.first(), QStringLiteral("ready 1.0"));
     QCOMPARE(calls.count(QStringLiteral("script")), 1);
-    const QStringList replayed = calls.mid(4);
+    calls.removeAll(QStringLiteral("script"));
+    QCOMPARE(calls.mid(0, 3), (QStringList{"ready 1.0", "property " + json, "data v1"}));
+    const QStringList replayed = calls.mid(3);
     // The focus the field got, and the states in their order.
     QVERIFY2(replayed.contains(QStringLiteral("focus true")), qPrintable(calls.join('|')));
     const qsizetype inactive = replayed.indexOf(state.arg(0).arg("Input"));

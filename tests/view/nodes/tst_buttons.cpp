@@ -89,6 +89,8 @@ private slots:
     void clickInAnotherGridRowMovesThereFirst();
     void nodeBuiltKindsLogTheirTexts_data();
     void nodeBuiltKindsLogTheirTexts();
+    void pushButtonLogsEachAccessibleText_data();
+    void pushButtonLogsEachAccessibleText();
 };
 
 void TestButtons::kinds_data()
@@ -471,6 +473,60 @@ void TestButtons::nodeBuiltKindsLogTheirTexts()
         link->window()->show();
         QVERIFY(app.view->showScheduler()->sizeFixables().contains(link));
     }
+}
+
+// Each accessible text the button sets is logged; a button without a name
+// takes its description as name and logs that too.
+void TestButtons::pushButtonLogsEachAccessibleText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QStringList>("texts"); // the records' endings, in order
+    QTest::newRow("text and comment")
+        << "Open"
+        << "Opens it"
+        << QStringList{" - accessibleName: 'Open'", " - accessibleDescription: 'Opens it'"};
+    QTest::newRow("comment only") << QString() << "Opens it"
+                                  << QStringList{" - accessibleName: 'Opens it'",
+                                                 " - accessibleDescription: 'Opens it'"};
+    QTest::newRow("neither") << QString() << QString()
+                             << QStringList{" - accessibleName: ' '",
+                                            " - accessibleDescription: ' '",
+                                            " - accessibleName: ' '"};
+}
+
+void TestButtons::pushButtonLogsEachAccessibleText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, comment);
+    QFETCH(QStringList, texts);
+    struct Host : ConnectionHost
+    {
+        void writeLog(const LogMessage &record) override { records << record; }
+        QList<LogMessage> records;
+    } host;
+    ButtonApp app;
+    QList<QPair<const char *, QString>> attributes;
+    if (!text.isEmpty())
+        attributes << qMakePair(aui::attr::text, text);
+    if (!comment.isEmpty())
+        attributes << qMakePair(aui::attr::comment, comment);
+    NButton *button = app.button(10, QStringLiteral("zoom"), {}, attributes);
+    ActionApp::build(app.ui);
+    QVERIFY(button->widget());
+    ConnectionHost::install(&host);
+    button->updateAccessibility();
+    ConnectionHost::install(nullptr);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(host.records))
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1"))
+            records << record.text;
+    QCOMPARE(records.size(), texts.size());
+    const QString prefix = " - " + button->widget()->objectName();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QVERIFY2(records.at(i).startsWith(QLatin1Char(' ')) &&
+                     records.at(i).endsWith(prefix + texts.at(i)),
+                 qPrintable(records.at(i)));
 }
 
 MOX_TEST_MAIN(TestButtons)

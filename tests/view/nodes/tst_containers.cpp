@@ -419,6 +419,13 @@ void TestContainers::canvasClicks()
     // No context menu on a canvas.
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at(250, 750), port->mapToGlobal(at(250, 750)));
     QVERIFY(view->eventFilter(port, &menu));
+    // Presses are kept from the scene; a double click goes on to it.
+    QMouseEvent press(QEvent::MouseButtonPress, at(250, 750), port->mapToGlobal(at(250, 750)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(view->eventFilter(port, &press));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at(250, 750), port->mapToGlobal(at(250, 750)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(!view->eventFilter(port, &twice));
 }
 
 // Each shape drawn by the canvas, stretched unevenly, against the same shape

@@ -1,6 +1,7 @@
 // Containers against the runtime stand-in over loopback: the events a page
 // switch sends (by a tab click or by the keys of the next and previous tab),
-// and the resizable scroll grid's page-size negotiation.
+// the resizable scroll grid's page-size negotiation, a group's spacing and a
+// tall form scrolled to the current cell of its table.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "view/actions/actionnode.h"
@@ -9,18 +10,28 @@
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/nodes/nfolder.h"
+#include "view/nodes/nform.h"
+#include "view/nodes/ngroup.h"
+#include "view/nodes/nwindow.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/widget/wgroupbox.h"
 #include "view/widget/wlineedit.h"
+#include "view/widget/wmainwindow.h"
 #include "view/widget/wpushbutton.h"
+#include "view/widget/wscrollview.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -74,6 +85,37 @@ const QByteArray threeRows =
     "{Label 53 {{posX \"16\"}{posY \"0\"}{hidden \"1\"}{text \"off\"}} {}}"
     "}}}}}}}}}}\n";
 
+// A form far taller than its window: a table of 60 shown rows of two columns
+// whose current cell is in row 55; the attributes complete the table.
+QByteArray tallTableTree(const QByteArray &tableAttributes)
+{
+    QByteArray columns;
+    for (int column = 0; column < 2; ++column) {
+        const int base = 100 * (column + 1);
+        QByteArray values;
+        for (int row = 0; row < 60; ++row)
+            values += "{Value " + QByteArray::number(base + 10 + row) + " {{value \"r" +
+                      QByteArray::number(row) + "\"}} {}}";
+        columns += "{TableColumn " + QByteArray::number(base) + " {{colName \"c" +
+                   QByteArray::number(column) + "\"}} {{Edit " + QByteArray::number(base + 1) +
+                   " {{width \"12\"}} {}} {ValueList " + QByteArray::number(base + 2) + " {} {" +
+                   values + "}}}}";
+    }
+    // Fields beside the table that no window is tall enough for.
+    QByteArray fields;
+    for (int row = 0; row < 60; ++row)
+        fields += "{FormField " + QByteArray::number(400 + 2 * row) +
+                  " {{colName \"f\"}{active \"0\"}} {{Edit " + QByteArray::number(401 + 2 * row) +
+                  " {{posX \"32\"}{posY \"" + QByteArray::number(row) + "\"}{width \"5\"}} {}}}}";
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"10\"}} "
+           "{{Window 1 {{name \"w\"}} {{Form 2 {{name \"tall\"}} {{Grid 3 {} {{Table 10 {{active "
+           "\"1\"}"
+           "{tabName \"t\"}{posX \"0\"}{posY \"0\"}{gridWidth \"30\"}{gridHeight \"62\"}"
+           "{size \"60\"}{bufferSize \"60\"}{pageSize \"60\"}{offset \"0\"}"
+           "{currentRow \"55\"}{currentColumn \"1\"}" +
+           tableAttributes + "} {" + columns + "}}" + fields + "}}}}}}}}}\n";
+}
+
 } // namespace
 
 class TestContainerSession : public QObject
@@ -86,6 +128,7 @@ private slots:
     void cleanup();
     void pageSwitchSendsTheFocusOfTheNewPage_data();
     void pageSwitchSendsTheFocusOfTheNewPage();
+    void pageActionLeavesACurrentButtonAlone();
     void tabKeysMoveBetweenPages_data();
     void tabKeysMoveBetweenPages();
     void tabActionsOnlyInsideAFolder();
@@ -93,6 +136,11 @@ private slots:
     void resizableGridNegotiatesOnePairAtATime();
     void resizableRowsHoldTheirLabels();
     void buttonShowsItsImageAndStyleBackground();
+    void groupSpacingIsItsWindows();
+    void formScrollsToTheCurrentCell_data();
+    void formScrollsToTheCurrentCell();
+    void unnamedFormsShareTheirWindowSize();
+    void formScrollsToTheCurrentFieldOfAScreenArray();
 
 private:
     StandInSession m_session;
@@ -166,6 +214,30 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage()
         peer.send("om " + QByteArray::number(i + 2) + " {}\n");
     }
     QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The current node is a Button when the page with an active action is
+// selected: only a field, a column or a screen array is prepared, so the
+// action goes out alone.
+void TestContainerSession::pageActionLeavesACurrentButtonAlone()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-1")));
+    QPointer<View> view =
+        StandInSession::start(peer, folderTree(button, "{action \"pa\"}", "14"), 22);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(14));
+    auto *folder = dynamic_cast<NFolder *>(view->nodeById(3).get());
+    QVERIFY(folder);
+    QTabWidget *tabs = folder->tabWidget();
+    QTRY_VERIFY(tabs->isVisible());
+    QTRY_VERIFY(folder->shownOnce());
+    const qsizetype before = peer.received().size();
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data,
+             QByteArray("event _om 0{}{{ActionEvent 0{{idRef \"22\"}}}}\n"));
     QVERIFY(StandInSession::stop(peer));
 }
 
@@ -469,6 +541,167 @@ void TestContainerSession::buttonShowsItsImageAndStyleBackground()
                               QSize(40, 20), 10000);
     const QImage drawn = button->palette().brush(button->backgroundRole()).texture().toImage();
     QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A Group takes the spacing of its window, which no form's spacing reaches:
+// with a Form spacing "normal" and no style the box keeps the "compact"
+// top margin of 3, the style's margins elsewhere.
+void TestContainerSession::groupSpacingIsItsWindows()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-4")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name "
+        "\"w\"}} {{Form 2 {{spacing \"normal\"}} {{Grid 3 {} {{Group 4 {{text \"T\"}} "
+        "{{Label 5 {{posX \"0\"}{posY \"0\"}{text \"x\"}} {}}}}}}}}}}}}}\n",
+        5);
+    QVERIFY(view);
+    auto *group = dynamic_cast<NGroup *>(view->nodeById(4).get());
+    QVERIFY(group && group->groupBox());
+    const QMargins margins = group->groupBox()->layout()->contentsMargins();
+    QWidget holder;
+    const QMargins styled = (new QVBoxLayout(new QGroupBox(&holder)))->contentsMargins();
+    QCOMPARE(margins.top(), 3);
+    QCOMPARE(margins.left(), styled.left());
+    QCOMPARE(margins.bottom(), styled.bottom());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime's current cell in a form taller than its window: the form
+// scrolls to the cell's editor, not to the top-left of the table; a display
+// array has no editor and the form shows the table's start.
+void TestContainerSession::formScrollsToTheCurrentCell_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<bool>("editor");
+    QTest::newRow("input array") << QByteArray("InputArray") << true;
+    QTest::newRow("display array") << QByteArray("DisplayArray") << false;
+}
+
+void TestContainerSession::formScrollsToTheCurrentCell()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(bool, editor);
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-5")));
+    QPointer<View> view =
+        StandInSession::start(peer, tallTableTree("{dialogType \"" + dialogType + "\"}"), 10);
+    QVERIFY(view);
+    auto *table = dynamic_cast<NTable *>(view->nodeById(10).get());
+    auto *form = dynamic_cast<NForm *>(view->nodeById(2).get());
+    QVERIFY(table && form && form->scrollView());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(10));
+    WScrollView *scroll = form->scrollView();
+    QTRY_VERIFY(scroll->isVisible());
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    if (!editor) {
+        form->ensureNodeVisible(NodePointer(), view->nodeById(10));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QVERIFY(StandInSession::stop(peer));
+        return;
+    }
+    QTRY_VERIFY(table->strategy()->currentCellWidget());
+    const QPointer<QWidget> first = table->strategy()->currentCellWidget();
+    const auto shown = [scroll, table] {
+        const QWidget *cell = table->strategy()->currentCellWidget();
+        if (!cell)
+            return false;
+        const QRect at(cell->mapTo(scroll->viewport(), QPoint(0, 0)), cell->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    // The runtime moves the current cell: its editor opens in view.
+    peer.send("om 2 {{un 10 {{currentRow \"56\"}}}}\n");
+    QTRY_VERIFY(table->strategy()->currentCellWidget() &&
+                table->strategy()->currentCellWidget() != first);
+    QTRY_VERIFY(shown());
+    // The user scrolls the form back to the top; the runtime's next order
+    // renders the current node again and brings its cell back into view.
+    scroll->verticalScrollBar()->setValue(0);
+    QVERIFY(!shown());
+    peer.send("om 3 {{un 1 {{name \"w2\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(1)->getName(), QStringLiteral("w2"));
+    QTRY_VERIFY(shown());
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Forms without a name share one stored window size: the user sizes the
+// window of one, and another window's unnamed form opens at that size.
+void TestContainerSession::unnamedFormsShareTheirWindowSize()
+{
+    const auto tree = [](const QByteArray &window) {
+        return "om 1 {{an 0 UserInterface 0 {{name \"sizes\"}{runtimeStatus \"interactive\"}} "
+               "{{Window 1 {{name \"" +
+               window +
+               "\"}} {{Form 2 {} {{Grid 3 {} {{Label 4 {{posX \"0\"}{text \"x\"}} "
+               "{}}}}}}}}}}}\n";
+    };
+    {
+        RuntimePeer peer(m_session.options(QStringLiteral("containers-6")));
+        QPointer<View> view = StandInSession::start(peer, tree("first"), 4);
+        QVERIFY(view);
+        auto *main = qobject_cast<WMainWindow *>(view->nodeById(1)->widget());
+        QVERIFY(main);
+        QTRY_VERIFY(main->isVisible());
+        main->resize(433, 322);
+        QTRY_COMPARE(main->size(), QSize(433, 322));
+        peer.send("om 2 {{rn 1}}\n");
+        QTRY_VERIFY(!view->nodeById(1));
+        QVERIFY(StandInSession::stop(peer));
+    }
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-7")));
+    QPointer<View> view = StandInSession::start(peer, tree("second"), 4);
+    QVERIFY(view);
+    auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+    QVERIFY(window);
+    QCOMPARE(window->storedSize(), QSize(433, 322));
+    auto *main = qobject_cast<WMainWindow *>(window->widget());
+    QVERIFY(main);
+    QTRY_VERIFY(main->isVisible());
+    QTRY_COMPARE(main->size(), QSize(433, 322));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A screen array of fields, one every second line, far taller than its
+// window: the form scrolls to the field of the current row, not to the top of
+// the grid the fields lie in.
+void TestContainerSession::formScrollsToTheCurrentFieldOfAScreenArray()
+{
+    QByteArray values;
+    for (int row = 0; row < 40; ++row)
+        values += "{Value " + QByteArray::number(100 + row) + " {{value \"v" +
+                  QByteArray::number(row) + "\"}} {}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-8")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"20\"}} "
+        "{{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}{Form 2 {{name \"array\"}} "
+        "{{Grid 3 {} {{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}"
+        "{dialogType \"InputArray\"}{size \"40\"}{pageSize \"40\"}{bufferSize \"40\"}"
+        "{offset \"0\"}{currentRow \"36\"}} {{Edit 21 {{posX \"0\"}{posY \"0\"}"
+        "{width \"8\"}} {}}{ValueList 22 {} {" +
+            values + "}}}}}}}}}}}}}\n",
+        139);
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(20).get());
+    auto *form = dynamic_cast<NForm *>(view->nodeById(2).get());
+    QVERIFY(matrix && matrix->isFieldMode() && form && form->scrollView());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    WScrollView *scroll = form->scrollView();
+    QTRY_VERIFY(scroll->isVisible());
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(matrix->currentValue() && matrix->currentValue()->widget());
+    QWidget *field = matrix->currentValue()->widget();
+    QCOMPARE(field, view->nodeById(136)->widget());
+    const auto shown = [scroll, field] {
+        const QRect at(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    scroll->verticalScrollBar()->setValue(0);
+    QVERIFY(!shown());
+    form->ensureNodeVisible(NodePointer(), view->nodeById(20));
+    QVERIFY(shown());
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
     QVERIFY(StandInSession::stop(peer));
 }
 

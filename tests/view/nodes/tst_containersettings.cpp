@@ -76,6 +76,7 @@ private slots:
     void staleStylePositionIsIgnored_data();
     void staleStylePositionIsIgnored();
     void oneFrameForTwoEqualAreas();
+    void sharedFrameKeepsBothPlaces();
     void ringMenuAloneIsDeletedOnRemoval();
     void toolBarOrder_data();
     void toolBarOrder();
@@ -208,6 +209,32 @@ void TestContainerSettings::oneFrameForTwoEqualAreas()
     QVERIFY(app.root()->actionPanel());
     QCOMPARE(app.root()->ringMenu(), app.root()->actionPanel());
     QCOMPARE(app.main()->findChildren<QDockWidget *>().size(), 1);
+}
+
+// Both places are stored for the one frame that serves both: the next run
+// finds them equal again and opens one frame where the user left it.
+void TestContainerSettings::sharedFrameKeepsBothPlaces()
+{
+    const Styles styles = {{StyleAttribute::actionPanelPosition, QStringLiteral("bottom")},
+                           {StyleAttribute::ringMenuPosition, QStringLiteral("bottom")}};
+    QString group;
+    {
+        Container app(QStringLiteral("c"), styles);
+        group = app.root()->settingsGroup();
+        QDockWidget *dock = app.root()->actionPanel()->dockWidget();
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        app.main()->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        app.end();
+    }
+    QCOMPARE(store().value(group + QLatin1String("actionPanelPosition")).toString(),
+             QStringLiteral("left"));
+    QCOMPARE(store().value(group + QLatin1String("ringMenuPosition")).toString(),
+             QStringLiteral("left"));
+    Container again(QStringLiteral("c"), styles);
+    QCOMPARE(again.root()->ringMenu(), again.root()->actionPanel());
+    QCOMPARE(again.main()->findChildren<QDockWidget *>().size(), 1);
+    QCOMPARE(again.main()->dockWidgetArea(again.root()->actionPanel()->dockWidget()),
+             Qt::LeftDockWidgetArea);
 }
 
 void TestContainerSettings::ringMenuAloneIsDeletedOnRemoval()

@@ -205,7 +205,7 @@ private slots:
     void windowSizeRoundTrip();
     void storedSizeNeedsBothValues_data();
     void storedSizeNeedsBothValues();
-    void unnamedFormsStoreNothing();
+    void unnamedFormsShareOneGroup();
     void namesWithSlashStayInTheirGroup();
     void defaultSettingsAreForced_data();
     void defaultSettingsAreForced();
@@ -405,7 +405,10 @@ void TestForm::storedSizeNeedsBothValues()
     QCOMPARE(window->storedSize(), stored);
 }
 
-void TestForm::unnamedFormsStoreNothing()
+// Unnamed forms share the group "Forms/" + "/", which the store keeps as the
+// keys right under "Forms": a version change of one drops those keys only,
+// never the named forms' groups or the splitters beside them.
+void TestForm::unnamedFormsShareOneGroup()
 {
     seedStore();
     {
@@ -413,27 +416,46 @@ void TestForm::unnamedFormsStoreNothing()
         NWindow *window = app.window(1, QStringLiteral("main"));
         NForm *form = app.form(window, 2, QString(), QStringLiteral("7"));
         app.build(window);
-        QVERIFY(form->settingsPrefix().isEmpty());
-        QVERIFY(FormApp::show(window));
+        QCOMPARE(form->settingsPrefix(), forms + QStringLiteral("/"));
+        WMainWindow *main = FormApp::show(window);
+        QVERIFY(main);
+        main->resize(333, 222);
+        QTRY_COMPARE(main->size(), QSize(333, 222));
         NodePointer(window)->removeFromTree();
     }
     QVERIFY(seedIntact());
-    QSettings file = storedFile();
-    file.beginGroup(forms);
-    QVERIFY(file.childKeys().isEmpty());
-    QStringList groups = file.childGroups();
-    groups.sort();
-    QCOMPARE(groups, (QStringList{"Splitters", "customer"}));
-    file.endGroup();
+    {
+        QSettings file = storedFile();
+        file.beginGroup(forms);
+        QStringList keys = file.childKeys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"height", "version", "width"}));
+        QCOMPARE(file.value(QStringLiteral("width")).toInt(), 333);
+        QStringList groups = file.childGroups();
+        groups.sort();
+        QCOMPARE(groups, (QStringList{"Splitters", "customer"}));
+    }
 
-    // A version change of an unnamed form reaches nothing either.
+    // Another unnamed form of another window finds that size.
+    {
+        FormApp app;
+        NWindow *window = app.window(1, QStringLiteral("other"));
+        app.form(window, 2, QString(), QStringLiteral("7"));
+        app.build(window);
+        QCOMPARE(window->storedSize(), QSize(333, 222));
+    }
+
+    // A new version drops the unnamed forms' keys alone.
     FormApp app;
     NWindow *window = app.window(1, QStringLiteral("main"));
-    NForm *form = app.form(window, 2, QString(), QStringLiteral("7"));
+    app.form(window, 2, QString(), QStringLiteral("8"));
     app.build(window);
-    form->setAttribute(attr::version, QStringLiteral("8"));
-    QVERIFY(seedIntact());
     QCOMPARE(window->storedSize(), QSize(0, 0));
+    QVERIFY(seedIntact());
+    QSettings file = storedFile();
+    file.beginGroup(forms);
+    QCOMPARE(file.childKeys(), QStringList{"version"});
+    QCOMPARE(file.value(QStringLiteral("version")).toString(), QStringLiteral("8"));
 }
 
 void TestForm::namesWithSlashStayInTheirGroup()
@@ -513,8 +535,8 @@ void TestForm::defaultSettingsAreForced()
         QCOMPARE(window->storedSize(), forced ? QSize(0, 0) : QSize(400, 300));
         WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
-        main->resize(222, 111);
-        QTRY_COMPARE(main->size(), QSize(222, 111));
+        main->resize(322, 211);
+        QTRY_COMPARE(main->size(), QSize(322, 211));
         NodePointer(window)->removeFromTree();
     }
     // A forced form neither dropped nor wrote anything.
@@ -553,8 +575,8 @@ void TestForm::storeFlags()
         QCOMPARE(window->storedSize(), stored);
         WMainWindow *main = FormApp::show(window);
         QVERIFY(main);
-        main->resize(222, 111);
-        QTRY_COMPARE(main->size(), QSize(222, 111));
+        main->resize(322, 211);
+        QTRY_COMPARE(main->size(), QSize(322, 211));
         NodePointer(window)->removeFromTree();
     }
     store().setSettingsDisabled(false);

@@ -4,6 +4,7 @@
 // container's front window to the front.
 #include "../../common/isolatedhome.h"
 #include "../panelapp.h"
+#include "controller/controllerui.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/wbutton.h"
 #include "view/widget/wmdisubwindow.h"
@@ -53,6 +54,7 @@ class TestMdiFocus : public QObject
 private slots:
     void containerWindowButtonsTakeTheContainerSize();
     void choiceBringsTheFrontWindowForward();
+    void focusBehindTheCurrentSubWindowIsNotTaken();
 };
 
 void TestMdiFocus::containerWindowButtonsTakeTheContainerSize()
@@ -94,6 +96,30 @@ void TestMdiFocus::choiceBringsTheFrontWindowForward()
     choice->takeFocus();
     QCOMPARE(app.area()->activeSubWindow(), frontSub);
     QVERIFY(!app.root()->isBringingFront());
+}
+
+// The focus arrives in a window whose sub-window is not the area's current
+// one: its sub-window lets that focus change pass, and nothing is sent.
+void TestMdiFocus::focusBehindTheCurrentSubWindowIsNotTaken()
+{
+    ContainerApp app;
+    const NodePointer front = app.formWindow(1, QStringLiteral("a"));
+    const NodePointer behind = app.formWindow(2, QStringLiteral("b"));
+    auto *frontSub = qobject_cast<WMdiSubWindow *>(ContainerApp::subOf(front));
+    auto *behindSub = qobject_cast<WMdiSubWindow *>(ContainerApp::subOf(behind));
+    QVERIFY(frontSub && behindSub);
+    frontSub->show();
+    behindSub->show();
+    app.makeCurrent(1);
+    app.area()->setActiveSubWindow(frontSub);
+    QCOMPARE(currentSubWindow(app.area()), frontSub);
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(behind->widget(), &focusIn);
+    QVERIFY(behindSub->skipsNextFocusChange());
+    QApplication::sendEvent(front->widget(), &focusIn);
+    QVERIFY(!frontSub->skipsNextFocusChange());
+    QVERIFY(app.view->controllerUI()->eventsOrder().isEmpty());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestMdiFocus, QApplication)

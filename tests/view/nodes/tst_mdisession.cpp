@@ -5,15 +5,29 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../standinsession.h"
+#include "controller/controllerui.h"
+#include "view/actions/actionframe.h"
+#include "view/core/showscheduler.h"
 #include "view/core/view.h"
+#include "view/fields/formelement.h"
+#include "view/fields/fwidget.h"
 #include "view/nodes/mdimanager.h"
 #include "view/nodes/nuserinterface.h"
+#include "view/widget/windowmenucontainer.h"
+#include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
+#include "view/widget/wmdisubwindow.h"
 #include "view/widget/wtabbedmdi.h"
 #include "view/widget/wworkspace.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,12 +40,23 @@ QByteArray containerTree(const QByteArray &name, const QByteArray &extra = QByte
            "\"}{type \"container\"}{runtimeStatus \"interactive\"}" + extra + "} {}}}\n";
 }
 
-QByteArray childTree(const QByteArray &container, const QByteArray &name = "kid")
+QByteArray childTree(const QByteArray &container, const QByteArray &name = "kid", bool form = true)
 {
     return "om 1 {{an 0 UserInterface 0 {{name \"" + name + "\"}{type \"child\"}{container \"" +
-           container +
-           "\"}{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} {{Form 2 {} "
-           "{{Grid 3 {} {{Label 4 {{posX \"0\"}{text \"x\"}} {}}}}}}}}}}}\n";
+           container + "\"}{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} {" +
+           (form ? QByteArray("{Form 2 {} {{Grid 3 {} {{Label 4 {{posX \"0\"}{text \"x\"}} "
+                              "{}}}}}}")
+                 : QByteArray()) +
+           "}}}}}\n";
+}
+
+// A form window of the container itself, with a label.
+QByteArray formWindow(int id, const QByteArray &attributes)
+{
+    const QByteArray base = QByteArray::number(id);
+    return "{Window " + base + " {" + attributes + "} {{Form " + QByteArray::number(id + 1) +
+           " {} {{Grid " + QByteArray::number(id + 2) + " {} {{Label " +
+           QByteArray::number(id + 3) + " {{posX \"0\"}{text \"x\"}} {}}}}}}}}";
 }
 
 // The first event a fresh connection sends.
@@ -68,6 +93,14 @@ private slots:
     void registryAnswers();
     void childWindowsLiveInTheContainer_data();
     void childWindowsLiveInTheContainer();
+    void containerStyleReachesItsWindowParts();
+    void windowMenuEntryFollowsTheRuntime();
+    void windowMenuListsAWindowOnceTheWorkspaceHeldOne();
+    void modalWindowOutlivesTheWindowItWasMadeOn();
+    void focusBehindTheCurrentSubWindowIsLetPass();
+    void controlTabMovesTheContainersTab();
+
+    void childFieldTakesItsSelectionAnewWhenShown();
 
 private:
     // Starts one more stand-in; its View once awaited exists.
@@ -251,13 +284,18 @@ void TestMdiSession::registryAnswers()
 void TestMdiSession::childWindowsLiveInTheContainer_data()
 {
     QTest::addColumn<bool>("tabbed");
-    QTest::newRow("workspace") << false;
-    QTest::newRow("tabs") << true;
+    QTest::addColumn<bool>("form");
+    QTest::newRow("workspace") << false << true;
+    QTest::newRow("tabs") << true << true;
+    // A window without a form is in the container from its creation.
+    QTest::newRow("workspace, no form") << false << false;
+    QTest::newRow("tabs, no form") << true << false;
 }
 
 void TestMdiSession::childWindowsLiveInTheContainer()
 {
     QFETCH(bool, tabbed);
+    QFETCH(bool, form);
     const QByteArray styles =
         tabbed ? "}} {{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} {{StyleAttribute 11 "
                  "{{name \"tabbedContainer\"}{value \"1\"}} {}}}}}}}}}\n"
@@ -275,7 +313,7 @@ void TestMdiSession::childWindowsLiveInTheContainer()
     QCOMPARE(root->isTabbedContainer(), tabbed);
 
     RuntimePeer child(m_session.options(QStringLiteral("mdi-1")));
-    QPointer<View> childView = startPeer(child, childTree("c"), 4);
+    QPointer<View> childView = startPeer(child, childTree("c", "kid", form), form ? 4 : 1);
     QVERIFY(childView);
     QWidget *window = childView->nodeById(1)->widget();
     QVERIFY(window);
@@ -297,6 +335,308 @@ void TestMdiSession::childWindowsLiveInTheContainer()
         QTRY_COMPARE(qobject_cast<QTabWidget *>(root->tabWidget())->count(), 0);
     else
         QTRY_COMPARE(root->workspace()->subWindowList().size(), 0);
+    QVERIFY(StandInSession::stop(container));
+}
+
+// The container's style: its background image lies on the workspace, the
+// menu bar and the status bar (the workspace covers the main window), its
+// colours reach the status bar and the action panel's dock, its font the
+// main window and the menu bar's widgets.
+void TestMdiSession::containerStyleReachesItsWindowParts()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage background(40, 20, QImage::Format_ARGB32);
+    background.fill(Qt::yellow);
+    QVERIFY(background.save(files.filePath(QStringLiteral("bg.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("mdi-c"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer container(options);
+    const QByteArray attributes[][2] = {{"backgroundImage", "bg.png"},
+                                        {"backgroundColor", "#204080"},
+                                        {"textColor", "#ffe000"},
+                                        {"fontSize", "17pt"}};
+    QByteArray style;
+    int id = 11;
+    for (const auto &[name, value] : attributes)
+        style += "{StyleAttribute " + QByteArray::number(id++) + " {{name \"" + name +
+                 "\"}{value \"" + value + "\"}} {}}";
+    QPointer<View> view =
+        startPeer(container,
+                  "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+                  "\"interactive\"}} {{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} {" +
+                      style + "}}}}}}}\n",
+                  0);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root);
+    auto *main = qobject_cast<WMainWindow *>(root->widget());
+    WWorkspace *area = root->workspace();
+    QVERIFY(main && area);
+    const auto texture = [](const QWidget *widget) {
+        return widget->palette().brush(widget->backgroundRole()).texture().size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(area->background().texture().size(), QSize(40, 20), 10000);
+    QCOMPARE(texture(area), QSize(40, 20));
+    QCOMPARE(texture(main->menuBar()), QSize(40, 20));
+    QVERIFY(main->hasStatusBar());
+    QCOMPARE(texture(main->statusBar()), QSize(40, 20));
+    QVERIFY(main->palette().brush(main->backgroundRole()).texture().isNull());
+
+    const QColor back(QStringLiteral("#204080"));
+    const QColor text(QStringLiteral("#ffe000"));
+    QCOMPARE(main->palette().color(QPalette::Window), back);
+    QCOMPARE(main->statusBar()->palette().color(QPalette::WindowText), text);
+    ActionFrame *panel = root->ringMenu() ? root->ringMenu() : root->actionPanel();
+    QVERIFY(panel && panel->dockWidget());
+    QCOMPARE(panel->dockWidget()->palette().color(QPalette::Window), back);
+    QCOMPARE(panel->dockWidget()->palette().color(QPalette::WindowText), text);
+
+    QCOMPARE(main->font().pointSizeF(), 17.0);
+    const QList<QWidget *> barWidgets = main->menuBar()->findChildren<QWidget *>();
+    QVERIFY(!barWidgets.isEmpty());
+    for (const QWidget *widget : barWidgets)
+        QCOMPARE(widget->font(), main->font());
+    QVERIFY(StandInSession::stop(container));
+}
+
+// The container's own windows in its workspace, with a Window menu: the
+// runtime renames a window and its entry follows; the entry shows it.
+void TestMdiSession::windowMenuEntryFollowsTheRuntime()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view = startPeer(
+        container,
+        "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+        "\"interactive\"}{currentWindow \"5\"}} {{StyleList 90 {} {{Style 91 {{name "
+        "\"Window.main\"}} {{StyleAttribute 92 {{name \"windowMenu\"}{value \"1\"}} {}}}}}}" +
+            formWindow(1, "{name \"first\"}") + formWindow(5, "{name \"second\"}") + "}}}\n",
+        8);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root && root->workspace());
+    WindowMenu *menu = root->workspace()->windowMenu();
+    QVERIFY(menu && menu->menu());
+    const auto entryTexts = [menu] {
+        QStringList texts;
+        for (const QAction *action : menu->menu()->actions())
+            texts.append(action->text());
+        return texts;
+    };
+    QTRY_VERIFY(entryTexts().contains(QStringLiteral("first")));
+    container.send("om 2 {{un 1 {{text \"Orders\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(1)->widget()->windowTitle(), QStringLiteral("Orders"));
+    QTRY_VERIFY(entryTexts().contains(QStringLiteral("Orders")));
+    QVERIFY(!entryTexts().contains(QStringLiteral("first")));
+
+    QWidget *first = view->nodeById(1)->widget();
+    auto *firstSub = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    auto *secondSub = qobject_cast<QMdiSubWindow *>(view->nodeById(5)->widget()->parentWidget());
+    QVERIFY(firstSub && secondSub);
+    QTRY_VERIFY(firstSub->isVisible() && secondSub->isVisible());
+    root->workspace()->setActiveSubWindow(secondSub);
+    for (QAction *action : menu->menu()->actions()) {
+        if (action->text() == QLatin1String("Orders"))
+            action->trigger();
+    }
+    QCOMPARE(root->workspace()->activeSubWindow(), firstSub);
+    QVERIFY(StandInSession::stop(container));
+}
+
+// A window that came without a form has no sub-window yet: its first form
+// finds the workspace empty and files no Window-menu entry; a window placed
+// while the workspace holds one is listed at once, and the first window is
+// listed when a form of its own is placed again.
+void TestMdiSession::windowMenuListsAWindowOnceTheWorkspaceHeldOne()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view = startPeer(
+        container,
+        "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+        "\"interactive\"}{currentWindow \"1\"}} {{StyleList 90 {} {{Style 91 {{name "
+        "\"Window.main\"}} {{StyleAttribute 92 {{name \"windowMenu\"}{value \"1\"}} {}}}}}}"
+        "{Window 1 {{name \"first\"}} {}}}}}\n",
+        1);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root && root->workspace());
+    WindowMenu *menu = root->workspace()->windowMenu();
+    QVERIFY(menu && menu->menu());
+    const auto listed = [menu, &view](int id) {
+        const NodePointer node = view ? view->nodeById(id) : NodePointer();
+        return node && node->widget() && menu->entry(node->widget());
+    };
+    const auto subWindowOf = [&view](int id) {
+        const NodePointer node = view ? view->nodeById(id) : NodePointer();
+        QWidget *widget = node ? node->widget() : nullptr;
+        return widget ? qobject_cast<QMdiSubWindow *>(widget->parentWidget()) : nullptr;
+    };
+    QVERIFY(root->workspace()->subWindowList().isEmpty());
+
+    container.send("om 2 {{an 1 Form 2 {} {{Grid 3 {} {{Label 4 {{posX \"0\"}{text \"x\"}} "
+                   "{}}}}}}}\n");
+    QTRY_VERIFY(view->nodeById(4));
+    QTRY_VERIFY(subWindowOf(1));
+    QCOMPARE(root->workspace()->subWindowList().size(), 1);
+    QVERIFY(!listed(1));
+
+    container.send("om 3 {{an 0 " + formWindow(5, "{name \"second\"}").mid(1) +
+                   "{un 0 {{currentWindow \"5\"}}}}\n");
+    QTRY_VERIFY(subWindowOf(5));
+    QTRY_VERIFY(listed(5));
+    QVERIFY(!listed(1));
+
+    container.send("om 4 {{rn 2}{an 1 Form 20 {} {{Grid 21 {} {{Label 22 {{posX \"0\"}"
+                   "{text \"y\"}} {}}}}}}}\n");
+    QTRY_VERIFY(view->nodeById(22));
+    QTRY_VERIFY(listed(1));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// A modal window of the container opens on the widget of the window current
+// before it; the runtime removes that window, the modal one stays, on its
+// own.
+void TestMdiSession::modalWindowOutlivesTheWindowItWasMadeOn()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view =
+        startPeer(container,
+                  "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+                  "\"interactive\"}{currentWindow \"1\"}} {{StyleList 90 {} {{Style 91 {{name "
+                  "\"Window.modal\"}} {{StyleAttribute 92 {{name \"windowType\"}{value \"modal\"}} "
+                  "{}}}}}}" +
+                      formWindow(1, "{name \"below\"}") + "}}}\n",
+                  4);
+    QVERIFY(view);
+    QWidget *below = view->nodeById(1)->widget();
+    QVERIFY(below);
+    container.send("om 2 {{an 0 " + formWindow(5, "{name \"m\"}{style \"modal\"}").mid(1) +
+                   "{un 0 {{currentWindow \"5\"}}}}\n");
+    QTRY_VERIFY(view->nodeById(8));
+    const QPointer<QWidget> modal = view->nodeById(5)->widget();
+    QVERIFY(modal);
+    QCOMPARE(modal->parentWidget(), below);
+    QTRY_VERIFY(modal->isVisible());
+
+    container.send("om 3 {{rn 1}}\n");
+    QTRY_VERIFY(!view->nodeById(1));
+    QVERIFY(modal);
+    QVERIFY(!modal->parentWidget());
+    QVERIFY(modal->isWindow());
+    QTRY_VERIFY(modal->isVisible());
+    QVERIFY(StandInSession::stop(container));
+}
+
+// The focus arrives in a window of the workspace behind the current
+// sub-window: that sub-window lets the focus change pass and the runtime
+// hears nothing; the front window's own focus is not marked.
+void TestMdiSession::focusBehindTheCurrentSubWindowIsLetPass()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view = startPeer(container,
+                                    "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type "
+                                    "\"container\"}{runtimeStatus \"interactive\"}{currentWindow "
+                                    "\"1\"}} {" +
+                                        formWindow(1, "{name \"front\"}") +
+                                        formWindow(5, "{name \"behind\"}") + "}}}\n",
+                                    8);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root && root->workspace());
+    QWidget *front = view->nodeById(1)->widget();
+    QWidget *behind = view->nodeById(5)->widget();
+    auto *frontSub = qobject_cast<WMdiSubWindow *>(front->parentWidget());
+    auto *behindSub = qobject_cast<WMdiSubWindow *>(behind->parentWidget());
+    QVERIFY(frontSub && behindSub);
+    QTRY_VERIFY(frontSub->isVisible() && behindSub->isVisible());
+    root->workspace()->setActiveSubWindow(frontSub);
+    QTRY_COMPARE(currentSubWindow(root->workspace()), frontSub);
+    const qsizetype before = container.received().size();
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(behind, &focusIn);
+    QVERIFY(behindSub->skipsNextFocusChange());
+    QApplication::sendEvent(front, &focusIn);
+    QVERIFY(!frontSub->skipsNextFocusChange());
+    // An order of the runtime round trips: nothing was sent before it.
+    container.send("om 2 {{un 1 {{text \"Front\"}}}}\n");
+    QTRY_COMPARE(front->windowTitle(), QStringLiteral("Front"));
+    QCOMPARE(container.received().size(), before);
+    QVERIFY(StandInSession::stop(container));
+}
+
+// Control+Tab and Control+Backtab typed in a child move the container's tab,
+// wrapping at either end, and still reach the widget.
+void TestMdiSession::controlTabMovesTheContainersTab()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+        "\"interactive\"}} {{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} {{StyleAttribute "
+        "11 {{name \"tabbedContainer\"}{value \"1\"}} {}}}}}}}}}\n";
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> containerView = startPeer(container, tree, 0);
+    QVERIFY(containerView);
+    auto *root = dynamic_cast<NUserInterface *>(containerView->userInterfaceNode().get());
+    QVERIFY(root && root->isTabbedContainer());
+    RuntimePeer first(m_session.options(QStringLiteral("mdi-1")));
+    QVERIFY(startPeer(first, childTree("c"), 4));
+    RuntimePeer second(m_session.options(QStringLiteral("mdi-2")));
+    QPointer<View> child = startPeer(second, childTree("c", "kid2"), 4);
+    QVERIFY(child);
+    auto *tabs = qobject_cast<WTabbedMdi *>(root->tabWidget());
+    QVERIFY(tabs);
+    QTRY_COMPARE(tabs->count(), 2);
+    QTRY_VERIFY(!child->showScheduler()->isBusy());
+    child->setFocusTaken(true);
+    tabs->setCurrentIndex(1);
+
+    QKeyEvent next(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!child->controllerUI()->filterKeyPress(&next));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QKeyEvent previous(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!child->controllerUI()->filterKeyPress(&previous));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    child->controllerUI()->filterKeyPress(&plain);
+    QCOMPARE(tabs->currentIndex(), 1);
+
+    QVERIFY(StandInSession::stop(second));
+    QVERIFY(StandInSession::stop(first));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// A field of a window shown as an MDI child applies its selection anew each
+// time it is shown: a field that is not current shows its cursor at the
+// start again.
+void TestMdiSession::childFieldTakesItsSelectionAnewWhenShown()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> containerView = startPeer(container, containerTree("c"), 0);
+    QVERIFY(containerView);
+    const QByteArray fields =
+        "om 1 {{an 0 UserInterface 0 {{name \"kid\"}{type \"child\"}{container \"c\"}"
+        "{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 {{name \"w\"}} {{Form 2 {} "
+        "{{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} "
+        "{{Edit 5 {} {}}}}{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}"
+        "{value \"hello\"}} {{Edit 7 {} {}}}}}}}}}}}}\n";
+    RuntimePeer child(m_session.options(QStringLiteral("mdi-1")));
+    QPointer<View> childView = startPeer(child, fields, 7);
+    QVERIFY(childView);
+    auto *element = dynamic_cast<FormElement *>(childView->nodeById(6).get());
+    QVERIFY(element && element->controller());
+    WLineEdit *edit = element->controller()->wLineEdit();
+    QVERIFY(edit);
+    QVERIFY(edit->inMdiChild());
+    QTRY_VERIFY(edit->isVisible());
+    QTRY_COMPARE(edit->text(), QStringLiteral("hello"));
+    edit->setCursorPosition(3);
+    QWidget *window = childView->nodeById(1)->widget();
+    window->hide();
+    window->show();
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->cursorPosition(), 0);
+    QVERIFY(StandInSession::stop(child));
     QVERIFY(StandInSession::stop(container));
 }
 

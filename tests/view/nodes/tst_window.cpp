@@ -4,6 +4,7 @@
 // status bar and frames, the close request, the type-ahead keys of a parent
 // application, the start-menu accelerator and the layout spacing word.
 #include "../../common/isolatedhome.h"
+#include "../standinsession.h"
 #include "../windowfixture.h"
 #include "config/settingsmanager.h"
 #include "controller/controllerui.h"
@@ -20,6 +21,7 @@
 #include "view/widget/wmainwindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QScreen>
@@ -95,6 +97,7 @@ private slots:
     void closeRequest_data();
     void closeRequest();
     void closeActionOfAnotherWindowIsNotSent();
+    void contextMenuOfAnEndedViewIsOnlyTraced();
     void typeAheadFromTheNamedParentOnly_data();
     void typeAheadFromTheNamedParentOnly();
 
@@ -986,6 +989,46 @@ void TestWindow::closeActionOfAnotherWindowIsNotSent()
     QCOMPARE(queue->eventsOrder().size(), 1);
 }
 
+// A window of the runtime stand-in asked for its context menu once the
+// application has ended: no menu, only the trace, nothing in the log.
+void TestWindow::contextMenuOfAnEndedViewIsOnlyTraced()
+{
+    CFEAui::install();
+    StandInSession session;
+    QVERIFY(session.listen());
+    {
+        RuntimePeer peer(session.options(QStringLiteral("window-menu")));
+        QPointer<View> view = StandInSession::start(
+            peer,
+            "om 1 {{an 0 UserInterface 0 {{name \"menu\"}{runtimeStatus \"interactive\"}} "
+            "{{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{Label 4 {{posX \"0\"}"
+            "{text \"x\"}} {}}}}}}}}}}}\n",
+            4);
+        QVERIFY(view);
+        QWidget *window = view->nodeById(1)->widget();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        const QString trace = QStringLiteral("execPopupMenuS: view deleted or ended");
+        const auto logged = [&session, &trace] {
+            for (const LogMessage &record : session.host()->records) {
+                if (record.text.contains(trace))
+                    return true;
+            }
+            return false;
+        };
+        view->setEnded(true);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(),
+                               window->mapToGlobal(QPoint()));
+        QVERIFY(QCoreApplication::sendEvent(window, &menu));
+        view->setEnded(false);
+        QCOMPARE(session.host()->traces, QStringList{QLatin1String("eventFilter: ") + trace});
+        QVERIFY(!logged());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(StandInSession::stop(peer));
+    }
+    QVERIFY(session.close());
+}
+
 // Keys typed while the parent application was busy move to the child that
 // names it, once, and only from that parent while it lives.
 void TestWindow::typeAheadFromTheNamedParentOnly_data()
@@ -1067,6 +1110,17 @@ void TestWindow::busyCursorFollowsTheRuntime()
     app.ui->setAttribute(attr::runtimeStatus, QStringLiteral("interactive"));
     // Leaving a plain application's window while it no longer works.
     QCoreApplication::sendEvent(widget, &leave);
+    QVERIFY(!QApplication::overrideCursor());
+
+    // A cursor the View keeps stays on entering and leaving.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    app.view->setKeepsOverrideCursor(true);
+    QCoreApplication::sendEvent(widget, &enter);
+    QCoreApplication::sendEvent(widget, &leave);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    app.view->setKeepsOverrideCursor(false);
+    QCoreApplication::sendEvent(widget, &enter);
     QVERIFY(!QApplication::overrideCursor());
 }
 

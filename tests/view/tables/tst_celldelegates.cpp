@@ -122,6 +122,7 @@ private slots:
     void leavingTheViewportHidesTheLiveWidget();
     void whenTheTextEditorIsMade_data();
     void whenTheTextEditorIsMade();
+    void pressOnTheLiveTextEditorHoldsItsCell();
     void dataChangeOfItsCellTakesTheEditorAway_data();
     void dataChangeOfItsCellTakesTheEditorAway();
     void imagePressedLook_data();
@@ -171,6 +172,8 @@ void TestCellDelegates::decorationGivesTheDelegate_data()
     QTest::newRow("Label") << QByteArray("Label 31 {} {}") << "WLabelDelegate";
     QTest::newRow("TextEdit") << QByteArray("TextEdit 31 {} {}") << "WTextEditDelegate";
     QTest::newRow("Edit: the default") << QByteArray("Edit 31 {} {}") << QString();
+    QTest::newRow("RipCHECK: the default") << QByteArray("RipCHECK 31 {} {}") << QString();
+    QTest::newRow("RipCOMBO: the default") << QByteArray("RipCOMBO 31 {} {}") << QString();
 }
 
 void TestCellDelegates::decorationGivesTheDelegate()
@@ -535,6 +538,30 @@ void TestCellDelegates::whenTheTextEditorIsMade()
         QCOMPARE(delegate->shownRow(), -1);
     }
     strategy->setViewFlag(TablePrivateItemView::dragRunning, false);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press into the live editor over a cell that is not current makes that
+// cell the click the runtime's answer finishes, replacing an earlier one.
+void TestCellDelegates::pressOnTheLiveTextEditorHoldsItsCell()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-text-press")));
+    QPointer<View> view = start(peer, tableTree("TextEdit 31 {} {}", QByteArray(), {"one", "two"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    WTableView *table = strategy->tableView();
+    auto *delegate = qobject_cast<WTextEditDelegate *>(strategy->itemDelegateForColumn(1));
+    QVERIFY(delegate);
+    hover(table->viewport(), table->visualRect(strategy->model()->index(1, 1)));
+    QTRY_VERIFY(delegate->mouseOverWidget() && delegate->mouseOverWidget()->isVisible() &&
+                delegate->shownRow() == 1);
+    view->setPendingTarget(view->nodeById(100), 1, false);
+    QWidget *port = delegate->mouseOverWidget()->editor()->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, port->rect().center());
+    QCOMPARE(view->pressedNode(), view->nodeById(201));
+    QCOMPARE(view->pressedRow(), 1);
+    QVERIFY(!view->pendingTargetFlag());
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, port->rect().center());
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -96,6 +96,23 @@ QString shownColumns(QTableView *part)
     return shown.join(QLatin1Char(' '));
 }
 
+// What the backing store holds of a widget: what the screen shows, blits
+// included, unlike grab(), which paints afresh.
+QImage shownImage(QWidget *widget)
+{
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), origin.x(), origin.y(), widget->width(),
+                     widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paintedImage(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestFrozenSession : public QObject
@@ -106,6 +123,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void inactiveStyleChoosesTheView_data();
+    void inactiveStyleChoosesTheView();
     void styleCountsDivideTheColumns_data();
     void styleCountsDivideTheColumns();
     void setFrozenColumnsDivision_data();
@@ -124,6 +143,9 @@ private slots:
     void countsAreStoredInTheTablesGroup();
     void testSwitchFreezesEveryPlainTable();
     void testSwitchLeavesAPictureFlowPlain();
+    void offsetPutsTheRowAtTheTopOfEveryView();
+    void rowHeightsAreTheSameInEveryView_data();
+    void rowHeightsAreTheSameInEveryView();
 
 private:
     WFrozenTableView *start(RuntimePeer &peer,
@@ -135,6 +157,8 @@ private:
     // them as the menu showed them.
     QStringList pickFromHeaderMenu(QTableView *part, int column, const QString &pick);
     bool runsWithTheTestSwitch(const char *function);
+
+    WFrozenTableView *startScrolling(RuntimePeer &peer);
 
     StandInSession m_session;
     TablePrivateFrozenTableView *m_strategy = nullptr;
@@ -172,6 +196,37 @@ WFrozenTableView *TestFrozenSession::start(RuntimePeer &peer,
         return nullptr;
     m_strategy = dynamic_cast<TablePrivateFrozenTableView *>(table->strategy());
     return m_strategy ? m_strategy->frozenView() : nullptr;
+}
+
+void TestFrozenSession::inactiveStyleChoosesTheView_data()
+{
+    QTest::addColumn<QByteArray>("styleName");
+    QTest::addColumn<bool>("frozen");
+    QTest::newRow("Table:inactive") << QByteArray("Table:inactive") << true;
+    QTest::newRow("Table:focus") << QByteArray("Table:focus") << false;
+}
+
+// The view is chosen before the table has a widget, so its style is read
+// in the inactive state; what is read without a state (the header's
+// "headerHidden") takes the default state, which that style does not name.
+void TestFrozenSession::inactiveStyleChoosesTheView()
+{
+    QFETCH(QByteArray, styleName);
+    QFETCH(bool, frozen);
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-inactive")));
+    QByteArray tree = frozenTree({{"tableType", "frozenTable"}, {"headerHidden", "1"}});
+    tree.replace("{name \"Table\"}", "{name \"" + styleName + "\"}");
+    View *view = StandInSession::start(peer, tree, 20);
+    NTable *table = tableOf(view);
+    QVERIFY(table && table->strategy());
+    QCOMPARE(dynamic_cast<TablePrivateFrozenTableView *>(table->strategy()) != nullptr, frozen);
+    if (frozen) {
+        QHeaderView *header = table->strategy()->headerView();
+        QVERIFY(header);
+        QTRY_VERIFY(table->widget()->isVisible());
+        QVERIFY(!header->isHidden());
+    }
+    QVERIFY(StandInSession::stop(peer));
 }
 
 void TestFrozenSession::styleCountsDivideTheColumns_data()
@@ -733,6 +788,98 @@ void TestFrozenSession::testSwitchLeavesAPictureFlowPlain()
     QVERIFY(table && table->strategy());
     QVERIFY(dynamic_cast<TablePrivateTableView *>(table->strategy()));
     QVERIFY(!dynamic_cast<TablePrivateFrozenTableView *>(table->strategy()));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Forty rows, five on the page, one column frozen on each side.
+WFrozenTableView *TestFrozenSession::startScrolling(RuntimePeer &peer)
+{
+    QByteArray tree = frozenTree(
+        {{"tableType", "frozenTable"}, {"leftFrozenColumns", "1"}, {"rightFrozenColumns", "1"}});
+    tree.replace("{gridHeight \"10\"}", "{gridHeight \"5\"}");
+    tree.replace("{size \"10\"}", "{size \"40\"}");
+    View *view = StandInSession::start(peer, tree, 20);
+    NTable *table = tableOf(view);
+    if (!table || !table->widget() ||
+        !waitUntil([table] { return table->widget()->isVisible(); }, 5000))
+        return nullptr;
+    m_strategy = dynamic_cast<TablePrivateFrozenTableView *>(table->strategy());
+    WFrozenTableView *frozen = m_strategy ? m_strategy->frozenView() : nullptr;
+    if (!frozen ||
+        !waitUntil([frozen] { return frozen->centrePart() && frozen->centrePart()->isVisible(); },
+                   5000))
+        return nullptr;
+    return QTest::qWaitForWindowExposed(frozen->window()) ? frozen : nullptr;
+}
+
+// The runtime's offset puts its row at the top of every part and moves the
+// bar beside them; the screen shows what a fresh paint shows.
+void TestFrozenSession::offsetPutsTheRowAtTheTopOfEveryView()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-offset")));
+    WFrozenTableView *frozen = startScrolling(peer);
+    QVERIFY(frozen);
+    QAbstractItemModel *model = frozen->model();
+    int order = 1;
+    for (const int offset : {12, 3, 20, 0}) {
+        peer.send("om " + QByteArray::number(++order) + " {{un 20 {{offset \"" +
+                  QByteArray::number(offset) + "\"}}}}\n");
+        QTRY_COMPARE(frozen->centrePart()->rowAt(0), offset);
+        for (QTableView *part : {static_cast<QTableView *>(frozen->leftPart()),
+                                 static_cast<QTableView *>(frozen->centrePart()),
+                                 static_cast<QTableView *>(frozen->rightPart())}) {
+            QCOMPARE(part->rowAt(0), offset);
+            QCOMPARE(part->rowViewportPosition(offset), 0);
+        }
+        for (int column = 0; column < Columns; ++column)
+            QCOMPARE(frozen->baseVisualRect(model->index(offset, column)).top(), 0);
+        QCOMPARE(frozen->rowViewportPosition(offset), 0);
+        QCOMPARE(frozen->QTableView::verticalScrollBar()->value(), offset);
+        QTRY_COMPARE(shownImage(frozen), paintedImage(frozen));
+    }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestFrozenSession::rowHeightsAreTheSameInEveryView_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("refreeze");
+    QTest::addColumn<int>("expected");
+    // 0: the height the table had.
+    QTest::newRow("lower than the rows: kept") << 7 << false << 0;
+    QTest::newRow("below the least a row has: kept") << 1 << false << 0;
+    QTest::newRow("raised") << 40 << false << 40;
+    QTest::newRow("raised after the parts were made again") << 40 << true << 40;
+}
+
+// A row height asked for reaches every view: the rows of the parts stand
+// level with the table's, on screen too.
+void TestFrozenSession::rowHeightsAreTheSameInEveryView()
+{
+    QFETCH(int, height);
+    QFETCH(bool, refreeze);
+    QFETCH(int, expected);
+    RuntimePeer peer(m_session.options(QStringLiteral("frozen-rowheight")));
+    WFrozenTableView *frozen = startScrolling(peer);
+    QVERIFY(frozen);
+    const int before = m_strategy->rowHeight();
+    QVERIFY(before > 7 && before < 40);
+    if (!expected)
+        expected = before;
+    if (refreeze) {
+        frozen->setFrozenColumns(2, 1);
+        QTRY_VERIFY(frozen->centrePart() && frozen->centrePart()->isVisible());
+    }
+    m_strategy->setMinimumRowHeight(height);
+    QCOMPARE(m_strategy->rowHeight(), expected);
+    for (QTableView *view :
+         {static_cast<QTableView *>(frozen), static_cast<QTableView *>(frozen->leftPart()),
+          static_cast<QTableView *>(frozen->centrePart()),
+          static_cast<QTableView *>(frozen->rightPart())}) {
+        QTRY_COMPARE(view->rowHeight(3), expected);
+        QCOMPARE(view->rowViewportPosition(3), 3 * expected);
+    }
+    QTRY_COMPARE(shownImage(frozen), paintedImage(frozen));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -7,6 +7,7 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../modeltester.h"
+#include "../readyforkeys.h"
 #include "../standinsession.h"
 #include "controller/auiconnection.h"
 #include "view/core/view.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -150,6 +152,8 @@ private slots:
     void openEditorMenuEndsWithTheTableCopies_data();
     void openEditorMenuEndsWithTheTableCopies();
     void menuWaitsUntilTheTableIsCurrent();
+    void replayedMenuOpensAfterTheOrders_data();
+    void replayedMenuOpensAfterTheOrders();
     void secondMenuRequestIsIgnored();
     void runtimeRemovesWhileTheMenuIsOpen_data();
     void runtimeRemovesWhileTheMenuIsOpen();
@@ -422,6 +426,69 @@ void TestItemViewSession::menuWaitsUntilTheTableIsCurrent()
     QVERIFY(StandInSession::stop(peer));
 }
 
+void TestItemViewSession::replayedMenuOpensAfterTheOrders_data()
+{
+    QTest::addColumn<QByteArray>("orders");
+    QTest::newRow("an update") << QByteArray("om 3 {{un 41 {{width \"5\"}}}}\n");
+    QTest::newRow("the session ends") << QByteArray("meta Stop\n");
+}
+
+// The menu kept until the runtime made the table current opens once the
+// orders that made it current are done: the runtime's next orders are
+// applied while it is open, and the end of the session closes it.
+void TestItemViewSession::replayedMenuOpensAfterTheOrders()
+{
+    QFETCH(QByteArray, orders);
+    RuntimePeer peer(m_session.options(QStringLiteral("items-5b")));
+    QPointer<View> view = start(peer, displayArray, "40");
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->model()->item(1, 0));
+    contextClick(strategy->tableView(), strategy->model()->index(0, 0));
+    QVERIFY(tableOf(view)->flags().contextMenuPending);
+
+    const bool ends = orders.startsWith("meta");
+    QPointer<QMenu> open;
+    bool seen = false;
+    bool applied = false;
+    bool forced = false;
+    QElapsedTimer since;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || forced)
+            return;
+        if (!seen) {
+            seen = true;
+            open = menu;
+            since.start();
+            peer.send(orders);
+            return;
+        }
+        if (!ends && view && view->nodeById(41)->getWidth() == QLatin1String("5")) {
+            applied = true;
+            menu->close();
+        } else if (since.hasExpired(20000)) {
+            // Within a message's handling nothing more of the runtime comes.
+            forced = true;
+            menu->close();
+        }
+    });
+    poll.start(10);
+    peer.send("om 2 {{un 0 {{focus \"10\"}}}}\n");
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!open, 30000);
+    QVERIFY(!forced);
+    if (ends) {
+        QTRY_VERIFY(!view || view->isClosed());
+        return;
+    }
+    QVERIFY(applied);
+    QTRY_VERIFY(!tableOf(view)->flags().contextMenuPending);
+    QVERIFY(StandInSession::stop(peer));
+}
+
 void TestItemViewSession::secondMenuRequestIsIgnored()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("items-6")));
@@ -568,6 +635,7 @@ void TestItemViewSession::editorKeepsItsNavigationKeys()
     auto *line = qobject_cast<QLineEdit *>(strategy->editorWidgetAt(first));
     QVERIFY(line);
     QTRY_VERIFY(line->hasFocus());
+    QVERIFY(readyForKeys(line));
     line->setCursorPosition(2);
     const qsizetype before = peer.received().size();
     QTest::keyClick(line, Qt::Key_Left);

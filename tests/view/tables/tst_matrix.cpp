@@ -6,9 +6,12 @@
 #include "../../common/waituntil.h"
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
+#include "view/core/auivocabulary.h"
+#include "view/fields/flabel.h"
 #include "view/fields/nvalue.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
+#include "view/tables/ntablecolumn.h"
 #include "view/tables/offsetscroller.h"
 #include "view/tables/tableprivatematrix.h"
 #include "view/widget/wbasegrid.h"
@@ -20,6 +23,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -129,6 +134,10 @@ private slots:
     void keysBringTheRowIntoViewFirst();
     void clickOnACellAsksForItsRow_data();
     void clickOnACellAsksForItsRow();
+    void pointerHandOnlyOverAnImageWithAnAction_data();
+    void pointerHandOnlyOverAnImageWithAnAction();
+    void clickOnAFieldCellAsksForItsRow_data();
+    void clickOnAFieldCellAsksForItsRow();
     void doubleClickInADisplayArrayAccepts();
     void workspaceShowsTheCurrentCell_data();
     void workspaceShowsTheCurrentCell();
@@ -138,12 +147,18 @@ private slots:
     void tableModeModelAndSizes();
     void offsetScrollerEdges();
     void templateValuesStayOutOfTheIdTable();
+    void templateValueTakesTheArraysStyle_data();
+    void templateValueTakesTheArraysStyle();
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
     void wheelWaitsForTheScrollArea();
     void fieldModeHighlights_data();
     void fieldModeHighlights();
+    void labelCellsFollowTheCurrentRow_data();
+    void labelCellsFollowTheCurrentRow();
+    void labelEditorShowsItsCell();
+    void decorationColorsReachEveryCell();
 };
 
 void TestMatrix::initTestCase()
@@ -401,6 +416,10 @@ void TestMatrix::keysBringTheRowIntoViewFirst()
     NMatrix *node = matrixOf(app);
     QVERIFY(node && node->widget());
     QCOMPARE(nextMessage(app), QString());
+    // The window is shown and its current field has taken the focus: keys
+    // go on at once.
+    QVERIFY(app.shown());
+    app.view()->setFocusTaken(true);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(node->widget(), &press);
     QCOMPARE(nextMessage(app), expected);
@@ -437,6 +456,98 @@ void TestMatrix::clickOnACellAsksForItsRow()
     QVERIFY2(rect.isValid(), "the row is not shown");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(nextMessage(app), expected);
+}
+
+void TestMatrix::pointerHandOnlyOverAnImageWithAnAction_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("image with an action")
+        << QByteArray("Image 11 {{action \"go\"}{actionIdRef \"9\"}")
+        << int(Qt::PointingHandCursor);
+    QTest::newRow("image without an action") << QByteArray("Image 11 {") << int(Qt::ArrowCursor);
+    QTest::newRow("rip button") << QByteArray("RipBUTTON 11 {{config \"Save\"}")
+                                << int(Qt::ArrowCursor);
+    QTest::newRow("rip picture") << QByteArray("RipBMP 11 {") << int(Qt::ArrowCursor);
+}
+
+// A screen array shown as a table shows the pointing hand only over an
+// image cell that has an action; buttons and pictures keep the arrow.
+void TestMatrix::pointerHandOnlyOverAnImageWithAnAction()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(int, shape);
+    const QByteArray tree =
+        "{Matrix 10 {{colName \"m\"}{size \"30\"}{pageSize \"5\"}{bufferSize \"5\"}"
+        "{offset \"0\"}{currentRow \"0\"}{dialogType \"DisplayArray\"}{active \"1\"}} {{" +
+        decoration +
+        "{posX \"2\"}{posY \"1\"}{width \"8\"}{gridWidth \"8\"}} {}}{ValueList 12 {} {" +
+        values(5) + "}}}}";
+    FieldApp app(tree + markerField);
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->strategy());
+    auto *view = qobject_cast<WMatrix *>(node->widget());
+    QVERIFY(view);
+    view->resize(200, 200);
+    const QRect rect = view->visualRect(view->model()->index(1, 0));
+    QVERIFY2(rect.isValid(), "the row is not shown");
+    view->viewport()->setCursor(Qt::CrossCursor);
+    view->setCursor(Qt::CrossCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(rect.center()),
+                     view->viewport()->mapToGlobal(QPointF(rect.center())), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QCOMPARE(int(view->cursor().shape()), shape);
+    // Within the same cell the cursor is left as it is.
+    view->setCursor(Qt::CrossCursor);
+    QMouseEvent again(QEvent::MouseMove, QPointF(rect.center() + QPoint(1, 0)),
+                      view->viewport()->mapToGlobal(QPointF(rect.center() + QPoint(1, 0))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &again);
+    QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+}
+
+// A screen array laid out as fields: a press on another row's cell asks the
+// runtime for that row while the array is active, and asks nothing while it
+// is not, whatever the cell's widget.
+void TestMatrix::clickOnAFieldCellAsksForItsRow_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("active");
+    QTest::addColumn<QString>("expected");
+    const QString row = configure(10, QStringLiteral("currentRow \"1\""));
+    const QList<QByteArray> kinds = {"Edit", "Label", "Image", "DateEdit", "TimeEdit"};
+    for (const QByteArray &kind : kinds) {
+        QTest::addRow("%s, active", kind.constData()) << kind << QByteArray("1") << row;
+        QTest::addRow("%s, inactive", kind.constData()) << kind << QByteArray("0") << QString();
+    }
+}
+
+void TestMatrix::clickOnAFieldCellAsksForItsRow()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, active);
+    FieldApp app("{Matrix 10 {{colName \"m\"}{varType \"DATETIME HOUR TO SECOND\"}{stepY \"2\"}"
+                 "{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}{offset \"0\"}"
+                 "{currentRow \"0\"}{active \"" +
+                     active + "\"}{dialogType \"DisplayArray\"}} {{" + decoration +
+                     " 11 {{posX \"2\"}{posY \"1\"}{width \"8\"}{gridWidth \"8\"}} {}}"
+                     "{ValueList 12 {} {" +
+                     values(3) + "}}}}" + markerField,
+                 "{focus \"30\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QCOMPARE(nextMessage(app), QString());
+    QWidget *cell = cellWidget(app, 1);
+    QVERIFY(cell);
+    // The widget that takes the press: a picture's label, a time's text.
+    QWidget *target = cell;
+    if (auto *picker = cell->findChild<QLineEdit *>())
+        target = picker;
+    else if (auto *label = cell->findChild<QLabel *>())
+        target = label;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTEST(nextMessage(app), "expected");
 }
 
 void TestMatrix::doubleClickInADisplayArrayAccepts()
@@ -693,6 +804,68 @@ void TestMatrix::templateValuesStayOutOfTheIdTable()
     QVERIFY(!second->templateValue()->flags().removed);
 }
 
+// A template Value measures as a real one would: it stands under the array
+// or column, which is its container, so the array's (or the table's) style
+// font sizes the cells of an array whose list is still empty.
+void TestMatrix::templateValueTakesTheArraysStyle_data()
+{
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("withValue");
+    QTest::addColumn<QByteArray>("withoutValue");
+    QTest::addColumn<int>("full");
+    QTest::addColumn<int>("empty");
+    // Field mode: nothing measures the arrays before the test does.
+    const auto array = [](int id, const QByteArray &list) {
+        const QByteArray n = QByteArray::number(id);
+        return "{Matrix " + n + " {{style \"big\"}{stepY \"2\"}{pageSize \"1\"}} {{Edit " +
+               QByteArray::number(id + 1) + " {{posX \"0\"}{posY \"" + QByteArray::number(id / 5) +
+               "\"}{width \"4\"}} {}}{ValueList " + QByteArray::number(id + 2) + " {} {" + list +
+               "}}}}";
+    };
+    QTest::newRow("screen array") << QByteArray("Matrix.big")
+                                  << array(10, "{Value 13 {{value \"x\"}} {}}")
+                                  << array(20, QByteArray()) << 10 << 20;
+    const auto column = [](int id, const QByteArray &list) {
+        const QByteArray n = QByteArray::number(id);
+        return "{Table " + n + " {{style \"big\"}{tabName \"t" + n + "\"}{size \"1\"}" +
+               "{pageSize \"1\"}" + "{bufferSize \"1\"}} {{TableColumn " +
+               QByteArray::number(id + 1) + " {{colName \"a\"}} {{Edit " +
+               QByteArray::number(id + 2) + " {{width \"4\"}} {}}{ValueList " +
+               QByteArray::number(id + 3) + " {} {" + list + "}}}}}}";
+    };
+    QTest::newRow("table column") << QByteArray("Table.big")
+                                  << column(40, "{Value 44 {{value \"x\"}} {}}")
+                                  << column(50, QByteArray()) << 41 << 51;
+}
+
+void TestMatrix::templateValueTakesTheArraysStyle()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, withValue);
+    QFETCH(QByteArray, withoutValue);
+    QFETCH(int, full);
+    QFETCH(int, empty);
+    FieldApp app{QByteArray()};
+    app.order("{an 0 StyleList 90 {} {{Style 91 {{name \"" + style +
+              "\"}} {{StyleAttribute 92 {{name \"fontSize\"}{value \"30pt\"}} {}}}}}}");
+    app.order("{an 3 " + withValue.mid(1));
+    app.order("{an 3 " + withoutValue.mid(1));
+    auto *real = dynamic_cast<ValueContainerNode *>(app.node(full).get());
+    auto *sampled = dynamic_cast<ValueContainerNode *>(app.node(empty).get());
+    QVERIFY(real && sampled);
+    real->updateCellSize();
+    sampled->updateCellSize();
+    QVERIFY(sampled->templateValue());
+    const auto *sample = dynamic_cast<NValue *>(sampled->templateValue().get());
+    QVERIFY(sample);
+    QCOMPARE(sample->container(), sampled);
+    QCOMPARE(sample->parentNode().get(), sampled);
+    QVERIFY(!sampled->childNodes().contains(sampled->templateValue()));
+    QVERIFY(real->cellHeight() > 30);
+    QCOMPARE(sampled->cellWidth(), real->cellWidth());
+    QCOMPARE(sampled->cellHeight(), real->cellHeight());
+}
+
 // An image column asks for its image while it measures; an image that is
 // not found answers at once and lets the sample controller go, sizing the
 // cells from the controller with the image margins.
@@ -844,6 +1017,132 @@ void TestMatrix::fieldModeHighlights()
     QTRY_COMPARE(background(1) == highlight, coloured);
     QVERIFY(background(0) != highlight);
     QVERIFY(background(2) != highlight);
+}
+
+// A display array laid out as fields shows its Label cells in the colours
+// of the current row at once: the row the runtime moves to takes them, the
+// row it leaves gives them back.
+void TestMatrix::labelCellsFollowTheCurrentRow_data()
+{
+    QTest::addColumn<QByteArray>("dialogType");
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<int>("current"); // the row shown current after the change; -1 none
+    QTest::newRow("the runtime moves the row")
+        << QByteArray("DisplayArray") << QByteArray("{un 10 {{currentRow \"1\"}}}") << 1;
+    QTest::newRow("an input array becomes a display array")
+        << QByteArray("InputArray") << QByteArray("{un 10 {{dialogType \"DisplayArray\"}}}") << 0;
+    QTest::newRow("a display array becomes an input array")
+        << QByteArray("DisplayArray") << QByteArray("{un 10 {{dialogType \"InputArray\"}}}") << -1;
+}
+
+void TestMatrix::labelCellsFollowTheCurrentRow()
+{
+    QFETCH(QByteArray, dialogType);
+    QFETCH(QByteArray, change);
+    QFETCH(int, current);
+    FieldApp app("{Matrix 10 {{colName \"m\"}{stepY \"2\"}{pageSize \"3\"}{size \"3\"}"
+                 "{bufferSize \"3\"}{offset \"0\"}{currentRow \"0\"}{active \"1\"}"
+                 "{dialogType \"" +
+                     dialogType +
+                     "\"}} {{Label 11 {{posX \"2\"}{posY \"1\"}{width \"8\"}"
+                     "{gridWidth \"8\"}} {}}{ValueList 12 {} {" +
+                     values(3) + "}}}}" + markerField,
+                 "{focus \"30\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QWidget *window = cellWidget(app, 0) ? cellWidget(app, 0)->window() : nullptr;
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // What the window shows at the right end of each cell, away from its text.
+    const auto shown = [&app, window](int index) {
+        QWidget *cell = cellWidget(app, index);
+        if (!cell || !cell->isVisible())
+            return QColor();
+        const QImage image = window->grab().toImage();
+        const QPoint at = cell->mapTo(window, QPoint(cell->width() - 2, cell->height() / 2));
+        return image.pixelColor(at * image.devicePixelRatio());
+    };
+    QTRY_VERIFY(shown(2).isValid());
+    const QColor plain = shown(2);
+    app.order(change);
+    if (current >= 0)
+        QTRY_VERIFY2(shown(current) != plain, qPrintable(shown(current).name()));
+    for (int index = 0; index < 3; ++index) {
+        if (index != current)
+            QTRY_COMPARE(shown(index), plain);
+    }
+}
+
+// The Label that edits the current cell of an input array in a table view
+// shows that cell: test automation reads the cell's item through it, and
+// what the runtime gives the cell reaches the item through it too.
+void TestMatrix::labelEditorShowsItsCell()
+{
+    FieldApp app("{Matrix 10 {{colName \"m\"}{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}"
+                 "{offset \"0\"}{currentRow \"0\"}{active \"1\"}{dialogType \"InputArray\"}} "
+                 "{{Label 11 {{posX \"2\"}{posY \"1\"}{width \"8\"}{gridWidth \"8\"}} {}}"
+                 "{ValueList 12 {} {" +
+                     values(3) + "}}}}" + markerField,
+                 "{focus \"10\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->strategy() && node->strategy()->model());
+    auto *cell = dynamic_cast<NValue *>(app.node(100).get());
+    QVERIFY(cell);
+    QTRY_VERIFY(qobject_cast<FLabel *>(cell->cellEditor()));
+    FWidget *editor = cell->cellEditor();
+    WTableItem *item = node->strategy()->model()->item(0, 0);
+    QVERIFY(item);
+    QCOMPARE(editor->getTableItemDebug(), item);
+    item->setText(QStringLiteral("stale"));
+    editor->updateAttribute(aui::attr::value, QStringLiteral("w0"));
+    QCOMPARE(item->text, QStringLiteral("w0"));
+    QCOMPARE(item->lastValue, QStringLiteral("w0"));
+    // The edited cell shows its colours as the others do: the label over it
+    // keeps them, the item keeps the cell's own.
+    QWidget *window = node->widget()->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    app.order("{un 100 {{color \"red\"}{reverse \"1\"}}}{un 101 {{color \"red\"}"
+              "{reverse \"1\"}}}");
+    auto *matrixView = qobject_cast<WMatrix *>(node->widget());
+    QVERIFY(matrixView);
+    const auto shown = [matrixView, window](int row) {
+        const QRect cell = matrixView->visualRect(matrixView->model()->index(row, 0));
+        const QImage image = window->grab().toImage();
+        const QPoint at =
+            matrixView->viewport()->mapTo(window, QPoint(cell.right() - 2, cell.center().y()));
+        return image.pixelColor(at * image.devicePixelRatio());
+    };
+    QTRY_VERIFY(shown(1) != shown(2));
+    QTRY_COMPARE(shown(0), shown(1));
+    app.order("{un 10 {{currentRow \"1\"}}}");
+    auto *next = dynamic_cast<NValue *>(app.node(101).get());
+    QVERIFY(next);
+    QTRY_VERIFY(qobject_cast<FLabel *>(next->cellEditor()));
+    QTRY_COMPARE(shown(0), shown(1));
+    QVERIFY(shown(0) != shown(2));
+}
+
+// Colours given to the decoration of a screen array laid out as fields go
+// to the widget of every cell, not to the array's first field alone.
+void TestMatrix::decorationColorsReachEveryCell()
+{
+    FieldApp app(matrix("{stepY \"2\"}{pageSize \"3\"}{size \"3\"}{bufferSize \"3\"}"
+                        "{offset \"0\"}{currentRow \"0\"}{active \"1\"}"
+                        "{dialogType \"InputArray\"}",
+                        3) +
+                     markerField,
+                 "{focus \"30\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    const QColor red(Qt::red);
+    app.node(11)->applyColors(red, QColor(Qt::yellow));
+    for (int index = 0; index < 3; ++index) {
+        QWidget *cell = cellWidget(app, index);
+        QVERIFY(cell);
+        QCOMPARE(cell->palette().color(QPalette::Text), red);
+    }
 }
 
 MOX_TEST_MAIN(TestMatrix)

@@ -5,10 +5,14 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "controller/controllerui.h"
+#include "exe-monitor/moxxpstyle.h"
 #include "view/core/view.h"
+#include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/tables/tableprivatematrix.h"
+#include "view/widget/wlineedit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QWheelEvent>
 #include <QtTest>
@@ -79,6 +84,10 @@ private slots:
     void clickOnTheCurrentRowAsksNothing_data();
     void clickOnTheCurrentRowAsksNothing();
     void fieldsFontPitchAndWidthReachTheTable();
+    void cellUnderTheProgramsStyleIsOnePixelLower();
+
+    void cellPressAsksForItsRow_data();
+    void cellPressAsksForItsRow();
 
 private:
     // Waits for the next event message and answers it with the orders.
@@ -307,6 +316,93 @@ void TestMatrixSession::fieldsFontPitchAndWidthReachTheTable()
     // Thirty characters of the field's font make the column.
     const int thirty = QFontMetrics(table->font()).horizontalAdvance(QString(30, QLatin1Char('0')));
     QVERIFY2(table->columnWidth(0) >= thirty, qPrintable(QString::number(table->columnWidth(0))));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The frameless editor of a screen array's current cell is one pixel lower
+// under the program's own proxy styles than under the style they wrap.
+void TestMatrixSession::cellUnderTheProgramsStyleIsOnePixelLower()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("matrix-6")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        tree(QByteArray(), matrix("{dialogType \"InputArray\"}{size \"3\"}{pageSize \"3\"}"
+                                  "{bufferSize \"3\"}{offset \"0\"}{currentRow \"0\"}",
+                                  3)),
+        102);
+    NMatrix *node = matrixOf(view);
+    QVERIFY(node && node->strategy());
+    QWidget *port = node->strategy()->viewport();
+    QTRY_VERIFY(port->isVisible());
+    QTRY_VERIFY(port->parentWidget()->findChild<WLineEdit *>());
+    WLineEdit *cell = port->parentWidget()->findChild<WLineEdit *>();
+    QVERIFY(!cell->hasFrame());
+    QWidget *shown = cell;
+    const int plain = shown->sizeHint().height();
+    MOXXPStyle own(QStyleFactory::create(QApplication::style()->name()));
+    cell->setStyle(&own);
+    QCOMPARE(shown->sizeHint().height(), plain - 1);
+    cell->setStyle(nullptr);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press on a cell of an active screen array: a field-mode cell asks for
+// its row while the focus is elsewhere; the editor of the current cell of a
+// screen array shown as a table asks for nothing, whatever the field kind.
+void TestMatrixSession::cellPressAsksForItsRow_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("table");
+    for (const char *kind : {"SpinEdit", "Slider", "TimeEdit"}) {
+        QTest::newRow((QByteArray(kind) + ", fields").constData()) << QByteArray(kind) << false;
+        QTest::newRow((QByteArray(kind) + ", table").constData()) << QByteArray(kind) << true;
+    }
+}
+
+void TestMatrixSession::cellPressAsksForItsRow()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, table);
+    RuntimePeer peer(m_session.options(QStringLiteral("matrix-6")));
+    const QByteArray body =
+        "{Matrix 20 {{colName \"m\"}{active \"1\"}" +
+        QByteArray(table ? "{currentRow \"1\"}" : "{stepY \"2\"}{currentRow \"0\"}") +
+        "{dialogType \"InputArray\"}{size \"5\"}{pageSize \"5\"}{bufferSize \"5\"}"
+        "{offset \"0\"}} {{" +
+        kind + " 21 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {}}{ValueList 22 {} {" + values(5) +
+        "}}}}{FormField 30 {{colName \"x\"}{active \"1\"}{dialogType \"Input\"}} {{Edit 31 "
+        "{{posX \"30\"}{posY \"0\"}{width \"3\"}} {}}}}";
+    QByteArray root = "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"" +
+                      QByteArray(table ? "20" : "30") +
+                      "\"}} {{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}"
+                      "{Form 2 {{name \"f\"}} {{Grid 3 {} {" +
+                      body + "}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, root, 104);
+    NMatrix *node = matrixOf(view);
+    QVERIFY(node);
+    QCOMPARE(node->isFieldMode(), !table);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(table ? 20 : 30));
+    auto *cell = dynamic_cast<NValue *>(view->nodeById(101).get());
+    QVERIFY(cell);
+    if (table)
+        QTRY_VERIFY(cell->cellEditor() && cell->cellEditor()->widget());
+    QWidget *field = table ? cell->cellEditor()->widget() : cell->widget();
+    QTRY_VERIFY(field && field->isVisible());
+    QWidget *target = field->childAt(field->rect().center());
+    if (!target)
+        target = field;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    view->controllerUI()->addConfigureEvent(view->nodeById(30), "value", QStringLiteral("end"));
+    const QString sent = nextEvent(peer);
+    const QString marker = QStringLiteral("{ConfigureEvent 0{{idRef \"30\"}{ value \"end\"}}}");
+    if (table) {
+        QCOMPARE(sent, marker);
+    } else {
+        QVERIFY2(
+            sent.startsWith(QLatin1String("{ConfigureEvent 0{{idRef \"20\"}{ currentRow \"1\"}")) &&
+                sent.endsWith(marker),
+            qPrintable(sent));
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -72,6 +72,8 @@ private slots:
     void flowShowsTheRowsAroundTheCurrentOne();
     void gesturesPerformTheTableActions();
     void svgAndNullImagesMakeSlides();
+    void newSizeAsksForTheFlowsBuffer_data();
+    void newSizeAsksForTheFlowsBuffer();
 
 private:
     WPictureFlow *start(RuntimePeer &peer);
@@ -212,6 +214,35 @@ void TestPictureFlowSession::svgAndNullImagesMakeSlides()
     QCOMPARE(drawn.pixelColor(drawn.rect().center()), QColor(Qt::red));
     QVERIFY(flow->slide(5).isNull());
     QVERIFY(!flow->grab().isNull());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestPictureFlowSession::newSizeAsksForTheFlowsBuffer_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("more rows than the flow holds") << QByteArray("30") << QStringLiteral("13");
+    QTest::newRow("fewer rows") << QByteArray("5") << QStringLiteral("5");
+}
+
+// A new size makes the flow ask for its own buffer, up to 13 slides.
+void TestPictureFlowSession::newSizeAsksForTheFlowsBuffer()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QString, rows);
+    RuntimePeer peer(m_session.options(QStringLiteral("flow-4")));
+    WPictureFlow *flow = start(peer);
+    QVERIFY(flow);
+    QTRY_COMPARE(flow->slideCount(), 10);
+    nextEvent(peer);
+    peer.send("om " + QByteArray::number(++m_order) + " {{un 20 {{size \"" + size + "\"}}}}\n");
+    // One ConfigureEvent; its attributes compared as a set.
+    const QString sent = nextEvent(peer);
+    QVERIFY2(sent.startsWith(QLatin1String("{ConfigureEvent 0{{idRef \"20\"}")) &&
+                 sent.count(QLatin1String("{ ")) == 2 &&
+                 sent.contains(QStringLiteral("{ pageSize \"%1\"}").arg(rows)) &&
+                 sent.contains(QStringLiteral("{ bufferSize \"%1\"}").arg(rows)),
+             qPrintable(sent));
     QVERIFY(StandInSession::stop(peer));
 }
 

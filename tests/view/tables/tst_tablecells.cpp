@@ -8,6 +8,7 @@
 #include "../fields/fieldapp.h"
 #include "../fields/viewstrategy.h"
 #include "../recordingnode.h"
+#include "common/wttfsvgrenderer.h"
 #include "view/core/auivocabulary.h"
 #include "view/fields/fcheckbox.h"
 #include "view/fields/ftableedit.h"
@@ -102,6 +103,8 @@ private slots:
     void propertiesWithoutItem();
     void checkBoxColumnGetsCheckBoxCells();
     void cleanupDeliveryKeepsCellImage();
+    void imageFontGlyphReachesTheCell_data();
+    void imageFontGlyphReachesTheCell();
     void textEditCellWritesItemOnFocusOut();
     void destroyedTextEditFrameKeepsItsLastEventsFromTheCell();
 };
@@ -283,6 +286,35 @@ void TestTableCells::cleanupDeliveryKeepsCellImage()
     QVERIFY(item->pixMapData.contains(QLatin1String("\"cacheInfo\":\"NONE\"")));
     factory->updateSVG_slot(request, svgDocument);
     QVERIFY(item->svgRenderer);
+}
+
+// An image-font image ("font:...") reaches an Edit's or Label's cell through
+// its Value as the factory delivers it.
+void TestTableCells::imageFontGlyphReachesTheCell_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("Edit") << QByteArray("{Edit 22 {} {}}");
+    QTest::newRow("Label") << QByteArray("{Label 22 {} {}}");
+}
+
+void TestTableCells::imageFontGlyphReachesTheCell()
+{
+    QFETCH(QByteArray, decoration);
+    FieldApp app(table("{size \"1\"}{bufferSize \"1\"}", QByteArray(), decoration, value(24, "a")));
+    ViewStrategy strategy(app.node(20));
+    FWidget *cell = cellController(app, strategy, 24);
+    QVERIFY(qobject_cast<FTableEdit *>(cell));
+    cell->afterUpdateDone();
+    WTableItem *item = strategy.model()->item(0, 0);
+    QVERIFY(item);
+    QVERIFY(!item->svgRenderer);
+    app.node(24)->setSVGByFile(QStringLiteral("Value:24: "),
+                               QStringLiteral("FontAwesome:f017:#ff0000:Regular"), false,
+                               Node::PIXMAPTYPETTF);
+    QVERIFY(qobject_cast<WTTFSvgRenderer *>(item->svgRenderer));
+    QVERIFY(item->testFlag(WTableItem::hasSvg));
+    QVERIFY(item->testFlag(WTableItem::imageFontSvg));
+    QCOMPARE(item->imageName, QStringLiteral("FontAwesome:f017:#ff0000:Regular"));
 }
 
 // The cell's item takes the editor's text when the focus moves on, and the

@@ -532,9 +532,10 @@ void TestTableDragSession::mailItems()
         QCOMPARE(first.readAll(), contents < 0 ? QByteArray("only") : QByteArray("item 0"));
     }
     QVERIFY(nextEvent(peer).contains(QLatin1String("dndMimeTypes \"text/uri-list\"")));
-    // The files go with the view.
+    // The files go with the view, and then their folder.
     answer(peer, "{rn 1}");
     QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    QTRY_VERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -11,8 +11,11 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/fcombobox.h"
+#include "view/fields/nvalue.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivatetableview.h"
+#include "view/widget/wcombobox.h"
 #include "view/widget/witemdelegate.h"
 #include "view/widget/wsummaryline.h"
 #include "view/widget/wtablemodel.h"
@@ -148,6 +151,8 @@ private slots:
     void aggregateChangeRepaintsTheLine_data();
     void aggregateChangeRepaintsTheLine();
     void tableRemovedWhileItsMenuIsOpen();
+    void tableRemovedWhileItsSummaryMenuIsOpen();
+    void openListOfTheCurrentCellKeepsItsInput();
 
 private:
     // Starts the stand-in and answers the page-size negotiation; null when
@@ -786,6 +791,74 @@ void TestTableInput::tableRemovedWhileItsMenuIsOpen()
     QTRY_VERIFY(!port);
     peer.send("om 3 {{un 40 {{value \"still here\"}}}}\n");
     QTRY_COMPARE(view->nodeById(40)->getValue(), QStringLiteral("still here"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The same under the summary line's own menu: the line goes with the table
+// while its menu runs, and the menu is deleted once.
+void TestTableInput::tableRemovedWhileItsSummaryMenuIsOpen()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("input-summary-menu")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"DisplayArray\"}{pageSize \"10\"}{aggregateText \"Sum\"}";
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    peer.send("om 2 {{un 30 {{aggregateValue \"456\"}}}}\n");
+    QTRY_VERIFY(view->nodeById(30)->isAttributeSet(aui::attr::aggregateValue));
+    WTableView *table = strategyOf(view)->tableView();
+    const QPointer<QWidget> line = table->summaryLine;
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisible());
+    const QPoint at(table->columnViewportPosition(1) + 3, line->height() / 2);
+    bool shown = false;
+    bool removed = false;
+    QTimer inside;
+    connect(&inside, &QTimer::timeout, &inside, [&] {
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        inside.stop();
+        shown = true;
+        peer.send("om 3 {{rn 10}}\n");
+        removed = waitUntil([&] { return !view || !view->nodeById(10); }, 5000);
+        if (menu)
+            menu->close();
+    });
+    inside.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
+    QApplication::sendEvent(line, &event);
+    QTRY_VERIFY(shown);
+    QVERIFY(removed);
+    QTRY_VERIFY(!line);
+    peer.send("om 4 {{un 40 {{value \"still here\"}}}}\n");
+    QTRY_COMPARE(view->nodeById(40)->getValue(), QStringLiteral("still here"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// While the current cell's combo box shows its list, the table keeps the
+// cell's input from an idle action; once the list is closed it does not.
+void TestTableInput::openListOfTheCurrentCellKeepsItsInput()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("input-idle")));
+    Tree tree;
+    tree.tableAttributes = "{dialogType \"InputArray\"}";
+    tree.secondDecoration =
+        "ComboBox 31 {} {{Item 33 {{name \"y0\"}{text \"y0\"}} {}}{Item 34 {{name \"y1\"}"
+        "{text \"y1\"}} {}}}";
+    tree.currentColumn = "1";
+    QPointer<View> view = start(peer, tree);
+    QVERIFY(view);
+    auto *value = dynamic_cast<NValue *>(view->nodeById(200).get());
+    QVERIFY(value);
+    FComboBox *cell = nullptr;
+    QTRY_VERIFY((cell = qobject_cast<FComboBox *>(value->cellEditor())) && cell->combo());
+    NodePointer table = view->nodeById(10);
+    QVERIFY(!table->keepsInputForIdleAction());
+    cell->combo()->showPopup();
+    QTRY_VERIFY(cell->combo()->view()->isVisible());
+    QVERIFY(table->keepsInputForIdleAction());
+    cell->combo()->hidePopup();
+    QTRY_VERIFY(!table->keepsInputForIdleAction());
     QVERIFY(StandInSession::stop(peer));
 }
 

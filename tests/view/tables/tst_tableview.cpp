@@ -29,6 +29,7 @@
 #include <QDrag>
 #include <QGestureEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -153,6 +154,7 @@ private slots:
     void imageColumnSizesTheRows();
     void currentInputCellSelectionIsReversed_data();
     void currentInputCellSelectionIsReversed();
+    void displayArrayEditorKeepsEachGroupsHighlight();
     void enteredCellSetsTheCursor_data();
     void enteredCellSetsTheCursor();
     void draggingEditorIsNotClosed();
@@ -999,6 +1001,36 @@ void TestTableView::imageColumnSizesTheRows()
     column->setPixmap(QPixmap(30, 200), QStringLiteral("pic"), false, Node::PIXMAPTYPEFOUND);
     QCOMPARE(column->cellHeight(), height);
     QVERIFY(rows->defaultSectionSize() < 200);
+}
+
+// The editor of a display array's current cell takes the view's highlight
+// group by group: the active one while its window is active.
+void TestTableView::displayArrayEditorKeepsEachGroupsHighlight()
+{
+    FieldApp app(table(rowModel(20, 0, 5), 0, 5));
+    TablePrivateTableView *strategy = strategyOf(app);
+    QVERIFY(strategy);
+    WTableView *view = strategy->tableView();
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(QStringLiteral("#102030")));
+    palette.setColor(QPalette::Active, QPalette::HighlightedText,
+                     QColor(QStringLiteral("#f0e0d0")));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(QStringLiteral("#405060")));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     QColor(QStringLiteral("#a0b0c0")));
+    view->setPalette(palette);
+    auto *delegate = qobject_cast<WItemDelegate *>(view->itemDelegateForColumn(0));
+    if (!delegate)
+        delegate = qobject_cast<WItemDelegate *>(view->itemDelegate());
+    QVERIFY(delegate);
+    QLineEdit editor(view->viewport());
+    delegate->applyEditorColors(&editor, strategy->model()->index(0, 0));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(editor.palette().color(group, QPalette::Base),
+                 palette.color(group, QPalette::Highlight));
+        QCOMPARE(editor.palette().color(group, QPalette::Text),
+                 palette.color(group, QPalette::HighlightedText));
+    }
 }
 
 void TestTableView::currentInputCellSelectionIsReversed_data()

@@ -142,6 +142,9 @@ private slots:
     void treeFlagsFollowTheTableRule_data();
     void treeFlagsFollowTheTableRule();
     void panGestureScrollsNothing();
+    void imageCellWithAnActionRunsItOnPress();
+    void rootHasChildrenBeforeAnyItem();
+    void offsetMovesRowsAndEditorsTogether();
 
 private:
     View *startTree(RuntimePeer &peer, const QByteArray &attributes, const QByteArray &items);
@@ -441,7 +444,7 @@ void TestTreeSession::badInputLeavesNoStaleIndex()
     QTRY_COMPARE(childIds(model, QModelIndex()), topRows);
     QTRY_VERIFY(!model->isRebuildPending());
     // No program row leads to a node that left the tree.
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < 30; ++row) {
         const NodePointer item = model->treeItemForRow(row);
         QVERIFY(!item || !item->flags().removed);
         QVERIFY(!item || model->itemIndex(item).isValid());
@@ -893,6 +896,141 @@ void TestTreeSession::panGestureScrollsNothing()
     QGestureEvent event({&pan});
     QVERIFY(QCoreApplication::sendEvent(tree->viewport(), &event));
     QCOMPARE(bar->value(), 50);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// An image cell with an action shows the pointing hand and runs the action
+// when pressed; the name column keeps the arrow.
+void TestTreeSession::imageCellWithAnActionRunsItOnPress()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-image")));
+    QByteArray tree = treeTree(displayArray, standardItems);
+    tree.replace("{Edit 32 {{width \"6\"}} {}}",
+                 "{Image 32 {{width \"6\"}{action \"go\"}{actionIdRef \"9\"}"
+                 "{actionActive \"1\"}} {}}");
+    tree.replace("{Dialog 10 {{active \"1\"}} {}}",
+                 "{Dialog 10 {{active \"1\"}} {{Action 9 {{name \"go\"}{active \"1\"}} {}}}}");
+    QPointer<View> view = StandInSession::start(peer, tree, 60);
+    NTable *table = tableOf(view);
+    QVERIFY(table && table->widget());
+    QTRY_VERIFY(table->widget()->isVisible());
+    QVERIFY(nextEvent(peer).contains(QLatin1String("pageSize")));
+    WTreeModel *model = treeModelOf(view);
+    QTRY_VERIFY(!model->isRebuildPending());
+    WTreeView *own = treeViewOf(view);
+    const QModelIndex top = indexOfId(model, view, 61);
+    own->setCursor(Qt::CrossCursor);
+    emit own->entered(top.siblingAtColumn(1));
+    QCOMPARE(own->cursor().shape(), Qt::PointingHandCursor);
+    emit own->entered(top);
+    QCOMPARE(own->cursor().shape(), Qt::ArrowCursor);
+    const QPoint cell = own->visualRect(top.siblingAtColumn(1)).center();
+    QTest::mousePress(own->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QStringList events;
+    for (int i = 0; i < 3 && events.filter(QStringLiteral("ActionEvent")).isEmpty(); ++i)
+        events << nextEvent(peer);
+    QVERIFY2(events.join(QString()).contains(QLatin1String("{ActionEvent 0{{idRef \"9\"}")),
+             qPrintable(events.join(QLatin1Char('\n'))));
+    QTest::mouseRelease(own->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The root answers that it has children before the runtime sent any item.
+void TestTreeSession::rootHasChildrenBeforeAnyItem()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-empty")));
+    QPointer<View> view = startTree(peer, displayArray, QByteArray());
+    QVERIFY(view);
+    WTreeModel *model = treeModelOf(view);
+    QCOMPARE(model->rowCount(QModelIndex()), 0);
+    QVERIFY(model->hasChildren(QModelIndex()));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+namespace {
+
+// What the backing store holds of a widget: what the screen shows, blits
+// included, unlike grab(), which paints afresh.
+QImage shownImage(QWidget *widget)
+{
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), origin.x(), origin.y(), widget->width(),
+                     widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paintedImage(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The runtime scrolls a tree of one item holding 29: the row at the new
+// offset goes to the top, an editor open on a row moves with it, and the
+// screen shows the rows where a fresh paint puts them, down, up, and after
+// Qt pulled the bar back by itself in a taller view.
+void TestTreeSession::offsetMovesRowsAndEditorsTogether()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("tree-scroll")));
+    QByteArray children;
+    for (int row = 1; row < 30; ++row)
+        children += "{TreeItem " + QByteArray::number(70 + row) + " {{row \"" +
+                    QByteArray::number(row) + "\"}} {}}";
+    const QByteArray items =
+        "{TreeItem 70 {{row \"0\"}{hasChildren \"1\"}{expanded \"1\"}} {" + children + "}}";
+    QByteArray attributes = displayArray;
+    attributes.replace("{size \"10\"}", "{size \"30\"}");
+    attributes.replace("{bufferSize \"10\"}", "{bufferSize \"30\"}");
+    QPointer<View> view = StandInSession::start(peer, treeTree(attributes, items), 60);
+    NTable *table = tableOf(view);
+    QVERIFY(table && table->widget());
+    QTRY_VERIFY(table->widget()->isVisible());
+    QVERIFY(nextEvent(peer).contains(QLatin1String("pageSize")));
+    WTreeModel *model = treeModelOf(view);
+    QTRY_VERIFY(!model->isRebuildPending());
+    WTreeView *own = treeViewOf(view);
+    QVERIFY(QTest::qWaitForWindowExposed(own->window()));
+    QScrollBar *bar = static_cast<QAbstractScrollArea *>(own)->verticalScrollBar();
+    const QModelIndex cell = indexOfId(model, view, 75).siblingAtColumn(1);
+    own->QTreeView::openPersistentEditor(cell);
+    QWidget *editor = own->indexWidget(cell);
+    QVERIFY(editor);
+    editor->clearFocus();
+    const int rowHeight = own->visualRect(cell).height();
+    QVERIFY(rowHeight > 0);
+    const int gap = editor->y() - own->visualRect(cell).top();
+    QTRY_COMPARE(shownImage(own->viewport()), paintedImage(own->viewport()));
+    // The buffer starts at the offset: the rows above it leave the buffer.
+    auto scroll = [&](int offset) {
+        QByteArray orders = "{un 20 {{offset \"" + QByteArray::number(offset) + "\"}}}";
+        for (int row = 0; row < 30; ++row)
+            orders += "{un " + QByteArray::number(70 + row) + " {{row \"" +
+                      QByteArray::number(row < offset ? -1 : row - offset) + "\"}}}";
+        send(peer, orders);
+        QTRY_COMPARE(bar->value(), offset);
+        QTRY_VERIFY(!model->isRebuildPending());
+        QCOMPARE(own->visualRect(cell).top(), (5 - offset) * rowHeight);
+        QTRY_COMPARE(shownImage(own->viewport()), paintedImage(own->viewport()));
+        QCOMPARE(editor->y() - own->visualRect(cell).top(), gap);
+    };
+    scroll(3);
+    scroll(1);
+    scroll(20);
+    // Other hints move nothing.
+    own->scrollTo(indexOfId(model, view, 70), QAbstractItemView::EnsureVisible);
+    QCOMPARE(bar->value(), 20);
+    // A taller view: Qt pulls the bar back by itself; the rows and the
+    // editor still go together on the next scrolls.
+    const int before = bar->maximum();
+    own->window()->resize(own->window()->width(), own->window()->height() + 4 * rowHeight);
+    QTRY_VERIFY(bar->maximum() < before);
+    QVERIFY(bar->value() < 20);
+    QTRY_COMPARE(shownImage(own->viewport()), paintedImage(own->viewport()));
+    scroll(5);
+    scroll(0);
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -240,6 +240,7 @@ void TestSpellCheck::errorCountRunsUntilTheNextFullHighlight()
 {
     SpellStyle style(affix + QLatin1Char('|') + dic);
     FieldApp app(twoTextFields(), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
     WTextEdit *editor = editorOf(app, 4);
     QVERIFY(editor);
     QTRY_VERIFY(editor->dictionary());
@@ -440,6 +441,10 @@ void TestSpellCheck::failedDownloads()
         QCOMPARE(editor->dictionary(), nullptr);
         QVERIFY(!isDictionaryPending(specification));
         QVERIFY(!loadedDictionary(specification));
+        // Failed downloads are not logged; only an unwritable cache file is.
+        for (const LogMessage &record : app.host.records)
+            QVERIFY2(!record.text.contains(QLatin1String("Cannot download")),
+                     qPrintable(record.text));
     }
     server.files.insert("/f/en_US.dic", fileContent(dic));
     server.truncated.clear();

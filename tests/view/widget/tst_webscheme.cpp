@@ -5,6 +5,7 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "common/dialogrunner.h"
+#include "connection/connectionhost.h"
 #include "exe-monitor/startup.h"
 #include "view/web/fwebserver.h"
 #include "view/widget/wwebengineprofile.h"
@@ -135,6 +136,14 @@ private:
 
 } // namespace
 
+// The shell's default parent of windows, a widget of its own here.
+class ShellHost : public ConnectionHost
+{
+public:
+    QWidget *defaultParent() override { return parent.get(); }
+    std::unique_ptr<QWidget> parent = std::make_unique<QWidget>();
+};
+
 class TstWebScheme : public QObject
 {
     Q_OBJECT
@@ -157,10 +166,12 @@ private:
 
     QTemporaryDir m_dir;
     HttpPeer m_peer;
+    ShellHost m_host;
 };
 
 void TstWebScheme::initTestCase()
 {
+    ConnectionHost::install(&m_host);
     QVERIFY(m_peer.listen(QHostAddress::LocalHost, 0));
     m_peer.files.insert("/data.txt", "remote data");
     m_peer.files.insert("/lib.js", "window.remoteRan = 7;");
@@ -183,6 +194,7 @@ void TstWebScheme::initTestCase()
 void TstWebScheme::cleanupTestCase()
 {
     DialogRunner::setFileAnswerer({});
+    ConnectionHost::install(nullptr);
 }
 
 QVariant TstWebScheme::run(QWebEngineView &view, const QString &script)
@@ -372,9 +384,8 @@ void TstWebScheme::download()
     QCOMPARE(asked.at(0).title, QStringLiteral("Save as"));
     QCOMPARE(asked.at(0).filter, QString());
     QCOMPARE(asked.at(0).directory, defaultFolder);
-    // Over the window of the page that asks: the shared profile has no
-    // widget of its own.
-    QCOMPARE(asked.at(0).parent, static_cast<QWidget *>(&view));
+    // Over the shell's default parent, not the window of the page.
+    QCOMPARE(asked.at(0).parent, m_host.parent.get());
     QCOMPARE(accepted, save);
     if (save) {
         QVERIFY(download);

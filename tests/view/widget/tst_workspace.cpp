@@ -1,6 +1,6 @@
 // The container widgets on real widgets offscreen: the workspace with its
-// sub-windows, keys and Window menu, and the tabbed container with its close
-// buttons.
+// sub-windows, keys and Window menu, the tabbed container with its close
+// buttons, and the windows the modern strategy puts into them.
 #include "../../common/isolatedhome.h"
 #include "../windowfixture.h"
 #include "view/styles/styleregistry.h"
@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTabBar>
 #include <QtTest>
 
@@ -33,6 +35,15 @@ struct Container : App
         ui->buildView();
     }
     WMainWindow *main() const { return qobject_cast<WMainWindow *>(ui->widget()); }
+    // A window with a Form, built and shown as the render pass does it.
+    NWindow *formWindow(int id, const QString &name, const Styles &styles = {})
+    {
+        NWindow *node = window(id, name, styles, false);
+        child(NodePointer(node), id * 10, u"Form");
+        finish(node);
+        node->scheduleShow();
+        return node;
+    }
 };
 
 WMainWindow *plainWindow(const QString &name, Qt::WindowFlags flags = {})
@@ -63,6 +74,9 @@ private slots:
     void cornerButtonFollowsWindowOptionClose_data();
     void cornerButtonFollowsWindowOptionClose();
     void tabbedWindowMenuHasNoCascade();
+    void windowMenuEntryFollowsTheWindow();
+    void tabbedWindowIsATabFromItsCreation();
+    void modalWindowOutlivesTheWindowItWasMadeOn();
 };
 
 void TestWorkspace::switchKeysNeedTwoSubWindows()
@@ -370,6 +384,70 @@ void TestWorkspace::tabbedWindowMenuHasNoCascade()
     QCOMPARE(menu->entry(second->widget())->text(), QStringLiteral("renamed"));
     menu->entry(first->widget())->trigger();
     QCOMPARE(tabs->currentIndex(), 0);
+}
+
+// The Window-menu entry of a window in the workspace is filed under the
+// window's own widget: a new title and icon reach it, and it shows the
+// window's sub-window.
+void TestWorkspace::windowMenuEntryFollowsTheWindow()
+{
+    Container app({{StyleAttribute::windowMenu, QStringLiteral("yes")}});
+    app.main()->show();
+    WWorkspace *area = app.root()->workspace();
+    WindowMenu *menu = area->windowMenu();
+    QVERIFY(menu);
+    NWindow *first = app.formWindow(1, QStringLiteral("first"));
+    NWindow *second = app.formWindow(2, QStringLiteral("second"));
+    QTRY_VERIFY(menu->entry(first->widget()) && menu->entry(second->widget()));
+    first->setAttribute(aui::attr::text, QStringLiteral("Orders"));
+    QCOMPARE(menu->entry(first->widget())->text(), QStringLiteral("Orders"));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    first->setPixmap(red, QStringLiteral("red"), false, Node::PIXMAPTYPEFOUND);
+    QVERIFY(!menu->entry(first->widget())->icon().isNull());
+    auto *firstSub = qobject_cast<QMdiSubWindow *>(first->widget()->parentWidget());
+    auto *secondSub = qobject_cast<QMdiSubWindow *>(second->widget()->parentWidget());
+    QVERIFY(firstSub && secondSub);
+    QTRY_VERIFY(firstSub->isVisible() && secondSub->isVisible());
+    area->setActiveSubWindow(secondSub);
+    QCOMPARE(area->activeSubWindow(), secondSub);
+    menu->entry(first->widget())->trigger();
+    QCOMPARE(area->activeSubWindow(), firstSub);
+}
+
+void TestWorkspace::tabbedWindowIsATabFromItsCreation()
+{
+    Container app({{StyleAttribute::tabbedContainer, QStringLiteral("1")}});
+    auto *tabs = qobject_cast<WTabbedMdi *>(app.root()->tabWidget());
+    QVERIFY(tabs);
+    // Built, not yet shown: no form has gone into it.
+    NWindow *window = app.window(1, QStringLiteral("first"), {}, false);
+    app.child(NodePointer(window), 10, u"Form");
+    app.finish(window);
+    QCOMPARE(tabs->indexOf(window->widget()), 0);
+    // A window without a form waits for its first form.
+    NWindow *bare = app.window(2, QStringLiteral("bare"));
+    QCOMPARE(tabs->indexOf(bare->widget()), -1);
+    QCOMPARE(tabs->count(), 1);
+}
+
+// A modal window opens on the widget of the window current before it; when
+// that window goes, the modal one stays, on its own.
+void TestWorkspace::modalWindowOutlivesTheWindowItWasMadeOn()
+{
+    Container app({});
+    NWindow *below = app.formWindow(1, QStringLiteral("below"));
+    app.makeCurrent(1);
+    NWindow *modal = app.formWindow(2, QStringLiteral("modal"),
+                                    {{StyleAttribute::windowType, QStringLiteral("modal")}});
+    const QPointer<QWidget> modalWidget = modal->widget();
+    QVERIFY(modalWidget);
+    QCOMPARE(modalWidget->parentWidget(), below->widget());
+    NodePointer(below)->removeFromTree();
+    QVERIFY(modalWidget);
+    QVERIFY(!modalWidget->parentWidget());
+    QVERIFY(modalWidget->isWindow());
+    QVERIFY(modalWidget->isVisible());
 }
 
 MOX_ISOLATED_TEST_MAIN(TestWorkspace, QApplication)

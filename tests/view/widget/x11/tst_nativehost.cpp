@@ -1,14 +1,82 @@
 // One real embedding: another program shows a window, our host widget goes
-// into it by its id, and the X server's window tree shows ours below it.
+// into it by its id, and the X server's window tree shows ours below it; the
+// Shift state of a focus arrival is the keyboard's, and the window manager
+// raises and activates the host window when asked.
 #include "../../../common/isolatedhome.h"
 #include "platform/hostwindow.h"
 #include "view/widget/qwinwidget.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+namespace {
+
+bool hasXdotool()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+xcb_connection_t *connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The window ids of a property of the root window.
+QList<quint32> rootWindows(const char *name)
+{
+    xcb_connection_t *c = connection();
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    QList<quint32> windows;
+    if (!atom)
+        return windows;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    free(atom);
+    if (!reply)
+        return windows;
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i)
+        windows.append(values[i]);
+    free(reply);
+    return windows;
+}
+
+// Another program's window, shown by the helper; closed when it goes.
+struct Helper
+{
+    Helper()
+    {
+        process.start(QStringLiteral(MDI_HOST_HELPER), {});
+        if (process.waitForStarted() && process.waitForReadyRead(10000))
+            id = process.readLine().trimmed().toULongLong();
+    }
+    ~Helper()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(10000);
+    }
+    QProcess process;
+    quintptr id = 0;
+};
+
+} // namespace
 
 class TestNativeHost : public QObject
 {
@@ -16,6 +84,9 @@ class TestNativeHost : public QObject
 
 private slots:
     void embedsIntoAnotherProgramsWindow();
+    void shiftIsTheKeyboards();
+    void backtabFromTheHostLandsOnTheLastWidget();
+    void hostIsRaisedAndActivated();
 };
 
 void TestNativeHost::embedsIntoAnotherProgramsWindow()
@@ -53,6 +124,75 @@ void TestNativeHost::embedsIntoAnotherProgramsWindow()
     delete widget;
     helper.closeWriteChannel();
     QVERIFY(helper.waitForFinished(10000));
+}
+
+void TestNativeHost::shiftIsTheKeyboards()
+{
+    if (!hasXdotool())
+        QSKIP("xdotool is missing: Shift cannot be held on the X server");
+    HostWindow *host = HostWindow::instance();
+    QVERIFY(!host->shiftDown());
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift")}));
+    QTRY_VERIFY(host->shiftDown());
+    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}));
+    QTRY_VERIFY(!host->shiftDown());
+}
+
+// The host hands its focus over while Shift is held (Shift+Tab on its last
+// control): our last widget takes it; without Shift our first one.
+void TestNativeHost::backtabFromTheHostLandsOnTheLastWidget()
+{
+    if (!hasXdotool())
+        QSKIP("xdotool is missing: Shift cannot be held on the X server");
+    Helper helper;
+    QVERIFY(helper.id != 0);
+    HostWindow *host = HostWindow::instance();
+    QTRY_VERIFY(host->isForeignWindow(helper.id));
+    auto *widget = new QWinWidget(helper.id);
+    auto *layout = new QVBoxLayout(widget);
+    auto *first = new QLineEdit(widget);
+    auto *last = new QLineEdit(widget);
+    layout->addWidget(first);
+    layout->addWidget(last);
+    widget->resize(200, 100);
+    const std::unique_ptr<QWinWidget> owned(widget);
+    QTRY_VERIFY(widget->isVisible());
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(widget));
+
+    // The X server moves the input focus into our window.
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift")}));
+    QTRY_VERIFY(host->shiftDown());
+    host->setFocus(quintptr(widget->winId()));
+    QTRY_COMPARE(widget->focusWidget(), last);
+    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}));
+    QTRY_VERIFY(!host->shiftDown());
+    host->setFocus(helper.id);
+    host->setFocus(quintptr(widget->winId()));
+    QTRY_COMPARE(widget->focusWidget(), first);
+}
+
+// A client dialog closes: the host window comes to the top of the stack and
+// becomes the active window, above a window of ours opened after it.
+void TestNativeHost::hostIsRaisedAndActivated()
+{
+    Helper helper;
+    QVERIFY(helper.id != 0);
+    HostWindow *host = HostWindow::instance();
+    QTRY_VERIFY(host->isForeignWindow(helper.id));
+    QTRY_VERIFY(rootWindows("_NET_CLIENT_LIST_STACKING").contains(quint32(helper.id)));
+    QWidget cover;
+    cover.resize(500, 400);
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowActive(&cover));
+    QTRY_COMPARE(rootWindows("_NET_CLIENT_LIST_STACKING").last(), quint32(cover.winId()));
+
+    host->bringToTop(helper.id);
+    QTRY_COMPARE(rootWindows("_NET_CLIENT_LIST_STACKING").last(), quint32(helper.id));
+    host->setActive(helper.id);
+    QTRY_COMPARE(rootWindows("_NET_ACTIVE_WINDOW").value(0), quint32(helper.id));
+    QCOMPARE(host->record().mid(host->record().size() - 2),
+             (QList<QString>{QStringLiteral("top %1").arg(helper.id),
+                             QStringLiteral("activate %1").arg(helper.id)}));
 }
 
 MOX_ISOLATED_TEST_MAIN(TestNativeHost, QApplication)
