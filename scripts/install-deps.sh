@@ -27,7 +27,7 @@ packages=(
   qt6-5compat-dev qt6-base-private-dev libgl-dev librsvg2-bin adwaita-icon-theme
   zlib1g-dev libhunspell-dev hunspell-en-us libarchive-dev libbenchmark-dev
   fonts-dejavu-core libxml2-utils python3 zip unzip xvfb xauth openbox x11-utils libxcb1-dev libxtst-dev
-  libcups2-dev poppler-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libcups2-dev cups-daemon poppler-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   tinyproxy microsocks openssl
   x11-common
   imagemagick fonts-font-awesome fonts-liberation2
