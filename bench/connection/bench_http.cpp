@@ -76,6 +76,31 @@ void endSession(QPointer<TestFrontEnd> &fe)
     }
 }
 
+// An HTTP session with the server, its front end keeping no messages.
+QPointer<TestFrontEnd> startSession(const AppServer &server)
+{
+    HTTPShortcut shortcut;
+    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/bench").arg(server.port())));
+    const qsizetype before = TestFrontEnd::made().size();
+    CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
+                                shortcut.applicationName());
+    while (TestFrontEnd::made().size() == before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QPointer<TestFrontEnd> fe = TestFrontEnd::made().last();
+    fe->setKeepMessages(false);
+    return fe;
+}
+
+// The floor's post of the event to the server, past any proxy.
+QNetworkRequest plainPost(const AppServer &server, const char *path)
+{
+    QNetworkRequest request(
+        QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + QLatin1String(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/octet-stream"));
+    return request;
+}
+
 void BM_HttpBackEndRoundTrip(benchmark::State &state)
 {
     const bool throughRuntime = state.range(0) != 0;
@@ -93,15 +118,7 @@ void BM_HttpBackEndRoundTrip(benchmark::State &state)
         state.SkipWithError("cannot listen");
         return;
     }
-    HTTPShortcut shortcut;
-    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/bench").arg(server.port())));
-    const qsizetype before = TestFrontEnd::made().size();
-    CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
-                                shortcut.applicationName());
-    while (TestFrontEnd::made().size() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QPointer<TestFrontEnd> fe = TestFrontEnd::made().last();
-    fe->setKeepMessages(false);
+    QPointer<TestFrontEnd> fe = startSession(server);
     int received = 0;
     QObject::connect(fe, &TestFrontEnd::messageArrived, [&received] { ++received; });
     while (received < 1)
@@ -134,9 +151,7 @@ void BM_PlainManagerRoundTrip(benchmark::State &state)
     }
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/echo").arg(server.port())));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/octet-stream"));
+    const QNetworkRequest request = plainPost(server, "/echo");
     for (auto _ : state) {
         QNetworkReply *reply = manager.post(request, event);
         while (!reply->isFinished())
@@ -175,15 +190,7 @@ void BM_HttpBackEndLargeReply(benchmark::State &state)
         state.SkipWithError("cannot listen");
         return;
     }
-    HTTPShortcut shortcut;
-    shortcut.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/srv/.a/r/bench").arg(server.port())));
-    const qsizetype before = TestFrontEnd::made().size();
-    CBEHttpV2::startApplication(HTTPShortcutRef(shortcut), shortcut.applicationServerUrl(),
-                                shortcut.applicationName());
-    while (TestFrontEnd::made().size() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QPointer<TestFrontEnd> fe = TestFrontEnd::made().last();
-    fe->setKeepMessages(false);
+    QPointer<TestFrontEnd> fe = startSession(server);
     qint64 received = 0;
     QObject::connect(fe, &TestFrontEnd::messageArrived,
                      [&received](const QByteArray &bytes) { received += bytes.size(); });
@@ -216,10 +223,7 @@ void BM_PlainManagerLargeReply(benchmark::State &state)
     }
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/srv/ua/sua/S1?appId=0").arg(server.port())));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/octet-stream"));
+    const QNetworkRequest request = plainPost(server, "/srv/ua/sua/S1?appId=0");
     for (auto _ : state) {
         QNetworkReply *reply = manager.post(request, event);
         while (!reply->isFinished())
