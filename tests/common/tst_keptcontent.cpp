@@ -103,7 +103,7 @@ bool cutAtLimit(qint64 limit, Work work, qint64 laterLimit = 0)
 }
 
 // Runs work in a child process killed (SIGKILL) as soon as seen is true,
-// which is asked without a pause; true when it was killed so.
+// asked over and over; true when it was killed so.
 template<typename Work, typename Seen>
 bool killedOnceSeen(Work work, Seen seen)
 {
@@ -587,7 +587,7 @@ void TestKeptContent::cutRestoreKeepsNewerWork_data()
         const char *when = atPut ? "next put" : "next start";
         QTest::addRow("nothing written since, %s", when)
             << inItsStep << qint64(-1) << atPut << same;
-        QTest::addRow("nothing written since its first step, %s", when)
+        QTest::addRow("nothing written since, the restore cut in its first step, %s", when)
             << inTheFirstStep << qint64(-1) << atPut << same;
         QTest::addRow("written where the step wrote, %s", when)
             << inItsStep << StepStart + 100 << atPut << same;
@@ -597,13 +597,13 @@ void TestKeptContent::cutRestoreKeepsNewerWork_data()
             << inItsStep << inItsStep - 4 << atPut << same;
         QTest::addRow("written where the restore did not come, %s", when)
             << inTheFirstStep << StepStart + 100 << atPut << same;
-        QTest::addRow("written anew during its first step, %s", when)
+        QTest::addRow("written anew, the restore cut in its first step, %s", when)
             << inTheFirstStep << qint64(-2) << atPut << same;
-        QTest::addRow("nothing written since, the file longer, %s", when)
+        QTest::addRow("nothing written since, the restore making the file longer, %s", when)
             << inTheFirstStep << qint64(-1) << atPut << shorter;
-        QTest::addRow("written anew, the file longer, %s", when)
+        QTest::addRow("written anew, the restore making the file longer, %s", when)
             << inTheFirstStep << qint64(-2) << atPut << shorter;
-        QTest::addRow("written at its end, the file longer, %s", when)
+        QTest::addRow("written at its end, the restore making the file longer, %s", when)
             << inTheFirstStep << shorter - 8 << atPut << shorter;
     }
 }
