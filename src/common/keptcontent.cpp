@@ -23,7 +23,7 @@ using HeldFolder::descriptorPath;
 
 namespace {
 
-constexpr char RecordStart[] = "mox kept content 1\n";
+constexpr char RecordStart[] = "mox kept content 2\n";
 constexpr qsizetype RecordStartBytes = sizeof RecordStart - 1;
 constexpr char RecordSuffix[] = ".record";
 constexpr char KeptSuffix[] = ".kept";
@@ -32,15 +32,17 @@ constexpr char KeptSuffix[] = ".kept";
 constexpr char ToldSuffix[] = ".old";
 // The numbers of the record's state, each of the same width, so that each
 // step rewrites them in one write of their own.
-constexpr int StateNumbers = 20;
+constexpr int StateNumbers = 21;
 constexpr qsizetype NumberBytes = 21;
 constexpr qsizetype StateBytes = StateNumbers * NumberBytes;
 // Far above what a record holds (a path and a name).
 constexpr qint64 MaxRecordBytes = 64 * 1024;
 constexpr qint64 StepBytes = 1024 * 1024;
 // A write cut off leaves each page of its range with either the bytes it
-// held or the new ones: the record keeps the print of each page a step
-// writes, so that what a cut step left is told from what came later.
+// held or the new ones: the record keeps the print of each page of a step
+// that is not the kept copy's (what new content writes there, or what the
+// file held before old content goes back), so that what a cut step left is
+// told from what came later.
 constexpr qint64 UnitBytes = 4096;
 constexpr qsizetype StepUnits = StepBytes / UnitBytes + 1;
 constexpr qsizetype UnitChars = 17;
@@ -104,6 +106,11 @@ quint64 addPrint(quint64 a, quint64 b)
 {
     const quint64 sum = a + b;
     return sum >= PrintPrime ? sum - PrintPrime : sum;
+}
+
+quint64 subtractPrint(quint64 a, quint64 b)
+{
+    return a >= b ? a - b : a + (PrintPrime - b);
 }
 
 quint64 multiplyPrint(quint64 a, quint64 b)
@@ -243,9 +250,9 @@ bool copyRange(int from, int to, off_t offset, off_t length)
 // The data of a file, as [start, end) ranges; holes are left out, so that
 // a sparse file of gigabytes costs what it holds.
 template<typename Take>
-bool forEachData(int fd, qint64 size, Take take)
+bool forEachData(int fd, qint64 size, Take take, qint64 from = 0)
 {
-    for (off_t at = 0; at < size;) {
+    for (off_t at = from; at < size;) {
         off_t data = ::lseek(fd, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO)
             break;
@@ -257,6 +264,51 @@ bool forEachData(int fd, qint64 size, Take take)
         if (!take(qint64(data), qint64(hole)))
             return false;
         at = hole;
+    }
+    return true;
+}
+
+// The print of what the file holds from from up to to.
+bool printOfRange(int fd, qint64 from, qint64 to, quint64 *print)
+{
+    QByteArray buffer;
+    *print = 0;
+    return forEachData(
+        fd, to,
+        [&](qint64 start, qint64 end) {
+            if (buffer.isEmpty())
+                buffer.resize(StepBytes);
+            for (qint64 at = start; at < end;) {
+                const ssize_t got =
+                    ::pread(fd, buffer.data(), size_t(qMin(StepBytes, end - at)), at);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return false;
+                *print = addPrint(*print, printOf(at, buffer.constData(), got));
+                at += got;
+            }
+            return true;
+        },
+        from);
+}
+
+// length bytes of the file at offset, zeros past its end.
+bool readPadded(int fd, char *data, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t got = ::pread(fd, data, size_t(length), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0) {
+            std::memset(data, 0, size_t(length));
+            return true;
+        }
+        data += got;
+        offset += got;
+        length -= got;
     }
     return true;
 }
@@ -446,6 +498,7 @@ bool KeptContent::keep(int folderFd, const QByteArray &name, int targetFd)
     m_pending = false;
     m_done = m_end = 0;
     m_print = 0;
+    m_rest = 0;
     m_finished = false;
 
     // The record, locked before it has its name: a restore that finds it
@@ -509,7 +562,8 @@ bool KeptContent::note()
                                           m_done,
                                           m_end,
                                           qint64(m_print),
-                                          m_finished};
+                                          m_finished,
+                                          qint64(m_rest)};
     QByteArray text;
     text.reserve(StateBytes);
     for (qint64 value : numbers)
@@ -519,15 +573,25 @@ bool KeptContent::note()
 }
 
 template<typename Change>
-bool KeptContent::step(int targetFd, qint64 lowest, qint64 highest, qint64 end, const char *data,
-                       Change change)
+bool KeptContent::step(int targetFd, int readerFd, qint64 lowest, qint64 highest, qint64 end,
+                       const char *data, Change change)
 {
     quint64 print;
-    const QByteArray units = unitsText(m_done, data, end - m_done, &print);
+    QByteArray units = unitsText(m_done, data, end - m_done, &print);
+    quint64 rest = m_rest;
+    if (!m_newContent) {
+        // Old content going back: the pages the file holds there now, and
+        // the print of what it holds past them.
+        QByteArray held(end - m_done, Qt::Uninitialized);
+        quint64 heldPrint;
+        if (!readPadded(readerFd, held.data(), held.size(), m_done))
+            return false;
+        units = unitsText(m_done, held.constData(), held.size(), &heldPrint);
+        rest = subtractPrint(rest, heldPrint);
+    }
     // Noted before the step's state: a record that says it is under way
     // has its pages.
-    if (m_newContent && m_unitsAt >= 0 &&
-        !writeAll(m_recordFd, units.constData(), units.size(), m_unitsAt))
+    if (!writeAll(m_recordFd, units.constData(), units.size(), m_unitsAt))
         return false;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -537,6 +601,7 @@ bool KeptContent::step(int targetFd, qint64 lowest, qint64 highest, qint64 end, 
     m_began[0] = now.tv_sec;
     m_began[1] = now.tv_nsec;
     m_end = end;
+    m_rest = rest;
     if (!note())
         return false;
     const bool done = change();
@@ -554,41 +619,71 @@ bool KeptContent::step(int targetFd, qint64 lowest, qint64 highest, qint64 end, 
     return done;
 }
 
-bool KeptContent::clear(int targetFd, qint64 from, qint64 to)
+bool KeptContent::clear(int targetFd, int readerFd, qint64 from, qint64 to)
 {
-    const qint64 size = m_current.size;
-    const qint64 end = qMin(to, size);
-    if (from >= end) {
-        m_done = qMax(m_done, to);
-        return true;
-    }
-    if (step(targetFd, size, size, to, nullptr, [&] {
-            return ::fallocate(targetFd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from,
-                               end - from) == 0;
-        }))
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return false;
-    const QByteArray zeros(qMin(StepBytes, end - from), '\0');
-    for (qint64 at = from; at < end; at += zeros.size()) {
-        const qint64 length = qMin<qint64>(zeros.size(), end - at);
-        if (!step(targetFd, size, size, at + length >= end ? to : at + length, nullptr,
-                  [&] { return writeAll(targetFd, zeros.constData(), length, at); }))
+    const qint64 end = qMin(to, m_current.size);
+    QByteArray zeros;
+    for (qint64 at = from; at < end;) {
+        // Only where the file holds data: a hole holds zeros already.
+        off_t data = ::lseek(targetFd, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;
+        if (data < 0)
+            data = at;
+        if (data >= end)
+            break;
+        off_t hole = ::lseek(targetFd, data, SEEK_HOLE);
+        if (hole < 0 || hole > end)
+            hole = end;
+        // A piece at a time, so that the record has the print of each page.
+        const qint64 length = qMin<qint64>(hole, unitStart(data) + StepBytes) - data;
+        const qint64 size = m_current.size;
+        m_done = m_end = data;
+        if (zeros.isEmpty() && step(targetFd, readerFd, size, size, data + length, nullptr, [&] {
+                return ::fallocate(targetFd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, data,
+                                   length) == 0;
+            })) {
+            at = data + length;
+            continue;
+        }
+        if (zeros.isEmpty() && errno != EOPNOTSUPP && errno != ENOSYS)
             return false;
+        // The file system makes no holes: zeros written.
+        if (zeros.isEmpty())
+            zeros = QByteArray(StepBytes, '\0');
+        if (!step(targetFd, readerFd, size, size, data + length, nullptr,
+                  [&] { return writeAll(targetFd, zeros.constData(), length, data); }))
+            return false;
+        at = data + length;
     }
+    m_done = m_end = qMax(m_done, to);
     return true;
 }
 
 KeptContent::Outcome KeptContent::write(int targetFd, int fromFd, bool newContent)
 {
     struct stat from;
-    if (m_recordFd < 0 || fromFd < 0 || ::fstat(fromFd, &from) != 0) {
+    if (m_recordFd < 0 || m_unitsAt < 0 || fromFd < 0 || ::fstat(fromFd, &from) != 0) {
         errno = EBADF;
         return Outcome::Refused;
     }
     if (!hasRoom(targetFd, fromFd))
         return Outcome::Refused;
+    // Old content going back is told from what the file held before by
+    // prints of what it holds: a write cut off leaves some of each.
+    const int reader = newContent ? -1
+                                  : ::open(descriptorPath(targetFd).constData(),
+                                           O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const auto closeReader = qScopeGuard([reader] {
+        if (reader >= 0)
+            ::close(reader);
+    });
+    if (!newContent && reader < 0)
+        return Outcome::Refused;
     if (!stateOf(targetFd, &m_current))
+        return Outcome::Refused;
+    m_rest = 0;
+    if (!newContent && !printOfRange(reader, 0, m_current.size, &m_rest))
         return Outcome::Refused;
     // New content: the file holds its old one until the first step. Old
     // content going back: it holds neither until the last.
@@ -600,15 +695,21 @@ KeptContent::Outcome KeptContent::write(int targetFd, int fromFd, bool newConten
     m_print = 0;
     if (!note())
         return Outcome::Refused;
+    const qint64 size = from.st_size;
+    // Made longer first, in one step, and shorter last: a write cut off
+    // leaves the file at one size or the other, never between (which a file
+    // cut short since may have).
+    if (m_current.size < size && !step(targetFd, reader, m_current.size, size, m_done, nullptr,
+                                       [&] { return ::ftruncate(targetFd, size) == 0; }))
+        return Outcome::Failed;
     // In order from the start, each hole of the content cleared of the
     // file's bytes and each piece of data written.
-    const qint64 size = from.st_size;
     QByteArray buffer;
     for (qint64 at = 0; at < size;) {
         off_t data = ::lseek(fromFd, at, SEEK_DATA);
         if (data < 0)
             data = errno == ENXIO ? size : at;
-        if (!clear(targetFd, at, data))
+        if (!clear(targetFd, reader, at, data))
             return Outcome::Failed;
         if (data >= size)
             break;
@@ -629,8 +730,7 @@ KeptContent::Outcome KeptContent::write(int targetFd, int fromFd, bool newConten
                 return Outcome::Failed;
             }
             const qint64 current = m_current.size;
-            if (!step(targetFd, current, qMax(current, offset + got), offset + got,
-                      buffer.constData(),
+            if (!step(targetFd, reader, current, current, offset + got, buffer.constData(),
                       [&] { return writeAll(targetFd, buffer.constData(), got, offset); }))
                 return Outcome::Failed;
             offset += got;
@@ -638,8 +738,8 @@ KeptContent::Outcome KeptContent::write(int targetFd, int fromFd, bool newConten
         at = hole;
     }
     if (m_current.size != size &&
-        !step(targetFd, qMin(m_current.size, size), qMax(m_current.size, size), size, nullptr,
-              [&] { return ::ftruncate(targetFd, size) == 0; }))
+        !step(targetFd, reader, qMin(m_current.size, size), qMax(m_current.size, size), size,
+              nullptr, [&] { return ::ftruncate(targetFd, size) == 0; }))
         return Outcome::Failed;
     return Outcome::Done;
 }
@@ -689,16 +789,14 @@ bool KeptContent::adopt(int recordsFd, const QByteArray &recordName, QString *pr
     const QList<QByteArray> numbers =
         text.mid(RecordStartBytes, StateBytes).simplified().split(' ');
     qint64 values[StateNumbers] = {};
-    // A record of a put before pages were noted has no prints of them.
-    bool valid =
-        read && text.startsWith(RecordStart) &&
-        (fields.size() == 6 || (fields.size() == 7 && fields.at(6).size() == UnitsBytes)) &&
-        numbers.size() == StateNumbers && status.st_size <= MaxRecordBytes;
+    bool valid = read && text.startsWith(RecordStart) && fields.size() == 7 &&
+                 fields.at(6).size() == UnitsBytes && numbers.size() == StateNumbers &&
+                 status.st_size <= MaxRecordBytes;
     for (int i = 0; valid && i < StateNumbers; ++i)
         values[i] = numbers.at(i).toLongLong(&valid);
     m_unitsAt = -1;
     m_units.clear();
-    if (valid && fields.size() == 7) {
+    if (valid) {
         m_unitsAt = text.size() - UnitsBytes;
         const QList<QByteArray> units = fields.at(6).simplified().split(' ');
         valid = units.size() == StepUnits;
@@ -731,6 +829,7 @@ bool KeptContent::adopt(int recordsFd, const QByteArray &recordName, QString *pr
     m_end = values[17];
     m_print = quint64(values[18]);
     m_finished = values[19];
+    m_rest = quint64(values[20]);
     // The copy the record names, and no other file of that name; under the
     // name it gets once the user was told, should the program have ended
     // before the record went.
@@ -756,54 +855,45 @@ bool KeptContent::holdsSteps(const State &state, int readerFd) const
 {
     if (readerFd < 0)
         return false;
-    // Up to where the steps came: what they wrote (past the file's end,
-    // zeros that a later step's write would show).
-    QByteArray buffer(StepBytes, Qt::Uninitialized);
-    quint64 print = 0;
-    const bool read =
-        forEachData(readerFd, qMin(m_done, state.size), [&](qint64 start, qint64 end) {
-            for (qint64 at = start; at < end;) {
-                const ssize_t got =
-                    ::pread(readerFd, buffer.data(), size_t(qMin(StepBytes, end - at)), at);
-                if (got <= 0)
-                    return false;
-                print = addPrint(print, printOf(at, buffer.constData(), got));
-                at += got;
-            }
-            return true;
-        });
-    if (!read || print != m_print)
+    // Up to where the steps came: what they wrote.
+    quint64 print;
+    if (!printOfRange(readerFd, 0, qMin(m_done, state.size), &print) || print != m_print)
         return false;
-    if (m_newContent && m_pending && !holdsStep(state, readerFd))
+    if ((m_pending || m_end > m_done) && !holdsStep(state, readerFd))
         return false;
-    // From the last step's end on, new content has not come yet: the file
-    // holds its old content there.
-    return !m_newContent || m_fd < 0 || holdsOld(readerFd, m_end, qMin(state.size, m_keptSize));
+    // From the last step's end on, the file holds what it held before the
+    // write: its old content while new content comes (zeros past its end,
+    // where the file was made longer), else what the record has the print
+    // of.
+    if (m_newContent)
+        return m_fd < 0 || holdsOld(readerFd, m_end, state.size);
+    quint64 rest;
+    return printOfRange(readerFd, m_end, state.size, &rest) &&
+           rest == (state.size > m_end ? m_rest : 0);
 }
 
 bool KeptContent::holdsStep(const State &state, int readerFd) const
 {
-    // Page by page, the old content or what the step writes there (a step
-    // that clears writes zeros, however far it reaches). A record without
-    // the pages' prints leaves only the old content.
+    // Page by page, the kept copy's bytes (zeros past its end) or those the
+    // record has the print of: what new content writes there (zeros where
+    // it clears), or what the file held before old content goes back.
     const qint64 to = qMin(m_end, state.size);
     QByteArray buffer(StepBytes, Qt::Uninitialized);
-    QByteArray old(StepBytes, Qt::Uninitialized);
+    QByteArray old(StepBytes, '\0');
     for (qint64 at = m_done; at < to;) {
         // Pieces that end where pages do.
         const qint64 length = qMin(unitStart(at) + StepBytes, to) - at;
-        const ssize_t oldGot = m_fd < 0 ? 0 : ::pread(m_fd, old.data(), size_t(length), at);
-        if (::pread(readerFd, buffer.data(), size_t(length), at) != length || oldGot < 0)
+        if ((m_fd >= 0 && !readPadded(m_fd, old.data(), length, at)) ||
+            ::pread(readerFd, buffer.data(), size_t(length), at) != length)
             return false;
         for (qint64 start = at; start < at + length;) {
             const qint64 end = qMin(at + length, unitStart(start) + UnitBytes);
             const char *bytes = buffer.constData() + (start - at);
             const bool isOld =
-                end - at <= oldGot &&
                 std::memcmp(bytes, old.constData() + (start - at), size_t(end - start)) == 0;
             const qint64 unit = (unitStart(start) - unitStart(m_done)) / UnitBytes;
-            if (!isOld && (m_units.isEmpty() || printOf(start, bytes, end - start) !=
-                                                    (unit < m_units.size() ? m_units.at(unit) : 0)))
+            if (!isOld && printOf(start, bytes, end - start) !=
+                              (unit < m_units.size() ? m_units.at(unit) : 0))
                 return false;
             start = end;
         }
@@ -819,7 +909,7 @@ bool KeptContent::holdsOld(int readerFd, qint64 from, qint64 to) const
     for (qint64 at = from; at < to;) {
         const qint64 length = qMin(StepBytes, to - at);
         if (::pread(readerFd, buffer.data(), size_t(length), at) != length ||
-            ::pread(m_fd, old.data(), size_t(length), at) != length ||
+            !readPadded(m_fd, old.data(), length, at) ||
             std::memcmp(buffer.constData(), old.constData(), size_t(length)) != 0)
             return false;
         at += length;
@@ -834,11 +924,11 @@ KeptContent::Match KeptContent::match(const State &state, int readerFd) const
     if (m_newContent && state == m_untouched && m_fd >= 0 && readerFd >= 0 &&
         state.size == m_keptSize && holdsOld(readerFd, 0, state.size))
         return Match::Untouched;
-    // As the last step left it, or cut off in the middle of a step: one of
-    // the sizes it leaves, with the times it got when it began. And what
-    // the steps wrote where they wrote it, the rest as it was.
+    // As the last step left it, or cut off in the middle of a step: the
+    // size before it or after it, with the times it got when it began. And
+    // what the steps wrote where they wrote it, the rest as it was.
     const bool stepped = state == m_current ||
-                         (m_pending && state.size >= m_lowest && state.size <= m_highest &&
+                         (m_pending && (state.size == m_lowest || state.size == m_highest) &&
                           duringStep(state.written, m_began) && duringStep(state.changed, m_began));
     return stepped && holdsSteps(state, readerFd) ? Match::Ours : Match::Changed;
 }

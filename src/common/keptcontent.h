@@ -6,9 +6,10 @@
 // other account can write, owner-only, and only the user may read it. Beside
 // it an owner-only record names the file (its folder, name and identity),
 // the copy (by its identity) and the state each step of the write left the
-// file in. Only what such a record names goes back, and only over the state
-// the cut write left: a file written since keeps its new content, and the
-// user is told once where the old one is.
+// file in, whether it puts new content over the old or the old back. Only
+// what such a record names goes back, and only over the state the cut write
+// left: a file written since keeps its new content, and the user is told
+// once where the old one is.
 #pragma once
 
 #include <QByteArray>
@@ -71,9 +72,9 @@ private:
 
     Outcome write(int targetFd, int fromFd, bool newContent);
     template<typename Change>
-    bool step(int targetFd, qint64 lowest, qint64 highest, qint64 end, const char *data,
-              Change change);
-    bool clear(int targetFd, qint64 from, qint64 to);
+    bool step(int targetFd, int readerFd, qint64 lowest, qint64 highest, qint64 end,
+              const char *data, Change change);
+    bool clear(int targetFd, int readerFd, qint64 from, qint64 to);
     bool note();
     bool adopt(int recordsFd, const QByteArray &recordName, QString *problem);
     Match match(const State &state, int readerFd) const;
@@ -101,8 +102,8 @@ private:
     // held in the state m_untouched before (else it puts the old one back).
     bool m_newContent = false;
     State m_untouched;
-    // The state after the last step, and the step under way: the sizes it
-    // may leave and when it began.
+    // The state after the last step, and the step under way: the two sizes
+    // it may leave and when it began.
     State m_current;
     bool m_pending = false;
     qint64 m_lowest = 0;
@@ -110,12 +111,15 @@ private:
     qint64 m_began[2] = {0, 0};
     // What the steps wrote: the file's bytes up to m_done, by their print;
     // from m_end on (the last step's end) the file holds what it held
-    // before the write.
+    // before the write: putting the old content back, the bytes of m_rest's
+    // print.
     qint64 m_done = 0;
     qint64 m_end = 0;
     quint64 m_print = 0;
-    // Where the record keeps the prints of the pages the step under way
-    // writes (from m_done on), and those read from it.
+    quint64 m_rest = 0;
+    // Where the record keeps the prints of the pages of the step under way
+    // (from m_done on) that are not the kept copy's, and those read from
+    // it.
     qint64 m_unitsAt = -1;
     QList<quint64> m_units;
     // The write is done: what it kept goes.

@@ -4,6 +4,7 @@
 // folders and against two restores at once.
 #include "common/heldfolder.h"
 #include "common/keptcontent.h"
+#include "common/userfilewriter.h"
 #include "isolatedhome.h"
 #include "testfiles.h"
 
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -70,6 +72,57 @@ bool cutWrite(const QString &target, const QByteArray &content)
     return done;
 }
 
+// Runs work in a child process ended as a kill ends it, in the write that
+// reaches limit (the file size limit cuts a write there, wherever the file
+// ends). With a later limit, the first write that reaches limit is refused
+// and the child ended in the first that reaches the later one. True when
+// the child was ended so.
+template<typename Work>
+bool cutAtLimit(qint64 limit, Work work, qint64 laterLimit = 0)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        static rlim_t later;
+        later = rlim_t(laterLimit);
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const struct rlimit size = {later, later};
+            if (later == 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                ::_exit(9);
+            later = 0;
+        };
+        const struct rlimit size = {rlim_t(limit), rlim_t(limit)};
+        if (::sigaction(SIGXFSZ, &action, nullptr) != 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0)
+            ::_exit(1);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 9;
+}
+
+// Runs work in a child process killed (SIGKILL) as soon as seen is true,
+// asked over and over; true when it was killed so.
+template<typename Work, typename Seen>
+bool killedOnceSeen(Work work, Seen seen)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    if (child < 0)
+        return false;
+    const QDeadlineTimer deadline(60000);
+    bool found = false;
+    while (!(found = seen()) && !deadline.hasExpired())
+        ::sched_yield();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && found && WIFSIGNALED(status);
+}
+
 // A put's write over the file in place cut off in the middle of a step: the
 // writer is ended by the file size limit once the file got new content up
 // to limit, in the middle of the step that writes from StepStart on.
@@ -84,26 +137,46 @@ bool cutInTheMiddleOfAStep(const QString &target, const QByteArray &content, qin
                 ::write(from, content.constData(), size_t(content.size())) == content.size();
     if (done) {
         KeptContent kept;
-        done = kept.keep(folder, QFileInfo(target).fileName().toUtf8(), file);
-        const pid_t writer = done ? ::fork() : -1;
-        if (writer == 0) {
-            // Ended as a kill ends it, in the write that reaches the limit.
-            ::signal(SIGXFSZ, [](int) { ::_exit(9); });
-            const struct rlimit size = {rlim_t(limit), rlim_t(limit)};
-            if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
-                ::_exit(1);
-            kept.writeOver(file, from);
-            ::_exit(0);
-        }
-        int status = 0;
-        done = writer > 0 && ::waitpid(writer, &status, 0) == writer && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 9;
+        done = kept.keep(folder, QFileInfo(target).fileName().toUtf8(), file) &&
+               cutAtLimit(limit, [&] { kept.writeOver(file, from); });
     }
     for (int fd : {from, file, folder}) {
         if (fd >= 0)
             ::close(fd);
     }
     return done;
+}
+
+// The user writes the file anew (at < 0: all of it, its size the same) or
+// eight bytes of it at at, as a moment after a cut write; what it holds then.
+QByteArray writtenByTheUser(const QString &target, qint64 at)
+{
+    QByteArray now = readFile(target);
+    if (at < 0)
+        now.fill('u');
+    else
+        now.replace(at, 8, "USERWORK");
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    const qsizetype from = at < 0 ? 0 : at;
+    const qsizetype length = at < 0 ? now.size() : 8;
+    const bool written =
+        fd >= 0 && ::pwrite(fd, now.constData() + from, size_t(length), from) == length;
+    if (fd >= 0)
+        ::close(fd);
+    return written ? now : QByteArray("<not written>");
+}
+
+// The old content going back, at the next start or at the next put.
+QStringList restoreAgain(const QString &target, bool atPut)
+{
+    if (!atPut)
+        return KeptContent::restoreUnfinished();
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {QStringLiteral("<the file cannot be opened>")};
+    const QString text = KeptContent::restoreInto(fd, target);
+    ::close(fd);
+    return text.isEmpty() ? QStringList() : QStringList(text);
 }
 
 // A process of the user nobody exchanging two names until it is ended.
@@ -173,6 +246,13 @@ private slots:
     void restoresWhereTimesAreCoarse();
     void cutStepKeepsNewerWork_data();
     void cutStepKeepsNewerWork();
+    void cutRestoreKeepsNewerWork_data();
+    void cutRestoreKeepsNewerWork();
+    void killedRestoreKeepsNewerWork();
+    void writersCutRestoreKeepsNewerWork_data();
+    void writersCutRestoreKeepsNewerWork();
+    void growingPutCutThenTruncated();
+    void killedGrowingPutThenTruncated();
     void keptCopyIsCheckedAgainstItsRecord();
     void dropRemovesOnlyWhatItKept();
     void restoreAgainstASwappingNeighbour();
@@ -490,6 +570,306 @@ void TestKeptContent::cutStepKeepsNewerWork()
     QCOMPARE(readFile(keptIn(texts.first())), old);
     QCOMPARE(KeptContent::restoreUnfinished(), QStringList());
     QCOMPARE(readFile(m_target), now);
+}
+
+void TestKeptContent::cutRestoreKeepsNewerWork_data()
+{
+    QTest::addColumn<qint64>("limit"); // where the restore is cut off
+    QTest::addColumn<qint64>("at");    // where the user writes: -1 nowhere, -2 all anew
+    QTest::addColumn<bool>("atPut");
+    QTest::addColumn<qint64>("putSize"); // of the cut put's content
+    const qint64 inItsStep = StepStart + (12 << 10);
+    const qint64 inTheFirstStep = 12 << 10;
+    const qint64 same = 3 << 20;
+    // The restore makes the file longer first.
+    const qint64 shorter = 2 << 20;
+    for (bool atPut : {false, true}) {
+        const char *when = atPut ? "next put" : "next start";
+        QTest::addRow("nothing written since, %s", when)
+            << inItsStep << qint64(-1) << atPut << same;
+        QTest::addRow("nothing written since, the restore cut in its first step, %s", when)
+            << inTheFirstStep << qint64(-1) << atPut << same;
+        QTest::addRow("written where the step wrote, %s", when)
+            << inItsStep << StepStart + 100 << atPut << same;
+        QTest::addRow("written where the step did not come, %s", when)
+            << inItsStep << StepStart + (512 << 10) << atPut << same;
+        QTest::addRow("written across where it was cut, %s", when)
+            << inItsStep << inItsStep - 4 << atPut << same;
+        QTest::addRow("written where the restore did not come, %s", when)
+            << inTheFirstStep << StepStart + 100 << atPut << same;
+        QTest::addRow("written anew, the restore cut in its first step, %s", when)
+            << inTheFirstStep << qint64(-2) << atPut << same;
+        QTest::addRow("nothing written since, the restore making the file longer, %s", when)
+            << inTheFirstStep << qint64(-1) << atPut << shorter;
+        QTest::addRow("written anew, the restore making the file longer, %s", when)
+            << inTheFirstStep << qint64(-2) << atPut << shorter;
+        QTest::addRow("written at its end, the restore making the file longer, %s", when)
+            << inTheFirstStep << shorter - 8 << atPut << shorter;
+    }
+}
+
+// The old content going back after a cut write is itself cut off in the
+// middle of a step, and the user writes the file a moment later: the next
+// restore goes on only over what the cut restore left; else the file keeps
+// the user's work and the old content is kept aside.
+void TestKeptContent::cutRestoreKeepsNewerWork()
+{
+    QFETCH(qint64, limit);
+    QFETCH(qint64, at);
+    QFETCH(bool, atPut);
+    QFETCH(qint64, putSize);
+    const QByteArray old(3 << 20, 'o');
+    const QByteArray content(putSize, 'n');
+    QVERIFY(cutWrite(m_target, content));
+    QVERIFY(cutAtLimit(limit, [] { KeptContent::restoreUnfinished(); }));
+    if (putSize == old.size())
+        QCOMPARE(readFile(m_target), old.left(limit) + content.mid(limit));
+    const QByteArray now = at == -1 ? readFile(m_target) : writtenByTheUser(m_target, at);
+    const QStringList texts = restoreAgain(m_target, atPut);
+    QCOMPARE(texts.size(), 1);
+    if (at == -1) {
+        QCOMPARE(texts.first(), QStringLiteral("a put over %1 was cut off before: it has its old "
+                                               "content again")
+                                    .arg(m_target));
+        QCOMPARE(readFile(m_target), old);
+        QCOMPARE(entriesOf(KeptContent::folder()), QStringList());
+        return;
+    }
+    QVERIFY2(texts.first().startsWith(QStringLiteral("a put over %1 was cut off before, and the "
+                                                     "file has changed since: its old content is "
+                                                     "kept in ")
+                                          .arg(m_target)),
+             qPrintable(texts.first()));
+    QCOMPARE(readFile(m_target), now);
+    QCOMPARE(readFile(keptIn(texts.first())), old);
+    QCOMPARE(KeptContent::restoreUnfinished(), QStringList());
+    QCOMPARE(restoreAgain(m_target, true), QStringList());
+    QCOMPARE(readFile(m_target), now);
+}
+
+// A restore killed (SIGKILL) as soon as the file begins to get its old
+// content back, and the user's program writes the end of the file at once:
+// the next start leaves the user's work, whenever the kill came.
+void TestKeptContent::killedRestoreKeepsNewerWork()
+{
+    constexpr int rounds = 10;
+    constexpr qint64 size = 32 << 20;
+    const QByteArray old(size, 'o');
+    const QByteArray content(size, 'n');
+    const QByteArray name = QFile::encodeName(m_target);
+    int inTheMiddle = 0;
+    int afterTheEnd = 0;
+    int overwritten = 0;
+    for (int round = 0; round < rounds; ++round) {
+        writeFile(m_target, old);
+        QDir(KeptContent::folder()).removeRecursively();
+        QVERIFY(cutWrite(m_target, content));
+        const int watched = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(watched >= 0);
+        char first = 'n';
+        const bool killed =
+            killedOnceSeen([] { KeptContent::restoreUnfinished(); },
+                           [&] { return ::pread(watched, &first, 1, 0) == 1 && first == 'o'; });
+        ::close(watched);
+        QVERIFY(killed);
+        const QByteArray now = writtenByTheUser(m_target, size - 8);
+        const QStringList texts = KeptContent::restoreUnfinished();
+        if (readFile(m_target) != now) {
+            ++overwritten;
+            continue;
+        }
+        if (texts.isEmpty()) {
+            ++afterTheEnd;
+            QCOMPARE(entriesOf(KeptContent::folder()), QStringList());
+            continue;
+        }
+        ++inTheMiddle;
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(QStringLiteral("a put over %1 was cut off before, and "
+                                                         "the file has changed since: its old "
+                                                         "content is kept in ")
+                                              .arg(m_target)),
+                 qPrintable(texts.first()));
+        QCOMPARE(readFile(keptIn(texts.first())), old);
+        QCOMPARE(KeptContent::restoreUnfinished(), QStringList());
+        QVERIFY(QFile::remove(keptIn(texts.first())));
+    }
+    qInfo("%d restores killed, the file written by the user at once: %d killed in the middle "
+          "kept the user's work and the old content aside, %d had ended, %d wrote over the "
+          "user's work",
+          rounds, inTheMiddle, afterTheEnd, overwritten);
+    QCOMPARE(overwritten, 0);
+}
+
+void TestKeptContent::writersCutRestoreKeepsNewerWork_data()
+{
+    QTest::addColumn<qint64>("at"); // where the user writes: -1 nowhere, -2 all anew
+    QTest::newRow("nothing written since") << qint64(-1);
+    QTest::newRow("written where the restore's step did not come") << StepStart + (512 << 10);
+    QTest::newRow("written anew") << qint64(-2);
+}
+
+// A put in place (the file has two names) of content longer than the old
+// one fails where the file reaches the size limit, and the writer's putting
+// back the old content is cut off in the middle of a step: the next start
+// goes on with it only over what the writer left.
+void TestKeptContent::writersCutRestoreKeepsNewerWork()
+{
+    QFETCH(qint64, at);
+    const QByteArray old(3 << 20, 'o');
+    const QByteArray content(4 << 20, 'n');
+    QVERIFY(::link(QFile::encodeName(m_target).constData(),
+                   QFile::encodeName(m_place->filePath(QStringLiteral("docs/second.bin")))
+                       .constData()) == 0);
+    UserFileWriter writer;
+    QVERIFY2(writer.open(m_target) && writer.write(content), qPrintable(writer.errorString()));
+    QVERIFY(cutAtLimit(
+        old.size() + (512 << 10), [&] { writer.commit(); }, StepStart + (12 << 10)));
+    writer.discard();
+    QVERIFY(readFile(m_target).startsWith(old.left(StepStart + (12 << 10))));
+    const QByteArray now = at == -1 ? readFile(m_target) : writtenByTheUser(m_target, at);
+    const QStringList texts = KeptContent::restoreUnfinished();
+    QCOMPARE(texts.size(), 1);
+    if (at == -1) {
+        QCOMPARE(texts.first(), QStringLiteral("a put over %1 was cut off before: it has its old "
+                                               "content again")
+                                    .arg(m_target));
+        QCOMPARE(readFile(m_target), old);
+        QCOMPARE(entriesOf(KeptContent::folder()), QStringList());
+        return;
+    }
+    QVERIFY2(texts.first().startsWith(QStringLiteral("a put over %1 was cut off before, and the "
+                                                     "file has changed since: its old content is "
+                                                     "kept in ")
+                                          .arg(m_target)),
+             qPrintable(texts.first()));
+    QCOMPARE(readFile(m_target), now);
+    QCOMPARE(readFile(keptIn(texts.first())), old);
+    QCOMPARE(KeptContent::restoreUnfinished(), QStringList());
+}
+
+// A put of content longer than the old one, cut off where it makes the file
+// longer: once the file was cut to a page boundary short of where the write
+// came, it is not the file the write left, and it keeps what it holds.
+void TestKeptContent::growingPutCutThenTruncated()
+{
+    const QByteArray old(3 << 20, 'o');
+    const QByteArray content(5 << 20, 'n');
+    constexpr qint64 page = 4096;
+    // Not cut to a page boundary since: the old content again.
+    QVERIFY(cutInTheMiddleOfAStep(m_target, content, old.size() + 10 * page));
+    const QStringList texts = KeptContent::restoreUnfinished();
+    QVERIFY2(texts.isEmpty() || texts == QStringList(QStringLiteral("a put over %1 was cut off "
+                                                                    "before: it has its old "
+                                                                    "content again")
+                                                         .arg(m_target)),
+             qPrintable(texts.join(QLatin1Char('\n'))));
+    QCOMPARE(readFile(m_target), old);
+    QCOMPARE(entriesOf(KeptContent::folder()), QStringList());
+
+    constexpr int rounds = 20;
+    int keptBoth = 0;
+    int restoredOver = 0;
+    for (int round = 0; round < rounds; ++round) {
+        writeFile(m_target, old);
+        QDir(KeptContent::folder()).removeRecursively();
+        const qint64 cutTo = old.size() + (round + 1) * page;
+        QVERIFY(cutInTheMiddleOfAStep(m_target, content, cutTo + page));
+        QVERIFY(::truncate(QFile::encodeName(m_target).constData(), cutTo) == 0);
+        const QByteArray now = readFile(m_target);
+        const QStringList told = restoreAgain(m_target, round % 2);
+        if (readFile(m_target) != now) {
+            ++restoredOver;
+            continue;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("a put over %1 was cut off before, and "
+                                                        "the file has changed since: its old "
+                                                        "content is kept in ")
+                                             .arg(m_target)),
+                 qPrintable(QStringLiteral("round %1: ").arg(round) + told.first()));
+        QCOMPARE(readFile(m_target), now);
+        QCOMPARE(readFile(keptIn(told.first())), old);
+        QCOMPARE(KeptContent::restoreUnfinished(), QStringList());
+        QVERIFY(QFile::remove(keptIn(told.first())));
+        ++keptBoth;
+    }
+    qInfo("%d growing puts cut off, the file then cut to a page boundary short of the write: "
+          "%d kept what the file held and the old content aside, %d put the old content over it",
+          rounds, keptBoth, restoredOver);
+    QCOMPARE(restoredOver, 0);
+}
+
+// A put of content longer than the old one killed (SIGKILL) once the file
+// is longer, and the file then cut to a page boundary past its old end: it
+// keeps what it holds, wherever the kill came.
+void TestKeptContent::killedGrowingPutThenTruncated()
+{
+    constexpr int rounds = 20;
+    constexpr qint64 page = 4096;
+    const QByteArray old(3 << 20, 'o');
+    const QByteArray content(32 << 20, 'n');
+    const QByteArray name = QFile::encodeName(m_target);
+    int keptBoth = 0;
+    int untouched = 0;
+    int restoredOver = 0;
+    for (int round = 0; round < rounds; ++round) {
+        writeFile(m_target, old);
+        QDir(KeptContent::folder()).removeRecursively();
+        const int folder =
+            HeldFolder::open(AT_FDCWD, QFile::encodeName(QFileInfo(m_target).path()));
+        const int file = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        const int from = folder < 0 ? -1 : HeldFolder::openNameless(folder, 0600, nullptr);
+        const auto closeAll = qScopeGuard([&] {
+            for (int fd : {from, file, folder}) {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        QVERIFY(folder >= 0 && file >= 0 && from >= 0);
+        QCOMPARE(::write(from, content.constData(), size_t(content.size())),
+                 ssize_t(content.size()));
+        const qint64 cutTo = old.size() + (round % 10 + 1) * page;
+        struct stat status;
+        {
+            KeptContent kept;
+            QVERIFY(kept.keep(folder, "report.bin", file));
+            QVERIFY(killedOnceSeen(
+                [&] { kept.writeOver(file, from); },
+                [&] { return ::fstat(file, &status) == 0 && status.st_size > old.size(); }));
+            QVERIFY(::fstat(file, &status) == 0);
+            if (status.st_size <= cutTo)
+                kept.drop();
+            // Else left as the kill left it, the record no longer held.
+        }
+        if (status.st_size <= cutTo) {
+            // Killed before the file was any longer than that.
+            ++untouched;
+            continue;
+        }
+        QVERIFY(::ftruncate(file, cutTo) == 0);
+        const QByteArray now = readFile(m_target);
+        const QStringList told = restoreAgain(m_target, round % 2);
+        if (readFile(m_target) != now) {
+            ++restoredOver;
+            continue;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("a put over %1 was cut off before, and "
+                                                        "the file has changed since: its old "
+                                                        "content is kept in ")
+                                             .arg(m_target)),
+                 qPrintable(QStringLiteral("round %1: ").arg(round) + told.first()));
+        QCOMPARE(readFile(m_target), now);
+        QCOMPARE(readFile(keptIn(told.first())), old);
+        QVERIFY(QFile::remove(keptIn(told.first())));
+        ++keptBoth;
+    }
+    qInfo("%d growing puts killed, the file then cut to a page boundary: %d kept what the file "
+          "held and the old content aside, %d put the old content over it, %d were killed "
+          "before the file was that long",
+          rounds, keptBoth, restoredOver, untouched);
+    QCOMPARE(restoredOver, 0);
 }
 
 // The copy the record names by its identity goes back, and no other file
