@@ -100,8 +100,9 @@ private:
     void closed(QTcpSocket *which);
 
     bool forwards() const { return m_upstream.type() != QNetworkProxy::NoProxy; }
-    // Passed down since the head of the mark was asked for: all the
-    // connection passed when it came later.
+    // Passed down since the head of the mark was asked for (all the
+    // connection passed when it came later), or since the proxy was last
+    // asked again.
     qint64 passedSince(quint64 mark);
     // Follows the proxy's answer to a CONNECT through the bytes passed down.
     void watchAnswer(const QByteArray &chunk);
@@ -115,8 +116,10 @@ private:
     // the replies ended by then.
     qint64 m_sinceRequest = 0;
     quint64 m_endsAtRequest = 0;
-    // Passed down since the connection was made.
+    // Passed down since the connection was made, and by the time the proxy
+    // was last asked again.
     qint64 m_passedInAll = 0;
+    qint64 m_countedFrom = 0;
     // What had passed down when each head that may still be awaited was
     // asked for, by its mark, oldest first.
     QList<std::pair<quint64, qint64>> m_passedAtMarks;
@@ -322,6 +325,9 @@ void TunnelPipe::pumpUp()
         m_endsAtRequest = tunnel->repliesEnded();
     }
     if (connect) {
+        // What came before was an answer the network layer read whole: no
+        // part of a head it still awaits.
+        m_countedFrom = m_passedInAll;
         m_answerPending = true;
         m_answerTail.clear();
     }
@@ -377,9 +383,10 @@ qint64 TunnelPipe::passedSince(quint64 mark)
     // it passed.
     while (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first < mark)
         m_passedAtMarks.removeFirst();
+    qint64 from = m_countedFrom;
     if (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first == mark)
-        return m_passedInAll - m_passedAtMarks.constFirst().second;
-    return m_passedInAll;
+        from = qMax(from, m_passedAtMarks.constFirst().second);
+    return m_passedInAll - from;
 }
 
 bool TunnelPipe::pump(QTcpSocket *from, QTcpSocket *to, qint64 most)

@@ -25,6 +25,7 @@ private slots:
     void anotherProcessIsRefused();
     void serverWaitsForTheSession();
     void windowCountsFromTheOldestHeadAwaited();
+    void refusalsReadWholeAreNoHead();
     void closingEndsBothSides();
     void largeReplyThroughTheManager_data();
     void largeReplyThroughTheManager();
@@ -266,6 +267,59 @@ void tst_SessionTunnel::windowCountsFromTheOldestHeadAwaited()
     oldest = m_tunnel->headAwaited();
     m_tunnel->resume();
     QVERIFY2(heldAt(2 * window), qPrintable(state()));
+}
+
+// A proxy that refuses a CONNECT is asked again on the same connection: the
+// answers before it were read whole, and however many come while a head is
+// awaited, they fill no window of a head.
+void tst_SessionTunnel::refusalsReadWholeAreNoHead()
+{
+    quint64 oldest = 0;
+    m_tunnel->setOldestHeadAwaited([&oldest] { return oldest; });
+    const auto forget = qScopeGuard([this] { m_tunnel->setOldestHeadAwaited({}); });
+    QSignalSpy tooLarge(m_tunnel.get(), &SessionTunnel::headTooLarge);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(
+        QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->serverPort()));
+    const QList<QNetworkProxy> route =
+        SessionProxyFactory(m_tunnel.get())
+            .queryProxy(QNetworkProxyQuery(QUrl(QStringLiteral("https://server.example/"))));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(!route.isEmpty());
+    oldest = m_tunnel->headAwaited();
+    QTcpSocket client;
+    client.setProxy(QNetworkProxy::NoProxy);
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), route.first().port());
+    QVERIFY(waitUntil([&] { return m_server->hasPendingConnections(); }, 10000));
+    QTcpSocket *proxy = m_server->nextPendingConnection();
+
+    const QByteArray ask("CONNECT server.example:443 HTTP/1.1\r\nHost: server.example:443\r\n\r\n");
+    const QByteArray refusal =
+        "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\nX-Pad: " +
+        QByteArray(32 * 1024, 'p') + "\r\nContent-Length: 0\r\n\r\n";
+    // Twice the window in all.
+    const int rounds = int(2 * SessionTunnel::WindowBytes / refusal.size()) + 1;
+    int refused = 0;
+    QByteArray asked;
+    QByteArray answered;
+    client.write(ask);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     asked += proxy->readAll();
+                     if (asked.size() >= ask.size()) {
+                         asked.remove(0, ask.size());
+                         proxy->write(refusal);
+                     }
+                     answered += client.readAll();
+                     if (answered.size() >= refusal.size()) {
+                         answered.remove(0, refusal.size());
+                         if (++refused < rounds)
+                             client.write(ask);
+                     }
+                     return refused == rounds;
+                 },
+                 30000),
+             qPrintable(QStringLiteral("%1 of %2 refusals").arg(refused).arg(rounds)));
+    QCOMPARE(tooLarge.count(), 0);
 }
 
 void tst_SessionTunnel::closingEndsBothSides()
