@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -34,6 +33,8 @@ const char headTimerName[] = "replyHead";
 // the timer only looks, since a restart from its remaining time rounds up
 // and a proxy asking again every millisecond would keep it off for ever.
 const char headDeadlineProperty[] = "replyHeadDeadline";
+// The relay's mark of the reply, made before any of its bytes went out.
+const char headMarkProperty[] = "replyHeadMark";
 
 qint64 nowNSecs()
 {
@@ -98,7 +99,7 @@ CBEHttpV2ThreadPrivate::CBEHttpV2ThreadPrivate(ConnectionBackEndThread *thread,
     , m_retryDelays(ConnectionHost::instance()->httpRetryDelays())
 {
     m_networkManager->setProxyFactory(new SessionProxyFactory(m_tunnel));
-    m_tunnel->setHeadsAwaited([this] { return headsAwaited(); });
+    m_tunnel->setOldestHeadAwaited([this] { return oldestHeadAwaited(); });
     connect(m_tunnel, &SessionTunnel::headTooLarge, this, &CBEHttpV2ThreadPrivate::headTooLarge);
 }
 
@@ -111,7 +112,7 @@ CBEHttpV2ThreadPrivate::~CBEHttpV2ThreadPrivate()
         reply->disconnect(this);
     // The manager waits for its network thread, which may be stuck reading
     // a head that never ends until its socket closes.
-    m_tunnel->setHeadsAwaited({});
+    m_tunnel->setOldestHeadAwaited({});
     m_tunnel->closeAll();
     delete m_networkManager;
 }
@@ -277,6 +278,7 @@ void CBEHttpV2ThreadPrivate::watchReply(QNetworkReply *reply)
     auto *head = new QTimer(reply);
     head->setObjectName(QLatin1String(headTimerName));
     head->setSingleShot(true);
+    head->setProperty(headMarkProperty, m_tunnel->headAwaited());
     startHeadTime(head, replyHeadTimeout());
     connect(reply, &QNetworkReply::requestSent, head,
             [head] { startHeadTime(head, replyHeadTimeout()); });
@@ -326,13 +328,19 @@ void CBEHttpV2ThreadPrivate::headTooLarge(const QString &proxyName)
     }
 }
 
-bool CBEHttpV2ThreadPrivate::headsAwaited() const
+quint64 CBEHttpV2ThreadPrivate::oldestHeadAwaited() const
 {
+    quint64 oldest = 0;
     const auto timers = m_networkManager->findChildren<QTimer *>(QLatin1String(headTimerName));
-    return std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+    for (const QTimer *timer : timers) {
         const auto *reply = qobject_cast<const QNetworkReply *>(timer->parent());
-        return reply && !reply->isFinished() && timer->isActive();
-    });
+        if (!reply || reply->isFinished() || !timer->isActive())
+            continue;
+        const quint64 mark = timer->property(headMarkProperty).toULongLong();
+        if (oldest == 0 || mark < oldest)
+            oldest = mark;
+    }
+    return oldest;
 }
 
 void CBEHttpV2ThreadPrivate::limitReadBuffer(QNetworkReply *reply)

@@ -131,8 +131,9 @@ private:
     void headTooLarge(const QString &proxyName);
     // The heads still awaited get back the time the host's question took.
     void restartHeadTimers();
-    // A reply still out has not had its head.
-    bool headsAwaited() const;
+    // The relay's mark of the oldest reply still out that has not had its
+    // head; 0 for none.
+    quint64 oldestHeadAwaited() const;
     void queueOrPost(const QByteArray &bytes, int msgType);
     void postEmpty(const char *function, const QUrl &url);
     void sendPing();

@@ -76,6 +76,10 @@ public:
     // Moves what the server sent to the manager, as far as that one takes
     // it and the session's window lets it.
     void pumpDown();
+    // The session asked for the head of the mark: what the connection
+    // passes from now on may be part of it. The marks before keepFrom are
+    // of heads no longer awaited.
+    void marked(quint64 mark, quint64 keepFrom);
 
 private:
     enum class Stage { Greeting, Request, Connecting, Relaying, Closing, Done };
@@ -96,6 +100,10 @@ private:
     void closed(QTcpSocket *which);
 
     bool forwards() const { return m_upstream.type() != QNetworkProxy::NoProxy; }
+    // Passed down since the head of the mark was asked for (all the
+    // connection passed when it came later), or since the proxy was last
+    // asked again.
+    qint64 passedSince(quint64 mark);
     // Follows the proxy's answer to a CONNECT through the bytes passed down.
     void watchAnswer(const QByteArray &chunk);
 
@@ -108,6 +116,13 @@ private:
     // the replies ended by then.
     qint64 m_sinceRequest = 0;
     quint64 m_endsAtRequest = 0;
+    // Passed down since the connection was made, and by the time the proxy
+    // was last asked again.
+    qint64 m_passedInAll = 0;
+    qint64 m_countedFrom = 0;
+    // What had passed down when each head that may still be awaited was
+    // asked for, by its mark, oldest first.
+    QList<std::pair<quint64, qint64>> m_passedAtMarks;
     // A CONNECT went up and the head of the proxy's answer has not ended.
     bool m_answerPending = false;
     QByteArray m_answerTail;
@@ -310,6 +325,9 @@ void TunnelPipe::pumpUp()
         m_endsAtRequest = tunnel->repliesEnded();
     }
     if (connect) {
+        // What came before was an answer the network layer read whole: no
+        // part of a head it still awaits.
+        m_countedFrom = m_passedInAll;
         m_answerPending = true;
         m_answerTail.clear();
     }
@@ -332,20 +350,43 @@ void TunnelPipe::pumpDown()
     if (m_stage != Stage::Relaying && !(m_stage == Stage::Closing && serverGone))
         return;
     auto *tunnel = static_cast<SessionTunnel *>(parent());
+    const quint64 oldest = tunnel->oldestHeadAwaited();
     const qint64 before = m_outer->bytesAvailable();
-    if (pump(m_outer, m_inner, tunnel->downstreamLeft(m_sinceRequest))) {
+    if (pump(m_outer, m_inner,
+             tunnel->downstreamLeft(m_sinceRequest, oldest != 0 ? passedSince(oldest) : -1))) {
         const qint64 passed = before - m_outer->bytesAvailable();
         m_sinceRequest += passed;
+        m_passedInAll += passed;
         tunnel->passedDown(passed);
     }
-    if (m_stage == Stage::Relaying && m_outer->bytesAvailable() > 0 &&
-        m_sinceRequest >= SessionTunnel::WindowBytes && tunnel->downstreamLeft(m_sinceRequest) == 0)
+    if (m_stage == Stage::Relaying && m_outer->bytesAvailable() > 0 && oldest != 0 &&
+        passedSince(oldest) >= SessionTunnel::WindowBytes)
         tunnel->windowFull(m_answerPending ? nameOf(m_upstream) : QString());
     // The server closed: the manager sees that once it has all the server
     // sent.
     if (m_stage == Stage::Closing && m_outer->bytesAvailable() == 0 &&
         m_inner->state() == QAbstractSocket::ConnectedState)
         m_inner->disconnectFromHost();
+}
+
+void TunnelPipe::marked(quint64 mark, quint64 keepFrom)
+{
+    while (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first < keepFrom)
+        m_passedAtMarks.removeFirst();
+    m_passedAtMarks.append({mark, m_passedInAll});
+}
+
+qint64 TunnelPipe::passedSince(quint64 mark)
+{
+    // The oldest head awaited only gets younger: the marks before it are of
+    // no more use. Were one asked for again, its connection would count all
+    // it passed.
+    while (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first < mark)
+        m_passedAtMarks.removeFirst();
+    qint64 from = m_countedFrom;
+    if (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first == mark)
+        from = qMax(from, m_passedAtMarks.constFirst().second);
+    return m_passedInAll - from;
 }
 
 bool TunnelPipe::pump(QTcpSocket *from, QTcpSocket *to, qint64 most)
@@ -514,17 +555,33 @@ void SessionTunnel::closeAll()
     }
 }
 
-void SessionTunnel::setHeadsAwaited(std::function<bool()> headsAwaited)
+quint64 SessionTunnel::headAwaited()
 {
-    m_headsAwaited = std::move(headsAwaited);
+    const quint64 mark = ++m_marks;
+    const quint64 oldest = oldestHeadAwaited();
+    for (TunnelPipe *pipe : std::as_const(m_pipes))
+        pipe->marked(mark, oldest != 0 ? oldest : mark);
+    return mark;
 }
 
-qint64 SessionTunnel::downstreamLeft(qint64 sinceRequest) const
+void SessionTunnel::setOldestHeadAwaited(std::function<quint64()> oldest)
 {
-    const qint64 own = WindowBytes - sinceRequest;
-    if (m_headsAwaited && m_headsAwaited())
-        return qMax<qint64>(0, own);
-    return std::max<qint64>({0, own, m_taken + WindowBytes - m_passed});
+    m_oldestHeadAwaited = std::move(oldest);
+}
+
+quint64 SessionTunnel::oldestHeadAwaited() const
+{
+    return m_oldestHeadAwaited ? m_oldestHeadAwaited() : 0;
+}
+
+qint64 SessionTunnel::downstreamLeft(qint64 sinceRequest, qint64 sinceHeadAwaited) const
+{
+    // The network layer reads a head whole, and the head awaited may come
+    // on any connection: none passes more than the window since it was
+    // asked for, whatever the others finish and whatever still goes up.
+    if (sinceHeadAwaited >= 0)
+        return qMax<qint64>(0, WindowBytes - sinceHeadAwaited);
+    return std::max<qint64>({0, WindowBytes - sinceRequest, m_taken + WindowBytes - m_passed});
 }
 
 void SessionTunnel::passedDown(qint64 bytes)
@@ -564,7 +621,7 @@ void SessionTunnel::replyEnded()
     // Heads, chunk sizes and what was read past this count: whatever came
     // for the reply that ended is out of the network layer now, but not a
     // head still awaited on another connection.
-    if (!m_headsAwaited || !m_headsAwaited())
+    if (oldestHeadAwaited() == 0)
         m_passed = m_taken;
     resume();
 }

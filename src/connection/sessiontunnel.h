@@ -7,8 +7,9 @@
 // head a byte at a time, handling nothing else meanwhile, an abort of the
 // reply included: only a socket that closes under it lets go of the server.
 // The relay passes on only so much more than the session took of its
-// replies, holds each connection to a window of its own while a head is
-// awaited, and closes every connection when the session ends.
+// replies, holds every connection to its window from the moment the
+// oldest head still awaited was asked for, and closes every connection when
+// the session ends.
 #pragma once
 
 #include <QList>
@@ -55,9 +56,14 @@ public:
     // The connections being relayed or set up.
     int connectionCount() const { return int(m_pipes.size()); }
 
-    // Whether a reply of the session still awaits its head (the session
-    // answers; none without it).
-    void setHeadsAwaited(std::function<bool()> headsAwaited);
+    // The session made a reply whose head it awaits: the mark that reply
+    // goes by (growing, from 1). Every connection counts what it passes
+    // from now on against the window until that head came.
+    quint64 headAwaited();
+    // The mark of the oldest reply whose head the session still awaits, 0
+    // for none (the session answers; none without it).
+    void setOldestHeadAwaited(std::function<quint64()> oldest);
+    quint64 oldestHeadAwaited() const;
     // The session took so many bytes of its replies' bodies: the server may
     // send as much more. Its replies are read in Qt's buffers without bound
     // otherwise, their heads included.
@@ -70,17 +76,18 @@ public:
     void resume();
 
     // For a relayed connection that passed so many bytes since its last
-    // request: what the server may still send on it. Each connection has a
-    // window of its own; beyond it, it passes only what the session took,
-    // and only while no head is awaited: a head does not end on one
-    // connection whatever the others finish.
-    qint64 downstreamLeft(qint64 sinceRequest) const;
+    // request, and since the oldest head awaited was asked for (negative
+    // while none is): what the server may still send on it. While a head is
+    // awaited, no connection passes more than the window since then;
+    // otherwise each has a window of its own from its last request, and
+    // beyond it passes what the session took.
+    qint64 downstreamLeft(qint64 sinceRequest, qint64 sinceHeadAwaited) const;
     void passedDown(qint64 bytes);
     // The replies ended so far: a connection's next request ends the window
     // of the one before it only once a reply ended since.
     quint64 repliesEnded() const { return m_repliesEnded; }
-    // A connection has passed its window while a head is awaited: through
-    // the proxy named (host:port), or direct.
+    // A connection has passed the window since the oldest head awaited was
+    // asked for: through the proxy named (host:port), or direct.
     void windowFull(const QString &proxyName);
     // A forwarder could not reach its proxy.
     void upstreamFailed(const QString &proxyName, const QString &error);
@@ -88,8 +95,8 @@ public:
     QString takeUpstreamFailure();
 
 signals:
-    // The server, or the proxy named, has sent more than the window while
-    // the session took nothing: a head that does not end.
+    // The server, or the proxy named, has sent more than the window on one
+    // connection while a head is awaited: a head that does not end.
     void headTooLarge(const QString &proxyName);
 
 private:
@@ -111,7 +118,8 @@ private:
     qint64 m_taken = 0;
     qint64 m_passed = 0;
     quint64 m_repliesEnded = 0;
-    std::function<bool()> m_headsAwaited;
+    quint64 m_marks = 0;
+    std::function<quint64()> m_oldestHeadAwaited;
 };
 
 // The session's routes for the manager it is set on (asked in that

@@ -12,6 +12,7 @@
 #include "connection/connection.h"
 #include "connection/connectionlimits.h"
 #include "connection/httpprotocolmanager.h"
+#include "connection/sessiontunnel.h"
 #include "testfrontend.h"
 
 #include <QAuthenticator>
@@ -51,6 +52,8 @@ private:
     QStringList reports();
     // The host's boxes that carry the text.
     int shown(const QString &text) const;
+    // The requests finished whose URL holds the text.
+    int finished(const QString &url) const;
     void freshSessionIsServed();
 
     std::unique_ptr<TestHost> m_host;
@@ -125,6 +128,14 @@ int tst_HostileAppServer::shown(const QString &text) const
 {
     return int(std::count_if(m_host->warnings.cbegin(), m_host->warnings.cend(),
                              [&text](const QString &w) { return w.contains(text); }));
+}
+
+int tst_HostileAppServer::finished(const QString &url) const
+{
+    return int(std::count_if(
+        m_host->records.cbegin(), m_host->records.cend(), [&url](const TestHost::Record &r) {
+            return r.text.contains(QLatin1String("*** REQ FINISHED[")) && r.text.contains(url);
+        }));
 }
 
 void tst_HostileAppServer::freshSessionIsServed()
@@ -313,23 +324,52 @@ void tst_HostileAppServer::endlessHeadOnEveryRoute()
 void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered_data()
 {
     QTest::addColumn<int>("proxyType"); // the application's choice
-    QTest::newRow("direct") << int(QNetworkProxy::NoProxy);
-    QTest::newRow("through an HTTP proxy") << int(QNetworkProxy::HttpProxy);
-    QTest::newRow("through a SOCKS 5 proxy") << int(QNetworkProxy::Socks5Proxy);
+    QTest::addColumn<int>("body");      // of the data post the server answers
+    QTest::addColumn<int>("headTimeout");
+    QTest::addColumn<QString>("error");
+    const QString tooLarge =
+        QStringLiteral("The application server sent a reply head of more than 4194304 bytes.");
+    QTest::newRow("direct") << int(QNetworkProxy::NoProxy) << 0 << 60000 << tooLarge;
+    QTest::newRow("through an HTTP proxy")
+        << int(QNetworkProxy::HttpProxy) << 0 << 60000 << tooLarge;
+    QTest::newRow("through a SOCKS 5 proxy")
+        << int(QNetworkProxy::Socks5Proxy) << 0 << 60000 << tooLarge;
+    // The server answers while the body still goes up, and reads on: what
+    // goes up is no new request on that connection.
+    constexpr int large = 16 * 1024 * 1024;
+    QTest::newRow("a large body going up, direct")
+        << int(QNetworkProxy::NoProxy) << large << 60000 << tooLarge;
+    QTest::newRow("a large body going up, through a SOCKS 5 proxy")
+        << int(QNetworkProxy::Socks5Proxy) << large << 60000 << tooLarge;
+    // The network layer reads nothing of a plain connection while it still
+    // sends the body: the head stays in the system's buffers, and its time
+    // ends it.
+    QTest::newRow("a large body going up, through an HTTP proxy")
+        << int(QNetworkProxy::HttpProxy) << large << 3000
+        << QStringLiteral("The application server did not complete the head of its reply "
+                          "within 3 seconds.");
 }
 
 // The data post's head grows without end, a piece at a time, while the
 // pings beside it, on connections of their own, are answered and end one
 // after the other: what those pings took is no room for the head, which is
-// cut at the window all the same.
+// cut at the window all the same, also when it comes while the post's body
+// still goes up on its connection.
 void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered()
 {
     QFETCH(int, proxyType);
+    QFETCH(int, body);
+    QFETCH(int, headTimeout);
+    QFETCH(QString, error);
     const auto type = QNetworkProxy::ProxyType(proxyType);
     constexpr qint64 cap = qint64(64) << 20;
-    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(60000);
+    CBEHttpV2ThreadPrivate::setReplyHeadTimeout(headTimeout);
     QStringList arguments{QStringLiteral("endless-head"), QString::number(cap),
                           QStringLiteral("0.01")};
+    // The client's first post is answered at once, the large one with the
+    // endless head.
+    if (body > 0)
+        arguments = QStringList{QStringLiteral("--upload"), QString::number(body / 2)} + arguments;
     if (type == QNetworkProxy::Socks5Proxy)
         arguments.prepend(QStringLiteral("--socks5"));
     QVERIFY(startServer(arguments));
@@ -346,32 +386,42 @@ void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered()
     QPointer<Connection> connection = startSession(origin);
     const bool started = waitUntil([made] { return TestFrontEnd::made().size() > made; }, 20000);
     QPointer<TestFrontEnd> fe = started ? TestFrontEnd::made().at(made) : nullptr;
+    // The large post goes once the answer to the hello was taken.
+    if (fe && body > 0 &&
+        waitUntil([this] { return finished(QStringLiteral("/ua/sua/")) > 0; }, 20000))
+        fe->send(QByteArray(body, 'u'), 1);
     QTimer pinger;
     connect(&pinger, &QTimer::timeout, this, [fe] {
         if (fe)
             fe->send(QByteArray(), 2);
     });
     pinger.start(50);
-    const QString error = QStringLiteral("Error in UA protocol: The application server sent a "
-                                         "reply head of more than 4194304 bytes.");
-    const bool cut = started && waitUntil([&] { return shown(error) == 1; }, 30000);
+    const bool cut =
+        started &&
+        waitUntil([&] { return shown(QStringLiteral("Error in UA protocol: ") + error) == 1; },
+                  30000);
     pinger.stop();
     const qint64 growth = residentBytes() - before;
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    const auto pingsAnswered = std::count_if(
-        m_host->records.cbegin(), m_host->records.cend(), [](const TestHost::Record &r) {
-            return r.text.contains(QLatin1String("*** REQ FINISHED[")) &&
-                   r.text.contains(QLatin1String("/ua/ping/"));
-        });
+    const int pingsAnswered = finished(QStringLiteral("/ua/ping/"));
     QVERIFY(started);
     QVERIFY2(cut, qPrintable(reports().join(QLatin1Char('|')) + QLatin1Char('|') +
                              m_host->warnings.join(QLatin1Char('|'))));
     QVERIFY2(pingsAnswered >= 3, qPrintable(QString::number(pingsAnswered)));
-    QVERIFY2(waitUntil([this] { return !reports().isEmpty(); }, 10000),
-             "the server still sends its head");
+    QVERIFY2(waitUntil([&] { return reports().size() >= (body > 0 ? 2 : 1); }, 10000),
+             qPrintable(QStringLiteral("the server still sends its head, or it read the whole "
+                                       "body: ") +
+                        reports().join(QLatin1Char('|'))));
     QVERIFY2(reports().first().startsWith(QLatin1String("GONE ")), qPrintable(reports().first()));
-    QVERIFY2(reports().first().section(QLatin1Char(' '), 1).toLongLong() < 16 * 1024 * 1024,
+    // The window and what the system's buffers hold beside it.
+    QVERIFY2(reports().first().section(QLatin1Char(' '), 1).toLongLong() <
+                 SessionTunnel::WindowBytes + 8 * 1024 * 1024,
              qPrintable(reports().first()));
+    // The cut came while the body still went up.
+    if (body > 0)
+        QVERIFY2(reports().at(1).startsWith(QLatin1String("BODY ")) &&
+                     reports().at(1).section(QLatin1Char(' '), 1).toLongLong() > 0,
+                 qPrintable(reports().join(QLatin1Char('|'))));
     QVERIFY2(growth < 64 * 1024 * 1024,
              qPrintable(QStringLiteral("%1 MiB more at the cut").arg(growth >> 20)));
     QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);

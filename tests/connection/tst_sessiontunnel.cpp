@@ -24,6 +24,8 @@ private slots:
     void bytesGoBothWays();
     void anotherProcessIsRefused();
     void serverWaitsForTheSession();
+    void windowCountsFromTheOldestHeadAwaited();
+    void refusalsReadWholeAreNoHead();
     void closingEndsBothSides();
     void largeReplyThroughTheManager_data();
     void largeReplyThroughTheManager();
@@ -171,6 +173,153 @@ void tst_SessionTunnel::serverWaitsForTheSession()
             return received > before + 2 * 1024 * 1024;
         },
         10000));
+}
+
+// A head awaited may come on any connection: while it is awaited, none
+// passes more than the window since that head was asked for, whatever
+// replies end beside it, and a body still going up on the same connection is
+// no new request that opens it again.
+void tst_SessionTunnel::windowCountsFromTheOldestHeadAwaited()
+{
+    quint64 oldest = 0;
+    m_tunnel->setOldestHeadAwaited([&oldest] { return oldest; });
+    const auto forget = qScopeGuard([this] { m_tunnel->setOldestHeadAwaited({}); });
+    QSignalSpy tooLarge(m_tunnel.get(), &SessionTunnel::headTooLarge);
+    QTcpSocket post;
+    QTcpSocket ping;
+    QTcpSocket *postServer = nullptr;
+    QTcpSocket *pingServer = nullptr;
+    QVERIFY(connectThrough(&post, &postServer));
+    QVERIFY(connectThrough(&ping, &pingServer));
+
+    oldest = m_tunnel->headAwaited();
+    post.write("POST /ua/sua/S1 HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\n");
+    postServer->write("HTTP/1.1 200 OK\r\nX-Grows: ");
+    const QByteArray head(64 * 1024, 'h');
+    const QByteArray body(16 * 1024, 'u');
+    const QByteArray pingAnswer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    qint64 received = 0;
+    qint64 bodyRead = 0;
+    int pings = 0;
+    bool pingOut = false;
+    QByteArray pingRequest;
+    QByteArray pingReply;
+    // The server sends the head and reads the body as it comes; the client
+    // reads all it gets and sends on; a ping is made, answered and ended on
+    // the other connection, one after the other.
+    const auto step = [&] {
+        while (postServer->bytesToWrite() < 2 * head.size())
+            postServer->write(head);
+        bodyRead += postServer->readAll().size();
+        received += post.readAll().size();
+        if (post.bytesToWrite() < body.size())
+            post.write(body);
+        if (!pingOut) {
+            m_tunnel->headAwaited();
+            ping.write("GET /ua/ping/S1 HTTP/1.1\r\n\r\n");
+            pingOut = true;
+        }
+        pingRequest += pingServer->readAll();
+        if (pingRequest.endsWith("\r\n\r\n")) {
+            pingRequest.clear();
+            pingServer->write(pingAnswer);
+        }
+        pingReply += ping.readAll();
+        if (pingReply == pingAnswer) {
+            pingReply.clear();
+            pingOut = false;
+            ++pings;
+            m_tunnel->replyEnded();
+        }
+    };
+    const qint64 window = SessionTunnel::WindowBytes;
+    // The client has exactly so many bytes of the head while 40 more pings
+    // ended and another megabyte of the body went up.
+    const auto heldAt = [&](qint64 at) {
+        const int until = pings + 40;
+        const qint64 bodyUntil = bodyRead + 1024 * 1024;
+        return waitUntil(
+                   [&] {
+                       step();
+                       return received > at ||
+                              (received == at && pings >= until && bodyRead >= bodyUntil);
+                   },
+                   30000) &&
+               received == at;
+    };
+    const auto state = [&] {
+        return QStringLiteral("%1 bytes, %2 pings, %3 bytes of the body")
+            .arg(received)
+            .arg(pings)
+            .arg(bodyRead);
+    };
+    QVERIFY2(heldAt(window), qPrintable(state()));
+    QVERIFY(waitUntil(
+        [&] {
+            step();
+            return !tooLarge.isEmpty();
+        },
+        10000));
+    QCOMPARE(tooLarge.first().first().toString(), QString());
+
+    // That head came: the oldest one still awaited was asked for later, and
+    // the window counts from there.
+    oldest = m_tunnel->headAwaited();
+    m_tunnel->resume();
+    QVERIFY2(heldAt(2 * window), qPrintable(state()));
+}
+
+// A proxy that refuses a CONNECT is asked again on the same connection: the
+// answers before it were read whole, and however many come while a head is
+// awaited, they fill no window of a head.
+void tst_SessionTunnel::refusalsReadWholeAreNoHead()
+{
+    quint64 oldest = 0;
+    m_tunnel->setOldestHeadAwaited([&oldest] { return oldest; });
+    const auto forget = qScopeGuard([this] { m_tunnel->setOldestHeadAwaited({}); });
+    QSignalSpy tooLarge(m_tunnel.get(), &SessionTunnel::headTooLarge);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(
+        QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->serverPort()));
+    const QList<QNetworkProxy> route =
+        SessionProxyFactory(m_tunnel.get())
+            .queryProxy(QNetworkProxyQuery(QUrl(QStringLiteral("https://server.example/"))));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(!route.isEmpty());
+    oldest = m_tunnel->headAwaited();
+    QTcpSocket client;
+    client.setProxy(QNetworkProxy::NoProxy);
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), route.first().port());
+    QVERIFY(waitUntil([&] { return m_server->hasPendingConnections(); }, 10000));
+    QTcpSocket *proxy = m_server->nextPendingConnection();
+
+    const QByteArray ask("CONNECT server.example:443 HTTP/1.1\r\nHost: server.example:443\r\n\r\n");
+    const QByteArray refusal =
+        "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\nX-Pad: " +
+        QByteArray(32 * 1024, 'p') + "\r\nContent-Length: 0\r\n\r\n";
+    // Twice the window in all.
+    const int rounds = int(2 * SessionTunnel::WindowBytes / refusal.size()) + 1;
+    int refused = 0;
+    QByteArray asked;
+    QByteArray answered;
+    client.write(ask);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     asked += proxy->readAll();
+                     if (asked.size() >= ask.size()) {
+                         asked.remove(0, ask.size());
+                         proxy->write(refusal);
+                     }
+                     answered += client.readAll();
+                     if (answered.size() >= refusal.size()) {
+                         answered.remove(0, refusal.size());
+                         if (++refused < rounds)
+                             client.write(ask);
+                     }
+                     return refused == rounds;
+                 },
+                 30000),
+             qPrintable(QStringLiteral("%1 of %2 refusals").arg(refused).arg(rounds)));
+    QCOMPARE(tooLarge.count(), 0);
 }
 
 void tst_SessionTunnel::closingEndsBothSides()
