@@ -518,38 +518,57 @@ void tst_QuilletCommandLine::printingSystem_data()
     QTest::addColumn<QByteArray>("error");
     QTest::addColumn<bool>("endWhileAsking");
     QTest::addColumn<QString>("held");
+    // Requests the relay passes on before it holds every later one; -1: no
+    // such bound.
+    QTest::addColumn<int>("after");
 
     const QStringList two{"--printers", "2", "--default", "fake-1"};
     QTest::addRow("named printer")
-        << two << QByteArray("fake-0") << QByteArray() << false << QString();
+        << two << QByteArray("fake-0") << QByteArray() << false << QString() << -1;
     QTest::addRow("no such printer")
         << two << QByteArray("nope")
         << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n")
-        << false << QString();
+        << false << QString() << -1;
     QTest::addRow("job refused") << QStringList{"--printers", "1", "--refuse-jobs"}
                                  << QByteArray("fake-0")
                                  << QByteArray(
                                         "Error Printing: The printing system refused the job: ")
-                                 << false << QString();
+                                 << false << QString() << -1;
     QTest::addRow("never answers")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0")
         << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
-        << false << QString();
+        << false << QString() << -1;
     QTest::addRow("ended while asking")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0") << QByteArray()
-        << true << QString();
+        << true << QString() << -1;
     // Through a relay that answers the check and the printer's questions and
     // then holds the job.
     const QByteArray notTaken("Error Printing: The printing system did not take the job: it "
                               "does not answer.\n");
     QTest::addRow("job held") << two << QByteArray("fake-0") << notTaken << false
-                              << QStringLiteral("Create-Job,Print-Job");
+                              << QStringLiteral("Create-Job,Print-Job") << -1;
     QTest::addRow("document held") << two << QByteArray("fake-0") << notTaken << false
-                                   << QStringLiteral("Send-Document,Print-Job");
-    QTest::addRow("ended while the job is held") << two << QByteArray("fake-0") << QByteArray()
-                                                 << true << QStringLiteral("Create-Job,Print-Job");
+                                   << QStringLiteral("Send-Document,Print-Job") << -1;
+    QTest::addRow("ended while the job is held")
+        << two << QByteArray("fake-0") << QByteArray() << true
+        << QStringLiteral("Create-Job,Print-Job") << -1;
     QTest::addRow("taken through the relay")
-        << two << QByteArray("fake-0") << QByteArray() << false << QStringLiteral("none");
+        << two << QByteArray("fake-0") << QByteArray() << false << QStringLiteral("none") << -1;
+    // Through a relay that answers the check and holds what the viewer asks
+    // next, or one question of the printer's: the viewer gives up on them
+    // within the bound, as on a job held.
+    const QByteArray silent("Error Printing: Cannot print: The printing system does not "
+                            "answer.\n");
+    QTest::addRow("held after the check")
+        << two << QByteArray("fake-0") << silent << false << QStringLiteral("none") << 1;
+    QTest::addRow("printer list held") << two << QByteArray("fake-0") << silent << false
+                                       << QStringLiteral("CUPS-Get-Printers") << -1;
+    QTest::addRow("printer attributes held") << two << QByteArray("fake-0") << silent << false
+                                             << QStringLiteral("Get-Printer-Attributes") << -1;
+    QTest::addRow("printer description held")
+        << two << QByteArray("fake-0") << silent << false << QStringLiteral("GET") << -1;
+    QTest::addRow("ended while held after the check")
+        << two << QByteArray("fake-0") << QByteArray() << true << QStringLiteral("none") << 1;
 }
 
 // A report that asks to be printed on a named printer, against a printing
@@ -563,6 +582,7 @@ void tst_QuilletCommandLine::printingSystem()
     QFETCH(QByteArray, error);
     QFETCH(bool, endWhileAsking);
     QFETCH(QString, held);
+    QFETCH(int, after);
     // Behind the relay Debian's cupsd where it is there, the tests' own
     // printing system otherwise.
     FakeCups system;
@@ -578,7 +598,7 @@ void tst_QuilletCommandLine::printingSystem()
     };
     FakeCups relay;
     if (!held.isEmpty())
-        QVERIFY(relay.startRelay(real ? cupsd.server() : system.server(), held));
+        QVERIFY(relay.startRelay(real ? cupsd.server() : system.server(), held, after));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("print.svg"));
     QByteArray report = generatedReport(2);
@@ -598,9 +618,9 @@ void tst_QuilletCommandLine::printingSystem()
         QTRY_VERIFY_WITH_TIMEOUT(system.count(QStringLiteral("REQUEST")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
     }
-    if (!held.isEmpty() && held != QLatin1String("none")) {
-        // The job is held: the commands are still served, before the bound
-        // of the hand-over is passed.
+    if (!held.isEmpty() && (held != QLatin1String("none") || after >= 0)) {
+        // A question or the job is held: the commands are still served,
+        // before the bound is passed.
         QTRY_VERIFY_WITH_TIMEOUT(relay.count(QStringLiteral("HELD")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
         QVERIFY2(!said().contains("Error Printing"), said().constData());
