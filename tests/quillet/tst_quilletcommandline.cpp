@@ -608,6 +608,15 @@ void tst_QuilletCommandLine::printingSystem()
     QuilletProcess viewer;
     viewer.setEnvironment(QStringLiteral("CUPS_SERVER"),
                           held.isEmpty() ? system.server() : relay.server());
+    // libcups keeps a printer description it fetches in a file there, which
+    // stays when the viewer ends while the description is held.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    // Nothing of the viewer's own stays there once it ended.
+    const auto leftOver = [&temporary] {
+        return QDir(temporary.path()).entryList({QStringLiteral("plarn-*")}, QDir::Files);
+    };
     QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
     const auto said = [&viewer] {
         viewer.err += viewer.process.readAllStandardError();
@@ -632,6 +641,7 @@ void tst_QuilletCommandLine::printingSystem()
         QCOMPARE(viewer.process.exitCode(), 0);
         // Ended at once, not once the printing system's bound was passed.
         QVERIFY2(!said().contains("Error Printing"), said().constData());
+        QCOMPARE(leftOver(), QStringList());
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || printed(QByteArray()) > 0, 40000);
@@ -647,6 +657,7 @@ void tst_QuilletCommandLine::printingSystem()
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.process.exitCode(), 0);
+    QCOMPARE(leftOver(), QStringList());
 }
 
 // A sender that goes on after the viewer refused its stream (a text longer
