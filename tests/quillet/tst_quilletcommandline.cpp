@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 class tst_QuilletCommandLine : public QObject
 {
@@ -50,6 +52,7 @@ private slots:
     void endsInOrderOnSignals();
     void printingSystem_data();
     void printingSystem();
+    void refusedStreamHoldsNothingMore_data();
     void refusedStreamHoldsNothingMore();
 };
 
@@ -660,11 +663,22 @@ void tst_QuilletCommandLine::printingSystem()
     QCOMPARE(leftOver(), QStringList());
 }
 
+void tst_QuilletCommandLine::refusedStreamHoldsNothingMore_data()
+{
+    QTest::addColumn<bool>("compressed");
+    QTest::addRow("plain") << false;
+    // Nothing goes back through a compressed stream: the viewer ends the
+    // connection instead.
+    QTest::addRow("compressed") << true;
+}
+
 // A sender that goes on after the viewer refused its stream (a text longer
 // than a token may be), in 1 MiB blocks over the one connection: the viewer
-// holds none of it, and the sender, which reads meanwhile, gets "CLOSE\n".
+// holds none of it, and the sender, which reads meanwhile, gets "CLOSE\n",
+// or, for a compressed stream, the end of the connection.
 void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
 {
+    QFETCH(bool, compressed);
     const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     QuilletProcess viewer;
@@ -680,11 +694,41 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
     QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
+    // One zlib stream of all that is sent, each block flushed whole.
+    const std::unique_ptr<z_stream, void (*)(z_stream *)> stream(new z_stream{}, [](z_stream *z) {
+        deflateEnd(z);
+        delete z;
+    });
+    QCOMPARE(deflateInit(stream.get(), 1), Z_OK);
+    const auto pack = [&](QByteArray plain) {
+        if (!compressed)
+            return plain;
+        QByteArray out(qsizetype(deflateBound(stream.get(), uLong(plain.size())) + 64),
+                       Qt::Uninitialized);
+        stream->next_in = reinterpret_cast<Bytef *>(plain.data());
+        stream->avail_in = uInt(plain.size());
+        stream->next_out = reinterpret_cast<Bytef *>(out.data());
+        stream->avail_out = uInt(out.size());
+        deflate(stream.get(), Z_SYNC_FLUSH);
+        out.resize(out.size() - qsizetype(stream->avail_out));
+        return out;
+    };
+    // Letters in no order, so that a compressed block is not much smaller
+    // than the text it holds.
+    QByteArray text(1024 * 1024, Qt::Uninitialized);
+    quint32 seed = 1;
+    for (char &c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = char('a' + (seed >> 16) % 26);
+    }
+
     // Four times the longest token, and more than the viewer could hold.
     const qint64 total = qint64(1024) << 20;
-    QByteArray pending = generatedReport(1).replace("</pageSet>", "<page><g id=\"p1\"><text>");
-    const QByteArray block(1024 * 1024, 'x');
+    QByteArray pending =
+        pack(generatedReport(1).replace("</pageSet>", "<page><g id=\"p1\"><text>"));
     qint64 sent = 0;
+    // The text handed to the stream so far.
+    qint64 written = 0;
     QByteArray back;
     bool sending = true;
     const QDeadlineTimer deadline(120000);
@@ -703,7 +747,8 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
         if (pending.isEmpty()) {
             if (sent >= total)
                 break;
-            pending = block;
+            pending = pack(text);
+            written += text.size();
         }
         const ssize_t n = ::send(fd, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
         if (n < 0) {
@@ -727,10 +772,18 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
         back.append(bytes, n);
     }
     ::close(fd);
-    QVERIFY2(sent > (qint64(128) << 20), qPrintable(QString::number(sent)));
     QVERIFY2(peak > 0 && peak < memoryBound(qint64(256) << 20), qPrintable(QString::number(peak)));
-    QCOMPARE(back, QByteArray("CLOSE\n"));
     QCOMPARE(viewer.process.state(), QProcess::Running);
+    if (compressed) {
+        // Ended by the viewer once the text was longer than a token may be,
+        // long before the sender was through.
+        QVERIFY2(!sending && sent < total, qPrintable(QString::number(sent)));
+        QVERIFY2(written > (qint64(64) << 20), qPrintable(QString::number(written)));
+        QCOMPARE(back, QByteArray());
+        return;
+    }
+    QVERIFY2(sent > (qint64(128) << 20), qPrintable(QString::number(sent)));
+    QCOMPARE(back, QByteArray("CLOSE\n"));
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)
