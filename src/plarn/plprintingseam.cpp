@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <qpa/qplatformprintplugin.h>
 
 namespace {
 PLPrinterSource *printerSource = nullptr;
@@ -24,11 +25,19 @@ bool PLPrinterSource::hasDefaultPrinter()
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
-void PLPrinterSource::whenAnswering(QObject *context, std::function<void(bool)> then)
+void PLPrinterSource::whenAnswering(QObject *context, std::function<void()> question,
+                                    std::function<void(bool)> then)
 {
-    PrintSystem::askLater(context, [then = std::move(then)](PrintSystem::Answer answer) {
-        then(answer != PrintSystem::Answer::Silent);
-    });
+    // The toolkit's printer support is loaded on first use, without a lock:
+    // here, before any question thread can ask for it. Loading it asks the
+    // printing system nothing.
+    QPlatformPrinterSupportPlugin::get();
+    PrintSystem::askBounded(context, std::move(question), std::move(then));
+}
+
+bool PLPrinterSource::questionsUnderWay()
+{
+    return PrintSystem::questionsUnderWay() > 0;
 }
 
 PLPrinterSource *PLPrinterSource::instance()

@@ -15,17 +15,26 @@ class PLARN_EXPORT PLPrinterSource
 {
 public:
     virtual ~PLPrinterSource();
-    // A printer in high-resolution mode; the caller owns it.
+    // A printer in high-resolution mode; the caller owns it. Like every
+    // printer call of the toolkit it may wait on the printing system: it is
+    // called from a question of whenAnswering.
     virtual QPrinter *createPrinter();
     virtual bool hasDefaultPrinter();
-    // Calls then on context's thread: true once the printing system has
-    // answered, false when it did not within its bound. The system's own
-    // asks off the calling thread; stand-ins may answer at once.
-    virtual void whenAnswering(QObject *context, std::function<void(bool answered)> then);
+    // Runs question, which may ask the printing system and wait on it, then
+    // calls then on context's thread: true once question has ended, false
+    // when the system did not answer within its bound (question may still
+    // run then, and what it makes is not used). The system's own asks off
+    // the calling thread; stand-ins may run question and answer at once.
+    virtual void whenAnswering(QObject *context, std::function<void()> question,
+                               std::function<void(bool answered)> then);
 
     static PLPrinterSource *instance();
     // Does not take the source; null restores the default.
     static void setInstance(PLPrinterSource *source);
+
+    // Whether a question of the system's own whenAnswering still runs, in
+    // the toolkit's printer support, however long ago it was given up on.
+    static bool questionsUnderWay();
 };
 
 // How the report library runs its dialogs and message boxes. Programs keep

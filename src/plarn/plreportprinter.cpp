@@ -47,43 +47,31 @@ PLReportPrinter::~PLReportPrinter()
     delete m_progress.data();
 }
 
-void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
+// What printing needs of the printing system, asked in one question: the
+// printer, set up as the report and its attributes say.
+struct PLReportPrinter::Setup
 {
-    if (!m_report) {
-        deleteLater();
-        return;
-    }
-    // Every printer call waits on the printing system without end: it is
-    // asked first, off this thread. The attributes may be gone by its answer.
-    std::optional<QXmlAttributes> kept;
-    if (attributes)
-        kept = *attributes;
-    PLPrinterSource::instance()->whenAnswering(this, [this, showDialog, kept](bool answered) {
-        if (!answered)
-            fail(tr("Cannot print: The printing system does not answer."));
-        else if (!m_report)
-            deleteLater();
-        else
-            startPrinting(showDialog, kept ? &*kept : nullptr);
-    });
-}
+    // Given.
+    bool showDialog = false;
+    std::optional<QXmlAttributes> attributes;
+    QSizeF size;
+    // Asked.
+    std::unique_ptr<QPrinter> printer;
+    // Why printing cannot start, when it cannot.
+    QString failure;
 
-void PLReportPrinter::fail(const QString &text)
-{
-    // Said before the box, which waits for the user: the log has it at once.
-    qWarning().noquote() << QStringLiteral("Error Printing: ") + text;
-    QMessageBox box(QMessageBox::Critical, tr("Printing Error"), text, QMessageBox::Ok, m_parent);
-    PLDialogRunner::instance()->exec(&box);
-    deleteLater();
-}
+    // Steps up to the print dialog, and after it without one; may wait on
+    // the printing system.
+    void ask();
+};
 
-void PLReportPrinter::startPrinting(bool showDialog, const QXmlAttributes *attributes)
+void PLReportPrinter::Setup::ask()
 {
-    std::unique_ptr<QPrinter> printer(PLPrinterSource::instance()->createPrinter());
-    QSizeF size = m_report->getSize();
-    bool landscape = size.width() > size.height();
+    printer.reset(PLPrinterSource::instance()->createPrinter());
+    QSizeF pageSize = size;
+    bool landscape = pageSize.width() > pageSize.height();
     QPageSize::SizeMatchPolicy policy = QPageSize::FuzzyMatch;
-    const auto value = [attributes](const char *name) {
+    const auto value = [this](const char *name) {
         return attributes->value(QLatin1String(name));
     };
 
@@ -91,14 +79,14 @@ void PLReportPrinter::startPrinting(bool showDialog, const QXmlAttributes *attri
         const QString printerName = value("printerName");
         if (printerName.isEmpty() && !showDialog &&
             !PLPrinterSource::instance()->hasDefaultPrinter()) {
-            fail(tr("Cannot print to default printer: No default printer found."));
+            failure = tr("Cannot print to default printer: No default printer found.");
             return;
         }
         if (!printerName.isEmpty()) {
             // The toolkit keeps the printer it had when there is no such one.
             printer->setPrinterName(printerName);
             if (printer->printerName() != printerName) {
-                fail(tr("Cannot print to printer %1: No such printer found.").arg(printerName));
+                failure = tr("Cannot print to printer %1: No such printer found.").arg(printerName);
                 return;
             }
         }
@@ -114,14 +102,81 @@ void PLReportPrinter::startPrinting(bool showDialog, const QXmlAttributes *attri
             landscape = false;
     }
     if (landscape)
-        size.transpose();
-    const QPageSize pageSize(size, QPageSize::Point, QString(), policy);
+        pageSize.transpose();
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer->setPageSize(pageSize);
+    printer->setPageSize(QPageSize(pageSize, QPageSize::Point, QString(), policy));
     printer->setFullPage(true);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (showDialog || !attributes)
+        return;
 
+    int from = 0;
+    int to = 0;
+    if (!value("fromPage").isEmpty())
+        readInt(value("fromPage"), from);
+    if (!value("toPage").isEmpty())
+        readInt(value("toPage"), to);
+    if (from != 0 || to != 0)
+        printer->setFromTo(from, to);
+    const QString paperSource = value("paperSource");
+    if (!paperSource.isEmpty()) {
+        int source = PLPaperSource::sourceFromName(paperSource);
+        if (source < 0 && !readInt(paperSource, source))
+            source = PLPaperSource::getNonStandardSource(value("printerName"), paperSource);
+        if (source != -1)
+            PLPaperSource::setPrinterSource(printer.get(), source);
+    }
+    const QString collate = value("sheetCollate");
+    if (collate == QLatin1String("collated"))
+        printer->setCollateCopies(true);
+    else if (collate == QLatin1String("uncollated"))
+        printer->setCollateCopies(false);
+    int copies = 0;
+    if (readInt(value("copies"), copies))
+        printer->setCopyCount(copies);
+}
+
+void PLReportPrinter::start(bool showDialog, const QXmlAttributes *attributes)
+{
+    if (!m_report) {
+        deleteLater();
+        return;
+    }
+    // Every printer call may wait on the printing system without end: they
+    // are asked in one question off this thread, with a bound. The
+    // attributes may be gone by its answer.
+    auto setup = std::make_shared<Setup>();
+    setup->showDialog = showDialog;
+    if (attributes)
+        setup->attributes = *attributes;
+    setup->size = m_report->getSize();
+    PLPrinterSource::instance()->whenAnswering(
+        this, [setup] { setup->ask(); },
+        [this, setup](bool answered) {
+            if (!answered)
+                fail(tr("Cannot print: The printing system does not answer."));
+            else if (!m_report)
+                deleteLater();
+            else if (!setup->failure.isEmpty())
+                fail(setup->failure);
+            else
+                startPrinting(std::move(setup->printer), setup->showDialog);
+        });
+}
+
+void PLReportPrinter::fail(const QString &text)
+{
+    // Said before the box, which waits for the user: the log has it at once.
+    qWarning().noquote() << QStringLiteral("Error Printing: ") + text;
+    QMessageBox box(QMessageBox::Critical, tr("Printing Error"), text, QMessageBox::Ok, m_parent);
+    PLDialogRunner::instance()->exec(&box);
+    deleteLater();
+}
+
+void PLReportPrinter::startPrinting(std::unique_ptr<QPrinter> printer, bool showDialog)
+{
     if (showDialog) {
+        // The dialog asks the printing system itself, on this thread.
         QWidget *dialogParent = m_parent && m_parent->isVisible() ? m_parent.data() : nullptr;
         std::unique_ptr<QMainWindow> focusWindow;
         if (!dialogParent) {
@@ -151,31 +206,6 @@ void PLReportPrinter::startPrinting(bool showDialog, const QXmlAttributes *attri
             deleteLater();
             return;
         }
-    } else if (attributes) {
-        int from = 0;
-        int to = 0;
-        if (!value("fromPage").isEmpty())
-            readInt(value("fromPage"), from);
-        if (!value("toPage").isEmpty())
-            readInt(value("toPage"), to);
-        if (from != 0 || to != 0)
-            printer->setFromTo(from, to);
-        const QString paperSource = value("paperSource");
-        if (!paperSource.isEmpty()) {
-            int source = PLPaperSource::sourceFromName(paperSource);
-            if (source < 0 && !readInt(paperSource, source))
-                source = PLPaperSource::getNonStandardSource(value("printerName"), paperSource);
-            if (source != -1)
-                PLPaperSource::setPrinterSource(printer.get(), source);
-        }
-        const QString collate = value("sheetCollate");
-        if (collate == QLatin1String("collated"))
-            printer->setCollateCopies(true);
-        else if (collate == QLatin1String("uncollated"))
-            printer->setCollateCopies(false);
-        int copies = 0;
-        if (readInt(value("copies"), copies))
-            printer->setCopyCount(copies);
     }
 
     m_fromIndex = qMax(printer->fromPage() - 1, 0);

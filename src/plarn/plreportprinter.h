@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include <memory>
+
 class PLReport;
 class PLReportPrintJob;
+class QPrinter;
 class QWidget;
 class QXmlAttributes;
 
@@ -31,7 +34,8 @@ private slots:
     void onJobCompletedPrintingOrCanceled();
 
 private:
-    void startPrinting(bool showDialog, const QXmlAttributes *attributes);
+    struct Setup;
+    void startPrinting(std::unique_ptr<QPrinter> printer, bool showDialog);
     // Shows why printing cannot start, and goes.
     void fail(const QString &text);
 

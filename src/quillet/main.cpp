@@ -4,6 +4,7 @@
 
 #include "plcommandinterpreter.h"
 #include "plconsolecommandinterpreteriodevice.h"
+#include "plprintingseam.h"
 #include "plquillet.h"
 #include "plreportarguments.h"
 #include "plreportimagewriter.h"
@@ -18,6 +19,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -179,5 +181,13 @@ int main(int argc, char **argv)
     const int status = run(app);
     // Reports and their sockets go before the application object.
     PLReportManager::deleteInstance();
+    // A printing-system question that still waits does so in the toolkit's
+    // printer support, which the application object takes down as it goes:
+    // the program ends without that, its own things gone in order.
+    if (PLPrinterSource::questionsUnderWay()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
     return status;
 }

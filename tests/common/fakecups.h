@@ -21,12 +21,15 @@ public:
     }
 
 #ifdef MOX_IPPRELAY
-    // The relay in front of upstream, holding the job requests it names.
-    bool startRelay(const QString &upstream, const QString &hold = QString())
+    // The relay in front of upstream, holding the requests it names, and
+    // every request after the first `after` when that is not negative.
+    bool startRelay(const QString &upstream, const QString &hold = QString(), int after = -1)
     {
         QStringList options{QStringLiteral("--upstream"), upstream};
         if (!hold.isEmpty())
             options << QStringLiteral("--hold") << hold;
+        if (after >= 0)
+            options << QStringLiteral("--after") << QString::number(after);
         return startScript(QStringLiteral(MOX_IPPRELAY), options);
     }
 #endif
@@ -46,7 +49,10 @@ public:
         return m_port != 0;
     }
 
-    QString server() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString server() const
+    {
+        return QStringLiteral("127.0.0.1:%1").arg(m_port);
+    }
 
     // The log so far, "REQUEST <operation> <uri>" and "JOB <printer> <bytes>"
     // (the relay's: "REQUEST <operation>" and "HELD <operation>").

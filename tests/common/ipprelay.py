@@ -8,7 +8,10 @@ Prints "PORT n" when it listens, then "REQUEST <op>" for each request passed
 on and "HELD <op>" for each request held.
 
   --upstream HOST:PORT   the printing system behind it
-  --hold OP,OP           operations held (Create-Job,Print-Job by default)
+  --hold OP,OP           operations held (Create-Job,Print-Job by default;
+                         a request that is no IPP operation goes by its
+                         method: GET)
+  --after N              passes N requests on, then holds every later one
 """
 
 import argparse
@@ -31,6 +34,7 @@ OPERATIONS = {
 
 lock = threading.Lock()
 held = []
+passed = 0
 
 
 def say(line):
@@ -96,7 +100,17 @@ def forward(upstream, method, path, headers, body):
                 % (lines[0], kind, len(payload))).encode("latin-1") + payload
 
 
-def serve(connection, upstream, hold):
+def holds(name, hold, after):
+    """Whether the request is held; counts it as passed on otherwise."""
+    global passed
+    with lock:
+        if name in hold or (after is not None and passed >= after):
+            return True
+        passed += 1
+        return False
+
+
+def serve(connection, upstream, hold, after):
     stream = connection.makefile("rb")
     try:
         while True:
@@ -113,7 +127,7 @@ def serve(connection, upstream, hold):
             body = read_body(stream, headers) if method == "POST" else b""
             op = struct.unpack(">H", body[2:4])[0] if len(body) >= 8 else None
             name = OPERATIONS.get(op, "0x%04x" % op) if op is not None else method
-            if name in hold:
+            if holds(name, hold, after):
                 say("HELD %s" % name)
                 with lock:
                     held.append(connection)
@@ -134,6 +148,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--upstream", required=True)
     parser.add_argument("--hold", default="Create-Job,Print-Job")
+    parser.add_argument("--after", type=int)
     options = parser.parse_args()
     host, _, port = options.upstream.rpartition(":")
     upstream = (host, int(port))
@@ -145,7 +160,7 @@ def main():
     say("PORT %d" % server.getsockname()[1])
     while True:
         connection, _ = server.accept()
-        threading.Thread(target=serve, args=(connection, upstream, hold), daemon=True).start()
+        threading.Thread(target=serve, args=(connection, upstream, hold, options.after), daemon=True).start()
 
 
 if __name__ == "__main__":

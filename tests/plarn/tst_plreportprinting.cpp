@@ -36,7 +36,12 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return defaultPrinter; }
-    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
+    void whenAnswering(QObject *, std::function<void()> question,
+                       std::function<void(bool)> then) override
+    {
+        question();
+        then(true);
+    }
 
     QString lastFile;
     bool defaultPrinter = true;

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 class tst_QuilletCommandLine : public QObject
 {
@@ -50,6 +52,7 @@ private slots:
     void endsInOrderOnSignals();
     void printingSystem_data();
     void printingSystem();
+    void refusedStreamHoldsNothingMore_data();
     void refusedStreamHoldsNothingMore();
 };
 
@@ -518,38 +521,57 @@ void tst_QuilletCommandLine::printingSystem_data()
     QTest::addColumn<QByteArray>("error");
     QTest::addColumn<bool>("endWhileAsking");
     QTest::addColumn<QString>("held");
+    // Requests the relay passes on before it holds every later one; -1: no
+    // such bound.
+    QTest::addColumn<int>("after");
 
     const QStringList two{"--printers", "2", "--default", "fake-1"};
     QTest::addRow("named printer")
-        << two << QByteArray("fake-0") << QByteArray() << false << QString();
+        << two << QByteArray("fake-0") << QByteArray() << false << QString() << -1;
     QTest::addRow("no such printer")
         << two << QByteArray("nope")
         << QByteArray("Error Printing: Cannot print to printer nope: No such printer found.\n")
-        << false << QString();
+        << false << QString() << -1;
     QTest::addRow("job refused") << QStringList{"--printers", "1", "--refuse-jobs"}
                                  << QByteArray("fake-0")
                                  << QByteArray(
                                         "Error Printing: The printing system refused the job: ")
-                                 << false << QString();
+                                 << false << QString() << -1;
     QTest::addRow("never answers")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0")
         << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
-        << false << QString();
+        << false << QString() << -1;
     QTest::addRow("ended while asking")
         << QStringList{"--printers", "1", "--silent"} << QByteArray("fake-0") << QByteArray()
-        << true << QString();
+        << true << QString() << -1;
     // Through a relay that answers the check and the printer's questions and
     // then holds the job.
     const QByteArray notTaken("Error Printing: The printing system did not take the job: it "
                               "does not answer.\n");
     QTest::addRow("job held") << two << QByteArray("fake-0") << notTaken << false
-                              << QStringLiteral("Create-Job,Print-Job");
+                              << QStringLiteral("Create-Job,Print-Job") << -1;
     QTest::addRow("document held") << two << QByteArray("fake-0") << notTaken << false
-                                   << QStringLiteral("Send-Document,Print-Job");
-    QTest::addRow("ended while the job is held") << two << QByteArray("fake-0") << QByteArray()
-                                                 << true << QStringLiteral("Create-Job,Print-Job");
+                                   << QStringLiteral("Send-Document,Print-Job") << -1;
+    QTest::addRow("ended while the job is held")
+        << two << QByteArray("fake-0") << QByteArray() << true
+        << QStringLiteral("Create-Job,Print-Job") << -1;
     QTest::addRow("taken through the relay")
-        << two << QByteArray("fake-0") << QByteArray() << false << QStringLiteral("none");
+        << two << QByteArray("fake-0") << QByteArray() << false << QStringLiteral("none") << -1;
+    // Through a relay that answers the check and holds what the viewer asks
+    // next, or one question of the printer's: the viewer gives up on them
+    // within the bound, as on a job held.
+    const QByteArray silent("Error Printing: Cannot print: The printing system does not "
+                            "answer.\n");
+    QTest::addRow("held after the check")
+        << two << QByteArray("fake-0") << silent << false << QStringLiteral("none") << 1;
+    QTest::addRow("printer list held") << two << QByteArray("fake-0") << silent << false
+                                       << QStringLiteral("CUPS-Get-Printers") << -1;
+    QTest::addRow("printer attributes held") << two << QByteArray("fake-0") << silent << false
+                                             << QStringLiteral("Get-Printer-Attributes") << -1;
+    QTest::addRow("printer description held")
+        << two << QByteArray("fake-0") << silent << false << QStringLiteral("GET") << -1;
+    QTest::addRow("ended while held after the check")
+        << two << QByteArray("fake-0") << QByteArray() << true << QStringLiteral("none") << 1;
 }
 
 // A report that asks to be printed on a named printer, against a printing
@@ -563,6 +585,7 @@ void tst_QuilletCommandLine::printingSystem()
     QFETCH(QByteArray, error);
     QFETCH(bool, endWhileAsking);
     QFETCH(QString, held);
+    QFETCH(int, after);
     // Behind the relay Debian's cupsd where it is there, the tests' own
     // printing system otherwise.
     FakeCups system;
@@ -578,7 +601,7 @@ void tst_QuilletCommandLine::printingSystem()
     };
     FakeCups relay;
     if (!held.isEmpty())
-        QVERIFY(relay.startRelay(real ? cupsd.server() : system.server(), held));
+        QVERIFY(relay.startRelay(real ? cupsd.server() : system.server(), held, after));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("print.svg"));
     QByteArray report = generatedReport(2);
@@ -588,6 +611,15 @@ void tst_QuilletCommandLine::printingSystem()
     QuilletProcess viewer;
     viewer.setEnvironment(QStringLiteral("CUPS_SERVER"),
                           held.isEmpty() ? system.server() : relay.server());
+    // libcups keeps a printer description it fetches in a file there, which
+    // stays when the viewer ends while the description is held.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    // Nothing of the viewer's own stays there once it ended.
+    const auto leftOver = [&temporary] {
+        return QDir(temporary.path()).entryList({QStringLiteral("plarn-*")}, QDir::Files);
+    };
     QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
     const auto said = [&viewer] {
         viewer.err += viewer.process.readAllStandardError();
@@ -598,9 +630,9 @@ void tst_QuilletCommandLine::printingSystem()
         QTRY_VERIFY_WITH_TIMEOUT(system.count(QStringLiteral("REQUEST")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
     }
-    if (!held.isEmpty() && held != QLatin1String("none")) {
-        // The job is held: the commands are still served, before the bound
-        // of the hand-over is passed.
+    if (!held.isEmpty() && (held != QLatin1String("none") || after >= 0)) {
+        // A question or the job is held: the commands are still served,
+        // before the bound is passed.
         QTRY_VERIFY_WITH_TIMEOUT(relay.count(QStringLiteral("HELD")) > 0, 30000);
         QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
         QVERIFY2(!said().contains("Error Printing"), said().constData());
@@ -612,6 +644,7 @@ void tst_QuilletCommandLine::printingSystem()
         QCOMPARE(viewer.process.exitCode(), 0);
         // Ended at once, not once the printing system's bound was passed.
         QVERIFY2(!said().contains("Error Printing"), said().constData());
+        QCOMPARE(leftOver(), QStringList());
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || printed(QByteArray()) > 0, 40000);
@@ -627,13 +660,25 @@ void tst_QuilletCommandLine::printingSystem()
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.process.exitCode(), 0);
+    QCOMPARE(leftOver(), QStringList());
+}
+
+void tst_QuilletCommandLine::refusedStreamHoldsNothingMore_data()
+{
+    QTest::addColumn<bool>("compressed");
+    QTest::addRow("plain") << false;
+    // Nothing goes back through a compressed stream: the viewer ends the
+    // connection instead.
+    QTest::addRow("compressed") << true;
 }
 
 // A sender that goes on after the viewer refused its stream (a text longer
 // than a token may be), in 1 MiB blocks over the one connection: the viewer
-// holds none of it, and the sender, which reads meanwhile, gets "CLOSE\n".
+// holds none of it, and the sender, which reads meanwhile, gets "CLOSE\n",
+// or, for a compressed stream, the end of the connection.
 void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
 {
+    QFETCH(bool, compressed);
     const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     QuilletProcess viewer;
@@ -649,11 +694,41 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
     QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
+    // One zlib stream of all that is sent, each block flushed whole.
+    const std::unique_ptr<z_stream, void (*)(z_stream *)> stream(new z_stream{}, [](z_stream *z) {
+        deflateEnd(z);
+        delete z;
+    });
+    QCOMPARE(deflateInit(stream.get(), 1), Z_OK);
+    const auto pack = [&](QByteArray plain) {
+        if (!compressed)
+            return plain;
+        QByteArray out(qsizetype(deflateBound(stream.get(), uLong(plain.size())) + 64),
+                       Qt::Uninitialized);
+        stream->next_in = reinterpret_cast<Bytef *>(plain.data());
+        stream->avail_in = uInt(plain.size());
+        stream->next_out = reinterpret_cast<Bytef *>(out.data());
+        stream->avail_out = uInt(out.size());
+        deflate(stream.get(), Z_SYNC_FLUSH);
+        out.resize(out.size() - qsizetype(stream->avail_out));
+        return out;
+    };
+    // Letters in no order, so that a compressed block is not much smaller
+    // than the text it holds.
+    QByteArray text(1024 * 1024, Qt::Uninitialized);
+    quint32 seed = 1;
+    for (char &c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = char('a' + (seed >> 16) % 26);
+    }
+
     // Four times the longest token, and more than the viewer could hold.
     const qint64 total = qint64(1024) << 20;
-    QByteArray pending = generatedReport(1).replace("</pageSet>", "<page><g id=\"p1\"><text>");
-    const QByteArray block(1024 * 1024, 'x');
+    QByteArray pending =
+        pack(generatedReport(1).replace("</pageSet>", "<page><g id=\"p1\"><text>"));
     qint64 sent = 0;
+    // The text handed to the stream so far.
+    qint64 written = 0;
     QByteArray back;
     bool sending = true;
     const QDeadlineTimer deadline(120000);
@@ -672,7 +747,8 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
         if (pending.isEmpty()) {
             if (sent >= total)
                 break;
-            pending = block;
+            pending = pack(text);
+            written += text.size();
         }
         const ssize_t n = ::send(fd, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
         if (n < 0) {
@@ -696,10 +772,18 @@ void tst_QuilletCommandLine::refusedStreamHoldsNothingMore()
         back.append(bytes, n);
     }
     ::close(fd);
-    QVERIFY2(sent > (qint64(128) << 20), qPrintable(QString::number(sent)));
     QVERIFY2(peak > 0 && peak < memoryBound(qint64(256) << 20), qPrintable(QString::number(peak)));
-    QCOMPARE(back, QByteArray("CLOSE\n"));
     QCOMPARE(viewer.process.state(), QProcess::Running);
+    if (compressed) {
+        // Ended by the viewer once the text was longer than a token may be,
+        // long before the sender was through.
+        QVERIFY2(!sending && sent < total, qPrintable(QString::number(sent)));
+        QVERIFY2(written > (qint64(64) << 20), qPrintable(QString::number(written)));
+        QCOMPARE(back, QByteArray());
+        return;
+    }
+    QVERIFY2(sent > (qint64(128) << 20), qPrintable(QString::number(sent)));
+    QCOMPARE(back, QByteArray("CLOSE\n"));
 }
 
 MOX_TEST_GUILESS_MAIN(tst_QuilletCommandLine)

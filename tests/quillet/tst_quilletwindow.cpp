@@ -88,7 +88,12 @@ public:
         return printer;
     }
     bool hasDefaultPrinter() override { return true; }
-    void whenAnswering(QObject *, std::function<void(bool)> then) override { then(true); }
+    void whenAnswering(QObject *, std::function<void()> question,
+                       std::function<void(bool)> then) override
+    {
+        question();
+        then(true);
+    }
 
 private:
     QString m_folder;

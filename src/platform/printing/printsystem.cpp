@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -88,6 +90,68 @@ void askLater(QObject *context, std::function<void(Answer)> then)
             QMetaObject::invokeMethod(
                 shared->context, [then, answer] { then(answer); }, Qt::QueuedConnection);
     }).detach();
+}
+
+namespace {
+std::atomic<int> underWay{0};
+} // namespace
+
+void askBounded(QObject *context, std::function<void()> question, std::function<void(bool)> then,
+                int timeout)
+{
+    struct Shared
+    {
+        std::mutex mutex;
+        QObject *context;
+        // Context's thread only.
+        std::function<void(bool)> then;
+
+        void tell(bool answered)
+        {
+            if (!then)
+                return;
+            // Its captures go here and now, not with the last holder.
+            const auto call = std::move(then);
+            then = nullptr;
+            call(answered);
+        }
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->context = context;
+    shared->then = std::move(then);
+    QObject::connect(context, &QObject::destroyed, [shared] {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->context = nullptr;
+    });
+    const std::weak_ptr<Shared> weak = shared;
+    QTimer::singleShot(timeout, context, [weak] {
+        if (const auto shared = weak.lock())
+            shared->tell(false);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ++underWay;
+    std::thread([shared, question = std::move(question), clock, timeout]() mutable {
+        bool answered = ask(timeout) != Answer::Silent;
+        if (answered)
+            question();
+        answered = answered && !clock.hasExpired(timeout);
+        // What the question holds goes before the thread counts as ended.
+        question = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            if (shared->context)
+                QMetaObject::invokeMethod(
+                    shared->context, [shared, answered] { shared->tell(answered); },
+                    Qt::QueuedConnection);
+        }
+        --underWay;
+    }).detach();
+}
+
+int questionsUnderWay()
+{
+    return underWay;
 }
 
 } // namespace PrintSystem

@@ -26,4 +26,16 @@ Answer ask(int timeout = answerTimeout);
 // context is gone by then.
 void askLater(QObject *context, std::function<void(Answer)> then);
 
+// Asks, then runs question on the same thread of its own when the system
+// answered: question may wait on the system as long as it likes (the
+// toolkit's printer calls do). then runs on context's thread, unless context
+// is gone, once: with true when question ended within timeout, false when
+// the system did not answer or the bound passed first. A question that ends
+// later is not waited for; what it holds goes with it, on its thread.
+void askBounded(QObject *context, std::function<void()> question,
+                std::function<void(bool answered)> then, int timeout = answerTimeout);
+
+// Questions of askBounded whose thread has not ended.
+int questionsUnderWay();
+
 } // namespace PrintSystem
