@@ -20,17 +20,8 @@ import struct
 import sys
 import threading
 
-OPERATIONS = {
-    0x0002: "Print-Job",
-    0x0005: "Create-Job",
-    0x0006: "Send-Document",
-    0x0008: "Cancel-Job",
-    0x0009: "Get-Job-Attributes",
-    0x000A: "Get-Jobs",
-    0x000B: "Get-Printer-Attributes",
-    0x4001: "CUPS-Get-Default",
-    0x4002: "CUPS-Get-Printers",
-}
+# The same HTTP framing as the printing system it stands in front of.
+from fakecups import OPERATIONS, read_body, read_head
 
 lock = threading.Lock()
 held = []
@@ -41,30 +32,6 @@ def say(line):
     with lock:
         sys.stdout.write(line + "\n")
         sys.stdout.flush()
-
-
-def read_head(stream):
-    lines = []
-    while True:
-        line = stream.readline(65536)
-        if not line:
-            return None
-        if line in (b"\r\n", b"\n"):
-            return lines
-        lines.append(line.decode("latin-1").rstrip("\r\n"))
-
-
-def read_body(stream, headers):
-    if headers.get("transfer-encoding", "").lower() == "chunked":
-        body = b""
-        while True:
-            size = int(stream.readline(1024).split(b";")[0].strip() or b"0", 16)
-            if size == 0:
-                read_head(stream)
-                return body
-            body += stream.read(size)
-            stream.readline(1024)
-    return stream.read(int(headers.get("content-length", "0")))
 
 
 def forward(upstream, method, path, headers, body):
