@@ -76,7 +76,7 @@ CFEAui::CFEAui(Connection *connection, QObject *parent)
     if (parent)
         setParent(parent);
     connection->setAuiConnection(m_auiConnection);
-    frontEndRegistry().insert(connection->number(), this);
+    registryEntry(connection->number()) = this;
 }
 
 CFEAui::~CFEAui()
@@ -108,25 +108,36 @@ CFEAui *CFEAui::frontEnd(int connectionNumber)
     return frontEndRegistry().value(connectionNumber);
 }
 
+CFEAui *&CFEAui::registryEntry(int connectionNumber)
+{
+    return frontEndRegistry()[connectionNumber];
+}
+
 CFEAui *CFEAui::findByProcId(const QString &procId)
 {
     if (procId.isEmpty())
         return nullptr;
     for (CFEAui *fe : std::as_const(frontEndRegistry())) {
-        if (fe->procId() == procId)
+        if (fe && fe->procId() == procId)
             return fe;
     }
     return nullptr;
 }
 
+// A slot left empty by registryEntry() holds no front end.
 QList<CFEAui *> CFEAui::frontEnds()
 {
-    return frontEndRegistry().values();
+    QList<CFEAui *> list;
+    for (CFEAui *fe : std::as_const(frontEndRegistry())) {
+        if (fe)
+            list.append(fe);
+    }
+    return list;
 }
 
 int CFEAui::frontEndCount()
 {
-    return int(frontEndRegistry().size());
+    return int(frontEnds().size());
 }
 
 void CFEAui::replayLogMessage(int connectionNumber, const QString &text)
@@ -676,8 +687,9 @@ bool CFEAui::sendCommand(const QString &eventText, bool force, int msgType, cons
         m_QAOrderLog = logText;
         m_QAOrderType = msgType;
         // Taken: the QA player sends it through qaContinue(). The remote
-        // control hears of it now, under the number it will go out with.
-        emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter) + 1);
+        // control hears of it now, with the counter as it stands: no order
+        // number has been used yet.
+        emit sentCommand2VM(logText.isNull() ? eventText : logText, int(m_orderCounter));
         return true;
     }
     writeOrder(eventText, msgType, logText);

@@ -38,6 +38,8 @@ public:
     static CFEAui *frontEnd(int connectionNumber);
     // The live front end whose procId (of "meta Connection") is procId.
     static CFEAui *findByProcId(const QString &procId);
+    // The registry's slot of a connection number, made empty when missing.
+    static CFEAui *&registryEntry(int connectionNumber);
     static QList<CFEAui *> frontEnds();
     // Live AUI front ends: the "connections" count of the handshake answer.
     static int frontEndCount();

@@ -42,6 +42,8 @@ private slots:
     void logReplayEndRemovesTheTreeAtOnce();
     void frontEndTakesItsImageFontTableAlong();
     void qaSessionOfAnotherConnectionHoldsEventsBack();
+    void heldOrderIsAnnouncedWithTheCounterAsItStands();
+    void emptyRegistrySlotIsNoFrontEnd();
     void frontCallWithoutModuleIsAnswered();
     void logReplayFeedsRecordedMessages();
     void replayedMessageWaitsForTheMessageInProgress();
@@ -288,6 +290,47 @@ void TestCFEAui::qaSessionOfAnotherConnectionHoldsEventsBack()
              QStringLiteral("event _om 1{}{{ActionEvent 0{{idRef \"7\"}}}}\n"));
     QVERIFY(app.session.frontEnd->heldQAOrder().isNull());
     QVERIFY(errors.isEmpty());
+}
+
+// The remote control hears of every order with the order counter after the
+// send: a sent order with the number after its own, a held one with the
+// counter as it stands. A held order sent later is not told of again.
+void TestCFEAui::heldOrderIsAnnouncedWithTheCounterAsItStands()
+{
+    App app;
+    QSignalSpy told(app.session.frontEnd.data(), &CFEAui::sentCommand2VM);
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{a}")));
+    app.answer();
+    QObject otherQA;
+    CFEAui::setCurrentQAModule(&otherQA);
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{b}")));
+    QCOMPARE(app.sentTexts(), QStringList{"event _om 0{}{{a}}\n"});
+    QVERIFY(app.session.aui()->qaContinue(QStringLiteral("{b}")));
+    QCOMPARE(app.sentTexts().value(1), QStringLiteral("event _om 1{}{{b}}\n"));
+    app.answer();
+    QVERIFY(app.session.aui()->sendCommand(QStringLiteral("{c}")));
+    QVERIFY(app.session.aui()->qaContinue(QStringLiteral("{c}")));
+    QCOMPARE(app.sentTexts().value(2), QStringLiteral("event _om 2{}{{c}}\n"));
+    QList<QPair<QString, int>> announced;
+    for (const QList<QVariant> &signal : std::as_const(told))
+        announced.append({signal.at(0).toString(), signal.at(1).toInt()});
+    const QList<QPair<QString, int>> expected{{"{a}", 1}, {"{b}", 1}, {"{c}", 2}};
+    QCOMPARE(announced, expected);
+}
+
+// A slot asked for by its number holds no front end until one is entered:
+// it is neither listed nor counted in the handshake's "connections".
+void TestCFEAui::emptyRegistrySlotIsNoFrontEnd()
+{
+    App app;
+    const int before = CFEAui::frontEndCount();
+    const int number = app.session.connection->number() + 5000;
+    QCOMPARE(CFEAui::registryEntry(number), nullptr);
+    QCOMPARE(CFEAui::frontEnd(number), nullptr);
+    QCOMPARE(CFEAui::frontEndCount(), before);
+    QVERIFY(!CFEAui::frontEnds().contains(nullptr));
+    QCOMPARE(CFEAui::findByProcId(QStringLiteral("nobody")), nullptr);
+    QCOMPARE(CFEAui::registryEntry(app.session.connection->number()), app.session.frontEnd.data());
 }
 
 // Every front call goes to the connection's dispatcher and gets its answer.

@@ -208,19 +208,21 @@ void SpellDictionaryLoader::start()
     }
     if (m_affixUrl.scheme().startsWith(QLatin1String("http")) &&
         m_dictUrl.scheme().startsWith(QLatin1String("http"))) {
-        m_downloader = new SpellDictionaryDownloader(m_affixUrl, m_dictUrl);
-        connect(m_downloader, &SpellDictionaryDownloader::downloaded, this,
-                &SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded);
-        connect(m_downloader, &SpellDictionaryDownloader::failed, this,
-                &SpellDictionaryLoader::downloadFailed);
-        connect(
-            m_downloader, &SpellDictionaryDownloader::writeLog, this,
-            [](LogMessage::MessageType type, LogMessage::MessageLevel level, const QString &text) {
-                if (ConnectionHost *host = ConnectionHost::instance())
-                    host->writeLog(LogMessage(type, level, QStringLiteral("-1"), text));
-            });
-        m_downloader->start();
-        return;
+        ConnectionHost *host = ConnectionHost::instance();
+        QNetworkAccessManager *network = host ? host->networkAccessManager() : nullptr;
+        if (network) {
+            m_downloader = new SpellDictionaryDownloader(m_affixUrl, m_dictUrl);
+            connect(m_downloader, &SpellDictionaryDownloader::downloaded, this,
+                    &SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded);
+            connect(m_downloader, &SpellDictionaryDownloader::writeLog, this,
+                    [](LogMessage::MessageType type, LogMessage::MessageLevel level,
+                       const QString &text) {
+                        if (ConnectionHost *host = ConnectionHost::instance())
+                            host->writeLog(LogMessage(type, level, QStringLiteral("-1"), text));
+                    });
+            m_downloader->start(network);
+            return;
+        }
     }
     finish(nullptr);
 }
@@ -233,11 +235,6 @@ void SpellDictionaryLoader::on_m_SpellDictionaryDownloader_downloaded(const QStr
         plausibleDictionary(dictFilePath))
         dictionary = new FHunspell(affixFilePath, dictFilePath);
     finish(dictionary);
-}
-
-void SpellDictionaryLoader::downloadFailed()
-{
-    finish(nullptr);
 }
 
 void SpellDictionaryLoader::finish(FHunspell *dictionary)
@@ -266,20 +263,36 @@ SpellDictionaryDownloader::SpellDictionaryDownloader(const QUrl &affixUrl, const
     , m_dictUrl(dictUrl)
 {}
 
-void SpellDictionaryDownloader::start()
+void SpellDictionaryDownloader::start(QNetworkAccessManager *network)
 {
-    ConnectionHost *host = ConnectionHost::instance();
-    QNetworkAccessManager *network = host ? host->networkAccessManager() : nullptr;
-    if (!network) {
-        m_failed = true;
-        emit failed();
-        return;
-    }
     m_affixFilePath.clear();
     QNetworkReply *affix = network->get(QNetworkRequest(m_affixUrl));
     connect(affix, &QNetworkReply::finished, this, &SpellDictionaryDownloader::on_getAffixFinished);
+    limitSize(affix);
     QNetworkReply *dict = network->get(QNetworkRequest(m_dictUrl));
     connect(dict, &QNetworkReply::finished, this, &SpellDictionaryDownloader::on_getDictFinished);
+    limitSize(dict);
+}
+
+void SpellDictionaryDownloader::limitSize(QNetworkReply *reply)
+{
+    // The body is held until its end: a server may not make it endless,
+    // whether it says so in advance or not.
+    const auto check = [this, reply] {
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (reply->isFinished() ||
+            (declared <= maxFileBytes && reply->bytesAvailable() <= maxFileBytes))
+            return;
+        emit writeLog(LogMessage::Http, LogMessage::Highest,
+                      QStringLiteral("Dictionary download of %1 stopped: it is larger than %2 "
+                                     "bytes.")
+                          .arg(reply->url().toDisplayString())
+                          .arg(maxFileBytes));
+        // Ends as a failed download.
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, check);
+    connect(reply, &QNetworkReply::readyRead, this, check);
 }
 
 QString SpellDictionaryDownloader::cacheFilePath(const QUrl &url)
@@ -302,7 +315,7 @@ QString SpellDictionaryDownloader::store(QNetworkReply *reply, const QUrl &url,
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError ||
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-        return QString(); // a failed download ends the load without a word
+        return QString(); // silent: the caller tells what a missing file means
 
     const QString path = cacheFilePath(url);
     QFile file(path);
@@ -320,11 +333,10 @@ void SpellDictionaryDownloader::on_getAffixFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
         return;
+    // Without the affix file the load ends with no dictionary.
     m_affixFilePath =
         store(reply, m_affixUrl, QStringLiteral("Cannot write downloaded affix file."));
     m_affixDone = true;
-    if (m_affixFilePath.isEmpty())
-        m_failed = true;
     maybeDone();
 }
 
@@ -336,18 +348,14 @@ void SpellDictionaryDownloader::on_getDictFinished()
     m_dictFilePath =
         store(reply, m_dictUrl, QStringLiteral("Cannot write downloaded dictionnary file."));
     m_dictDone = true;
-    if (m_dictFilePath.isEmpty())
-        m_failed = true;
     maybeDone();
 }
 
 void SpellDictionaryDownloader::maybeDone()
 {
-    if (!m_affixDone || !m_dictDone)
-        return;
-    if (m_failed)
-        emit failed();
-    else
+    // Without the dictionary file nothing is told: the load stays pending,
+    // and editors asking for the same files wait on it.
+    if (m_affixDone && m_dictDone && !m_dictFilePath.isEmpty())
         emit downloaded(m_affixFilePath, m_dictFilePath);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class Hunspell;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QTextEdit;
 class SpellDictionaryDownloader;
@@ -78,8 +79,6 @@ signals:
 public slots:
     void on_m_SpellDictionaryDownloader_downloaded(const QString &affixFilePath,
                                                    const QString &dictFilePath);
-    // A download failed: the load ends without a dictionary.
-    void downloadFailed();
 
 private:
     QString m_specification;
@@ -97,16 +96,18 @@ class SpellDictionaryDownloader : public QObject
 
 public:
     SpellDictionaryDownloader(const QUrl &affixUrl, const QUrl &dictUrl);
-    void start();
+    // The affix file is asked for first, then the dictionary file.
+    void start(QNetworkAccessManager *network);
 
     // Where a downloaded file of url is kept: a folder of its own per URL in
     // the cache, under the URL's last path segment; empty when that segment
     // is no plain file name.
     static QString cacheFilePath(const QUrl &url);
+    // Far above any dictionary's size.
+    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
 signals:
     void downloaded(const QString &affixFilePath, const QString &dictFilePath);
-    void failed();
     void writeLog(LogMessage::MessageType type, LogMessage::MessageLevel level,
                   const QString &text);
 
@@ -117,6 +118,7 @@ private slots:
 private:
     // The body of the reply written to its cache file; empty on failure.
     QString store(QNetworkReply *reply, const QUrl &url, const QString &failureText);
+    void limitSize(QNetworkReply *reply);
     void maybeDone();
 
     QUrl m_affixUrl;
@@ -125,7 +127,6 @@ private:
     QString m_dictFilePath;
     bool m_affixDone = false;
     bool m_dictDone = false;
-    bool m_failed = false;
 };
 
 // Underlines the words the dictionary rejects, except while the editor is

@@ -35,6 +35,12 @@ TimerManager *timersOf(const View *view)
     return view ? view->timerManager() : nullptr;
 }
 
+int screenIndexOf(const QWidget *widget)
+{
+    const QScreen *screen = widget->screen();
+    return screen ? int(QGuiApplication::screens().indexOf(const_cast<QScreen *>(screen))) : -1;
+}
+
 } // namespace
 
 QString pointerToHex(const void *pointer)
@@ -48,6 +54,8 @@ WMainWindow::WMainWindow(const QString &name, QWidget *parent, View *view, Qt::W
     , m_view(view)
 {
     m_flags.tabbedContainer = tabbedContainer;
+    // A window shown on another screen later finds it changed at its next move.
+    m_screenIndex = screenIndexOf(this);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(name);
 
@@ -411,21 +419,9 @@ void WMainWindow::deskChanged()
 
 // --- screen fit ---
 
-namespace {
-
-int screenIndexOf(const QWidget *widget)
-{
-    const QScreen *screen = widget->screen();
-    return screen ? int(QGuiApplication::screens().indexOf(const_cast<QScreen *>(screen))) : -1;
-}
-
-} // namespace
-
 void WMainWindow::setScrollView(WScrollView *scrollView)
 {
     m_scrollView = scrollView;
-    if (m_screenIndex == -1)
-        m_screenIndex = screenIndexOf(this);
 }
 
 WScrollView *WMainWindow::scrollView() const
@@ -470,8 +466,7 @@ bool WMainWindow::event(QEvent *event)
     case QEvent::MouseButtonRelease:
         return handleSeparator(static_cast<QMouseEvent *>(event));
     case QEvent::Move:
-        if (const int index = screenIndexOf(this);
-            m_scrollView && index != -1 && index != m_screenIndex) {
+        if (const int index = screenIndexOf(this); index != -1 && index != m_screenIndex) {
             TimerManager *timers = timersOf(m_view);
             TimerManager::stopTimer(timers, m_screenCheckTimer);
             m_screenCheckTimer = TimerManager::startTimer(timers, this, 500, __FILE__, __LINE__);

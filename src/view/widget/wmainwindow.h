@@ -119,6 +119,8 @@ public:
     int resizeCount() const { return m_resizeCount; }
     // The timer of the next size check; 0 when no check is pending.
     int sizeCheckTimer() const { return m_limitTimer; }
+    // The timer that looks at the screen again after a move to another one.
+    int screenCheckTimer() const { return m_screenCheckTimer; }
     bool separatorDragged() const { return m_flags.separatorDrag; }
 
     // --- tool bars: the WToolBars placed in the window, by area ---

@@ -6,12 +6,14 @@
 #include "../fields/fieldapp.h"
 #include "../fields/typing.h"
 #include "common/datafolders.h"
+#include "connection/connectionhost.h"
 #include "view/fields/ftextedit.h"
 #include "view/styles/styleregistry.h"
 #include "view/widget/spellcheck.h"
 #include "view/widget/wtextedit.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -67,12 +69,15 @@ QStringList underlinedWords(const WTextEdit *editor)
     return words;
 }
 
-// Serves files by path; a path may answer 404 or break off its body.
+// Serves files by path; a path may answer 404, another status, break off its
+// body or announce a body far larger than any dictionary.
 class DictionaryServer : public QTcpServer
 {
 public:
     QHash<QByteArray, QByteArray> files;
+    QHash<QByteArray, QByteArray> statuses;
     QSet<QByteArray> truncated;
+    QSet<QByteArray> endless;
     int requests = 0;
 
 protected:
@@ -84,16 +89,22 @@ protected:
             const QByteArray request = socket->readAll();
             ++requests;
             const QByteArray path = request.split(' ').value(1);
-            if (!files.contains(path)) {
+            const QByteArray body = files.value(path);
+            if (statuses.contains(path)) {
+                socket->write("HTTP/1.1 " + statuses.value(path) +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            } else if (endless.contains(path)) {
+                // The client must stop it: the rest never comes.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\n" + body);
+                return;
+            } else if (!files.contains(path)) {
                 socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: "
                               "close\r\n\r\n");
             } else if (truncated.contains(path)) {
-                const QByteArray body = files.value(path);
                 socket->write(
                     "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\nConnection: close\r\n\r\n" + body.left(body.size() / 2));
             } else {
-                const QByteArray body = files.value(path);
                 socket->write(
                     "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\nConnection: close\r\n\r\n" + body);
@@ -410,48 +421,135 @@ void TestSpellCheck::download()
 
 void TestSpellCheck::failedDownloads_data()
 {
-    QTest::addColumn<bool>("missingDic");
-    QTest::addColumn<bool>("truncatedDic");
-    QTest::newRow("404") << true << false;
-    QTest::newRow("server closes mid-body") << false << true;
+    QTest::addColumn<QString>("affixAnswer");
+    QTest::addColumn<QString>("dicAnswer");
+    // Without the dictionary file the load stays pending; without the affix
+    // file it ends with no dictionary.
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("dictionary 404") << "ok"
+                                    << "404" << true << QString();
+    QTest::newRow("dictionary 500") << "ok"
+                                    << "500" << true << QString();
+    QTest::newRow("dictionary moved away") << "ok"
+                                           << "301" << true << QString();
+    QTest::newRow("dictionary cut off mid-body") << "ok"
+                                                 << "truncated" << true << QString();
+    QTest::newRow("dictionary cache file unwritable")
+        << "ok"
+        << "unwritable" << true << QStringLiteral("Cannot write downloaded dictionnary file.");
+    QTest::newRow("dictionary without end")
+        << "ok"
+        << "endless" << true
+        << QStringLiteral("Dictionary download of BASEen_US.dic stopped: it is larger than "
+                          "67108864 bytes.");
+    QTest::newRow("both 404") << "404"
+                              << "404" << true << QString();
+    QTest::newRow("affix 404") << "404"
+                               << "ok" << false << QString();
+    QTest::newRow("affix cut off mid-body") << "truncated"
+                                            << "ok" << false << QString();
+    QTest::newRow("affix cache file unwritable")
+        << "unwritable"
+        << "ok" << false << QStringLiteral("Cannot write downloaded affix file.");
+    QTest::newRow("affix without end")
+        << "endless"
+        << "ok" << false
+        << QStringLiteral("Dictionary download of BASEen_US.aff stopped: it is larger than "
+                          "67108864 bytes.");
 }
 
-// A failed download ends the load without a dictionary; a later request
-// loads anew once the server answers.
+// A failed download is not logged; only an unwritable cache file is. A
+// pending load keeps its editors and every later one waiting until the
+// dictionaries are reset; a load without its affix file ends, and a later
+// request loads anew.
 void TestSpellCheck::failedDownloads()
 {
-    QFETCH(bool, missingDic);
-    QFETCH(bool, truncatedDic);
+    QFETCH(QString, affixAnswer);
+    QFETCH(QString, dicAnswer);
+    QFETCH(bool, pending);
+    QFETCH(QString, logged);
     DictionaryServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    server.files.insert("/f/en_US.aff", fileContent(affix));
-    if (!missingDic)
-        server.files.insert("/f/en_US.dic", fileContent(dic));
-    if (truncatedDic)
-        server.truncated.insert("/f/en_US.dic");
     const QString base = QStringLiteral("http://127.0.0.1:%1/f/").arg(server.serverPort());
+    logged.replace(QLatin1String("BASE"), base);
     const QString specification =
         base + QStringLiteral("en_US.aff|") + base + QStringLiteral("en_US.dic");
+    QStringList blocked;
+    const auto answer = [&](const QByteArray &path, const QString &how, const QString &source) {
+        server.files.insert(path, fileContent(source));
+        if (how == QLatin1String("404"))
+            server.files.remove(path);
+        else if (how == QLatin1String("500"))
+            server.statuses.insert(path, "500 Internal Server Error");
+        else if (how == QLatin1String("301"))
+            server.statuses.insert(path, "301 Moved Permanently");
+        else if (how == QLatin1String("truncated"))
+            server.truncated.insert(path);
+        else if (how == QLatin1String("endless"))
+            server.endless.insert(path);
+        else if (how == QLatin1String("unwritable")) {
+            // A folder where the cache file would go.
+            const QString cached = SpellDictionaryDownloader::cacheFilePath(
+                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()) +
+                     QString::fromLatin1(path)));
+            QVERIFY(QDir().mkpath(cached));
+            blocked << cached;
+        }
+    };
+    answer("/f/en_US.aff", affixAnswer, affix);
+    answer("/f/en_US.dic", dicAnswer, dic);
     SpellStyle style(specification);
+    QSignalSpy finished(ConnectionHost::instance()->networkAccessManager(),
+                        &QNetworkAccessManager::finished);
     {
         FieldApp app(twoTextFields());
         WTextEdit *editor = editorOf(app, 4);
-        QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(editor->isSpellCheckerReady(), 20000);
+        WTextEdit *second = editorOf(app, 6);
+        QVERIFY(editor && second);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+        QCOMPARE(server.requests, 2);
+        if (pending) {
+            QVERIFY(!editor->isSpellCheckerReady());
+            QVERIFY(!second->isSpellCheckerReady());
+            QVERIFY(isDictionaryPending(specification));
+        } else {
+            QTRY_VERIFY(editor->isSpellCheckerReady());
+            QVERIFY(second->isSpellCheckerReady());
+            QVERIFY(!isDictionaryPending(specification));
+        }
         QCOMPARE(editor->dictionary(), nullptr);
-        QVERIFY(!isDictionaryPending(specification));
         QVERIFY(!loadedDictionary(specification));
-        // Failed downloads are not logged; only an unwritable cache file is.
-        for (const LogMessage &record : app.host.records)
-            QVERIFY2(!record.text.contains(QLatin1String("Cannot download")),
-                     qPrintable(record.text));
+        QStringList texts;
+        for (const LogMessage &record : app.host.records) {
+            if (record.text.startsWith(QLatin1String("Cannot")) ||
+                record.text.startsWith(QLatin1String("Dictionary")))
+                texts << record.text;
+        }
+        QCOMPARE(texts, logged.isEmpty() ? QStringList() : QStringList{logged});
     }
+    // The server mends its files.
+    for (const QString &folder : std::as_const(blocked))
+        QVERIFY(QDir(folder).removeRecursively());
+    server.files.insert("/f/en_US.aff", fileContent(affix));
     server.files.insert("/f/en_US.dic", fileContent(dic));
+    server.statuses.clear();
     server.truncated.clear();
+    server.endless.clear();
+    if (pending) {
+        // Later editors wait on the same load, which never ends.
+        FieldApp waiting(twoTextFields());
+        QVERIFY(!editorOf(waiting, 4)->isSpellCheckerReady());
+        QVERIFY(isDictionaryPending(specification));
+        // The test-automation reset lets a new load start.
+        deleteLoadedDictionaries();
+    }
     FieldApp again(twoTextFields());
     WTextEdit *editor = editorOf(again, 4);
     QVERIFY(editor);
     QTRY_VERIFY_WITH_TIMEOUT(editor->dictionary(), 20000);
+    QCOMPARE(editorOf(again, 6)->dictionary(), editor->dictionary());
+    QCOMPARE(server.requests, 4);
 }
 
 void TestSpellCheck::cacheFileStaysInItsFolder_data()
