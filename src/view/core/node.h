@@ -114,7 +114,7 @@ public:
 
     // The page row of a Value in its Matrix, or the row that a scroll grid's
     // replica stands for; 0 for the runtime's other nodes.
-    int rowIndex() const { return m_rowIndex; }
+    virtual int rowIndex() const { return m_rowIndex; }
     void setRowIndex(int row) { m_rowIndex = row; }
     int containerIndex() const { return m_containerIndex; }
     void setContainerIndex(int index) { m_containerIndex = index; }
