@@ -9,6 +9,7 @@
 #include "view/core/view.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/widget/dragwidgets.h"
 
 #include <QColor>
@@ -1229,6 +1230,9 @@ void Node::hideWidget()
 {
     if (QWidget *w = m_widget.data())
         w->hide();
+    // The rows of a resizable grid are measured again without the widget.
+    if (NScrollGrid *grid = NScrollGrid::resizableAbove(this))
+        grid->scheduleLayoutUpdate();
     if (m_parent && m_flags.laidOut)
         m_parent->removeChildWidget(NodePointer(this));
 }

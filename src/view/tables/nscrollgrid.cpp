@@ -73,6 +73,14 @@ bool NScrollGrid::isResizable() const
            !m_childrenInParentGrid;
 }
 
+NScrollGrid *NScrollGrid::resizableAbove(const Node *node)
+{
+    if (!node)
+        return nullptr;
+    auto *grid = dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get());
+    return grid && grid->isResizable() ? grid : nullptr;
+}
+
 QFrame *NScrollGrid::rowFrame(int row) const
 {
     return row >= 0 && row < m_rowFrames.size() ? m_rowFrames.at(row).data() : nullptr;

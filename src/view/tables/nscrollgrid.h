@@ -41,6 +41,9 @@ public:
     static void followClickToItsRow(const NodePointer &current, Node *clicked);
 
     bool isResizable() const;
+    // The nearest ScrollGrid above the node when it is resizable: the one
+    // whose rows follow what happens to widgets inside it. Null otherwise.
+    static NScrollGrid *resizableAbove(const Node *node);
     // The row grid a resizable grid is about to place the child in, so that
     // its widget is made there rather than moved there; null otherwise.
     QWidget *widgetParentFor(const Node &child) const;

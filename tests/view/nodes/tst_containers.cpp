@@ -165,6 +165,7 @@ private slots:
     void replicaIds();
     void replicationFollowsSizeAndPage();
     void replicatedCellsGoToTheirRow();
+    void hiddenWidgetRemeasuresTheRows();
     void scrollBarHiddenWhilePageCoversSize();
     void badPageNumbers_data();
     void badPageNumbers();
@@ -1156,6 +1157,32 @@ void TestContainers::replicatedCellsGoToTheirRow()
     QVERIFY(far->isHidden());
     delete far;
     delete cell;
+}
+
+// A widget inside the rows goes, where its container takes no note of it
+// (a folder page): the rows are measured again without it.
+void TestContainers::hiddenWidgetRemeasuresTheRows()
+{
+    App app;
+    const auto [window, form, grid] = scaffold(app, u"Grid");
+    const NodePointer node =
+        make(app.view, grid, 50, u"ScrollGrid",
+             {{attr::pageSize, "2"}, {attr::size, "2"}, {attr::wantFixedPageSize, "0"}});
+    const NodePointer folder = make(app.view, node, 51, u"Folder");
+    const NodePointer page = make(app.view, folder, 52, u"Page", {{attr::text, "p"}});
+    const NodePointer tall =
+        make(app.view, page, 53, u"Label", {{attr::text, "1\n2\n3\n4\n5\n6\n7\n8"}});
+    app.finish(window);
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    QVERIFY(scrollGrid->isResizable());
+    QVERIFY(tall->flags().laidOut);
+    // The rows as they stand with the label.
+    QTRY_VERIFY(scrollGrid->rowHeight() > 0);
+    scrollGrid->measureRowHeight();
+    const int before = scrollGrid->rowHeight();
+    QVERIFY(before > tall->widget()->sizeHint().height());
+    tall->hide();
+    QTRY_VERIFY(scrollGrid->rowHeight() < tall->widget()->sizeHint().height());
 }
 
 void TestContainers::scrollBarHiddenWhilePageCoversSize()
