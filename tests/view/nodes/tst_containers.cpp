@@ -177,6 +177,8 @@ private slots:
     void displayTimeFromStyle_data();
     void displayTimeFromStyle();
     void hoverAndPageSwitch();
+    void thinBarOnlyForAnActiveRecord_data();
+    void thinBarOnlyForAnActiveRecord();
 };
 
 void TestContainers::initTestCase()
@@ -1510,6 +1512,40 @@ void TestContainers::hoverAndPageSwitch()
     QVERIFY(!node->isWantedVisible());
     emit tabs->checkVisibility(pageA->widget());
     QVERIFY(node->isPageVisible());
+}
+
+// The record's fields ask for the bar: it shows only while the runtime has
+// made the record active; an "active" never sent counts as 0.
+void TestContainers::thinBarOnlyForAnActiveRecord_data()
+{
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never set") << QString() << false;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("1") << QStringLiteral("1") << true;
+}
+
+void TestContainers::thinBarOnlyForAnActiveRecord()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, shown);
+    App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, "0"}});
+    const auto [window, form, grid] = scaffold(app, u"Grid");
+    Attributes attributes{{attr::name, "rec"}, {attr::pageSize, "3"}, {attr::size, "9"}};
+    if (!active.isNull())
+        attributes.append(qMakePair(attr::active, active));
+    const NodePointer area = make(app.view, grid, 4, u"ScrollArea", attributes);
+    app.finish(window);
+    auto *node = static_cast<NScrollArea *>(area.get());
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    QTRY_VERIFY(node->overlay()->isVisible());
+    node->scheduleScrollUpdate();
+    QCOMPARE(node->isWantedVisible(), shown);
+    if (shown)
+        QTRY_VERIFY(node->scrollBar()->isVisible());
+    else
+        QVERIFY(!node->scrollBar()->isVisible());
 }
 
 MOX_TEST_MAIN(TestContainers)
