@@ -3,7 +3,9 @@
 #include "../../common/isolatedhome.h"
 #include "../actionapp.h"
 #include "../windowfixture.h"
+#include "common/logmessage.h"
 #include "config/settingsmanager.h"
+#include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"
@@ -138,6 +140,8 @@ private slots:
     void lineWidth();
     void canvasExport();
     void canvasStretchesPerAxis();
+    void canvasLogsItsAccessibleTexts_data();
+    void canvasLogsItsAccessibleTexts();
     void canvasClicks();
     void canvasShadowOpacityAnimation();
     void canvasOutlines_data();
@@ -356,7 +360,7 @@ void TestContainers::canvasStretchesPerAxis()
     build(canvas);
     auto *view = qobject_cast<WCanvasView *>(canvas->widget());
     QVERIFY(view);
-    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1000, 1000));
+    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1001, 1001));
     view->setFrameShape(QFrame::NoFrame);
     view->resize(500, 250);
     view->show();
@@ -367,6 +371,57 @@ void TestContainers::canvasStretchesPerAxis()
     view->resize(1000, 250);
     QTRY_COMPARE(view->transform().m11(), 1000.0 / 1001);
     QCOMPARE(view->transform().m22(), 250.0 / 1001);
+}
+
+// The canvas view takes its accessible texts as it is made, and the record
+// names the canvas's own source.
+void TestContainers::canvasLogsItsAccessibleTexts_data()
+{
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("text and comment")
+        << Attributes{{attr::text, "Plan"}, {attr::comment, "The floor plan"}} << "Plan"
+        << "The floor plan";
+    QTest::newRow("comment only") << Attributes{{attr::comment, "The floor plan"}}
+                                  << "The floor plan"
+                                  << "The floor plan";
+    QTest::newRow("neither") << Attributes{} << " "
+                             << " ";
+    QTest::newRow("empty texts") << Attributes{{attr::text, ""}, {attr::comment, ""}} << " "
+                                 << " ";
+}
+
+void TestContainers::canvasLogsItsAccessibleTexts()
+{
+    QFETCH(Attributes, attributes);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    struct Host : ConnectionHost
+    {
+        void writeLog(const LogMessage &record) override { records << record; }
+        QList<LogMessage> records;
+    } host;
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas", attributes);
+    ConnectionHost::install(&host);
+    build(canvas);
+    ConnectionHost::install(nullptr);
+    auto *view = qobject_cast<WCanvasView *>(canvas->widget());
+    QVERIFY(view);
+    QCOMPARE(view->accessibleName(), name);
+    QCOMPARE(view->accessibleDescription(), description);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(host.records)) {
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.startsWith(QLatin1String(" ncanvas.cpp:")))
+            records << record.text;
+    }
+    QCOMPARE(records.size(), 1);
+    const QString ending =
+        QStringLiteral(" - %1 - accessibleName: '%2' - accessibleDescription: '%3'")
+            .arg(view->objectName(), name, description);
+    QVERIFY2(records.first().endsWith(ending), qPrintable(records.first()));
 }
 
 void TestContainers::canvasClicks()
