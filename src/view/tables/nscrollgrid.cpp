@@ -533,8 +533,10 @@ void NScrollGrid::afterUpdateDone()
         if (WScrollBar *bar = m_scrollBar.data()) {
             if (getPageSize() < getSize()) {
                 bar->show();
+                // The bar shows the page the runtime gave; a scroll still on
+                // its way brings its own answer.
                 if (m_offsetScroller)
-                    m_offsetScroller->flushPending(true);
+                    m_offsetScroller->updateRange();
                 bar->update();
             } else {
                 bar->hide();

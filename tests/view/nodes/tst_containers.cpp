@@ -1264,6 +1264,14 @@ void TestContainers::scrollBarHiddenWhilePageCoversSize()
     // The user scrolls: the offset goes to the runtime, clamped to the array.
     bar->setValue(7);
     QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("7"));
+    // A second scroll before the answer: the answer's page is what the bar
+    // shows, the second offset is on its way.
+    bar->setValue(5);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("5"));
+    node->setAttribute(attr::offset, QStringLiteral("7"));
+    node->afterUpdateDone();
+    QCOMPARE(bar->value(), 7);
+    QCOMPARE(bar->maximum(), 7);
     node->setAttribute(attr::size, QStringLiteral("4"));
     node->afterUpdateDone();
     QVERIFY(bar->isHidden());
