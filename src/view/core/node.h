@@ -105,7 +105,9 @@ public:
     int indexInParent() const;
     QString formName() const;
     bool isInCurrentTable() const;
-    bool allMatricesVertical() const;
+    // runtimeOnly: the nodes the front end made (a scroll grid's replicas,
+    // copies of the runtime's) are not walked.
+    bool allMatricesVertical(bool runtimeOnly = false) const;
     static QString debugDescription(const NodePointer &node);
 
     // A Grid may stand for another tag ("Screen"); tag queries match it too.

@@ -161,8 +161,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
             m_boxLayout->insertWidget(position, childWidget, 0, Qt::Alignment());
     }
     child->flags().laidOut = true;
-    if (NScrollGrid *scrollGrid = NScrollGrid::resizableAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void BoxContainer::removeChildWidget(const NodePointer &child)
@@ -186,8 +185,7 @@ void BoxContainer::removeChildWidget(const NodePointer &child)
     for (QWidget *w = widget(); w; w = w->parentWidget())
         w->updateGeometry();
     child->flags().laidOut = false;
-    if (NScrollGrid *scrollGrid = NScrollGrid::resizableAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void BoxContainer::afterChildrenBuilt()

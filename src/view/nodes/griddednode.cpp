@@ -139,8 +139,7 @@ void GriddedNode::removeChildWidget(const NodePointer &child)
 
 void GriddedNode::updateScrollGridLayout()
 {
-    if (NScrollGrid *scrollGrid = NScrollGrid::resizableAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void GriddedNode::placeChildWidget(const NodePointer &child, QWidget *widget, bool add,

@@ -570,8 +570,7 @@ void NMatrix::refreshRowCount()
             model->setRowCount(int(std::clamp<qint64>(rows, 0, WTableModel::MaxRows)));
         }
     } else if (m_fieldMode) {
-        if (NScrollGrid *grid = NScrollGrid::resizableAbove(this))
-            grid->scheduleLayoutUpdate();
+        NScrollGrid::updateLayoutAbove(this);
     }
 }
 
