@@ -9,6 +9,7 @@
 #include "view/core/view.h"
 #include "view/nodes/nuserinterface.h"
 #include "view/nodes/nwindow.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/widget/dragwidgets.h"
 
 #include <QColor>
@@ -160,9 +161,11 @@ bool Node::isInCurrentTable() const
     return false;
 }
 
-bool Node::allMatricesVertical() const
+bool Node::allMatricesVertical(bool runtimeOnly) const
 {
     for (const NodePointer &child : m_children) {
+        if (runtimeOnly && child->id() <= 0)
+            continue;
         if (child->tag() == aui::tag::Matrix) {
             QString stepX;
             QString stepY;
@@ -170,7 +173,7 @@ bool Node::allMatricesVertical() const
             child->getAttribute(stepY, aui::attr::stepY);
             if (stepX.toInt() != 0 || stepY.toInt() < 1)
                 return false;
-        } else if (!child->allMatricesVertical()) {
+        } else if (!child->allMatricesVertical(runtimeOnly)) {
             return false;
         }
     }
@@ -1229,6 +1232,8 @@ void Node::hideWidget()
 {
     if (QWidget *w = m_widget.data())
         w->hide();
+    // The rows of a resizable grid are measured again without the widget.
+    NScrollGrid::updateLayoutAbove(this);
     if (m_parent && m_flags.laidOut)
         m_parent->removeChildWidget(NodePointer(this));
 }

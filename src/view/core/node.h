@@ -105,7 +105,9 @@ public:
     int indexInParent() const;
     QString formName() const;
     bool isInCurrentTable() const;
-    bool allMatricesVertical() const;
+    // runtimeOnly: the nodes the front end made (a scroll grid's replicas,
+    // copies of the runtime's) are not walked.
+    bool allMatricesVertical(bool runtimeOnly = false) const;
     static QString debugDescription(const NodePointer &node);
 
     // A Grid may stand for another tag ("Screen"); tag queries match it too.
@@ -114,7 +116,7 @@ public:
 
     // The page row of a Value in its Matrix, or the row that a scroll grid's
     // replica stands for; 0 for the runtime's other nodes.
-    int rowIndex() const { return m_rowIndex; }
+    virtual int rowIndex() const { return m_rowIndex; }
     void setRowIndex(int row) { m_rowIndex = row; }
     int containerIndex() const { return m_containerIndex; }
     void setContainerIndex(int index) { m_containerIndex = index; }

@@ -160,6 +160,12 @@ int NValue::index() const
     return std::max(0, indexInParent());
 }
 
+int NValue::rowIndex() const
+{
+    const int position = indexInParent();
+    return position >= 0 ? position : AuiValue::rowIndex();
+}
+
 int NValue::programRow() const
 {
     const Node *array = arrayNode();

@@ -34,6 +34,9 @@ public:
     Node *tableNode() const;
     // The position in the ValueList (0 without one).
     int index() const;
+    // A Value's page row is its place in the list; one outside any list
+    // keeps the row it was given.
+    int rowIndex() const override;
     // offset + index.
     int programRow() const;
     // True for the 1st, 3rd, 5th ... row of the array.

@@ -17,12 +17,6 @@
 
 namespace {
 
-NScrollGrid *resizableScrollGridAbove(const Node *node)
-{
-    auto *scrollGrid = dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get());
-    return scrollGrid && scrollGrid->isResizable() ? scrollGrid : nullptr;
-}
-
 bool isSpacerItem(const NodePointer &node)
 {
     return node && node->tag() == aui::tag::SpacerItem;
@@ -167,8 +161,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
             m_boxLayout->insertWidget(position, childWidget, 0, Qt::Alignment());
     }
     child->flags().laidOut = true;
-    if (NScrollGrid *scrollGrid = resizableScrollGridAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void BoxContainer::removeChildWidget(const NodePointer &child)
@@ -192,8 +185,7 @@ void BoxContainer::removeChildWidget(const NodePointer &child)
     for (QWidget *w = widget(); w; w = w->parentWidget())
         w->updateGeometry();
     child->flags().laidOut = false;
-    if (NScrollGrid *scrollGrid = resizableScrollGridAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void BoxContainer::afterChildrenBuilt()

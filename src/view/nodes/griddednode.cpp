@@ -52,12 +52,6 @@ qint64 coveredLength(std::vector<std::pair<qint64, qint64>> &spans)
     return covered;
 }
 
-NScrollGrid *resizableScrollGridAbove(const Node *node)
-{
-    auto *scrollGrid = dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get());
-    return scrollGrid && scrollGrid->isResizable() ? scrollGrid : nullptr;
-}
-
 } // namespace
 
 GriddedNode::GriddedNode(View *view, const NodePointer &parent, int id, const char *tag)
@@ -145,8 +139,7 @@ void GriddedNode::removeChildWidget(const NodePointer &child)
 
 void GriddedNode::updateScrollGridLayout()
 {
-    if (NScrollGrid *scrollGrid = resizableScrollGridAbove(this))
-        scrollGrid->scheduleLayoutUpdate();
+    NScrollGrid::updateLayoutAbove(this);
 }
 
 void GriddedNode::placeChildWidget(const NodePointer &child, QWidget *widget, bool add,

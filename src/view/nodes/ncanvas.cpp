@@ -1,6 +1,7 @@
 #include "view/nodes/ncanvas.h"
 
 #include "common/widgetutils.h"
+#include "view/core/accessibilitylog.h"
 #include "view/nodes/canvasitem.h"
 #include "view/widget/wcanvasview.h"
 
@@ -73,6 +74,16 @@ void NCanvas::createView()
     const QPalette palette = parentWidget ? parentWidget->palette() : QApplication::palette();
     scene->setBackgroundBrush(palette.color(QPalette::Window));
     m_scene = scene;
+
+    const QString comment = isSetComment() ? getComment() : QString();
+    const QString text = isSetText() ? getText() : QString();
+    const QString description = comment.isEmpty() ? QStringLiteral(" ") : comment;
+    const QString accessible = text.isEmpty() ? description : text;
+    canvasView->setAccessibleName(accessible);
+    canvasView->setAccessibleDescription(description);
+    writeAccessibilityRecord(canvasView, accessible, description, __FILE__, __LINE__);
+
+    canvasView->setObjectName(name);
     canvasView->setScene(scene);
 }
 

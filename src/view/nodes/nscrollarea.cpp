@@ -31,6 +31,13 @@ const QString thinBarStyle = QStringLiteral(
     "QScrollBar::sub-line:vertical {    height: 0px;    subcontrol-position: top;    "
     "subcontrol-origin: margin;}");
 
+// Where the registry records the bar's timers, as the debugging list names
+// them.
+const char barTimerSource[] = "view\\NScrollArea";
+constexpr int barAutoHideLine = 358;
+constexpr int barPositionLine = 397;
+constexpr int barRepositionLine = 218;
+
 GriddedNode *recordContainer(const Node *node, bool groupToo)
 {
     const NodePointer &parent = node->parentNode();
@@ -96,7 +103,8 @@ NodePointer NScrollArea::findForScreenRecord(const NodePointer &field)
 
 bool NScrollArea::storedActive() const
 {
-    return isSetActive() && getActive();
+    // Never set reads as 0.
+    return getActive();
 }
 
 bool NScrollArea::isNearBar(const QPoint &globalPoint) const
@@ -180,13 +188,14 @@ void NScrollArea::attributeChanged(const char *name, const QString &value)
 void NScrollArea::scheduleScrollUpdate()
 {
     if (!m_scrollBar || !m_pageVisible || (m_overlay && !m_overlay->isVisible()) ||
-        m_displayTime < 0 || (isSetActive() && !getActive()))
+        m_displayTime < 0 || !storedActive())
         return;
     m_wantedVisible = true;
     if (m_overlay && !m_positioned) {
         TimerManager *timers = view() ? view()->timerManager() : nullptr;
         TimerManager::stopTimer(timers, m_positionTimer);
-        m_positionTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+        m_positionTimer =
+            TimerManager::startTimer(timers, this, 0, barTimerSource, barPositionLine);
         m_positioned = true;
     } else if (m_positionTimer == 0) {
         showBar();
@@ -205,7 +214,8 @@ void NScrollArea::showBar()
         TimerManager *timers = view() ? view()->timerManager() : nullptr;
         TimerManager::stopTimer(timers, m_autoHideTimer);
         const int interval = int(std::min<qint64>(qint64(m_displayTime) * 1000, INT_MAX));
-        m_autoHideTimer = TimerManager::startTimer(timers, this, interval, __FILE__, __LINE__);
+        m_autoHideTimer =
+            TimerManager::startTimer(timers, this, interval, barTimerSource, barAutoHideLine);
     }
 }
 
@@ -243,7 +253,7 @@ void NScrollArea::afterUpdateDone()
     if (m_rangeDirty) {
         if (m_offsetScroller)
             m_offsetScroller->flushPending(true);
-        if (isSetActive() && getActive())
+        if (storedActive())
             scheduleScrollUpdate();
         else if (m_scrollBar)
             hideWanted();
@@ -281,7 +291,8 @@ bool NScrollArea::eventFilter(QObject *watched, QEvent *event)
         if (onOverlay && m_overlay) {
             TimerManager *timers = view() ? view()->timerManager() : nullptr;
             TimerManager::stopTimer(timers, m_positionTimer);
-            m_positionTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+            m_positionTimer =
+                TimerManager::startTimer(timers, this, 0, barTimerSource, barRepositionLine);
         }
         break;
     case QEvent::Hide:
@@ -335,7 +346,8 @@ void NScrollArea::timerEvent(QTimerEvent *event)
         if (bar && (bar->isSliderDown() || isNearBar(QCursor::pos()))) {
             const int interval = int(std::min<qint64>(qint64(m_displayTime) * 1000, INT_MAX));
             TimerManager::stopTimer(timers, m_autoHideTimer);
-            m_autoHideTimer = TimerManager::startTimer(timers, this, interval, __FILE__, __LINE__);
+            m_autoHideTimer =
+                TimerManager::startTimer(timers, this, interval, barTimerSource, barAutoHideLine);
             return;
         }
         TimerManager::stopTimer(timers, m_autoHideTimer);

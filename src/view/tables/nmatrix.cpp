@@ -99,8 +99,7 @@ NodePointer NMatrix::scrollGrid() const
 
 bool NMatrix::isInResizableScrollGrid() const
 {
-    auto *grid = dynamic_cast<NScrollGrid *>(scrollGrid().get());
-    return grid && grid->isResizable();
+    return NScrollGrid::resizableAbove(this) != nullptr;
 }
 
 int NMatrix::columnCountOrOne() const
@@ -571,9 +570,7 @@ void NMatrix::refreshRowCount()
             model->setRowCount(int(std::clamp<qint64>(rows, 0, WTableModel::MaxRows)));
         }
     } else if (m_fieldMode) {
-        if (auto *grid = dynamic_cast<NScrollGrid *>(scrollGrid().get());
-            grid && grid->isResizable())
-            grid->scheduleLayoutUpdate();
+        NScrollGrid::updateLayoutAbove(this);
     }
 }
 

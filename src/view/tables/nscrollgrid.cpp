@@ -69,8 +69,27 @@ bool NScrollGrid::isResizable() const
 {
     if (m_replicating)
         return m_resizableWhileReplicating;
-    return allMatricesVertical() && isSetWantFixedPageSize() && !getWantFixedPageSize() &&
-           !m_childrenInParentGrid;
+    // Asked at every change inside the rows: the replicas copy the runtime's
+    // children and are not walked.
+    return isSetWantFixedPageSize() && !getWantFixedPageSize() && !m_childrenInParentGrid &&
+           allMatricesVertical(true);
+}
+
+NScrollGrid *NScrollGrid::resizableAbove(const Node *node)
+{
+    if (!node)
+        return nullptr;
+    auto *grid = dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get());
+    return grid && grid->isResizable() ? grid : nullptr;
+}
+
+void NScrollGrid::updateLayoutAbove(const Node *node)
+{
+    // scheduleLayoutUpdate asks for the mode itself: asked once.
+    auto *grid = node ? dynamic_cast<NScrollGrid *>(node->ancestorByTag(aui::tag::ScrollGrid).get())
+                      : nullptr;
+    if (grid)
+        grid->scheduleLayoutUpdate();
 }
 
 QFrame *NScrollGrid::rowFrame(int row) const
@@ -395,7 +414,7 @@ void NScrollGrid::insertChildWidget(const NodePointer &child, int flag)
     frame->show();
     grid->show();
     child->flags().laidOut = true;
-    scheduleLayoutUpdate();
+    restartMeasure();
 }
 
 void NScrollGrid::removeChildWidget(const NodePointer &child)
@@ -421,7 +440,7 @@ void NScrollGrid::removeChildWidget(const NodePointer &child)
         }
     }
     child->flags().laidOut = false;
-    scheduleLayoutUpdate();
+    restartMeasure();
 }
 
 NodePointer NScrollGrid::replicatedParent(const NodePointer &matrixParent,
@@ -525,8 +544,10 @@ void NScrollGrid::afterUpdateDone()
         if (WScrollBar *bar = m_scrollBar.data()) {
             if (getPageSize() < getSize()) {
                 bar->show();
+                // The bar shows the page the runtime gave; a scroll still on
+                // its way brings its own answer.
                 if (m_offsetScroller)
-                    m_offsetScroller->flushPending(true);
+                    m_offsetScroller->updateRange();
                 bar->update();
             } else {
                 bar->hide();
@@ -574,7 +595,13 @@ void NScrollGrid::afterChildrenBuilt()
 
 void NScrollGrid::scheduleLayoutUpdate()
 {
-    if (m_measuring || !isResizable())
+    if (!m_measuring && isResizable())
+        restartMeasure();
+}
+
+void NScrollGrid::restartMeasure()
+{
+    if (m_measuring)
         return;
     if (QFrame *first = rowFrame(0))
         first->update();

@@ -41,6 +41,12 @@ public:
     static void followClickToItsRow(const NodePointer &current, Node *clicked);
 
     bool isResizable() const;
+    // The nearest ScrollGrid above the node when it is resizable: the one
+    // whose rows follow what happens to widgets inside it. Null otherwise.
+    static NScrollGrid *resizableAbove(const Node *node);
+    // A widget inside the node was shown, hidden, placed or removed: the
+    // resizable grid above it measures its rows again.
+    static void updateLayoutAbove(const Node *node);
     // The row grid a resizable grid is about to place the child in, so that
     // its widget is made there rather than moved there; null otherwise.
     QWidget *widgetParentFor(const Node &child) const;
@@ -108,6 +114,8 @@ private:
     WBaseGrid *rowGrid(int row) const;
     bool beyondPage(int row) const;
     void restartPageSizeTimer();
+    // scheduleLayoutUpdate once the grid is known to be resizable.
+    void restartMeasure();
     void restartTimer(int &timer, int interval, int line);
     // The replica of matrixParent's template for the value's row, searched
     // by clone source; null when none.

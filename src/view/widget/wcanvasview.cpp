@@ -79,7 +79,7 @@ void WCanvasView::resizeEvent(QResizeEvent *event)
         own->invalidate(own->sceneRect(), QGraphicsScene::AllLayers);
         setSceneRect(own->sceneRect());
     }
-    scale(bounds.width() / ViewSpan, bounds.height() / ViewSpan);
+    scale(bounds.width() / SceneSide, bounds.height() / SceneSide);
 }
 
 WGraphicsScene::WGraphicsScene(QObject *parent, View *view)

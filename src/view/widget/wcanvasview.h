@@ -16,11 +16,10 @@ class WCanvasView : public QGraphicsView
     Q_OBJECT
 
 public:
-    // The side of the square scene, in canvas units.
-    static constexpr int SceneSide = 1000;
-    // The scene units one viewport spans: one more than the scene's side,
-    // so that an item on the far edge (x or y 1000) still shows.
-    static constexpr int ViewSpan = SceneSide + 1;
+    // The side of the square scene, in canvas units: one more than the
+    // largest coordinate, so that an item on the far edge (x or y 1000)
+    // still shows. The viewport spans the whole scene.
+    static constexpr int SceneSide = 1001;
 
     WCanvasView(QGraphicsScene *scene, QWidget *parent, View *view, const NodePointer &node);
     ~WCanvasView() override;

@@ -3,7 +3,9 @@
 #include "../../common/isolatedhome.h"
 #include "../actionapp.h"
 #include "../windowfixture.h"
+#include "common/logmessage.h"
 #include "config/settingsmanager.h"
+#include "connection/connectionhost.h"
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"
@@ -138,6 +140,8 @@ private slots:
     void lineWidth();
     void canvasExport();
     void canvasStretchesPerAxis();
+    void canvasLogsItsAccessibleTexts_data();
+    void canvasLogsItsAccessibleTexts();
     void canvasClicks();
     void canvasShadowOpacityAnimation();
     void canvasOutlines_data();
@@ -165,6 +169,7 @@ private slots:
     void replicaIds();
     void replicationFollowsSizeAndPage();
     void replicatedCellsGoToTheirRow();
+    void hiddenWidgetRemeasuresTheRows();
     void scrollBarHiddenWhilePageCoversSize();
     void badPageNumbers_data();
     void badPageNumbers();
@@ -176,6 +181,8 @@ private slots:
     void displayTimeFromStyle_data();
     void displayTimeFromStyle();
     void hoverAndPageSwitch();
+    void thinBarOnlyForAnActiveRecord_data();
+    void thinBarOnlyForAnActiveRecord();
 };
 
 void TestContainers::initTestCase()
@@ -353,7 +360,7 @@ void TestContainers::canvasStretchesPerAxis()
     build(canvas);
     auto *view = qobject_cast<WCanvasView *>(canvas->widget());
     QVERIFY(view);
-    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1000, 1000));
+    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1001, 1001));
     view->setFrameShape(QFrame::NoFrame);
     view->resize(500, 250);
     view->show();
@@ -364,6 +371,57 @@ void TestContainers::canvasStretchesPerAxis()
     view->resize(1000, 250);
     QTRY_COMPARE(view->transform().m11(), 1000.0 / 1001);
     QCOMPARE(view->transform().m22(), 250.0 / 1001);
+}
+
+// The canvas view takes its accessible texts as it is made, and the record
+// names the canvas's own source.
+void TestContainers::canvasLogsItsAccessibleTexts_data()
+{
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("text and comment")
+        << Attributes{{attr::text, "Plan"}, {attr::comment, "The floor plan"}} << "Plan"
+        << "The floor plan";
+    QTest::newRow("comment only") << Attributes{{attr::comment, "The floor plan"}}
+                                  << "The floor plan"
+                                  << "The floor plan";
+    QTest::newRow("neither") << Attributes{} << " "
+                             << " ";
+    QTest::newRow("empty texts") << Attributes{{attr::text, ""}, {attr::comment, ""}} << " "
+                                 << " ";
+}
+
+void TestContainers::canvasLogsItsAccessibleTexts()
+{
+    QFETCH(Attributes, attributes);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    struct Host : ConnectionHost
+    {
+        void writeLog(const LogMessage &record) override { records << record; }
+        QList<LogMessage> records;
+    } host;
+    App app;
+    const NodePointer canvas = make(app.view, NodePointer(), 10, u"Canvas", attributes);
+    ConnectionHost::install(&host);
+    build(canvas);
+    ConnectionHost::install(nullptr);
+    auto *view = qobject_cast<WCanvasView *>(canvas->widget());
+    QVERIFY(view);
+    QCOMPARE(view->accessibleName(), name);
+    QCOMPARE(view->accessibleDescription(), description);
+    QStringList records;
+    for (const LogMessage &record : std::as_const(host.records)) {
+        if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+            record.text.startsWith(QLatin1String(" ncanvas.cpp:")))
+            records << record.text;
+    }
+    QCOMPARE(records.size(), 1);
+    const QString ending =
+        QStringLiteral(" - %1 - accessibleName: '%2' - accessibleDescription: '%3'")
+            .arg(view->objectName(), name, description);
+    QVERIFY2(records.first().endsWith(ending), qPrintable(records.first()));
 }
 
 void TestContainers::canvasClicks()
@@ -1158,6 +1216,32 @@ void TestContainers::replicatedCellsGoToTheirRow()
     delete cell;
 }
 
+// A widget inside the rows goes, where its container takes no note of it
+// (a folder page): the rows are measured again without it.
+void TestContainers::hiddenWidgetRemeasuresTheRows()
+{
+    App app;
+    const auto [window, form, grid] = scaffold(app, u"Grid");
+    const NodePointer node =
+        make(app.view, grid, 50, u"ScrollGrid",
+             {{attr::pageSize, "2"}, {attr::size, "2"}, {attr::wantFixedPageSize, "0"}});
+    const NodePointer folder = make(app.view, node, 51, u"Folder");
+    const NodePointer page = make(app.view, folder, 52, u"Page", {{attr::text, "p"}});
+    const NodePointer tall =
+        make(app.view, page, 53, u"Label", {{attr::text, "1\n2\n3\n4\n5\n6\n7\n8"}});
+    app.finish(window);
+    auto *scrollGrid = static_cast<NScrollGrid *>(node.get());
+    QVERIFY(scrollGrid->isResizable());
+    QVERIFY(tall->flags().laidOut);
+    // The rows as they stand with the label.
+    QTRY_VERIFY(scrollGrid->rowHeight() > 0);
+    scrollGrid->measureRowHeight();
+    const int before = scrollGrid->rowHeight();
+    QVERIFY(before > tall->widget()->sizeHint().height());
+    tall->hide();
+    QTRY_VERIFY(scrollGrid->rowHeight() < tall->widget()->sizeHint().height());
+}
+
 void TestContainers::scrollBarHiddenWhilePageCoversSize()
 {
     App app;
@@ -1180,6 +1264,14 @@ void TestContainers::scrollBarHiddenWhilePageCoversSize()
     // The user scrolls: the offset goes to the runtime, clamped to the array.
     bar->setValue(7);
     QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("7"));
+    // A second scroll before the answer: the answer's page is what the bar
+    // shows, the second offset is on its way.
+    bar->setValue(5);
+    QCOMPARE(app.view->controllerUI()->configureValue(node, attr::offset), QStringLiteral("5"));
+    node->setAttribute(attr::offset, QStringLiteral("7"));
+    node->afterUpdateDone();
+    QCOMPARE(bar->value(), 7);
+    QCOMPARE(bar->maximum(), 7);
     node->setAttribute(attr::size, QStringLiteral("4"));
     node->afterUpdateDone();
     QVERIFY(bar->isHidden());
@@ -1483,6 +1575,40 @@ void TestContainers::hoverAndPageSwitch()
     QVERIFY(!node->isWantedVisible());
     emit tabs->checkVisibility(pageA->widget());
     QVERIFY(node->isPageVisible());
+}
+
+// The record's fields ask for the bar: it shows only while the runtime has
+// made the record active; an "active" never sent counts as 0.
+void TestContainers::thinBarOnlyForAnActiveRecord_data()
+{
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never set") << QString() << false;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("1") << QStringLiteral("1") << true;
+}
+
+void TestContainers::thinBarOnlyForAnActiveRecord()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, shown);
+    App app(QStringLiteral("orders"), Styles{{StyleAttribute::thinScrollbarDisplayTime, "0"}});
+    const auto [window, form, grid] = scaffold(app, u"Grid");
+    Attributes attributes{{attr::name, "rec"}, {attr::pageSize, "3"}, {attr::size, "9"}};
+    if (!active.isNull())
+        attributes.append(qMakePair(attr::active, active));
+    const NodePointer area = make(app.view, grid, 4, u"ScrollArea", attributes);
+    app.finish(window);
+    auto *node = static_cast<NScrollArea *>(area.get());
+    window->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
+    QTRY_VERIFY(node->overlay()->isVisible());
+    node->scheduleScrollUpdate();
+    QCOMPARE(node->isWantedVisible(), shown);
+    if (shown)
+        QTRY_VERIFY(node->scrollBar()->isVisible());
+    else
+        QVERIFY(!node->scrollBar()->isVisible());
 }
 
 MOX_TEST_MAIN(TestContainers)

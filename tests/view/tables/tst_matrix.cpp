@@ -11,6 +11,7 @@
 #include "view/fields/nvalue.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/tables/ntablecolumn.h"
 #include "view/tables/offsetscroller.h"
 #include "view/tables/tableprivatematrix.h"
@@ -144,6 +145,8 @@ private slots:
     void focusedCellAsksForItsRow_data();
     void focusedCellAsksForItsRow();
     void scrollGridRemovedWhileItsRowActionWaits();
+    void resizableGridPutsEachCellInItsRow_data();
+    void resizableGridPutsEachCellInItsRow();
     void tableModeModelAndSizes();
     void offsetScrollerEdges();
     void templateValuesStayOutOfTheIdTable();
@@ -678,6 +681,49 @@ void TestMatrix::scrollGridRemovedWhileItsRowActionWaits()
     app.order("{rn 50}");
     QVERIFY(!app.node(10));
     QVERIFY(!nextMessage(app).contains(QLatin1String("ActionEvent")));
+}
+
+// A screen array in a resizable scroll grid, directly or inside a box of
+// its row template: each Value is the cell of its own page row and shows in
+// that row's frame.
+void TestMatrix::resizableGridPutsEachCellInItsRow_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("directly in the grid") << QByteArray() << QByteArray();
+    QTest::newRow("in a box of the template")
+        << QByteArray("{HBox 40 {} {{Label 41 {{text \"x\"}} {}}") << QByteArray("}}");
+}
+
+void TestMatrix::resizableGridPutsEachCellInItsRow()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    FieldApp app("{ScrollGrid 50 {{wantFixedPageSize \"0\"}{pageSize \"3\"}{size \"3\"}"
+                 "{offset \"0\"}} {" +
+                 before +
+                 matrix("{stepY \"2\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+                        "{currentRow \"0\"}{active \"1\"}{dialogType \"InputArray\"}",
+                        3) +
+                 after + "}}" + markerField);
+    auto *grid = dynamic_cast<NScrollGrid *>(app.node(50).get());
+    QVERIFY(grid && grid->isResizable());
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    QTRY_COMPARE(grid->rowsMade(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QWidget *cell = cellWidget(app, row);
+        QVERIFY(cell);
+        QFrame *frame = grid->rowFrame(row);
+        QVERIFY2(frame && frame->isAncestorOf(cell), qPrintable(QString::number(row)));
+        QVERIFY(app.node(100 + row)->flags().laidOut);
+    }
+    QTRY_VERIFY(cellWidget(app, 2)->isVisible());
+    // The array shrinks to one row: the rows beyond it go, the first stays.
+    app.order("{un 50 {{size \"1\"}}}");
+    QVERIFY(grid->rowFrame(0)->isVisible());
+    QVERIFY(!grid->rowFrame(1)->isVisible());
+    QVERIFY(!grid->rowFrame(2)->isVisible());
 }
 
 // --- table mode ---
