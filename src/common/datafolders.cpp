@@ -155,10 +155,9 @@ QStringList previousVersionDataPaths()
         return result;
     static const QRegularExpression pattern(QStringLiteral("^[0-9]\\.[0-9]{2}\\.[0-9]{2}$"));
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Fixed digit widths make name order the version order.
     for (const QString &name : names) {
-        // Fixed digit widths make name order the version order; a newer
-        // version's folder is never taken over by an older program.
-        if (pattern.match(name).hasMatch() && name < DataNames::version)
+        if (pattern.match(name).hasMatch())
             result.prepend(root.absoluteFilePath(name));
     }
     return result;

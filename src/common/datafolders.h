@@ -56,13 +56,14 @@ void removeDirectoryRecursively(const QString &path,
 // one, with native separators.
 QString nativeFilePath(const QString &path);
 
-// Data folders of older versions beside versionDataPath, newest first.
+// The folders of a version name beside versionDataPath, highest first.
 QStringList previousVersionDataPaths();
 
 // Copies the files and folders of source into target; files already present
 // in the target are kept.
 void copyDirectoryContents(const QString &source, const QString &target);
 
-// Run once at start: when this version has no data folder yet, copy the newest
-// older one, then make sure the folder exists. Returns ensureDirectory's answer.
+// Run once at start, before config.xml is read: when this version has no
+// data folder yet, copy the highest-named one, then make sure the folder
+// exists. Returns ensureDirectory's answer.
 bool takeOverPreviousVersionData();

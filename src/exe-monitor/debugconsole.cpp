@@ -273,8 +273,20 @@ void DebugConsole::appendTo(QPlainTextEdit *view, const QString &line)
 void DebugConsole::appendLog(LogMessage::MessageType type, const QString &message,
                              const QString &sourceIdent)
 {
+    appendLine(colorOfKind(type), message, sourceIdent);
+}
+
+bool DebugConsole::usesDarkPalette() const
+{
+    const QPalette &palette = m_GlobalTextEdit->palette();
+    return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+}
+
+void DebugConsole::appendLine(const QColor &color, const QString &message,
+                              const QString &sourceIdent)
+{
     QTextCharFormat format = m_GlobalTextEdit->currentCharFormat();
-    format.setForeground(colorOfKind(type));
+    format.setForeground(color);
     m_GlobalTextEdit->setCurrentCharFormat(format);
     const QString stamp = QDateTime::currentDateTime().toString(Qt::TextDate) + QLatin1Char(':');
     const bool named = sourceIdent != QLatin1String("-1");

@@ -66,6 +66,10 @@ public:
     // none), into that log's tab.
     void appendLog(LogMessage::MessageType type, const QString &message,
                    const QString &sourceIdent);
+    // The same in a colour of the caller's.
+    void appendLine(const QColor &color, const QString &message, const QString &sourceIdent);
+    // Whether the views are drawn light on dark.
+    bool usesDarkPalette() const;
     // The view of the log's tab, made with its tab on first use.
     QPlainTextEdit *logView(const QString &name);
     const QHash<QString, QPlainTextEdit *> &logViews() const { return m_logViews; }

@@ -227,23 +227,7 @@ void Monitor::init(const StartupValues &values)
     // Before the first read of config.xml: a file of an older layout is
     // converted and saved at once, which only the administrator may.
     setAdmin(values.admin);
-    // The file named on the command line becomes the main file; one that
-    // cannot be used leaves the default file in its place.
-    const bool alternativeUsable =
-        values.config.isEmpty() || ConfigurationManager::ensureFileExists(values.config);
-    ConfigurationManager &configuration =
-        ConfigurationManager::instance(alternativeUsable ? values.config : QString());
-    if (!values.config.isEmpty() &&
-        (!alternativeUsable || !configuration.attachConfigurationFile(values.config, false))) {
-        MessageBoxManager::instance()->enqueue(
-            DataNames::productName,
-            tr("Alternative configuration file '%1' cannot be used. MOX will fallback to default "
-               "configuration file.")
-                .arg(nativeFilePath(values.config)),
-            nullptr, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, nullptr);
-    }
     SettingsManager::instance();
-    SandBoxManager::instance();
 
     m_Language = values.language;
     if (monitorSetting(QStringLiteral("useSystemLanguage"), false).toBool())
@@ -265,7 +249,25 @@ void Monitor::init(const StartupValues &values)
     setListeningMode(values.listen);
 
     m_DataPath = versionDataPath();
+    // Before config.xml is read: the first start of a new version reads the
+    // earlier version's file.
     takeOverPreviousVersionData();
+    // The file named on the command line becomes the main file; one that
+    // cannot be used leaves the default file in its place.
+    const bool alternativeUsable =
+        values.config.isEmpty() || ConfigurationManager::ensureFileExists(values.config);
+    ConfigurationManager &configuration =
+        ConfigurationManager::instance(alternativeUsable ? values.config : QString());
+    if (!values.config.isEmpty() &&
+        (!alternativeUsable || !configuration.attachConfigurationFile(values.config, false))) {
+        MessageBoxManager::instance()->enqueue(
+            DataNames::productName,
+            tr("Alternative configuration file '%1' cannot be used. MOX will fallback to default "
+               "configuration file.")
+                .arg(nativeFilePath(values.config)),
+            nullptr, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, nullptr);
+    }
+    SandBoxManager::instance();
     // A put over a file that was cut off in its middle when the program
     // was killed gets the file its old content back.
     // No console shows yet: the words go to the standard error as well.

@@ -7,6 +7,7 @@
 #include "common/logwriter.h"
 #include "connection/connection.h"
 #include "controller/cfeaui.h"
+#include "exe-monitor/debugconsole.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/replayplan.h"
 #include "regularfile.h"
@@ -42,13 +43,16 @@ QFileInfoList entries(const QDir &folder, QDir::Filters filters)
                                 QDir::Name | QDir::IgnoreCase);
 }
 
-// Every log file of a folder tree: the sub-folders' first, then the folder's own.
+// Every log file of a folder tree: the sub-folders' first, then the folder's
+// own, each from the last name to the first.
 void collectLogFiles(const QDir &folder, QStringList &files)
 {
-    for (const QFileInfo &sub : entries(folder, QDir::Dirs))
-        collectLogFiles(QDir(sub.canonicalFilePath()), files);
-    for (const QFileInfo &file : entries(folder, QDir::Files))
-        files.append(file.canonicalFilePath());
+    const QFileInfoList subFolders = entries(folder, QDir::Dirs);
+    for (auto sub = subFolders.crbegin(); sub != subFolders.crend(); ++sub)
+        collectLogFiles(QDir(sub->canonicalFilePath()), files);
+    const QFileInfoList own = entries(folder, QDir::Files);
+    for (auto file = own.crbegin(); file != own.crend(); ++file)
+        files.append(file->canonicalFilePath());
 }
 
 } // namespace
@@ -102,7 +106,11 @@ void Monitor::startLogRecording(const QString &file, bool start)
         m_OptionFlags |= recording;
 
         static const QString information = systemInformation();
-        // The debug console shows the header itself once it takes part.
+        if (auto *console = qobject_cast<DebugConsole *>(m_DebugConsole.data());
+            console && console->isVisible())
+            console->appendLine(console->usesDarkPalette() ? QColor(Qt::green)
+                                                           : QColor(Qt::darkGreen),
+                                information, QStringLiteral("-2"));
         if (m_LogRecorder->writer) {
             m_LogRecorder->writer->startClockIfInvalid();
             const QStringList parts = information.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -114,7 +122,10 @@ void Monitor::startLogRecording(const QString &file, bool start)
         emit loggingRecord(file);
         return;
     }
-    // A replay's pending step is not the recording's: it stays armed.
+    if (m_ReplayTimer) {
+        killTimer(m_ReplayTimer);
+        m_ReplayTimer = 0;
+    }
     m_OptionFlags &= quint8(~recording);
     m_LogRecorder.reset();
     emit loggingStopped();

@@ -29,7 +29,8 @@ private slots:
     void init();
     void paths();
     void previousVersions();
-    void takeOverNewestOlderVersion();
+    void takeOverHighestVersion_data();
+    void takeOverHighestVersion();
     void takeOverSkipsExistingFolder();
     void copyKeepsExistingFiles();
     void copySurvivesLinkCycle();
@@ -70,22 +71,38 @@ void TestDataFolders::previousVersions()
          {"4.01.05", "5.00.02", "5.1.1", "backup", "9.00.00", "5.01.01", "4.01.055"})
         QDir().mkpath(m_root + "/" + name);
     writeFile(m_root + "/3.00.00", "a file, not a folder");
-    QCOMPARE(previousVersionDataPaths(), QStringList({m_root + "/5.00.02", m_root + "/4.01.05"}));
+    // Every folder of a version name, a newer version's and this one's too.
+    QCOMPARE(previousVersionDataPaths(), QStringList({m_root + "/9.00.00", m_root + "/5.01.01",
+                                                      m_root + "/5.00.02", m_root + "/4.01.05"}));
 }
 
-void TestDataFolders::takeOverNewestOlderVersion()
+void TestDataFolders::takeOverHighestVersion_data()
 {
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("older versions") << "5.00.02" << false;
+    // After a downgrade the newer version's data is all there is to take.
+    QTest::newRow("a newer version beside them") << "9.00.00" << true;
+}
+
+void TestDataFolders::takeOverHighestVersion()
+{
+    QFETCH(QString, taken);
+    QFETCH(bool, newer);
     writeFile(m_root + "/4.01.05/config.xml", "old");
-    writeFile(m_root + "/5.00.02/config.xml", "newer");
-    writeFile(m_root + "/5.00.02/plugins.old/a.dll", "A");
-    writeFile(m_root + "/5.00.02/plugins.old/sub/b.dat", "B");
-    writeFile(m_root + "/5.00.02/back\\slash.txt", "one name");
-    writeFile(m_root + "/9.00.00/config.xml", "from the future");
+    writeFile(m_root + "/5.00.02/config.xml", "5.00.02");
+    if (newer)
+        writeFile(m_root + "/9.00.00/config.xml", "9.00.00");
+    const QString from = m_root + "/" + taken;
+    writeFile(from + "/plugins.old/a.dll", "A");
+    writeFile(from + "/plugins.old/sub/b.dat", "B");
+    writeFile(from + "/back\\slash.txt", "one name");
     QDir().mkpath(m_root + "/5.1.1");
+    writeFile(m_root + "/5.1.1/config.xml", "not a version folder");
 
     QVERIFY(takeOverPreviousVersionData());
     const QString v = versionDataPath();
-    QCOMPARE(readFile(v + "/config.xml"), QByteArray("newer"));
+    QCOMPARE(readFile(v + "/config.xml"), taken.toLatin1());
     QCOMPARE(readFile(v + "/plugins.old/a.dll"), QByteArray("A"));
     QCOMPARE(readFile(v + "/plugins.old/sub/b.dat"), QByteArray("B"));
     QCOMPARE(readFile(v + "/back\\slash.txt"), QByteArray("one name"));

@@ -10,6 +10,7 @@
 #include "connection/connectionbackend.h"
 #include "connection/frontendid.h"
 #include "controller/cfeaui.h"
+#include "exe-monitor/debugconsole.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/startupvalues.h"
@@ -18,6 +19,8 @@
 #include "view/core/view.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -114,7 +117,9 @@ private slots:
     void overwriteQuestion();
     void recordingIsPrivate_data();
     void recordingIsPrivate();
-    void stoppingTheRecordingKeepsTheReplayStep();
+    void recordingHeaderInTheConsole_data();
+    void recordingHeaderInTheConsole();
+    void stoppingTheRecordingCancelsTheReplayStep();
     void resumeWaitsTheLogTimeout_data();
     void resumeWaitsTheLogTimeout();
     void missingFileAndStop();
@@ -348,33 +353,43 @@ void TestSessionReplay::badLines()
     QVERIFY(!monitor.isReplaying());
 }
 
+// The sub-folders first, then the folder's own files, each from the last
+// name to the first whatever the case.
 void TestSessionReplay::folderPlaysEveryLogInOrder()
 {
     Monitor &monitor = Monitor::instance();
     QTemporaryDir folder;
-    const auto log = [](int source, const char *name) {
-        return QByteArray("LOGVERSION=2\n") + QByteArray::number(source) + ":COMMENT:0:NEW\n" +
-               QByteArray::number(source) +
-               ":KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n" +
-               QByteArray::number(source) + ":KRT:0:om 0 {{an 0 UserInterface 0 {{name \"" + name +
-               "\"}} {}}}\n";
+    // A log whose total tells it: its one message waits the given delay.
+    const auto log = [](int source, int delay, const char *name) {
+        const QByteArray k = QByteArray::number(source);
+        return "LOGVERSION=2\n" + k + ":COMMENT:0:NEW\n" + k +
+               ":KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n" + k +
+               ":KRT:" + QByteArray::number(delay) + ":om 0 {{an 0 UserInterface 0 {{name \"" +
+               name + "\"}} {}}}\n";
     };
-    writeFile(folder.filePath("b.log"), log(2, "second"));
-    writeFile(folder.filePath("A.log"), log(1, "first"));
+    writeFile(folder.filePath("a.log"), log(1, 1, "a"));
+    writeFile(folder.filePath("B.log"), log(2, 2, "B"));
+    writeFile(folder.filePath("sub1/c.log"), log(3, 3, "c"));
+    writeFile(folder.filePath("Sub2/d.log"), log(4, 4, "d"));
     QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
-    monitor.setLogTimeout(0);
+    QSignalSpy totals(&monitor, &Monitor::loggingTotalStepsChanged);
+    monitor.setLogTimeout(-1);
     QVERIFY(monitor.replayLogFolder(QDir(folder.path())));
 
-    // The first file's application, then the second's: the first one's row
-    // went before the second file started.
+    // Each file's application, one after the other: a file's row went
+    // before the next file started.
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 4, 10000);
+    QList<int> order;
+    for (const QList<QVariant> &total : std::as_const(totals))
+        order.append(total.first().toInt());
+    QCOMPARE(order, (QList<int>{3, 2, 1, 0}));
     QStringList names;
-    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 2, 10000);
     for (CFEAui *fe : CFEAui::frontEnds()) {
         if (fe->view() && fe->view()->userInterfaceNode())
             names.append(fe->view()->userInterfaceNode()->getName());
     }
     names.sort();
-    QCOMPARE(names, (QStringList{"first", "second"}));
+    QCOMPARE(names, (QStringList{"B", "a", "c", "d"}));
     QCOMPARE(monitor.replayConnections().size(), 1);
     QVERIFY(!monitor.isReplaying());
     QVERIFY(!monitor.replayLogFolder(QDir(m_Dir.filePath("no-such-folder"))));
@@ -446,7 +461,89 @@ void TestSessionReplay::recordingIsPrivate()
     Monitor::instance().startLogRecording(QString(), false);
 }
 
-void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()
+// The header of a recording: the system information, in the visible
+// console's Global view and its "-2" log, green as comments are.
+void TestSessionReplay::recordingHeaderInTheConsole_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("darkPalette");
+    QTest::addColumn<bool>("autoScrolling");
+    QTest::newRow("light palette") << true << false << true;
+    QTest::newRow("dark palette") << true << true << true;
+    QTest::newRow("no auto scrolling") << true << false << false;
+    QTest::newRow("hidden console") << false << false << true;
+}
+
+void TestSessionReplay::recordingHeaderInTheConsole()
+{
+    QFETCH(bool, visible);
+    QFETCH(bool, darkPalette);
+    QFETCH(bool, autoScrolling);
+    Monitor &monitor = Monitor::instance();
+    // Nothing else reaches the console meanwhile.
+    const int level = monitor.consoleMinimumLevel();
+    monitor.setConsoleMinimumLevel(-1);
+    const auto restore = qScopeGuard([&monitor, level] {
+        monitor.setDebugConsole(nullptr);
+        monitor.setConsoleMinimumLevel(level);
+    });
+    DebugConsole console;
+    if (darkPalette) {
+        QPalette dark = console.palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        console.setPalette(dark);
+    }
+    console.m_AutoScrollingCheck->setChecked(autoScrolling);
+    QPlainTextEdit *global = console.globalView();
+    global->appendPlainText(QStringLiteral("before"));
+    global->moveCursor(QTextCursor::Start);
+    monitor.setDebugConsole(&console);
+    if (visible) {
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+    }
+
+    const QString file = m_Dir.filePath("header.log");
+    QFile::remove(file);
+    monitor.startLogRecording(file, true);
+    QVERIFY(monitor.isRecording());
+    const QString information = monitor.systemInformation();
+    const QString text = global->toPlainText();
+    QCOMPARE(text.contains(QStringLiteral(":-2 : ") + information), visible);
+    QCOMPARE(console.logViews().contains(QStringLiteral("-2")), visible);
+    // The session log has the header all the same, one line per part.
+    monitor.startLogRecording(QString(), false);
+    const QString recorded = QString::fromUtf8(readFile(file));
+    for (const QString &part : information.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(recorded.contains(QStringLiteral("-2:COMMENT:")) && recorded.contains(part),
+                 qPrintable(recorded));
+    if (!visible)
+        return;
+
+    const QColor green = darkPalette ? QColor(Qt::green) : QColor(Qt::darkGreen);
+    const qsizetype at = text.indexOf(QStringLiteral(":-2 : "));
+    QTextCursor header(global->document());
+    header.setPosition(int(at) + 3);
+    QCOMPARE(header.charFormat().foreground().color(), green);
+    QCOMPARE(global->textCursor().atEnd(), autoScrolling);
+
+    // The "-2" log: the date and time, ":" and the information, without the
+    // log's name.
+    QPlainTextEdit *log = console.logView(QStringLiteral("-2"));
+    const QString logText = log->toPlainText();
+    const qsizetype colon = logText.indexOf(QStringLiteral(":") + information);
+    QVERIFY2(colon > 0, qPrintable(logText));
+    QVERIFY(!logText.contains(QStringLiteral("-2 : ")));
+    QVERIFY(QDateTime::fromString(logText.left(colon), Qt::TextDate).isValid());
+    QTextCursor logHeader(log->document());
+    logHeader.setPosition(int(colon) + 2);
+    QCOMPARE(logHeader.charFormat().foreground().color(), green);
+}
+
+// A stop of the recording also stops the replay's pacing: the pending step
+// does not run.
+void TestSessionReplay::stoppingTheRecordingCancelsTheReplayStep()
 {
     Monitor &monitor = Monitor::instance();
     monitor.startLogRecording(m_Dir.filePath("rec.log"), true);
@@ -458,11 +555,11 @@ void TestSessionReplay::stoppingTheRecordingKeepsTheReplayStep()
                     "3:KRT:60000:om 1 {}\n");
     QVERIFY(monitor.startLogReplay(file, true));
     QTRY_COMPARE(monitor.replayIndex(), 1);
-    QVERIFY(monitor.replayTimerActive());
+    QTRY_VERIFY(monitor.replayTimerActive());
     monitor.startLogRecording(QString(), false);
     QVERIFY(!monitor.isRecording());
-    QVERIFY(monitor.replayTimerActive());
-    QVERIFY(monitor.isReplaying());
+    QVERIFY(!monitor.replayTimerActive());
+    QCOMPARE(monitor.replayIndex(), 1);
 }
 
 void TestSessionReplay::resumeWaitsTheLogTimeout_data()
@@ -556,9 +653,9 @@ void TestSessionReplay::webClientCheckEndsTheWalk()
         monitor.setWpkLoggingPath(QString());
     }
     const auto restore = qScopeGuard([&monitor] { monitor.setWpkLoggingPath(QString()); });
-    writeFile(folder.filePath("A.log"),
-              "LOGVERSION=2\n1:COMMENT:0:NEW\n1:KRT:0:meta Client {{UCVersion \"6.0.1\"}}\n");
     writeFile(folder.filePath("b.log"),
+              "LOGVERSION=2\n1:COMMENT:0:NEW\n1:KRT:0:meta Client {{UCVersion \"6.0.1\"}}\n");
+    writeFile(folder.filePath("A.log"),
               "LOGVERSION=2\n2:COMMENT:0:NEW\n"
               "2:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
               "2:KRT:0:om 0 {{an 0 UserInterface 0 {{name \"second\"}} {}}}\n");

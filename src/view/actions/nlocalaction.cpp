@@ -132,7 +132,7 @@ void NLocalAction::updateAvailability(bool selection)
                                                             &Node::getUneditable));
     } else if (base == QLatin1String("editpaste")) {
         store(aui::attr::active,
-              current && current->canPaste() && owner && owner->clipboardHasText());
+              current && current->isEditable() && owner && owner->clipboardHasText());
     } else if (base == QLatin1String("nextfield") || base == QLatin1String("prevfield")) {
         const char *tag = current ? current->tag() : nullptr;
         store(aui::attr::active, tag == aui::tag::FormField || tag == aui::tag::Table ||

@@ -33,7 +33,6 @@ public:
     bool setPixmap(const QPixmap &pixmap, const QString &name, bool apply,
                    Node::pixmapType type) override;
     void createView() override;
-    bool isCompatRendered() const override { return false; }
 
     void createWindowMenu(const NodePointer &window);
     void createWindowTree(const NodePointer &window);

@@ -1198,7 +1198,7 @@ void Node::editCut() {}
 
 void Node::editPaste() {}
 
-bool Node::canPaste() const
+bool Node::isEditable() const
 {
     return false;
 }

@@ -355,7 +355,7 @@ public:
     virtual void editCopy();
     virtual void editCut();
     virtual void editPaste();
-    virtual bool canPaste() const;
+    virtual bool isEditable() const;
     // The View's insert mode changed: the field under the focus types so.
     virtual void setInsertMode(bool on);
     virtual void askForValueValidation(bool ask);

@@ -245,7 +245,7 @@ void FormElement::takeFocus()
     owner->setFocusTaken(m_controller && m_controller->hasFocus());
 }
 
-bool FormElement::canPaste() const
+bool FormElement::isEditable() const
 {
     return m_controller && !m_controller->isReadOnly() && m_controller->activeState() == 1 &&
            (m_controller->lineEdit() ||

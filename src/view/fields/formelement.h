@@ -72,7 +72,7 @@ public:
     int effectiveGridWidth() const override;
     int effectiveGridHeight() const override;
     void takeFocus() override;
-    bool canPaste() const override;
+    bool isEditable() const override;
     void setInsertMode(bool on) override;
     void showWidget() override;
     void hideWidget() override;

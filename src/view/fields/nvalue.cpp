@@ -351,7 +351,7 @@ void NValue::editPaste()
         target->editPaste();
 }
 
-bool NValue::canPaste() const
+bool NValue::isEditable() const
 {
     const Node *d = decoration();
     const bool textEdit = d && d->tag() == aui::tag::TextEdit;

@@ -1251,9 +1251,9 @@ void NMatrix::editPaste()
         m_currentValue->editPaste();
 }
 
-bool NMatrix::canPaste() const
+bool NMatrix::isEditable() const
 {
-    return !isDisplayArray() && getActive() && m_currentValue && m_currentValue->canPaste();
+    return !isDisplayArray() && getActive() && m_currentValue && m_currentValue->isEditable();
 }
 
 bool NMatrix::keepsInputForIdleAction() const

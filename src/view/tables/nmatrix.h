@@ -101,7 +101,7 @@ public:
     void editCopy() override;
     void editCut() override;
     void editPaste() override;
-    bool canPaste() const override;
+    bool isEditable() const override;
     bool keepsInputForIdleAction() const override;
     void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;

@@ -1612,10 +1612,10 @@ void NTable::editPaste()
         buffer->pasteNext();
 }
 
-bool NTable::canPaste() const
+bool NTable::isEditable() const
 {
     const NodePointer cell = currentCellValue();
-    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->canPaste();
+    return getActive() && cell && getDialogType() != aui::val::DisplayArray && cell->isEditable();
 }
 
 bool NTable::keepsInputForIdleAction() const

@@ -106,7 +106,7 @@ public:
     // Several lines or tab-separated values go into successive cells
     // through the View's paste buffer; other text into the current cell.
     void editPaste() override;
-    bool canPaste() const override;
+    bool isEditable() const override;
     bool keepsInputForIdleAction() const override;
     void setInsertMode(bool on) override;
     void askForValueValidation(bool ask) override;

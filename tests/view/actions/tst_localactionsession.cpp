@@ -183,7 +183,8 @@ void TestLocalActionSession::selectAllSelectsEveryRow()
 }
 
 // With text on the clipboard, "editpaste" follows the current field: an
-// edit takes the paste, a label does not.
+// edit takes the paste, a label does not; the field says whether it is
+// editable.
 void TestLocalActionSession::pasteIsOfferedWhereTheFieldTakesIt_data()
 {
     QTest::addColumn<QByteArray>("focus");
@@ -208,6 +209,7 @@ void TestLocalActionSession::pasteIsOfferedWhereTheFieldTakesIt()
     const NodePointer paste = actions->findLocalAction(QStringLiteral("editpaste"));
     QVERIFY(paste);
     QCOMPARE(paste->getActive(), offered);
+    QCOMPARE(view->nodeById(focus.toInt())->isEditable(), offered);
     QVERIFY(StandInSession::stop(peer));
 }
 

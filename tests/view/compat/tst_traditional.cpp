@@ -7,6 +7,7 @@
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "view/actions/actionframe.h"
+#include "view/actions/nstartmenu.h"
 #include "view/actions/ntoolbar.h"
 #include "view/compat/nwindowprivatecompat.h"
 #include "view/core/auivocabulary.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
@@ -122,6 +124,7 @@ private slots:
     void messageFontFollowsTheStatusBar_data();
     void messageFontFollowsTheStatusBar();
     void onlyTheCurrentWindowShowsItsToolBar();
+    void startMenuTakesTheCellFont();
     void badNumbersStayBounded_data();
     void badNumbersStayBounded();
     void hugeFieldSpanStaysBounded();
@@ -808,6 +811,33 @@ void TestTraditional::messageFontFollowsTheStatusBar()
     QVERIFY(node);
     QCOMPARE(node->isCompatRendered(), fixed);
     QCOMPARE(node->computeFont(QFont(), -1).fixedPitch(), fixed);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The start menu is drawn on the cells like the fields: its menu bar in the
+// root window takes the fixed-pitch font, whatever family its style names.
+void TestTraditional::startMenuTakesTheCellFont()
+{
+    const QByteArray styles =
+        "{StyleList 90 {} {{Style 91 {{name \"Window.main\"}} {{StyleAttribute 92 {{name "
+        "\"startMenuPosition\"}{value \"menu\"}} {}}}}{Style 93 {{name \"StartMenu\"}} "
+        "{{StyleAttribute 94 {{name \"fontFamily\"}{value \"DejaVu Serif\"}} {}}}}}}";
+    const QByteArray startMenu =
+        "{StartMenu 20 {{text \"Programs\"}} {{StartMenuGroup 21 {{text \"File\"}{name "
+        "\"g\"}} {{StartMenuCommand 22 {{text \"Open\"}{name \"c\"}} {}}}}}}";
+    RuntimePeer peer(m_session.options(QStringLiteral("trad-startmenu")));
+    View *view = StandInSession::start(
+        peer, traditionalTree("{currentWindow \"1\"}", styles + startMenu + screenWindow(1, {})),
+        4);
+    QVERIFY(view);
+    QTRY_VERIFY(compatOf(view, 1));
+    auto *start = dynamic_cast<NStartMenu *>(view->startMenu().get());
+    QVERIFY(start);
+    const NodePointer root = view->userInterfaceNode();
+    QTRY_VERIFY(start->menuBarOf(root));
+    QMenuBar *bar = start->menuBarOf(root);
+    QCOMPARE(bar->font().family(), QFont::substitute(QStringLiteral("monospace")));
+    QVERIFY(start->isCompatRendered());
     QVERIFY(StandInSession::stop(peer));
 }
 
