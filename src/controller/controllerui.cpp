@@ -796,7 +796,7 @@ bool openStartMenuTree(View *view, const QString &keyName)
 
 } // namespace
 
-bool ControllerUI::handleKeyPress(QKeyEvent *event)
+bool ControllerUI::handleKeyPress(QKeyEvent *event, ActionNodePointer *found)
 {
     if (const int variant = hardCopyVariant(event)) {
         // The key is the client's even when the active window cannot print.
@@ -814,6 +814,7 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
     if (!nodeTookKey && m_view)
         accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,
                                                                        m_view->userInterfaceNode());
+    *found = accelerator;
 
     // The interrupt goes on at once: it is what a busy runtime waits for.
     if (m_Accepting && !isReplayedKey(event) && !isInterruptAction(accelerator) &&
@@ -834,8 +835,6 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event)
         accelerator->perform();
         return true;
     }
-    if (performMenuMnemonic(event))
-        return true;
     // The keypad's Insert counts as Insert.
     if (event->key() == Qt::Key_Insert &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -886,11 +885,26 @@ bool ControllerUI::performMenuMnemonic(QKeyEvent *event)
 bool ControllerUI::filterKeyPress(QKeyEvent *event)
 {
     // A held key replayed after the flush was recorded when it was typed.
-    if (!isReplayedKey(event))
-        recordKey(event);
-    if (handleKeyPress(event))
+    const bool record = !isReplayedKey(event);
+    ActionNodePointer accelerator;
+    const bool consumed = handleKeyPress(event, &accelerator);
+    if (consumed && !accelerator) {
+        // The client's own key: a script plays it back by its name.
+        if (record)
+            QA::recordAction(m_view, NodePointer(), NodePointer(), m_KeyName);
+        // Else the next action the user clicks would pass for this key's.
+        m_KeyName = QString();
         return true;
-    m_KeyName = QString();
+    }
+    if (!m_KeyName.isNull()) {
+        if (record)
+            recordKey(event);
+        m_KeyName = QString();
+    }
+    if (consumed)
+        return true;
+    if (performMenuMnemonic(event))
+        return true;
     if (event->key() == Qt::Key_F11)
         return m_view && m_view->toggleFullScreen();
     return false;

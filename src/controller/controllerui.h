@@ -133,7 +133,9 @@ public:
     bool filterKeyPress(QKeyEvent *event);
     // The menu-mnemonic branch of filterKeyPress.
     bool performMenuMnemonic(QKeyEvent *event);
-    bool handleKeyPress(QKeyEvent *event);
+    // The steps of filterKeyPress before its recording; found: the
+    // accelerator action looked up for the key, performed or not.
+    bool handleKeyPress(QKeyEvent *event, ActionNodePointer *found);
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);
     int storedKeyCount() const { return int(m_KeyEvents.size()); }

@@ -12,7 +12,9 @@
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
 #include "exe-monitor/monitorhost.h"
+#include "view/core/showscheduler.h"
 #include "view/debug/modeltreeviewer.h"
+#include "view/widget/hardcopier.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +64,40 @@ const QByteArray autTree =
     "{{Item 7 {{name \"x\"}{text \"Ex\"}} {}}{Item 8 {{name \"y\"}{text \"Why\"}} {}}}}}}"
     "{Button 11 {{name \"save\"}{text \"Save\"}{actionActive \"1\"}{posX \"0\"}{posY \"3\"}"
     "{gridWidth \"8\"}} {}}}}}}}}}}\n";
+
+// An application under test with a pop-up start-menu tree, the runtime's
+// decimal separator ",", a field that has the focus and a button.
+const QByteArray keysTree =
+    "om 1 {{an 0 UserInterface 0 {{name \"keys\"}{runtimeStatus \"interactive\"}"
+    "{decimalSeparator \",\"}{focus \"3\"}} {"
+    "{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 "
+    "{{name \"startMenuPosition\"}{value \"poptree\"}} {}}}}}}"
+    "{StartMenu 100 {{text \"Programs\"}} {{StartMenuGroup 101 {{name \"g\"}"
+    "{text \"File\"}} {{StartMenuCommand 102 {{name \"c\"}{text \"Open\"}"
+    "{exec \"open\"}} {}}}}}}"
+    "{Window 1 {{name \"w\"}} {{Dialog 9 {{active \"1\"}} {{Action 10 {{name \"save\"}"
+    "{active \"1\"}{defaultView \"no\"}} {}}}}"
+    "{Form 2 {{name \"f\"}} {{Grid 31 {{width \"40\"}{height \"2\"}} {"
+    "{FormField 3 {{name \"f.a\"}{colName \"cust\"}{active \"1\"}{dialogType \"Input\"}"
+    "{value \"\"}} {{Edit 4 {{posX \"0\"}{posY \"0\"}{width \"10\"}{gridWidth \"10\"}} "
+    "{}}}}"
+    "{Button 11 {{name \"save\"}{text \"Save\"}{actionActive \"1\"}{posX \"0\"}"
+    "{posY \"1\"}{gridWidth \"8\"}} {}}}}}}}}}}}\n";
+
+// The record of a key that the client handles itself: an action without
+// nodes, under the key's protocol name (null: "NULL").
+QStringList keyAction(const QString &procId, const QString &name)
+{
+    return {QStringLiteral("ACTION"),
+            QStringLiteral("7"),
+            procId,
+            QStringLiteral("-1"),
+            QStringLiteral("NULL"),
+            QStringLiteral("NULL"),
+            QStringLiteral("-1"),
+            QStringLiteral("NULL"),
+            name.isNull() ? QStringLiteral("NULL") : name};
+}
 
 // The answer of rc_getnotifyprocid.
 QByteArray notification(const QByteArray &text, const QByteArray &kind,
@@ -171,6 +207,10 @@ private slots:
     void recordingHoldsOrdersBack();
     void recorderReadTenAtATime();
     void recordKinds();
+    void clientKeysRecordedByName_data();
+    void clientKeysRecordedByName();
+    void heldKeysRecordedOnce();
+    void menuMnemonicRecordedAsKeyAndAction();
     void recorderGoesWithItsModule();
     void checkLineMenuOnlyWhileRecording();
 
@@ -593,6 +633,8 @@ void TestQARemote::recordKinds()
     edit->window()->activateWindow();
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
+    // Typed once the window is shown, not held back meanwhile.
+    QTRY_VERIFY(!aut->view()->showScheduler()->isBusy());
     QTest::keyClicks(edit, QStringLiteral("bc"));
     QCOMPARE(readRecording(*remote),
              QStringList({"KEY", "2", "aut1", "b", "KEY", "2", "aut1", "c"}));
@@ -650,6 +692,154 @@ void TestQARemote::recordKinds()
     QTest::keyClick(combo->view(), Qt::Key_W);
     combo->hidePopup();
     QCOMPARE(readRecording(*remote), QStringList({"KEY", "2", "aut1", "W-"}));
+}
+
+// Keys the client handles itself (insert mode, context menu, the keypad's
+// decimal key, hard copies, the start menu) are recorded as actions without
+// nodes under their protocol names; a hard-copy key has no name yet when it
+// is handled. The action the user clicks next is recorded as its own.
+void TestQARemote::clientKeysRecordedByName_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("after"); // records that follow
+
+    const int none = Qt::NoModifier;
+    const QStringList nothing;
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << "INSERT-" << nothing;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "F10-SHIFT-"
+                               << nothing;
+    // The separator it stands for is typed as a key of its own.
+    const QStringList comma{"KEY", "2", "keys", ","};
+    QTest::newRow("keypad decimal point")
+        << int(Qt::Key_Period) << int(Qt::KeypadModifier) << ".-" << comma;
+    QTest::newRow("keypad decimal comma")
+        << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << ",-" << comma;
+    QTest::newRow("Alt+Shift+Print")
+        << int(Qt::Key_Print) << int(Qt::AltModifier | Qt::ShiftModifier) << QString() << nothing;
+    QTest::newRow("Shift+Control+P")
+        << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::ControlModifier) << QString() << nothing;
+    QTest::newRow("start-menu key")
+        << int(Qt::Key_F12) << int(Qt::ControlModifier | Qt::ShiftModifier) << "CONTROL-F12-SHIFT-"
+        << nothing;
+}
+
+void TestQARemote::clientKeysRecordedByName()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+
+    // A hard copy is not printed: its dialog would wait for an answer.
+    HardCopier::instance()->setDialogAnswerer([](QPrinter &) { return false; });
+    QAApp *remote = start(m_remote, QStringLiteral("remote"), remoteTree, 24);
+    QAApp *aut = start(m_aut1, QStringLiteral("keys"), keysTree, 11);
+    QVERIFY(remote && aut);
+    auto *edit = nodeWidget<QLineEdit>(*aut, 3);
+    QVERIFY(edit);
+    edit->window()->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTRY_COMPARE(aut->view()->currentNode(), aut->view()->nodeById(3));
+    // Keys wait while the window is being shown.
+    QTRY_VERIFY(aut->view()->focusPlaced() && !aut->view()->showScheduler()->isBusy());
+    // The context menu is asked for, not opened with a loop of its own.
+    struct Menus : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            return event->type() == QEvent::ContextMenu && ++asked;
+        }
+        int asked = 0;
+    } menus;
+    edit->installEventFilter(&menus);
+    QCOMPARE(remote->qa("rc_record", {num(1)}), statusReply(0));
+    const bool insertMode = aut->view()->insertMode();
+
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!after.isEmpty())
+        QTRY_COMPARE(edit->text(), QStringLiteral(","));
+    QCOMPARE(readRecording(*remote), keyAction(QStringLiteral("keys"), name) + after);
+    if (key == Qt::Key_Insert)
+        QCOMPARE(aut->view()->insertMode(), !insertMode);
+    if (key == Qt::Key_F10)
+        QTRY_COMPARE(menus.asked, 1);
+
+    // The name went with the key's own record.
+    QTest::mouseClick(nodeWidget<QPushButton>(*aut, 11), Qt::LeftButton);
+    QTRY_VERIFY(!aut->fe->heldQAOrder().isNull());
+    const QStringList clicked = readRecording(*remote);
+    QCOMPARE(clicked.mid(clicked.indexOf(QStringLiteral("ACTION")), 9),
+             QStringList({"ACTION", "7", "keys", "11", "save", "Button", "11", "Button", "NULL"}));
+}
+
+// A key held back while the runtime is busy is recorded once, when it is
+// typed, the way the client took it then; its replay adds nothing.
+void TestQARemote::heldKeysRecordedOnce()
+{
+    QAApp *remote = start(m_remote, QStringLiteral("remote"), remoteTree, 24);
+    QAApp *aut = start(m_aut1, QStringLiteral("keys"), keysTree, 11);
+    QVERIFY(remote && aut);
+    auto *edit = nodeWidget<QLineEdit>(*aut, 3);
+    QVERIFY(edit);
+    edit->window()->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTRY_VERIFY(aut->view()->focusPlaced() && !aut->view()->showScheduler()->isBusy());
+    QCOMPARE(remote->qa("rc_record", {num(1)}), statusReply(0));
+    const bool insertMode = aut->view()->insertMode();
+
+    aut->order("{un 0 {{runtimeStatus \"processing\"}}}");
+    QTRY_VERIFY(aut->view()->isProcessing());
+    QTest::keyClick(edit, Qt::Key_Insert);
+    QTest::keyClick(edit, Qt::Key_X);
+    ControllerUI *queue = aut->view()->controllerUI();
+    QCOMPARE(queue->storedKeyCount(), 2);
+    QCOMPARE(aut->view()->insertMode(), insertMode);
+    QCOMPARE(readRecording(*remote), keyAction(QStringLiteral("keys"), QStringLiteral("INSERT-")) +
+                                         keyAction(QStringLiteral("keys"), QStringLiteral("X-")));
+
+    aut->order("{un 0 {{runtimeStatus \"interactive\"}}}");
+    QTRY_COMPARE(queue->storedKeyCount(), 0);
+    QTRY_COMPARE(edit->text(), QStringLiteral("x"));
+    QCOMPARE(aut->view()->insertMode(), !insertMode);
+    QCOMPARE(readRecording(*remote), QStringList());
+}
+
+// A letter that picks a choice of the current menu is a typed key, and the
+// choice it picks is recorded as that action, not as the letter's.
+void TestQARemote::menuMnemonicRecordedAsKeyAndAction()
+{
+    const QByteArray menuTree =
+        "om 1 {{an 0 UserInterface 0 {{name \"m\"}{runtimeStatus \"interactive\"}"
+        "{focus \"21\"}} {{Window 1 {{name \"w\"}} {{Menu 20 {{active \"1\"}} {"
+        "{MenuAction 21 {{name \"open\"}{text \"Open\"}{active \"1\"}} {}}"
+        "{MenuAction 22 {{name \"close\"}{text \"Close\"}{active \"1\"}} {}}}}}}}}}\n";
+    QAApp *remote = start(m_remote, QStringLiteral("remote"), remoteTree, 24);
+    QAApp *aut = start(m_aut1, QStringLiteral("menu"), menuTree, 22);
+    QVERIFY(remote && aut);
+    QTRY_COMPARE(aut->view()->currentNode(), aut->view()->nodeById(21));
+    QWidget *open = aut->view()->nodeById(21)->widget();
+    QVERIFY(open);
+    open->window()->activateWindow();
+    QTRY_VERIFY(open->hasFocus() && aut->view()->focusPlaced() &&
+                !aut->view()->showScheduler()->isBusy());
+    // The key reaches the window while the current choice's own button has
+    // not the focus.
+    open->clearFocus();
+    QVERIFY(!QApplication::focusWidget());
+    QCOMPARE(remote->qa("rc_record", {num(1)}), statusReply(0));
+    QTest::keyClick(aut->view()->userInterfaceNode()->widget(), Qt::Key_C);
+    QTRY_VERIFY(!aut->fe->heldQAOrder().isNull());
+    QVERIFY2(aut->fe->heldQAOrder().contains(QLatin1String("{ActionEvent 0{{idRef \"22\"}}}")),
+             qPrintable(aut->fe->heldQAOrder()));
+    const QStringList recorded = readRecording(*remote);
+    QCOMPARE(recorded.mid(0, 4), QStringList({"KEY", "2", "menu", "c"}));
+    QCOMPARE(recorded.mid(recorded.indexOf(QStringLiteral("ACTION")), 9),
+             QStringList(
+                 {"ACTION", "7", "menu", "22", "close", "MenuAction", "22", "MenuAction", "NULL"}));
 }
 
 // Destroying the recording module ends the recording: nothing points to
