@@ -561,10 +561,7 @@ void KRTFileTransferManager::stopFTPicture(const QString &path)
             continue;
         const int FTid = it.key();
         reportError(Aborted, FTid);
-        // Unlike an answer or an error, giving up leaves the count of
-        // requests that QA asks for as it was.
-        m_heldBytes -= it->data.size();
-        m_images.erase(it);
+        takeImage(it);
         // Other requesters that share the transfer learn that it ended.
         emit imageError(FTid, path);
         return;

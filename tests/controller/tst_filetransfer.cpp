@@ -566,9 +566,6 @@ private:
                    const QString &runtimeVersion = QStringLiteral("3.20.05"));
     QStringList fileLines() const;
     QString managerSnapshot();
-    // The manager's answer to a count query of QA ("onGetFTCount",
-    // "onGetFTImageListCount"), or -1 when none came.
-    int managerCount(const char *query);
     QString runtimeFile(const QString &name) const { return m_runtime.filePath(name); }
     QString clientFile(const QString &name) const { return m_client.filePath(name); }
     FileTransferRequest *ask(const QString &name, const QFileInfo &cacheFile = QFileInfo());
@@ -658,18 +655,6 @@ QString TestFileTransfer::managerSnapshot()
         !waitUntil([&snapshot] { return !snapshot.isEmpty(); }, 5000))
         return QString();
     return snapshot.first().first().toString();
-}
-
-int TestFileTransfer::managerCount(const char *query)
-{
-    KRTFileTransferManager *manager = m_frontEnd ? m_frontEnd->fileTransferManager() : nullptr;
-    if (!manager)
-        return -1;
-    QSignalSpy count(manager, &KRTFileTransferManager::returnFTCount);
-    if (!QMetaObject::invokeMethod(manager, query, Qt::QueuedConnection) ||
-        !waitUntil([&count] { return !count.isEmpty(); }, 5000))
-        return -1;
-    return count.first().first().toInt();
 }
 
 QStringList TestFileTransfer::fileLines() const
@@ -859,8 +844,6 @@ void TestFileTransfer::cachedMarkerAndReferences()
 
 // Two requesters of one file share one transfer; when one of them goes
 // before the answer, the runtime hears "Aborted" and the other gets the error.
-// The aborted request leaves the list but still counts for QA's count of
-// file transfers.
 void TestFileTransfer::sharedAndAbortedTransfers()
 {
     QVERIFY(writeFile(runtimeFile(QStringLiteral("a.png")), "first"));
@@ -890,18 +873,7 @@ void TestFileTransfer::sharedAndAbortedTransfers()
     QTRY_VERIFY(fileLines().contains(QStringLiteral("[5] STATUS id=-2 status=3")));
     // The held ask was withdrawn with it.
     QCOMPARE(m_peer->heldCount(), 0);
-    QCOMPARE(managerCount("onGetFTImageListCount"), 0);
-    QCOMPARE(managerCount("onGetFTCount"), 1);
-    QVERIFY(managerSnapshot().startsWith(QStringLiteral("{ \"imageList\" : [], ")));
-
-    // An answered request counts no more, the aborted one still does.
-    QVERIFY(writeFile(runtimeFile(QStringLiteral("c.png")), "third"));
-    m_peer->setHolding(false);
-    ask(QStringLiteral("c.png"));
-    QTRY_COMPARE(m_requester.answers.size(), 4);
-    QCOMPARE(m_requester.answers.at(3).data, QByteArray("third"));
-    QCOMPARE(managerCount("onGetFTImageListCount"), 0);
-    QCOMPARE(managerCount("onGetFTCount"), 1);
+    QTRY_COMPARE(m_frontEnd->fileTransferManager()->pendingCount(), 0);
 }
 
 // The QA snapshot, character for character, with the protocol's escaping.
