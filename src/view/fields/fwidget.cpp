@@ -244,7 +244,6 @@ void FWidget::afterUpdateDone()
     if (m_stylePending && m_formElement) {
         m_stylePending = false;
         m_formElement->applyStyle(nullptr);
-        applyStyleColors();
     } else if (m_colorsPending) {
         applyStyleColors();
     }

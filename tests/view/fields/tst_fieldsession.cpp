@@ -52,6 +52,7 @@ private slots:
     void recordFieldTakingTheFocus_data();
     void recordFieldTakingTheFocus();
     void spinEditKeepsItsValidatorAndTouchesOnce();
+    void styleGradientOutlastsTheBatchEnd();
 
 private:
     StandInSession m_session;
@@ -290,6 +291,39 @@ void TestFieldSession::spinEditKeepsItsValidatorAndTouchesOnce()
     QTRY_VERIFY(peer.received().size() > before);
     QVERIFY(peer.received().at(before).data.contains(touched));
     QCOMPARE(peer.received().at(before).data.count(touched), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field whose style paints a gradient keeps it once its first batch of
+// attributes has ended: the end of the batch re-applies the style once and
+// paints no plain colour over it.
+void TestFieldSession::styleGradientOutlastsTheBatchEnd()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Edit\"}} {"
+        "{StyleAttribute 92 {{name \"backgroundColor\"}{value \"red\"}} {}}"
+        "{StyleAttribute 93 {{name \"backgroundGradientType\"}{value \"linear|top|bottom\"}} {}}"
+        "{StyleAttribute 94 {{name \"backgroundGradientColor\"}{value \"blue\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"x\"}} "
+        "{{Edit 7 {} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-gradient")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    WLineEdit *field = editOf(view, 6);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    const QBrush brush = field->palette().brush(field->backgroundRole());
+    QCOMPARE(brush.style(), Qt::LinearGradientPattern);
+    QVERIFY(brush.gradient());
+    const QGradientStops stops = brush.gradient()->stops();
+    QCOMPARE(stops.size(), 2);
+    QCOMPARE(stops.first().second, QColor(Qt::red));
+    QCOMPARE(stops.last().second, QColor(Qt::blue));
     QVERIFY(StandInSession::stop(peer));
 }
 
