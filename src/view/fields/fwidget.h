@@ -68,6 +68,9 @@ public:
     virtual void resetInputState();
     virtual void doApplyColor(const QColor &foreground, const QColor &background) const;
     virtual void afterUpdateDone();
+    // A background image of the field's presentation style; with framesOnly
+    // a widget that is a frame keeps its own background.
+    virtual void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly);
     virtual bool inheritsParentPalette() const;
     // True where the background colour may go on widget()'s fresh palette
     // before it is set (setBackgroundColor colours widget() alone and the

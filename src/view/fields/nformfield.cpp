@@ -281,7 +281,8 @@ bool NFormField::applyPixmap(const QPixmap &pixmap)
     FWidget *own = controller();
     if (!own || !own->widget())
         return false;
-    setBackgroundPixmap(own->widget(), pixmap);
+    // The controller knows where its kind of widget shows a background.
+    own->setBackgroundPixmap(pixmap, false);
     return true;
 }
 

@@ -80,8 +80,8 @@ void NLabel::afterChildrenBuilt()
 bool NLabel::applyPixmap(const QPixmap &pixmap)
 {
     if (isStandalone()) {
-        if (m_controller && m_controller->widget())
-            setBackgroundPixmap(m_controller->widget(), pixmap);
+        if (m_controller)
+            m_controller->setBackgroundPixmap(pixmap, false);
         return m_controller != nullptr;
     }
     if (QWidget *w = widget())

@@ -9,14 +9,18 @@
 #include "view/core/view.h"
 #include "view/fields/fnumericfields.h"
 #include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wnumericfields.h"
+#include "view/widget/wtextedit.h"
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QRadioButton>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -53,6 +57,8 @@ private slots:
     void recordFieldTakingTheFocus();
     void spinEditKeepsItsValidatorAndTouchesOnce();
     void styleGradientOutlastsTheBatchEnd();
+    void styleBackgroundImageReachesTheField_data();
+    void styleBackgroundImageReachesTheField();
 
 private:
     StandInSession m_session;
@@ -324,6 +330,90 @@ void TestFieldSession::styleGradientOutlastsTheBatchEnd()
     QCOMPARE(stops.size(), 2);
     QCOMPARE(stops.first().second, QColor(Qt::red));
     QCOMPARE(stops.last().second, QColor(Qt::blue));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The background image a presentation style names, fetched from the
+// runtime, lands where each kind of field shows it: the widget of most
+// fields, the editor's viewport of a text edit, and also every radio button
+// of the two radio kinds.
+void TestFieldSession::styleBackgroundImageReachesTheField_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<QString>("where");
+
+    const QByteArray field = "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {";
+    QTest::newRow("Edit") << QByteArray("Edit") << field + "{Edit 7 {} {}}}}"
+                          << QStringLiteral("widget");
+    QTest::newRow("TextEdit") << QByteArray("TextEdit") << field + "{TextEdit 7 {} {}}}}"
+                              << QStringLiteral("viewport");
+    QTest::newRow("RadioGroup") << QByteArray("RadioGroup")
+                                << field +
+                                       "{RadioGroup 7 {} {{Item 20 {{name \"a\"}{text \"A\"}} {}}"
+                                       "{Item 21 {{name \"b\"}{text \"B\"}} {}}}}}}"
+                                << QStringLiteral("buttons");
+    QTest::newRow("RipRADIO") << QByteArray("RipRADIO")
+                              << field + "{RipRADIO 7 {{config \"1 One 2 Two\"}} {}}}}"
+                              << QStringLiteral("buttons");
+    QTest::newRow("RipBUTTON") << QByteArray("RipBUTTON")
+                               << field + "{RipBUTTON 7 {{config \"Go\"}} {}}}}"
+                               << QStringLiteral("widget");
+    QTest::newRow("form label") << QByteArray("Label")
+                                << QByteArray("{Label 6 {{posY \"1\"}{text \"Name\"}} {}}")
+                                << QStringLiteral("widget");
+}
+
+void TestFieldSession::styleBackgroundImageReachesTheField()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QByteArray, node);
+    QFETCH(QString, where);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage background(40, 20, QImage::Format_ARGB32);
+    background.fill(Qt::yellow);
+    QVERIFY(background.save(files.filePath(QStringLiteral("bg.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("fields-bg"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"" +
+        element +
+        "\"}} {{StyleAttribute 92 {{name \"backgroundImage\"}{value \"bg.png\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}" +
+        node + "}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 6);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QWidget *widget = view->nodeById(6)->widget();
+    QVERIFY(widget);
+    QList<QWidget *> targets;
+    if (where == QLatin1String("viewport")) {
+        auto *own = dynamic_cast<FormElement *>(view->nodeById(6).get());
+        auto *text = own ? qobject_cast<FTextEdit *>(own->controller()) : nullptr;
+        QVERIFY(text && text->editor());
+        targets << text->editor()->viewport();
+    } else {
+        targets << widget;
+    }
+    if (where == QLatin1String("buttons")) {
+        const QList<QRadioButton *> buttons = widget->findChildren<QRadioButton *>();
+        QCOMPARE(buttons.size(), 2);
+        for (QRadioButton *button : buttons)
+            targets << button;
+    }
+    for (QWidget *target : std::as_const(targets)) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            target->palette().brush(target->backgroundRole()).texture().size(), QSize(40, 20),
+            10000);
+        QVERIFY2(target->autoFillBackground(), qPrintable(target->objectName()));
+        const QImage drawn = target->palette().brush(target->backgroundRole()).texture().toImage();
+        QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 
