@@ -222,6 +222,8 @@ protected:
     bool alignmentPending() const { return m_alignmentPending; }
     void setAlignmentPending(bool pending) { m_alignmentPending = pending; }
     void setColorsPending(bool pending) { m_colorsPending = pending; }
+    // The batch ends with the runtime's cursor (the text was replaced).
+    void setCursorPending() { m_cursorPending = true; }
     // Subclasses hand over their widget and, when it has one, its line edit.
     void setWidgets(QWidget *widget, QLineEdit *lineEdit);
     // The node whose attributes describe the field: the form element, or

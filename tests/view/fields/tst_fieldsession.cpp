@@ -56,6 +56,7 @@ private slots:
     void recordFieldTakingTheFocus_data();
     void recordFieldTakingTheFocus();
     void spinEditKeepsItsValidatorAndTouchesOnce();
+    void spinEditValueBringsTheRuntimesCursorBack();
     void styleGradientOutlastsTheBatchEnd();
     void styleBackgroundImageReachesTheField_data();
     void styleBackgroundImageReachesTheField();
@@ -297,6 +298,40 @@ void TestFieldSession::spinEditKeepsItsValidatorAndTouchesOnce()
     QTRY_VERIFY(peer.received().size() > before);
     QVERIFY(peer.received().at(before).data.contains(touched));
     QCOMPARE(peer.received().at(before).data.count(touched), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime replaces the value of the current SpinEdit field: the batch
+// ends with the runtime's cursor, not where the user had moved it.
+void TestFieldSession::spinEditValueBringsTheRuntimesCursorBack()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType "
+        "\"Input\"}{colName \"n\"}{value \"12345\"}{cursor \"1\"}{cursor2 \"1\"}} "
+        "{{SpinEdit 5 {} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-spin")));
+    QPointer<View> view = StandInSession::start(peer, tree, 5);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    auto *spin = element ? qobject_cast<FSpinEdit *>(element->controller()) : nullptr;
+    QVERIFY(spin && spin->spinEdit());
+    WSpinEdit *box = spin->spinEdit();
+    WLineEdit *edit = box->wLineEdit();
+    QVERIFY(edit);
+    QTRY_VERIFY(box->isVisible());
+    QTRY_COMPARE(edit->text(), QStringLiteral("12345"));
+    QVERIFY(viewReadyForKeys(view));
+    QTRY_COMPARE(edit->cursorPosition(), 1);
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), 5);
+
+    peer.send("om 2 {{un 4 {{value \"67890\"}}}}\n");
+    QTRY_COMPARE(edit->text(), QStringLiteral("67890"));
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(edit->cursorPosition(), 1);
+    QVERIFY(!edit->hasSelectedText());
     QVERIFY(StandInSession::stop(peer));
 }
 
