@@ -53,6 +53,7 @@ private slots:
     void clickSendsValueThenForcedCursor();
     void refusedFocusShowsTheRuntimesValue();
     void decorationRemovedAloneEndsTheApplication();
+    void fieldWithoutDecorationTakesTheFocus();
     void recordFieldTakingTheFocus_data();
     void recordFieldTakingTheFocus();
     void spinEditKeepsItsValidatorAndTouchesOnce();
@@ -171,6 +172,37 @@ void TestFieldSession::decorationRemovedAloneEndsTheApplication()
                         "with id 7 has been destroyed where it should not have\"}}}}\n"));
     QVERIFY(!view || view->isFailed());
     peer.close();
+}
+
+// The runtime makes current a field that has no decoration yet: it becomes
+// the current field, and the View knows that no widget holds the keyboard
+// focus for it.
+void TestFieldSession::fieldWithoutDecorationTakesTheFocus()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, tree, 6);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    WLineEdit *first = editOf(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    QApplication::setActiveWindow(first->window());
+    QTRY_VERIFY(first->hasFocus());
+    QTRY_VERIFY(view->focusTaken());
+
+    peer.send("om 2 {{un 0 {{focus \"6\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    auto *field = dynamic_cast<FormElement *>(view->nodeById(6).get());
+    QVERIFY(field && !field->controller());
+    QTRY_VERIFY(!view->isProcessing());
+    QVERIFY(field->isFocusNode());
+    QVERIFY(!view->focusTaken());
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // A field of a screen record laid out as plain fields takes the focus: in an
