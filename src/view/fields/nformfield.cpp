@@ -2,7 +2,6 @@
 
 #include "common/defaultvalues.h"
 #include "common/logmessage.h"
-#include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
