@@ -285,6 +285,7 @@ void FSpinEdit::updateAttribute(const char *name, const QString &value)
         } else {
             own->setValue(numericFieldValue(value));
         }
+        setCursorPending();
     } else if (name == aui::attr::step) {
         own->setSingleStep(numericFieldValue(value));
     } else if (name == aui::attr::isPassword) {

@@ -227,13 +227,6 @@ void FormElement::takeFocus()
     View *owner = view();
     if (!owner)
         return;
-    // A field without a controller (no decoration yet), or whose main widget
-    // is not the controller's, focuses that widget the plain way.
-    if (!m_controller || widget() != m_controller->widget()) {
-        m_focusRequested = true;
-        Node::takeFocus();
-        return;
-    }
     if (!(m_focusRequested && (!m_controller || m_controller->hasFocus()))) {
         m_focusRequested = true;
         if (LocalActionManager *actions = owner->localActionManager())

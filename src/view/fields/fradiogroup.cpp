@@ -383,6 +383,16 @@ void FRadioGroup::resetInputState()
     m_currentButton = nullptr;
 }
 
+// The buttons paint their own background over the group's.
+void FRadioGroup::setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly)
+{
+    FWidget::setBackgroundPixmap(pixmap, framesOnly);
+    if (!group())
+        return;
+    for (WRadioButton *button : std::as_const(m_buttons))
+        ::setBackgroundPixmap(button, pixmap);
+}
+
 // --- keys and mouse ---
 
 WRadioButton *FRadioGroup::focusedButton() const

@@ -32,6 +32,7 @@ public:
     void itemRemoved(Node *item) override;
     void itemAttributeChanged(Node *item, const char *name, const QString &value) override;
     void resetInputState() override;
+    void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly) override;
 
     QString currentValue() const;
     WButtonGroup *group() const;

@@ -60,6 +60,12 @@ void FRipBUTTON::updateAttribute(const char *name, const QString &value)
     FWidget::updateAttribute(name, value);
 }
 
+void FRipBUTTON::setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly)
+{
+    if (!framesOnly)
+        FWidget::setBackgroundPixmap(pixmap, false);
+}
+
 void FRipBUTTON::clicked()
 {
     if (!ripWindowIsCurrent(this))

@@ -17,6 +17,7 @@ public:
     ~FRipBUTTON() override;
 
     void updateAttribute(const char *name, const QString &value) override;
+    void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly) override;
     WPushButton *button() const;
 
 public slots:

@@ -6,6 +6,7 @@
 #include "view/fields/fripcommon.h"
 #include "view/widget/wcombobox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -19,6 +20,7 @@ FRipCOMBO::FRipCOMBO(View *view, const Shared<FormElement> &formElement,
         box->setFrame(false);
     setWidgets(box, nullptr);
     installEventFilterOn(box);
+    installEventFilterOn(box->view());
     if (formElement && formElement->tag() == aui::tag::Value)
         loadColumnInclude();
 }

@@ -95,7 +95,7 @@ bool ripIsPendingTarget(const FWidget *field)
 void ripSetPendingTarget(const FWidget *field)
 {
     if (View *view = field ? field->view() : nullptr; view && field->formElement())
-        view->setPressedNode(NodePointer(field->formElement()), 0);
+        view->setPendingTarget(NodePointer(field->formElement()), 1, false);
 }
 
 void ripClearPendingTarget(const FWidget *field)

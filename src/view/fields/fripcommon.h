@@ -29,6 +29,7 @@ bool ripWindowIsCurrent(const FWidget *field);
 bool ripPerformAction(const FWidget *field, const QString &name, bool acceleratorFirst);
 // The field's pending target (the View's pressed node) is this field.
 bool ripIsPendingTarget(const FWidget *field);
+// Records the field as a field's mouse click, as FWidget::requestFocusAt does.
 void ripSetPendingTarget(const FWidget *field);
 void ripClearPendingTarget(const FWidget *field);
 // The dialog type of the node that holds the field's value.

@@ -1,5 +1,6 @@
 #include "view/fields/fripradio.h"
 
+#include "common/widgetutils.h"
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
@@ -160,6 +161,16 @@ void FRipRADIO::askForValueValidation(bool) const
         return;
     if (ControllerUI *queue = view()->controllerUI())
         queue->addConfigureEvent(NodePointer(formElement()), aui::attr::value, checkedValues());
+}
+
+// The buttons paint their own background over the group's.
+void FRipRADIO::setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly)
+{
+    FWidget::setBackgroundPixmap(pixmap, framesOnly);
+    for (const QPointer<WRadioButton> &button : std::as_const(m_buttons)) {
+        if (button)
+            ::setBackgroundPixmap(button.data(), pixmap);
+    }
 }
 
 void FRipRADIO::setFocus()

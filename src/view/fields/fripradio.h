@@ -27,6 +27,7 @@ public:
     void setFocus() override;
     bool hasFocus() const override;
     void askForValueValidation(bool sendCursor) const override;
+    void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly) override;
 
     // The value and label pairs of a config. A label that starts with "{"
     // runs to the word that ends with "}", or to the last word.

@@ -569,10 +569,10 @@ void FTextEdit::doApplyColor(const QColor &foreground, const QColor &background)
     ::setBackgroundColor(edit->viewport(), base);
 }
 
-void FTextEdit::setBackgroundPixmap(const QPixmap &pixmap, bool flag)
+void FTextEdit::setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly)
 {
     WTextEdit *edit = editor();
-    if (flag || !edit)
+    if (framesOnly || !edit)
         return;
     ::setBackgroundPixmap(edit->viewport(), pixmap);
     if (!pixmap.isNull()) {

@@ -42,7 +42,7 @@ public:
     void resetInputState() override;
     void doApplyColor(const QColor &foreground, const QColor &background) const override;
     void afterUpdateDone() override;
-    virtual void setBackgroundPixmap(const QPixmap &pixmap, bool flag);
+    void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly) override;
     void applyCursor() override;
     void setInsertMode(bool insert) override;
     bool handleNavigationKey(QKeyEvent *event) override;

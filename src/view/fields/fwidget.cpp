@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -244,7 +245,6 @@ void FWidget::afterUpdateDone()
     if (m_stylePending && m_formElement) {
         m_stylePending = false;
         m_formElement->applyStyle(nullptr);
-        applyStyleColors();
     } else if (m_colorsPending) {
         applyStyleColors();
     }
@@ -650,6 +650,14 @@ void FWidget::setBackgroundColor(const QColor &color)
 QColor FWidget::defaultHighlightedTextColor() const
 {
     return QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+}
+
+void FWidget::setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly)
+{
+    QWidget *w = m_widget.data();
+    if (!w || (framesOnly && qobject_cast<QFrame *>(w)))
+        return;
+    ::setBackgroundPixmap(w, pixmap);
 }
 
 bool FWidget::inheritsParentPalette() const

@@ -68,6 +68,9 @@ public:
     virtual void resetInputState();
     virtual void doApplyColor(const QColor &foreground, const QColor &background) const;
     virtual void afterUpdateDone();
+    // A background image of the field's presentation style; with framesOnly
+    // a widget that is a frame keeps its own background.
+    virtual void setBackgroundPixmap(const QPixmap &pixmap, bool framesOnly);
     virtual bool inheritsParentPalette() const;
     // True where the background colour may go on widget()'s fresh palette
     // before it is set (setBackgroundColor colours widget() alone and the
@@ -219,6 +222,8 @@ protected:
     bool alignmentPending() const { return m_alignmentPending; }
     void setAlignmentPending(bool pending) { m_alignmentPending = pending; }
     void setColorsPending(bool pending) { m_colorsPending = pending; }
+    // The batch ends with the runtime's cursor (the text was replaced).
+    void setCursorPending() { m_cursorPending = true; }
     // Subclasses hand over their widget and, when it has one, its line edit.
     void setWidgets(QWidget *widget, QLineEdit *lineEdit);
     // The node whose attributes describe the field: the form element, or

@@ -2,7 +2,6 @@
 
 #include "common/defaultvalues.h"
 #include "common/logmessage.h"
-#include "common/widgetutils.h"
 #include "connection/connectionhost.h"
 #include "controller/auiconnection.h"
 #include "controller/controllerui.h"
@@ -281,7 +280,8 @@ bool NFormField::applyPixmap(const QPixmap &pixmap)
     FWidget *own = controller();
     if (!own || !own->widget())
         return false;
-    setBackgroundPixmap(own->widget(), pixmap);
+    // The controller knows where its kind of widget shows a background.
+    own->setBackgroundPixmap(pixmap, false);
     return true;
 }
 

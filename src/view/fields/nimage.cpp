@@ -151,7 +151,14 @@ void NImage::updateAccessibility()
 
 QString NImage::displayText(const QString &value) const
 {
-    for (const NodePointer &child : childNodes()) {
+    return itemTextOf(this, value);
+}
+
+QString NImage::itemTextOf(const Node *decoration, const QString &value)
+{
+    if (!decoration)
+        return value;
+    for (const NodePointer &child : decoration->childNodes()) {
         if (child->tag() == aui::tag::Item && child->getName() == value)
             return child->getText();
     }

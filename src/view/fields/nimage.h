@@ -37,6 +37,9 @@ public:
     void stretchFactors(int &horizontal, int &vertical) override;
     void updateAccessibility() override;
     QString displayText(const QString &value) const override;
+    // The text of the decoration's first Item named value; value itself
+    // when no Item has that name (labels map their values so too).
+    static QString itemTextOf(const Node *decoration, const QString &value);
     FWidget *createFieldController(const Shared<FormElement> &formElement,
                                    QWidget *parent) override;
     FWidget *createCellController(const Shared<FormElement> &formElement, TablePrivate *table,

@@ -3,6 +3,7 @@
 #include "common/widgetutils.h"
 #include "view/core/auivocabulary.h"
 #include "view/fields/flabel.h"
+#include "view/fields/nimage.h"
 #include "view/nodes/gridspandefaults.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/widget/wlabel.h"
@@ -80,13 +81,18 @@ void NLabel::afterChildrenBuilt()
 bool NLabel::applyPixmap(const QPixmap &pixmap)
 {
     if (isStandalone()) {
-        if (m_controller && m_controller->widget())
-            setBackgroundPixmap(m_controller->widget(), pixmap);
+        if (m_controller)
+            m_controller->setBackgroundPixmap(pixmap, false);
         return m_controller != nullptr;
     }
     if (QWidget *w = widget())
         setBackgroundPixmap(w, pixmap);
     return widget() != nullptr;
+}
+
+QString NLabel::displayText(const QString &value) const
+{
+    return NImage::itemTextOf(this, value);
 }
 
 FWidget *NLabel::createFieldController(const Shared<FormElement> &formElement, QWidget *parent)

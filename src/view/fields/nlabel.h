@@ -24,6 +24,7 @@ public:
     bool transparentByDefault() const override;
     void afterChildrenBuilt() override;
     bool applyPixmap(const QPixmap &pixmap) override;
+    QString displayText(const QString &value) const override;
     FWidget *createFieldController(const Shared<FormElement> &formElement,
                                    QWidget *parent) override;
 

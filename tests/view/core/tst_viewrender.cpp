@@ -408,13 +408,13 @@ void TestViewRender::endedMdiChildGivesTheFocusBack()
     RecordingHost host;
     Runtime container(
         "om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"container\"}"
-        "{name \"mdi\"}{focus \"3\"}} {{Window 1 {} {{FormField 3 {} {}}}}}}}\n",
+        "{name \"mdi\"}{focus \"3\"}} {{Window 1 {} {{Form 3 {} {}}}}}}}\n",
         "{procId \"box\"}");
     // The container's root window shows and takes the activation first.
     QWidget *containerWindow = container.node(0)->widget();
     QVERIFY(containerWindow);
     QTRY_COMPARE(QApplication::activeWindow(), containerWindow);
-    Runtime parent(formTree("{focus \"3\"}"), "{procId \"owner\"}");
+    Runtime parent(formTree("{focus \"2\"}"), "{procId \"owner\"}");
     Runtime child("om 0 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{type \"child\"}"
                   "{container \"mdi\"}} {}}}\n",
                   parentAlive ? QByteArray("{procIdParent \"owner\"}")
@@ -429,8 +429,9 @@ void TestViewRender::endedMdiChildGivesTheFocusBack()
     layout->addWidget(containerEdit);
     layout->addWidget(parentEdit);
     layout->addWidget(other);
+    // The current nodes are forms: a plain widget of theirs takes the focus.
     container.node(3)->setWidget(containerEdit);
-    parent.node(3)->setWidget(parentEdit);
+    parent.node(2)->setWidget(parentEdit);
     top.show();
     top.activateWindow();
     other->setFocus();

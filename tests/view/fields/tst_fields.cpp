@@ -119,6 +119,7 @@ private slots:
     void picturePaste();
     void decorationHandsHiddenToItsField();
     void standaloneAndDecorationLabels();
+    void labelFieldShowsTheTextOfItsValuesItem();
     void labelDebugHighlights();
     void labelMenuOnEndedViewOnlyTraces();
     void htmlLabelOpensOnlyWebAndMailLinks();
@@ -908,6 +909,21 @@ void TestFields::standaloneAndDecorationLabels()
 
 // A bold word is shown in bold; readers and the clipboard get the plain
 // text; of the links only web and mail links reach the desktop.
+// A Label field with Item children shows the text of the Item whose name is
+// the value, and the value itself where no Item has that name.
+void TestFields::labelFieldShowsTheTextOfItsValuesItem()
+{
+    FieldApp app("{FormField 5 {{value \"1\"}} {{Label 6 {} {{Item 7 {{name \"1\"}{text \"Yes\"}} "
+                 "{}}{Item 8 {{name \"0\"}{text \"No\"}} {}}}}}}");
+    auto *field = dynamic_cast<FLabel *>(app.controller(5));
+    QVERIFY(field && field->label());
+    QCOMPARE(field->label()->text(), QStringLiteral("Yes"));
+    app.order("{un 5 {{value \"0\"}}}");
+    QCOMPARE(field->label()->text(), QStringLiteral("No"));
+    app.order("{un 5 {{value \"2\"}}}");
+    QCOMPARE(field->label()->text(), QStringLiteral("2"));
+}
+
 void TestFields::htmlLabelOpensOnlyWebAndMailLinks()
 {
     StyleDouble styles({{StyleAttribute::textFormat, QStringLiteral("html")}});

@@ -9,14 +9,18 @@
 #include "view/core/view.h"
 #include "view/fields/fnumericfields.h"
 #include "view/fields/formelement.h"
+#include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wnumericfields.h"
+#include "view/widget/wtextedit.h"
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QRadioButton>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -49,9 +53,14 @@ private slots:
     void clickSendsValueThenForcedCursor();
     void refusedFocusShowsTheRuntimesValue();
     void decorationRemovedAloneEndsTheApplication();
+    void fieldWithoutDecorationTakesTheFocus();
     void recordFieldTakingTheFocus_data();
     void recordFieldTakingTheFocus();
     void spinEditKeepsItsValidatorAndTouchesOnce();
+    void spinEditValueBringsTheRuntimesCursorBack();
+    void styleGradientOutlastsTheBatchEnd();
+    void styleBackgroundImageReachesTheField_data();
+    void styleBackgroundImageReachesTheField();
 
 private:
     StandInSession m_session;
@@ -163,6 +172,37 @@ void TestFieldSession::decorationRemovedAloneEndsTheApplication()
                         "with id 7 has been destroyed where it should not have\"}}}}\n"));
     QVERIFY(!view || view->isFailed());
     peer.close();
+}
+
+// The runtime makes current a field that has no decoration yet: it becomes
+// the current field, and the View knows that no widget holds the keyboard
+// focus for it.
+void TestFieldSession::fieldWithoutDecorationTakesTheFocus()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-1")));
+    QPointer<View> view = StandInSession::start(peer, tree, 6);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    WLineEdit *first = editOf(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    QApplication::setActiveWindow(first->window());
+    QTRY_VERIFY(first->hasFocus());
+    QTRY_VERIFY(view->focusTaken());
+
+    peer.send("om 2 {{un 0 {{focus \"6\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    auto *field = dynamic_cast<FormElement *>(view->nodeById(6).get());
+    QVERIFY(field && !field->controller());
+    QTRY_VERIFY(!view->isProcessing());
+    QVERIFY(field->isFocusNode());
+    QVERIFY(!view->focusTaken());
+    QVERIFY(StandInSession::stop(peer));
 }
 
 // A field of a screen record laid out as plain fields takes the focus: in an
@@ -290,6 +330,157 @@ void TestFieldSession::spinEditKeepsItsValidatorAndTouchesOnce()
     QTRY_VERIFY(peer.received().size() > before);
     QVERIFY(peer.received().at(before).data.contains(touched));
     QCOMPARE(peer.received().at(before).data.count(touched), 1);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime replaces the value of the current SpinEdit field: the batch
+// ends with the runtime's cursor, not where the user had moved it.
+void TestFieldSession::spinEditValueBringsTheRuntimesCursorBack()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {{FormField 4 {{active \"1\"}{dialogType "
+        "\"Input\"}{colName \"n\"}{value \"12345\"}{cursor \"1\"}{cursor2 \"1\"}} "
+        "{{SpinEdit 5 {} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-spin")));
+    QPointer<View> view = StandInSession::start(peer, tree, 5);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
+    auto *spin = element ? qobject_cast<FSpinEdit *>(element->controller()) : nullptr;
+    QVERIFY(spin && spin->spinEdit());
+    WSpinEdit *box = spin->spinEdit();
+    WLineEdit *edit = box->wLineEdit();
+    QVERIFY(edit);
+    QTRY_VERIFY(box->isVisible());
+    QTRY_COMPARE(edit->text(), QStringLiteral("12345"));
+    QVERIFY(viewReadyForKeys(view));
+    QTRY_COMPARE(edit->cursorPosition(), 1);
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), 5);
+
+    peer.send("om 2 {{un 4 {{value \"67890\"}}}}\n");
+    QTRY_COMPARE(edit->text(), QStringLiteral("67890"));
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(edit->cursorPosition(), 1);
+    QVERIFY(!edit->hasSelectedText());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field whose style paints a gradient keeps it once its first batch of
+// attributes has ended: the end of the batch re-applies the style once and
+// paints no plain colour over it.
+void TestFieldSession::styleGradientOutlastsTheBatchEnd()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Edit\"}} {"
+        "{StyleAttribute 92 {{name \"backgroundColor\"}{value \"red\"}} {}}"
+        "{StyleAttribute 93 {{name \"backgroundGradientType\"}{value \"linear|top|bottom\"}} {}}"
+        "{StyleAttribute 94 {{name \"backgroundGradientColor\"}{value \"blue\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"x\"}} "
+        "{{Edit 7 {} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-gradient")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    WLineEdit *field = editOf(view, 6);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    const QBrush brush = field->palette().brush(field->backgroundRole());
+    QCOMPARE(brush.style(), Qt::LinearGradientPattern);
+    QVERIFY(brush.gradient());
+    const QGradientStops stops = brush.gradient()->stops();
+    QCOMPARE(stops.size(), 2);
+    QCOMPARE(stops.first().second, QColor(Qt::red));
+    QCOMPARE(stops.last().second, QColor(Qt::blue));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The background image a presentation style names, fetched from the
+// runtime, lands where each kind of field shows it: the widget of most
+// fields, the editor's viewport of a text edit, and also every radio button
+// of the two radio kinds.
+void TestFieldSession::styleBackgroundImageReachesTheField_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<QString>("where");
+
+    const QByteArray field = "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {";
+    QTest::newRow("Edit") << QByteArray("Edit") << field + "{Edit 7 {} {}}}}"
+                          << QStringLiteral("widget");
+    QTest::newRow("TextEdit") << QByteArray("TextEdit") << field + "{TextEdit 7 {} {}}}}"
+                              << QStringLiteral("viewport");
+    QTest::newRow("RadioGroup") << QByteArray("RadioGroup")
+                                << field +
+                                       "{RadioGroup 7 {} {{Item 20 {{name \"a\"}{text \"A\"}} {}}"
+                                       "{Item 21 {{name \"b\"}{text \"B\"}} {}}}}}}"
+                                << QStringLiteral("buttons");
+    QTest::newRow("RipRADIO") << QByteArray("RipRADIO")
+                              << field + "{RipRADIO 7 {{config \"1 One 2 Two\"}} {}}}}"
+                              << QStringLiteral("buttons");
+    QTest::newRow("RipBUTTON") << QByteArray("RipBUTTON")
+                               << field + "{RipBUTTON 7 {{config \"Go\"}} {}}}}"
+                               << QStringLiteral("widget");
+    QTest::newRow("form label") << QByteArray("Label")
+                                << QByteArray("{Label 6 {{posY \"1\"}{text \"Name\"}} {}}")
+                                << QStringLiteral("widget");
+}
+
+void TestFieldSession::styleBackgroundImageReachesTheField()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QByteArray, node);
+    QFETCH(QString, where);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage background(40, 20, QImage::Format_ARGB32);
+    background.fill(Qt::yellow);
+    QVERIFY(background.save(files.filePath(QStringLiteral("bg.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("fields-bg"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"" +
+        element +
+        "\"}} {{StyleAttribute 92 {{name \"backgroundImage\"}{value \"bg.png\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}" +
+        node + "}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 6);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QWidget *widget = view->nodeById(6)->widget();
+    QVERIFY(widget);
+    QList<QWidget *> targets;
+    if (where == QLatin1String("viewport")) {
+        auto *own = dynamic_cast<FormElement *>(view->nodeById(6).get());
+        auto *text = own ? qobject_cast<FTextEdit *>(own->controller()) : nullptr;
+        QVERIFY(text && text->editor());
+        targets << text->editor()->viewport();
+    } else {
+        targets << widget;
+    }
+    if (where == QLatin1String("buttons")) {
+        const QList<QRadioButton *> buttons = widget->findChildren<QRadioButton *>();
+        QCOMPARE(buttons.size(), 2);
+        for (QRadioButton *button : buttons)
+            targets << button;
+    }
+    for (QWidget *target : std::as_const(targets)) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            target->palette().brush(target->backgroundRole()).texture().size(), QSize(40, 20),
+            10000);
+        QVERIFY2(target->autoFillBackground(), qPrintable(target->objectName()));
+        const QImage drawn = target->palette().brush(target->backgroundRole()).texture().toImage();
+        QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 

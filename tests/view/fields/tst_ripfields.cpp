@@ -6,6 +6,7 @@
 #include "../../common/isolatedhome.h"
 #include "fieldapp.h"
 #include "view/core/auivocabulary.h"
+#include "view/core/debugtools.h"
 #include "view/fields/fripbmp.h"
 #include "view/fields/fripbutton.h"
 #include "view/fields/fripcheck.h"
@@ -33,6 +34,18 @@
 #include <memory>
 
 namespace {
+
+// Records what a debug click opens.
+class RecordingDebugTools : public DebugTools
+{
+public:
+    void showModelTreeViewer(View *, int nodeId) override
+    {
+        calls.append(QStringLiteral("tree:%1").arg(nodeId));
+    }
+    void showWidgetTreeView(View *, QWidget *) override { calls.append(QStringLiteral("widgets")); }
+    QStringList calls;
+};
 
 // A field 4 with the decoration 5 of the kind; the field is current.
 QByteArray ripField(const QByteArray &kind, const QByteArray &decorationAttributes,
@@ -83,6 +96,8 @@ private slots:
     void comboInclude_data();
     void comboInclude();
     void comboExtraItemComesAndGoes();
+    void comboListTakesTheDebugClick_data();
+    void comboListTakesTheDebugClick();
     void fieldBmpConfig_data();
     void fieldBmpConfig();
     void radioConfig_data();
@@ -284,6 +299,42 @@ void TestRipFields::comboExtraItemComesAndGoes()
     // A Construct dialog adds the empty choice at once.
     app.order("{un 4 {{dialogType \"Construct\"}}}");
     QCOMPARE(itemsOf(box).mid(0, 3), (QStringList{"x", "y", ""}));
+}
+
+// The list of a combo box is watched by its field as the box is: Control
+// with the right button on it opens the debug tree at the field, for the
+// plain and the Rip kind alike.
+void TestRipFields::comboListTakesTheDebugClick_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("ComboBox") << QByteArray("ComboBox");
+    QTest::newRow("RipCOMBO") << QByteArray("RipCOMBO");
+}
+
+void TestRipFields::comboListTakesTheDebugClick()
+{
+    QFETCH(QByteArray, kind);
+    FieldApp app(ripField(kind, QByteArray(), "{include \"a|b\"}{dialogType \"Input\"}"),
+                 "{focus \"4\"}");
+    FWidget *own = app.controller(4);
+    auto *box = own ? qobject_cast<QComboBox *>(own->widget()) : nullptr;
+    QVERIFY(box && box->view());
+    RecordingDebugTools tools;
+    DebugTools::install(&tools);
+    // The whole gesture: the menu that follows the press goes with it.
+    QWidget *list = box->view();
+    const QPointF global = list->mapToGlobal(QPointF(0, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), global, Qt::RightButton,
+                      Qt::RightButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(list, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(0, 0), global.toPoint(),
+                           Qt::ControlModifier);
+    QCoreApplication::sendEvent(list, &menu);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), global, Qt::RightButton,
+                        Qt::NoButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(list, &release);
+    DebugTools::install(nullptr);
+    QCOMPARE(tools.calls, QStringList{QStringLiteral("tree:4")});
 }
 
 void TestRipFields::fieldBmpConfig_data()

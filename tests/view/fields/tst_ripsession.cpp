@@ -75,6 +75,8 @@ private slots:
     void buttonPerformsConfigAction();
     void fieldBmpSendsItsKey();
     void comboPopupWaitsForTheFocus();
+    void pressMarksAFieldClick_data();
+    void pressMarksAFieldClick();
 
 private:
     StandInSession m_session;
@@ -283,6 +285,42 @@ void TestRipSession::comboPopupWaitsForTheFocus()
     QVERIFY(!rip->hasExtraItem());
     QCOMPARE(box->count(), 2);
     box->hidePopup();
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press into a Rip field that is not current leaves it as the View's
+// pending target of a field's mouse click, as every other field does.
+void TestRipSession::pressMarksAFieldClick_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("RipCHECK") << QByteArray("{RipCHECK 7 {{config \"Y N Mail\"}} {}}");
+    QTest::newRow("RipCOMBO") << QByteArray("{RipCOMBO 7 {} {}}");
+    QTest::newRow("RipRADIO") << QByteArray("{RipRADIO 7 {{config \"1 One 2 Two\"}} {}}");
+    QTest::newRow("RipFIELD_BMP") << QByteArray("{RipFIELD_BMP 7 {{config \"arrow.png F5\"}} {}}");
+}
+
+void TestRipSession::pressMarksAFieldClick()
+{
+    QFETCH(QByteArray, decoration);
+    RuntimePeer peer(m_session.options(QStringLiteral("rip-1")));
+    QPointer<View> view = StandInSession::start(
+        peer, ripTree("{dialogType \"Input\"}{include \"a|b\"}{value \"N\"}", decoration), 7);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(6).get());
+    FWidget *own = element ? element->controller() : nullptr;
+    QVERIFY(own && own->widget());
+    QWidget *pressed = own->widget();
+    if (auto *radio = qobject_cast<FRipRADIO *>(own))
+        pressed = radio->buttons().first();
+    else if (own->lineEdit())
+        pressed = own->lineEdit();
+    QTRY_VERIFY(pressed->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(5, pressed->height() / 2));
+    QCOMPARE(view->pressedNode(), view->nodeById(6));
+    QCOMPARE(view->pressedRow(), 1);
+    QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(5, pressed->height() / 2));
     QVERIFY(StandInSession::stop(peer));
 }
 

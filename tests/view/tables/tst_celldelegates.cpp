@@ -117,6 +117,7 @@ private slots:
     void pressOnTheLiveLabelIsReplayedOnce_data();
     void pressOnTheLiveLabelIsReplayedOnce();
     void plainLabelHasNoLiveLabel();
+    void labelColumnShowsTheTextOfEachValuesItem();
     void textEditorKeepsEachCellsScroll();
     void leavingTheViewportHidesTheLiveWidget_data();
     void leavingTheViewportHidesTheLiveWidget();
@@ -439,6 +440,25 @@ void TestCellDelegates::plainLabelHasNoLiveLabel()
     table->viewport()->grab();
     QVERIFY(!delegate->mouseOverWidget());
     QVERIFY(!table->viewport()->findChild<QWidget *>(QStringLiteral("TABLE_MOUSEOVER_LABEL")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A Label column with Item children shows in each cell the text of the Item
+// whose name is the cell's value, else the value.
+void TestCellDelegates::labelColumnShowsTheTextOfEachValuesItem()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("cells-label-items")));
+    QPointer<View> view =
+        start(peer, tableTree("Label 31 {} {{Item 40 {{name \"1\"}{text \"Yes\"}} {}}"
+                              "{Item 41 {{name \"0\"}{text \"No\"}} {}}}",
+                              QByteArray(), {"1", "0", "2"}));
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy && strategy->model());
+    const QStringList shown{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("2")};
+    for (int row = 0; row < shown.size(); ++row)
+        QTRY_COMPARE(strategy->model()->index(row, 1).data(Qt::DisplayRole).toString(),
+                     shown.at(row));
     QVERIFY(StandInSession::stop(peer));
 }
 
