@@ -12,26 +12,18 @@ PasteBuffer::PasteBuffer(View *view)
 
 void PasteBuffer::start(const NodePointer &target, const QString &text)
 {
-    // Values still waiting for the same table are pasted first; anything
-    // else left behind belongs to a paste that was given up.
-    const bool continuing = hasPendingValues() && m_target == target;
-    if (!continuing)
-        clear();
+    // Rows still waiting stay in front of the new ones, and pasting starts
+    // again from the first row.
     m_target = target;
-    if (!continuing) {
-        m_row = 0;
-        m_column = 0;
-    }
+    m_row = 0;
+    m_column = 0;
 
     const QString separator =
         text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split(separator);
-    // Spreadsheets end their copies with a line break; it ends the last row
-    // rather than starting an empty one.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    // Empty parts count: a closing line break ends with one empty value.
+    const QStringList lines = text.split(separator);
     m_rows.reserve(m_rows.size() + lines.size());
-    for (const QString &line : std::as_const(lines))
+    for (const QString &line : lines)
         m_rows.append(line.split(QLatin1Char('\t')));
 }
 

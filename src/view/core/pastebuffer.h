@@ -18,9 +18,9 @@ public:
     View *view() const { return m_view; }
 
     // Cuts the text into rows (at "\r\n" when it holds one, else at "\n")
-    // and values (at tabs) for the target. One trailing line break ends the
-    // last row and adds no empty value. While values remain for the same
-    // target the new rows go behind them and pasting goes on where it is.
+    // and values (at tabs) for the target; empty parts stay, so a trailing
+    // line break adds one empty value. Rows already held stay in front of
+    // the new ones, and pasting starts again at the first row.
     void start(const NodePointer &target, const QString &text);
     // Rows are held, and the current row and column lie inside them.
     bool hasPendingValues() const;

@@ -283,9 +283,10 @@ void View::fillDefaultContextMenu(QObject *field, QWidget *widget, QMenu *menu, 
                                          : NodePointer(controller->decoration());
     else if (field)
         node = nodeOfWidget(field);
-    if (field && node) {
-        if (!menu->isEmpty())
-            menu->addSeparator();
+    const auto *element = dynamic_cast<const FormElement *>(node.get());
+    if (field && node && !menu->isEmpty())
+        menu->addSeparator();
+    if (field && node && !(element && element->suppressesFieldEntries())) {
         const NodePointer matrix = enclosingMatrix(node);
         if (matrixRule && matrix && matrix->getActive() &&
             matrix->effectiveDialogType() == QLatin1String("DisplayArray")) {

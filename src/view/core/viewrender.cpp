@@ -715,7 +715,8 @@ void View::showMessage(const NodePointer &message)
         return;
     if (auto *node = dynamic_cast<NMessage *>(message.get()))
         node->setDisplayTarget(target);
-    StatusBar *bar = statusBar();
+    // The message's own window, which need not be the current one.
+    StatusBar *bar = window->statusBar();
     QString type;
     message->getAttribute(type, aui::attr::type);
     const bool error = type == QLatin1String("error");

@@ -33,6 +33,9 @@ public:
     virtual NodePointer valueContainer();
     virtual NodePointer arrayContainer();
     virtual bool isArrayCell() const;
+    // The default context menu leaves out the entries about this one field
+    // ("Copy Field" and what goes with it).
+    virtual bool suppressesFieldEntries() const { return false; }
     // A Value of a TableColumn or Matrix, shown in an item view or not.
     bool isInValueContainer() const;
     virtual QString placeholder() const;

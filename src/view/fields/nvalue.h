@@ -86,6 +86,9 @@ public:
     QString effectiveDialogType() const override;
     bool isDialogTypeSet() const override;
     bool isArrayCell() const override { return m_itemViewCell; }
+    // A cell drawn by an item view: the view's own copy entries stand for
+    // the field's.
+    bool suppressesFieldEntries() const override { return m_itemViewCell; }
     void scheduleShow() override;
     void showWidget() override;
     void hideWidget() override;

@@ -82,16 +82,15 @@ void NStyle::removing()
 
 void NStyle::toXml(QString &text) const
 {
-    // Names and values are the runtime's text: escaped, so that the export
-    // stays well-formed whatever they hold.
-    text += QStringLiteral("<Style name=\"%1\">\n").arg(getName().toHtmlEscaped());
+    // Names and values as the runtime sent them, unescaped: the text only
+    // goes to the clipboard, for the developer to read.
+    text += QStringLiteral("<Style name=\"%1\">\n").arg(getName());
     for (const NodePointer &child : childNodes()) {
         QString name;
         QString value;
         child->getAttribute(name, aui::attr::name);
         child->getAttribute(value, aui::attr::value);
-        text += QStringLiteral("    <StyleAttribute name=\"%1\" value=\"%2\"/>\n")
-                    .arg(name.toHtmlEscaped(), value.toHtmlEscaped());
+        text += QStringLiteral("    <StyleAttribute name=\"%1\" value=\"%2\"/>\n").arg(name, value);
     }
     text += QLatin1String("</Style>\n");
 }

@@ -23,7 +23,8 @@ public:
     // Element, class and pseudo-state mask of the name: "Edit.big:focus",
     // ".big", "Window", "*", ":odd".
     int parseName();
-    // Appends the style and its attributes as XML.
+    // Appends the style and its attributes as XML; names and values are not
+    // escaped.
     void toXml(QString &text) const;
 
     const QString &element() const { return m_element; }

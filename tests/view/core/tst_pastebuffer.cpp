@@ -70,6 +70,8 @@ private slots:
     void tablePastesThroughTheBuffer();
     void singleLineGoesToTheCell();
     void secondPasteAppends();
+    void pasteIntoAnotherTableKeepsTheWaitingRows();
+    void trailingLineBreakPastesAnEmptyValueLast();
     void tenThousandValues();
     void tableRemovedMidPaste();
     void waitsForAFrontCall();
@@ -83,12 +85,14 @@ void TestPasteBuffer::cutting_data()
     QTest::addColumn<Rows>("rows");
     QTest::newRow("tab and line feed") << "a\tb\nc" << Rows{{"a", "b"}, {"c"}};
     QTest::newRow("CR LF only") << "a\r\nb\nc\td" << Rows{{"a"}, {"b\nc", "d"}};
-    QTest::newRow("one trailing break") << "a\tb\n" << Rows{{"a", "b"}};
-    QTest::newRow("one trailing CR LF") << "a\r\nb\r\n" << Rows{{"a"}, {"b"}};
-    QTest::newRow("two trailing breaks") << "a\n\n" << Rows{{"a"}, {""}};
+    QTest::newRow("one trailing break") << "a\tb\n" << Rows{{"a", "b"}, {""}};
+    QTest::newRow("one trailing CR LF") << "a\r\nb\r\n" << Rows{{"a"}, {"b"}, {""}};
+    QTest::newRow("two trailing breaks") << "a\n\n" << Rows{{"a"}, {""}, {""}};
     QTest::newRow("adjacent tabs") << "a\t\tb" << Rows{{"a", "", "b"}};
     QTest::newRow("empty lines inside") << "a\n\nb" << Rows{{"a"}, {""}, {"b"}};
-    QTest::newRow("lone break") << "\n" << Rows{{""}};
+    QTest::newRow("lone break") << "\n" << Rows{{""}, {""}};
+    QTest::newRow("empty text") << "" << Rows{{""}};
+    QTest::newRow("trailing tab") << "a\t" << Rows{{"a", ""}};
 }
 
 void TestPasteBuffer::cutting()
@@ -153,28 +157,76 @@ void TestPasteBuffer::singleLineGoesToTheCell()
     QVERIFY(app.buffer()->rows().isEmpty());
 }
 
-// More rows pasted while values wait: they go behind, and pasting goes on
-// where it stood.
+// More rows pasted while values wait: they go behind, and pasting starts
+// again at the first row.
 void TestPasteBuffer::secondPasteAppends()
 {
     TableApp app;
     PasteBuffer *buffer = app.buffer();
-    buffer->start(app.table, QStringLiteral("a\tb\n"));
+    buffer->start(app.table, QStringLiteral("a\tb"));
     buffer->pasteNext();
-    buffer->start(app.table, QStringLiteral("c\td\n"));
+    QCOMPARE(buffer->column(), 1);
+    buffer->start(app.table, QStringLiteral("c\td"));
     QCOMPARE(buffer->rows(), Rows({{"a", "b"}, {"c", "d"}}));
     QCOMPARE(buffer->row(), 0);
-    QCOMPARE(buffer->column(), 1);
+    QCOMPARE(buffer->column(), 0);
     QStringList pasted;
     while (buffer->hasPendingValues()) {
         buffer->pasteNext();
         pasted << app.cell(0, 0);
     }
-    QCOMPARE(pasted, QStringList({"b", "c", "d"}));
+    QCOMPARE(pasted, QStringList({"a", "b", "c", "d"}));
 
     // A finished paste leaves nothing behind for the next one.
     buffer->start(app.table, QStringLiteral("e\tf"));
     QCOMPARE(buffer->rows(), Rows({{"e", "f"}}));
+}
+
+// A paste into another table while values wait: the waiting rows stay in
+// front, and the new table is the one that receives them.
+void TestPasteBuffer::pasteIntoAnotherTableKeepsTheWaitingRows()
+{
+    TableApp app;
+    const NodePointer other = app.make(
+        app.window, 60, u"Table",
+        {{aui::attr::active, QStringLiteral("1")}, {aui::attr::currentRow, QStringLiteral("-1")}});
+    PasteBuffer *buffer = app.buffer();
+    buffer->start(app.table, QStringLiteral("a\tb\tc"));
+    buffer->pasteNext();
+    app.flushed();
+    buffer->start(other, QStringLiteral("d"));
+    QCOMPARE(buffer->target(), other);
+    QCOMPARE(buffer->rows(), Rows({{"a", "b", "c"}, {"d"}}));
+    QCOMPARE(buffer->row(), 0);
+    QCOMPARE(buffer->column(), 0);
+    // The other table has no current cell: each value is used up, with
+    // "nextfield" while more wait.
+    buffer->pasteNext();
+    QCOMPARE(app.flushed(), QStringLiteral("{ActionEvent 0{{idRef \"3\"}}}"));
+    QCOMPARE(buffer->column(), 1);
+}
+
+// A closing line break pastes one more, empty, value after a "nextfield".
+void TestPasteBuffer::trailingLineBreakPastesAnEmptyValueLast()
+{
+    TableApp app;
+    PasteBuffer *buffer = app.buffer();
+    // The cell of the second row holds a value that the empty one replaces.
+    app.view->nodeById(23)->setAttribute(aui::attr::value, QStringLiteral("old"));
+    buffer->start(app.table, QStringLiteral("a\tb\n"));
+    buffer->pasteNext();
+    QCOMPARE(app.flushed(), QStringLiteral("{ConfigureEvent 0{{idRef \"22\"}{ value \"a\"}}}"
+                                           "{ActionEvent 0{{idRef \"3\"}}}"));
+    app.moveTo(0, 1);
+    buffer->pasteNext();
+    QCOMPARE(app.flushed(), QStringLiteral("{ConfigureEvent 0{{idRef \"32\"}{ value \"b\"}}}"
+                                           "{ActionEvent 0{{idRef \"3\"}}}"));
+    QVERIFY(buffer->hasPendingValues());
+    app.moveTo(1, 0);
+    buffer->pasteNext();
+    QCOMPARE(app.flushed(), QStringLiteral("{ConfigureEvent 0{{idRef \"23\"}{ value \"\"}}}"));
+    QVERIFY(!buffer->hasPendingValues());
+    QVERIFY(!buffer->target());
 }
 
 void TestPasteBuffer::tenThousandValues()
@@ -188,15 +240,19 @@ void TestPasteBuffer::tenThousandValues()
         lines << values.join(QLatin1Char('\t'));
     }
     PasteBuffer *buffer = app.buffer();
+    // The closing line break adds one empty value last.
     buffer->start(app.table, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(buffer->rows().size(), 100);
+    QCOMPARE(buffer->rows().size(), 101);
     int steps = 0;
+    QString beforeLast;
     while (buffer->hasPendingValues() && steps < 20000) {
+        beforeLast = app.cell(0, 0);
         buffer->pasteNext();
         ++steps;
     }
-    QCOMPARE(steps, 10000);
-    QCOMPARE(app.cell(0, 0), QStringLiteral("9999"));
+    QCOMPARE(steps, 10001);
+    QCOMPARE(beforeLast, QStringLiteral("9999"));
+    QCOMPARE(app.cell(0, 0), QString());
     QVERIFY(!buffer->target());
 }
 

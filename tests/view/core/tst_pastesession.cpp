@@ -56,6 +56,7 @@ private slots:
     void init();
     void cleanup();
     void threeValuesWithNextFieldBetween();
+    void closingLineBreakEmptiesOneMoreCell();
     void focusMovedAwayClearsTheBuffer();
     void fieldPasteDrawsFromTheBuffer();
     void multiLineCellTakesWhatItWants_data();
@@ -124,6 +125,34 @@ void TestPasteSession::threeValuesWithNextFieldBetween()
     QCOMPARE(peer.received().at(before + 2).data,
              QByteArray("event _om 3{}{{ConfigureEvent 0{{idRef \"24\"}{ value \"c\"}}}}\n"));
     QVERIFY(view->pasteBuffer() && !view->pasteBuffer()->hasPendingValues());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A copy that ends with a line break: after the row's two values the runtime
+// moves to the next row, whose cell the paste empties.
+void TestPasteSession::closingLineBreakEmptiesOneMoreCell()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("paste-1")));
+    QPointer<View> view = start(peer);
+    QVERIFY(view);
+    const qsizetype before = peer.received().size();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\n"));
+    view->nodeById(10)->editPaste();
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data, valueAndNextField(1, "23", "a"));
+
+    peer.send("om 3 {{un 23 {{value \"a\"}}} {un 10 {{currentColumn \"1\"}}}}\n");
+    QTRY_COMPARE(peer.received().size(), before + 2);
+    QCOMPARE(peer.received().at(before + 1).data, valueAndNextField(2, "33", "b"));
+    QVERIFY(view->pasteBuffer()->hasPendingValues());
+
+    peer.send("om 4 {{un 33 {{value \"b\"}}} {un 24 {{value \"old\"}}} "
+              "{un 10 {{currentRow \"1\"}{currentColumn \"0\"}}}}\n");
+    QTRY_COMPARE(peer.received().size(), before + 3);
+    QCOMPARE(peer.received().at(before + 2).data,
+             QByteArray("event _om 3{}{{ConfigureEvent 0{{idRef \"24\"}{ value \"\"}}}}\n"));
+    QVERIFY(!view->pasteBuffer()->hasPendingValues());
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -732,6 +732,7 @@ void TestViewRender::defaultContextMenu_data()
 {
     QTest::addColumn<QByteArray>("tree");
     QTest::addColumn<int>("fieldNode");
+    QTest::addColumn<bool>("fieldEntries");
     QTest::addColumn<bool>("copyEnabled");
     QTest::addColumn<bool>("editEntriesKept");
 
@@ -739,37 +740,56 @@ void TestViewRender::defaultContextMenu_data()
                              "{focus \"3\"}} {{Window 1 {} {{Form 2 {} {";
     const QByteArray end = "}}}}}}}\n";
     QTest::newRow("a field") << start + "{FormField 3 {} {{Edit 4 {} {}}}}" + end << 3 << true
-                             << true;
+                             << true << true;
     QTest::newRow("a password field")
-        << start + "{FormField 3 {} {{Edit 4 {{isPassword \"1\"}} {}}}}" + end << 3 << false
+        << start + "{FormField 3 {} {{Edit 4 {{isPassword \"1\"}} {}}}}" + end << 3 << true << false
         << true;
     QTest::newRow("a password widget")
-        << start + "{FormField 3 {} {{Edit 4 {{isPassword \"1\"}} {}}}}" + end << 4 << false
+        << start + "{FormField 3 {} {{Edit 4 {{isPassword \"1\"}} {}}}}" + end << 4 << true << false
         << true;
+    // A screen array of fields: each cell has a widget of its own.
     const QByteArray displayArray = start +
-                                    "{Matrix 3 {{active \"1\"}{dialogType \"DisplayArray\"}} "
+                                    "{Matrix 3 {{active \"1\"}{dialogType \"DisplayArray\"}"
+                                    "{stepY \"2\"}} "
                                     "{{Edit 4 {} {}} {ValueList 5 {} {{Value 6 {} {}}}}}}" +
                                     end;
-    QTest::newRow("a display array") << displayArray << 3 << true << false;
-    QTest::newRow("a display array cell") << displayArray << 6 << true << false;
+    QTest::newRow("a display array") << displayArray << 3 << true << true << false;
+    QTest::newRow("a display array cell") << displayArray << 6 << true << true << false;
     QTest::newRow("an inactive display array")
         << start +
-               "{Matrix 3 {{active \"0\"}{dialogType \"DisplayArray\"}} "
+               "{Matrix 3 {{active \"0\"}{dialogType \"DisplayArray\"}{stepY \"2\"}} "
                "{{Edit 4 {} {}} {ValueList 5 {} {{Value 6 {} {}}}}}}" +
                end
-        << 6 << true << true;
+        << 6 << true << true << true;
     QTest::newRow("an input array cell")
         << start +
                "{Matrix 3 {{active \"1\"}{dialogType \"InputArray\"}} "
                "{{Edit 4 {} {}} {ValueList 5 {} {{Value 6 {} {}}}}}}" +
                end
-        << 4 << true << true;
+        << 4 << true << true << true;
+    // Cells drawn by a table view: the view's copy entries stand for the
+    // field's.
+    QTest::newRow("a cell of a screen array drawn as a table")
+        << start +
+               "{Matrix 3 {{active \"1\"}{dialogType \"DisplayArray\"}} "
+               "{{Edit 4 {} {}} {ValueList 5 {} {{Value 6 {} {}}}}}}" +
+               end
+        << 6 << false << true << true;
+    QTest::newRow("a table cell")
+        << start +
+               "{Table 3 {{active \"1\"}{dialogType \"InputArray\"}{size \"1\"}"
+               "{bufferSize \"1\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}} "
+               "{{TableColumn 7 {{colName \"a\"}} {{Edit 4 {} {}} {ValueList 5 {} "
+               "{{Value 6 {} {}}}}}}}}" +
+               end
+        << 6 << false << true << true;
 }
 
 void TestViewRender::defaultContextMenu()
 {
     QFETCH(QByteArray, tree);
     QFETCH(int, fieldNode);
+    QFETCH(bool, fieldEntries);
     QFETCH(bool, copyEnabled);
     QFETCH(bool, editEntriesKept);
     RecordingHost host;
@@ -796,9 +816,15 @@ void TestViewRender::defaultContextMenu()
     QCOMPARE(texts.contains(QStringLiteral("&Copy (Native)\t") + copy), editEntriesKept);
     QCOMPARE(texts.contains(QStringLiteral("Select All\t") + all), editEntriesKept);
     QVERIFY(texts.contains(QStringLiteral("Undo")));
+    QCOMPARE(texts.contains(QStringLiteral("Copy Field")), fieldEntries);
+    // The separator before the field's entries is there either way.
     QAction *copyField = menu->actions().constLast();
-    QCOMPARE(copyField->text(), QStringLiteral("Copy Field"));
-    QCOMPARE(copyField->isEnabled(), copyEnabled);
+    if (fieldEntries) {
+        QCOMPARE(copyField->text(), QStringLiteral("Copy Field"));
+        QCOMPARE(copyField->isEnabled(), copyEnabled);
+    } else {
+        QVERIFY(copyField->isSeparator());
+    }
     // The menu goes when it hides.
     QPointer<QMenu> guard(menu);
     emit menu->aboutToHide();
@@ -806,8 +832,14 @@ void TestViewRender::defaultContextMenu()
 
     // Built anew, the menu leaves the edit entries to the caller.
     QMenu *fresh = view->createDefaultContextMenu(&field, &field);
-    QCOMPARE(fresh->actions().constLast()->text(), QStringLiteral("Copy Field"));
-    QCOMPARE(fresh->actions().constLast()->isEnabled(), copyEnabled);
+    QStringList freshTexts;
+    for (QAction *entry : fresh->actions())
+        freshTexts << entry->text();
+    QCOMPARE(freshTexts.contains(QStringLiteral("Copy Field")), fieldEntries);
+    if (fieldEntries) {
+        QCOMPARE(fresh->actions().constLast()->text(), QStringLiteral("Copy Field"));
+        QCOMPARE(fresh->actions().constLast()->isEnabled(), copyEnabled);
+    }
     delete fresh;
 }
 

@@ -413,6 +413,17 @@ void TestDebugTree::xPathAndStyleList()
                             "    <Style name=\"Edit\">\n"
                             "</Style>\n\n"
                             "</StyleList>\n"));
+    // A style's text goes into the export as the runtime sent it.
+    peer.send("om 2 {{an 1 Style 5 {{name \"Table\"}} {{StyleAttribute 6 {{name \"QStyleSheet\"}"
+              "{value \"a > b & \\\"c\\\" <d>\"}} {}}}}}\n");
+    QTRY_VERIFY(view->nodeById(6));
+    QVERIFY2(ModelTreeViewer::styleListText(view->nodeById(1))
+                 .endsWith(QStringLiteral(
+                     "    <Style name=\"Table\">\n"
+                     "    <StyleAttribute name=\"QStyleSheet\" value=\"a > b & \"c\" <d>\"/>\n"
+                     "</Style>\n\n"
+                     "</StyleList>\n")),
+             qPrintable(ModelTreeViewer::styleListText(view->nodeById(1))));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -151,6 +151,7 @@ private slots:
     void openEditorShowsItsOwnMenu();
     void openEditorMenuEndsWithTheTableCopies_data();
     void openEditorMenuEndsWithTheTableCopies();
+    void readOnlyEditorMenuLeavesTheFieldEntriesToTheTable();
     void menuWaitsUntilTheTableIsCurrent();
     void replayedMenuOpensAfterTheOrders_data();
     void replayedMenuOpensAfterTheOrders();
@@ -400,6 +401,46 @@ void TestItemViewSession::openEditorMenuEndsWithTheTableCopies()
                           QStringLiteral("Copy Visible Column"), QStringLiteral("Copy Row"),
                           QStringLiteral("Copy Visible Table")}));
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A cell the user may not change: the editor's plain menu with the dialog's
+// actions ends with the table's copy entries, which stand for the field's own
+// "Copy Field".
+void TestItemViewSession::readOnlyEditorMenuLeavesTheFieldEntriesToTheTable()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("items-4c")));
+    QPointer<View> view = start(peer, inputArray);
+    QVERIFY(view);
+    TablePrivateTableView *strategy = strategyOf(view);
+    QVERIFY(strategy);
+    QTRY_VERIFY(strategy->editorWidgetAt(strategy->model()->index(0, 0)));
+    peer.send("om 2 {{un 20 {{noEntry \"1\"}}}}\n");
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    QTRY_VERIFY(value->cellEditor() && value->cellEditor()->isReadOnly());
+    QPointer<QWidget> editor = value->cellEditor()->focusWidget();
+    QVERIFY(editor);
+    QStringList entries;
+    MenuWatcher watcher(
+        [&entries](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    entries << action->text();
+            }
+        },
+        QString());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &event);
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY2(entries.size() > 4, qPrintable(entries.join(QLatin1Char('|'))));
+    QVERIFY(entries.first().startsWith(QLatin1String("&Undo")));
+    QVERIFY2(!entries.contains(QStringLiteral("Copy Field")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(entries.mid(entries.size() - 4),
+             (QStringList{QStringLiteral("Copy Cell"), QStringLiteral("Copy Visible Column"),
+                          QStringLiteral("Copy Row"), QStringLiteral("Copy Visible Table")}));
     QVERIFY(StandInSession::stop(peer));
 }
 
