@@ -181,10 +181,11 @@ void Monitor::checkBeforeEnd()
     if (updating) {
         m_UpdateFile.clear();
         m_UpdateQuestion.clear();
-        m_UpdateCaller = -1;
         m_UpdateFlag = false;
         m_ModeFlags &= quint8(~updatePending);
+        // The decision is told to the connection that asked: its call waits.
         emit updateResult(-4, tr("User has canceled the update."));
+        m_UpdateCaller = -1;
     }
 }
 

@@ -5,8 +5,10 @@
 #include "../common/isolatedhome.h"
 #include "applicationrow.h"
 #include "connection/authorizedhostsmanager.h"
+#include "controller/frontcallhost.h"
 #include "exe-monitor/messageboxmanager.h"
 #include "exe-monitor/monitor.h"
+#include "exe-monitor/monitorhost.h"
 #include "exe-monitor/mox.h"
 #include "terminal/moxterminal.h"
 
@@ -25,6 +27,7 @@ private slots:
     void modalWindowRefusesTheEnd();
     void questionWhileApplicationsRun();
     void updateCancelled();
+    void cancelledUpdateAnswersTheAskingConnection();
     void hiddenTerminalsDuringAnUpdate_data();
     void hiddenTerminalsDuringAnUpdate();
     void updateConfirmedEndsInOrder();
@@ -145,6 +148,27 @@ void TestShutdown::updateCancelled()
     QCOMPARE(results.first().at(0).toInt(), -4);
     QCOMPARE(results.first().at(1).toString(), QStringLiteral("User has canceled the update."));
     QVERIFY(!(monitor.modeFlags() & Monitor::updatePending));
+    monitor.removeConnection(8);
+    monitor.removeConnection(7);
+}
+
+// The application that asked hears the refusal: its front call waits for it.
+void TestShutdown::cancelledUpdateAnswersTheAskingConnection()
+{
+    Monitor &monitor = Monitor::instance();
+    QSignalSpy decisions(UpdateNotifier::instance(), &UpdateNotifier::updateResult);
+    monitor.addApplication(applicationRow(7));
+    monitor.addApplication(applicationRow(8));
+    answer(QMessageBox::No);
+    MonitorConnectionHost host;
+    host.handOverUpdate(QStringLiteral("/nowhere/update.zip"),
+                        QStringLiteral("Update the client now?"), false, 8);
+    QCOMPARE(m_Boxes.size(), 1);
+    QCOMPARE(decisions.size(), 1);
+    QCOMPARE(decisions.first().at(0).toInt(), 8);
+    QCOMPARE(decisions.first().at(1).toInt(), -4);
+    QCOMPARE(decisions.first().at(2).toString(), QStringLiteral("User has canceled the update."));
+    QCOMPARE(monitor.updateCaller(), -1);
     monitor.removeConnection(8);
     monitor.removeConnection(7);
 }
