@@ -572,6 +572,11 @@ void tst_QuilletCommandLine::printingSystem_data()
         << two << QByteArray("fake-0") << silent << false << QStringLiteral("GET") << -1;
     QTest::addRow("ended while held after the check")
         << two << QByteArray("fake-0") << QByteArray() << true << QStringLiteral("none") << 1;
+    // The check and the printer's questions (15 requests), then the job's
+    // first request held: the job asks nothing beside the bounded hand-over
+    // (a printer lookup of libcups' own would wait a minute per question).
+    QTest::addRow("held after the printer's questions")
+        << two << QByteArray("fake-0") << notTaken << false << QStringLiteral("none") << 15;
 }
 
 // A report that asks to be printed on a named printer, against a printing

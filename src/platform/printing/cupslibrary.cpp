@@ -36,7 +36,12 @@ const CupsLibrary &cupsLibrary()
                          resolve(library, "ippNewRequest", found.ippNewRequest) &&
                          resolve(library, "ippDelete", found.ippDelete) &&
                          resolve(library, "cupsDoRequest", found.cupsDoRequest) &&
-                         resolve(library, "cupsCreateJob", found.cupsCreateJob) &&
+                         resolve(library, "ippAddString", found.ippAddString) &&
+                         resolve(library, "ippFindAttribute", found.ippFindAttribute) &&
+                         resolve(library, "ippGetInteger", found.ippGetInteger) &&
+                         resolve(library, "cupsEncodeOptions2", found.cupsEncodeOptions2) &&
+                         resolve(library, "cupsUser", found.cupsUser) &&
+                         resolve(library, "httpAssembleURIf", found.httpAssembleURIf) &&
                          resolve(library, "cupsStartDocument", found.cupsStartDocument) &&
                          resolve(library, "cupsWriteRequestData", found.cupsWriteRequestData) &&
                          resolve(library, "httpWrite2", found.httpWrite2) &&

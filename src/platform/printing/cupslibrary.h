@@ -26,7 +26,12 @@ struct CupsLibrary
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
     decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
-    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::ippAddString) ippAddString = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetInteger) ippGetInteger = nullptr;
+    decltype(&::cupsEncodeOptions2) cupsEncodeOptions2 = nullptr;
+    decltype(&::cupsUser) cupsUser = nullptr;
+    decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
     decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
     decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
     decltype(&::httpWrite2) httpWrite2 = nullptr;

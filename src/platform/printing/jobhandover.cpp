@@ -80,6 +80,37 @@ int keepWaiting(http_t *, void *data)
     return static_cast<JobHandOver::State *>(data)->waitOn() ? 1 : 0;
 }
 
+// Create-Job as a request of our own on the bounded connection: libcups'
+// cupsCreateJob first looks the printer up itself, and when that fails
+// again on its own default connection, whose waits no bound reaches.
+int createJob(const CupsLibrary &cups, http_t *http, const QByteArray &printer,
+              const QByteArray &title, int count, cups_option_t *options,
+              const QByteArray &resource)
+{
+    char uri[1024];
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          cups.ippPort(), "/printers/%s", printer.constData());
+    ipp_t *request = cups.ippNewRequest(IPP_OP_CREATE_JOB);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      cups.cupsUser());
+    if (!title.isEmpty())
+        cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                          title.constData());
+    cups.cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cups.cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    // Takes the request.
+    ipp_t *answer = cups.cupsDoRequest(http, request, resource.constData());
+    if (!answer)
+        return 0;
+    int job = 0;
+    if (cups.ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t *id = cups.ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER))
+            job = cups.ippGetInteger(id, 0);
+    cups.ippDelete(answer);
+    return job;
+}
+
 // Create-Job, the document in blocks, and its last block: a document left
 // unfinished is never printed.
 Result deliver(JobHandOver::State &state)
@@ -122,7 +153,7 @@ Result deliver(JobHandOver::State &state)
     int job = 0;
     const Result result = [&]() -> Result {
         state.move();
-        job = cups.cupsCreateJob(http, printer.constData(), title.constData(), count, options);
+        job = createJob(cups, http, printer, title, count, options, resource);
         if (job <= 0)
             return failure();
         state.move();
