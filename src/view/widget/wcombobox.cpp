@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -30,6 +31,21 @@
 #include <QTimerEvent>
 
 namespace {
+
+// The list's content size is its own protected business; named from a class
+// of its kind, the members may be called on the popup's list.
+struct ListContent : QListView
+{
+    static void fitToViewport(QListView *list)
+    {
+        const QSize content = (list->*(&ListContent::contentsSize))();
+        const int width = list->viewport()->width();
+        if (content.width() <= width)
+            return;
+        (list->*(&ListContent::resizeContents))(width, content.height());
+        (list->*(&ListContent::updateGeometries))();
+    }
+};
 
 // Latin-1 codes 32 to 127 start a search; accented letters do not.
 bool startsPrintable(const QString &text)
@@ -602,6 +618,10 @@ void WComboBox::showPopup()
     }
     QAbstractItemView *list = view();
     list->doItemsLayout();
+    // An entry wider than the popup is cut at its edge: the list never
+    // scrolls sideways.
+    if (auto *rows = qobject_cast<QListView *>(list))
+        ListContent::fitToViewport(rows);
     if (own->isConstruct() && isEditable()) {
         clearCompletionTimer();
         if (!currentText().isEmpty())

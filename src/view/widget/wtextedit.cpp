@@ -38,6 +38,18 @@ QString withoutNul(QString text)
     return text;
 }
 
+// Whether a key's text would go into the text: a printable character, a line
+// break or a tab. Editing commands also carry control characters here
+// (Delete, Control+A, Control+Z); a full field must not swallow them.
+bool insertsText(const QString &typed)
+{
+    if (typed.isEmpty())
+        return false;
+    const QChar first = typed.at(0);
+    return first.isPrint() || first == QLatin1Char('\r') || first == QLatin1Char('\n') ||
+           first == QLatin1Char('\t');
+}
+
 // The longest start of text that fits, for a fits() that holds for every
 // start of a start it holds for. A search by halves: taking off one
 // character at a time froze the window for minutes on a huge paste.
@@ -860,7 +872,7 @@ void WTextEdit::keyPressEvent(QKeyEvent *event)
     }
     QString typed = event->text();
     const int key = event->key();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && key != Qt::Key_Backspace) {
+    if (insertsText(typed) && key != Qt::Key_Backspace) {
         checkMax(typed);
         if (typed.isEmpty()) {
             event->accept();

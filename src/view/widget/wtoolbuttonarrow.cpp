@@ -8,7 +8,7 @@
 #include <qdrawutil.h>
 
 WToolButtonArrow::WToolButtonArrow(QWidget *parent, ArrowTypeExt kind)
-    : WToolButton(parent)
+    : QToolButton(parent)
     , m_kind(kind)
 {
     if (QStyle *windows = styleByName(QStringLiteral("windows")))
@@ -36,7 +36,7 @@ void WToolButtonArrow::setArrowTypeExt(ArrowTypeExt kind)
 
 void WToolButtonArrow::paintEvent(QPaintEvent *event)
 {
-    WToolButton::paintEvent(event);
+    QToolButton::paintEvent(event);
     if (m_kind < UpArrowEnd || m_kind > RightArrowEnd)
         return;
     QPainter painter(this);

@@ -2,12 +2,12 @@
 // scroller can show that it stands at one end of its range.
 #pragma once
 
-#include "view/widget/wtoolbutton.h"
+#include <QToolButton>
 
-class WToolButtonArrow : public WToolButton
+class WToolButtonArrow : public QToolButton
 {
     Q_OBJECT
-    Q_PROPERTY(int arrowTypeExt READ arrowTypeExtValue)
+    Q_PROPERTY(ArrowTypeExt arrowTypeExt READ getArrowTypeExt)
 
 public:
     enum ArrowTypeExt {
@@ -33,7 +33,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int arrowTypeExtValue() const { return int(m_kind); }
-
     ArrowTypeExt m_kind;
 };

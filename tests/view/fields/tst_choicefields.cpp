@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -168,6 +169,7 @@ private slots:
     void completerPopupTabMovesOn_data();
     void completerPopupTabMovesOn();
     void rollEffectEndsWithTheCombo();
+    void comboListNeverScrollsSideways();
 
     void checkBoxValues_data();
     void checkBoxValues();
@@ -800,6 +802,28 @@ void TestChoiceFields::rollEffectEndsWithTheCombo()
     QTRY_VERIFY(!box);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!roll);
+}
+
+// An entry wider than the screen is cut at the popup's edge: the list never
+// scrolls sideways, opened again or with its scroll bar kept on (as a test
+// script may set it on the "_LIST" object).
+void TestChoiceFields::comboListNeverScrollsSideways()
+{
+    FieldApp app(comboField("{dialogType \"Input\"}{value \"a\"}", "{editable \"1\"}",
+                            item(6, "a", "A") + item(7, "b", QByteArray(400, 'W'))),
+                 "{focus \"4\"}");
+    WComboBox *box = comboOf(app)->combo();
+    QTRY_VERIFY(box->isVisible());
+    QAbstractItemView *list = box->view();
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int opening = 1; opening <= 2; ++opening) {
+        box->showPopup();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->sizeHintForColumn(0) > list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        box->hidePopup();
+        QTRY_VERIFY(!list->isVisible());
+    }
 }
 
 // --- check box ---

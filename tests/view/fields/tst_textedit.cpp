@@ -106,6 +106,8 @@ private slots:
     void inputRules();
     void returnAndTab_data();
     void returnAndTab();
+    void editingKeysInAFullField_data();
+    void editingKeysInAFullField();
     void touchOnlyWhenTheTextChanged();
     void windowAcceleratorsRunOnce_data();
     void windowAcceleratorsRunOnce();
@@ -382,6 +384,15 @@ void TestTextEdit::returnAndTab_data()
     QTest::newRow("Control+Return breaks the line inside the paragraph")
         << QByteArray("{wantReturns \"0\"}") << QByteArray("ab") << int(Qt::Key_Return)
         << int(Qt::ControlModifier) << QStringLiteral("ab\u2028") << 1;
+    QTest::newRow("Control+Return in a full field is consumed")
+        << QByteArray("{maxLength \"5\"}") << QByteArray("abcde") << int(Qt::Key_Return)
+        << int(Qt::ControlModifier) << QStringLiteral("abcde") << 1;
+    QTest::newRow("Shift+Return in a full field is consumed")
+        << QByteArray("{maxLength \"5\"}") << QByteArray("abcde") << int(Qt::Key_Return)
+        << int(Qt::ShiftModifier) << QStringLiteral("abcde") << 1;
+    QTest::newRow("Control+Return with room breaks the line")
+        << QByteArray("{maxLength \"5\"}") << QByteArray("abcd") << int(Qt::Key_Return)
+        << int(Qt::ControlModifier) << QStringLiteral("abcd\u2028") << 1;
 }
 
 void TestTextEdit::returnAndTab()
@@ -401,6 +412,54 @@ void TestTextEdit::returnAndTab()
     QFETCH(QString, want);
     QCOMPARE(editor->document()->toRawText().remove(QChar(0x2029)), want.remove(QLatin1Char('\n')));
     QTEST(editor->document()->blockCount(), "blocks");
+}
+
+void TestTextEdit::editingKeysInAFullField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("editFirst");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<QString>("selected");
+
+    // The texts X11 gives these keys.
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("\x7f")
+                            << false << QStringLiteral("bcde") << QString();
+    QTest::newRow("Control+Delete") << int(Qt::Key_Delete) << int(Qt::ControlModifier)
+                                    << QStringLiteral("\x7f") << false << QString() << QString();
+    QTest::newRow("Control+A") << int(Qt::Key_A) << int(Qt::ControlModifier)
+                               << QStringLiteral("\x01") << false << QStringLiteral("abcde")
+                               << QStringLiteral("abcde");
+    QTest::newRow("Control+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier)
+                               << QStringLiteral("\x1a") << true << QStringLiteral("bcde")
+                               << QString();
+}
+
+// Keys whose text is a control character that inserts nothing still act in
+// a field at its maximum length.
+void TestTextEdit::editingKeysInAFullField()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, editFirst);
+    FieldApp app(textField("{value \"abcde\"}", "{maxLength \"5\"}"), "{focus \"4\"}");
+    QVERIFY(viewReadyForKeys(app.view()));
+    WTextEdit *editor = editorOf(app);
+    QVERIFY(editor);
+    QVERIFY(focusEditor(editor));
+    editor->moveCursor(QTextCursor::Start);
+    if (editFirst) {
+        // Delete the first character and type another: full again, with
+        // the typing to undo.
+        press(editor, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        type(editor, QStringLiteral("q"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("qbcde"));
+    }
+    press(editor, key, Qt::KeyboardModifiers(modifiers), text);
+    QTEST(editor->toPlainText(), "want");
+    QTEST(editor->textCursor().selectedText(), "selected");
 }
 
 // Return in a field without wantReturns reaches the runtime as a key and

@@ -105,7 +105,8 @@ void TestDecorativeWidgets::toolBarButtonAsHighAsAPushButton()
 void TestDecorativeWidgets::arrowIsAToolButton()
 {
     WToolButtonArrow arrow(nullptr, WToolButtonArrow::DownArrow);
-    QVERIFY(qobject_cast<WToolButton *>(&arrow));
+    QVERIFY(qobject_cast<QToolButton *>(&arrow));
+    QVERIFY(!qobject_cast<WToolButton *>(&arrow));
     arrow.setArrowTypeExt(WToolButtonArrow::UpArrowEnd);
     QCOMPARE(arrow.arrowType(), Qt::UpArrow);
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMetaProperty>
 #include <QPixmap>
 #include <QPushButton>
 #include <QtTest>
@@ -50,6 +51,7 @@ class TestToolButtons : public QObject
 private slots:
     void endBars_data();
     void endBars();
+    void arrowPublishesItsKind();
     void toolBarButtonAsHighAsAPushButton_data();
     void toolBarButtonAsHighAsAPushButton();
     void toolBarsDoNotWidenTheirWindow();
@@ -84,6 +86,29 @@ void TestToolButtons::endBars()
     const QRect pressed = barOf(endKind, plainKind, true);
     QCOMPARE(pressed.topLeft(), released.topLeft() + QPoint(2, 2));
     QCOMPARE(pressed.size(), released.size());
+}
+
+// The kind is read through the meta-object as the enumeration, read-only;
+// the arrow is a plain tool button without the image properties of the
+// program's other tool buttons.
+void TestToolButtons::arrowPublishesItsKind()
+{
+    WToolButtonArrow arrow(nullptr, WToolButtonArrow::DownArrow);
+    const QMetaObject *meta = arrow.metaObject();
+    QCOMPARE(meta->superClass(), &QToolButton::staticMetaObject);
+    const QMetaProperty kind = meta->property(meta->indexOfProperty("arrowTypeExt"));
+    QVERIFY(kind.isValid());
+    QVERIFY(kind.isEnumType());
+    QCOMPARE(kind.enumerator().name(), "ArrowTypeExt");
+    QVERIFY(!kind.isWritable());
+    QCOMPARE(arrow.property("arrowTypeExt").toString(), QStringLiteral("DownArrow"));
+    arrow.setArrowTypeExt(WToolButtonArrow::RightArrowEnd);
+    QCOMPARE(arrow.property("arrowTypeExt").value<WToolButtonArrow::ArrowTypeExt>(),
+             WToolButtonArrow::RightArrowEnd);
+    QCOMPARE(arrow.property("arrowTypeExt").toString(), QStringLiteral("RightArrowEnd"));
+    for (const char *name : {"imageName", "pixMapData", "textLabel", "textPosition",
+                             "pixmapPixelRatio", "usesTextLabel"})
+        QVERIFY2(meta->indexOfProperty(name) < 0, name);
 }
 
 void TestToolButtons::toolBarButtonAsHighAsAPushButton_data()
