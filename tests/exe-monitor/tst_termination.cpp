@@ -122,13 +122,13 @@ private:
 
 enum class Scene { Application, MessageBox, AboutBox, WebPages };
 
-// The program gives its applications 3 s to close. Under AddressSanitizer its
-// end also takes the leak check over the whole heap, more than a second alone
-// and several on a loaded machine.
+// The program gives its applications 3 s to close; what it does after that
+// is slowed by a loaded machine (and under AddressSanitizer by the leak check
+// over the whole heap), so the limit only tells an end from none.
 #ifdef __SANITIZE_ADDRESS__
-constexpr int endLimit = 20000;
+constexpr int endLimit = 60000;
 #else
-constexpr int endLimit = 5000;
+constexpr int endLimit = 30000;
 #endif
 
 } // namespace
