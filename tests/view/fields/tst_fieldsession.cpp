@@ -5,6 +5,7 @@
 #include "../readyforkeys.h"
 #include "../standinsession.h"
 #include "controller/controllerui.h"
+#include "controllerof.h"
 #include "typing.h"
 #include "view/core/view.h"
 #include "view/fields/fnumericfields.h"
@@ -303,8 +304,7 @@ void TestFieldSession::spinEditKeepsItsValidatorAndTouchesOnce()
     QPointer<View> view = StandInSession::start(peer, tree, 9);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
-    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
-    auto *spin = element ? qobject_cast<FSpinEdit *>(element->controller()) : nullptr;
+    auto *spin = controllerOf<FSpinEdit>(view, 4);
     QVERIFY(spin && spin->spinEdit());
     WSpinEdit *box = spin->spinEdit();
     WLineEdit *edit = box->wLineEdit();
@@ -346,8 +346,7 @@ void TestFieldSession::spinEditValueBringsTheRuntimesCursorBack()
     QPointer<View> view = StandInSession::start(peer, tree, 5);
     QVERIFY(view);
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
-    auto *element = dynamic_cast<FormElement *>(view->nodeById(4).get());
-    auto *spin = element ? qobject_cast<FSpinEdit *>(element->controller()) : nullptr;
+    auto *spin = controllerOf<FSpinEdit>(view, 4);
     QVERIFY(spin && spin->spinEdit());
     WSpinEdit *box = spin->spinEdit();
     WLineEdit *edit = box->wLineEdit();
@@ -460,8 +459,7 @@ void TestFieldSession::styleBackgroundImageReachesTheField()
     QVERIFY(widget);
     QList<QWidget *> targets;
     if (where == QLatin1String("viewport")) {
-        auto *own = dynamic_cast<FormElement *>(view->nodeById(6).get());
-        auto *text = own ? qobject_cast<FTextEdit *>(own->controller()) : nullptr;
+        auto *text = controllerOf<FTextEdit>(view, 6);
         QVERIFY(text && text->editor());
         targets << text->editor()->viewport();
     } else {

@@ -6,6 +6,7 @@
 // value.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
+#include "controllerof.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fripbutton.h"
@@ -50,13 +51,6 @@ void clickSave(View *view)
     auto *save = element ? qobject_cast<FRipBUTTON *>(element->controller()) : nullptr;
     QVERIFY(save && save->button()->isVisible());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-}
-
-template<class T>
-T *controllerOf(View *view, int id)
-{
-    auto *element = view ? dynamic_cast<FormElement *>(view->nodeById(id).get()) : nullptr;
-    return element ? qobject_cast<T *>(element->controller()) : nullptr;
 }
 
 } // namespace
