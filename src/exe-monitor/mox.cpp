@@ -263,15 +263,6 @@ MOX::MOX(QWidget *, Qt::WindowFlags)
 
     connect(m_AdminStartPushButton, &QPushButton::clicked, m_StartPushButton,
             &QPushButton::clicked);
-    connect(m_ShortcutsTableView, &ShortcutView::dropRefused, this,
-            [this](const QStringList &paths) {
-                for (const QString &path : paths)
-                    queueWarning(tr(" - Import shortcut"),
-                                 tr("The shortcut file %1 cannot be imported. Please check your "
-                                    "shortcut file.")
-                                     .arg(path),
-                                 QMessageBox::Critical);
-            });
 
     setupDebugPage();
     loadOptions();

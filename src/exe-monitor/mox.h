@@ -157,8 +157,8 @@ public slots:
     void setPictureUrl(const QString &pictureUrl);
     void setAppName(const QString &appName);
     void setPort(int port);
-    void setDebug(bool debug);
-    void setAdmin(bool admin);
+    virtual void setDebug(bool debug);
+    virtual void setAdmin(bool admin);
     void setProxy(const QString &_proxy);
     void setProxyMode(const QString &proxyMode);
     void setPKCS12ClientCertificate(const QString &PKCS12ClientCertificate);

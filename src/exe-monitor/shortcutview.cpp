@@ -107,16 +107,12 @@ void ShortcutView::dropEvent(QDropEvent *event)
         return;
     }
     // Only local files: a URL of another scheme names nothing to read here.
+    // Files that give nothing are passed over without a word.
     QStringList paths;
-    QStringList refused;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
-        else
-            refused.append(url.toString());
     }
-    refused += Monitor::instance().shortcuts().importFiles(paths);
+    Monitor::instance().shortcuts().importFiles(paths);
     event->acceptProposedAction();
-    if (!refused.isEmpty())
-        emit dropRefused(refused);
 }

@@ -18,10 +18,6 @@ public:
 
     bool dragPending() const { return m_Drag != nullptr; }
 
-signals:
-    // Files were dropped of which some gave nothing to import.
-    void dropRefused(const QStringList &paths);
-
 public slots:
     void on_DragDestroyed();
 

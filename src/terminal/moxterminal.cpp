@@ -36,7 +36,6 @@ namespace {
 
 // Far above any real answer of a forwarding URL (a port and a host line).
 constexpr qint64 maxUrlAnswer = 64 * 1024;
-constexpr int qaAnswerWait = 10000;
 // How often a launch tries for the session another process of this account
 // holds, and for how long.
 constexpr int sessionLockPoll = 20;
@@ -879,7 +878,6 @@ void MOXTerminal::processTerminalOutput(const QString &text)
             record->status = match.captured(2);
             record->text = match.captured(3);
             m_QaAnswer = std::move(record);
-            emit qaWaitOver();
         } else {
             log(0,
                 QStringLiteral("An answer nobody asked for: %1").arg(match.captured(0).trimmed()));
@@ -1352,23 +1350,25 @@ QString MOXTerminal::getProp(const QString &object, const QString &property, QSt
     m_QaAnswer.reset();
     const QPointer<MOXTerminal> self(this);
     {
+        // The program's next output ends the wait, answer or not; the
+        // runner's own output slot, connected first, reads it before. The
+        // end of the program or of the runner ends it too: no output would.
         QEventLoop loop;
+        connect(&m_TerminalProcess, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
         connect(this, &MOXTerminal::qaWaitOver, &loop, &QEventLoop::quit);
-        QTimer::singleShot(qaAnswerWait, &loop, &QEventLoop::quit);
         m_QaWaiting = true;
         loop.exec();
     }
+    const QString noAnswer = QStringLiteral("no QaTrlttyAnswer created: should never happen!");
     // The runner may have been closed and deleted while it waited.
     if (!self || m_State == Destroyed) {
-        *error = tr("The terminal ended before it answered.");
+        *error = noAnswer;
         return QString();
     }
     m_QaWaiting = false;
     const std::unique_ptr<QaTrlttyAnswer> answer = std::move(m_QaAnswer);
     if (!answer) {
-        *error = m_TerminalProcess.state() == QProcess::Running
-                     ? tr("The terminal did not answer within %1 seconds.").arg(qaAnswerWait / 1000)
-                     : tr("The terminal ended before it answered.");
+        *error = noAnswer;
         return QString();
     }
     if (answer->number != int(number)) {

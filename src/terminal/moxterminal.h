@@ -134,7 +134,7 @@ public:
     static QString maskedArguments(const QStringList &arguments);
 
 signals:
-    // The QA wait is over (an answer, the program's end or the runner's).
+    // The QA wait is over: the program or the runner ended.
     void qaWaitOver();
 
 private slots:

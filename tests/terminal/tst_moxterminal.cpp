@@ -729,10 +729,11 @@ void TestMOXTerminal::properties()
     QTRY_VERIFY(!runner);
 }
 
-// An answer of another request, an answer nobody asked for and a program
-// that ends while a query waits.
+// An answer of another request, an answer nobody asked for, output that is
+// no answer, and a program or runner that ends while a query waits.
 void TestMOXTerminal::propertyAnswersAmiss()
 {
+    const QString noAnswer = QStringLiteral("no QaTrlttyAnswer created: should never happen!");
     writeScript("out \\n9 ok: unasked\\nready\nwrongid\nwait 100000\n");
     QPointer<MOXTerminal> runner = startRunner(shortcut());
     QTRY_VERIFY(runner && runner->terminalWindow() != 0);
@@ -749,7 +750,39 @@ void TestMOXTerminal::propertyAnswersAmiss()
     QTRY_VERIFY(runner && runner->terminalWindow() != 0);
     QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
              QString());
-    QCOMPARE(error, QStringLiteral("The terminal ended before it answered."));
+    QCOMPARE(error, noAnswer);
+    QTRY_VERIFY(!runner);
+
+    // The next output ends the wait, whatever it says; the runner goes on.
+    writeScript("chatter \\nnot an answer\\n\nwait 100000\n");
+    runner = startRunner(shortcut());
+    QTRY_VERIFY(runner && runner->terminalWindow() != 0);
+    qsizetype asked = recorded("message").size();
+    error.clear();
+    QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
+             QString());
+    QCOMPARE(error, noAnswer);
+    QVERIFY(runner);
+    QCOMPARE(recorded("message").size(), asked + 1);
+
+    // A silent program holds the query until the runner is closed.
+    writeScript("noprops\nwait 100000\n");
+    QPointer<MOXTerminal> second = startRunner(shortcut());
+    QTRY_VERIFY(second && second->terminalWindow() != 0);
+    asked = recorded("message").size();
+    // Closed once the program has the request.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, second, [&] {
+        if (recorded("message").size() > asked)
+            second->close();
+    });
+    closer.start(10);
+    error.clear();
+    QCOMPARE(second->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
+             QString());
+    QCOMPARE(error, noAnswer);
+    QTRY_VERIFY(!second);
+    runner->close();
     QTRY_VERIFY(!runner);
     QVERIFY(m_Hosts->boxes.isEmpty());
 }

@@ -298,6 +298,9 @@ void TrlttyStandIn::runSteps()
             m_Props = false;
         } else if (step.word == "wrongid") {
             m_WrongId = true;
+        } else if (step.word == "chatter") {
+            // Later property requests get this output instead of an answer.
+            m_Chatter = step.text;
         } else if (step.word == "wait") {
             QTimer::singleShot(step.text.toInt(), this, &TrlttyStandIn::runSteps);
             return;
@@ -353,7 +356,9 @@ void TrlttyStandIn::handleData(const QByteArray &bytes)
         while (request.endsWith('\r') || request.endsWith('\n'))
             request.chop(1);
         const QList<QByteArray> words = request.split(' ');
-        if (m_Props && words.size() == 4 && words.at(1) == "getProp") {
+        if (!m_Chatter.isEmpty()) {
+            out(m_Chatter);
+        } else if (m_Props && words.size() == 4 && words.at(1) == "getProp") {
             bool found = false;
             const QByteArray value = property(words.at(2), words.at(3), &found);
             const QByteArray number =

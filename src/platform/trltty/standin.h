@@ -68,4 +68,5 @@ private:
     bool m_Visible = true;
     bool m_Props = true;
     bool m_WrongId = false;
+    QByteArray m_Chatter;
 };

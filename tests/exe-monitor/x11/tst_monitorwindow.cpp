@@ -1382,6 +1382,7 @@ void TestMonitorWindow::dropOnTheList_data()
     QTest::newRow("http") << "http://127.0.0.1:1/x.mox" << false;
     QTest::newRow("missing") << "missing" << false;
     QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("no shortcut file") << "junk" << false;
 }
 
 void TestMonitorWindow::dropOnTheList()
@@ -1398,6 +1399,9 @@ void TestMonitorWindow::dropOnTheList()
         dropped = QUrl::fromLocalFile(folder.filePath("none.mox"));
     else if (url == "folder")
         dropped = QUrl::fromLocalFile(folder.path());
+    else if (url == "junk")
+        dropped = QUrl::fromLocalFile(folder.filePath("junk.mox"));
+    writeFile(folder.filePath("junk.mox"), "not a shortcut file");
     MOX *window = newWindow();
     QMimeData mime;
     mime.setUrls({dropped});
@@ -1408,11 +1412,13 @@ void TestMonitorWindow::dropOnTheList()
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &drop);
     QCOMPARE(listedNames().contains("Dropped"), imported);
-    if (!imported)
-        QTRY_COMPARE(m_Boxes.size(), 1);
-    QCOMPARE(m_Boxes.size(), imported ? 0 : 1);
-    if (!imported)
-        QVERIFY(m_Boxes.first().text.startsWith("The shortcut file "));
+    // A drop says nothing, whatever it brought: a box queued after it is the
+    // first one shown.
+    MessageBoxManager::instance()->enqueue(
+        QStringLiteral("after"), QStringLiteral("after the drop"), nullptr,
+        QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, nullptr);
+    QTRY_VERIFY(!m_Boxes.isEmpty());
+    QCOMPARE(m_Boxes.first().text, QStringLiteral("after the drop"));
     // Outside administration mode nothing is taken.
     window->setAdminMode(false);
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
