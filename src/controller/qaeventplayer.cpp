@@ -865,9 +865,9 @@ bool QAEventPlayer::handleCommandWord(QWidget *focus, QAKeyOrMouseEvent *event, 
         return true;
     }
     if (upper.startsWith(QLatin1String("FOCUS:"))) {
-        const qsizetype before = m_errors.size();
+        // Any error still uncollected stops the script, not only this lookup's.
         QWidget *widget = findWidget(event->rootWidget, view, argument("FOCUS:"));
-        if (errorsSince(before)) {
+        if (!m_errors.isEmpty()) {
             dropHead();
             return false;
         }
@@ -920,9 +920,8 @@ bool QAEventPlayer::handleCommandWord(QWidget *focus, QAKeyOrMouseEvent *event, 
         if (!upper.startsWith(QLatin1String(wait.prefix)))
             continue;
         const QString name = argument(wait.prefix);
-        const qsizetype before = m_errors.size();
         QWidget *widget = findWidget(event->rootWidget, view, name);
-        if (errorsSince(before))
+        if (!m_errors.isEmpty())
             return true;
         bool satisfied = false;
         if (qstrcmp(wait.prefix, "WAIT:") == 0)

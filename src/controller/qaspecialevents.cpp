@@ -290,10 +290,9 @@ bool QAEventPlayer::playPopupGroup(QAPopupGroupEvent *event)
 {
     View *view = event->view;
     if (event->nodeId == QAPopupGroupEvent::WindowMenuId) {
-        const qsizetype before = m_errors.size();
         auto *menu = qobject_cast<QMenu *>(
             findWidget(userInterfaceWidget(view), view, QStringLiteral("WindowMenu")));
-        if (!errorsSince(before) && !popupMenu(menu, view))
+        if (!popupMenu(menu, view))
             reportError(view, QStringLiteral("Can't exec popup for MDI WindowMenu"));
         return true;
     }

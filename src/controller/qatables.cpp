@@ -312,7 +312,7 @@ void QA::getMatrixInfo()
     QString text;
     auto *matrix =
         node && node->tag() == aui::tag::Matrix ? static_cast<NMatrix *>(node.get()) : nullptr;
-    if (matrix && row >= 0 && row < matrix->getPageSize()) {
+    if (matrix && row < matrix->getPageSize()) {
         TablePrivate *strategy = matrix->isFieldMode() ? nullptr : matrix->strategy();
         WTableItem *item = nullptr;
         if (strategy && strategy->model())

@@ -80,15 +80,6 @@ bool PLSvgRenderer::prepare()
             return false;
         }
         m_source = inflater;
-        // The inflater must learn that the channel ended before this spooler
-        // asks it for the rest, or a stream cut off would read as corrupt.
-        if (m_sourceFinished) {
-            emit m_rawSource->readChannelFinished();
-        } else if (disconnect(m_rawSource, &QIODevice::readChannelFinished, this,
-                              &PLSvgRenderer::readChannelFinishedSlot)) {
-            connect(m_rawSource, &QIODevice::readChannelFinished, this,
-                    &PLSvgRenderer::readChannelFinishedSlot);
-        }
     }
     // A pipe is read once: its pages are read back from a copy.
     auto *file = qobject_cast<QFile *>(m_source);

@@ -144,9 +144,12 @@ int run(QApplication &app)
     }
 
     window = std::make_unique<PLQuillet>();
-    // A file asked for and not there is said, not skipped in silence.
-    if (options.contains(PLReportArguments::File))
-        window->openFileFromCommandLine(options.value(PLReportArguments::File));
+    // A file that is not there is passed over without a word.
+    if (options.contains(PLReportArguments::File)) {
+        const QString file = options.value(PLReportArguments::File);
+        if (QFileInfo::exists(file))
+            window->openFile(file);
+    }
     if (silent)
         window->setSilent(true);
     if (webkit)

@@ -272,26 +272,6 @@ void PLQuillet::openFile(QString path)
     }
 }
 
-void PLQuillet::openFileFromCommandLine(const QString &path)
-{
-    QString error;
-    if (PLReportManager::getInstance()->loadReport(path, error, m_blockingLoad)) {
-        if (!path.startsWith(QLatin1String(":/")))
-            m_lastFile = path;
-        return;
-    }
-    const QByteArray line = (error + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-    QMetaObject::invokeMethod(
-        this,
-        [this, error] {
-            PLLoadErrorDialog dialog(this, tr("Load Error"), error, error);
-            PLDialogRunner::instance()->exec(&dialog);
-        },
-        Qt::QueuedConnection);
-}
-
 void PLQuillet::openProcess()
 {
     openProcess(QString());

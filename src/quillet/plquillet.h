@@ -38,10 +38,6 @@ public:
     // so; false then. window must outlive the event loop.
     static bool listenBeforeWindow(int port, bool allowRemote, bool silent,
                                    std::unique_ptr<PLQuillet> &window);
-    // A file named on the command line. One that cannot be read is said on
-    // standard error at once and in the load-error dialog once the event
-    // loop runs; the window stays.
-    void openFileFromCommandLine(const QString &path);
     // The window's own objects, for whoever drives it from outside.
     Ui::UIQuillet *form() const { return ui.get(); }
     PLTabbedReportSvgWidget *tabbedWidget() const { return m_tabbedWidget; }

@@ -213,6 +213,7 @@ private slots:
     void tableQueries();
     void editedTableCell();
     void matrixQueries();
+    void matrixOfFields();
 
     void imageRoutines();
     void highlightedRows();
@@ -942,6 +943,34 @@ void TestQAModule::matrixQueries()
              qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(0), str("buttonEditImage")}),
              qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
+}
+
+void TestQAModule::matrixOfFields()
+{
+    // Cells two grid lines apart: one field per row, no table view.
+    QByteArray tree = formTree;
+    tree.replace("{pageSize \"2\"}", "{pageSize \"2\"}{stepY \"2\"}");
+    m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("fields"), tree, 64);
+    QAApp *app = m_app.get();
+    QVERIFY(app->fe);
+    QVERIFY(settle(*app));
+    auto *matrix = dynamic_cast<NMatrix *>(app->view()->nodeById(60).get());
+    QVERIFY(matrix);
+    QTRY_VERIFY(matrix->isFieldMode() && app->view()->nodeById(64)->widget());
+    QCOMPARE(app->qa("getmatrixinfo", {num(60), num(1), str("text")}),
+             qaReply({{qaString(1, "m1")}, {qaInteger(2, 0)}}));
+    // Any row below the page size is looked at, a negative one too: an
+    // attribute the fields lack is a QA error there as well.
+    QCOMPARE(app->qa("getmatrixinfo", {num(60), num(-1), str("text")}),
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "")}}));
+    QCOMPARE(app->qa("getmatrixinfo", {num(60), num(-1), str("alignment")}),
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
+    QCOMPARE(app->qa("geterrors"),
+             qaReply({{qaString(1, "no QA support for attribute:alignment in non table Matrix")}}));
+    QCOMPARE(app->qa("getmatrixinfo", {num(60), num(2), str("alignment")}),
+             qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
+    QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "")}}));
 }
 
 void TestQAModule::imageRoutines()

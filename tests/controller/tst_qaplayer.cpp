@@ -211,6 +211,7 @@ private slots:
     void badInput_data();
     void badInput();
     void waitTimesOut();
+    void pendingErrorsStopLookups();
     void sleepCarriesIntoTheNextScript();
     void goneTargetsAreReported_data();
     void goneTargetsAreReported();
@@ -630,6 +631,46 @@ void TestQAPlayer::waitTimesOut()
     QCOMPARE(first->text(), QStringLiteral("x"));
 }
 
+void TestQAPlayer::pendingErrorsStopLookups()
+{
+    FormApp app(m_listener->serverPort(), QStringLiteral("pending"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    auto *second = widgetOf<QLineEdit>(view, 6);
+    QVERIFY(first && second);
+    QTRY_VERIFY(first->hasFocus());
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QWidget *ui = view->userInterfaceNode()->widget();
+    // An error of another application, not fetched yet; its box is gone.
+    player->reportError(nullptr, QStringLiteral("earlier"));
+    QTRY_VERIFY(player->isErrorBoxShown());
+    player->closeErrorBox();
+    QTRY_VERIFY(!player->isErrorBoxShown());
+    first->activateWindow();
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+
+    // A wait gives up at once, and the script goes on.
+    QCOMPARE(player->addEventList(QStringLiteral("<WAIT:never>y"), view, 0, 10, ui), 2);
+    QTRY_VERIFY(playerIdle());
+    QCOMPARE(first->text(), QStringLiteral("y"));
+
+    // The focus word drops its record and stops playing: the field keeps
+    // no focus and the key behind it is not typed.
+    QCOMPARE(player->addEventList(QStringLiteral("<FOCUS:w_FormField_b>z"), view, 0, 0, ui), 2);
+    QTRY_VERIFY(player->queue().size() == 1 && player->pendingId() == 0);
+    QCOMPARE(player->queue().first()->text, QStringLiteral("z"));
+    QVERIFY(!second->hasFocus());
+    QCOMPARE(first->text(), QStringLiteral("y"));
+    QCOMPARE(player->errors(), QStringList{QStringLiteral("earlier")});
+    // The next request plays what is left.
+    player->clearErrors();
+    QCOMPARE(player->addEventList(QStringLiteral("w"), view, 0, 0, ui), 1);
+    QTRY_VERIFY(playerIdle());
+    QTRY_COMPARE(first->text(), QStringLiteral("yzw"));
+}
+
 void TestQAPlayer::sleepCarriesIntoTheNextScript()
 {
     FormApp app(m_listener->serverPort(), QStringLiteral("sleeping"));
@@ -675,6 +716,12 @@ void TestQAPlayer::goneTargetsAreReported_data()
                            << "drag table or drop table died already";
     QTest::newRow("widget") << "widget"
                             << "Widget not found";
+    QTest::newRow("MDI window menu borne twice")
+        << "windowmenu"
+        << "found more than 1 object for WindowMenu:2 class:QMenu "
+           "Can't exec popup for MDI WindowMenu";
+    QTest::newRow("no MDI window menu") << "nowindowmenu"
+                                        << "Can't exec popup for MDI WindowMenu";
 }
 
 void TestQAPlayer::goneTargetsAreReported()
@@ -717,6 +764,14 @@ void TestQAPlayer::goneTargetsAreReported()
         delete splitter;
     } else if (kind == QLatin1String("table")) {
         player->addEvent(new QADragDropEvent(view, 0, nullptr, 0, 0, nullptr, 1, 0));
+    } else if (kind == QLatin1String("windowmenu") || kind == QLatin1String("nowindowmenu")) {
+        if (kind == QLatin1String("windowmenu")) {
+            one = std::make_unique<QMenu>(root);
+            two = std::make_unique<QMenu>(root);
+            one->setObjectName(QStringLiteral("WindowMenu"));
+            two->setObjectName(QStringLiteral("WindowMenu"));
+        }
+        player->addEvent(new QAPopupGroupEvent(view, 0, QAPopupGroupEvent::WindowMenuId));
     } else {
         auto *widget = new QWidget;
         player->addWidgetMethod(view, 0, widget, QAWidgetMethod::Resize, 10, 10);

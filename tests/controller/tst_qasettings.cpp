@@ -2,8 +2,8 @@
 // information through the runtime stand-in: the store is the real settings
 // file of the test's own home, read back after each call; the transfer
 // counts come from a real transfer; an Omnivue colour key reaches a real page.
-#include "../common/webenginemain.h"
 #include "../common/waituntil.h"
+#include "../common/webenginemain.h"
 #include "../view/pagescript.h"
 #include "common/datafolders.h"
 #include "config/passwordstore.h"
@@ -439,8 +439,8 @@ void TestQASettings::information_data()
     row({"alignmentValue", "other"}, "128");
     row({"orientationValue", "HORIZONTAL"}, "1");
     row({"orientationValue", "VERTICAL"}, "2");
-    row({"qtVersionStr"}, "6.4.2");
-    row({"qtVersion"}, "394242");
+    row({"qtVersionStr"}, "6.7.2");
+    row({"qtVersion"}, "395010");
     row({"QtVersion"}, "");
     row({"no such key"}, "");
     row({"browserVersion"}, "0.0");

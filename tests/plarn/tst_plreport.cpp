@@ -229,8 +229,13 @@ void tst_PLReport::brokenStreams_data()
             << deflated(generatedReport(1)).left(4) << socket << premature;
         QTest::addRow("%s/cut in a page", via)
             << generatedReport(5).left(300) << socket << premature;
+        // A socket no longer read from is a read failure of the inflater; a
+        // file's end is only an end.
         QTest::addRow("%s/zlib cut off", via)
-            << deflated(generatedReport(200)).left(700) << socket << premature;
+            << deflated(generatedReport(200)).left(700) << socket
+            << (socket ? QStringLiteral("Error reading data from underlying device: The remote "
+                                        "host closed the connection")
+                       : premature);
         QTest::addRow("%s/neither xml nor zlib", via)
             << QByteArray("This is not a report, nor compressed.") << socket << QString();
         QByteArray broken = generatedReport(3);

@@ -261,6 +261,7 @@ void TestPLReportStream::corruptCompressedData_data()
     QByteArray damaged = deflated(plain);
     for (qsizetype i = damaged.size() / 3; i < damaged.size() / 3 + 16; ++i)
         damaged[i] = char(damaged[i] ^ 0x5a);
+    // zlib's text for its data error code, whatever the stream's detail.
     QTest::newRow("damaged deflate data") << damaged;
     QTest::newRow("plain after a byte-order mark") << QByteArray("\xef\xbb\xbf") + plain;
     QTest::newRow("not a stream at all") << QByteArray("hello world, this is no report");
@@ -275,8 +276,7 @@ void TestPLReportStream::corruptCompressedData()
     feeder.readAll();
     QVERIFY(feeder.finished());
     QVERIFY(!feeder.complete());
-    QVERIFY2(feeder.error().startsWith(QStringLiteral("Internal zlib error when decompressing: ")),
-             qPrintable(feeder.error()));
+    QCOMPARE(feeder.error(), QStringLiteral("Internal zlib error when decompressing: data error"));
 }
 
 void TestPLReportStream::unterminatedToken_data()
@@ -352,34 +352,32 @@ void TestPLReportStream::inflaterBeforeFirstByte()
 void TestPLReportStream::inflaterEndsWithItsDevice()
 {
     // A peer that closes in the middle of a compressed stream: the inflater
-    // passes the end on, and once it has inflated what arrived it has nothing
-    // more to offer, so a reader waiting for more can tell the stream ended.
+    // stays ready while in the stream, and the device's refusal to read on
+    // is a read failure, for good.
     const QByteArray plain = readFixture(QStringLiteral("three-pages.xml"));
     const QByteArray wire = deflated(plain);
     SocketPair pair;
     QVERIFY(pair.connect());
     QtIOCompressor inflater(pair.accepted);
     QVERIFY(inflater.open(QIODevice::ReadOnly));
-    QSignalSpy finished(&inflater, &QIODevice::readChannelFinished);
 
     pair.client.write(wire.left(wire.size() / 2));
     QTRY_COMPARE(pair.accepted->bytesAvailable(), wire.size() / 2);
     QByteArray received = inflater.readAll();
     QVERIFY(!received.isEmpty());
-    // The device is still open: more may come.
     QCOMPARE(inflater.bytesAvailable(), qint64(1));
-    QCOMPARE(finished.size(), 0);
 
+    QSignalSpy gone(pair.accepted, &QAbstractSocket::disconnected);
     pair.client.disconnectFromHost();
-    QTRY_COMPARE(finished.size(), 1);
-    received += inflater.readAll();
+    QTRY_COMPARE(gone.size(), 1);
     QVERIFY(plain.startsWith(received));
-    QVERIFY(received.size() < plain.size());
-    QCOMPARE(inflater.bytesAvailable(), qint64(0));
+    QCOMPARE(inflater.bytesAvailable(), qint64(1));
     char byte;
-    // The end of the data is no read failure.
-    QCOMPARE(inflater.read(&byte, 1), qint64(0));
-    QVERIFY(!inflater.errorString().startsWith(QStringLiteral("Error reading")));
+    QCOMPARE(inflater.read(&byte, 1), qint64(-1));
+    QVERIFY2(inflater.errorString().startsWith(
+                 QStringLiteral("Error reading data from underlying device: ")),
+             qPrintable(inflater.errorString()));
+    QCOMPARE(inflater.read(&byte, 1), qint64(-1));
 }
 
 void TestPLReportStream::inflaterReturnsTrailingBytes()

@@ -41,8 +41,8 @@ private slots:
     void listeningOnly();
     void lastListenOptionWins();
     void webkitWarningAndMissingFile();
-    void fileThatCannotBeRead_data();
-    void fileThatCannotBeRead();
+    void missingFileIsPassedOver_data();
+    void missingFileIsPassedOver();
     void imagesMode();
     void imagesModeFailures_data();
     void imagesModeFailures();
@@ -238,8 +238,8 @@ void tst_QuilletCommandLine::lastListenOptionWins()
     QCOMPARE(viewer.process.exitCode(), 0);
 }
 
-// -w warns and goes on; -f with a missing file says so on standard error
-// first, also when listening then fails.
+// -w warns and goes on; -f with a missing file says nothing, also when
+// listening then fails.
 void tst_QuilletCommandLine::webkitWarningAndMissingFile()
 {
     QTcpServer taken;
@@ -248,51 +248,35 @@ void tst_QuilletCommandLine::webkitWarningAndMissingFile()
     QuilletProcess viewer;
     QVERIFY(viewer.run({"-f", "/nonexistent/report.svg", "-w", "-s", "-l", port}));
     QCOMPARE(viewer.err,
-             QByteArray("Cannot open file \"/nonexistent/report.svg\" for reading, error: No "
-                        "such file or directory\n"
-                        "Warning: -w/--webkit option is no longer available. Ignoring option"));
+             QByteArray("Warning: -w/--webkit option is no longer available. Ignoring option"));
     QCOMPARE(viewer.out, "ERROR: listening on port " + port.toLatin1() + "\n");
     QCOMPARE(viewer.process.exitCode(), 5);
 }
 
-// A file asked for that cannot be read is said on standard error, and the
-// viewer stays: its console still answers and ends it.
-void tst_QuilletCommandLine::fileThatCannotBeRead_data()
+// A file asked for that is not there is passed over: nothing is said, the
+// window opens empty and its console still answers and ends it.
+void tst_QuilletCommandLine::missingFileIsPassedOver_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::addRow("missing") << "missing.xml"
-                             << "No such file or directory";
-    QTest::addRow("a folder") << "folder.xml"
-                              << "*";
+    QTest::addColumn<QStringList>("options");
+    QTest::addRow("not silent") << QStringList{};
+    QTest::addRow("silent") << QStringList{"-s"};
 }
 
-void tst_QuilletCommandLine::fileThatCannotBeRead()
+void tst_QuilletCommandLine::missingFileIsPassedOver()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, reason);
+    QFETCH(QStringList, options);
     QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.xml")));
-    const QString file = folder.filePath(name);
+    const QString file = folder.filePath(QStringLiteral("missing.svg"));
 
     QuilletProcess viewer;
-    QVERIFY(viewer.start({"-f", file, "-c"}));
-    QByteArray err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += viewer.process.readAllStandardError()).endsWith('\n') ||
-                                 viewer.process.state() == QProcess::NotRunning,
-                             30000);
-    const QByteArray prefix =
-        "Cannot open file \"" + file.toLocal8Bit() + "\" for reading, error: ";
-    QVERIFY2(err.startsWith(prefix), err.constData());
-    // The offscreen platform has its own words for the dialog after it.
-    const QByteArray line = err.left(err.indexOf('\n') + 1);
-    if (reason != QLatin1String("*"))
-        QCOMPARE(line, prefix + reason.toLocal8Bit() + "\n");
-    QCOMPARE(viewer.process.state(), QProcess::Running);
+    QVERIFY(viewer.start(QStringList{"-f", file, "-c"} + options));
     QCOMPARE(viewer.command("list"), QByteArray("$\n"));
     QCOMPARE(viewer.command("exit"), QByteArray("$\n"));
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitCode(), 0);
+    // The offscreen platform may say things of its own; none names the file.
+    QVERIFY2(!viewer.err.contains("missing.svg"), viewer.err.constData());
+    QVERIFY2(!viewer.err.contains("Cannot open file"), viewer.err.constData());
 }
 
 void tst_QuilletCommandLine::imagesMode()

@@ -186,8 +186,8 @@ private slots:
     void listening();
     void listeningBeforeTheWindow();
     void loadErrors();
-    void fileFromCommandLine_data();
-    void fileFromCommandLine();
+    void fileOpenedByTheWindow_data();
+    void fileOpenedByTheWindow();
     void reportTitles_data();
     void reportTitles();
     void printFailureIsShown();
@@ -544,9 +544,9 @@ void tst_QuilletWindow::loadErrors()
     QCOMPARE(m_answers->boxes.size(), 2);
 }
 
-// A file named on the command line: opened, or, when it cannot be read, the
-// load-error dialog names it once the event loop runs, and the window stays.
-void tst_QuilletWindow::fileFromCommandLine_data()
+// A file the window opens: shown, or, when it cannot be read, the load
+// error box names it and the window stays empty.
+void tst_QuilletWindow::fileOpenedByTheWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
@@ -557,40 +557,29 @@ void tst_QuilletWindow::fileFromCommandLine_data()
     QTest::addRow("a report") << "three-pages.xml" << QString();
 }
 
-void tst_QuilletWindow::fileFromCommandLine()
+void tst_QuilletWindow::fileOpenedByTheWindow()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.xml")));
     const QString file = reason.isNull() ? fixturePath(name) : folder.filePath(name);
-    QString title;
-    QString message;
-    m_answers->onDialog = [&](QDialog *dialog) {
-        auto *box = qobject_cast<PLLoadErrorDialog *>(dialog);
-        QVERIFY(box);
-        QVERIFY(box->parentWidget());
-        title = box->form()->titleLabel->text();
-        message = box->form()->message->toPlainText();
-    };
 
     PLQuillet window;
-    window.openFileFromCommandLine(file);
+    window.openFile(file);
     window.display();
     if (reason.isNull()) {
         QTRY_COMPARE(window.tabbedWidget()->count(), 1);
-        QVERIFY(m_answers->dialogs.isEmpty());
+        QVERIFY(m_answers->boxes.isEmpty());
         return;
     }
-    // Not before the window is up.
-    QVERIFY(m_answers->dialogs.isEmpty());
-    QTRY_COMPARE(m_answers->dialogs, QStringList{"PLLoadErrorDialog"});
-    QCOMPARE(title, QStringLiteral("Load Error"));
-    const QString prefix = QStringLiteral("Cannot open file \"%1\" for reading, error: ").arg(file);
-    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    QCOMPARE(m_answers->boxes.size(), 1);
+    const QString prefix =
+        QStringLiteral("Load Error: Cannot open file \"%1\" for reading, error: ").arg(file);
+    QVERIFY2(m_answers->boxes.first().startsWith(prefix), qPrintable(m_answers->boxes.first()));
     if (reason != QLatin1String("*"))
-        QCOMPARE(message, prefix + reason);
-    QVERIFY(m_answers->boxes.isEmpty());
+        QCOMPARE(m_answers->boxes.first(), prefix + reason);
+    QVERIFY(m_answers->dialogs.isEmpty());
     QVERIFY(window.isVisible());
     QCOMPARE(window.tabbedWidget()->count(), 0);
 }

@@ -28,11 +28,12 @@ public:
     {}
     ~QtIOCompressorPrivate() { delete[] buffer; }
 
+    // zlib's text for the code, not the stream's detail of the moment.
     void setZlibError(const QString &prefix, int code)
     {
-        const char *message = zStream.msg;
-        if (!message)
-            message = zError(code);
+        // zError indexes a table: only the codes zlib defines have a text.
+        const char *message =
+            code >= Z_VERSION_ERROR && code <= Z_NEED_DICT ? zError(code) : nullptr;
         QString text = prefix;
         if (message && *message)
             text += QString::fromLatin1(message);
@@ -75,11 +76,6 @@ public:
     unsigned char *buffer;
     State state = Closed;
     int streamFormat = 0; // zlib
-    // The underlying device has signalled the end of its data.
-    bool deviceEnded = false;
-    // The last read left nothing inside zlib: it took all input and had no
-    // output pending.
-    bool drained = false;
 };
 
 QtIOCompressor::QtIOCompressor(QIODevice *device, int compressionLevel, int bufferSize)
@@ -88,12 +84,6 @@ QtIOCompressor::QtIOCompressor(QIODevice *device, int compressionLevel, int buff
     if (!device)
         return;
     connect(device, &QIODevice::readyRead, this, &QIODevice::readyRead);
-    // Without this a stream cut off in the middle would look as if more were
-    // to come for ever.
-    connect(device, &QIODevice::readChannelFinished, this, [this] {
-        d->deviceEnded = true;
-        emit readChannelFinished();
-    });
 }
 
 QtIOCompressor::~QtIOCompressor()
@@ -141,7 +131,6 @@ bool QtIOCompressor::open(OpenMode mode)
     int status;
     if (read) {
         d->state = QtIOCompressorPrivate::AwaitingFirstByte;
-        d->drained = false;
         d->zStream.next_in = Z_NULL;
         d->zStream.avail_in = 0;
         status = inflateInit(&d->zStream);
@@ -182,13 +171,8 @@ qint64 QtIOCompressor::bytesAvailable() const
     if (!(openMode() & ReadOnly))
         return 0;
     // A readiness hint: inflating may or may not turn what is there into bytes.
-    if (d->state == QtIOCompressorPrivate::InStream) {
-        const bool deviceDone = d->deviceEnded || !d->device->isOpen();
-        if (deviceDone && d->drained && d->zStream.avail_in == 0 &&
-            d->device->bytesAvailable() == 0)
-            return QIODevice::bytesAvailable() > 0 ? 1 : 0;
+    if (d->state == QtIOCompressorPrivate::InStream)
         return 1;
-    }
     if (d->state == QtIOCompressorPrivate::AwaitingFirstByte && d->device->bytesAvailable() > 0)
         return 1;
     return QIODevice::bytesAvailable() > 0 ? 1 : 0;
@@ -210,14 +194,7 @@ qint64 QtIOCompressor::readData(char *data, qint64 maxSize)
     int status;
     for (;;) {
         if (d->zStream.avail_in == 0) {
-            qint64 got = d->deviceEnded && !d->device->isOpen()
-                             ? 0
-                             : d->device->read(reinterpret_cast<char *>(d->buffer), d->bufferSize);
-            // A channel that has finished answers -1 once it is empty (a
-            // socket whose peer closed): that is the end of the data, not a
-            // failure.
-            if (got == -1 && d->deviceEnded && d->device->bytesAvailable() == 0)
-                got = 0;
+            const qint64 got = d->device->read(reinterpret_cast<char *>(d->buffer), d->bufferSize);
             if (got == -1) {
                 d->state = QtIOCompressorPrivate::Failed;
                 setErrorString(tr("Error reading data from underlying device: ") +
@@ -239,16 +216,12 @@ qint64 QtIOCompressor::readData(char *data, qint64 maxSize)
             d->setZlibError(tr("Internal zlib error when decompressing: "), status);
             return -1;
         }
-        if (status == Z_BUF_ERROR) {
-            d->drained = true;
+        if (status == Z_BUF_ERROR)
             return qint64(room - d->zStream.avail_out);
-        }
         if (status == Z_STREAM_END)
             break;
-        if (d->zStream.avail_out == 0) {
-            d->drained = false;
+        if (d->zStream.avail_out == 0)
             return qint64(room);
-        }
     }
 
     d->state = QtIOCompressorPrivate::StreamEnded;
