@@ -413,10 +413,10 @@ bool QAEventPlayer::handleMouseSequence(QWidget *, QAKeyOrMouseEvent *event, Key
     Qt::KeyboardModifiers modifiers;
     int x = -1;
     int y = -1;
-    const qsizetype before = m_errors.size();
     int type = parseMouseSequence(event->rootWidget, view, text, event->row, event->column, target,
                                   button, modifiers, x, y);
-    if (errorsSince(before)) {
+    // Any error still uncollected stops the script, not only this lookup's.
+    if (!m_errors.isEmpty()) {
         dropHead();
         return false;
     }

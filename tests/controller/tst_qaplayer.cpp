@@ -669,6 +669,17 @@ void TestQAPlayer::pendingErrorsStopLookups()
     QCOMPARE(player->addEventList(QStringLiteral("w"), view, 0, 0, ui), 1);
     QTRY_VERIFY(playerIdle());
     QTRY_COMPARE(first->text(), QStringLiteral("yzw"));
+
+    // A mouse record stops the same way: dropped, the key behind it kept.
+    player->reportError(nullptr, QStringLiteral("later"));
+    QTRY_VERIFY(player->isErrorBoxShown());
+    player->closeErrorBox();
+    QTRY_VERIFY(!player->isErrorBoxShown());
+    QCOMPARE(player->addEventList(QStringLiteral("(Left->w_FormField_b)v"), view, 0, 0, ui), 2);
+    QTRY_VERIFY(player->queue().size() == 1 && player->pendingId() == 0);
+    QCOMPARE(player->queue().first()->text, QStringLiteral("v"));
+    QCOMPARE(player->errors(), QStringList{QStringLiteral("later")});
+    player->clearErrors();
 }
 
 void TestQAPlayer::sleepCarriesIntoTheNextScript()
