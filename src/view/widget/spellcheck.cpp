@@ -152,7 +152,9 @@ void requestSpellDictionary(WTextEdit *editor, const QString &specification)
                          &WTextEdit::setSpell);
         return;
     }
+    // A load that never ends (a failed download) goes with the application.
     auto *loader = new SpellDictionaryLoader(specification);
+    loader->setParent(SpellDictionaries::instance());
     pendingDictionaryLoaders().insert(specification, loader);
     QObject::connect(loader, &SpellDictionaryLoader::hunspellReady, editor, &WTextEdit::setSpell);
     loader->start();
