@@ -749,10 +749,10 @@ void tst_QuilletCommandLine::printDialog()
         QTRY_VERIFY2_WITH_TIMEOUT(relay.count(QStringLiteral("HELD")) > 0,
                                   qPrintable(relay.lines().join(u' ') + said()), 30000);
         // The dialog's program waits, not the viewer.
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
         const QByteArray child = children();
         QVERIFY(!child.isEmpty());
         QVERIFY(!child.contains(' '));
-        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
         QVERIFY2(!said().contains("Error Printing"), said().constData());
         if (endWhileShowing) {
             QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
