@@ -2,9 +2,11 @@
 
 #include "foreground.h"
 #include "plpapersource.h"
+#include "plprintdialogprocess.h"
 #include "plprintingseam.h"
 #include "plreport.h"
 #include "plreportprintjob.h"
+#include "printsystem.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -13,13 +15,21 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QXmlAttributes>
 
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
+QString dialogProgram;
+
 bool readInt(const QString &text, int &value)
 {
     bool ok = false;
@@ -44,7 +54,13 @@ PLReportPrinter::PLReportPrinter(PLReport *report, QWidget *parent)
 
 PLReportPrinter::~PLReportPrinter()
 {
+    enableWindows();
     delete m_progress.data();
+}
+
+void PLReportPrinter::setDialogProgram(const QString &program)
+{
+    dialogProgram = program;
 }
 
 // What printing needs of the printing system, asked in one question: the
@@ -175,6 +191,10 @@ void PLReportPrinter::fail(const QString &text)
 
 void PLReportPrinter::startPrinting(std::unique_ptr<QPrinter> printer, bool showDialog)
 {
+    if (showDialog && !dialogProgram.isEmpty()) {
+        showDialogApart(std::move(printer));
+        return;
+    }
     if (showDialog) {
         // The dialog asks the printing system itself, on this thread.
         QWidget *dialogParent = m_parent && m_parent->isVisible() ? m_parent.data() : nullptr;
@@ -252,4 +272,104 @@ void PLReportPrinter::onJobCompletedPrintingOrCanceled()
     if (m_progress)
         m_progress->hide();
     deleteLater();
+}
+
+void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
+{
+    struct Run
+    {
+        std::unique_ptr<QPrinter> printer;
+        bool timedOut = false;
+    };
+    auto run = std::make_shared<Run>();
+    run->printer = std::move(printer);
+    const int lastPage =
+        m_report->isLoading() ? PLReportPrintJob::ToEnd : m_report->getPrintablePageCount();
+    const QStringList arguments = QStringList{QString::fromLatin1(PLPrintDialogProcess::option)} +
+                                  PLPrintDialogProcess::arguments(*run->printer, lastPage);
+
+    auto *child = new QProcess(this);
+    m_dialog = child;
+    const pid_t parentId = ::getpid();
+    // It goes with this program, however this one ends.
+    child->setChildProcessModifier([parentId] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parentId)
+            ::_exit(127);
+    });
+    child->setStandardInputFile(QProcess::nullDevice());
+    child->setStandardErrorFile(QProcess::nullDevice());
+    const QByteArray shown = QByteArray(PLPrintDialogProcess::shownLine) + '\n';
+    auto *bound = new QTimer(child);
+    bound->setSingleShot(true);
+    connect(child, &QProcess::readyReadStandardOutput, bound, [child, bound, shown] {
+        // Kept to its end; only the first line is waited for.
+        if (child->peek(shown.size()) == shown)
+            bound->stop();
+    });
+    // Asked by the dialog, the printing system may never answer: without
+    // the dialog shown within the bound, printing cannot start.
+    connect(bound, &QTimer::timeout, child, [child, run] {
+        run->timedOut = true;
+        child->kill();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, child, &QProcess::kill);
+    connect(m_report.data(), &QObject::destroyed, child, &QProcess::kill);
+    const auto ended = [this, child, run, shown] {
+        if (m_dialog != child)
+            return;
+        m_dialog = nullptr;
+        const QByteArray output = child->readAllStandardOutput();
+        child->deleteLater();
+        enableWindows();
+        if (run->timedOut && !output.startsWith(shown)) {
+            fail(tr("Cannot print: The printing system does not answer."));
+            return;
+        }
+        if (!PLPrintDialogProcess::accepted(output) || !m_report) {
+            deleteLater();
+            return;
+        }
+        // Setting the printer chosen asks the printing system again.
+        auto missing = std::make_shared<QString>();
+        PLPrinterSource::instance()->whenAnswering(
+            this,
+            [run, output, missing] {
+                if (!PLPrintDialogProcess::apply(output, run->printer.get(), missing.get()))
+                    run->printer.reset();
+            },
+            [this, run, missing](bool answered) {
+                if (!answered)
+                    fail(tr("Cannot print: The printing system does not answer."));
+                else if (!m_report)
+                    deleteLater();
+                else if (!run->printer)
+                    fail(tr("Cannot print to printer %1: No such printer found.").arg(*missing));
+                else
+                    startPrinting(std::move(run->printer), false);
+            });
+    };
+    connect(child, &QProcess::finished, this, ended);
+    connect(child, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended();
+    });
+
+    // As the dialog's modal loop here would.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (window->isVisible() && window->isEnabled()) {
+            window->setEnabled(false);
+            m_disabledWindows << window;
+        }
+    bound->start(PrintSystem::answerTimeout);
+    child->start(dialogProgram, arguments);
+}
+
+void PLReportPrinter::enableWindows()
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_disabledWindows))
+        if (window)
+            window->setEnabled(true);
+    m_disabledWindows.clear();
 }

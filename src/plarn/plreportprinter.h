@@ -2,6 +2,7 @@
 
 #include "plarn_global.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
@@ -11,6 +12,7 @@
 class PLReport;
 class PLReportPrintJob;
 class QPrinter;
+class QProcess;
 class QWidget;
 class QXmlAttributes;
 
@@ -29,6 +31,10 @@ public:
     PLReportPrintJob *getJob() const { return m_job; }
     QProgressDialog *getProgressDialog() const { return m_progress; }
 
+    // The program (this one, started in the print dialog's mode) that shows
+    // the print dialog apart; none, the default, shows it here.
+    static void setDialogProgram(const QString &program);
+
 private slots:
     void onJobPrintedPage(int index);
     void onJobCompletedPrintingOrCanceled();
@@ -36,6 +42,8 @@ private slots:
 private:
     struct Setup;
     void startPrinting(std::unique_ptr<QPrinter> printer, bool showDialog);
+    void showDialogApart(std::unique_ptr<QPrinter> printer);
+    void enableWindows();
     // Shows why printing cannot start, and goes.
     void fail(const QString &text);
 
@@ -46,4 +54,7 @@ private:
     QPointer<PLReport> m_report;
     QPointer<PLReportPrintJob> m_job;
     QPointer<QWidget> m_parent;
+    // While the dialog apart is shown, as its modal loop here would.
+    QList<QPointer<QWidget>> m_disabledWindows;
+    QPointer<QProcess> m_dialog;
 };

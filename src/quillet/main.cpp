@@ -4,11 +4,13 @@
 
 #include "plcommandinterpreter.h"
 #include "plconsolecommandinterpreteriodevice.h"
+#include "plprintdialogprocess.h"
 #include "plprintingseam.h"
 #include "plquillet.h"
 #include "plreportarguments.h"
 #include "plreportimagewriter.h"
 #include "plreportmanager.h"
+#include "plreportprinter.h"
 #include "plversion.h"
 #include "terminationsignal.h"
 
@@ -109,6 +111,9 @@ int run(QApplication &app)
 
     if (options.contains(PLReportArguments::Language))
         loadCatalogue(translator, options.value(PLReportArguments::Language));
+    // The print dialog asks the printing system without a bound: a program
+    // of its own shows it, and this one goes on serving.
+    PLReportPrinter::setDialogProgram(QCoreApplication::applicationFilePath());
 
     const bool allowRemote = options.contains(PLReportArguments::AllowRemoteConnections);
     std::unique_ptr<PLCommandInterpreter> interpreter;
@@ -166,6 +171,12 @@ int run(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // Started by itself to show the print dialog.
+    if (argc >= 2 && qstrcmp(argv[1], PLPrintDialogProcess::option) == 0) {
+        QApplication app(argc, argv);
+        installCatalogue(app);
+        return PLPrintDialogProcess::run(QCoreApplication::arguments().mid(2));
+    }
     // Help and version need no display: the main program asks for the
     // version in sessions whose display may be gone, or never was.
     {

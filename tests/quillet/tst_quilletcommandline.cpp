@@ -52,6 +52,8 @@ private slots:
     void endsInOrderOnSignals();
     void printingSystem_data();
     void printingSystem();
+    void printDialog_data();
+    void printDialog();
     void refusedStreamHoldsNothingMore_data();
     void refusedStreamHoldsNothingMore();
 };
@@ -650,6 +652,129 @@ void tst_QuilletCommandLine::printingSystem()
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.process.exitCode(), 0);
     QCOMPARE(leftOver(), QStringList());
+}
+
+void tst_QuilletCommandLine::printDialog_data()
+{
+    // How the dialog answers itself at once; empty: it waits for the user.
+    QTest::addColumn<QByteArray>("answer");
+    // Requests the relay passes on before it holds every later one; -1: no
+    // such bound.
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("endWhileShowing");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("printedOn");
+
+    // The check and the printer's questions (9 requests) pass; the dialog's
+    // own are held.
+    QTest::addRow("dialog's questions held")
+        << QByteArray() << 9 << false
+        << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
+        << QByteArray();
+    QTest::addRow("ended while the dialog's questions are held")
+        << QByteArray() << 9 << true << QByteArray() << QByteArray();
+    // The default printer is fake-1: the one chosen in the dialog prints.
+    QTest::addRow("accepted") << QByteArray("accept fake-0") << -1 << false << QByteArray()
+                              << QByteArray("fake-0");
+    QTest::addRow("cancelled") << QByteArray("cancel") << -1 << false << QByteArray()
+                               << QByteArray();
+}
+
+// A report that asks for the print dialog: the dialog asks the printing
+// system without a bound, so it is shown by a program of its own, which
+// the viewer gives up on when the dialog is not shown within the bound and
+// which goes with the viewer; the viewer serves its commands and ends in
+// order meanwhile, and prints with the settings chosen.
+void tst_QuilletCommandLine::printDialog()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, after);
+    QFETCH(bool, endWhileShowing);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, printedOn);
+    RealCups cupsd;
+    if (!cupsd.start(2))
+        QSKIP("No cupsd of the test's own (package cups-daemon).");
+    FakeCups relay;
+    QVERIFY(relay.startRelay(cupsd.server(), QStringLiteral("none"), after));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("print.svg"));
+    QByteArray report = generatedReport(2);
+    report.replace("<svg ", "<?ShowPrintDialog?>\n<svg ");
+    QVERIFY(writeFile(path, report));
+
+    QuilletProcess viewer;
+    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), relay.server());
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    if (!answer.isEmpty())
+        viewer.setEnvironment(QStringLiteral("QUILLET_PRINT_DIALOG_ANSWER"),
+                              QString::fromLatin1(answer));
+    QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
+    const auto said = [&viewer] {
+        viewer.err += viewer.process.readAllStandardError();
+        return viewer.err;
+    };
+    const auto children = [&viewer] {
+        QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(viewer.process.processId()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+    // Gone, or ended and waiting to be reaped.
+    const auto ended = [](const QByteArray &pid) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+        if (!file.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray stat = file.readAll();
+        return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+    };
+
+    if (after >= 0) {
+        QTRY_VERIFY2_WITH_TIMEOUT(relay.count(QStringLiteral("HELD")) > 0,
+                                  qPrintable(relay.lines().join(u' ') + said()), 30000);
+        // The dialog's program waits, not the viewer.
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+        const QByteArray child = children();
+        QVERIFY(!child.isEmpty());
+        QVERIFY(!child.contains(' '));
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+        if (endWhileShowing) {
+            QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+            QVERIFY(viewer.waitFinished());
+            QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(viewer.process.exitCode(), 0);
+            QVERIFY2(!said().contains("Error Printing"), said().constData());
+            QTRY_VERIFY_WITH_TIMEOUT(ended(child), 10000);
+            QCOMPARE(cupsd.printed(), 0);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing"), 40000);
+        QVERIFY2(said().contains(error), said().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(ended(child), 10000);
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+    } else if (!printedOn.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing") || cupsd.printed() > 0, 40000);
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+        QCOMPARE(cupsd.printed(printedOn), 1);
+        QCOMPARE(cupsd.printed(), 1);
+        QCOMPARE(children(), QByteArray());
+    } else {
+        // The dialog's program came and went.
+        bool seen = false;
+        QVERIFY(waitUntil(
+            [&] {
+                seen = seen || !children().isEmpty();
+                return seen && children().isEmpty();
+            },
+            40000));
+        QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+        QVERIFY2(!said().contains("Error Printing"), said().constData());
+    }
+    QCOMPARE(cupsd.printed(), printedOn.isEmpty() ? 0 : 1);
+    QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+    QVERIFY(viewer.waitFinished());
+    QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
 }
 
 void tst_QuilletCommandLine::refusedStreamHoldsNothingMore_data()
