@@ -598,8 +598,15 @@ void TestMoxRun::ownRuntimeLetInWithoutTheKernel()
     const int port = freePort();
     QVERIFY(port > 0);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The loader splits LD_PRELOAD at blanks: a build folder with one in its
+    // path gets a copy of the library where there is none.
+    QTemporaryDir preloadDir;
     if (!kernel) {
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MOX_NOSOCKDIAG));
+        const QString preload = preloadDir.filePath(QStringLiteral("nosockdiag.so"));
+        QVERIFY(QFile::copy(QStringLiteral(MOX_NOSOCKDIAG), preload));
+        if (preload.contains(QLatin1Char(' ')))
+            QSKIP("the temporary folder's path holds a blank, which LD_PRELOAD cannot name");
+        env.insert(QStringLiteral("LD_PRELOAD"), preload);
         // A sanitizer build's runtime would come second.
         env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
                                                        QStringLiteral(":verify_asan_link_order=0"));

@@ -1066,7 +1066,8 @@ void TestWebComponents::urlComponent()
     QSignalSpy loaded(container->view(), &QWebEngineView::loadFinished);
     evaluate(container, QStringLiteral("document.getElementById('next').click()"));
     QTRY_COMPARE(container->title(), QStringLiteral("other page"));
-    const QByteArray other = QUrl::fromLocalFile(fixtures() + "/pages/other.html").toEncoded();
+    const QByteArray other =
+        QUrl::fromLocalFile(fixtures() + "/pages/other.html").toString().toUtf8();
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
     QVERIFY2(eventsSince(peer, seen).first().contains("{ value \"" + other + "\"}"),
              eventsSince(peer, seen).first().constData());
@@ -1569,7 +1570,8 @@ void TestWebComponents::browserImage()
     auto *action = dynamic_cast<ActionNode *>(view->nodeById(12).get());
     QVERIFY(action && action->perform());
     QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
-    const QByteArray other = QUrl::fromLocalFile(fixtures() + "/pages/other.html").toEncoded();
+    const QByteArray other =
+        QUrl::fromLocalFile(fixtures() + "/pages/other.html").toString().toUtf8();
     QVERIFY2(eventsSince(peer, seen).first().contains("{ value \"" + other + "\"}"),
              eventsSince(peer, seen).first().constData());
     QVERIFY(StandInSession::stop(peer));
