@@ -16,6 +16,7 @@ namespace PLPrintDialogProcess {
 
 const char option[] = "--print-dialog";
 const char shownLine[] = "shown";
+const char aliveLine[] = "alive";
 
 namespace {
 // The toolkit's CUPS support keeps the dialog's options of the queue there,
@@ -126,14 +127,22 @@ int run(const QStringList &arguments)
     dialog.setMinMax(1, qMax(1, arguments.at(2).toInt()));
     const QList<QByteArray> answer = qgetenv(answerVariable).split(' ');
     // Posted now, so told once the dialog's loop runs.
-    QTimer::singleShot(0, &dialog, [&dialog, &answer] {
+    // A box of the dialog's own (a file to overwrite) keeps the loop
+    // running; a question to the printing system holds it.
+    QTimer alive;
+    alive.setInterval(1000);
+    QObject::connect(&alive, &QTimer::timeout, [] { say(aliveLine); });
+    QTimer::singleShot(0, &dialog, [&dialog, &answer, &alive] {
         say(shownLine);
+        alive.start();
         if (answer.first() == "accept")
             dialog.accept();
         else if (answer.first() == "cancel")
             dialog.reject();
     });
-    if (dialog.exec() != QDialog::Accepted) {
+    const int result = dialog.exec();
+    alive.stop();
+    if (result != QDialog::Accepted) {
         say("rejected");
         return 0;
     }

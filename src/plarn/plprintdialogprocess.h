@@ -17,6 +17,9 @@ namespace PLPrintDialogProcess {
 PLARN_EXPORT extern const char option[];
 // The first line of the child, once its dialog is shown.
 PLARN_EXPORT extern const char shownLine[];
+// Written every second while the dialog's loop runs: a child that falls
+// silent waits on the printing system.
+PLARN_EXPORT extern const char aliveLine[];
 
 // What follows the option for a dialog on printer's settings, pages 1 to
 // lastPage.

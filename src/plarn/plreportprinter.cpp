@@ -303,12 +303,21 @@ void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
     auto *bound = new QTimer(child);
     bound->setSingleShot(true);
     connect(child, &QProcess::readyReadStandardOutput, bound, [child, bound, shown] {
-        // Kept to its end; only the first line is waited for.
-        if (child->peek(shown.size()) == shown)
+        // Kept to its end. Once shown, the dialog says every second that
+        // its loop runs: the user may take the time it is open, a question
+        // to the printing system (another printer chosen, the confirmation)
+        // only the bound.
+        const QByteArray seen = child->peek(child->bytesAvailable());
+        if (!seen.startsWith(shown))
+            return;
+        if (seen.endsWith("\naccepted\n") || seen.endsWith("\nrejected\n"))
             bound->stop();
+        else
+            bound->start(PrintSystem::answerTimeout);
     });
     // Asked by the dialog, the printing system may never answer: without
-    // the dialog shown within the bound, printing cannot start.
+    // the dialog shown, or alive while open, within the bound, printing
+    // cannot start.
     connect(bound, &QTimer::timeout, child, [child, run] {
         run->timedOut = true;
         child->kill();
@@ -322,7 +331,7 @@ void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
         const QByteArray output = child->readAllStandardOutput();
         child->deleteLater();
         enableWindows();
-        if (run->timedOut && !output.startsWith(shown)) {
+        if (run->timedOut && !PLPrintDialogProcess::accepted(output)) {
             fail(tr("Cannot print: The printing system does not answer."));
             return;
         }

@@ -678,6 +678,13 @@ void tst_QuilletCommandLine::printDialog_data()
                               << QByteArray("fake-0");
     QTest::addRow("cancelled") << QByteArray("cancel") << -1 << false << QByteArray()
                                << QByteArray();
+    // Shown, then confirmed: the confirmation asks the printing system about
+    // the printer chosen (the 28th request of an unheld print), and that
+    // question is held.
+    QTest::addRow("confirmation held")
+        << QByteArray("accept fake-0") << 27 << false
+        << QByteArray("Error Printing: Cannot print: The printing system does not answer.\n")
+        << QByteArray();
 }
 
 // A report that asks for the print dialog: the dialog asks the printing
