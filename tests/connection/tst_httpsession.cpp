@@ -2,6 +2,7 @@
 // the real front end: the runtime receives the same messages as over TCP.
 #include "../common/isolatedhome.h"
 #include "../controller/sessionfixture.h"
+#include "../view/readyforkeys.h"
 #include "appserver.h"
 #include "config/httpshortcut.h"
 #include "connection/cbehttpv2.h"
@@ -86,10 +87,12 @@ void tst_HttpSession::play(const std::function<RuntimePeer *()> &runtime, QByteA
     QTRY_VERIFY(name->isVisible());
     QApplication::setActiveWindow(name->window());
     QTRY_VERIFY(name->hasFocus());
+    QVERIFY(viewReadyForKeys(view));
     QTest::keyClicks(name, QStringLiteral("ada"));
     QTest::keyClick(name, Qt::Key_Tab);
     QTRY_COMPARE(peer->received().size(), 2);
     QTRY_VERIFY(postcode->hasFocus());
+    QVERIFY(viewReadyForKeys(view));
     QTest::keyClicks(postcode, QStringLiteral("12345"));
     QTest::mouseClick(save, Qt::LeftButton);
     QTRY_COMPARE(peer->received().size(), 3);

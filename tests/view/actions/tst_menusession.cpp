@@ -4,6 +4,7 @@
 // window or pop-up whose menu the runtime removes sends nothing.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
+#include "../readyforkeys.h"
 #include "../standinsession.h"
 #include "config/settingsmanager.h"
 #include "exe-monitor/messageboxmanager.h"
@@ -660,6 +661,8 @@ void TestMenuSession::ringChoiceEnabledAgainTakesTheFocus()
     peer.send("om 2 {{un 0 {{focus \"4\"}}}}\n");
     QTRY_COMPARE(view->currentNode(), view->nodeById(4));
     QTRY_VERIFY(QApplication::focusWidget() != button);
+    // The field's focus pass is over before the choice changes.
+    QVERIFY(viewReadyForKeys(view));
     peer.send("om 3 {{un 31 {{active \"0\"}}}}\n");
     QTRY_VERIFY(!button->isEnabled());
     QVERIFY(QApplication::focusWidget() != button);
