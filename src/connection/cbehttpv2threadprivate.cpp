@@ -25,10 +25,15 @@
 #include <atomic>
 #include <utility>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 std::atomic<int> s_replyHeadTimeout{ConnectionLimits::ReplyHeadTimeoutMs};
 const char headTimerName[] = "replyHead";
+// From this size a body's buffer asks for huge pages.
+constexpr qsizetype hugeBodyBytes = 4 * 1024 * 1024;
 // When a head's time is out, on the clock of QDeadlineTimer, in nanoseconds:
 // the timer only looks, since a restart from its remaining time rounds up
 // and a proxy asking again every millisecond would keep it off for ever.
@@ -387,8 +392,20 @@ void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
         const qint64 told = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (told > reply->bytesAvailable())
             body.reserve(qsizetype(qMin<qint64>(told, ConnectionLimits::MaxMessageBytes + 1)));
+        // A large body is written through once: huge pages spare it a fault
+        // every few kilobytes.
+        if (body.capacity() >= hugeBodyBytes) {
+            const auto page = quintptr(sysconf(_SC_PAGESIZE));
+            const quintptr from = (quintptr(body.data()) + page - 1) & ~(page - 1);
+            const quintptr to = (quintptr(body.data()) + quintptr(body.capacity())) & ~(page - 1);
+            madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+        }
     }
-    body += reply->readAll();
+    // Read in place: what the network layer holds is copied once.
+    const qint64 available = reply->bytesAvailable();
+    body.resize(before + qsizetype(available));
+    const qint64 read = reply->read(body.data() + before, available);
+    body.truncate(before + qsizetype(qMax<qint64>(0, read)));
     m_tunnel->taken(body.size() - before);
     // A server cannot make the client hold more than one message's worth.
     if (body.size() > ConnectionLimits::MaxMessageBytes)

@@ -5,12 +5,20 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
 #include <utility>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,13 +72,16 @@ char socksReplyFor(QAbstractSocket::SocketError error)
 } // namespace
 
 // One connection of the session's manager: the SOCKS handshake, then the
-// bytes both ways between the manager's socket and the server's.
+// bytes both ways between the manager's socket and the server's. Once both
+// ends are connected the bytes go through a kernel pipe (splice), never
+// through this process's memory: a large reply costs the relay no copy.
 class TunnelPipe : public QObject
 {
 public:
     // Forwards to the upstream proxy as it is, or takes a SOCKS request when
     // there is none.
     TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkProxy &upstream);
+    ~TunnelPipe() override;
     // Both sockets go at once, unsent bytes with them.
     void abortBoth();
     // Moves what the server sent to the manager, as far as that one takes
@@ -82,36 +93,74 @@ public:
     void marked(quint64 mark, quint64 keepFrom);
 
 private:
-    enum class Stage { Greeting, Request, Connecting, Relaying, Closing, Done };
+    enum class Stage { Greeting, Request, Connecting, Relaying, Done };
+
+    // One way of a relayed connection: what comes from one socket waits in
+    // the pipe until the other takes it.
+    struct Flow
+    {
+        int from = -1;
+        int to = -1;
+        int pipeOut = -1;
+        int pipeIn = -1;
+        qint64 inPipe = 0;
+        // Goes before what the pipe holds: what was read before the relay
+        // took the sockets over, and proxies' answers watched on the way.
+        QByteArray pending;
+        QSocketNotifier *readable = nullptr;
+        QSocketNotifier *writable = nullptr;
+    };
+    enum Moved : qint64 { WouldBlock = -1, Failed = -2 };
 
     void readHandshake();
     bool takeGreeting();
     void takeRequest();
-    void answer(char reply);
+    QByteArray answer(char reply) const;
     void refuse(char reply);
     void outerConnected();
     void outerFailed(QAbstractSocket::SocketError error);
+    // Takes both connections from their sockets, with what those read and
+    // what the manager is still to be told first.
+    bool startRelaying(const QByteArray &toManager);
+    bool openFlow(Flow &flow, int from, int to);
+    void closeFlow(Flow &flow);
     // Moves what the manager sent to the server, as far as that one takes
     // it.
     void pumpUp();
-    // Moves at most so many bytes, all the sender has once it closed; true
-    // when any went.
-    bool pump(QTcpSocket *from, QTcpSocket *to, qint64 most);
-    void closed(QTcpSocket *which);
+    // Hands the receiver what the flow holds; false while it takes no more
+    // (it is then watched) or once the relay ended.
+    bool drain(Flow &flow);
+    void waitForReceiver(Flow &flow);
+    // At most so many bytes from the sender into the pipe: how many, 0 once
+    // the sender closed, or WouldBlock or Failed.
+    qint64 fill(Flow &flow, qint64 most);
+    // A proxy's answer to a CONNECT is read here to see where its head ends.
+    qint64 readAnswer(qint64 most);
+    // One side closed or failed: the other gets what is on its way and both
+    // close.
+    void finish();
 
     bool forwards() const { return m_upstream.type() != QNetworkProxy::NoProxy; }
     // Passed down since the head of the mark was asked for (all the
     // connection passed when it came later), or since the proxy was last
     // asked again.
     qint64 passedSince(quint64 mark);
+    // What the manager sends next starts so: a new request maybe.
+    void upstreamStarts(QByteArrayView start);
     // Follows the proxy's answer to a CONNECT through the bytes passed down.
     void watchAnswer(const QByteArray &chunk);
+    void countDown(qint64 bytes);
 
     QTcpSocket *m_inner;
     QTcpSocket *m_outer;
     QNetworkProxy m_upstream;
     Stage m_stage = Stage::Greeting;
     QByteArray m_handshake;
+    // The connections once the relay took them over.
+    int m_innerSocket = -1;
+    int m_outerSocket = -1;
+    Flow m_up;
+    Flow m_down;
     // Passed down since the manager's last request on this connection, and
     // the replies ended by then.
     qint64 m_sinceRequest = 0;
@@ -128,6 +177,45 @@ private:
     QByteArray m_answerTail;
 };
 
+namespace {
+
+// Splicing into a socket whose peer went raises SIGPIPE, which would end the
+// program: the signal is held for the call and taken back if it came of it.
+ssize_t spliceQuietly(int from, int to, qint64 length)
+{
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &mask);
+    sigset_t pendingBefore;
+    sigpending(&pendingBefore);
+    const ssize_t moved =
+        splice(from, nullptr, to, nullptr, size_t(length), SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    const int error = errno;
+    if (moved < 0 && error == EPIPE && !sigismember(&pendingBefore, SIGPIPE)) {
+        const timespec now{};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    errno = error;
+    return moved;
+}
+
+bool wouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// A descriptor of the socket's connection of the relay's own, which stays
+// open when the socket closes its one.
+int takeDescriptor(const QTcpSocket *socket)
+{
+    return fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+}
+
+} // namespace
+
 TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkProxy &upstream)
     : QObject(parent)
     , m_inner(inner)
@@ -141,21 +229,19 @@ TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkP
     // The application chose the direct way for this connection.
     m_outer->setProxy(QNetworkProxy::NoProxy);
     connect(m_inner, &QIODevice::readyRead, this, [this] {
-        if (m_stage == Stage::Relaying)
-            pumpUp();
-        else if (m_stage < Stage::Connecting)
+        if (m_stage < Stage::Connecting)
             readHandshake();
-    });
-    connect(m_inner, &QIODevice::bytesWritten, this, &TunnelPipe::pumpDown);
-    connect(m_outer, &QIODevice::readyRead, this, &TunnelPipe::pumpDown);
-    connect(m_outer, &QIODevice::bytesWritten, this, [this] {
-        if (m_stage == Stage::Relaying)
-            pumpUp();
     });
     connect(m_outer, &QAbstractSocket::connected, this, &TunnelPipe::outerConnected);
     connect(m_outer, &QAbstractSocket::errorOccurred, this, &TunnelPipe::outerFailed);
-    connect(m_inner, &QAbstractSocket::disconnected, this, [this] { closed(m_inner); });
-    connect(m_outer, &QAbstractSocket::disconnected, this, [this] { closed(m_outer); });
+    // Before the relay took the connections over, a side that closes ends
+    // both.
+    connect(m_inner, &QAbstractSocket::disconnected, this, [this] {
+        if (m_stage == Stage::Done)
+            deleteLater();
+        else
+            abortBoth();
+    });
     if (forwards()) {
         // What the manager sends waits in its socket until the proxy is
         // reached.
@@ -166,13 +252,34 @@ TunnelPipe::TunnelPipe(QTcpSocket *inner, SessionTunnel *parent, const QNetworkP
     }
 }
 
+TunnelPipe::~TunnelPipe()
+{
+    closeFlow(m_up);
+    closeFlow(m_down);
+    for (const int socket : {m_innerSocket, m_outerSocket})
+        if (socket >= 0)
+            ::close(socket);
+}
+
 void TunnelPipe::abortBoth()
 {
+    if (m_stage == Stage::Done)
+        return;
     m_stage = Stage::Done;
-    m_inner->disconnect(this);
-    m_outer->disconnect(this);
-    m_inner->abort();
-    m_outer->abort();
+    if (m_inner) {
+        m_inner->disconnect(this);
+        m_inner->abort();
+    }
+    if (m_outer) {
+        m_outer->disconnect(this);
+        m_outer->abort();
+    }
+    closeFlow(m_up);
+    closeFlow(m_down);
+    for (int *socket : {&m_innerSocket, &m_outerSocket}) {
+        if (*socket >= 0)
+            ::close(std::exchange(*socket, -1));
+    }
     deleteLater();
 }
 
@@ -263,18 +370,18 @@ void TunnelPipe::takeRequest()
     m_outer->connectToHost(host, port);
 }
 
-void TunnelPipe::answer(char reply)
+QByteArray TunnelPipe::answer(char reply) const
 {
     // The bound address is not told: IPv4 0.0.0.0, port 0.
     QByteArray text(1, socksVersion);
     text += reply;
     text += QByteArray("\x00\x01\x00\x00\x00\x00\x00\x00", 8);
-    m_inner->write(text);
+    return text;
 }
 
 void TunnelPipe::refuse(char reply)
 {
-    answer(reply);
+    m_inner->write(answer(reply));
     m_stage = Stage::Done;
     m_inner->disconnectFromHost();
 }
@@ -283,14 +390,12 @@ void TunnelPipe::outerConnected()
 {
     if (m_stage != Stage::Connecting)
         return;
-    m_stage = Stage::Relaying;
-    if (!forwards()) {
-        answer(socksSucceeded);
-        // Whatever the manager sent behind its request.
-        if (!m_handshake.isEmpty())
-            m_outer->write(std::exchange(m_handshake, QByteArray()));
+    if (!startRelaying(forwards() ? QByteArray() : answer(socksSucceeded))) {
+        abortBoth();
+        return;
     }
     pumpUp();
+    pumpDown();
 }
 
 void TunnelPipe::outerFailed(QAbstractSocket::SocketError error)
@@ -308,18 +413,196 @@ void TunnelPipe::outerFailed(QAbstractSocket::SocketError error)
     abortBoth();
 }
 
+bool TunnelPipe::startRelaying(const QByteArray &toManager)
+{
+    // The greeting's answer went long before the manager sent its request.
+    if (m_inner->bytesToWrite() > 0 && !m_inner->flush())
+        return false;
+    if (m_inner->bytesToWrite() > 0)
+        return false;
+    m_innerSocket = takeDescriptor(m_inner);
+    m_outerSocket = takeDescriptor(m_outer);
+    if (m_innerSocket < 0 || m_outerSocket < 0 || !openFlow(m_up, m_innerSocket, m_outerSocket) ||
+        !openFlow(m_down, m_outerSocket, m_innerSocket))
+        return false;
+    // Whatever the manager sent behind its request, or before the proxy
+    // was reached, and anything the server sent already.
+    m_up.pending = std::exchange(m_handshake, QByteArray()) + m_inner->readAll();
+    if (!m_up.pending.isEmpty())
+        upstreamStarts(QByteArrayView(m_up.pending).first(qMin<qsizetype>(8, m_up.pending.size())));
+    const QByteArray early = m_outer->readAll();
+    m_down.pending = toManager + early;
+    for (QTcpSocket *socket : {m_inner, m_outer}) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_inner = nullptr;
+    m_outer = nullptr;
+    m_stage = Stage::Relaying;
+    if (!early.isEmpty()) {
+        if (m_answerPending)
+            watchAnswer(early);
+        countDown(early.size());
+    }
+    return true;
+}
+
+bool TunnelPipe::openFlow(Flow &flow, int from, int to)
+{
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
+        return false;
+    flow.from = from;
+    flow.to = to;
+    flow.pipeOut = ends[0];
+    flow.pipeIn = ends[1];
+    // A larger pipe moves more per call; where the system allows none, the
+    // default one does.
+    fcntl(flow.pipeIn, F_SETPIPE_SZ, int(tunnelBufferBytes));
+    flow.readable = new QSocketNotifier(from, QSocketNotifier::Read, this);
+    flow.writable = new QSocketNotifier(to, QSocketNotifier::Write, this);
+    flow.writable->setEnabled(false);
+    const bool up = &flow == &m_up;
+    const auto pump = [this, up] {
+        up ? pumpUp() : pumpDown();
+    };
+    connect(flow.readable, &QSocketNotifier::activated, this, pump);
+    connect(flow.writable, &QSocketNotifier::activated, this, pump);
+    return true;
+}
+
+void TunnelPipe::closeFlow(Flow &flow)
+{
+    // Maybe from inside their own signal.
+    for (QSocketNotifier *notifier :
+         {std::exchange(flow.readable, nullptr), std::exchange(flow.writable, nullptr)}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    for (int *end : {&flow.pipeOut, &flow.pipeIn})
+        if (*end >= 0)
+            ::close(std::exchange(*end, -1));
+    flow.inPipe = 0;
+}
+
+void TunnelPipe::waitForReceiver(Flow &flow)
+{
+    // Nothing more is read meanwhile: a sender that closed stays readable.
+    flow.readable->setEnabled(false);
+    flow.writable->setEnabled(true);
+}
+
+bool TunnelPipe::drain(Flow &flow)
+{
+    while (!flow.pending.isEmpty()) {
+        const ssize_t sent = ::send(flow.to, flow.pending.constData(), size_t(flow.pending.size()),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && wouldBlock(errno)) {
+            waitForReceiver(flow);
+            return false;
+        }
+        if (sent < 0) {
+            finish();
+            return false;
+        }
+        flow.pending.remove(0, sent);
+    }
+    while (flow.inPipe > 0) {
+        const ssize_t moved = spliceQuietly(flow.pipeOut, flow.to, flow.inPipe);
+        if (moved < 0 && wouldBlock(errno)) {
+            waitForReceiver(flow);
+            return false;
+        }
+        if (moved <= 0) {
+            finish();
+            return false;
+        }
+        flow.inPipe -= moved;
+    }
+    flow.writable->setEnabled(false);
+    return true;
+}
+
+qint64 TunnelPipe::fill(Flow &flow, qint64 most)
+{
+    const ssize_t moved = spliceQuietly(flow.from, flow.pipeIn, qMin(most, tunnelBufferBytes));
+    if (moved < 0)
+        return wouldBlock(errno) ? WouldBlock : Failed;
+    flow.inPipe += moved;
+    return moved;
+}
+
+qint64 TunnelPipe::readAnswer(qint64 most)
+{
+    QByteArray chunk(qMin<qint64>(most, 64 * 1024), Qt::Uninitialized);
+    const ssize_t read = ::recv(m_outerSocket, chunk.data(), size_t(chunk.size()), MSG_DONTWAIT);
+    if (read < 0)
+        return wouldBlock(errno) ? WouldBlock : Failed;
+    chunk.truncate(read);
+    watchAnswer(chunk);
+    m_down.pending += chunk;
+    return read;
+}
+
+void TunnelPipe::finish()
+{
+    if (m_stage != Stage::Relaying)
+        return;
+    m_stage = Stage::Done;
+    closeFlow(m_up);
+    closeFlow(m_down);
+    for (int *socket : {&m_innerSocket, &m_outerSocket})
+        ::close(std::exchange(*socket, -1));
+    deleteLater();
+}
+
+// The sockets' reads are bounded per call, so that one fast connection
+// leaves the thread to the others and to the session.
+constexpr int pumpRounds = 8;
+
 void TunnelPipe::pumpUp()
 {
-    if (m_inner->bytesAvailable() <= 0)
-        return;
+    for (int round = 0; round < pumpRounds; ++round) {
+        if (m_stage != Stage::Relaying || !drain(m_up))
+            return;
+        char start[8];
+        const ssize_t peeked = ::recv(m_innerSocket, start, sizeof start, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked < 0 && wouldBlock(errno)) {
+            m_up.readable->setEnabled(true);
+            return;
+        }
+        if (peeked <= 0) {
+            // The manager closed: the server gets what is on its way.
+            finish();
+            return;
+        }
+        upstreamStarts(QByteArrayView(start, peeked));
+        const qint64 moved = fill(m_up, std::numeric_limits<qint64>::max());
+        if (moved == Failed) {
+            finish();
+            return;
+        }
+        if (moved == WouldBlock) {
+            m_up.readable->setEnabled(true);
+            return;
+        }
+    }
+    // More another time.
+    m_up.readable->setEnabled(true);
+}
+
+void TunnelPipe::upstreamStarts(QByteArrayView start)
+{
     auto *tunnel = static_cast<SessionTunnel *>(parent());
     // The manager sends on a connection only once the reply before ended
     // there (it does not pipeline): what came before was that reply's. A
     // body still going up while a head comes is no new request, so a reply
     // must have ended since, somewhere; or the proxy answered a CONNECT
     // whole (a refusal) and is asked again on the same connection.
-    const bool connect =
-        forwards() && !m_answerPending && m_inner->peek(8) == QByteArrayLiteral("CONNECT ");
+    const bool connect = forwards() && !m_answerPending && start.startsWith("CONNECT ");
     if (connect || (m_sinceRequest > 0 && tunnel->repliesEnded() > m_endsAtRequest)) {
         m_sinceRequest = 0;
         m_endsAtRequest = tunnel->repliesEnded();
@@ -331,7 +614,6 @@ void TunnelPipe::pumpUp()
         m_answerPending = true;
         m_answerTail.clear();
     }
-    pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
 }
 
 void TunnelPipe::watchAnswer(const QByteArray &chunk)
@@ -344,29 +626,50 @@ void TunnelPipe::watchAnswer(const QByteArray &chunk)
     m_answerTail = seen.right(3);
 }
 
+void TunnelPipe::countDown(qint64 bytes)
+{
+    m_sinceRequest += bytes;
+    m_passedInAll += bytes;
+    static_cast<SessionTunnel *>(parent())->passedDown(bytes);
+}
+
 void TunnelPipe::pumpDown()
 {
-    const bool serverGone = m_outer->state() == QAbstractSocket::UnconnectedState;
-    if (m_stage != Stage::Relaying && !(m_stage == Stage::Closing && serverGone))
-        return;
     auto *tunnel = static_cast<SessionTunnel *>(parent());
-    const quint64 oldest = tunnel->oldestHeadAwaited();
-    const qint64 before = m_outer->bytesAvailable();
-    if (pump(m_outer, m_inner,
-             tunnel->downstreamLeft(m_sinceRequest, oldest != 0 ? passedSince(oldest) : -1))) {
-        const qint64 passed = before - m_outer->bytesAvailable();
-        m_sinceRequest += passed;
-        m_passedInAll += passed;
-        tunnel->passedDown(passed);
+    for (int round = 0; round < pumpRounds; ++round) {
+        if (m_stage != Stage::Relaying || !drain(m_down))
+            return;
+        const quint64 oldest = tunnel->oldestHeadAwaited();
+        const qint64 left =
+            tunnel->downstreamLeft(m_sinceRequest, oldest != 0 ? passedSince(oldest) : -1);
+        if (left <= 0) {
+            // Until the session takes more, or a head came.
+            m_down.readable->setEnabled(false);
+            int waiting = 0;
+            if (oldest != 0 && passedSince(oldest) >= SessionTunnel::WindowBytes &&
+                ioctl(m_outerSocket, FIONREAD, &waiting) == 0 && waiting > 0)
+                tunnel->windowFull(m_answerPending ? nameOf(m_upstream) : QString());
+            return;
+        }
+        const qint64 moved = m_answerPending ? readAnswer(left) : fill(m_down, left);
+        if (moved == WouldBlock) {
+            m_down.readable->setEnabled(true);
+            return;
+        }
+        if (moved == Failed) {
+            finish();
+            return;
+        }
+        if (moved == 0) {
+            // The server closed: the manager sees that once it has all the
+            // server sent.
+            if (drain(m_down))
+                finish();
+            return;
+        }
+        countDown(moved);
     }
-    if (m_stage == Stage::Relaying && m_outer->bytesAvailable() > 0 && oldest != 0 &&
-        passedSince(oldest) >= SessionTunnel::WindowBytes)
-        tunnel->windowFull(m_answerPending ? nameOf(m_upstream) : QString());
-    // The server closed: the manager sees that once it has all the server
-    // sent.
-    if (m_stage == Stage::Closing && m_outer->bytesAvailable() == 0 &&
-        m_inner->state() == QAbstractSocket::ConnectedState)
-        m_inner->disconnectFromHost();
+    m_down.readable->setEnabled(true);
 }
 
 void TunnelPipe::marked(quint64 mark, quint64 keepFrom)
@@ -387,48 +690,6 @@ qint64 TunnelPipe::passedSince(quint64 mark)
     if (!m_passedAtMarks.isEmpty() && m_passedAtMarks.constFirst().first == mark)
         from = qMax(from, m_passedAtMarks.constFirst().second);
     return m_passedInAll - from;
-}
-
-bool TunnelPipe::pump(QTcpSocket *from, QTcpSocket *to, qint64 most)
-{
-    const bool fromClosed = from->state() == QAbstractSocket::UnconnectedState;
-    qint64 moved = 0;
-    while (from->bytesAvailable() > 0 && moved < most &&
-           (fromClosed || to->bytesToWrite() < tunnelBufferBytes)) {
-        const QByteArray chunk = from->read(qMin(tunnelBufferBytes, most - moved));
-        if (from == m_outer && m_answerPending)
-            watchAnswer(chunk);
-        if (to->write(chunk) != chunk.size()) {
-            abortBoth();
-            return false;
-        }
-        moved += chunk.size();
-    }
-    return moved > 0;
-}
-
-void TunnelPipe::closed(QTcpSocket *which)
-{
-    if (m_stage == Stage::Relaying) {
-        m_stage = Stage::Closing;
-        if (which == m_inner) {
-            // The manager's rest still goes to the server, which then sees
-            // the close too.
-            pump(m_inner, m_outer, std::numeric_limits<qint64>::max());
-            m_outer->disconnectFromHost();
-        } else {
-            pumpDown();
-        }
-    } else if (m_stage < Stage::Relaying) {
-        // The manager went before its connection was made.
-        abortBoth();
-        return;
-    }
-    if (m_inner->state() == QAbstractSocket::UnconnectedState &&
-        m_outer->state() == QAbstractSocket::UnconnectedState) {
-        m_stage = Stage::Done;
-        deleteLater();
-    }
 }
 
 SessionTunnel::SessionTunnel(QObject *parent)

@@ -15,6 +15,8 @@
 #include "connection/sessiontunnel.h"
 #include "testfrontend.h"
 
+#include <algorithm>
+
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -326,9 +328,9 @@ void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered_data()
     QTest::addColumn<int>("proxyType"); // the application's choice
     QTest::addColumn<int>("body");      // of the data post the server answers
     QTest::addColumn<int>("headTimeout");
-    QTest::addColumn<QString>("error");
-    const QString tooLarge =
-        QStringLiteral("The application server sent a reply head of more than 4194304 bytes.");
+    QTest::addColumn<QStringList>("errors"); // any one of them
+    const QStringList tooLarge{
+        QStringLiteral("The application server sent a reply head of more than 4194304 bytes.")};
     QTest::newRow("direct") << int(QNetworkProxy::NoProxy) << 0 << 60000 << tooLarge;
     QTest::newRow("through an HTTP proxy")
         << int(QNetworkProxy::HttpProxy) << 0 << 60000 << tooLarge;
@@ -343,11 +345,12 @@ void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered_data()
         << int(QNetworkProxy::Socks5Proxy) << large << 60000 << tooLarge;
     // The network layer reads nothing of a plain connection while it still
     // sends the body: the head stays in the system's buffers, and its time
-    // ends it.
+    // ends it, unless the body is out before and the window does.
     QTest::newRow("a large body going up, through an HTTP proxy")
         << int(QNetworkProxy::HttpProxy) << large << 3000
-        << QStringLiteral("The application server did not complete the head of its reply "
-                          "within 3 seconds.");
+        << (QStringList(tooLarge) << QStringLiteral(
+                "The application server did not complete the head of "
+                "its reply within 3 seconds."));
 }
 
 // The data post's head grows without end, a piece at a time, while the
@@ -360,7 +363,7 @@ void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered()
     QFETCH(int, proxyType);
     QFETCH(int, body);
     QFETCH(int, headTimeout);
-    QFETCH(QString, error);
+    QFETCH(QStringList, errors);
     const auto type = QNetworkProxy::ProxyType(proxyType);
     constexpr qint64 cap = qint64(64) << 20;
     CBEHttpV2ThreadPrivate::setReplyHeadTimeout(headTimeout);
@@ -398,8 +401,13 @@ void tst_HostileAppServer::endlessHeadWhilePingsAreAnswered()
     pinger.start(50);
     const bool cut =
         started &&
-        waitUntil([&] { return shown(QStringLiteral("Error in UA protocol: ") + error) == 1; },
-                  30000);
+        waitUntil(
+            [&] {
+                return std::any_of(errors.cbegin(), errors.cend(), [this](const QString &error) {
+                    return shown(QStringLiteral("Error in UA protocol: ") + error) == 1;
+                });
+            },
+            30000);
     pinger.stop();
     const qint64 growth = residentBytes() - before;
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);

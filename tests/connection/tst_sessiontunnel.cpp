@@ -27,6 +27,7 @@ private slots:
     void windowCountsFromTheOldestHeadAwaited();
     void refusalsReadWholeAreNoHead();
     void closingEndsBothSides();
+    void managerGoneWhileTheServerSends();
     void largeReplyThroughTheManager_data();
     void largeReplyThroughTheManager();
     void everyWayIsRelayed_data();
@@ -337,6 +338,35 @@ void tst_SessionTunnel::closingEndsBothSides()
     late.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server->serverPort());
     QTRY_COMPARE(late.state(), QAbstractSocket::UnconnectedState);
     QVERIFY(!m_server->hasPendingConnections());
+}
+
+// The manager's side goes while the relay still has bytes for it: the relay
+// ends that connection, the server sees it close, and the program lives on
+// (writing into a closed connection raises SIGPIPE).
+void tst_SessionTunnel::managerGoneWhileTheServerSends()
+{
+    auto client = std::make_unique<QTcpSocket>();
+    QTcpSocket *server = nullptr;
+    QVERIFY(connectThrough(client.get(), &server));
+    const QByteArray piece(256 * 1024, 'r');
+    qint64 received = 0;
+    QVERIFY(waitUntil([&] {
+        if (server->bytesToWrite() < 2 * piece.size())
+            server->write(piece);
+        received += client->readAll().size();
+        return received > 1024 * 1024;
+    }));
+    client->abort();
+    client.reset();
+    QVERIFY(waitUntil(
+        [&] {
+            if (server->state() == QAbstractSocket::ConnectedState &&
+                server->bytesToWrite() < 2 * piece.size())
+                server->write(piece);
+            return server->state() == QAbstractSocket::UnconnectedState &&
+                   m_tunnel->connectionCount() == 0;
+        },
+        20000));
 }
 
 void tst_SessionTunnel::largeReplyThroughTheManager_data()
