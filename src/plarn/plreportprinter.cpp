@@ -280,6 +280,8 @@ void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
     {
         std::unique_ptr<QPrinter> printer;
         bool timedOut = false;
+        // Ended by this program: on quit, or with its report.
+        bool stopped = false;
     };
     auto run = std::make_shared<Run>();
     run->printer = std::move(printer);
@@ -322,8 +324,12 @@ void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
         run->timedOut = true;
         child->kill();
     });
-    connect(qApp, &QCoreApplication::aboutToQuit, child, &QProcess::kill);
-    connect(m_report.data(), &QObject::destroyed, child, &QProcess::kill);
+    const auto stop = [child, run] {
+        run->stopped = true;
+        child->kill();
+    };
+    connect(qApp, &QCoreApplication::aboutToQuit, child, stop);
+    connect(m_report.data(), &QObject::destroyed, child, stop);
     const auto ended = [this, child, run, shown] {
         if (m_dialog != child)
             return;
@@ -333,6 +339,12 @@ void PLReportPrinter::showDialogApart(std::unique_ptr<QPrinter> printer)
         enableWindows();
         if (run->timedOut && !PLPrintDialogProcess::accepted(output)) {
             fail(tr("Cannot print: The printing system does not answer."));
+            return;
+        }
+        // Neither answer came: the dialog's program died, or never ran.
+        if (!PLPrintDialogProcess::accepted(output) && !output.endsWith("\nrejected\n") &&
+            !run->stopped && m_report) {
+            fail(tr("Cannot print: The print dialog ended unexpectedly."));
             return;
         }
         if (!PLPrintDialogProcess::accepted(output) || !m_report) {

@@ -54,6 +54,7 @@ private slots:
     void printingSystem();
     void printDialog_data();
     void printDialog();
+    void printDialogThatDies();
     void refusedStreamHoldsNothingMore_data();
     void refusedStreamHoldsNothingMore();
 };
@@ -781,6 +782,48 @@ void tst_QuilletCommandLine::printDialog()
     QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
     QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
+}
+
+// The dialog's program dies while the user has the dialog: the user is told,
+// nothing prints, and the viewer serves on.
+void tst_QuilletCommandLine::printDialogThatDies()
+{
+    RealCups cupsd;
+    if (!cupsd.start(2))
+        QSKIP("No cupsd of the test's own (package cups-daemon).");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("print.svg"));
+    QByteArray report = generatedReport(2);
+    report.replace("<svg ", "<?ShowPrintDialog?>\n<svg ");
+    QVERIFY(writeFile(path, report));
+    QuilletProcess viewer;
+    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
+    const auto said = [&viewer] {
+        viewer.err += viewer.process.readAllStandardError();
+        return viewer.err;
+    };
+    QByteArray child;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(viewer.process.processId()));
+            child = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+            return !child.isEmpty();
+        }(),
+        30000);
+    QVERIFY(::kill(pid_t(child.toInt()), SIGKILL) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(said().contains("Error Printing"), 30000);
+    QVERIFY2(
+        said().contains("Error Printing: Cannot print: The print dialog ended unexpectedly.\n"),
+        said().constData());
+    QVERIFY(viewer.command("getListenPort").endsWith("$\n"));
+    QCOMPARE(cupsd.printed(), 0);
+    QVERIFY(::kill(pid_t(viewer.process.processId()), SIGTERM) == 0);
+    QVERIFY(viewer.waitFinished());
     QCOMPARE(viewer.process.exitCode(), 0);
 }
 
