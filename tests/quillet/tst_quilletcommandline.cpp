@@ -87,6 +87,31 @@ const QByteArray version = "quillet 5.01.01 build-202504081202\n"
                            "* Kelmar and Ostrand are trademarks of Kelmar.\n"
                            "Other names may be trademarks of their respective owners.\n";
 
+// A viewer of a report that asks for the print dialog, on the printing
+// system at server, with a temporary folder of its own; answer: how the
+// dialog answers itself, empty to wait for the user.
+struct DialogReport
+{
+    bool start(const QString &server, const QByteArray &answer)
+    {
+        const QString path = folder.filePath(QStringLiteral("print.svg"));
+        QByteArray report = generatedReport(2);
+        report.replace("<svg ", "<?ShowPrintDialog?>\n<svg ");
+        if (!temporary.isValid() || !writeFile(path, report))
+            return false;
+        viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), server);
+        viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+        if (!answer.isEmpty())
+            viewer.setEnvironment(QStringLiteral("QUILLET_PRINT_DIALOG_ANSWER"),
+                                  QString::fromLatin1(answer));
+        return viewer.start({"-f", path, "-s", "-c"});
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    QuilletProcess viewer;
+};
+
 } // namespace
 
 void tst_QuilletCommandLine::commandLine_data()
@@ -705,21 +730,9 @@ void tst_QuilletCommandLine::printDialog()
         QSKIP("No cupsd of the test's own (package cups-daemon).");
     FakeCups relay;
     QVERIFY(relay.startRelay(cupsd.server(), QStringLiteral("none"), after));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("print.svg"));
-    QByteArray report = generatedReport(2);
-    report.replace("<svg ", "<?ShowPrintDialog?>\n<svg ");
-    QVERIFY(writeFile(path, report));
-
-    QuilletProcess viewer;
-    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), relay.server());
-    QTemporaryDir temporary;
-    QVERIFY(temporary.isValid());
-    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
-    if (!answer.isEmpty())
-        viewer.setEnvironment(QStringLiteral("QUILLET_PRINT_DIALOG_ANSWER"),
-                              QString::fromLatin1(answer));
-    QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
+    DialogReport run;
+    QVERIFY(run.start(relay.server(), answer));
+    QuilletProcess &viewer = run.viewer;
     const auto said = [&viewer] {
         viewer.err += viewer.process.readAllStandardError();
         return viewer.err;
@@ -792,17 +805,9 @@ void tst_QuilletCommandLine::printDialogThatDies()
     RealCups cupsd;
     if (!cupsd.start(2))
         QSKIP("No cupsd of the test's own (package cups-daemon).");
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("print.svg"));
-    QByteArray report = generatedReport(2);
-    report.replace("<svg ", "<?ShowPrintDialog?>\n<svg ");
-    QVERIFY(writeFile(path, report));
-    QuilletProcess viewer;
-    viewer.setEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
-    QTemporaryDir temporary;
-    QVERIFY(temporary.isValid());
-    viewer.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
-    QVERIFY(viewer.start({"-f", path, "-s", "-c"}));
+    DialogReport run;
+    QVERIFY(run.start(cupsd.server(), QByteArray()));
+    QuilletProcess &viewer = run.viewer;
     const auto said = [&viewer] {
         viewer.err += viewer.process.readAllStandardError();
         return viewer.err;
