@@ -794,6 +794,16 @@ bool openStartMenuTree(View *view, const QString &keyName)
     return true;
 }
 
+// The current window: its accelerators, and those outside any window.
+NodePointer acceleratorScope(View *view)
+{
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    const NodePointer current = root ? root->currentWindow() : NodePointer();
+    if (!current || current->flags().removed || current->flags().beingRemoved)
+        return NodePointer();
+    return current;
+}
+
 } // namespace
 
 bool ControllerUI::handleKeyPress(QKeyEvent *event, ActionNodePointer *found)
@@ -812,8 +822,8 @@ bool ControllerUI::handleKeyPress(QKeyEvent *event, ActionNodePointer *found)
         return true;
     ActionNodePointer accelerator;
     if (!nodeTookKey && m_view)
-        accelerator = m_view->actionManager()->findActionByAccelerator(m_KeyName,
-                                                                       m_view->userInterfaceNode());
+        accelerator =
+            m_view->actionManager()->findActionByAccelerator(m_KeyName, acceleratorScope(m_view));
     *found = accelerator;
 
     // The interrupt goes on at once: it is what a busy runtime waits for.

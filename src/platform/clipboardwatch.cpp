@@ -30,6 +30,7 @@ public:
 
     void ask();
     void forget();
+    bool asking() const { return m_asking != XCB_NONE; }
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
 private:
@@ -368,8 +369,14 @@ ClipboardWatch::ClipboardWatch(QObject *parent)
 
 ClipboardWatch::~ClipboardWatch() = default;
 
+bool ClipboardWatch::answerPending() const
+{
+    return m_x11 && m_x11->asking();
+}
+
 void ClipboardWatch::clipboardChanged()
 {
+    ++m_change;
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (m_x11 && !clipboard->ownsClipboard()) {
         // Not known until the owner answers, if it ever does.

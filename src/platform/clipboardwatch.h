@@ -25,6 +25,10 @@ public:
     ~ClipboardWatch() override;
 
     bool hasText() const { return m_hasText; }
+    // Each change of the clipboard has its number; while the owner's answer
+    // to the latest one is awaited, hasText is false.
+    quint64 change() const { return m_change; }
+    bool answerPending() const;
 
     // The clipboard's text for a caller that must not wait on the owner:
     // done runs once, at once when the text is at hand, else when the owner
@@ -48,4 +52,5 @@ private:
     class X11TextRead;
     std::unique_ptr<X11Query> m_x11;
     bool m_hasText = false;
+    quint64 m_change = 0;
 };

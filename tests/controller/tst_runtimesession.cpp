@@ -2,6 +2,7 @@
 // hello, the handshake with framing and compression, orders applied to the
 // View and the end of the session.
 #include "../common/isolatedhome.h"
+#include "../common/waituntil.h"
 #include "connection/cbesocket.h"
 #include "connection/frontendid.h"
 #include "controller/controllerui.h"
@@ -47,6 +48,8 @@ private slots:
     void gridPlacesLabelsAtTheirCells();
     void cursorReportReachesTheRuntime();
     void boundKeyReachesTheRuntimeAsItsAction();
+    void windowAcceleratorWorksFromEveryKindOfField_data();
+    void windowAcceleratorWorksFromEveryKindOfField();
     void keyTypedAsAWindowOpensReachesItsField();
     void closedWindowSendsItsCloseAction();
     void duplicateContainerIsTheRuntimesEnd();
@@ -277,6 +280,58 @@ void TestRuntimeSession::boundKeyReachesTheRuntimeAsItsAction()
     QTRY_COMPARE(peer.received().size(), 3);
     QCOMPARE(peer.received().at(2).data,
              QByteArray("event _om 1{}{{KeyEvent 0{{keyName \"F4-\"}{idRef \"3\"}}}}\n"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+void TestRuntimeSession::windowAcceleratorWorksFromEveryKindOfField_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    const QByteArray formField = "FormField 3 {{active \"1\"}{dialogType \"Input\"}{value \"0\"}} ";
+    const QByteArray item = "{Item 20 {{name \"a\"}{text \"A\"}} {}}";
+    QTest::newRow("CheckBox")
+        << formField + "{{CheckBox 4 {{valueChecked \"1\"}{valueUnchecked \"0\"}} {}}}";
+    QTest::newRow("ComboBox") << formField + "{{ComboBox 4 {} {" + item + "}}}";
+    QTest::newRow("RadioGroup") << formField + "{{RadioGroup 4 {} {" + item + "}}}";
+    QTest::newRow("Button") << QByteArray("Button 3 {{name \"go\"}{text \"Go\"}{active \"1\"}} {}");
+}
+
+// The current field of a window, of whatever kind, has the focus: a key
+// bound to an action of that window is that action for the runtime.
+void TestRuntimeSession::windowAcceleratorWorksFromEveryKindOfField()
+{
+    QFETCH(QByteArray, field);
+    RuntimePeer peer(peerOptions());
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"3\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{" +
+        field + "}{Action 7 {{name \"find\"}{acceleratorName \"F3\"}{active \"1\"}} {}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(7) && view->nodeById(3) && view->nodeById(3)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(3));
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(3).get());
+    QWidget *target = element && element->controller() ? element->controller()->focusWidget()
+                                                       : view->nodeById(3)->widget();
+    QVERIFY(target);
+    QTRY_VERIFY(target->isVisible());
+    const qsizetype seen = peer.received().size();
+
+    QTest::keyClick(target, Qt::Key_F3);
+    const auto sent = [&peer, seen] {
+        QByteArray text;
+        for (qsizetype i = seen; i < peer.received().size(); ++i)
+            text += peer.received().at(i).data;
+        return text;
+    };
+    QVERIFY2(waitUntil([&] { return sent().contains("{ActionEvent 0{{idRef \"7\"}}}"); }, 10000),
+             sent().constData());
+    QVERIFY2(!sent().contains("KeyEvent"), sent().constData());
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

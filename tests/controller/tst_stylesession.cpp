@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -57,6 +58,8 @@ private slots:
     void cleanup();
     void styleListStylesTheWidgets();
     void commentFollowsStylesAndFonts();
+    void buttonColoursFollowItsActiveState();
+    void attributeAddedToAStyleReachesFieldsBuiltLater();
 
 private:
     std::unique_ptr<RecordingHost> m_host;
@@ -357,6 +360,119 @@ void TestStyleSession::commentFollowsStylesAndFonts()
     QTRY_COMPARE(view->currentNode(), view->nodeById(8));
     QCOMPARE(view->statusBar(), bar.data());
     check(comment, 15, QStringLiteral("#000080"), QStringLiteral("#ffffff00"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// The runtime disables a button's action and enables it again: the button's
+// colours follow the inactive style while it is disabled, in every colour
+// group.
+void TestStyleSession::buttonColoursFollowItsActiveState()
+{
+    const QByteArray styles =
+        "{StyleList 20 {} {" + style(21, "Button", attribute(22, "textColor", "blue")) +
+        style(23, "Button:inactive",
+              attribute(24, "textColor", "red") + attribute(25, "backgroundColor", "gray90")) +
+        "}}";
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-3");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {"
+        "{FormField 6 {{value \"ACME\"}{active \"1\"}{posX \"0\"}{posY \"0\"}{gridWidth "
+        "\"10\"}} {{Edit 7 {} {}}}}"
+        "{Button 10 {{name \"save\"}{text \"Save\"}{posX \"12\"}{posY \"0\"}"
+        "{gridWidth \"8\"}} {}}"
+        "}}}}{Dialog 11 {{active \"1\"}} {{Action 12 {{name \"save\"}{active \"1\"}} {}}}}"
+        "}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(10) && view->nodeById(10)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    QPointer<QPushButton> button = qobject_cast<QPushButton *>(view->nodeById(10)->widget());
+    QVERIFY(button);
+    const auto colours = [&button](QPalette::ColorGroup group) {
+        return button->palette().color(group, button->foregroundRole()).name() + QLatin1Char(' ') +
+               button->palette().color(group, button->backgroundRole()).name();
+    };
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->palette().color(QPalette::Active, button->foregroundRole()).name(),
+             QStringLiteral("#0000ff"));
+
+    peer.send("om 2 {{un 12 {{active \"0\"}}}}\n");
+    QTRY_VERIFY(button && !button->isEnabled());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+        QCOMPARE(colours(group), QStringLiteral("#ff0000 #e5e5e5"));
+
+    peer.send("om 3 {{un 12 {{active \"1\"}}}}\n");
+    QTRY_VERIFY(button && button->isEnabled());
+    QCOMPARE(button->palette().color(QPalette::Active, button->foregroundRole()).name(),
+             QStringLiteral("#0000ff"));
+    QVERIFY(button->palette().color(QPalette::Active, button->backgroundRole()).name() !=
+            QStringLiteral("#e5e5e5"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+// The runtime gives a style that is already filed one more attribute, then
+// adds a field of the same kind: the new field shows it. The field built
+// before asked for that attribute in the same state.
+void TestStyleSession::attributeAddedToAStyleReachesFieldsBuiltLater()
+{
+    const QByteArray styles = "{StyleList 20 {} {" +
+                              style(21, "Label", attribute(22, "textColor", "navy")) +
+                              style(23, "Edit", attribute(24, "fontWeight", "bold")) + "}}";
+    const auto field = [](int id, int y) {
+        return "{FormField " + QByteArray::number(id) +
+               " {{value \"v\"}{active \"1\"}"
+               "{posX \"0\"}{posY \"" +
+               QByteArray::number(y) + "\"}{gridWidth \"10\"}} {{Edit " +
+               QByteArray::number(id + 1) + " {} {}}}}";
+    };
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-4");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {" +
+        field(6, 0) + field(8, 1) + "}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(8) && view->nodeById(8)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    const auto editOf = [&view](int id) {
+        QWidget *widget = view->nodeById(id)->widget();
+        auto *edit = widget->findChild<QLineEdit *>();
+        return edit ? edit : qobject_cast<QLineEdit *>(widget);
+    };
+    QVERIFY(editOf(8));
+    QTRY_VERIFY(editOf(8)->font().bold());
+    QVERIFY(colour(editOf(8), QPalette::Text) != QStringLiteral("#006400"));
+
+    peer.send("om 2 {{an 23 StyleAttribute 30 {{name \"textColor\"}{value \"dark green\"}} "
+              "{}}}\n");
+    QTRY_VERIFY(view && view->nodeById(30));
+    peer.send("om 3 {{an 3 " + field(40, 2).mid(1).chopped(1) + "}}\n");
+    QTRY_VERIFY(view && view->nodeById(40) && view->nodeById(40)->widget() && editOf(40));
+    QTRY_VERIFY(editOf(40)->font().bold());
+    QCOMPARE(colour(editOf(40), QPalette::Text), QStringLiteral("#006400"));
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

@@ -24,6 +24,7 @@
 #include "view/widget/wtabledrag.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -87,6 +88,8 @@ View::View(AUIConnection *connection, QObject *parent)
     , m_WebClientTheme(QStringLiteral("-"))
 {
     m_Flags.clipboardHasText = clipboardHoldsText();
+    if (const ClipboardWatch *watch = ClipboardWatch::instance(); watch && watch->answerPending())
+        m_ClipboardStartChange = watch->change();
     makePrivateFolder(webComponentsPath());
     m_BaseUrl = QUrl::fromUserInput(webComponentsPath() + QLatin1Char('/'));
     m_WebComponentUrl = m_BaseUrl;
@@ -106,8 +109,13 @@ View::View(AUIConnection *connection, QObject *parent)
         connect(fe, &CFEAui::sentCommand2VM, this, &View::handleSentCommand2VM);
         connect(fe, &CFEAui::qaError, this, &View::raiseError);
     }
-    if (ClipboardWatch *watch = ClipboardWatch::instance())
+    if (ClipboardWatch *watch = ClipboardWatch::instance()) {
+        // Every copy counts, also one that leaves the answer as it was; the
+        // watch, connected before, has taken it in by then.
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &View::clipboardDataChanged);
         connect(watch, &ClipboardWatch::hasTextChanged, this, &View::clipboardDataChanged);
+    }
     // The web view of the Omnivue mode is chosen once the connection is
     // admitted (chooseOVWebView).
 }
@@ -757,11 +765,22 @@ void View::raiseError(const QString &text)
 
 void View::clipboardDataChanged()
 {
+    // The owner may answer the question open at this View's start only now:
+    // that answer is still the start's reading, taken before the
+    // UserInterface is there.
+    bool startReading = false;
+    if (m_ClipboardStartChange != 0) {
+        const ClipboardWatch *watch = ClipboardWatch::instance();
+        const bool sameChange = watch && watch->change() == m_ClipboardStartChange;
+        startReading = sameChange && !watch->answerPending();
+        if (!sameChange || startReading)
+            m_ClipboardStartChange = 0;
+    }
+    if (isClosed() && !startReading)
+        return;
     const bool hasText = clipboardHoldsText();
     if (hasText == m_Flags.clipboardHasText)
         return;
-    // The answer may come before the UserInterface does: the flag follows
-    // it, the actions of a View that is closed or not yet built do not.
     m_Flags.clipboardHasText = hasText;
     if (!isClosed())
         m_LocalActionManager->updateAllLocalActions();

@@ -504,6 +504,9 @@ private:
     int m_WindowStateTimer = 0;
     int m_ThemeTimer = 0;
     QObject *m_PreviousField = nullptr;
+    // The clipboard change whose answer the start's reading still awaits
+    // (0: none).
+    quint64 m_ClipboardStartChange = 0;
     Flags m_Flags;
     AUIConnection *m_Connection = nullptr;
     std::unique_ptr<ShowScheduler> m_Scheduler;

@@ -71,7 +71,10 @@ void NButton::attributeChanged(const char *name, const QString &value)
         const bool enabled = value == QLatin1String("1");
         if (m_strategy->isEnabled() != enabled) {
             m_strategy->setEnabled(enabled);
-            applyStyle(nullptr);
+            // -1: the pseudo-state is read from the widget (inactive now, or
+            // active with or without the focus).
+            int state = -1;
+            applyStyle(&state);
         }
     } else if (name == aui::attr::text) {
         m_strategy->setText(value);

@@ -6,6 +6,7 @@
 #include "view/actions/acceleratornames.h"
 #include "view/actions/actionmanager.h"
 #include "view/actions/actionnode.h"
+#include "view/actions/ntoolbaritem.h"
 #include "view/core/accessibilitylog.h"
 #include "view/core/view.h"
 #include "view/styles/styleregistry.h"
@@ -18,14 +19,13 @@
 
 namespace {
 
-// The digits of a text as one number ("24px" gives 24); 0 when none.
-int digitsOf(const QString &text)
+// A style's side for an icon, bounded: a value of many digits would make a
+// pixmap of gigabytes.
+constexpr int MaximumIconSide = 1024;
+
+int iconSideOf(const QString &scale)
 {
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit())
-            digits += c;
-    return qMin(digits.left(6).toInt(), 4096);
+    return qMin(toIntIgnoringNonDigits(scale), MaximumIconSide);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ void NButtonPrivate::setScaledIcon(const QPixmap &pixmap, const QString &imageNa
     if (isTrueString(scale)) {
         shown = scalePixmapToHeight(pixmap, buttonHeightHint(m_widget), true);
     } else if (!scale.isEmpty() && !isFalseString(scale)) {
-        const int n = digitsOf(scale);
+        const int n = iconSideOf(scale);
         if (n > 0)
             shown = scalePixmapToSize(pixmap, n, n, true, false);
     }
@@ -130,7 +130,7 @@ void NButtonPrivate::setSVG(QSvgRenderer *renderer, const QString &imageName, in
         const int side = buttonHeightHint(m_widget);
         size = QSize(side, side);
     } else if (!scale.isEmpty() && !isFalseString(scale)) {
-        const int n = digitsOf(scale);
+        const int n = iconSideOf(scale);
         if (n > 0)
             size = QSize(n, n);
     }

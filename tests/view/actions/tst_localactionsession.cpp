@@ -101,6 +101,7 @@ private slots:
     void selectAllSelectsEveryRow();
     void pasteIsOfferedWhereTheFieldTakesIt_data();
     void pasteIsOfferedWhereTheFieldTakesIt();
+    void textCopiedBeforeTheApplicationArrivesIsNotOffered();
     void richTextActionsFollowTheTextEdit_data();
     void richTextActionsFollowTheTextEdit();
     void rowActionsOfAFieldMoveItsScrollArea();
@@ -210,6 +211,31 @@ void TestLocalActionSession::pasteIsOfferedWhereTheFieldTakesIt()
     QVERIFY(paste);
     QCOMPARE(paste->getActive(), offered);
     QCOMPARE(view->nodeById(focus.toInt())->isEditable(), offered);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// Text copied between the runtime's hello and its user interface is not
+// taken in; the next copy is.
+void TestLocalActionSession::textCopiedBeforeTheApplicationArrivesIsNotOffered()
+{
+    QGuiApplication::clipboard()->clear();
+    RuntimePeer peer(m_session.options(QStringLiteral("local-6")));
+    QPointer<View> view = StandInSession::start(peer, QByteArray());
+    QVERIFY(view);
+    QVERIFY(!view->userInterfaceNode());
+    QGuiApplication::clipboard()->setText(QStringLiteral("early"));
+    peer.send(fieldsTree(editField, "60"));
+    QTRY_VERIFY(view && view->nodeById(61));
+    QTRY_COMPARE(view->currentNode(), view->nodeById(60));
+    const NodePointer paste =
+        view->localActionManager()->findLocalAction(QStringLiteral("editpaste"));
+    QVERIFY(paste);
+    QVERIFY(!view->clipboardHasText());
+    QVERIFY(!paste->getActive());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("again"));
+    QTRY_VERIFY(view->clipboardHasText());
+    QTRY_VERIFY(paste->getActive());
     QVERIFY(StandInSession::stop(peer));
 }
 

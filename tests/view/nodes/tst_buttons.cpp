@@ -281,6 +281,13 @@ void TestButtons::scaleIcon_data()
     QTest::newRow("svg, 24px") << "24px" << true << 24;
     QTest::newRow("svg, true") << "true" << true << -1;
     QTest::newRow("svg, no digits: own size") << "big" << true << 48;
+    QTest::newRow("pixmap, leading zeros") << "0000024" << false << 24;
+    QTest::newRow("svg, leading zeros") << "0000024" << true << 24;
+    // Sides are bounded: a style may not ask for an icon of gigabytes.
+    QTest::newRow("pixmap, above the bound") << "5000" << false << 1024;
+    QTest::newRow("svg, above the bound") << "5000px" << true << 1024;
+    QTest::newRow("pixmap, past int: unchanged") << "99999999999" << false << 64;
+    QTest::newRow("svg, past int: own size") << "99999999999" << true << 48;
 }
 
 void TestButtons::scaleIcon()
