@@ -177,8 +177,9 @@ void copyTree(const QString &source, const QString &target, QStringList &visited
     visited.append(canonical);
     ensureDirectory(target);
     const QString cleanTarget = QDir::cleanPath(target);
+    // Hidden entries are taken over too.
     const QFileInfoList entries =
-        entriesLastFirst(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        entriesLastFirst(source, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString to = cleanTarget + QLatin1Char('/') + entry.fileName();
         if (entry.isDir())

@@ -368,10 +368,14 @@ void Monitor::replayStep()
             tr("Remaining time: ") +
             QTime(0, 0).addMSecs(remaining).toString(QStringLiteral("hh:mm:ss")));
     }
-    // Nothing left (a log without steps): the replay ends rather than stay
-    // running with nothing to pace it.
+    // Nothing left: a log without steps stays replaying until it is stopped,
+    // and a step still in a front end ends the replay when it is done. A
+    // folder's walk goes on to its next log all the same.
     if (m_ReplayIndex >= steps) {
-        startLoggingTimer();
+        if (steps == 0 && m_ReplayCounter + 1 < m_ReplayQueue.size()) {
+            m_OptionFlags &= quint8(~replaying);
+            endReplayAndPlayNext();
+        }
         return;
     }
     const ReplayStep step = m_ReplaySteps.at(m_ReplayIndex++);

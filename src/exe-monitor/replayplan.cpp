@@ -194,11 +194,17 @@ void readReplayPlan(QPromise<ReplayPlan> &promise, const QString &path, int logT
             continue;
         }
         QString message = text;
+        // What tells a hello or a file transfer: a message carried on over
+        // further lines is neither.
+        QString own = text;
         if (line.endsWith(QLatin1Char('\\'))) {
             message = text + QLatin1Char('\n');
+            own.clear();
             // The writer records each line of a message as a record of its
-            // own: such a record continues the message with its text, and
-            // the message ends with its first line without a backslash.
+            // own and never writes an empty line: such a record continues
+            // the message with its text, and the message ends with its first
+            // line without a backslash. Joined as they are, its prefixes
+            // would go to the parser and the rest of the log with them.
             // Other lines join as they are, up to an empty line.
             const QString ownPrefix = field(line, 0) + QLatin1Char(':') + kind + QLatin1Char(':');
             const int textField = plan.mode == 2 ? 3 : 2;
@@ -224,15 +230,15 @@ void readReplayPlan(QPromise<ReplayPlan> &promise, const QString &path, int logT
             break;
         // A record cut short has nothing to replay.
         if (!known.contains(source) || kind != QLatin1String("KRT") || text.isEmpty() ||
-            text == QLatin1String("filetransfer"))
+            own == QLatin1String("filetransfer"))
             continue;
-        if (plan.mode == 2 && (text.startsWith(QLatin1String("meta Connection")) ||
-                               text.startsWith(QLatin1String("meta ClientInfo")))) {
+        if (plan.mode == 2 && (own.startsWith(QLatin1String("meta Connection")) ||
+                               own.startsWith(QLatin1String("meta ClientInfo")))) {
             if (++connections > ReplayPlan::MaxConnections) {
                 plan.outcome = ReplayPlan::TooManyConnections;
                 break;
             }
-            add(ReplayAction::Connect, source, text);
+            add(ReplayAction::Connect, source, own);
         }
         lastStep = plan.actions.size();
         add(ReplayAction::Step, source, message, delay);

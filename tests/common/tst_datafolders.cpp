@@ -97,6 +97,9 @@ void TestDataFolders::takeOverHighestVersion()
     writeFile(from + "/plugins.old/a.dll", "A");
     writeFile(from + "/plugins.old/sub/b.dat", "B");
     writeFile(from + "/back\\slash.txt", "one name");
+    // Hidden entries are data too: dot files and folders on Linux.
+    writeFile(from + "/.settings", "dot");
+    writeFile(from + "/.state/.inner/x.dat", "X");
     QDir().mkpath(m_root + "/5.1.1");
     writeFile(m_root + "/5.1.1/config.xml", "not a version folder");
 
@@ -107,6 +110,8 @@ void TestDataFolders::takeOverHighestVersion()
     QCOMPARE(readFile(v + "/plugins.old/sub/b.dat"), QByteArray("B"));
     QCOMPARE(readFile(v + "/back\\slash.txt"), QByteArray("one name"));
     QVERIFY(!QFileInfo::exists(v + "/back"));
+    QCOMPARE(readFile(v + "/.settings"), QByteArray("dot"));
+    QCOMPARE(readFile(v + "/.state/.inner/x.dat"), QByteArray("X"));
 }
 
 void TestDataFolders::takeOverSkipsExistingFolder()

@@ -478,9 +478,11 @@ void TestQARemote::withoutNotificationActions()
     QAApp *remote = start(m_remote, QStringLiteral("bare"), bareRemoteTree, 21);
     QVERIFY(remote);
     QCOMPARE(remote->qa("rc_notifyremote"), statusReply(0));
-    const QString file = m_dir.filePath(QStringLiteral("empty.log"));
+    // One step, whose application never said hello: the replay ends at once.
+    const QString file = m_dir.filePath(QStringLiteral("short.log"));
     QFile log(file);
     QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("LOGVERSION=2\n3:COMMENT:0:NEW\n3:KRT:0:om 1 {}\n");
     log.close();
     QCOMPARE(remote->qa("playlogfile", {str(file)}), qaReply({qaInteger(1, 1)}));
     QTRY_VERIFY_WITH_TIMEOUT(!qaOf(*remote)->collectedErrors().isEmpty(), 10000);

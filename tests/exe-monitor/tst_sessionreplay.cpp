@@ -108,9 +108,14 @@ private slots:
     void recordedDemoReplaysTheSameTree();
     void stepsAndTotals_data();
     void stepsAndTotals();
+    void continuedRecords_data();
+    void continuedRecords();
     void badLines_data();
     void badLines();
     void folderPlaysEveryLogInOrder();
+    void replayWithoutStepsStaysUntilStopped_data();
+    void replayWithoutStepsStaysUntilStopped();
+    void walkPassesOverALogWithoutSteps();
     void webClientCheckEndsTheWalk_data();
     void webClientCheckEndsTheWalk();
     void overwriteQuestion_data();
@@ -319,6 +324,49 @@ void TestSessionReplay::stepsAndTotals()
     QVERIFY(monitor.replayTimerActive() || monitor.replayIndex() > 0);
 }
 
+// A message carried on over further lines is no hello: it makes no
+// connection, and its steps have none to go to.
+void TestSessionReplay::continuedRecords_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("connected");
+
+    QTest::newRow("meta Connection carried on")
+        << QByteArray("LOGVERSION=2\n"
+                      "6:COMMENT:0:NEW\n"
+                      "6:KRT:1:meta Connection {{runtimeVersion \"3.20.05\"}}\\\n"
+                      "\n"
+                      "6:KRT:2:om 1 {}\n")
+        << QStringList{"meta Connection {{runtimeVersion \"3.20.05\"}}\\\n", "om 1 {}"}
+        << QList<bool>{false, false};
+    QTest::newRow("meta ClientInfo carried on by a record of its own")
+        << QByteArray("LOGVERSION=2\n"
+                      "6:COMMENT:0:NEW\n"
+                      "6:KRT:1:meta ClientInfo {{a \"1\"}\\\n"
+                      "6:KRT:0:{b \"2\"}}\n"
+                      "6:KRT:2:om 1 {}\n")
+        << QStringList{"meta ClientInfo {{a \"1\"}\\\n{b \"2\"}}\n", "om 1 {}"}
+        << QList<bool>{false, false};
+}
+
+void TestSessionReplay::continuedRecords()
+{
+    QFETCH(QByteArray, log);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("continued.log");
+    writeFile(file, log);
+    monitor.setLogTimeout(-1);
+    QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
+    QVERIFY(monitor.startLogReplay(file, true));
+    QVERIFY(planned(total));
+    QTEST(stepTexts(monitor.replaySteps()), "texts");
+    QList<bool> connected;
+    for (const Monitor::ReplayStep &step : monitor.replaySteps())
+        connected.append(step.connection != -1);
+    QTEST(connected, "connected");
+}
+
 void TestSessionReplay::badLines_data()
 {
     QTest::addColumn<QByteArray>("log");
@@ -345,9 +393,17 @@ void TestSessionReplay::badLines()
     writeFile(file, log);
     QSignalSpy total(&monitor, &Monitor::loggingTotalStepsChanged);
     QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QSignalSpy progress(&monitor, &Monitor::loggingProgressChanged);
     QVERIFY(monitor.startLogReplay(file, true));
     QVERIFY(planned(total));
     QTEST(stepTexts(monitor.replaySteps()), "texts");
+    if (monitor.replaySteps().isEmpty()) {
+        // Nothing to play: once its first turn is over it waits to be stopped.
+        QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 2, 10000);
+        QVERIFY(stopped.isEmpty());
+        QVERIFY(monitor.isReplaying());
+        return;
+    }
     // Played to its end without a front end for the steps.
     QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 10000);
     QVERIFY(!monitor.isReplaying());
@@ -393,6 +449,84 @@ void TestSessionReplay::folderPlaysEveryLogInOrder()
     QCOMPARE(monitor.replayConnections().size(), 1);
     QVERIFY(!monitor.isReplaying());
     QVERIFY(!monitor.replayLogFolder(QDir(m_Dir.filePath("no-such-folder"))));
+}
+
+// A log without a step to play is replayed all the same: it stays replaying
+// until the user stops it.
+void TestSessionReplay::replayWithoutStepsStaysUntilStopped_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<bool>("stopControl");
+
+    QTest::newRow("version 2 without runtime messages, stopped")
+        << QByteArray("LOGVERSION=2\n-2:COMMENT:0:Platform = { }\n3:COMMENT:0:NEW\n"
+                      "3:FE:0:meta Client {}\n")
+        << true;
+    QTest::newRow("version 1 of comments, play released")
+        << QByteArray("3:COMMENT:NEW\n3:COMMENT:a comment\n") << false;
+    QTest::newRow("an empty file, stopped") << QByteArray() << true;
+}
+
+void TestSessionReplay::replayWithoutStepsStaysUntilStopped()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(bool, stopControl);
+    Monitor &monitor = Monitor::instance();
+    const QString file = m_Dir.filePath("nosteps.log");
+    writeFile(file, log);
+    monitor.setLogTimeout(-1);
+    QSignalSpy progress(&monitor, &Monitor::loggingProgressChanged);
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QVERIFY(monitor.startLogReplay(file, true));
+    // The start reports 0, then the one step with nothing left its progress.
+    QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 2, 10000);
+    QVERIFY(monitor.replaySteps().isEmpty());
+    QVERIFY(stopped.isEmpty());
+    QVERIFY(monitor.isReplaying());
+    QVERIFY(!monitor.replayTimerActive());
+
+    if (stopControl) {
+        monitor.stopLogReplay();
+    } else {
+        QVERIFY(monitor.startLogReplay(file, false));
+        QCOMPARE(stopped.size(), 1);
+    }
+    QVERIFY(!monitor.isReplaying());
+}
+
+// In a folder, a log without steps hands on to the next one; the last one
+// waits to be stopped like a single log.
+void TestSessionReplay::walkPassesOverALogWithoutSteps()
+{
+    Monitor &monitor = Monitor::instance();
+    QTemporaryDir folder;
+    const QByteArray empty = "LOGVERSION=2\n-2:COMMENT:0:Platform = { }\n";
+    writeFile(folder.filePath("a.log"), empty);
+    writeFile(folder.filePath("b.log"), empty);
+    writeFile(folder.filePath("c.log"),
+              "LOGVERSION=2\n1:COMMENT:0:NEW\n"
+              "1:KRT:0:meta Connection {{runtimeVersion \"3.20.05\"}}\n"
+              "1:KRT:1:om 0 {{an 0 UserInterface 0 {{name \"c\"}} {}}}\n");
+    QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QSignalSpy totals(&monitor, &Monitor::loggingTotalStepsChanged);
+    QSignalSpy lastTurn(&monitor, &Monitor::loggingRemoveTooltipRequested);
+    monitor.setLogTimeout(-1);
+    QVERIFY(monitor.replayLogFolder(QDir(folder.path())));
+
+    // c played, b passed over, a the last.
+    QTRY_COMPARE_WITH_TIMEOUT(lastTurn.size(), 2, 10000);
+    QList<int> order;
+    for (const QList<QVariant> &total : std::as_const(totals))
+        order.append(total.first().toInt());
+    QCOMPARE(order, (QList<int>{0, -1, -1}));
+    QCOMPARE(stopped.size(), 2);
+    QVERIFY(monitor.isReplaying());
+    QStringList names;
+    for (CFEAui *fe : CFEAui::frontEnds()) {
+        if (fe->view() && fe->view()->userInterfaceNode())
+            names.append(fe->view()->userInterfaceNode()->getName());
+    }
+    QCOMPARE(names, QStringList{"c"});
 }
 
 void TestSessionReplay::overwriteQuestion_data()
@@ -780,13 +914,18 @@ void TestSessionReplay::boundedLogs()
         writeFile(file, QByteArray(8 << 20, '\n'));
     }
     QSignalSpy stopped(&monitor, &Monitor::loggingStopped);
+    QSignalSpy progress(&monitor, &Monitor::loggingProgressChanged);
     QCOMPARE(monitor.startLogReplay(file, true), started);
-    if (!started) {
+    if (started) {
+        // Read to its end, with no step: its one turn comes and it waits to
+        // be stopped.
+        QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 2, 30000);
+        QVERIFY(stopped.isEmpty());
+    } else {
         QCOMPARE(stopped.size(), 1);
         QVERIFY(!heldOpen(file));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, 30000);
-    QVERIFY(!monitor.isReplaying());
+    QCOMPARE(monitor.isReplaying(), started);
     QVERIFY(monitor.replaySteps().isEmpty());
     QCOMPARE(m_Boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) {
