@@ -255,14 +255,13 @@ int QAEventPlayer::parseMouseSequence(QObject *root, View *view, const QString &
     m_mouseWord = word;
     const bool cell = row != -1 || column != -1;
     if (!cell) {
-        qsizetype before = m_errors.size();
+        // Any error still uncollected stops here, also one of another View.
         target = findWidget(root, view, name);
-        if (errorsSince(before))
+        if (!m_errors.isEmpty())
             return NoEvent;
         if (!target) {
-            before = m_errors.size();
             target = findWidget(userInterfaceWidget(view), view, name);
-            if (errorsSince(before))
+            if (!m_errors.isEmpty())
                 return NoEvent;
         }
         if (!target) {

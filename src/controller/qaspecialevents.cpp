@@ -360,11 +360,10 @@ bool QAEventPlayer::playSelectItemViewRow(QASelectItemViewRow *event)
     int base = 0;
     if (strategy && ownModel) {
         // The page on screen: the program's rows from the runtime's offset,
-        // as many as fit; rows the model lacks are skipped.
+        // as many as fit (a view that fits none shows none); rows the model
+        // lacks are skipped.
         base = strategy->node() ? strategy->node()->rowBase() : 0;
-        int count = strategy->fittingRowCount();
-        if (count <= 0)
-            count = rows;
+        const int count = strategy->fittingRowCount();
         for (qint64 row = base; row < qint64(base) + count && row <= INT_MAX; ++row) {
             const QModelIndex index = ownModel->indexForRow(int(row), column);
             if (index.isValid() && matches(index)) {

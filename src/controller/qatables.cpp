@@ -318,12 +318,12 @@ void QA::getMatrixInfo()
         if (strategy && strategy->model())
             item = strategy->model()->item(row + matrix->getOffset(), 0);
         const NodePointer value = matrix->valueAt(row);
-        if (strategy && !item) {
-            code = -1;
-        } else if (attribute == QLatin1String("text")) {
+        if (attribute == QLatin1String("text")) {
             if (strategy) {
-                text = item->text;
-                code = 0;
+                if (item) {
+                    text = item->text;
+                    code = 0;
+                }
             } else if (QWidget *widget = value ? value->widget() : nullptr) {
                 QVariant property = widget->property("text");
                 if (!property.isValid()) {
@@ -360,12 +360,18 @@ void QA::getMatrixInfo()
                 }
             }
         } else if (strategy) {
-            text = tableItemAttribute(item, attribute);
-            code = 0;
+            if (item) {
+                text = tableItemAttribute(item, attribute);
+                code = 0;
+            }
         } else {
             raiseError(QStringLiteral("no QA support for attribute:%1 in non table Matrix")
                            .arg(attribute));
         }
+        // A row the table holds no item for is not found, whatever the
+        // attribute: the button's image is still told.
+        if (strategy && !item)
+            code = -1;
     }
     beginResult(FCStatus::Ok);
     addIntReturn(2, false, code);

@@ -42,6 +42,10 @@ constexpr int sessionLockPoll = 20;
 constexpr int sessionLockWait = 30000;
 // Far above what a program says before its window comes up.
 constexpr qsizetype maxStartErrors = 4096;
+// Far above what a program writes on standard error before its first output.
+constexpr qsizetype maxHeldErrors = 64 * 1024;
+// The line the program writes on standard error for each item its window took.
+constexpr char writeConfirmation[] = ">>TRLTTY_WRITE_CONFIRMATION<<";
 
 QString &programPath()
 {
@@ -483,6 +487,8 @@ void MOXTerminal::startProgram()
     m_LineBuffer.clear();
     m_PortText.clear();
     m_StartErrors.clear();
+    m_HeldErrors.clear();
+    m_HeldErrorsCut = false;
     // One decoder per run: a character split between two reads is decoded
     // whole.
     m_Decoder.reset(m_Codec ? m_Codec->makeDecoder() : nullptr);
@@ -753,6 +759,12 @@ void MOXTerminal::on_m_TerminalProcess_finished(int exitCode, QProcess::ExitStat
         QString text = tr("The terminal emulation software ended with status %1 before it opened "
                           "its window.")
                            .arg(exitCode);
+        // A program that wrote no output had its standard error kept aside.
+        for (const QByteArray &raw : m_HeldErrors.split('\n')) {
+            const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+            if (!line.isEmpty() && line != writeConfirmation)
+                addStartError(line);
+        }
         if (!m_StartErrors.isEmpty())
             text += QLatin1Char('\n') + m_StartErrors.trimmed();
         message(text, errorSuffix, QMessageBox::Critical);
@@ -804,26 +816,17 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardOutput()
         return;
     }
     cancelTrayMessage();
-    while (m_TerminalWindow == 0) {
-        if (!m_TerminalProcess.canReadLine()) {
-            // The handle line is read whole; a program that ended leaves no
-            // more to wait for.
-            if (m_TerminalProcess.state() != QProcess::NotRunning)
-                return;
-            break;
-        }
+    if (m_TerminalWindow == 0) {
+        // Until a handle came, the first line of every read is taken for it;
+        // what follows that line is output like any other.
         const QByteArray line = m_TerminalProcess.readLine();
         bool ok = false;
         const qulonglong handle = line.trimmed().toULongLong(&ok);
         m_TerminalWindow = ok ? WId(handle) : 0;
         releaseSession();
-        if (m_TerminalWindow != 0 || m_TerminalProcess.bytesAvailable() == 0)
-            break;
     }
     if (m_State != PortFound)
         m_State = OutputSeen;
-    if (m_TerminalProcess.bytesAvailable() == 0)
-        return;
     readTerminalOutput(readOutput());
 }
 
@@ -847,22 +850,44 @@ void MOXTerminal::on_m_TerminalProcess_readyReadStandardError()
 {
     if (m_State == Destroyed)
         return;
-    // Read in every state: a program that fills its error pipe stops.
-    const QList<QByteArray> lines = m_TerminalProcess.readAllStandardError().split('\n');
+    const QByteArray more = m_TerminalProcess.readAllStandardError();
+    if (m_State != OutputSeen) {
+        // Handled once the program's output was seen; kept here meanwhile,
+        // as much as a program could ever say before it.
+        const qsizetype room = maxHeldErrors - m_HeldErrors.size();
+        if (more.size() > room && !m_HeldErrorsCut) {
+            m_HeldErrorsCut = true;
+            log(0, QStringLiteral("The terminal emulation software wrote more than %1 bytes on "
+                                  "standard error before its first output: the rest is dropped.")
+                       .arg(maxHeldErrors));
+        }
+        m_HeldErrors += more.left(room);
+        return;
+    }
+    const QList<QByteArray> lines = (m_HeldErrors + more).split('\n');
+    m_HeldErrors.clear();
+    m_HeldErrorsCut = false;
     for (const QByteArray &raw : lines) {
         const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
         if (line.isEmpty())
             continue;
-        if (line == ">>TRLTTY_WRITE_CONFIRMATION<<") {
+        if (line == writeConfirmation) {
+            if (m_SendQueue.isEmpty())
+                return;
             // The window took an item: what waits goes on.
-            if (!m_SendQueue.isEmpty() && !m_SendTimer)
+            if (!m_SendTimer)
                 m_SendTimer = startTimer(0);
             continue;
         }
         log(0, QString::fromLocal8Bit(line));
-        if (m_TerminalWindow == 0 && m_StartErrors.size() < maxStartErrors)
-            m_StartErrors += QString::fromLocal8Bit(line).left(maxStartErrors) + QLatin1Char('\n');
+        addStartError(line);
     }
+}
+
+void MOXTerminal::addStartError(const QByteArray &line)
+{
+    if (m_TerminalWindow == 0 && m_StartErrors.size() < maxStartErrors)
+        m_StartErrors += QString::fromLocal8Bit(line).left(maxStartErrors) + QLatin1Char('\n');
 }
 
 void MOXTerminal::processTerminalOutput(const QString &text)
@@ -872,16 +897,13 @@ void MOXTerminal::processTerminalOutput(const QString &text)
     static const QRegularExpression answer(QStringLiteral("\n*(\\d+) (ok|error): ([^\n\r]+)"));
     const QRegularExpressionMatch match = answer.match(text);
     if (match.hasMatch()) {
-        if (m_QaWaiting) {
-            auto record = std::make_unique<QaTrlttyAnswer>();
-            record->number = match.captured(1).toInt();
-            record->status = match.captured(2);
-            record->text = match.captured(3);
-            m_QaAnswer = std::move(record);
-        } else {
-            log(0,
-                QStringLiteral("An answer nobody asked for: %1").arg(match.captured(0).trimmed()));
-        }
+        // Kept until a query takes it, also when none was asked: that query
+        // then tells the wrong id.
+        auto record = std::make_unique<QaTrlttyAnswer>();
+        record->number = match.captured(1).toInt();
+        record->status = match.captured(2);
+        record->text = match.captured(3);
+        m_QaAnswer = std::move(record);
         // A block that holds an answer is not scanned.
         return;
     }
@@ -1242,7 +1264,7 @@ void MOXTerminal::on_m_CommandProcess_finished(int exitCode, QProcess::ExitStatu
 
 void MOXTerminal::on_m_CommandProcess_error(QProcess::ProcessError error)
 {
-    if (m_State == Destroyed || error == QProcess::Crashed)
+    if (m_State == Destroyed)
         return;
     killTimerId(m_CommandTimer);
     message(processErrorText(int(error)), tr(" - Local command error"), QMessageBox::Critical);
@@ -1347,7 +1369,6 @@ QString MOXTerminal::getProp(const QString &object, const QString &property, QSt
         *error = QStringLiteral("Can't write to Terminal");
         return QString();
     }
-    m_QaAnswer.reset();
     const QPointer<MOXTerminal> self(this);
     {
         // The program's next output ends the wait, answer or not; the
@@ -1356,7 +1377,6 @@ QString MOXTerminal::getProp(const QString &object, const QString &property, QSt
         QEventLoop loop;
         connect(&m_TerminalProcess, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
         connect(this, &MOXTerminal::qaWaitOver, &loop, &QEventLoop::quit);
-        m_QaWaiting = true;
         loop.exec();
     }
     const QString noAnswer = QStringLiteral("no QaTrlttyAnswer created: should never happen!");
@@ -1365,7 +1385,6 @@ QString MOXTerminal::getProp(const QString &object, const QString &property, QSt
         *error = noAnswer;
         return QString();
     }
-    m_QaWaiting = false;
     const std::unique_ptr<QaTrlttyAnswer> answer = std::move(m_QaAnswer);
     if (!answer) {
         *error = noAnswer;

@@ -115,7 +115,7 @@ public:
     bool runTerminalStringAction(const TerminalString &string, const QString &text);
     void sendHostCommand();
     // Asks the program for a property of one of its objects; waits for the
-    // answer, the program's end or ten seconds.
+    // program's next output or its end.
     QString getProp(const QString &object, const QString &property, QString *error);
 
     // Ends the session: leaves the shell's list (which deletes it later) or
@@ -183,6 +183,7 @@ private:
     // The length of the lines collected from more when they were complete
     // and their action ran, else -1.
     qsizetype collectLines(const QString &more);
+    void addStartError(const QByteArray &line);
 
     DirectShortcut m_Shortcut;
     QDateTime m_StartTime;
@@ -219,7 +220,6 @@ private:
     int m_TrayTimer = 0;
     unsigned m_QaRequests = 0;
     std::unique_ptr<QaTrlttyAnswer> m_QaAnswer;
-    bool m_QaWaiting = false;
     QPointer<QNetworkReply> m_Reply;
     // The command line of the launch waiting for the session.
     QStringList m_LaunchArguments;
@@ -227,4 +227,7 @@ private:
     QDeadlineTimer m_LockDeadline;
     // What the program said on standard error before its window came up.
     QString m_StartErrors;
+    // Standard error not handled yet: it came before the program's output.
+    QByteArray m_HeldErrors;
+    bool m_HeldErrorsCut = false;
 };

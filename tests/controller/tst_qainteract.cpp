@@ -16,9 +16,11 @@
 #include "view/tables/tableprivatematrix.h"
 #include "view/widget/wsplitter.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimerEvent>
 #include <QtTest>
 
@@ -190,6 +192,8 @@ private slots:
     void startMenuGroupPopsUp_data();
     void startMenuGroupPopsUp();
     void splitterAndTabPageMove();
+    void rowSearchedOnScreen_data();
+    void rowSearchedOnScreen();
     void delaysAndSwitches();
 
     void idleTimerFiresOnce();
@@ -617,6 +621,39 @@ void TestQAInteract::splitterAndTabPageMove()
     QTRY_VERIFY(playerIdle());
     QVERIFY2(QAEventPlayer::instance()->errors().isEmpty(),
              qPrintable(QAEventPlayer::instance()->errorText()));
+}
+
+void TestQAInteract::rowSearchedOnScreen_data()
+{
+    QTest::addColumn<bool>("squeezed");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("its first row fits") << false << QString();
+    // A table that fits no row shows none to be found in.
+    QTest::newRow("no row fits") << true << QStringLiteral("did not find row with 'b0'");
+}
+
+void TestQAInteract::rowSearchedOnScreen()
+{
+    QFETCH(bool, squeezed);
+    QFETCH(QString, error);
+    QAApp *app = startApp(QStringLiteral("onscreen"));
+    QVERIFY(app);
+    QCOMPARE(app->qa("seteventdelay", {num(0)}), statusReply(0));
+    TablePrivate *strategy = static_cast<NTable *>(app->view()->nodeById(20).get())->strategy();
+    auto *view = qobject_cast<QAbstractItemView *>(strategy->widget());
+    QVERIFY(view);
+    if (squeezed) {
+        const int header = qobject_cast<QTableView *>(view)->horizontalHeader()->height();
+        view->setFixedHeight(header + 2 * view->frameWidth() + strategy->rowHeight() / 2);
+        QTRY_VERIFY(strategy->viewportHeight() > 0 && strategy->fittingRowCount() == 0);
+    } else {
+        QTRY_VERIFY(strategy->fittingRowCount() > 0);
+    }
+    QCOMPARE(app->qa("selecttablerow", named(QList<Param>{str("%T"), str("Town"), str("b0")})),
+             statusReply(0));
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QTRY_VERIFY(player->queue().isEmpty());
+    QCOMPARE(player->errorText(), error);
 }
 
 void TestQAInteract::delaysAndSwitches()

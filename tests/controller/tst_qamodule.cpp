@@ -11,6 +11,7 @@
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
 #include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
@@ -214,6 +215,8 @@ private slots:
     void editedTableCell();
     void matrixQueries();
     void matrixOfFields();
+    void matrixRowWithoutItem_data();
+    void matrixRowWithoutItem();
 
     void imageRoutines();
     void highlightedRows();
@@ -971,6 +974,55 @@ void TestQAModule::matrixOfFields()
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(2), str("alignment")}),
              qaReply({{qaString(1, "")}, {qaInteger(2, -1)}}));
     QCOMPARE(app->qa("geterrors"), qaReply({{qaString(1, "")}}));
+}
+
+void TestQAModule::matrixRowWithoutItem_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("code");
+    // Not found whatever the attribute; the button still tells its image.
+    QTest::newRow("no item: the button's image")
+        << 2 << "buttonEditImage" << QByteArray("zoom") << -1;
+    QTest::newRow("no item: text") << 2 << "text" << QByteArray() << -1;
+    QTest::newRow("no item: an item attribute") << 2 << "alignment" << QByteArray() << -1;
+    QTest::newRow("an item: text") << 1 << "text" << QByteArray("m1") << 0;
+    QTest::newRow("an item: a cell without its button")
+        << 1 << "buttonEditImage" << QByteArray() << -1;
+}
+
+void TestQAModule::matrixRowWithoutItem()
+{
+    QFETCH(int, row);
+    QFETCH(QString, attribute);
+    QFETCH(QByteArray, text);
+    QFETCH(int, code);
+    // A screen array of button edits shown as a table and edited on its
+    // last row, whose table holds items for the first two rows only.
+    QByteArray tree = formTree;
+    tree.replace("{pageSize \"2\"}{size \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}"
+                 "{dialogType \"DisplayArray\"}} {{Edit 61 {{posX \"0\"}{posY \"0\"}"
+                 "{width \"8\"}} {}}",
+                 "{pageSize \"3\"}{size \"3\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"2\"}"
+                 "{dialogType \"InputArray\"}} {{ButtonEdit 61 {{posX \"0\"}{posY \"0\"}"
+                 "{width \"8\"}{image \"zoom\"}} {}}");
+    tree.replace("{Value 64 {{value \"m1\"}} {}}",
+                 "{Value 64 {{value \"m1\"}} {}}{Value 65 {{value \"m2\"}} {}}");
+    tree.replace("{focus \"3\"}", "{focus \"60\"}");
+    m_app = std::make_unique<QAApp>(m_listener->serverPort(), QStringLiteral("noitem"), tree, 65);
+    QAApp *app = m_app.get();
+    QVERIFY(app->fe);
+    QVERIFY(settle(*app));
+    auto *matrix = dynamic_cast<NMatrix *>(app->view()->nodeById(60).get());
+    auto *last = dynamic_cast<NValue *>(app->view()->nodeById(65).get());
+    QVERIFY(matrix && last);
+    QTRY_VERIFY(matrix->strategy() && matrix->strategy()->model() && last->cellEditor() &&
+                last->cellEditor()->widget());
+    QVERIFY(matrix->strategy()->model()->item(1, 0));
+    QVERIFY(!matrix->strategy()->model()->item(2, 0));
+    QCOMPARE(app->qa("getmatrixinfo", {num(60), num(row), str(attribute)}),
+             qaReply({{qaString(1, text)}, {qaInteger(2, code)}}));
 }
 
 void TestQAModule::imageRoutines()

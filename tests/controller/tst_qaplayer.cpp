@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -678,6 +679,22 @@ void TestQAPlayer::pendingErrorsStopLookups()
     QCOMPARE(player->addEventList(QStringLiteral("(Left->w_FormField_b)v"), view, 0, 0, ui), 2);
     QTRY_VERIFY(player->queue().size() == 1 && player->pendingId() == 0);
     QCOMPARE(player->queue().first()->text, QStringLiteral("v"));
+    QCOMPARE(player->errors(), QStringList{QStringLiteral("later")});
+    player->removeView(view);
+    QTRY_VERIFY(playerIdle());
+
+    // Its lookup already stops: the scroll bar it names is not moved, and a
+    // widget it does not find adds no text of its own.
+    auto *bar = new QScrollBar(Qt::Vertical, ui);
+    bar->setObjectName(QStringLiteral("qaPendingBar"));
+    bar->setRange(0, 20);
+    bar->setValue(2);
+    QCOMPARE(player->addEventList(QStringLiteral("(Scroll[7]->qaPendingBar)"), view, 0, 0, ui), 1);
+    QTRY_VERIFY(player->queue().isEmpty());
+    QCOMPARE(bar->value(), 2);
+    QCOMPARE(player->addEventList(QStringLiteral("(Left->noSuchPendingWidget)"), view, 0, 0, ui),
+             1);
+    QTRY_VERIFY(player->queue().isEmpty());
     QCOMPARE(player->errors(), QStringList{QStringLiteral("later")});
     player->clearErrors();
 }

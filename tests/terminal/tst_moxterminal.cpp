@@ -177,16 +177,21 @@ private slots:
     void sessionValuesLoaded();
     void hungWindowRecovers();
     void characterSplitBetweenReads();
+    void handleLine_data();
+    void handleLine();
     void properties();
     void propertyAnswersAmiss();
     void badPrograms_data();
     void badPrograms();
+    void standardError_data();
+    void standardError();
     void crashRestartCancel();
     void commandForwarding();
     void automaticForwarding();
     void urlForwarding_data();
     void urlForwarding();
     void localCommand();
+    void crashingLocalCommand();
     void trayBalloon();
     void unwritableSession();
     void fullDiskKeepsSession();
@@ -698,6 +703,36 @@ void TestMOXTerminal::characterSplitBetweenReads()
     QCOMPARE(recorded("message"), QList<QByteArray>{hex("yes\r")});
 }
 
+void TestMOXTerminal::handleLine_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("boxes");
+    // The first line is taken for the handle; what follows it in the same
+    // read is scanned.
+    QTest::newRow("a string after a line that is no handle")
+        << QByteArray("out junk\\npassword:\\n\nwait 300\nhandle\nout login:\nwait 100000\n")
+        << QStringList{"<password:>", "<login:>"};
+    // Each read's first line, as long as the handle is zero.
+    QTest::newRow("every read until the handle")
+        << QByteArray("out junk\\n\nwait 300\nout 0\\npassword:\nwait 300\nhandle\n"
+                      "out login:\nwait 100000\n")
+        << QStringList{"<password:>", "<login:>"};
+}
+
+void TestMOXTerminal::handleLine()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, boxes);
+    writeScript(script);
+    DirectShortcut s = shortcut();
+    s.setTerminalStrings(scanStrings({"password:", "login:"}));
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QVERIFY(runner);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Hosts->boxTexts(), boxes, 20000);
+    runner->close();
+    QTRY_VERIFY(!runner);
+}
+
 void TestMOXTerminal::properties()
 {
     writeScript("out ready\nwait 100000\n");
@@ -737,11 +772,27 @@ void TestMOXTerminal::propertyAnswersAmiss()
     writeScript("out \\n9 ok: unasked\\nready\nwrongid\nwait 100000\n");
     QPointer<MOXTerminal> runner = startRunner(shortcut());
     QTRY_VERIFY(runner && runner->terminalWindow() != 0);
-    QTRY_VERIFY(m_Hosts->logText().contains(QLatin1String("An answer nobody asked for: 9 ok")));
+    QTRY_VERIFY(m_Hosts->logText().contains(QLatin1String("9 ok: unasked")));
     QString error;
     QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
              QString());
     QCOMPARE(error, QStringLiteral("wrong id 1!=2"));
+    runner->close();
+    QTRY_VERIFY(!runner);
+
+    // An answer nobody asked for waits for the next query, which takes it
+    // when the program's next output holds none.
+    writeScript("out \\n9 ok: unasked\\n\nchatter \\nnot an answer\\n\nwait 100000\n");
+    runner = startRunner(shortcut());
+    QTRY_VERIFY(runner && runner->terminalWindow() != 0);
+    QTRY_VERIFY(m_Hosts->logText().contains(QLatin1String("9 ok: unasked")));
+    QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
+             QString());
+    QCOMPARE(error, QStringLiteral("wrong id 1!=9"));
+    // Taken once.
+    QCOMPARE(runner->getProp(QStringLiteral("window"), QStringLiteral("visible"), &error),
+             QString());
+    QCOMPARE(error, noAnswer);
     runner->close();
     QTRY_VERIFY(!runner);
 
@@ -831,6 +882,51 @@ void TestMOXTerminal::badPrograms()
         QVERIFY(m_Hosts->logText().contains(QLatin1String("oops\nmore\n")));
         QVERIFY(!m_Hosts->logText().contains(QLatin1String("TRLTTY_WRITE_CONFIRMATION")));
     }
+}
+
+void TestMOXTerminal::standardError_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("logged");
+    QTest::addColumn<QStringList>("notLogged");
+    // Standard error is handled only once the program's output was seen.
+    QTest::newRow("before any output")
+        << QByteArray("err early\\n\nexit 0\nhandle\n") << QStringList{} << QStringList{"early"};
+    QTest::newRow("after the handle")
+        << QByteArray("wait 100\nerr late\\n\nexit 0\n") << QStringList{"late"} << QStringList{};
+    // A confirmation with nothing queued ends the read.
+    QTest::newRow("confirmation with nothing queued")
+        << QByteArray("wait 100\nerr shown\\n>>TRLTTY_WRITE_CONFIRMATION<<\\ndropped\\n\nexit 0\n")
+        << QStringList{"shown"} << QStringList{"dropped", "TRLTTY_WRITE_CONFIRMATION"};
+    // What waits for the output is kept only as far as any start needs.
+    QTest::newRow("much before any output")
+        << QByteArray("err " + QByteArray(70000, 'x') +
+                      "\\n\nerr tail\\n\nwait 300\nhandle\n"
+                      "wait 300\nexit 0\n")
+        << QStringList{"The terminal emulation software wrote more than 65536 bytes on "
+                       "standard error before its first output: the rest is dropped.",
+                       QString(65536, 'x')}
+        << QStringList{"tail", QString(65537, 'x')};
+}
+
+void TestMOXTerminal::standardError()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, logged);
+    QFETCH(QStringList, notLogged);
+    writeScript(script);
+    QPointer<MOXTerminal> runner = startRunner(shortcut());
+    QVERIFY(runner);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner, 20000);
+    QVERIFY2(m_Hosts->boxes.isEmpty(), qPrintable(m_Hosts->boxTexts().join('|')));
+    QStringList lines;
+    for (const LogMessage &record : std::as_const(m_Hosts->logs))
+        lines.append(record.text);
+    for (const QString &text : logged)
+        QVERIFY2(lines.contains(text), qPrintable(text.left(100)));
+    const QString all = m_Hosts->logText();
+    for (const QString &text : notLogged)
+        QVERIFY2(!all.contains(text), qPrintable(text.left(100)));
 }
 
 // A crash is told; an end-terminal string with restart answered Ok starts
@@ -985,6 +1081,30 @@ void TestMOXTerminal::localCommand()
     QCOMPARE(m_Hosts->boxes.first().title,
              QStringLiteral("Ostrand Desktop Client - Local command error"));
     QCOMPARE(recorded("message"), QList<QByteArray>{hex("hello\r")});
+    runner->close();
+    QTRY_VERIFY(!runner);
+}
+
+// A local command that crashes is told twice: by its error, then by its
+// end.
+void TestMOXTerminal::crashingLocalCommand()
+{
+    writeScript("out crash:\nwait 100000\n");
+    DirectShortcut s = shortcut();
+    TerminalString crash = makeString(QStringLiteral("crash:"), TerminalString::ExecuteCommand);
+    // The command is split at white space: the shell's own splitting puts
+    // the blanks back.
+    crash.command = QStringLiteral("/bin/sh -c kill${IFS}-SEGV${IFS}$$");
+    s.setTerminalStrings({crash});
+    QPointer<MOXTerminal> runner = startRunner(s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Hosts->boxes.size(), 2, 20000);
+    QCOMPARE(m_Hosts->boxTexts(),
+             (QStringList{"The process crashed some time after starting successfully.",
+                          "The local command died unexpectly. Exit code: 11"}));
+    for (const Hosts::Box &box : std::as_const(m_Hosts->boxes)) {
+        QCOMPARE(box.title, QStringLiteral("Ostrand Desktop Client - Local command error"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+    }
     runner->close();
     QTRY_VERIFY(!runner);
 }
