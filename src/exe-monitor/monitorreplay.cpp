@@ -421,8 +421,13 @@ void Monitor::startLoggingTimer()
 
 void Monitor::endReplayAndPlayNext()
 {
+    // The window stops the replay on this signal, which empties the queue:
+    // the walk goes on with its own.
+    const QStringList queue = m_ReplayQueue;
+    const int counter = m_ReplayCounter;
     emit loggingStopped();
-    ++m_ReplayCounter;
+    m_ReplayQueue = queue;
+    m_ReplayCounter = counter + 1;
     while (m_ReplayCounter < m_ReplayQueue.size()) {
         removeReplayConnectionRows();
         m_ReplayConnections.clear();

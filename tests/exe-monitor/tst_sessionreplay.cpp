@@ -112,6 +112,7 @@ private slots:
     void continuedRecords();
     void badLines_data();
     void badLines();
+    void folderPlaysEveryLogInOrder_data();
     void folderPlaysEveryLogInOrder();
     void replayWithoutStepsStaysUntilStopped_data();
     void replayWithoutStepsStaysUntilStopped();
@@ -411,9 +412,23 @@ void TestSessionReplay::badLines()
 
 // The sub-folders first, then the folder's own files, each from the last
 // name to the first whatever the case.
+void TestSessionReplay::folderPlaysEveryLogInOrder_data()
+{
+    QTest::addColumn<bool>("windowStops");
+    QTest::newRow("no window") << false;
+    // The connection manager's window resets its replay controls on every
+    // end of a log, with a stop of the replay.
+    QTest::newRow("the window's stop on each end") << true;
+}
+
 void TestSessionReplay::folderPlaysEveryLogInOrder()
 {
+    QFETCH(bool, windowStops);
     Monitor &monitor = Monitor::instance();
+    QObject window;
+    if (windowStops)
+        connect(&monitor, &Monitor::loggingStopped, &window,
+                [&monitor] { monitor.stopLogReplay(); });
     QTemporaryDir folder;
     // A log whose total tells it: its one message waits the given delay.
     const auto log = [](int source, int delay, const char *name) {
@@ -446,7 +461,8 @@ void TestSessionReplay::folderPlaysEveryLogInOrder()
     }
     names.sort();
     QCOMPARE(names, (QStringList{"B", "a", "c", "d"}));
-    QCOMPARE(monitor.replayConnections().size(), 1);
+    // The last log's connection stays, unless the window's stop ended it.
+    QCOMPARE(monitor.replayConnections().size(), windowStops ? 0 : 1);
     QVERIFY(!monitor.isReplaying());
     QVERIFY(!monitor.replayLogFolder(QDir(m_Dir.filePath("no-such-folder"))));
 }
