@@ -80,14 +80,19 @@ FComboBox::FComboBox(View *view, const Shared<FormElement> &formElement,
             box->setStyle(style);
     }
     refreshAccessibility();
-    if (isArrayCell()) {
+    // A Value of a table column or screen array, whether its table view
+    // draws it or it stands as a field of its own.
+    const bool valueCell = formElement && formElement->isInValueContainer();
+    if (valueCell) {
         box->setFrame(false);
     } else if (decoration && decoration->getSizePolicy() == QLatin1String("fixed")) {
         box->fixedSize = box->sizeHint();
     }
     installEventFilterOn(box->view());
     installEventFilterOn(box);
-    if (isArrayCell() && decoration) {
+    if (valueCell && decoration) {
+        // The Items were read before the cell existed: none was announced to
+        // it.
         const bool blocked = box->blockSignals(true);
         m_itemIds.clear();
         box->clear();
