@@ -482,6 +482,8 @@ void FComboBox::updateAttribute(const char *name, const QString &value)
         if (editableWanted()) {
             if (!lineEdit())
                 makeEditable();
+            setCurrent(false);
+            setColorsPending(true);
         } else if (box->isEditable() || lineEdit()) {
             box->setEditable(false);
             box->getQAProxy()->setObjectName(box->objectName() + QLatin1String("_Edit"));
@@ -663,7 +665,9 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
             if (m_completerMode && box->isEditable() && !m_queryMode && !isReadOnly())
                 cursor = 0;
             else if (QLineEdit *edit = lineEdit())
-                cursor = edit->cursorPositionAt(edit->mapFrom(box, mouse->position().toPoint()));
+                cursor = edit->cursorPositionAt(
+                    watched == edit ? mouse->position().toPoint()
+                                    : edit->mapFrom(box, mouse->position().toPoint()));
             element->requestFocus(cursor);
             if (isReadOnly() || mouse->button() != Qt::LeftButton)
                 return true;
@@ -744,6 +748,7 @@ void FComboBox::resetInputState()
         edit->deselect();
     if (m_combo && m_combo->view()->isVisible())
         m_combo->hidePopup();
+    setCurrent(false);
     applyStyleColors();
 }
 

@@ -106,6 +106,8 @@ private slots:
     void fieldModeComboCellsListTheItems();
     void fieldModeCellsKeepTheirNaturalSize_data();
     void fieldModeCellsKeepTheirNaturalSize();
+    void comboLeavesTheCurrentRowWithTheFocus();
+    void comboPressAsksForTheCursorUnderTheMouse();
 
 private:
     StandInSession m_session;
@@ -298,6 +300,87 @@ void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize()
         !cell->fixedSize.isValid(),
         qPrintable(
             QStringLiteral("%1x%2").arg(cell->fixedSize.width()).arg(cell->fixedSize.height())));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A combo box of a display array shows the current-row colours while it is
+// the current field; once the runtime moves the focus on, it shows its own
+// colours again.
+void TestChoiceSession::comboLeavesTheCurrentRowWithTheFocus()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"DisplayArray\"}{colName \"a\"}} "
+        "{{Edit 5 {{posX \"0\"}{posY \"0\"}{width \"5\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"DisplayArray\"}{colName \"b\"}"
+        "{value \"a\"}} {{ComboBox 7 {{posX \"10\"}{posY \"0\"}{width \"8\"}} {" +
+            twoItems(10) + "}}}}}}}}}}}}}\n",
+        11);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    auto *combo = qobject_cast<FComboBox *>(controllerOf(view, 6));
+    QVERIFY(combo);
+    WComboBox *box = combo->combo();
+    QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
+    const QColor highlighted = combo->defaultHighlightedTextColor();
+    QTRY_VERIFY(combo->isCurrentMarked());
+    QCOMPARE(box->palette().color(QPalette::Active, box->foregroundRole()), highlighted);
+    peer.send("om 2 {{un 0 {{focus \"4\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QTRY_VERIFY(!combo->isCurrentMarked());
+    QVERIFY(box->palette().color(QPalette::Active, box->foregroundRole()) != highlighted);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press on the line edit of an editable combo box that is not current asks
+// for the focus at the character under the mouse, in the line edit's own
+// coordinates.
+void TestChoiceSession::comboPressAsksForTheCursorUnderTheMouse()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} "
+        "{{Edit 5 {{posX \"0\"}{posY \"0\"}{width \"5\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}"
+        "{value \"iiiiiiiiiiiiiiii\"}} {{ComboBox 7 {{posX \"10\"}{posY \"0\"}{width \"20\"}"
+        "{editable \"1\"}} {" +
+            twoItems(10) + "}}}}}}}}}}}}}\n",
+        11);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *combo = qobject_cast<FComboBox *>(controllerOf(view, 6));
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->lineEdit());
+    QLineEdit *edit = combo->lineEdit();
+    QTRY_COMPARE(edit->text(), QStringLiteral("iiiiiiiiiiiiiiii"));
+    QTRY_VERIFY(edit->isVisible());
+    QTRY_VERIFY(!combo->isUpdatePending() && !combo->isDeferredUpdatePending());
+    // A point whose character differs from that of the same point taken in
+    // the combo box's coordinates.
+    const QPoint offset = edit->mapTo(combo->combo(), QPoint(0, 0));
+    QVERIFY(offset.x() > 0);
+    int x = 0;
+    while (x < edit->width() / 2 &&
+           edit->cursorPositionAt(QPoint(x, 0)) == edit->cursorPositionAt(QPoint(x, 0) - offset))
+        ++x;
+    QVERIFY(x < edit->width() / 2);
+    const QPoint pressed(x, edit->height() / 2);
+    const int cursor = edit->cursorPositionAt(pressed);
+    const qsizetype before = peer.received().size();
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, pressed);
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    const QByteArray expected = "{ConfigureEvent 0{{idRef \"6\"}{ cursor \"" +
+                                QByteArray::number(cursor) + "\"}{ cursor2 \"" +
+                                QByteArray::number(cursor) + "\"}}}";
+    QVERIFY2(peer.received().at(before).data.contains(expected),
+             peer.received().at(before).data.constData());
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, pressed);
     QVERIFY(StandInSession::stop(peer));
 }
 
