@@ -40,7 +40,9 @@ FDateTimePicker::FDateTimePicker(View *view, const Shared<FormElement> &formElem
     setWidgets(picker, nullptr);
     refreshAccessibility();
     picker->editor()->setObjectName(name + QLatin1String("_FIELD"));
-    if (isArrayCell())
+    // A cell of a table or screen array, drawn by its table view or as a
+    // field of its own.
+    if (formElement && formElement->isInValueContainer())
         picker->setFrame(false);
     connect(picker, &QDateTimeEdit::dateTimeChanged, this, &FDateTimePicker::prepareDoOnChange);
     if (DateTimeFormats *own = formats())
