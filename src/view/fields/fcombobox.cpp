@@ -482,6 +482,8 @@ void FComboBox::updateAttribute(const char *name, const QString &value)
         if (editableWanted()) {
             if (!lineEdit())
                 makeEditable();
+            // The line edit starts outside the current row and takes the
+            // field's colours at the end of the batch.
             setCurrent(false);
             setColorsPending(true);
         } else if (box->isEditable() || lineEdit()) {
