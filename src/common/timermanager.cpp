@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -112,6 +113,22 @@ TimerManager::TimerEntry TimerManager::makeEntry(QObject *receiver, const char *
     entry.interval = interval;
     entry.queued = queued;
     return entry;
+}
+
+QList<std::pair<QByteArray, int>> TimerManager::timerSources(const QObject *receiver) const
+{
+    QList<int> ids;
+    for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
+        if (it->receiverAddress == receiver)
+            ids.append(it.key());
+    }
+    std::sort(ids.begin(), ids.end());
+    QList<std::pair<QByteArray, int>> sources;
+    for (int id : ids) {
+        const TimerEntry entry = m_timers.value(id);
+        sources.append({QByteArray(entry.sourceFile), entry.line});
+    }
+    return sources;
 }
 
 int TimerManager::startTimer(TimerManager *registry, QObject *receiver, int interval,

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QTimerEvent;
 
@@ -49,6 +50,10 @@ public:
     bool isModalBoxOpen() const { return m_modalBoxOpen; }
     void setModalBoxOpen(bool open) { m_modalBoxOpen = open; }
     int connectionNumber() const { return m_connectionNumber; }
+
+    // The source file and line that each running timer of receiver was
+    // started with, in id order: what the debugging lists show of it.
+    QList<std::pair<QByteArray, int>> timerSources(const QObject *receiver) const;
 
     // The call id that follows counter: one less, and -1 after the lowest int.
     static int nextCallId(int counter);

@@ -178,14 +178,18 @@ void TstTimerManager::plainTimerGoesStraightToReceiver()
     FilterSpy spy;
     r.installEventFilter(&spy);
 
-    int id = TimerManager::startTimer(m_registry, &r, 5, __FILE__, __LINE__);
+    int id = TimerManager::startTimer(m_registry, &r, 5, "common\\Receiver", 7);
     QVERIFY(id > 0);
+    // Recorded with the source and line its caller named.
+    const QList<std::pair<QByteArray, int>> sources{{"common\\Receiver", 7}};
+    QCOMPARE(m_registry->timerSources(&r), sources);
     QTRY_VERIFY(r.count(id) >= 3);
     // Handed to event() directly, past the receiver's event filters.
     QCOMPARE(spy.timerEvents, 0);
 
     TimerManager::stopTimer(m_registry, id);
     QCOMPARE(id, 0);
+    QVERIFY(m_registry->timerSources(&r).isEmpty());
     const qsizetype delivered = m_log.size();
     // A queued call that runs proves the loop turned well after the stop.
     Receiver marker(QStringLiteral("marker"), &m_log);

@@ -264,7 +264,7 @@ void FButtonEdit::setButtonPixmap(const QPixmap &pixmap, const QString &name, bo
     m_button->setPixmap(pixmap);
     m_button->setMinimumHeight(m_button->sizeHint().height());
     m_button->setImageName(View::qaImageName(name, found));
-    if (factory)
+    if (factory && View::qaFlag())
         m_button->setPixMapDataStr(factory->qaImageDescription(name));
 }
 

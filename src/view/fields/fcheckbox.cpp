@@ -40,7 +40,7 @@ FCheckBox::FCheckBox(View *view, const Shared<FormElement> &formElement,
     installEventFilterOn(box);
     if (decoration && decoration->parentNode())
         updateAttribute(aui::attr::dialogType, getDialogType());
-    const bool cell = formElement && formElement->isArrayCell();
+    const bool cell = formElement && formElement->isInValueContainer();
     if (!cell && decoration && decoration->getSizePolicy() == QLatin1String("fixed"))
         box->fixedSize = QSize(cachedPixelWidth(), box->QCheckBox::sizeHint().height());
     if (cell)

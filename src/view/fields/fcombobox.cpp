@@ -80,14 +80,19 @@ FComboBox::FComboBox(View *view, const Shared<FormElement> &formElement,
             box->setStyle(style);
     }
     refreshAccessibility();
-    if (isArrayCell()) {
+    // A Value of a table column or screen array, whether its table view
+    // draws it or it stands as a field of its own.
+    const bool valueCell = formElement && formElement->isInValueContainer();
+    if (valueCell) {
         box->setFrame(false);
     } else if (decoration && decoration->getSizePolicy() == QLatin1String("fixed")) {
         box->fixedSize = box->sizeHint();
     }
     installEventFilterOn(box->view());
     installEventFilterOn(box);
-    if (isArrayCell() && decoration) {
+    if (valueCell && decoration) {
+        // The Items were read before the cell existed: none was announced to
+        // it.
         const bool blocked = box->blockSignals(true);
         m_itemIds.clear();
         box->clear();
@@ -477,6 +482,10 @@ void FComboBox::updateAttribute(const char *name, const QString &value)
         if (editableWanted()) {
             if (!lineEdit())
                 makeEditable();
+            // The line edit starts outside the current row and takes the
+            // field's colours at the end of the batch.
+            setCurrent(false);
+            setColorsPending(true);
         } else if (box->isEditable() || lineEdit()) {
             box->setEditable(false);
             box->getQAProxy()->setObjectName(box->objectName() + QLatin1String("_Edit"));
@@ -658,7 +667,9 @@ bool FComboBox::eventFilter(QObject *watched, QEvent *event)
             if (m_completerMode && box->isEditable() && !m_queryMode && !isReadOnly())
                 cursor = 0;
             else if (QLineEdit *edit = lineEdit())
-                cursor = edit->cursorPositionAt(edit->mapFrom(box, mouse->position().toPoint()));
+                cursor = edit->cursorPositionAt(
+                    watched == edit ? mouse->position().toPoint()
+                                    : edit->mapFrom(box, mouse->position().toPoint()));
             element->requestFocus(cursor);
             if (isReadOnly() || mouse->button() != Qt::LeftButton)
                 return true;
@@ -739,6 +750,7 @@ void FComboBox::resetInputState()
         edit->deselect();
     if (m_combo && m_combo->view()->isVisible())
         m_combo->hidePopup();
+    setCurrent(false);
     applyStyleColors();
 }
 

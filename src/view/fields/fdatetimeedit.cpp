@@ -156,7 +156,7 @@ void FDateTimeEdit::setButtonPixmap(const QPixmap &pixmap, const QString &name, 
     PixMapFactory *factory = view() ? view()->pixMapFactory() : nullptr;
     if (!factory || !factory->withholdsImages())
         m_button->setPixmap(pixmap);
-    if (factory)
+    if (factory && View::qaFlag())
         m_button->setPixMapDataStr(factory->qaImageDescription(name));
 }
 

@@ -16,6 +16,15 @@
 #include <QStyleOptionSpinBox>
 #include <QTimerEvent>
 
+namespace {
+
+// The name and lines the picker's timers are listed under.
+const char timerSource[] = "view\\FDateTimePicker";
+constexpr int valueTimerLine = 118;
+constexpr int changeTimerLine = 65;
+
+} // namespace
+
 FDateTimePicker::FDateTimePicker(View *view, const Shared<FormElement> &formElement,
                                  const Shared<Decoration> &decoration, QWidget *parent)
     : FWidget(view, formElement, decoration, nullptr, QString())
@@ -31,7 +40,9 @@ FDateTimePicker::FDateTimePicker(View *view, const Shared<FormElement> &formElem
     setWidgets(picker, nullptr);
     refreshAccessibility();
     picker->editor()->setObjectName(name + QLatin1String("_FIELD"));
-    if (isArrayCell())
+    // A cell of a table or screen array, drawn by its table view or as a
+    // field of its own.
+    if (formElement && formElement->isInValueContainer())
         picker->setFrame(false);
     connect(picker, &QDateTimeEdit::dateTimeChanged, this, &FDateTimePicker::prepareDoOnChange);
     if (DateTimeFormats *own = formats())
@@ -80,7 +91,7 @@ void FDateTimePicker::updateAttribute(const char *name, const QString &value)
     } else if (name == aui::attr::value) {
         TimerManager *timers = view() ? view()->timerManager() : nullptr;
         TimerManager::stopTimer(timers, m_valueTimer);
-        m_valueTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+        m_valueTimer = TimerManager::startTimer(timers, this, 0, timerSource, valueTimerLine);
         setChangePending(false);
         if (!m_valueTimer)
             applyValue();
@@ -125,7 +136,7 @@ void FDateTimePicker::prepareDoOnChange()
     m_userEdited = true;
     TimerManager *timers = view() ? view()->timerManager() : nullptr;
     TimerManager::stopTimer(timers, m_onChangeTimer);
-    m_onChangeTimer = TimerManager::startTimer(timers, this, 0, __FILE__, __LINE__);
+    m_onChangeTimer = TimerManager::startTimer(timers, this, 0, timerSource, changeTimerLine);
 }
 
 void FDateTimePicker::timerEvent(QTimerEvent *event)

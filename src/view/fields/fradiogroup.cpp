@@ -115,7 +115,7 @@ void FRadioGroup::itemAdded(Node *item)
     logButtonAccessibility(button, accessible, description, __LINE__);
     button->setAccessibleName(accessible);
     button->setAccessibleDescription(description);
-    const bool cell = formElement() && formElement()->isArrayCell();
+    const bool cell = formElement() && formElement()->isInValueContainer();
     if (!cell && decoration() && decoration()->getSizePolicy() == QLatin1String("fixed"))
         button->fixedSize = QSize(cachedPixelWidth(), button->QRadioButton::sizeHint().height());
     frame->insertButton(button);

@@ -9,10 +9,12 @@
 #include "view/core/view.h"
 #include "view/fields/fbuttonedit.h"
 #include "view/fields/fdatetimeedit.h"
+#include "view/fields/fdatetimepicker.h"
 #include "view/fields/formelement.h"
 #include "view/tables/nmatrix.h"
 #include "view/widget/wbuttonedit.h"
 #include "view/widget/wdatetimeedit.h"
+#include "view/widget/wdatetimepicker.h"
 
 #include <QApplication>
 #include <QImage>
@@ -291,7 +293,8 @@ void TestArrayButtons::sliderCellClick()
     QVERIFY(StandInSession::stop(peer));
 }
 
-// A cell of a screen array is drawn without the field's own frame.
+// A cell of a screen array is drawn without the field's own frame: a
+// button edit, a calendar field and a time picker.
 void TestArrayButtons::cellsWithoutFrames()
 {
     RuntimePeer peer(m_session.options(QStringLiteral("arraybuttons-4")));
@@ -307,6 +310,11 @@ void TestArrayButtons::cellsWithoutFrames()
             "{size \"1\"}{pageSize \"1\"}{bufferSize \"1\"}{offset \"0\"}{currentRow \"0\"}} {"
             "{DateEdit 41 {{posX \"20\"}{posY \"0\"}{width \"10\"}} {}}"
             "{ValueList 42 {} {{Value 200 {} {}}}}}}"
+            "{Matrix 50 {{colName \"t\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+            "{varType \"DATETIME HOUR TO SECOND\"}{size \"1\"}{pageSize \"1\"}"
+            "{bufferSize \"1\"}{offset \"0\"}{currentRow \"0\"}} {"
+            "{TimeEdit 51 {{posX \"60\"}{posY \"0\"}{width \"8\"}} {}}"
+            "{ValueList 52 {} {{Value 300 {} {}}}}}}"
             "{FormField 30 {{colName \"x\"}{active \"1\"}{dialogType \"Input\"}} {{ButtonEdit 31 "
             "{{posX \"40\"}{posY \"0\"}{width \"3\"}} {}}}}"
             "}}}}}}}}}\n",
@@ -314,10 +322,12 @@ void TestArrayButtons::cellsWithoutFrames()
     QVERIFY(view);
     auto *cell = qobject_cast<FButtonEdit *>(cellController(view, 100));
     auto *dateCell = qobject_cast<FDateTimeEdit *>(cellController(view, 200));
+    auto *timeCell = qobject_cast<FDateTimePicker *>(cellController(view, 300));
     auto *field = qobject_cast<FButtonEdit *>(cellController(view, 30));
-    QVERIFY(cell && dateCell && field);
+    QVERIFY(cell && dateCell && timeCell && field);
     QCOMPARE(cell->buttonEdit()->frameStyle(), int(QFrame::NoFrame));
     QCOMPARE(dateCell->dateEdit()->frameStyle(), int(QFrame::NoFrame));
+    QVERIFY(!timeCell->picker()->hasFrame());
     QVERIFY(field->buttonEdit()->frameStyle() != int(QFrame::NoFrame));
     QVERIFY(StandInSession::stop(peer));
 }

@@ -1,7 +1,9 @@
 // Choice fields against the runtime stand-in over loopback: a combo-box
 // choice reaches the runtime as the Item's name; a click on a check box that
 // is not current waits for the focus, then clicks and sends; the runtime's
-// completer suggestions pop up under the field and a pick goes at once.
+// completer suggestions pop up under the field and a pick goes at once;
+// choice cells of a screen array shown as fields list their Items and keep
+// their natural size.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "typing.h"
@@ -9,8 +11,11 @@
 #include "view/fields/fcheckbox.h"
 #include "view/fields/fcombobox.h"
 #include "view/fields/formelement.h"
+#include "view/fields/fradiogroup.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/ncompleter.h"
+#include "view/tables/nmatrix.h"
+#include "view/widget/wbuttongroup.h"
 #include "view/widget/wcheckbox.h"
 #include "view/widget/wcombobox.h"
 #include "view/widget/wlineedit.h"
@@ -40,6 +45,45 @@ const QByteArray completerField =
     "{FormField 20 {{active \"1\"}{dialogType \"Input\"}{colName \"city\"}} "
     "{{Edit 21 {} {{Completer 22 {} {}}}}}}}}}}}}}}}\n";
 
+// A screen array 20 shown as field widgets (stepY 2) of two rows whose
+// cells are drawn by decoration (node 21), beside a FormField 30 whose
+// decoration 31 is the same; the focus is on the Edit field 40.
+QByteArray fieldModeArray(const QByteArray &decoration, const QByteArray &dialogType = "InputArray")
+{
+    const QByteArray cells = QByteArray(decoration).replace("%ID", "21");
+    const QByteArray field = QByteArray(decoration).replace("%ID", "31");
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"40\"}} {"
+           "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {"
+           "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"" +
+           dialogType +
+           "\"}{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}"
+           "{currentRow \"0\"}} {" +
+           cells +
+           "{ValueList 22 {} {{Value 100 {{value \"b\"}} {}}{Value 101 {{value \"a\"}} {}}}}}}"
+           "{FormField 30 {{colName \"x\"}{active \"1\"}{dialogType \"Input\"}"
+           "{value \"b\"}} {" +
+           field +
+           "}}"
+           "{FormField 40 {{colName \"e\"}{active \"1\"}{dialogType \"Input\"}} "
+           "{{Edit 41 {{posX \"40\"}{posY \"0\"}{width \"5\"}} {}}}}"
+           "}}}}}}}}}\n";
+}
+
+// Items a/A and b/B with ids from base.
+QByteArray twoItems(int base)
+{
+    return "{Item " + QByteArray::number(base) + " {{name \"a\"}{text \"A\"}} {}}{Item " +
+           QByteArray::number(base + 1) + " {{name \"b\"}{text \"B\"}} {}}";
+}
+
+QStringList entriesOf(const WComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
 FWidget *controllerOf(View *view, int id)
 {
     auto *element = view ? dynamic_cast<FormElement *>(view->nodeById(id).get()) : nullptr;
@@ -59,6 +103,11 @@ private slots:
     void comboChoiceSendsItemName();
     void checkBoxClickWaitsForTheRuntime();
     void completerPickGoesAtOnce();
+    void fieldModeComboCellsListTheItems();
+    void fieldModeCellsKeepTheirNaturalSize_data();
+    void fieldModeCellsKeepTheirNaturalSize();
+    void comboLeavesTheCurrentRowWithTheFocus();
+    void comboPressAsksForTheCursorUnderTheMouse();
 
 private:
     StandInSession m_session;
@@ -174,6 +223,164 @@ void TestChoiceSession::completerPickGoesAtOnce()
     QTRY_COMPARE(rebuilt.size(), 2);
     QCOMPARE(completer->model()->stringList(), (QStringList{"Paris", "Parma"}));
     QVERIFY(!completer->isPopupVisible());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A screen array shown as field widgets: each cell's combo box lists the
+// decoration's Items and shows its own value, the runtime's later value
+// too; a cell is drawn without the field's frame.
+void TestChoiceSession::fieldModeComboCellsListTheItems()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        fieldModeArray("{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}} {" + twoItems(23) +
+                       "}}"),
+        41);
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(20).get());
+    QVERIFY(matrix && matrix->isFieldMode());
+    auto *first = qobject_cast<FComboBox *>(controllerOf(view, 100));
+    auto *second = qobject_cast<FComboBox *>(controllerOf(view, 101));
+    auto *field = qobject_cast<FComboBox *>(controllerOf(view, 30));
+    QVERIFY(first && second && field);
+    const QStringList entries{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(" ")};
+    QTRY_COMPARE(entriesOf(first->combo()), entries);
+    QTRY_COMPARE(entriesOf(second->combo()), entries);
+    QTRY_COMPARE(first->combo()->currentText(), QStringLiteral("B"));
+    QTRY_COMPARE(second->combo()->currentText(), QStringLiteral("A"));
+    QVERIFY(!first->combo()->hasFrame());
+    QVERIFY(field->combo()->hasFrame());
+    peer.send("om 2 {{un 100 {{value \"a\"}}}}\n");
+    QTRY_COMPARE(first->combo()->currentText(), QStringLiteral("A"));
+    QCOMPARE(entriesOf(first->combo()), entries);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("check box") << QByteArray("{CheckBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                             "{sizePolicy \"fixed\"}{text \"Ok\"}} {}}");
+    QTest::newRow("radio group") << "{RadioGroup %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                    "{sizePolicy \"fixed\"}} {" +
+                                        twoItems(23) + "}}";
+    QTest::newRow("combo box") << "{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                  "{sizePolicy \"fixed\"}} {" +
+                                      twoItems(23) + "}}";
+}
+
+// The "fixed" size policy gives a FormField the width of its field; the cells
+// of a screen array, shown as fields too, keep their natural size.
+void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize()
+{
+    QFETCH(QByteArray, decoration);
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, fieldModeArray(decoration), 41);
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(20).get());
+    QVERIFY(matrix && matrix->isFieldMode());
+    // The widget whose size the layout takes: the check box, each radio
+    // button, the combo box.
+    const auto sized = [&view](int id) -> SizeFixable * {
+        FWidget *own = controllerOf(view, id);
+        if (auto *group = qobject_cast<FRadioGroup *>(own))
+            return group->buttons().isEmpty() ? nullptr : group->buttons().first();
+        if (auto *combo = qobject_cast<FComboBox *>(own))
+            return combo->combo();
+        return own ? dynamic_cast<WCheckBox *>(own->widget()) : nullptr;
+    };
+    SizeFixable *cell = sized(100);
+    SizeFixable *field = sized(30);
+    QVERIFY(cell && field);
+    QTRY_VERIFY(cell->widget->isVisible() && field->widget->isVisible());
+    QVERIFY(field->fixedSize.isValid());
+    QCOMPARE(field->widget->sizeHint(), field->fixedSize);
+    QVERIFY2(
+        !cell->fixedSize.isValid(),
+        qPrintable(
+            QStringLiteral("%1x%2").arg(cell->fixedSize.width()).arg(cell->fixedSize.height())));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A combo box of a display array shows the current-row colours while it is
+// the current field; once the runtime moves the focus on, it shows its own
+// colours again.
+void TestChoiceSession::comboLeavesTheCurrentRowWithTheFocus()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"DisplayArray\"}{colName \"a\"}} "
+        "{{Edit 5 {{posX \"0\"}{posY \"0\"}{width \"5\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"DisplayArray\"}{colName \"b\"}"
+        "{value \"a\"}} {{ComboBox 7 {{posX \"10\"}{posY \"0\"}{width \"8\"}} {" +
+            twoItems(10) + "}}}}}}}}}}}}}\n",
+        11);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    auto *combo = qobject_cast<FComboBox *>(controllerOf(view, 6));
+    QVERIFY(combo);
+    WComboBox *box = combo->combo();
+    QTRY_COMPARE(box->currentText(), QStringLiteral("A"));
+    const QColor highlighted = combo->defaultHighlightedTextColor();
+    QTRY_VERIFY(combo->isCurrentMarked());
+    QCOMPARE(box->palette().color(QPalette::Active, box->foregroundRole()), highlighted);
+    peer.send("om 2 {{un 0 {{focus \"4\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    QTRY_VERIFY(!combo->isCurrentMarked());
+    QVERIFY(box->palette().color(QPalette::Active, box->foregroundRole()) != highlighted);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A press on the line edit of an editable combo box that is not current asks
+// for the focus at the character under the mouse, in the line edit's own
+// coordinates.
+void TestChoiceSession::comboPressAsksForTheCursorUnderTheMouse()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} "
+        "{{Edit 5 {{posX \"0\"}{posY \"0\"}{width \"5\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}"
+        "{value \"iiiiiiiiiiiiiiii\"}} {{ComboBox 7 {{posX \"10\"}{posY \"0\"}{width \"20\"}"
+        "{editable \"1\"}} {" +
+            twoItems(10) + "}}}}}}}}}}}}}\n",
+        11);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    auto *combo = qobject_cast<FComboBox *>(controllerOf(view, 6));
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->lineEdit());
+    QLineEdit *edit = combo->lineEdit();
+    QTRY_COMPARE(edit->text(), QStringLiteral("iiiiiiiiiiiiiiii"));
+    QTRY_VERIFY(edit->isVisible());
+    QTRY_VERIFY(!combo->isUpdatePending() && !combo->isDeferredUpdatePending());
+    // A point whose character differs from that of the same point taken in
+    // the combo box's coordinates.
+    const QPoint offset = edit->mapTo(combo->combo(), QPoint(0, 0));
+    QVERIFY(offset.x() > 0);
+    int x = 0;
+    while (x < edit->width() / 2 &&
+           edit->cursorPositionAt(QPoint(x, 0)) == edit->cursorPositionAt(QPoint(x, 0) - offset))
+        ++x;
+    QVERIFY(x < edit->width() / 2);
+    const QPoint pressed(x, edit->height() / 2);
+    const int cursor = edit->cursorPositionAt(pressed);
+    const qsizetype before = peer.received().size();
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, pressed);
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    const QByteArray expected = "{ConfigureEvent 0{{idRef \"6\"}{ cursor \"" +
+                                QByteArray::number(cursor) + "\"}{ cursor2 \"" +
+                                QByteArray::number(cursor) + "\"}}}";
+    QVERIFY2(peer.received().at(before).data.contains(expected),
+             peer.received().at(before).data.constData());
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, pressed);
     QVERIFY(StandInSession::stop(peer));
 }
 

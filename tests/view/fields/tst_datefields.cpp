@@ -3,6 +3,7 @@
 // pop-up driven by real keys; the spin-box pickers; values that reach the
 // runtime, and hostile texts.
 #include "../../common/isolatedhome.h"
+#include "common/timermanager.h"
 #include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "view/core/auivocabulary.h"
@@ -140,6 +141,14 @@ QString rangesText(const DateRanges &ranges)
     return parts.join(QLatin1Char('|'));
 }
 
+QString sourcesText(const TimerManager *timers, const QObject *receiver)
+{
+    QStringList parts;
+    for (const auto &[file, line] : timers->timerSources(receiver))
+        parts << QString::fromUtf8(file) + QLatin1Char(':') + QString::number(line);
+    return parts.join(QLatin1String(", "));
+}
+
 } // namespace
 
 class TestDateFields : public QObject
@@ -175,6 +184,7 @@ private slots:
     void pickerValues_data();
     void pickerValues();
     void pickerReportsOncePerPass();
+    void pickerTimersNamed();
     void pickerAccessibleValueAndAutoNext();
     void pickerAutoNextWhenFull_data();
     void pickerAutoNextWhenFull();
@@ -798,6 +808,32 @@ void TestDateFields::pickerReportsOncePerPass()
     QTRY_VERIFY(app.queued(4) == QStringLiteral("13:00:00") ||
                 app.sentText().contains(QStringLiteral("{ value \"13:00:00\"}")));
     QVERIFY(app.sentText().count(QStringLiteral("{ value \"")) <= 1);
+}
+
+// The picker's two timers are listed under the picker's source name: the
+// runtime's value at line 118, the user's change at line 65.
+void TestDateFields::pickerTimersNamed()
+{
+    DateApp app(field("{varType \"DATETIME HOUR TO SECOND\"}{value \"10:00:00\"}", "TimeEdit"),
+                "{focus \"4\"}", QStringLiteral("de_DE"));
+    auto *picker = qobject_cast<FDateTimePicker *>(app.controller(4));
+    QVERIFY(picker);
+    QTRY_VERIFY(!picker->isValuePending());
+    TimerManager *timers = app.view()->timerManager();
+    QVERIFY(timers);
+    const std::pair<QByteArray, int> value("view\\FDateTimePicker", 118);
+    const std::pair<QByteArray, int> change("view\\FDateTimePicker", 65);
+    app.order("{un 4 {{value \"11:00:00\"}}}");
+    QVERIFY(picker->isValuePending());
+    QVERIFY2(timers->timerSources(picker).contains(value), qPrintable(sourcesText(timers, picker)));
+    QTRY_COMPARE(picker->picker()->time(), QTime(11, 0));
+    QVERIFY(!timers->timerSources(picker).contains(value));
+    WDateTimePicker *box = picker->picker();
+    box->setCurrentSection(QDateTimeEdit::HourSection);
+    box->stepBy(1);
+    QVERIFY2(timers->timerSources(picker).contains(change),
+             qPrintable(sourcesText(timers, picker)));
+    QTRY_VERIFY(!timers->timerSources(picker).contains(change));
 }
 
 void TestDateFields::pickerAccessibleValueAndAutoNext()

@@ -2,7 +2,8 @@
 // over loopback: the exact events the runtime receives for a button click on
 // a field that is not current, a date chosen in the calendar within its
 // include list, and digits typed into a spin box; the default calendar glyph
-// from the image font the runtime declares.
+// from the image font the runtime declares; the description of a button's
+// picture, kept for test automation only.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "view/core/view.h"
@@ -17,6 +18,8 @@
 #include "view/widget/wnumericfields.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +67,8 @@ private slots:
     void calendarChoiceWithinIncludeList();
     void spinDigitsAndSteps();
     void defaultGlyphFromTheImageFont();
+    void buttonPictureDescribedForTestAutomation_data();
+    void buttonPictureDescribedForTestAutomation();
 
 private:
     StandInSession m_session;
@@ -229,6 +234,58 @@ void TestDateSession::defaultGlyphFromTheImageFont()
     }
     QVERIFY2(black > image.width() * image.height() / 10, qPrintable(QString::number(black)));
     QVERIFY(clear > 0);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestDateSession::buttonPictureDescribedForTestAutomation_data()
+{
+    QTest::addColumn<bool>("testAutomation");
+    QTest::newRow("under test automation") << true;
+    QTest::newRow("without test automation") << false;
+}
+
+// The picture the runtime sends for a ButtonEdit's button and the calendar
+// button's buttonIcon: both buttons show it; only under test automation do
+// they also keep the image factory's description of how its name was found.
+void TestDateSession::buttonPictureDescribedForTestAutomation()
+{
+    QFETCH(bool, testAutomation);
+    View::setQaFlag(testAutomation);
+    const auto restore = qScopeGuard([] { View::setQaFlag(false); });
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("pic.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("dates-1"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 20 {} {{Style 21 {{name \"DateEdit\"}} {{StyleAttribute 22 "
+        "{{name \"buttonIcon\"}{value \"pic.png\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} "
+        "{{ButtonEdit 5 {{image \"pic.png\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"c\"}{varType \"DATE\"}"
+        "{value \"20/01/2024\"}} {{DateEdit 7 {} {}}}}}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    auto *edit = qobject_cast<FButtonEdit *>(controllerOf(view, 4));
+    auto *date = qobject_cast<FDateTimeEdit *>(controllerOf(view, 6));
+    QVERIFY(edit && date);
+    const QList<WButtonEditButton *> buttons{edit->button(), date->button()};
+    for (WButtonEditButton *button : buttons) {
+        QTRY_COMPARE_WITH_TIMEOUT(button->imageName(), QStringLiteral("pic.png"), 10000);
+        const QImage shown = button->icon().pixmap(QSize(24, 16)).toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+        const QString description = button->property("pixMapData").toString();
+        if (testAutomation)
+            QVERIFY2(description.contains(QLatin1String("pic.png")), qPrintable(description));
+        else
+            QVERIFY2(description.isEmpty(), qPrintable(description));
+    }
     QVERIFY(StandInSession::stop(peer));
 }
 
