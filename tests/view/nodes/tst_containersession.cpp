@@ -70,6 +70,23 @@ const QByteArray tablePage =
     "{{TableColumn 31 {{colName \"n\"}{text \"N\"}} {{Edit 32 {{width \"10\"}} {}}"
     "{ValueList 33 {} {}}}}}}}}";
 
+// An input array alone on page B whose column declares the tab index; its
+// current row is row 2, the first column.
+const QByteArray inputTablePage =
+    "{Grid 40 {} {{Table 30 {{tabName \"t\"}{posX \"0\"}{posY \"0\"}{gridWidth \"20\"}"
+    "{gridHeight \"6\"}{size \"5\"}{offset \"0\"}{bufferSize \"5\"}{pageSize \"5\"}"
+    "{currentRow \"2\"}{currentColumn \"0\"}{dialogType \"InputArray\"}{active \"1\"}} "
+    "{{TableColumn 31 {{colName \"n\"}{text \"N\"}{active \"1\"}{tabIndex \"1\"}"
+    "{dialogType \"InputArray\"}} {{Edit 32 {{width \"10\"}} {}}{ValueList 33 {} {"
+    "{Value 34 {} {}}{Value 35 {} {}}{Value 36 {} {}}{Value 37 {} {}}{Value 38 {} {}}}}}}}}}}";
+
+// A screen array of three fields alone on page B, its current row row 1.
+const QByteArray screenArrayPage =
+    "{Grid 40 {} {{Matrix 30 {{colName \"m\"}{active \"1\"}{tabIndex \"1\"}"
+    "{dialogType \"InputArray\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+    "{offset \"0\"}{currentRow \"1\"}{stepY \"1\"}} {{Edit 32 {{posX \"0\"}{posY \"0\"}"
+    "{width \"8\"}} {}}{ValueList 33 {} {{Value 34 {} {}}{Value 35 {} {}}{Value 36 {} {}}}}}}}}";
+
 const QByteArray resizableGrid =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
     "{{Form 2 {} {{Grid 3 {} {{ScrollGrid 50 {{pageSize \"1\"}{size \"40\"}{offset \"0\"}"
@@ -163,8 +180,9 @@ void TestContainerSession::cleanup()
 
 // The user clicks the tab of page B. The switch has no event of its own: the
 // runtime learns of it through the focus request of B's field with the
-// smallest positive tab index (cursor at the end of its text), or through the
-// forced "focus" of a Button.
+// smallest positive tab index (cursor at the end of its text), the current
+// cell of a column's table, the focus request of a screen array's current
+// field, or through the forced "focus" of a Button.
 void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage_data()
 {
     QTest::addColumn<QByteArray>("pageB");
@@ -178,6 +196,15 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage_data()
     QTest::newRow("button") << button << QByteArray()
                             << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"0\"}{ "
                                               "focus \"14\"}}}}\n"};
+    // A column's table shows the current row in that column: the runtime
+    // hears the cell; a screen array's current field asks for the focus.
+    QTest::newRow("table column")
+        << inputTablePage << QByteArray()
+        << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"30\"}{ currentRow \"2\"}{ "
+                          "currentColumn \"0\"}}}}\n"};
+    QTest::newRow("screen array")
+        << screenArrayPage << QByteArray()
+        << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"30\"}{ currentRow \"1\"}}}}\n"};
     // An active page action: the current field asks for the focus again with
     // the cursor at the end of its text, the action follows on its own timer
     // and goes out once the runtime has answered.
