@@ -4,6 +4,7 @@
 #include "config/settingsmanager.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/nodes/nspaceritem.h"
 #include "view/styles/styleregistry.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/widget/wboxlayout.h"
@@ -28,17 +29,7 @@ BoxContainer::BoxContainer(View *view, const NodePointer &parent, int id, const 
     : Node(view, parent, id, tag)
 {}
 
-BoxContainer::~BoxContainer()
-{
-    // The items of the spacer children in the layout belong to it.
-    for (auto it = m_spacerItems.cbegin(); it != m_spacerItems.cend(); ++it) {
-        const bool inLayout =
-            std::any_of(m_spacerChildren.cbegin(), m_spacerChildren.cend(),
-                        [&it](const NodePointer &child) { return child.get() == it.key(); });
-        if (!inLayout)
-            delete it.value();
-    }
-}
+BoxContainer::~BoxContainer() = default;
 
 QSplitter *BoxContainer::splitterWidget() const
 {
@@ -67,18 +58,6 @@ int BoxContainer::logicalPosition(const NodePointer &child)
             ++position;
     }
     return position;
-}
-
-QSpacerItem *BoxContainer::spacerItemOf(const NodePointer &child)
-{
-    QSpacerItem *&item = m_spacerItems[child.get()];
-    if (!item) {
-        // Expanding along the box; an HBox's spacer keeps its height.
-        item =
-            new QSpacerItem(0, 0, QSizePolicy::Expanding,
-                            tag() == aui::tag::HBox ? QSizePolicy::Fixed : QSizePolicy::Expanding);
-    }
-    return item;
 }
 
 QString BoxContainer::qaObjectName() const
@@ -146,8 +125,11 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
         return;
     int position = logicalPosition(child);
     if (isSpacerItem(child)) {
-        if (m_boxLayout) {
-            m_boxLayout->insertItem(position, spacerItemOf(child));
+        auto *spacer = dynamic_cast<NSpacerItem *>(child.get());
+        if (m_boxLayout && spacer) {
+            QSpacerItem *item = spacer->takeLayoutItem();
+            m_spacerItems.insert(child.get(), item);
+            m_boxLayout->insertItem(position, item);
             m_spacerChildren.append(child);
         }
     } else if (childWidget) {
@@ -170,12 +152,11 @@ void BoxContainer::removeChildWidget(const NodePointer &child)
         return;
     if (isSpacerItem(child)) {
         if (m_spacerChildren.removeOne(child)) {
-            // The node makes a new item when it is shown again.
+            // The node makes a new item when it is shown again; a layout
+            // already gone took its items with it.
             QSpacerItem *item = m_spacerItems.take(child.get());
             if (m_boxLayout && item && m_boxLayout->indexOf(item) >= 0)
                 m_boxLayout->removeAndDeleteItem(item);
-            else
-                delete item;
         }
     } else if (QWidget *childWidget = child->widget()) {
         // A splitter keeps the pane; hiding it is the child's business.
@@ -190,10 +171,11 @@ void BoxContainer::removeChildWidget(const NodePointer &child)
 
 void BoxContainer::afterChildrenBuilt()
 {
-    // SpacerItems have no widget of their own that would bring them in.
+    // The spacers go in once the widgets are in: a spacer's place counts
+    // every child before it, a widget's only those that are not spacers.
     for (const NodePointer &child : childNodes()) {
         if (isSpacerItem(child) && !child->isHidden())
-            insertChildWidget(child);
+            child->show();
     }
     if (m_splitter)
         updateSizes();

@@ -33,8 +33,6 @@ public:
     // The place of child among its parent's children, SpacerItems not
     // counted unless child is one.
     static int logicalPosition(const NodePointer &child);
-    // The layout item of a SpacerItem child, made on first use.
-    QSpacerItem *spacerItemOf(const NodePointer &child);
 
     // --- Node ---
     void removing() override;
@@ -57,6 +55,7 @@ protected:
     bool forcesDefaultSettings() const;
 
     QList<NodePointer> m_spacerChildren;
+    // The items of the spacer children, owned by the box layout.
     QHash<const Node *, QSpacerItem *> m_spacerItems;
     bool m_splitter = false;
     bool m_hasSpacerItems = false;

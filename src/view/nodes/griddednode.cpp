@@ -36,13 +36,14 @@ int clampedToInt(qint64 value)
     return int(std::clamp<qint64>(value, 1, std::numeric_limits<int>::max()));
 }
 
-// Cells covered by the union of half-open spans.
-qint64 coveredLength(std::vector<std::pair<qint64, qint64>> &spans)
+// Cells below limit covered by the union of half-open spans.
+qint64 coveredLength(std::vector<std::pair<qint64, qint64>> &spans, qint64 limit)
 {
     std::sort(spans.begin(), spans.end());
     qint64 covered = 0;
     qint64 end = 0;
-    for (const auto &[from, to] : spans) {
+    for (const auto &[from, span] : spans) {
+        const qint64 to = std::min(span, limit);
         const qint64 start = std::max(from, end);
         if (to > start) {
             covered += to - start;
@@ -260,6 +261,8 @@ QSize GriddedNode::computeGridSize() const
     std::vector<std::pair<qint64, qint64>> rows;
     qint64 columnExtent = 0;
     qint64 rowExtent = 0;
+    qint64 furthestX = -1;
+    qint64 furthestY = -1;
     bool someHidden = false;
     for (const NodePointer &child : childNodes()) {
         if (child->isHidden()) {
@@ -270,17 +273,23 @@ QSize GriddedNode::computeGridSize() const
         const qint64 y = position(child->getPosY());
         const qint64 w = child->effectiveGridWidth();
         const qint64 h = child->effectiveGridHeight();
-        // The far edge of every child counts, not only that of the child
-        // placed furthest: a wide child at 0 reaches past a narrow one at 4.
-        columnExtent = std::max(columnExtent, x + w);
-        rowExtent = std::max(rowExtent, y + h);
+        // The child placed furthest decides, the last of equals: a wide
+        // child at 0 does not widen the grid past a narrow one at 4.
+        if (x >= furthestX) {
+            furthestX = x;
+            columnExtent = x + w;
+        }
+        if (y >= furthestY) {
+            furthestY = y;
+            rowExtent = y + h;
+        }
         columns.emplace_back(x, x + w);
         rows.emplace_back(y, y + h);
     }
     // The cells that only hidden children would take do not count.
     if (someHidden) {
-        columnExtent = coveredLength(columns);
-        rowExtent = coveredLength(rows);
+        columnExtent = coveredLength(columns, columnExtent);
+        rowExtent = coveredLength(rows, rowExtent);
     }
     return QSize(clampedToInt(columnExtent * columnFactor()), clampedToInt(rowExtent));
 }

@@ -19,7 +19,9 @@
 #include "view/styles/colornames.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/ntable.h"
+#include "view/tables/ntablecolumn.h"
 #include "view/widget/wgrid2.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
@@ -277,11 +279,20 @@ void NFolder::focusByKind(const NodePointer &node, FocusMove move)
                 element->requestFocus(endOfText(node));
         }
     } else if (kind == aui::tag::TableColumn) {
-        // The table shows the column's cell of the current row.
-        if (const NodePointer &table = node->parentNode())
+        // The table shows the column's cell of the current row, and the
+        // runtime hears of that cell.
+        auto *column = dynamic_cast<NTableColumn *>(node.get());
+        if (NTable *table = column ? column->table() : nullptr) {
+            const NodePointer keep(table);
             table->takeFocus();
+            const int row = std::max(0, table->getCurrentRow() - std::max(0, table->getOffset()));
+            table->setCurrentCellFromView(row, column->columnIndex(), -1);
+        }
     } else if (kind == aui::tag::Matrix) {
-        node->takeFocus();
+        auto *matrix = dynamic_cast<NMatrix *>(node.get());
+        const NodePointer value = matrix ? matrix->currentValue() : NodePointer();
+        if (auto *element = dynamic_cast<FormElement *>(value.get()))
+            element->requestFocus(-1);
     } else if (move == BeforePageAction) {
         // Only a field, a column or a screen array is prepared for the
         // page's action.

@@ -54,12 +54,17 @@ void QWinWidget::childEvent(QChildEvent *event)
 
 bool QWinWidget::nativeEvent(const QByteArray &eventType, void *message, qintptr *)
 {
-    // The X11 counterpart of the host handing over its focus.
+    // The X11 counterpart of the host handing over its focus. X also sends
+    // a focus-in when a keyboard grab ends, as when a popup of ours (a menu,
+    // a combo box's list) closes: that is our own focus coming back.
     if (eventType == "xcb_generic_event_t" && message) {
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_FOCUS_IN &&
-            static_cast<const xcb_focus_in_event_t *>(message)->event == xcb_window_t(winId()))
-            hostFocusArrived();
+        if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+            const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+            if (focus->event == xcb_window_t(winId()) && focus->mode != XCB_NOTIFY_MODE_GRAB &&
+                focus->mode != XCB_NOTIFY_MODE_UNGRAB)
+                hostFocusArrived();
+        }
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/nodefactory.h"
+#include "view/nodes/boxcontainer.h"
 #include "view/nodes/canvasitem.h"
 #include "view/nodes/ncanvas.h"
 #include "view/nodes/ncanvascircle.h"
@@ -153,6 +154,8 @@ private slots:
     void boxLayoutPositions();
     void stretchWidgetsText();
     void boxCellSizes();
+    void spacerFollowsItsBox_data();
+    void spacerFollowsItsBox();
     void hugeGridHeightStaysBounded();
     void splitterNamesAndKeys();
     void splitterStateSavedAndRestored();
@@ -796,6 +799,44 @@ void TestContainers::boxCellSizes()
     for (int id = 21; id <= 23; ++id)
         make(app.view, vbox, id, u"Label", {{attr::gridHeight, "2"}});
     QCOMPARE(vbox->getGridHeight(), 6);
+}
+
+// A SpacerItem's spacer expands along the box; under an HBox it keeps its
+// height, elsewhere it takes free room both ways. It sits between the labels
+// as in the tree.
+void TestContainers::spacerFollowsItsBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("vertical");
+
+    QTest::newRow("HBox: fixed height") << QStringLiteral("HBox") << int(QSizePolicy::Fixed);
+    QTest::newRow("VBox: expanding both ways")
+        << QStringLiteral("VBox") << int(QSizePolicy::Expanding);
+}
+
+void TestContainers::spacerFollowsItsBox()
+{
+    QFETCH(QString, box);
+    QFETCH(int, vertical);
+    App app;
+    const auto [window, form, grid] = scaffold(app, u"Grid");
+    const NodePointer node =
+        make(app.view, grid, 4, box == QLatin1String("HBox") ? u"HBox" : u"VBox");
+    make(app.view, node, 5, u"Label", {{attr::text, "a"}});
+    make(app.view, node, 6, u"SpacerItem");
+    make(app.view, node, 7, u"Label", {{attr::text, "b"}});
+    app.finish(window);
+    auto *container = dynamic_cast<BoxContainer *>(node.get());
+    QVERIFY(container && container->boxLayout());
+    const WBoxLayout *layout = container->boxLayout();
+    QCOMPARE(layout->count(), 3);
+    QCOMPARE(layout->itemAt(0)->widget(), app.view->nodeById(5)->widget());
+    QCOMPARE(layout->itemAt(2)->widget(), app.view->nodeById(7)->widget());
+    QSpacerItem *spacer = layout->itemAt(1)->spacerItem();
+    QVERIFY(spacer);
+    QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(int(spacer->sizePolicy().verticalPolicy()), vertical);
+    QCOMPARE(spacer->sizeHint(), QSize(0, 0));
 }
 
 void TestContainers::hugeGridHeightStaysBounded()

@@ -9,6 +9,7 @@
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
+#include "view/nodes/boxcontainer.h"
 #include "view/nodes/nfolder.h"
 #include "view/nodes/nform.h"
 #include "view/nodes/ngroup.h"
@@ -17,6 +18,7 @@
 #include "view/tables/nscrollgrid.h"
 #include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
+#include "view/widget/wboxlayout.h"
 #include "view/widget/wgroupbox.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
@@ -69,6 +71,23 @@ const QByteArray tablePage =
     "{currentRow \"0\"}{dialogType \"DisplayArray\"}{active \"0\"}} "
     "{{TableColumn 31 {{colName \"n\"}{text \"N\"}} {{Edit 32 {{width \"10\"}} {}}"
     "{ValueList 33 {} {}}}}}}}}";
+
+// An input array alone on page B whose column declares the tab index; its
+// current row is row 2, the first column.
+const QByteArray inputTablePage =
+    "{Grid 40 {} {{Table 30 {{tabName \"t\"}{posX \"0\"}{posY \"0\"}{gridWidth \"20\"}"
+    "{gridHeight \"6\"}{size \"5\"}{offset \"0\"}{bufferSize \"5\"}{pageSize \"5\"}"
+    "{currentRow \"2\"}{currentColumn \"0\"}{dialogType \"InputArray\"}{active \"1\"}} "
+    "{{TableColumn 31 {{colName \"n\"}{text \"N\"}{active \"1\"}{tabIndex \"1\"}"
+    "{dialogType \"InputArray\"}} {{Edit 32 {{width \"10\"}} {}}{ValueList 33 {} {"
+    "{Value 34 {} {}}{Value 35 {} {}}{Value 36 {} {}}{Value 37 {} {}}{Value 38 {} {}}}}}}}}}}";
+
+// A screen array of three fields alone on page B, its current row row 1.
+const QByteArray screenArrayPage =
+    "{Grid 40 {} {{Matrix 30 {{colName \"m\"}{active \"1\"}{tabIndex \"1\"}"
+    "{dialogType \"InputArray\"}{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}"
+    "{offset \"0\"}{currentRow \"1\"}{stepY \"1\"}} {{Edit 32 {{posX \"0\"}{posY \"0\"}"
+    "{width \"8\"}} {}}{ValueList 33 {} {{Value 34 {} {}}{Value 35 {} {}}{Value 36 {} {}}}}}}}}";
 
 const QByteArray resizableGrid =
     "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
@@ -137,6 +156,7 @@ private slots:
     void resizableRowsHoldTheirLabels();
     void buttonShowsItsImageAndStyleBackground();
     void groupSpacingIsItsWindows();
+    void appendedSpacerTakesRoom();
     void formScrollsToTheCurrentCell_data();
     void formScrollsToTheCurrentCell();
     void unnamedFormsShareTheirWindowSize();
@@ -163,8 +183,9 @@ void TestContainerSession::cleanup()
 
 // The user clicks the tab of page B. The switch has no event of its own: the
 // runtime learns of it through the focus request of B's field with the
-// smallest positive tab index (cursor at the end of its text), or through the
-// forced "focus" of a Button.
+// smallest positive tab index (cursor at the end of its text), the current
+// cell of a column's table, the focus request of a screen array's current
+// field, or through the forced "focus" of a Button.
 void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage_data()
 {
     QTest::addColumn<QByteArray>("pageB");
@@ -178,6 +199,15 @@ void TestContainerSession::pageSwitchSendsTheFocusOfTheNewPage_data()
     QTest::newRow("button") << button << QByteArray()
                             << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"0\"}{ "
                                               "focus \"14\"}}}}\n"};
+    // A column's table shows the current row in that column: the runtime
+    // hears the cell; a screen array's current field asks for the focus.
+    QTest::newRow("table column")
+        << inputTablePage << QByteArray()
+        << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"30\"}{ currentRow \"2\"}{ "
+                          "currentColumn \"0\"}}}}\n"};
+    QTest::newRow("screen array")
+        << screenArrayPage << QByteArray()
+        << QByteArrayList{"event _om 0{}{{ConfigureEvent 0{{idRef \"30\"}{ currentRow \"1\"}}}}\n"};
     // An active page action: the current field asks for the focus again with
     // the cursor at the end of its text, the action follows on its own timer
     // and goes out once the runtime has answered.
@@ -541,6 +571,61 @@ void TestContainerSession::buttonShowsItsImageAndStyleBackground()
                               QSize(40, 20), 10000);
     const QImage drawn = button->palette().brush(button->backgroundRole()).texture().toImage();
     QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A box on screen with a spacer between its labels a and b, which pushes b to
+// the far end; the runtime appends a second SpacerItem: it goes in after b
+// and takes its share of the free room, so b moves to the middle, until the
+// runtime removes it.
+void TestContainerSession::appendedSpacerTakesRoom()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {{Window 1 {{name \"w\"}} "
+        "{{Form 2 {} {{Grid 3 {} {{HBox 40 {{posX \"0\"}{posY \"0\"}{gridWidth \"60\"}} {"
+        "{Label 41 {{text \"a\"}{gridWidth \"3\"}} {}}{SpacerItem 43 {} {}}"
+        "{Label 42 {{text \"b\"}{gridWidth \"3\"}} {}}}}"
+        "{Label 50 {{posX \"0\"}{posY \"1\"}{gridWidth \"60\"}{text \"" +
+        QByteArray(60, 'x') + "\"}} {}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("containers-9")));
+    QPointer<View> view = StandInSession::start(peer, tree, 50);
+    QVERIFY(view);
+    auto *box = dynamic_cast<BoxContainer *>(view->nodeById(40).get());
+    QVERIFY(box && box->boxLayout());
+    QWidget *boxWidget = box->widget();
+    QTRY_VERIFY(boxWidget->isVisible());
+    QWidget *b = view->nodeById(42)->widget();
+    QTRY_VERIFY(b && b->isVisible());
+    WBoxLayout *layout = box->boxLayout();
+    QCOMPARE(layout->count(), 3);
+    QVERIFY(layout->itemAt(1)->spacerItem());
+    QTRY_COMPARE(b->geometry().right(), boxWidget->contentsRect().right());
+    const int width = boxWidget->width();
+    QVERIFY(width > 8 * b->width());
+
+    peer.send("om 2 {{an 40 SpacerItem 44 {} {}}}\n");
+    QTRY_VERIFY(view->nodeById(44));
+    QTRY_COMPARE(layout->count(), 4);
+    QVERIFY(layout->itemAt(3)->spacerItem());
+    QCOMPARE(layout->indexOf(b), 2);
+    // b's middle is now the box's middle, give or take b's own width.
+    QTRY_VERIFY2(qAbs(b->geometry().center().x() - boxWidget->contentsRect().center().x()) <
+                     b->width(),
+                 qPrintable(QStringLiteral("b spans %1 to %2 in a box %3 wide")
+                                .arg(b->x())
+                                .arg(b->geometry().right())
+                                .arg(boxWidget->width())));
+    QCOMPARE(boxWidget->width(), width);
+
+    // Removed again, it gives its room back.
+    peer.send("om 3 {{rn 44}}\n");
+    QTRY_COMPARE(layout->count(), 3);
+    QTRY_COMPARE(b->geometry().right(), boxWidget->contentsRect().right());
+    // The box goes with the spacer still in it.
+    const QPointer<QWidget> gone(boxWidget);
+    peer.send("om 4 {{rn 40}}\n");
+    QTRY_VERIFY(!gone);
+    QVERIFY(!view->nodeById(43));
     QVERIFY(StandInSession::stop(peer));
 }
 

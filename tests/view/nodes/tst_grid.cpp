@@ -432,14 +432,22 @@ void TestGrid::layoutOfChildren_data()
         QSize(4998, 1));
 
     // --- size in cells ---
-    // The far edge of every visible child counts: a wide child at 0 is not
-    // cut down to the narrow one placed further right.
+    // The visible child placed furthest right (or down) decides the extent,
+    // the last of equals: a wide child at 0 does not reach past a narrow one
+    // at 4.
     row("wide child before a narrow one", false, "Button 0,0 10x1; Button 4,0 2x1",
-        {"0,0 1x10", "0,4 1x2"}, "", QSize(10, 1));
+        {"0,0 1x10", "0,4 1x2"}, "", QSize(6, 1));
     row("wide child before a narrow one, enhanced", true, "Label 0,0 10x1; Label 4,0 2x1",
-        {"0,0 1x30", "0,12 1x6"}, "", QSize(30, 1));
+        {"0,0 1x30", "0,12 1x6"}, "", QSize(18, 1));
     row("tall child before a short one", false, "Button 0,0 1x8; Button 1,3 1x2",
-        {"0,0 8x1", "3,1 2x1"}, "", QSize(2, 8));
+        {"0,0 8x1", "3,1 2x1"}, "", QSize(2, 5));
+    row("same furthest x: the last decides", false, "Button 4,0 3x1; Button 4,1 1x1",
+        {"0,4 1x3", "1,4 1x1"}, "", QSize(5, 2));
+    row("same furthest x: the last decides, wider", false, "Button 4,1 1x1; Button 4,0 3x1",
+        {"1,4 1x1", "0,4 1x3"}, "", QSize(7, 2));
+    row("a hidden child: only cells inside the extent count", false,
+        "Button 0,0 10x1; Button 4,0 2x1; Button 8,0 1x1 hidden", {"0,0 1x10", "0,4 1x2", "-"}, "",
+        QSize(6, 1));
     row("gaps count while nothing is hidden", false, "Button 0,0 2x1; Button 5,0 2x1",
         {"0,0 1x2", "0,5 1x2"}, "", QSize(7, 1));
     row("a hidden child: the uncovered cells go", false,

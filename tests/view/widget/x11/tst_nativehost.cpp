@@ -1,14 +1,18 @@
 // One real embedding: another program shows a window, our host widget goes
 // into it by its id, and the X server's window tree shows ours below it; the
 // Shift state of a focus arrival is the keyboard's, and the window manager
-// raises and activates the host window when asked.
+// raises and activates the host window when asked; a popup of ours that
+// closes hands no focus over.
 #include "../../../common/isolatedhome.h"
 #include "platform/hostwindow.h"
 #include "view/widget/qwinwidget.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -16,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -76,6 +81,39 @@ struct Helper
     quintptr id = 0;
 };
 
+// Counts the focus events of one X window by their mode (NotifyNormal,
+// NotifyGrab, NotifyUngrab, NotifyWhileGrabbed).
+class FocusModes : public QAbstractNativeEventFilter
+{
+public:
+    explicit FocusModes(xcb_window_t window)
+        : m_window(window)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FocusModes() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int type = event->response_type & 0x7f;
+        if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
+            return false;
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        if (focus->event == m_window)
+            ++(type == XCB_FOCUS_IN ? in : out)[focus->mode & 3];
+        return false;
+    }
+
+    int in[4] = {};
+    int out[4] = {};
+
+private:
+    xcb_window_t m_window;
+};
+
 } // namespace
 
 class TestNativeHost : public QObject
@@ -86,6 +124,8 @@ private slots:
     void embedsIntoAnotherProgramsWindow();
     void shiftIsTheKeyboards();
     void backtabFromTheHostLandsOnTheLastWidget();
+    void closingPopupKeepsTheFocus_data();
+    void closingPopupKeepsTheFocus();
     void hostIsRaisedAndActivated();
 };
 
@@ -169,6 +209,73 @@ void TestNativeHost::backtabFromTheHostLandsOnTheLastWidget()
     host->setFocus(helper.id);
     host->setFocus(quintptr(widget->winId()));
     QTRY_COMPARE(widget->focusWidget(), first);
+}
+
+// The focus is in our second field when one of our popups opens and closes:
+// X takes the keyboard to the popup and gives it back to our window, which
+// is no focus handed over by the host, so the field keeps it.
+using Popup = std::function<void(QWidget *field, QComboBox *combo)>;
+
+void TestNativeHost::closingPopupKeepsTheFocus_data()
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<bool>("onCombo");
+
+    QTest::newRow("context menu") << Popup([](QWidget *field, QComboBox *) {
+        QMenu menu(field);
+        menu.addAction(QStringLiteral("Copy"));
+        menu.popup(field->mapToGlobal(QPoint(4, 4)));
+        QTRY_VERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu.isVisible());
+    }) << false;
+    QTest::newRow("combo list") << Popup([](QWidget *, QComboBox *combo) {
+        combo->showPopup();
+        QWidget *list = combo->view()->window();
+        QTRY_VERIFY(QTest::qWaitForWindowExposed(list));
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QTRY_COMPARE(combo->currentIndex(), 1);
+    }) << true;
+}
+
+void TestNativeHost::closingPopupKeepsTheFocus()
+{
+    QFETCH(Popup, popup);
+    QFETCH(bool, onCombo);
+    Helper helper;
+    QVERIFY(helper.id != 0);
+    HostWindow *host = HostWindow::instance();
+    QTRY_VERIFY(host->isForeignWindow(helper.id));
+    auto *widget = new QWinWidget(helper.id);
+    auto *layout = new QVBoxLayout(widget);
+    auto *first = new QLineEdit(widget);
+    auto *second = new QLineEdit(widget);
+    auto *combo = new QComboBox(widget);
+    combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(combo);
+    widget->resize(200, 120);
+    const std::unique_ptr<QWinWidget> owned(widget);
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(widget));
+    const auto window = xcb_window_t(widget->winId());
+    FocusModes modes(window);
+
+    // The host hands its focus over: our first field takes it.
+    host->setFocus(quintptr(window));
+    QTRY_VERIFY(modes.in[XCB_NOTIFY_MODE_NORMAL] > 0);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QWidget *field = onCombo ? static_cast<QWidget *>(combo) : second;
+    field->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    popup(second, combo);
+    QTRY_VERIFY(modes.out[XCB_NOTIFY_MODE_GRAB] > 0);
+    QTRY_VERIFY(modes.in[XCB_NOTIFY_MODE_UNGRAB] > 0);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(widget->focusWidget(), field);
 }
 
 // A client dialog closes: the host window comes to the top of the stack and
