@@ -1,8 +1,8 @@
 // MDI containers and children against two and more runtime stand-ins on one
 // client: the registry's failure table with the DestroyEvent texts each
 // runtime receives, the three registry answers, the child windows inside
-// the container's workspace or tabs, and the status bar and bars they share
-// with the container's window.
+// the container's workspace or tabs, the status bar and bars they share with
+// the container's window, and Control+W in a sub-window.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../standinsession.h"
@@ -122,6 +122,7 @@ private slots:
     void windowMessageShowsInTheSharedStatusBar();
     void containersOwnWindowGetsNoApplicationBars_data();
     void containersOwnWindowGetsNoApplicationBars();
+    void controlWGoesToTheApplicationsAction();
 
     void childFieldTakesItsSelectionAnewWhenShown();
 
@@ -770,6 +771,48 @@ void TestMdiSession::containersOwnWindowGetsNoApplicationBars()
     QVERIFY(window->widget()->findChildren<QToolBar *>().isEmpty());
     QVERIFY(!startMenu->treeOf(window));
     QVERIFY(!view->windows().contains(window));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// Control+W in a window of the workspace is the application's when it binds
+// the key: bound to the interrupt, it interrupts the busy runtime, and the
+// sub-window stays.
+void TestMdiSession::controlWGoesToTheApplicationsAction()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view = startPeer(
+        container,
+        styledContainerTree(false, "{currentWindow \"1\"}",
+                            "{ActionDefaultList 60 {} {{ActionDefault 61 {{name \"interrupt\"}"
+                            "{acceleratorName \"control-w\"}} {}}}}" +
+                                formWindow(1, "{name \"first\"}")),
+        4);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root && root->workspace());
+    QWidget *window = view->nodeById(1)->widget();
+    QVERIFY(window);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY(sub->isVisible());
+    QWidget *main = root->widget();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    root->workspace()->setActiveSubWindow(sub);
+    sub->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget() == sub ||
+                sub->isAncestorOf(QApplication::focusWidget()));
+    container.send("om 2 {{un 0 {{runtimeStatus \"processing\"}}}}\n");
+    QTRY_VERIFY(view->isProcessing());
+    const qsizetype before = container.received().size();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    // The interrupt: an empty message of type 3.
+    QTRY_COMPARE(container.received().size(), before + 1);
+    QCOMPARE(container.received().at(before).type, 3);
+    QCOMPARE(container.received().at(before).data, QByteArray());
+    QVERIFY(sub->isVisible());
+    QCOMPARE(root->workspace()->subWindowList().size(), 1);
     QVERIFY(StandInSession::stop(container));
 }
 
