@@ -706,6 +706,11 @@ bool ControllerUI::isReplayedKey(const QKeyEvent *event) const
     return !m_KeyEvents.isEmpty() && m_KeyEvents.first() == event;
 }
 
+QKeyEvent *ControllerUI::replayingKey() const
+{
+    return m_ReplayingKey && !m_KeyEvents.isEmpty() ? m_KeyEvents.first() : nullptr;
+}
+
 bool ControllerUI::mustHoldKey() const
 {
     const AUIConnection *connection = m_view ? m_view->connection() : nullptr;
@@ -959,7 +964,9 @@ void ControllerUI::replayKey()
         return;
     }
     QKeyEvent *event = m_KeyEvents.first();
+    const bool outer = std::exchange(m_ReplayingKey, true);
     QCoreApplication::sendEvent(target, event);
+    m_ReplayingKey = outer;
     m_KeyEvents.removeOne(event);
     delete event;
     scheduleFlush();

@@ -139,6 +139,9 @@ public:
     // The plain holding back of the field controllers' filters.
     bool storeKeyEvent(QKeyEvent *event);
     int storedKeyCount() const { return int(m_KeyEvents.size()); }
+    // The held key while it is played back to its widget, else null: a
+    // shortcut it fires sees the key that is played back, not a new one.
+    QKeyEvent *replayingKey() const;
     // The keys typed ahead in another application of the same user move
     // here, in their order, replacing those stored here; the other one stops
     // holding keys back while an order of it is in flight.
@@ -205,6 +208,7 @@ private:
     QHash<const Node *, ConfigureValues> m_ConfigureValues;
     QList<EventOrder> m_EventsOrder;
     QList<QKeyEvent *> m_KeyEvents;
+    bool m_ReplayingKey = false;
     QStringList m_functionCallReturns;
     QString m_DecimalSeparator;
     QList<RecordedEvent> m_RecordedConfigs;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -319,6 +320,30 @@ private slots:
         QCOMPARE(window->windowState(), states);
         if (!logged.isEmpty())
             QCOMPARE(countRecords(session.host()->records, logged), 1);
+        QVERIFY(StandInSession::stop(peer));
+    }
+
+    // The page asks for the application's icon by an image name: the window
+    // takes the picture as its icon and keeps the name for test automation.
+    void applicationIconKeepsItsImageName()
+    {
+        QImage logo(16, 16, QImage::Format_ARGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(wpk->filePath(QStringLiteral("logo.png"))));
+        RuntimePeer peer(options(QStringLiteral("APP1")));
+        CFEOVAui *fe = startApp(peer);
+        QVERIFY(fe);
+        OVWebEngineView *window = fe->window();
+        QVERIFY(window);
+        QCOMPARE(window->property("imageName").toString(), QString());
+        fe->handleNativeCall(
+            QJsonDocument::fromJson(
+                R"({"name":"applicationIcon","args":{"type":"image","icon":"logo.png"}})")
+                .toVariant());
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("imageName").toString(),
+                                  QStringLiteral("logo.png"), 10000);
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
         QVERIFY(StandInSession::stop(peer));
     }
 

@@ -242,8 +242,10 @@ QWidget *NWindowPrivateModern::createWidget()
         if (!isTabbed() && w->formCount() > 0 && ui && ui->mdiAreaWidget())
             parent = ui->mdiAreaWidget();
         main = WMainWindow::createWMainWindow(parent, name, view, flags, false);
-        if (ui)
+        if (ui) {
             w->setActionFrames(ui->actionPanel(), ui->ringMenu());
+            w->setStatusBar(ui->statusBar(), false);
+        }
         if (isTabbed() && !isModal() && w->formCount() > 0 && ui) {
             w->setWidget(main);
             ui->addWindowTab(NodePointer(w));
@@ -282,16 +284,19 @@ QWidget *NWindowPrivateModern::createWidget()
         }
 
         createActionFrames(main);
-    }
-    if (!view->menuInstallQueue().contains(NodePointer(w)))
-        view->menuInstallQueue().append(NodePointer(w));
-    view->registerWindow(NodePointer(w));
+        if (!view->menuInstallQueue().contains(NodePointer(w)))
+            view->menuInstallQueue().append(NodePointer(w));
+        view->registerWindow(NodePointer(w));
 
-    // A tab of a container shares the root window's status bar.
-    if (!(mode == View::MdiContainer && normalType) && !(isTabbed() && !isModal())) {
-        w->setStatusBar(new StatusBar(view, NodePointer(w), main, resizable,
-                                      !isFalseString(w->style(StyleAttribute::defaultStatusBar))),
-                        true);
+        // A tab of a container shares the root window's status bar.
+        if (isTabbed() && !isModal()) {
+            w->setStatusBar(ui ? ui->statusBar() : nullptr, false);
+        } else {
+            w->setStatusBar(
+                new StatusBar(view, NodePointer(w), main, resizable,
+                              !isFalseString(w->style(StyleAttribute::defaultStatusBar))),
+                true);
+        }
     }
 
     QString shortcut;

@@ -15,6 +15,7 @@
 #include "view/actions/actionmanager.h"
 #include "view/actions/localactionmanager.h"
 #include "view/actions/nidleaction.h"
+#include "view/actions/nmenu.h"
 #include "view/actions/nstartmenu.h"
 #include "view/actions/ntoolbar.h"
 #include "view/compat/nwindowprivate.h"
@@ -26,6 +27,7 @@
 #include "view/nodes/statusbar.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/widget/ovwebengineview.h"
 #include "view/widget/windowmenucontainer.h"
 #include "view/widget/wmainwindow.h"
 #include "view/widget/wmdisubwindow.h"
@@ -623,15 +625,19 @@ bool NUserInterface::setPixmap(const QPixmap &pixmap, const QString &name, bool 
                                Node::pixmapType type)
 {
     View *owner = view();
+    const QString imageName = View::qaImageName(name, type != PIXMAPTYPENOTFOUND);
     if (owner && owner->ovWebView()) {
-        owner->ovWebView()->setWindowIcon(QIcon(pixmap));
+        QWidget *web = owner->ovWebView();
+        web->setWindowIcon(QIcon(pixmap));
+        if (auto *window = qobject_cast<OVWebEngineView *>(web))
+            window->setImageName(imageName);
         return true;
     }
     if (apply)
         return AuiUserInterface::setPixmap(pixmap, name, apply, type);
-    const QString imageName = View::qaImageName(name, type != PIXMAPTYPENOTFOUND);
+    const QIcon icon(pixmap);
     if (WMainWindow *main = mainWindow()) {
-        main->setWindowIcon(QIcon(pixmap));
+        main->setWindowIcon(icon);
         main->setImageName(imageName);
     }
     for (const NodePointer &child : childNodes()) {
@@ -639,10 +645,18 @@ bool NUserInterface::setPixmap(const QPixmap &pixmap, const QString &name, bool 
             continue;
         if (auto *main = qobject_cast<WMainWindow *>(child->widget()))
             main->setImageName(imageName);
-        for (const NodePointer &form : child->childNodes()) {
-            if (form->tag() == aui::tag::Form &&
-                !(form->isSetImage() && !form->getImage().isEmpty()))
-                form->setPixmap(pixmap, name, false, type);
+        for (const NodePointer &grandChild : child->childNodes()) {
+            if (grandChild->tag() == aui::tag::Form &&
+                !(grandChild->isSetImage() && !grandChild->getImage().isEmpty())) {
+                grandChild->setPixmap(pixmap, name, false, type);
+            } else if (auto *menu = dynamic_cast<NMenu *>(grandChild.get())) {
+                // A menu window already open shows the new icon at once.
+                if (QMainWindow *menuWindow = menu->menuWindow()) {
+                    menuWindow->setWindowIcon(icon);
+                    if (auto *own = qobject_cast<WMainWindow *>(menuWindow))
+                        own->setImageName(imageName);
+                }
+            }
         }
     }
     return true;

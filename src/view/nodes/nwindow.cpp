@@ -131,7 +131,7 @@ NWindow::NWindow(View *view, const NodePointer &parent, int id)
 NWindow::~NWindow()
 {
     if (m_ownsStatusBar)
-        StatusBar::dispose(m_statusBar);
+        StatusBar::dispose(m_statusBar.data());
 }
 
 NWindowPrivate *NWindow::strategy() const
@@ -147,10 +147,15 @@ void NWindow::setWindowFlag(WindowFlag flag, bool on)
         m_windowFlags &= quint8(~flag);
 }
 
+StatusBar *NWindow::statusBar() const
+{
+    return m_statusBar.data();
+}
+
 void NWindow::setStatusBar(StatusBar *bar, bool owned)
 {
     if (m_ownsStatusBar && m_statusBar != bar)
-        StatusBar::dispose(m_statusBar);
+        StatusBar::dispose(m_statusBar.data());
     m_statusBar = bar;
     m_ownsStatusBar = owned && bar;
 }
@@ -302,6 +307,11 @@ QWidget *NWindow::outerWidget() const
     return own;
 }
 
+bool NWindow::isInOwnContainer() const
+{
+    return isMdiChild() && view() && view()->mdiMode() == View::MdiContainer;
+}
+
 bool NWindow::hasToolBar()
 {
     if (isMdiChild() && view() && view()->mdiMode() != View::MdiContainer && parentNode()) {
@@ -315,12 +325,13 @@ bool NWindow::hasToolBar()
 
 // The start menu is built into the window by the start-menu node; the
 // window only says where it goes. A window drawn by the traditional
-// strategy is no host: its UserInterface is.
+// strategy is no host, nor one inside its own container: their
+// UserInterface is.
 void NWindow::installStartMenu()
 {
     View *owner = view();
     auto *startMenu = owner ? dynamic_cast<NStartMenu *>(owner->startMenu().get()) : nullptr;
-    if (!startMenu || isCompatWindow())
+    if (!startMenu || isCompatWindow() || isInOwnContainer())
         return;
     const QString position = style(StyleAttribute::startMenuPosition);
     if (position == QLatin1String("menu"))
@@ -984,8 +995,9 @@ void NWindow::createView()
     if (!own)
         return;
     // The window registered before it had its main window: the application
-    // tool bars join it now.
-    if (owner) {
+    // tool bars join it now. A window inside its own container has them in
+    // the container's window.
+    if (owner && !isInOwnContainer()) {
         const QList<NodePointer> toolBars = owner->userInterfaceToolBars();
         for (const NodePointer &toolBar : toolBars) {
             if (auto *node = dynamic_cast<NToolBar *>(toolBar.get()))

@@ -62,6 +62,9 @@ public:
     quint8 stateFlags() const { return m_stateFlags; }
     bool isMdiChild() const { return testWindowFlag(MdiChild); }
     void setMdiChild(bool on) { setWindowFlag(MdiChild, on); }
+    // A window of an MDI container application inside its own workspace or
+    // tabs: the container's window carries its status bar and bars.
+    bool isInOwnContainer() const;
     // Laid out in the traditional character grid by the compat strategy.
     bool isCompatWindow() const { return testWindowFlag(Traditional); }
     bool fullScreenToggling() const { return testWindowFlag(FullScreenToggling); }
@@ -69,7 +72,7 @@ public:
     bool forcesDefaultSettings() const { return testWindowFlag(ForceDefaultSettings); }
     bool isFrameless() const { return testWindowFlag(Frameless); }
 
-    StatusBar *statusBar() const { return m_statusBar; }
+    StatusBar *statusBar() const;
     // owned: the window deletes the status bar when it goes.
     void setStatusBar(StatusBar *bar, bool owned);
     ActionFrame *actionPanel() const { return m_actionPanel.data(); }
@@ -184,7 +187,9 @@ private:
     void updateBusyCursor(bool entering);
     NodePointer focusTarget() const;
 
-    StatusBar *m_statusBar = nullptr;
+    // A shared status bar belongs to the UserInterface node (or to the MDI
+    // container's), which may delete it first.
+    QPointer<StatusBar> m_statusBar;
     QPointer<ActionFrame> m_actionPanel;
     QPointer<ActionFrame> m_ringMenu;
     QSize m_actionPanelSize{-1, -1};

@@ -27,6 +27,8 @@ class ZoomBox;
 class OVWebEngineView : public WPrintableWindow, public FWebServerDelegate
 {
     Q_OBJECT
+    // The application icon's image name, read by test automation.
+    Q_PROPERTY(QString imageName READ imageName WRITE setImageName)
 
 public:
     explicit OVWebEngineView(bool testRunner = false);
@@ -79,6 +81,8 @@ public:
     const QSet<int> &connections() const { return m_connections; }
     void insertConnectionId(int connectionNumber) { m_connections.insert(connectionNumber); }
     const QString &settingsPrefix() const { return m_settingsPrefix; }
+    const QString &imageName() const { return m_imageName; }
+    void setImageName(const QString &name) { m_imageName = name; }
 
     // Scripts run for front calls carry an id from this counter; their
     // values come back as javaScriptResult while the window exists.
@@ -137,6 +141,7 @@ private:
     bool m_legacyWebClient = false;
     bool m_testRunner = false;
     QString m_settingsPrefix;
+    QString m_imageName;
     QSet<int> m_connections;
     WebChannelServer *m_socketServer = nullptr;
     QWebChannel *m_channel = nullptr;

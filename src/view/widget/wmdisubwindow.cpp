@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 TimerManager *timersOf(const View *view)
@@ -47,9 +49,16 @@ WMdiSubWindow::WMdiSubWindow(const NodePointer &node, QWidget *, Qt::WindowFlags
                 qOverload<bool>(&WMdiSubWindow::on_HardCopyTriggered));
     }
     // Ctrl+W closes through the application's close action, not at once.
+    // Some keyboard schemes give the close action Ctrl+F4 first.
+    const auto hasControlW = [](const QAction *action) {
+        const QList<QKeySequence> keys = action->shortcuts();
+        return std::any_of(keys.cbegin(), keys.cend(), [](const QKeySequence &key) {
+            return key.toString(QKeySequence::PortableText) == QLatin1String("Ctrl+W");
+        });
+    };
     const QList<QAction *> own = actions();
     for (auto it = own.crbegin(); it != own.crend(); ++it) {
-        if ((*it)->shortcut() == QKeySequence(QStringLiteral("Ctrl+W"))) {
+        if (hasControlW(*it)) {
             disconnect(*it, nullptr, this, nullptr);
             connect(*it, &QAction::triggered, this, &WMdiSubWindow::on_CTRL_W_Triggered);
             break;
@@ -80,8 +89,11 @@ void WMdiSubWindow::on_HardCopyTriggered()
 void WMdiSubWindow::on_CTRL_W_Triggered()
 {
     ControllerUI *events = m_view ? m_view->controllerUI() : nullptr;
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("CTRL+W"));
-    if (events && events->filterKeyPress(&key))
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("CTRL+W"));
+    // A held Ctrl+W fires this again when it is played back: offered as a
+    // new key it would be held again, and played back for good.
+    QKeyEvent *key = events && events->replayingKey() ? events->replayingKey() : &own;
+    if (events && events->filterKeyPress(key))
         return;
     close();
 }

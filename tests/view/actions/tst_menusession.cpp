@@ -1,7 +1,8 @@
 // Menus against the runtime stand-in over loopback: a message window
 // answered through the message-box seam sends its choice, a pop-up menu sends
-// the chosen entry or, dismissed, the window's close action, and a message
-// window or pop-up whose menu the runtime removes sends nothing.
+// the chosen entry or, dismissed, the window's close action, a message
+// window or pop-up whose menu the runtime removes sends nothing, and an open
+// menu window takes the application's new icon.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../readyforkeys.h"
@@ -15,6 +16,7 @@
 #include "view/core/view.h"
 #include "view/nodes/nwindow.h"
 #include "view/widget/wactionframe.h"
+#include "view/widget/wmainwindow.h"
 #include "view/widget/wmessagebox.h"
 #include "view/widget/wpushbutton.h"
 #include "view/widget/wstartmenutree.h"
@@ -175,6 +177,7 @@ private slots:
     void ringChoiceEnabledAgainTakesTheFocus();
     void startMenuTreeGroupShowsItsImage();
     void startMenuTakesTheHostsFont();
+    void openMenuWindowTakesTheApplicationIcon();
 
 private:
     StandInSession m_session;
@@ -729,6 +732,42 @@ void TestMenuSession::startMenuTakesTheHostsFont()
     QMenu *file = bar->actions().first()->menu();
     QVERIFY(file);
     QCOMPARE(file->font().family().toLower(), QStringLiteral("dejavu serif"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime changes the application's image while a menu window is open:
+// the menu window shows the new icon and names its image at once.
+void TestMenuSession::openMenuWindowTakesTheApplicationIcon()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage logo(16, 16, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(files.filePath(QStringLiteral("logo.png"))));
+    RuntimePeer::Options options = m_session.options(QStringLiteral("menus-icon"));
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    RuntimePeer peer(options);
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}} "
+        "{{Window 1 {{name \"w\"}} {{Menu 2 {{style \"dialog\"}{active \"1\"}{text \"Pick\"}} "
+        "{{MenuAction 3 {{name \"one\"}{active \"1\"}{text \"One\"}} {}}}}}}}}}\n",
+        3);
+    QVERIFY(view);
+    auto *menu = dynamic_cast<NMenu *>(view->nodeById(2).get());
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->menuWindow() && menu->menuWindow()->isVisible());
+    auto *shown = qobject_cast<WMainWindow *>(menu->menuWindow());
+    QVERIFY(shown);
+    // Shown once and settled: no show or resize of its own brings the icon.
+    roundTrip(peer, view, QStringLiteral("w2"));
+    QVERIFY(shown->imageName() != QLatin1String("logo.png"));
+
+    peer.send("om 3 {{un 0 {{image \"logo.png\"}}}}\n");
+    QTRY_COMPARE_WITH_TIMEOUT(shown->imageName(), QStringLiteral("logo.png"), 10000);
+    QTRY_VERIFY(!shown->windowIcon().isNull());
+    QCOMPARE(shown->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -1,18 +1,23 @@
 // MDI containers and children against two and more runtime stand-ins on one
 // client: the registry's failure table with the DestroyEvent texts each
-// runtime receives, the three registry answers, and the child windows inside
-// the container's workspace or tabs.
+// runtime receives, the three registry answers, the child windows inside
+// the container's workspace or tabs, the status bar and bars they share with
+// the container's window, and Control+W in a sub-window.
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "../standinsession.h"
 #include "controller/controllerui.h"
 #include "view/actions/actionframe.h"
+#include "view/actions/nstartmenu.h"
+#include "view/actions/ntoolbar.h"
 #include "view/core/showscheduler.h"
 #include "view/core/view.h"
 #include "view/fields/formelement.h"
 #include "view/fields/fwidget.h"
 #include "view/nodes/mdimanager.h"
 #include "view/nodes/nuserinterface.h"
+#include "view/nodes/nwindow.h"
+#include "view/nodes/statusbar.h"
 #include "view/widget/windowmenucontainer.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wmainwindow.h"
@@ -28,6 +33,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +44,19 @@ QByteArray containerTree(const QByteArray &name, const QByteArray &extra = QByte
 {
     return "om 1 {{an 0 UserInterface 0 {{name \"" + name +
            "\"}{type \"container\"}{runtimeStatus \"interactive\"}" + extra + "} {}}}\n";
+}
+
+// A container whose Window.main style is tabbed when asked, with children.
+QByteArray styledContainerTree(bool tabbed, const QByteArray &attributes,
+                               const QByteArray &children)
+{
+    const QByteArray tabs = tabbed ? "{StyleList 9 {} {{Style 10 {{name \"Window.main\"}} "
+                                     "{{StyleAttribute 11 {{name \"tabbedContainer\"}{value "
+                                     "\"1\"}} {}}}}}}"
+                                   : QByteArray();
+    return "om 1 {{an 0 UserInterface 0 {{name \"c\"}{type \"container\"}{runtimeStatus "
+           "\"interactive\"}" +
+           attributes + "} {" + tabs + children + "}}}\n";
 }
 
 QByteArray childTree(const QByteArray &container, const QByteArray &name = "kid", bool form = true)
@@ -99,6 +118,11 @@ private slots:
     void modalWindowOutlivesTheWindowItWasMadeOn();
     void focusBehindTheCurrentSubWindowIsLetPass();
     void controlTabMovesTheContainersTab();
+    void windowMessageShowsInTheSharedStatusBar_data();
+    void windowMessageShowsInTheSharedStatusBar();
+    void containersOwnWindowGetsNoApplicationBars_data();
+    void containersOwnWindowGetsNoApplicationBars();
+    void controlWGoesToTheApplicationsAction();
 
     void childFieldTakesItsSelectionAnewWhenShown();
 
@@ -637,6 +661,158 @@ void TestMdiSession::childFieldTakesItsSelectionAnewWhenShown()
     QTRY_VERIFY(edit->isVisible());
     QCOMPARE(edit->cursorPosition(), 0);
     QVERIFY(StandInSession::stop(child));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// A message of a window that shows inside the container: the container's
+// own windows and the tabs of a tabbed container show it in the container's
+// status bar; a child's window in the workspace keeps a bar of its own.
+void TestMdiSession::windowMessageShowsInTheSharedStatusBar_data()
+{
+    QTest::addColumn<bool>("tabbed");
+    QTest::addColumn<bool>("childWindow");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("container's window in the workspace")
+        << false << false << QByteArray("info") << true;
+    QTest::newRow("container's window, an error") << false << false << QByteArray("error") << true;
+    QTest::newRow("container's window in a tab") << true << false << QByteArray("info") << true;
+    QTest::newRow("child's window in a tab") << true << true << QByteArray("info") << true;
+    QTest::newRow("child's window in a tab, an error")
+        << true << true << QByteArray("error") << true;
+    QTest::newRow("child's window in the workspace")
+        << false << true << QByteArray("info") << false;
+}
+
+void TestMdiSession::windowMessageShowsInTheSharedStatusBar()
+{
+    QFETCH(bool, tabbed);
+    QFETCH(bool, childWindow);
+    QFETCH(QByteArray, type);
+    QFETCH(bool, shared);
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> containerView = startPeer(
+        container,
+        styledContainerTree(tabbed, childWindow ? QByteArray() : "{currentWindow \"1\"}",
+                            childWindow ? QByteArray() : formWindow(1, "{name \"first\"}")),
+        childWindow ? 0 : 4);
+    QVERIFY(containerView);
+    auto *root = dynamic_cast<NUserInterface *>(containerView->userInterfaceNode().get());
+    QVERIFY(root && root->statusBar());
+    QCOMPARE(root->isTabbedContainer(), tabbed);
+    RuntimePeer child(m_session.options(QStringLiteral("mdi-1")));
+    QPointer<View> view = containerView;
+    RuntimePeer *owner = &container;
+    if (childWindow) {
+        view = startPeer(child, childTree("c"), 4);
+        QVERIFY(view);
+        owner = &child;
+    }
+    auto *window = dynamic_cast<NWindow *>(view->nodeById(1).get());
+    QVERIFY(window && window->widget());
+    QTRY_VERIFY(window->widget()->isVisible());
+
+    owner->send("om 2 {{an 1 Message 50 {{type \"" + type + "\"}{text \"hello\"}} {}}}\n");
+    const bool error = type == "error";
+    const auto shown = [error](const StatusBar *bar) {
+        const StatusLabel *label =
+            bar ? (error ? bar->errorLabel() : bar->messageLabel()) : nullptr;
+        return label ? label->text() : QStringLiteral("no label");
+    };
+    if (shared) {
+        QTRY_COMPARE(shown(root->statusBar()), QStringLiteral("hello"));
+        QCOMPARE(window->statusBar(), root->statusBar());
+    } else {
+        QTRY_COMPARE(shown(window->statusBar()), QStringLiteral("hello"));
+        QVERIFY(window->statusBar() != root->statusBar());
+        QCOMPARE(shown(root->statusBar()), QString());
+    }
+    if (childWindow)
+        QVERIFY(StandInSession::stop(child));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// The container's own window shows inside the container's window, which
+// carries the application's tool bar and start-menu tree: the window gets
+// neither a second time.
+void TestMdiSession::containersOwnWindowGetsNoApplicationBars_data()
+{
+    QTest::addColumn<bool>("tabbed");
+    QTest::newRow("workspace") << false;
+    QTest::newRow("tabs") << true;
+}
+
+void TestMdiSession::containersOwnWindowGetsNoApplicationBars()
+{
+    QFETCH(bool, tabbed);
+    const QByteArray children =
+        "{StyleList 90 {} {{Style 91 {{name \"Window\"}} {{StyleAttribute 92 {{name "
+        "\"startMenuPosition\"}{value \"tree\"}} {}}}}}}"
+        "{ToolBar 30 {{name \"tb\"}} {{ToolBarItem 31 {{name \"save\"}{text \"Save\"}} {}}}}"
+        "{StartMenu 20 {{text \"Programs\"}} {{StartMenuGroup 21 {{text \"File\"}{name \"g\"}} "
+        "{{StartMenuCommand 22 {{text \"Open\"}{name \"o\"}} {}}}}}}" +
+        formWindow(1, "{name \"first\"}");
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view =
+        startPeer(container, styledContainerTree(tabbed, "{currentWindow \"1\"}", children), 4);
+    QVERIFY(view);
+    const NodePointer root = view->userInterfaceNode();
+    const NodePointer window = view->nodeById(1);
+    auto *toolBar = dynamic_cast<NToolBar *>(view->nodeById(30).get());
+    auto *startMenu = dynamic_cast<NStartMenu *>(view->startMenu().get());
+    QVERIFY(root && window && toolBar && startMenu);
+    QTRY_VERIFY(window->widget() && window->widget()->isVisible());
+    // An order round trips: the render passes that install the bars are over.
+    container.send("om 2 {{un 1 {{text \"First\"}}}}\n");
+    QTRY_COMPARE(window->widget()->windowTitle(), QStringLiteral("First"));
+    QVERIFY(toolBar->toolBarOf(root));
+    QVERIFY(startMenu->treeOf(root));
+    QVERIFY(!toolBar->toolBarOf(window));
+    QVERIFY(window->widget()->findChildren<QToolBar *>().isEmpty());
+    QVERIFY(!startMenu->treeOf(window));
+    QVERIFY(!view->windows().contains(window));
+    QVERIFY(StandInSession::stop(container));
+}
+
+// Control+W in a window of the workspace is the application's when it binds
+// the key: bound to the interrupt, it interrupts the busy runtime, and the
+// sub-window stays.
+void TestMdiSession::controlWGoesToTheApplicationsAction()
+{
+    RuntimePeer container(m_session.options(QStringLiteral("mdi-c")));
+    QPointer<View> view = startPeer(
+        container,
+        styledContainerTree(false, "{currentWindow \"1\"}",
+                            "{ActionDefaultList 60 {} {{ActionDefault 61 {{name \"interrupt\"}"
+                            "{acceleratorName \"control-w\"}} {}}}}" +
+                                formWindow(1, "{name \"first\"}")),
+        4);
+    QVERIFY(view);
+    auto *root = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    QVERIFY(root && root->workspace());
+    QWidget *window = view->nodeById(1)->widget();
+    QVERIFY(window);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY(sub->isVisible());
+    QWidget *main = root->widget();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    root->workspace()->setActiveSubWindow(sub);
+    sub->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget() == sub ||
+                sub->isAncestorOf(QApplication::focusWidget()));
+    container.send("om 2 {{un 0 {{runtimeStatus \"processing\"}}}}\n");
+    QTRY_VERIFY(view->isProcessing());
+    const qsizetype before = container.received().size();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    // The interrupt: an empty message of type 3.
+    QTRY_COMPARE(container.received().size(), before + 1);
+    QCOMPARE(container.received().at(before).type, 3);
+    QCOMPARE(container.received().at(before).data, QByteArray());
+    QVERIFY(sub->isVisible());
+    QCOMPARE(root->workspace()->subWindowList().size(), 1);
     QVERIFY(StandInSession::stop(container));
 }
 
