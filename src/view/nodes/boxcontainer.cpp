@@ -44,12 +44,12 @@ QString BoxContainer::splitterKey() const
     return QLatin1String("Forms/Splitters/") + View::settingsGroupName(group) + QLatin1Char('/');
 }
 
-int BoxContainer::logicalPosition(const NodePointer &child)
+int BoxContainer::logicalPosition(const NodePointer &child, bool countSpacers)
 {
     const NodePointer &parent = child ? child->parentNode() : NodePointer();
     if (!parent)
         return 0;
-    const bool countSpacers = isSpacerItem(child);
+    countSpacers = countSpacers || isSpacerItem(child);
     int position = 0;
     for (const NodePointer &sibling : parent->childNodes()) {
         if (sibling == child)
@@ -123,7 +123,10 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
     }
     if (childWidget && childWidget == widget())
         return;
-    int position = logicalPosition(child);
+    // In a box layout, spacers and widgets take their places by one count:
+    // counted apart, a field appended behind a spacer would land before it.
+    const bool inLayout = m_boxLayout && !splitterWidget();
+    int position = logicalPosition(child, inLayout);
     if (isSpacerItem(child)) {
         auto *spacer = dynamic_cast<NSpacerItem *>(child.get());
         if (m_boxLayout && spacer) {
@@ -135,7 +138,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
     } else if (childWidget) {
         if (child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
             if (const NodePointer matrix = child->ancestorByTag(aui::tag::Matrix))
-                position = logicalPosition(matrix);
+                position = logicalPosition(matrix, inLayout);
         }
         if (QSplitter *panes = splitterWidget())
             panes->insertWidget(position, childWidget);

@@ -31,8 +31,8 @@ public:
     WBoxLayout *boxLayout() const { return m_boxLayout.data(); }
     QSplitter *splitterWidget() const;
     // The place of child among its parent's children, SpacerItems not
-    // counted unless child is one.
-    static int logicalPosition(const NodePointer &child);
+    // counted unless child is one or countSpacers says so.
+    static int logicalPosition(const NodePointer &child, bool countSpacers = false);
 
     // --- Node ---
     void removing() override;

@@ -621,9 +621,15 @@ void TestContainerSession::appendedSpacerTakesRoom()
     peer.send("om 3 {{rn 44}}\n");
     QTRY_COMPARE(layout->count(), 3);
     QTRY_COMPARE(b->geometry().right(), boxWidget->contentsRect().right());
+    // A field appended behind the spacer goes last, as in the tree.
+    peer.send("om 4 {{an 40 Label 45 {{text \"c\"}{gridWidth \"3\"}} {}}}\n");
+    QTRY_VERIFY(view->nodeById(45) && view->nodeById(45)->widget());
+    QTRY_COMPARE(layout->count(), 4);
+    QCOMPARE(layout->indexOf(b), 2);
+    QCOMPARE(layout->indexOf(view->nodeById(45)->widget()), 3);
     // The box goes with the spacer still in it.
     const QPointer<QWidget> gone(boxWidget);
-    peer.send("om 4 {{rn 40}}\n");
+    peer.send("om 5 {{rn 40}}\n");
     QTRY_VERIFY(!gone);
     QVERIFY(!view->nodeById(43));
     QVERIFY(StandInSession::stop(peer));
