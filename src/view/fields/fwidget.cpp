@@ -1089,7 +1089,9 @@ bool FWidget::eventFilter(QObject *watched, QEvent *event)
             return true;
         handleMatrixClick();
     } else if (event->type() == QEvent::Shortcut && m_formElement) {
-        if (QCoreApplication::sendEvent(watched, event) && event->isAccepted()) {
+        // Straight to the object: sent through the application, the event
+        // would come back to this filter.
+        if (watched->event(event) && event->isAccepted()) {
             m_formElement->requestFocus(-1);
             return true;
         }
