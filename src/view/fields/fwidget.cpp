@@ -20,8 +20,10 @@
 #include "view/styles/styleregistry.h"
 #include "view/widget/wlineedit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -839,6 +841,13 @@ bool FWidget::hasFocus() const
 
 void FWidget::resetInputState()
 {
+    // The proposals belong to the field the runtime left; setFocus installs
+    // the completer again when the field is current once more.
+    if (QLineEdit *edit = lineEdit(); edit && edit->completer()) {
+        if (QAbstractItemView *popup = edit->completer()->popup())
+            popup->hide();
+        edit->setCompleter(nullptr);
+    }
     if (QWidget *w = m_widget.data())
         w->clearFocus();
     if (WLineEdit *own = wLineEdit()) {
