@@ -358,7 +358,7 @@ int FWidget::stylePseudoState() const
         state += 1;
     if (m_construct)
         state += 64;
-    if (m_formElement && m_view && m_view->currentNode().get() == m_formElement.get())
+    if (m_formElement && m_formElement->focusRequested())
         state += 128;
     return state;
 }
@@ -397,9 +397,15 @@ void FWidget::applyColorAttributes(const QColor &styleForeground, const QColor &
     const FormElement *element = m_formElement.get();
     if (element && !styleForeground.isValid() && !styleBackground.isValid() && isArrayCell() &&
         element->focusRequested()) {
-        const QString cell = styleValue(StyleAttribute::highlightCurrentCell);
-        const QString row = styleValue(StyleAttribute::highlightCurrentRow);
-        if (!cell.isEmpty() && !isFalseString(cell) && !row.isEmpty() && !isFalseString(row))
+        // A rule that some style names holds for the cell unless its value
+        // for it is a false word: one given to other classes only holds too.
+        const StyleRegistry *registry = m_view ? m_view->styleRegistry() : nullptr;
+        const auto holds = [this, registry](int attribute) {
+            return registry && registry->isAttributeUsed(attribute) &&
+                   !isFalseString(styleValue(attribute));
+        };
+        if (holds(StyleAttribute::highlightCurrentCell) &&
+            holds(StyleAttribute::highlightCurrentRow))
             return;
     }
     m_reverse = false;
@@ -927,16 +933,22 @@ void FWidget::sendCursorPosition()
         reference = m_formElement->valueContainer().get();
     if (!reference)
         return;
-    // Positions are characters, as the runtime's cursor attributes are.
+    // The cursor is a character position; a selection that runs on from
+    // it ends after its length as the runtime counts lengths.
     const int length = int(edit->text().size());
     int cursor = edit->cursorPosition();
     int other = cursor;
+    bool whole = false;
     if (edit->hasSelectedText()) {
         const int start = edit->selectionStart();
-        other = cursor == start ? start + int(edit->selectedText().size()) : start;
+        const ControllerUI *queue = m_view->controllerUI();
+        const QString selected = edit->selectedText();
+        whole = start == 0 && selected.size() == length;
+        other = cursor == start
+                    ? cursor + (queue ? queue->encodedLength(selected) : int(selected.size()))
+                    : start;
     }
-    if (reference->getCursor2() == -1 && reference->getCursor() == 0 &&
-        ((other == 0 && cursor == length) || (cursor == 0 && other == length)) && length > 0)
+    if (reference->getCursor2() == -1 && reference->getCursor() == 0 && whole)
         return;
     if (m_decoration->tag() == aui::tag::ComboBox &&
         !(m_construct && m_decoration->isAttributeSet(aui::attr::queryEditable) &&
@@ -1216,6 +1228,7 @@ void FWidget::updateAccessibility(const QString &name, const QString &descriptio
     if (edit && edit != w) {
         w->setAccessibleName(ViewText::oneSpace);
         w->setAccessibleDescription(ViewText::oneSpace);
+        logAccessibility(w, ViewText::oneSpace, ViewText::oneSpace, __LINE__);
         edit->setAccessibleName(realName);
         edit->setAccessibleDescription(realDescription);
         logAccessibility(edit, realName, realDescription, __LINE__);
