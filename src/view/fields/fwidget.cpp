@@ -1150,6 +1150,12 @@ QList<QObject *> FWidget::widgetList() const
 
 void FWidget::setFrame(bool) {}
 
+void FWidget::clicked() {}
+
+void FWidget::onActionAdded(ActionNodePointer) {}
+
+void FWidget::setActionAttribute(const char *, const QString &) {}
+
 void FWidget::setInsertMode(bool) {}
 
 // --- clipboard ---
