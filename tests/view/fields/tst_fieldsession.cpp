@@ -71,6 +71,7 @@ private slots:
     void separateLineEditLogsBothWidgets();
     void currentCellLeftToTheTablesHighlight_data();
     void currentCellLeftToTheTablesHighlight();
+    void refreshStyleTakesTheStyleAsItIsNow();
 
 private:
     StandInSession m_session;
@@ -710,6 +711,34 @@ void TestFieldSession::currentCellLeftToTheTablesHighlight()
     QTRY_VERIFY(!view->isProcessing());
     const QColor text = edit->palette().color(QPalette::Active, QPalette::Text);
     QCOMPARE(text.hue() == 240, painted);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A style the runtime changed after the field was built: the field's style
+// applied again shows the style as it is now.
+void TestFieldSession::refreshStyleTakesTheStyleAsItIsNow()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Edit\"}} {"
+        "{StyleAttribute 92 {{name \"textColor\"}{value \"#c01020\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"x\"}} "
+        "{{Edit 7 {{posY \"1\"}} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-refresh-style")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    WLineEdit *field = editOf(view, 6);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor("#c01020"));
+    peer.send("om 2 {{an 91 StyleAttribute 95 {{name \"textColor\"}{value \"#203040\"}} {}}}\n");
+    QTRY_VERIFY(view->nodeById(95));
+    QTRY_VERIFY(!view->isProcessing());
+    view->nodeById(6)->refreshStyle();
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor("#203040"));
     QVERIFY(StandInSession::stop(peer));
 }
 
