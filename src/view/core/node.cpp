@@ -642,6 +642,8 @@ QList<QObject *> Node::widgets() const
     return list;
 }
 
+void Node::refreshStyle() {}
+
 bool Node::isCompatRendered() const
 {
     return true;

@@ -218,6 +218,8 @@ public:
     virtual const char *tag() const;
     virtual int id() const;
     virtual QList<QObject *> widgets() const;
+    // Applies the node's presentation style again; nothing in Node.
+    virtual void refreshStyle();
     virtual bool isCompatRendered() const;
     virtual void setDynamicAttribute(const char *name, const QString &value);
     virtual void addChild(const NodePointer &child);

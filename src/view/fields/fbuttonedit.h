@@ -43,9 +43,9 @@ public:
     WButtonEditButton *button() const { return m_button.data(); }
 
 public slots:
-    void clicked();
-    void onActionAdded(ActionNodePointer action);
-    void setActionAttribute(const char *name, const QString &value);
+    void clicked() override;
+    void onActionAdded(ActionNodePointer action) override;
+    void setActionAttribute(const char *name, const QString &value) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

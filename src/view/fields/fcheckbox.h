@@ -44,7 +44,7 @@ public:
     int paintCount();
 
 public slots:
-    void clicked();
+    void clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -71,7 +71,7 @@ public:
     bool isClickAllowed() const { return m_clickAllowed; }
 
 public slots:
-    void clicked();
+    void clicked() override;
     void on_m_WTimePicker_timeChanged(const QTime &time);
     void on_m_WCalendar_selectionChanged();
     void on_m_WCalendar_activated(const QDate &date);

@@ -376,12 +376,12 @@ void FImage::setMovie(const QByteArray &data, const QString &name, bool backgrou
 
 // --- colours, sizes, alignment ---
 
-void FImage::doApplyColor(const QColor &, const QColor &background) const
+void FImage::doApplyColor(const QColor &foreground, const QColor &background) const
 {
     if (m_cellMode) {
         auto *self = const_cast<FImage *>(this);
         if (WTableItem *item = self->cellItem())
-            item->setColors(QColor(), background);
+            item->setColors(foreground, background);
         return;
     }
     FWidget::doApplyColor(QColor(), background.isValid() ? background : QColor(Qt::transparent));

@@ -67,7 +67,7 @@ public:
 
 public slots:
     // Runs the image's action when its window is the current one.
-    void clicked();
+    void clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -47,7 +47,7 @@ public:
 
 public slots:
     void copyToClipboard() const override;
-    void clicked();
+    void clicked() override;
     void updateAccessibility(QAbstractButton *button, bool checked);
 
 protected:

@@ -42,7 +42,7 @@ public:
     WTableItem *getTableItem();
 
 public slots:
-    void clicked();
+    void clicked() override;
 
 private:
     QPixmap svgForButton(QSvgRenderer *renderer) const;

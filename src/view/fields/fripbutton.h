@@ -21,7 +21,7 @@ public:
     WPushButton *button() const;
 
 public slots:
-    void clicked();
+    void clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -34,7 +34,7 @@ public:
     static QString labelOf(const QString &config);
 
 public slots:
-    void clicked();
+    void clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,7 +37,7 @@ public:
     static QString keyOf(const QString &config);
 
 public slots:
-    void clicked();
+    void clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

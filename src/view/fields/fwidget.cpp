@@ -20,8 +20,10 @@
 #include "view/styles/styleregistry.h"
 #include "view/widget/wlineedit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -356,7 +358,7 @@ int FWidget::stylePseudoState() const
         state += 1;
     if (m_construct)
         state += 64;
-    if (m_formElement && m_view && m_view->currentNode().get() == m_formElement.get())
+    if (m_formElement && m_formElement->focusRequested())
         state += 128;
     return state;
 }
@@ -395,9 +397,15 @@ void FWidget::applyColorAttributes(const QColor &styleForeground, const QColor &
     const FormElement *element = m_formElement.get();
     if (element && !styleForeground.isValid() && !styleBackground.isValid() && isArrayCell() &&
         element->focusRequested()) {
-        const QString cell = styleValue(StyleAttribute::highlightCurrentCell);
-        const QString row = styleValue(StyleAttribute::highlightCurrentRow);
-        if (!cell.isEmpty() && !isFalseString(cell) && !row.isEmpty() && !isFalseString(row))
+        // A rule that some style names holds for the cell unless its value
+        // for it is a false word: one given to other classes only holds too.
+        const StyleRegistry *registry = m_view ? m_view->styleRegistry() : nullptr;
+        const auto holds = [this, registry](int attribute) {
+            return registry && registry->isAttributeUsed(attribute) &&
+                   !isFalseString(styleValue(attribute));
+        };
+        if (holds(StyleAttribute::highlightCurrentCell) &&
+            holds(StyleAttribute::highlightCurrentRow))
             return;
     }
     m_reverse = false;
@@ -839,6 +847,13 @@ bool FWidget::hasFocus() const
 
 void FWidget::resetInputState()
 {
+    // The proposals belong to the field the runtime left; setFocus installs
+    // the completer again when the field is current once more.
+    if (QLineEdit *edit = lineEdit(); edit && edit->completer()) {
+        if (QAbstractItemView *popup = edit->completer()->popup())
+            popup->hide();
+        edit->setCompleter(nullptr);
+    }
     if (QWidget *w = m_widget.data())
         w->clearFocus();
     if (WLineEdit *own = wLineEdit()) {
@@ -918,16 +933,22 @@ void FWidget::sendCursorPosition()
         reference = m_formElement->valueContainer().get();
     if (!reference)
         return;
-    // Positions are characters, as the runtime's cursor attributes are.
+    // The cursor is a character position; a selection that runs on from
+    // it ends after its length as the runtime counts lengths.
     const int length = int(edit->text().size());
     int cursor = edit->cursorPosition();
     int other = cursor;
+    bool whole = false;
     if (edit->hasSelectedText()) {
         const int start = edit->selectionStart();
-        other = cursor == start ? start + int(edit->selectedText().size()) : start;
+        const ControllerUI *queue = m_view->controllerUI();
+        const QString selected = edit->selectedText();
+        whole = start == 0 && selected.size() == length;
+        other = cursor == start
+                    ? cursor + (queue ? queue->encodedLength(selected) : int(selected.size()))
+                    : start;
     }
-    if (reference->getCursor2() == -1 && reference->getCursor() == 0 &&
-        ((other == 0 && cursor == length) || (cursor == 0 && other == length)) && length > 0)
+    if (reference->getCursor2() == -1 && reference->getCursor() == 0 && whole)
         return;
     if (m_decoration->tag() == aui::tag::ComboBox &&
         !(m_construct && m_decoration->isAttributeSet(aui::attr::queryEditable) &&
@@ -1089,7 +1110,9 @@ bool FWidget::eventFilter(QObject *watched, QEvent *event)
             return true;
         handleMatrixClick();
     } else if (event->type() == QEvent::Shortcut && m_formElement) {
-        if (QCoreApplication::sendEvent(watched, event) && event->isAccepted()) {
+        // Straight to the object: sent through the application, the event
+        // would come back to this filter.
+        if (watched->event(event) && event->isAccepted()) {
             m_formElement->requestFocus(-1);
             return true;
         }
@@ -1126,6 +1149,12 @@ QList<QObject *> FWidget::widgetList() const
 }
 
 void FWidget::setFrame(bool) {}
+
+void FWidget::clicked() {}
+
+void FWidget::onActionAdded(ActionNodePointer) {}
+
+void FWidget::setActionAttribute(const char *, const QString &) {}
 
 void FWidget::setInsertMode(bool) {}
 
@@ -1205,6 +1234,7 @@ void FWidget::updateAccessibility(const QString &name, const QString &descriptio
     if (edit && edit != w) {
         w->setAccessibleName(ViewText::oneSpace);
         w->setAccessibleDescription(ViewText::oneSpace);
+        logAccessibility(w, ViewText::oneSpace, ViewText::oneSpace, __LINE__);
         edit->setAccessibleName(realName);
         edit->setAccessibleDescription(realDescription);
         logAccessibility(edit, realName, realDescription, __LINE__);

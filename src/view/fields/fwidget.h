@@ -211,6 +211,14 @@ public slots:
     virtual void doOnChange();
     virtual void valueChanged();
 
+protected slots:
+    // The user clicked the field's widget; nothing in the base.
+    virtual void clicked();
+    // An action came to the View, or an attribute of one changed; the
+    // controllers that show an action's state take them.
+    virtual void onActionAdded(ActionNodePointer action);
+    virtual void setActionAttribute(const char *name, const QString &value);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;

@@ -134,6 +134,11 @@ void NFormField::attributeChanged(const char *name, const QString &value)
     }
 }
 
+void NFormField::refreshStyle()
+{
+    applyStyle(nullptr);
+}
+
 void NFormField::afterUpdateDone()
 {
     FWidget *own = controller();

@@ -18,6 +18,7 @@ public:
     // A new decoration child becomes the field's decoration.
     void childCreated(const NodePointer &child) override;
     void attributeChanged(const char *name, const QString &value) override;
+    void refreshStyle() override;
     void afterUpdateDone() override;
     void takeFocus() override;
     void applyCursor() override;

@@ -3,6 +3,7 @@
 #include "controller/controllerui.h"
 #include "view/core/auivocabulary.h"
 #include "view/core/view.h"
+#include "view/fields/formelement.h"
 #include "view/fields/fwebcontainer.h"
 
 NWebComponent::NWebComponent(View *view, const NodePointer &parent, int id)
@@ -23,6 +24,14 @@ NWebComponent::NWebComponent(View *view, const NodePointer &parent, int id)
 }
 
 NWebComponent::~NWebComponent() = default;
+
+void NWebComponent::removing()
+{
+    if (auto *element = dynamic_cast<FormElement *>(parentNode().get());
+        element && element->decoration() == this)
+        element->setDecoration(nullptr);
+    Node::removing();
+}
 
 void NWebComponent::childCreated(const NodePointer &child)
 {

@@ -13,6 +13,9 @@ public:
     // The root PropertyDict; null until one comes.
     const NodePointer &properties() const { return m_properties; }
 
+    // A web component may leave its field: no destroy event, the field
+    // only stops showing its value through it.
+    void removing() override;
     void childCreated(const NodePointer &child) override;
     void stretchFactors(int &horizontal, int &vertical) override;
     FWidget *createFieldController(const Shared<FormElement> &formElement,

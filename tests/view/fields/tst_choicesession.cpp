@@ -1,9 +1,10 @@
 // Choice fields against the runtime stand-in over loopback: a combo-box
 // choice reaches the runtime as the Item's name; a click on a check box that
 // is not current waits for the focus, then clicks and sends; the runtime's
-// completer suggestions pop up under the field and a pick goes at once;
-// choice cells of a screen array shown as fields list their Items and keep
-// their natural size.
+// completer suggestions pop up under the field and a pick goes at once, and
+// leave with the field when the runtime makes another one current; choice
+// cells of a screen array shown as fields list their Items and keep their
+// natural size.
 #include "../../common/isolatedhome.h"
 #include "../standinsession.h"
 #include "typing.h"
@@ -84,6 +85,15 @@ QStringList entriesOf(const WComboBox *box)
     return texts;
 }
 
+// The same field before a plain one.
+const QByteArray completerAndPlainField =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"20\"}} {{Window 1 "
+    "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+    "{FormField 20 {{active \"1\"}{dialogType \"Input\"}{colName \"city\"}} "
+    "{{Edit 21 {} {{Completer 22 {} {}}}}}}"
+    "{FormField 40 {{active \"1\"}{dialogType \"Input\"}{colName \"zip\"}} "
+    "{{Edit 41 {{posY \"1\"}} {}}}}}}}}}}}}}\n";
+
 FWidget *controllerOf(View *view, int id)
 {
     auto *element = view ? dynamic_cast<FormElement *>(view->nodeById(id).get()) : nullptr;
@@ -108,6 +118,7 @@ private slots:
     void fieldModeCellsKeepTheirNaturalSize();
     void comboLeavesTheCurrentRowWithTheFocus();
     void comboPressAsksForTheCursorUnderTheMouse();
+    void completerLeavesWithTheField();
 
 private:
     StandInSession m_session;
@@ -381,6 +392,44 @@ void TestChoiceSession::comboPressAsksForTheCursorUnderTheMouse()
     QVERIFY2(peer.received().at(before).data.contains(expected),
              peer.received().at(before).data.constData());
     QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, pressed);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The suggestions are open under the field when the runtime makes the other
+// field current: the list closes, and the field's line edit no longer
+// completes; back in the field, it completes again.
+void TestChoiceSession::completerLeavesWithTheField()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, completerAndPlainField, 41);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    FWidget *field = controllerOf(view, 20);
+    QVERIFY(field && field->wLineEdit());
+    WLineEdit *edit = field->wLineEdit();
+    QTRY_VERIFY(edit->hasFocus());
+    auto *completer = dynamic_cast<NCompleter *>(view->nodeById(22).get());
+    QVERIFY(completer);
+    QTRY_VERIFY(completer->completer());
+    QCOMPARE(edit->completer(), completer->completer());
+    const qsizetype before = peer.received().size();
+    QTest::keyClicks(edit, QStringLiteral("pa"));
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    peer.send("om 2 {{an 22 Item 30 {{text \"Paris\"}} {}} {an 22 Item 31 {{text \"Parma\"}} {}} "
+              "{un 22 {{size \"2\"}}}}\n");
+    QTRY_VERIFY(completer->isPopupVisible());
+
+    peer.send("om 3 {{un 20 {{value \"pa\"}{cursor \"2\"}{cursor2 \"2\"}}} "
+              "{un 0 {{focus \"40\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(40));
+    QTRY_VERIFY(!view->isProcessing());
+    QVERIFY(!completer->isPopupVisible());
+    QCOMPARE(edit->completer(), nullptr);
+
+    peer.send("om 4 {{un 0 {{focus \"20\"}}}}\n");
+    QTRY_COMPARE(view->currentNode(), view->nodeById(20));
+    QTRY_VERIFY(edit->completer());
+    QCOMPARE(edit->completer(), completer->completer());
     QVERIFY(StandInSession::stop(peer));
 }
 

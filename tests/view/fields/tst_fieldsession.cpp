@@ -12,6 +12,7 @@
 #include "view/fields/formelement.h"
 #include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
+#include "view/fields/nvalue.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wnumericfields.h"
@@ -62,6 +63,15 @@ private slots:
     void styleGradientOutlastsTheBatchEnd();
     void styleBackgroundImageReachesTheField_data();
     void styleBackgroundImageReachesTheField();
+    void focusStyleReachesTheCurrentField_data();
+    void focusStyleReachesTheCurrentField();
+    void backwardSelectionEndsAtItsLength_data();
+    void backwardSelectionEndsAtItsLength();
+    void separateLineEditLogsBothWidgets_data();
+    void separateLineEditLogsBothWidgets();
+    void currentCellLeftToTheTablesHighlight_data();
+    void currentCellLeftToTheTablesHighlight();
+    void refreshStyleTakesTheStyleAsItIsNow();
 
 private:
     StandInSession m_session;
@@ -479,6 +489,256 @@ void TestFieldSession::styleBackgroundImageReachesTheField()
         const QImage drawn = target->palette().brush(target->backgroundRole()).texture().toImage();
         QCOMPARE(drawn.pixelColor(20, 10), QColor(Qt::yellow));
     }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A ":focus" style paints the field the runtime made current, and only it:
+// a plain field, or the current cell of a screen array laid out as fields.
+void TestFieldSession::focusStyleReachesTheCurrentField_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("other");
+
+    QTest::newRow("form field")
+        << QByteArray("{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}"
+                      "{value \"x\"}} {{Edit 5 {} {}}}}"
+                      "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}"
+                      "{value \"y\"}} {{Edit 7 {{posY \"1\"}} {}}}}")
+        << QByteArray("4") << 4 << 6;
+    QTest::newRow("screen-array cell")
+        << QByteArray("{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}"
+                      "{dialogType \"InputArray\"}{size \"3\"}{pageSize \"3\"}"
+                      "{bufferSize \"3\"}{offset \"0\"}{currentRow \"1\"}} "
+                      "{{Edit 21 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {}}"
+                      "{ValueList 22 {} {{Value 100 {{value \"v0\"}} {}}"
+                      "{Value 101 {{value \"v1\"}} {}}{Value 102 {{value \"v2\"}} {}}}}}}")
+        << QByteArray("20") << 101 << 100;
+}
+
+void TestFieldSession::focusStyleReachesTheCurrentField()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, focus);
+    QFETCH(int, current);
+    QFETCH(int, other);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"" + focus +
+        "\"}} {{StyleList 90 {} {{Style 91 {{name \"Edit:focus\"}} {"
+        "{StyleAttribute 92 {{name \"textColor\"}{value \"#c01020\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {" +
+        body + "}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-focus-style")));
+    QPointer<View> view = StandInSession::start(peer, tree, other);
+    QVERIFY(view);
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(current).get());
+    QVERIFY(element);
+    QTRY_VERIFY(element->focusRequested());
+    WLineEdit *shown = editOf(view, current);
+    WLineEdit *plain = editOf(view, other);
+    QVERIFY(shown && plain);
+    QTRY_VERIFY(shown->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    // Editable, in an input dialog, current: "input", "active" and "focus".
+    QCOMPARE(element->controller()->stylePseudoState(), 145);
+    QCOMPARE(
+        dynamic_cast<FormElement *>(view->nodeById(other).get())->controller()->stylePseudoState(),
+        17);
+    const QColor focused(QStringLiteral("#c01020"));
+    QTRY_COMPARE(shown->palette().color(QPalette::Active, shown->foregroundRole()), focused);
+    QVERIFY(plain->palette().color(QPalette::Active, plain->foregroundRole()) != focused);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The user selects the end of the text from right to left and leaves with
+// Tab: the cursor stands at the start of the selection, and the other end is
+// the cursor plus the selection's length as the runtime counts it (bytes of
+// its character set, or characters).
+void TestFieldSession::backwardSelectionEndsAtItsLength_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("rootAttributes");
+    QTest::addColumn<QByteArray>("cursor2");
+
+    QTest::newRow("ASCII") << QStringLiteral("xab") << QByteArray() << QByteArray("3");
+    QTest::newRow("two-byte characters, bytes")
+        << QStringLiteral("x\u00e4\u00f6") << QByteArray() << QByteArray("5");
+    QTest::newRow("two-byte characters, characters")
+        << QStringLiteral("x\u00e4\u00f6") << QByteArray("{charLengthSemantics \"1\"}")
+        << QByteArray("3");
+}
+
+void TestFieldSession::backwardSelectionEndsAtItsLength()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, rootAttributes);
+    QFETCH(QByteArray, cursor2);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}" +
+        rootAttributes +
+        "} {{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{value \"" +
+        value.toUtf8() +
+        "\"}{cursor \"0\"}{cursor2 \"0\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} "
+        "{{Edit 7 {{posY \"1\"}} {}}}}}}}}{Dialog 8 {{active \"1\"}} {{Action 9 "
+        "{{name \"nextfield\"}{active \"1\"}} {}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-selection")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    QTRY_COMPARE(view->currentNode(), view->nodeById(4));
+    WLineEdit *field = editOf(view, 4);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_COMPARE(field->text(), value);
+    QVERIFY(viewReadyForKeys(view));
+    const qsizetype before = peer.received().size();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(field->selectedText(), value.mid(1));
+    QCOMPARE(field->cursorPosition(), 1);
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(peer.received().size() > before);
+    const QString sent = normalizedEvents(peer.received().at(before).data);
+    QVERIFY2(sent.startsWith("{ConfigureEvent 0{{idRef \"4\"}{ cursor \"1\"}{ cursor2 \"" +
+                             QString::fromLatin1(cursor2) + "\"}}}"),
+             qPrintable(sent));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A field whose line edit sits inside its widget: the line edit takes the
+// accessible texts, the widget a blank each, and the session log has a
+// record of each.
+void TestFieldSession::separateLineEditLogsBothWidgets_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("spin edit") << QByteArray("{SpinEdit 7 {{comment \"How many\"}} {}}");
+    QTest::newRow("rip field with picture")
+        << QByteArray("{RipFIELD_BMP 7 {{config \"k\"}{comment \"How many\"}} {}}");
+}
+
+void TestFieldSession::separateLineEditLogsBothWidgets()
+{
+    QFETCH(QByteArray, decoration);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {{Window 1 "
+        "{{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"Count\"}} "
+        "{" +
+        decoration + "}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-accessibility")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    auto *element = dynamic_cast<FormElement *>(view->nodeById(6).get());
+    FWidget *field = element ? element->controller() : nullptr;
+    QVERIFY(field && field->widget() && field->lineEdit());
+    QVERIFY(field->widget() != field->lineEdit());
+    QTRY_VERIFY(field->widget()->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Count"));
+    QCOMPARE(field->lineEdit()->accessibleDescription(), QStringLiteral("How many"));
+    QCOMPARE(field->widget()->accessibleName(), QStringLiteral(" "));
+    QCOMPARE(field->widget()->accessibleDescription(), QStringLiteral(" "));
+
+    const auto recordsOf = [&](const QWidget *w) {
+        QStringList texts;
+        const QRegularExpression head(QStringLiteral("^ fwidget\\.cpp:\\d+ - ") +
+                                      QRegularExpression::escape(w->objectName()) +
+                                      QStringLiteral(" - "));
+        for (const LogMessage &record : std::as_const(m_session.host()->records))
+            if (record.type == LogMessage::Accessibility && record.id == QLatin1String("-1") &&
+                head.match(record.text).hasMatch())
+                texts << record.text.mid(record.text.indexOf(QLatin1String(" - accessibleName")));
+        texts.removeDuplicates();
+        return texts;
+    };
+    QCOMPARE(recordsOf(field->lineEdit()),
+             QStringList(" - accessibleName: 'Count' - accessibleDescription: 'How many'"));
+    QCOMPARE(recordsOf(field->widget()),
+             QStringList(" - accessibleName: ' ' - accessibleDescription: ' '"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime colours the current cell of an input array blue. Once some
+// style names both highlight rules, a cell for which neither is false is
+// left to the table's own highlight: with the rules set for other tables
+// only, its editor does not take the Value's colour.
+void TestFieldSession::currentCellLeftToTheTablesHighlight_data()
+{
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<bool>("painted");
+
+    const auto rules = [](const QByteArray &name, const QByteArray &cell, const QByteArray &row) {
+        return "{StyleList 90 {} {{Style 91 {{name \"" + name +
+               "\"}} {{StyleAttribute 92 {{name \"highlightCurrentCell\"}{value \"" + cell +
+               "\"}} {}}{StyleAttribute 93 {{name \"highlightCurrentRow\"}{value \"" + row +
+               "\"}} {}}}}}}";
+    };
+    QTest::newRow("no rules") << QByteArray() << true;
+    QTest::newRow("rules of other tables") << rules("Table.other", "yes", "yes") << false;
+    QTest::newRow("cell rule false") << rules("Table", "no", "yes") << true;
+    QTest::newRow("row rule false") << rules("Table", "yes", "false") << true;
+}
+
+void TestFieldSession::currentCellLeftToTheTablesHighlight()
+{
+    QFETCH(QByteArray, styles);
+    QFETCH(bool, painted);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"10\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{Table 10 {{active \"1\"}{tabName \"t\"}{dialogType \"InputArray\"}{size \"2\"}"
+        "{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}{currentColumn \"0\"}} {"
+        "{TableColumn 20 {{colName \"x\"}} {{Edit 21 {} {}} {ValueList 22 {} {"
+        "{Value 23 {{value \"x0\"}} {}}{Value 24 {{value \"x1\"}} {}}}}}}}}"
+        "}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-cell-highlight")));
+    QPointer<View> view = StandInSession::start(peer, tree, 24);
+    QVERIFY(view);
+    auto *value = dynamic_cast<NValue *>(view->nodeById(23).get());
+    QVERIFY(value);
+    QTRY_VERIFY(value->focusRequested());
+    QTRY_VERIFY(value->cellEditor() && value->cellEditor()->lineEdit());
+    QLineEdit *edit = value->cellEditor()->lineEdit();
+    QTRY_VERIFY(edit->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    peer.send("om 2 {{un 23 {{value \"x0b\"}{color \"blue\"}}}}\n");
+    QTRY_COMPARE(edit->text(), QStringLiteral("x0b"));
+    QTRY_VERIFY(!view->isProcessing());
+    const QColor text = edit->palette().color(QPalette::Active, QPalette::Text);
+    QCOMPARE(text.hue() == 240, painted);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A style the runtime changed after the field was built: the field's style
+// applied again shows the style as it is now.
+void TestFieldSession::refreshStyleTakesTheStyleAsItIsNow()
+{
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Edit\"}} {"
+        "{StyleAttribute 92 {{name \"textColor\"}{value \"#c01020\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"x\"}} "
+        "{{Edit 7 {{posY \"1\"}} {}}}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-refresh-style")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    WLineEdit *field = editOf(view, 6);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor("#c01020"));
+    peer.send("om 2 {{an 91 StyleAttribute 95 {{name \"textColor\"}{value \"#203040\"}} {}}}\n");
+    QTRY_VERIFY(view->nodeById(95));
+    QTRY_VERIFY(!view->isProcessing());
+    view->nodeById(6)->refreshStyle();
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor("#203040"));
     QVERIFY(StandInSession::stop(peer));
 }
 

@@ -14,6 +14,7 @@
 #include "view/fields/nimage.h"
 #include "view/styles/pixmapfactory.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/ntable.h"
 #include "view/tables/tableprivate.h"
 #include "view/widget/wimagedelegate.h"
 #include "view/widget/wimagescrollview.h"
@@ -206,6 +207,7 @@ private slots:
     void cellFilledByController();
     void runtimePictures_data();
     void runtimePictures();
+    void cellColoursGoToTheItem();
     void zoomPercentages_data();
     void zoomPercentages();
     void zoomButtonsAndHiding();
@@ -940,6 +942,42 @@ void TestImages::runtimePictures()
         QTRY_COMPARE_WITH_TIMEOUT(view->pixMapFactory()->pendingNameCount(), 0, 10000);
         QVERIFY(!imageView->hasImage());
         QVERIFY(!imageView->isSvgMode());
+    }
+    QVERIFY(StandInSession::stop(peer));
+    QVERIFY(session.close());
+}
+
+// A table's picture column with the colours of its style: each cell's item
+// carries the text colour and the background, which the model gives out.
+void TestImages::cellColoursGoToTheItem()
+{
+    StandInSession session;
+    QVERIFY(session.listen());
+    RuntimePeer peer(session.options(QStringLiteral("images-cells")));
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"40\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Image\"}} {"
+        "{StyleAttribute 92 {{name \"textColor\"}{value \"#c01020\"}} {}}"
+        "{StyleAttribute 93 {{name \"backgroundColor\"}{value \"#203040\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{Table 10 {{active \"1\"}{tabName \"t\"}{dialogType \"DisplayArray\"}{size \"2\"}"
+        "{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
+        "{TableColumn 20 {{colName \"x\"}} {{Image 21 {} {}} {ValueList 22 {} {"
+        "{Value 23 {{value \"\"}} {}}{Value 24 {{value \"\"}} {}}}}}}}}"
+        "{FormField 40 {{active \"1\"}{dialogType \"Input\"}{colName \"z\"}} "
+        "{{Edit 41 {{posY \"5\"}} {}}}}}}}}}}}}}\n";
+    QPointer<View> view = StandInSession::start(peer, tree, 41);
+    QVERIFY(view);
+    auto *table = dynamic_cast<NTable *>(view->nodeById(10).get());
+    QVERIFY(table && table->strategy() && table->strategy()->model());
+    const WTableModel *model = table->strategy()->model();
+    QTRY_VERIFY(!view->isProcessing());
+    for (int row : {0, 1}) {
+        const QModelIndex cell = model->index(row, 0);
+        QTRY_COMPARE(model->data(cell, Qt::BackgroundRole).value<QColor>(),
+                     QColor(QStringLiteral("#203040")));
+        QCOMPARE(model->data(cell, Qt::ForegroundRole).value<QColor>(),
+                 QColor(QStringLiteral("#c01020")));
     }
     QVERIFY(StandInSession::stop(peer));
     QVERIFY(session.close());

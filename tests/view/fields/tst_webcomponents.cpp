@@ -181,6 +181,7 @@ private slots:
     void pageFromTheRuntime_data();
     void pageFromTheRuntime();
     void componentGoneDuringTransfer();
+    void componentRemovedAloneKeepsTheApplication();
     void urlComponent();
     void missingHostReady();
     void pageNeverReady();
@@ -1041,6 +1042,32 @@ void TestWebComponents::componentGoneDuringTransfer()
     FWebContainer *controller = controllerOf30();
     QTRY_VERIFY_WITH_TIMEOUT(controller->isPageReady(), 30000);
     QTRY_VERIFY(pageCalls(controller->webContainer()).contains(QStringLiteral("data v2")));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime removes the field's WebComponent and keeps the field: the
+// client says nothing of it and goes on; the front call of the same order is
+// answered.
+void TestWebComponents::componentRemovedAloneKeepsTheApplication()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("wc-removed")));
+    QPointer<View> view = startLocal(peer, tree("{componentType \"chart\"}"));
+    QVERIFY(view);
+    QVERIFY(pageReady(view));
+    const qsizetype seen = peer.received().size();
+    peer.send("om 2 {{rn 5} {an 0 FunctionCall 40 {{moduleName \"standard\"}{name \"feinfo\"}"
+              "{paramCount \"1\"}{returnCount \"1\"}} {{FunctionCallParameter 41 "
+              "{{dataType \"STRING\"}{value \"fename\"}} {}}}}}\n");
+    QTRY_VERIFY(!eventsSince(peer, seen).isEmpty());
+    QCOMPARE(
+        eventsSince(peer, seen).first(),
+        QByteArray("event _om 0{}{{FunctionCallEvent 0 {{result \"0\"}}{ {FunctionCallReturn 0 "
+                   "{{dataType \"STRING\"}{isNull \"0\"}{value \"Ostrand Desktop "
+                   "Client\"}}{}}}}}\n"));
+    QVERIFY(view);
+    QVERIFY(!view->isFailed());
+    QVERIFY(!view->nodeById(5));
+    QVERIFY(view->nodeById(4));
     QVERIFY(StandInSession::stop(peer));
 }
 

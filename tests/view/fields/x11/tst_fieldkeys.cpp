@@ -2,7 +2,8 @@
 // on a virtual X server with a window manager: Insert switches the
 // application between inserting and typing over, in line and text edits,
 // with the status bar's "OVR" lit while typing over; the wheel over a
-// picture of a screen array scrolls the array.
+// picture of a screen array scrolls the array; Alt with the mnemonic of a
+// field that is not current asks the runtime for that field.
 #include "../../../common/isolatedhome.h"
 #include "../../standinsession.h"
 #include "view/core/view.h"
@@ -89,6 +90,8 @@ private slots:
     void insertKeySwitchesToTypingOver();
     void wheelOverAPictureScrollsTheArray_data();
     void wheelOverAPictureScrollsTheArray();
+    void mnemonicAsksForItsField_data();
+    void mnemonicAsksForItsField();
 
 private:
     QString nextEvent(RuntimePeer &peer, const QByteArray &answer = QByteArray());
@@ -235,6 +238,52 @@ void TestFieldKeys::wheelOverAPictureScrollsTheArray()
     } else {
         QTRY_COMPARE(array->getOffset(), 3);
     }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The current field is an Edit; the other field's text carries a mnemonic.
+// The key reaches that field's widget and the client asks the runtime to
+// make the field current, once.
+void TestFieldKeys::mnemonicAsksForItsField_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::newRow("check box") << QByteArray("{CheckBox 7 {{text \"&Accept\"}} {}}")
+                               << QByteArray("alt+a");
+    QTest::newRow("radio group")
+        << QByteArray("{RadioGroup 7 {} {{Item 70 {{name \"r\"}{text \"&Red\"}} {}}"
+                      "{Item 71 {{name \"b\"}{text \"&Blue\"}} {}}}}")
+        << QByteArray("alt+b");
+}
+
+void TestFieldKeys::mnemonicAsksForItsField()
+{
+    QFETCH(QByteArray, decoration);
+    QFETCH(QByteArray, keys);
+    const QByteArray tree =
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
+        "{focus \"4\"}} {{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}"
+        "{Form 2 {{name \"f\"}} {{Grid 3 {} {{FormField 4 {{active \"1\"}"
+        "{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {{width \"10\"}} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {" +
+        decoration + "}}}}}}}}}}}\n";
+    RuntimePeer peer(m_session.options(QStringLiteral("keys-mnemonic")));
+    QPointer<View> view = StandInSession::start(peer, tree, 7);
+    QVERIFY(view);
+    FWidget *current = controllerOf(view, 4);
+    FWidget *other = controllerOf(view, 6);
+    QVERIFY(current && current->wLineEdit() && other && other->widget());
+    QTRY_VERIFY(other->widget()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(current->wLineEdit()->window()));
+    QTRY_VERIFY(current->wLineEdit()->hasFocus());
+    QTRY_VERIFY(!view->isProcessing());
+    m_seen = peer.received().size();
+
+    QVERIFY(key(keys.constData()));
+    QCOMPARE(nextEvent(peer),
+             QStringLiteral("{ConfigureEvent 0{{idRef \"6\"}{ cursor \"0\"}{ cursor2 \"0\"}}}"));
+    QVERIFY(view);
+    QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
 
