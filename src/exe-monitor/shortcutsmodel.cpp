@@ -246,8 +246,8 @@ Shortcut *ShortcutsModel::findConfigured(ShortcutsModel &model, const QString &p
             configuration.value(location, QStringLiteral("type"), QString(), &found).toString();
         if (!found)
             continue;
-        shortcut = makeShortcut(shortcutTypeFromText(type), configuration.shortcutNameAt(location),
-                                false, location);
+        const QString lastPart = location.mid(location.lastIndexOf(QLatin1Char('/')) + 1);
+        shortcut = makeShortcut(shortcutTypeFromText(type), lastPart, false, location);
         break;
     }
     configuration.detachConfigurationFile(listedPath);
@@ -397,9 +397,16 @@ bool ShortcutsModel::exportToFile(const QString &path, const QModelIndexList &in
     const QString canonical = QFileInfo(path).canonicalFilePath();
     const QString listedPath = canonical.isEmpty() ? path : canonical;
     for (qsizetype i = indexes.size() - 1; i >= 0; --i) {
-        const Shortcut *shortcut = m_Shortcuts.value(indexes.at(i).row());
-        if (shortcut && indexes.at(i).model() == this)
+        Shortcut *shortcut = m_Shortcuts.value(indexes.at(i).row());
+        if (!shortcut || indexes.at(i).model() != this)
+            continue;
+        // The shortcut now belongs to the file; once the file is detached
+        // its next save goes to config.xml.
+        shortcut->setLocation(listedPath + QLatin1Char('/') + shortcut->name());
+        if (shortcut->inSettings())
             writeInto(shortcut, listedPath, &configuration);
+        else
+            shortcut->save();
     }
     configuration.save();
     configuration.detachConfigurationFile(listedPath);

@@ -10,6 +10,8 @@
 #include "exe-monitor/qtsingleapplication.h"
 #include "qaapp.h"
 #include "view/core/view.h"
+#include "view/fields/fwidget.h"
+#include "view/widget/wcombobox.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
@@ -221,6 +223,7 @@ private slots:
     void commandWords();
     void foldersSplittersAndMenus();
     void nativeWheelWithoutWindowSystem();
+    void comboButtonOpensTheList();
 
 private:
     std::unique_ptr<RecordingHost> m_host;
@@ -975,6 +978,47 @@ void TestQAPlayer::nativeWheelWithoutWindowSystem()
                                                      "'send_platform_wheel_event()'"));
     QTRY_VERIFY(playerIdle());
     ui->setProperty("QA_NATIVE_WHEEL", QVariant());
+}
+
+// A combo box made while the player runs has its drop-down button for
+// scripts: a click on it lands on the arrow and opens the list, also of an
+// editable combo, whose text fills the middle of the box.
+void TestQAPlayer::comboButtonOpensTheList()
+{
+    FormApp app(m_listener->serverPort(), QStringLiteral("combo"));
+    View *view = app.view();
+    QVERIFY(view);
+    auto *first = widgetOf<QLineEdit>(view, 4);
+    QVERIFY(first);
+    QTRY_VERIFY(first->hasFocus());
+    QCOMPARE(app.qa("startqa"), statusReply(0));
+    app.order("{an 30 FormField 40 {{name \"f.k\"}{colName \"k\"}{active \"1\"}"
+              "{dialogType \"Input\"}{value \"x\"}} {{ComboBox 41 {{editable \"1\"}"
+              "{posX \"0\"}{posY \"5\"}{width \"10\"}{gridWidth \"10\"}} {{Item 42 "
+              "{{name \"x\"}{text \"Ex\"}} {}}{Item 43 {{name \"y\"}{text \"Why\"}} {}}}}}}");
+    app.order("{un 0 {{focus \"40\"}}}");
+    WComboBox *combo = nullptr;
+    QVERIFY(waitUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (View::ofWidget(top) == view &&
+                    (combo = top->findChild<WComboBox *>(QStringLiteral("w_FormField_k"))))
+                    return true;
+            }
+            return false;
+        },
+        5000));
+    QTRY_VERIFY(combo->isVisible() && combo->isEditable() && combo->lineEdit()->hasFocus());
+    const QString button = combo->objectName() + QStringLiteral("_BUTTON");
+    QCOMPARE(app.qa("getattribute", {str("objectName"), str(button.toUtf8()), str("className")}),
+             qaReply({{qaString(1, "WComboBoxQAButton")}, {qaInteger(2, 0)}}));
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(app.play(QStringLiteral("(Left->%1)").arg(button)), intReply(1, 0));
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(QAEventPlayer::instance()->errors().isEmpty(),
+             qPrintable(QAEventPlayer::instance()->errorText()));
+    combo->hidePopup();
 }
 
 MOX_TEST_ENTRY_POINT

@@ -68,7 +68,7 @@ private slots:
     void dragFileNames_data();
     void dragFileNames();
     void dragWritesOnlyInsideTheTemporaryFolder();
-    void exportMergesAndKeepsLocation();
+    void exportMergesAndMovesLocation();
     void importBadFiles_data();
     void importBadFiles();
     void importFileWithoutShortcuts();
@@ -313,7 +313,10 @@ void TestShortcutList::dragWritesOnlyInsideTheTemporaryFolder()
         QCOMPARE(model.shortcutAt(row)->location(), locations.at(row));
 }
 
-void TestShortcutList::exportMergesAndKeepsLocation()
+// Exported shortcuts join the file's own. The listed ones then belong to
+// the file; once it is detached their next save goes to config.xml, and a
+// shortcut of the settings store stays there: nothing is lost on any side.
+void TestShortcutList::exportMergesAndMovesLocation()
 {
     const QString file = m_Dir.filePath("export.mox");
     writeFile(file, shortcutFile("<Shortcut name=\"Old\" type=\"direct\"/>"));
@@ -322,11 +325,26 @@ void TestShortcutList::exportMergesAndKeepsLocation()
     config().load(config().fileName());
     ShortcutsModel model;
     model.reload();
-    const QString location = model.findByName("A")->location();
-    QVERIFY(model.exportToFile(file, {model.indexByName("A"), model.indexByName("B")}));
-    QCOMPARE(fileNames(file), (QStringList{"A", "B", "Old"}));
-    QCOMPARE(model.findByName("A")->location(), location);
+    Shortcut *own = named(QStringLiteral("S"), Shortcut::Http);
+    own->setInSettings(true);
+    model.append(own);
+    QVERIFY(model.exportToFile(
+        file, {model.indexByName("A"), model.indexByName("B"), model.indexByName("S")}));
+    QCOMPARE(fileNames(file), (QStringList{"A", "B", "Old", "S"}));
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    for (const char *name : {"A", "B", "S"})
+        QCOMPARE(model.findByName(name)->location(), canonical + '/' + name);
+    QVERIFY(model.findByName("S")->inSettings());
     QCOMPARE(fileNames(config().fileName()), (QStringList{"A", "B"}));
+
+    QVERIFY(model.saveAll());
+    QCOMPARE(fileNames(config().fileName()), (QStringList{"A", "B"}));
+    QCOMPARE(SettingsManager::instance().shortcutNames(), QStringList{"S"});
+    QCOMPARE(fileNames(file), (QStringList{"A", "B", "Old", "S"}));
+    model.reload();
+    QStringList listed = names(model);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"A", "B", "S"}));
     QVERIFY(!model.exportToFile(m_Dir.filePath("no/such/folder/x.mox"), {model.indexByName("A")}));
 }
 

@@ -54,6 +54,7 @@ private slots:
     void garbageMessages_data();
     void garbageMessages();
     void filesOpenedByTheDesktop();
+    void fileShortcutNamedByItsLastPart();
     void connectionOverrides();
     void messageOverridesOfDirect_data();
     void messageOverridesOfDirect();
@@ -234,6 +235,27 @@ void TestStartRequests::filesOpenedByTheDesktop()
     QCoreApplication::sendEvent(qApp, &missing);
     QTRY_COMPARE(m_Boxes.size(), 1);
     QCOMPARE(m_Boxes.first().text, QStringLiteral("The shortcut '' cannot be found."));
+}
+
+// A shortcut read from a file is named by what follows the last "/" of its
+// name there; a program that cannot start shows that name.
+void TestStartRequests::fileShortcutNamedByItsLastPart()
+{
+    const QString program = m_Dir.filePath("no such program");
+    const QString file = m_Dir.filePath("parts.mox");
+    writeFile(file, "<kmv configVersion=\"2\"><Shortcuts><Shortcut name=\"EU/Sales\" "
+                    "type=\"local\" executable=\"" +
+                        program.toUtf8() + "\"/></Shortcuts></kmv>");
+    Monitor::instance().processInstanceMessage(message("shortcutFile", {{12, file}}));
+    const QString text = QStringLiteral("Can't start shortcut Sales: can't execute ") + program;
+    const auto told = [&] {
+        return std::find_if(m_Boxes.cbegin(), m_Boxes.cend(),
+                            [&](const auto &box) { return box.text == text; });
+    };
+    QTRY_VERIFY(told() != m_Boxes.cend());
+    QCOMPARE(told()->title, QStringLiteral("Ostrand Desktop Client - Sales"));
+    QCOMPARE(told()->icon, QMessageBox::Warning);
+    QCOMPARE(Monitor::instance().shortcuts().rowCount(), 2);
 }
 
 void TestStartRequests::connectionOverrides()

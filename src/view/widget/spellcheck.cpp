@@ -365,15 +365,27 @@ void SpellDictionaryDownloader::maybeDone()
 
 const QRegularExpression &spellWordExpression()
 {
-    static const QRegularExpression expression(QStringLiteral("[\\w']+"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    // A word's letters carry their combining marks ("nai\u0308ve", Indic
+    // vowel signs and viramas): PCRE's \w leaves marks out and would cut such
+    // words into pieces, so the class names them.
+    static const QRegularExpression expression(QStringLiteral("[\\p{L}\\p{N}\\p{M}_']+"));
     return expression;
 }
 
-bool isSpellWordCharacter(QChar c)
+QString spellWordInText(const QString &text, qsizetype column, qsizetype *start)
 {
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c == QLatin1Char('\'') ||
-           c.category() == QChar::Punctuation_Connector;
+    QRegularExpressionMatchIterator words = spellWordExpression().globalMatch(text);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch match = words.next();
+        if (match.capturedStart() > column)
+            break;
+        if (column < match.capturedEnd()) {
+            if (start)
+                *start = match.capturedStart();
+            return match.captured();
+        }
+    }
+    return QString();
 }
 
 SpellSyntaxHighlighter::SpellSyntaxHighlighter(QTextEdit *editor, const QString &name)

@@ -162,7 +162,9 @@ private:
 // The words of spell checking: letters, digits, marks, underscores and
 // apostrophes.
 const QRegularExpression &spellWordExpression();
-bool isSpellWordCharacter(QChar c);
+// The word of the text that holds the character at column, found with the
+// same expression as the underlines; empty when that character is in none.
+QString spellWordInText(const QString &text, qsizetype column, qsizetype *start);
 
 // Gives the editor its dictionary now or once it is loaded.
 void requestSpellDictionary(WTextEdit *editor, const QString &specification);

@@ -207,6 +207,14 @@ bool WComboBoxGlobalClickFilter::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+WComboBoxQAButton::WComboBoxQAButton(QComboBox *combo, const QString &name)
+    : QWidget(combo)
+{
+    setObjectName(name);
+    hide();
+    setUpdatesEnabled(false);
+}
+
 // --- construction ---
 
 WComboBox::WComboBox(QWidget *parent, const QString &name, FWidget *controller)
@@ -221,12 +229,8 @@ WComboBox::WComboBox(QWidget *parent, const QString &name, FWidget *controller)
         controller ? controller->styleValue(StyleAttribute::comboboxCompleter, 0) : QString();
     if (isTrueString(completer))
         m_proxy = new MySortFilterProxyModel(this);
-    if (View::qaFlag()) {
-        auto *button = new QWidget(this);
-        button->setObjectName(name + QLatin1String("_BUTTON"));
-        button->hide();
-        button->setUpdatesEnabled(false);
-    }
+    if (View::qaFlag())
+        new WComboBoxQAButton(this, name + QLatin1String("_BUTTON"));
     setInsertPolicy(QComboBox::NoInsert);
     setFocusPolicy(Qt::NoFocus);
     setEditable(false);

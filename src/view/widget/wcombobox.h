@@ -45,6 +45,16 @@ private:
     QComboBox *m_combo;
 };
 
+// The drop-down button as the test-automation player sees it: hidden, with
+// no behaviour of its own; the player clicks the combo's arrow for it.
+class WComboBoxQAButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WComboBoxQAButton(QComboBox *combo, const QString &name);
+};
+
 // Filters through the generic item-model path, one role at a time.
 class MySortFilterProxyModel : public QSortFilterProxyModel
 {

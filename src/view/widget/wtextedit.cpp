@@ -620,18 +620,11 @@ QString WTextEdit::spellWordAt(int position, int *start) const
     cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
     const QTextBlock block = cursor.block();
     const QString text = block.text();
-    const int column = cursor.position() - block.position();
-    if (column >= text.size() || !isSpellWordCharacter(text.at(column)))
-        return QString();
-    int first = column;
-    while (first > 0 && isSpellWordCharacter(text.at(first - 1)))
-        --first;
-    int last = column;
-    while (last + 1 < text.size() && isSpellWordCharacter(text.at(last + 1)))
-        ++last;
-    if (start)
-        *start = first;
-    return text.mid(first, last - first + 1);
+    qsizetype first = 0;
+    const QString word = spellWordInText(text, cursor.position() - block.position(), &first);
+    if (start && !word.isEmpty())
+        *start = int(first);
+    return word;
 }
 
 QStringList WTextEdit::spellingEntries(const QString &word, bool *offered) const
@@ -647,9 +640,17 @@ QStringList WTextEdit::spellingEntries(const QString &word, bool *offered) const
 
 void WTextEdit::replaceWord(int blockPosition, int start, int length, const QString &replacement)
 {
+    // Over characters, not cursor positions: a letter with a combining mark
+    // is one position but two characters, and moving by positions would
+    // take the paragraph break or the next letter with the word.
+    const int from = blockPosition + start;
+    const int to = from + length;
+    // The text may have changed while the menu was open.
+    if (from < 0 || to >= document()->characterCount())
+        return;
     QTextCursor cursor(document());
-    cursor.setPosition(blockPosition + start);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.insertText(replacement);
 }

@@ -137,6 +137,9 @@ private slots:
     void errorCountRunsUntilTheNextFullHighlight();
     void readOnlyRemovesUnderlines();
     void menuEntries();
+    void wordsKeepTheirMarks_data();
+    void wordsKeepTheirMarks();
+    void replacingKeepsParagraphBreak_data();
     void replacingKeepsParagraphBreak();
     void addedWordsSurviveAFreshLoad();
     void releasedDictionariesAreDroppedByEditors();
@@ -313,19 +316,87 @@ void TestSpellCheck::menuEntries()
     QVERIFY(!offered);
 }
 
-void TestSpellCheck::replacingKeepsParagraphBreak()
+// A word is underlined whole, marks and all, and the context menu takes
+// the same word from any of its characters.
+void TestSpellCheck::wordsKeepTheirMarks_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("underlined");
+    QTest::newRow("combining diaeresis")
+        << QStringLiteral("a nai\u0308ve idea") << QStringList{QStringLiteral("nai\u0308ve")};
+    QTest::newRow("combining acute at the end")
+        << QStringLiteral("the cafe\u0301") << QStringList{QStringLiteral("cafe\u0301")};
+    QTest::newRow("Devanagari signs and virama")
+        << QStringLiteral("\u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E")
+        << QStringList{QStringLiteral("\u0939\u093F\u0928\u094D\u0926\u0940"),
+                       QStringLiteral("\u092D\u093E\u0937\u093E")};
+    QTest::newRow("digits, underscore, apostrophe")
+        << QStringLiteral("wrn_og2 don't") << QStringList{QStringLiteral("wrn_og2")};
+    // Joining punctuation other than the underscore parts two words.
+    QTest::newRow("undertie") << QStringLiteral("wrnog\u203Ftext")
+                              << QStringList{QStringLiteral("wrnog")};
+}
+
+void TestSpellCheck::wordsKeepTheirMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, underlined);
     SpellStyle style(affix + QLatin1Char('|') + dic);
     FieldApp app(twoTextFields());
     WTextEdit *editor = editorOf(app, 4);
     QVERIFY(editor);
     QTRY_VERIFY(editor->dictionary());
-    editor->setPlainText(QStringLiteral("one wrnog\ntwo"));
+    editor->setPlainText(text);
+    QCOMPARE(underlinedWords(editor), underlined);
+    QCOMPARE(editor->spellingErrorCount(), int(underlined.size()));
+    qsizetype from = 0;
+    for (const QString &word : std::as_const(underlined)) {
+        const int at = int(text.indexOf(word, from));
+        QVERIFY(at >= 0);
+        from = at + word.size();
+        for (int column = at; column < from; ++column) {
+            int start = -1;
+            QCOMPARE(editor->spellWordAt(column, &start), word);
+            QCOMPARE(start, at);
+        }
+    }
+    const qsizetype tie = text.indexOf(QChar(0x203F));
+    if (tie >= 0)
+        QCOMPARE(editor->spellWordAt(int(tie), nullptr), QString());
+}
+
+void TestSpellCheck::replacingKeepsParagraphBreak_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("misspelled");
+    QTest::addColumn<QString>("replaced");
+    QTest::newRow("plain letters") << QStringLiteral("one wrnog\ntwo") << QStringLiteral("wrnog")
+                                   << QStringLiteral("one wrong\ntwo");
+    // The mark makes the word one character longer than its cursor steps.
+    QTest::newRow("combining mark, end of paragraph")
+        << QStringLiteral("one wrno\u0308g\ntwo") << QStringLiteral("wrno\u0308g")
+        << QStringLiteral("one wrong\ntwo");
+    QTest::newRow("combining mark, inside a line")
+        << QStringLiteral("one wrno\u0308g two") << QStringLiteral("wrno\u0308g")
+        << QStringLiteral("one wrong two");
+}
+
+void TestSpellCheck::replacingKeepsParagraphBreak()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, misspelled);
+    QFETCH(QString, replaced);
+    SpellStyle style(affix + QLatin1Char('|') + dic);
+    FieldApp app(twoTextFields());
+    WTextEdit *editor = editorOf(app, 4);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->dictionary());
+    editor->setPlainText(text);
     int start = -1;
     const QString word = editor->spellWordAt(6, &start);
-    QCOMPARE(word, QStringLiteral("wrnog"));
+    QCOMPARE(word, misspelled);
     editor->replaceWord(0, start, int(word.size()), QStringLiteral("wrong"));
-    QCOMPARE(editor->toPlainText(), QStringLiteral("one wrong\ntwo"));
+    QCOMPARE(editor->toPlainText(), replaced);
     QCOMPARE(underlinedWords(editor), QStringList());
     // No full re-highlight: the count keeps the word it counted before.
     QCOMPARE(editor->spellingErrorCount(), 1);
