@@ -228,7 +228,7 @@ void FWidget::updateAttribute(const char *name, const QString &value)
                 length = 0;
             if (own)
                 own->setOwnMaxLength(length);
-            edit->setMaxLength(length == 0 || length > unlimitedLength ? unlimitedLength : length);
+            edit->setMaxLength(length == 0 ? unlimitedLength : length);
             if (!m_lastValueText.isEmpty() && m_lastValueText != edit->text()) {
                 if (own)
                     own->setTextKeepingCursor(m_lastValueText);

@@ -161,6 +161,9 @@ void TestFields::batch_data()
                                    << "abc" << false << 32000 << false << left << "" << 17;
     QTest::newRow("maxLength -3") << input << QByteArray("{maxLength \"-3\"}") << QByteArray()
                                   << "abc" << false << 32000 << false << left << "" << 17;
+    QTest::newRow("maxLength above the default limit")
+        << input << QByteArray("{maxLength \"40000\"}") << QByteArray() << "abc" << false
+        << 40000 << false << left << "" << 17;
     QTest::newRow("maxLength beyond int")
         << input << QByteArray("{maxLength \"99999999999\"}") << QByteArray() << "abc" << false
         << 32000 << false << left << "" << 17;
