@@ -847,10 +847,12 @@ void NWindow::timerEvent(QTimerEvent *event)
 void NWindow::removing()
 {
     TimerManager::stopTimer(view() ? view()->timerManager() : nullptr, m_timerId);
-    if (View *owner = view())
-        releaseWindowCopies(owner, NodePointer(this));
+    // The window's settings are saved first, with its tool bars as the user
+    // left them; then the View's tool bars and menus let go of it.
     if (NWindowPrivate *own = strategy())
         own->releaseWidgets();
+    if (View *owner = view())
+        releaseWindowCopies(owner, NodePointer(this));
     deleteCompatPrivate();
     if (auto *ui = dynamic_cast<NUserInterface *>(parentNode().get()))
         ui->removeWindow(NodePointer(this));

@@ -42,6 +42,7 @@ private slots:
     void enabledRuleByRuntimeVersion();
     void menuChoiceIsSent_data();
     void menuChoiceIsSent();
+    void closedWindowKeepsItsToolBarShown();
 
 private:
     StandInSession m_session;
@@ -115,6 +116,34 @@ void TestToolBarSession::menuChoiceIsSent()
     QTRY_COMPARE(peer.received().size(), before + 1);
     QCOMPARE(peer.received().last().data,
              QByteArray("event _om 0{}{{ActionEvent 0{{idRef \"4\"}}}}\n"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The runtime closes a window while the application goes on: the window's
+// settings are saved with its copy of the application's tool bar still
+// shown, so the next window of that name shows it too.
+void TestToolBarSession::closedWindowKeepsItsToolBarShown()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("bars-3")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}} {"
+        "{ToolBar 2 {{name \"main\"}} {{ToolBarItem 3 {{name \"save\"}{text \"Save\"}} {}}}}"
+        "{Window 1 {{name \"w\"}} {}}{Window 10 {{name \"x\"}} {}}}}}\n",
+        10);
+    QVERIFY(view);
+    auto *item = dynamic_cast<NToolBarItem *>(view->nodeById(3).get());
+    QVERIFY(item);
+    QTRY_VERIFY(item->buttonOf(view->nodeById(1)));
+    QTRY_VERIFY(item->buttonOf(view->nodeById(1))->isVisible());
+    peer.send("om 2 {{rn 1}}\n");
+    QTRY_VERIFY(!view->nodeById(1));
+    peer.send("om 3 {{an 0 Window 20 {{name \"w\"}} {}}}\n");
+    QTRY_VERIFY(view->nodeById(20) && item->buttonOf(view->nodeById(20)));
+    QWidget *window = view->nodeById(20)->widget();
+    QTRY_VERIFY(window && window->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    QVERIFY(item->buttonOf(view->nodeById(20))->isVisible());
     QVERIFY(StandInSession::stop(peer));
 }
 
