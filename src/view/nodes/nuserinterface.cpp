@@ -329,8 +329,12 @@ void NUserInterface::removing()
                 main->saveWindowSettings(own->settingsPrefix());
         }
     }
-    if (owner)
+    if (owner) {
         releaseWindowCopies(owner, NodePointer(this));
+        // The windows' start menus go with it, and the View forgets its own.
+        if (owner->startMenu())
+            owner->releaseStartMenu();
+    }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
     m_idleActions.clear();
