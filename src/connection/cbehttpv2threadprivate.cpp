@@ -401,8 +401,11 @@ void CBEHttpV2ThreadPrivate::takeBody(QNetworkReply *reply)
             madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
         }
     }
-    // Read in place: what the network layer holds is copied once.
-    const qint64 available = reply->bytesAvailable();
+    // Read in place: what the network layer holds is copied once. One byte
+    // past what a message may hold tells the cut; more would only grow the
+    // buffer set aside.
+    const qint64 available =
+        qMin(reply->bytesAvailable(), qint64(ConnectionLimits::MaxMessageBytes) + 1 - before);
     body.resize(before + qsizetype(available));
     const qint64 read = reply->read(body.data() + before, available);
     body.truncate(before + qsizetype(qMax<qint64>(0, read)));

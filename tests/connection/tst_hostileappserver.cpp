@@ -36,6 +36,7 @@ private slots:
 
     void endlessBodyIsCutAtTheLimit();
     void endlessNewTaskBodyIsCutAtTheLimit();
+    void toldLengthBodyHoldsOneMessage();
     void endlessHeadEndsTheSession_data();
     void endlessHeadEndsTheSession();
     void endlessHeadOnEveryRoute_data();
@@ -191,6 +192,31 @@ void tst_HostileAppServer::endlessBodyIsCutAtTheLimit()
                                          [](const QPointer<Connection> &c) { return !c; }),
                              20000);
     QVERIFY(m_host->logged(LogMessage::Error, error.section(QLatin1String(": "), 1)));
+    freshSessionIsServed();
+}
+
+// A body that says it is larger than a message may be, and goes on: the
+// session holds no more than one message's worth of it before the cut.
+void tst_HostileAppServer::toldLengthBodyHoldsOneMessage()
+{
+    const qint64 limit = ConnectionLimits::MaxMessageBytes;
+    QVERIFY(startServer({QStringLiteral("endless-body"), QString::number(2 * limit)}));
+    const qint64 before = residentBytes();
+    qint64 most = before;
+    QPointer<Connection> connection = startSession();
+    const QString error =
+        QStringLiteral("Error in UA protocol: The application server sent a reply of more "
+                       "than %1 bytes.")
+            .arg(limit);
+    QVERIFY(waitUntil(
+        [&] {
+            most = qMax(most, residentBytes());
+            return shown(error) == 1;
+        },
+        60000));
+    QVERIFY2(most - before < limit + 24 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 MiB more").arg((most - before) >> 20)));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 20000);
     freshSessionIsServed();
 }
 
