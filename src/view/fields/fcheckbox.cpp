@@ -83,6 +83,11 @@ QString FCheckBox::getDialogType() const
     return parent ? parent->effectiveDialogType() : QString();
 }
 
+Shared<NCheckBox> FCheckBox::getMyDeco() const
+{
+    return Shared<NCheckBox>(dynamic_cast<NCheckBox *>(decoration()));
+}
+
 // The FormField, or the TableColumn or Matrix of a cell.
 const Node *FCheckBox::container() const
 {
@@ -318,13 +323,15 @@ void FCheckBox::doApplyColor(const QColor &foreground, const QColor &background)
     box->setPalette(palette);
     box->setProperty("fgRoleProperty", 32);
     if (!background.isValid()) {
+        // The proxy styles draw the box over its parent's background.
+        QColor own = Qt::transparent;
         if (!usesMoxProxyStyle(box)) {
             box->setProperty("bgRoleProperty", 4);
-            ::setBackgroundColor(
-                box, application.color(box->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::Base));
-            box->setProperty("bgRoleProperty", 1);
+            own = application.color(box->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                    QPalette::Base);
         }
+        ::setBackgroundColor(box, own);
+        box->setProperty("bgRoleProperty", 1);
     }
     FWidget::doApplyColor(foreground, background);
 }

@@ -37,6 +37,7 @@ public:
     Qt::CheckState getCheckState(const QString &value, QCheckBox *box) const;
     QString stateToValue(Qt::CheckState state) const;
     QString getDialogType() const;
+    Shared<NCheckBox> getMyDeco() const;
     WCheckBox *getWCheckBox() const;
     WTableItem *getTableItem();
     WTableItem *getTableItemDebug() override;

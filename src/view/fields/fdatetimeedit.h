@@ -48,6 +48,8 @@ public:
                             Node::pixmapType type) override;
 
     bool isPopupVisible() const;
+    // The field keeps its input for idle actions while the calendar is open.
+    bool isCompleterPopupVisible() const override { return isPopupVisible(); }
     void hidePopup();
     // The width of the field's text, measured on its value format.
     int preferredWidth() const;

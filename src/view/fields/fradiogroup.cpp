@@ -159,9 +159,8 @@ void FRadioGroup::itemAttributeChanged(Node *item, const char *name, const QStri
     if (name == aui::attr::text) {
         button->setText(value);
     } else if (name == aui::attr::name) {
-        // A name another button already has keeps the old entry.
-        if (m_nameToButton.contains(value) && value != oldName)
-            return;
+        // Taking a name another button has leaves that button's Item without
+        // one, as an Item added under a taken name.
         m_nameToButton.remove(oldName);
         m_nameToButton.insert(value, button);
         m_buttonToName.insert(button, value);
@@ -231,7 +230,6 @@ void FRadioGroup::updateAttribute(const char *name, const QString &value)
     if (name == aui::attr::value) {
         setChangePending(false);
         QButtonGroup *buttons = frame->group();
-        const QSignalBlocker groupBlocker(buttons);
         const bool exclusive = buttons->exclusive();
         buttons->setExclusive(false);
         for (WRadioButton *button : std::as_const(m_buttons)) {
@@ -336,10 +334,7 @@ void FRadioGroup::setFocus()
             QButtonGroup *buttons = frame->group();
             if (m_pressedButton->isChecked())
                 buttons->setExclusive(false);
-            {
-                const QSignalBlocker blocker(buttons);
-                m_pressedButton->setChecked(!m_pressedButton->isChecked());
-            }
+            m_pressedButton->setChecked(!m_pressedButton->isChecked());
             clicked();
             if (!isConstructDialog())
                 buttons->setExclusive(true);

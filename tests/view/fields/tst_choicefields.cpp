@@ -4,6 +4,7 @@
 #include "../../common/isolatedhome.h"
 #include "../../common/waituntil.h"
 #include "common/logmessage.h"
+#include "exe-monitor/moxxpstyle.h"
 #include "exe-monitor/startup.h"
 #include "fieldapp.h"
 #include "typing.h"
@@ -12,6 +13,7 @@
 #include "view/fields/fcombobox.h"
 #include "view/fields/fradiogroup.h"
 #include "view/fields/ftextedit.h"
+#include "view/fields/ncheckbox.h"
 #include "view/fields/ncombobox.h"
 #include "view/fields/ncompleter.h"
 #include "view/nodes/nscrollarea.h"
@@ -28,8 +30,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringListModel>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -180,6 +185,7 @@ private slots:
     void clickOnAnyFieldReplacesTheHeldClick_data();
     void clickOnAnyFieldReplacesTheHeldClick();
     void checkBoxAccessibleState();
+    void checkBoxBackgroundUnderTheProxyStyle();
 
     void radioValues_data();
     void radioValues();
@@ -191,6 +197,8 @@ private slots:
     void radioTypeAhead_data();
     void radioTypeAhead();
     void radioDuplicateNamesAndRename();
+    void radioRenameToATakenName();
+    void radioToggleSignalsReachAccessibility();
 
     void copyField_data();
     void copyField();
@@ -1038,6 +1046,36 @@ void TestChoiceFields::checkBoxAccessibleState()
     QVERIFY(!accessibleFactory(QStringLiteral("QLabel"), box));
 }
 
+// Under the program's proxy styles the box keeps no background of its own:
+// a colour reaches the box's own role only, not the check square, and the
+// filling goes with the colour.
+void TestChoiceFields::checkBoxBackgroundUnderTheProxyStyle()
+{
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle(new MOXXPStyle(QStyleFactory::create(previous)));
+    const auto restore =
+        qScopeGuard([&previous] { QApplication::setStyle(QStyleFactory::create(previous)); });
+    FieldApp app("{FormField 4 {{colName \"c\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"1\"}} {{CheckBox 5 {{text \"Ok\"}} {}}}}");
+    auto *controller = settled<FCheckBox>(app);
+    QVERIFY(controller);
+    QCOMPARE(static_cast<Node *>(controller->getMyDeco().get()), app.node(5).get());
+    WCheckBox *box = controller->getWCheckBox();
+    QVERIFY(usesMoxProxyStyle(box));
+    QCOMPARE(box->property("bgRoleProperty").toInt(), 1);
+    QVERIFY(!box->autoFillBackground());
+
+    const QColor base = QApplication::palette(box).color(QPalette::Active, QPalette::Base);
+    app.order("{un 5 {{color \"yellow\"}{reverse \"1\"}}}");
+    QTRY_VERIFY(box->autoFillBackground());
+    QVERIFY(box->palette().color(QPalette::Active, box->backgroundRole()) != base);
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), base);
+
+    app.order("{un 5 {{reverse \"0\"}{color \"white\"}}}");
+    QTRY_VERIFY(!box->autoFillBackground());
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), base);
+}
+
 // --- radio group ---
 
 void TestChoiceFields::radioValues_data()
@@ -1247,6 +1285,61 @@ void TestChoiceFields::radioDuplicateNamesAndRename()
     QCOMPARE(controller->currentValue(), QStringLiteral("z"));
     app.order("{rn 7}");
     QCOMPARE(controller->buttons().size(), 2);
+}
+
+// An Item renamed to a name another button has takes that name: the value
+// checks its button, and the Item that had the name is left without one.
+void TestChoiceFields::radioRenameToATakenName()
+{
+    FieldApp app("{FormField 4 {{colName \"r\"}{active \"1\"}{dialogType \"Input\"}"
+                 "{value \"\"}} {{RadioGroup 5 {} {" +
+                 item(6, "a", "A") + item(7, "b", "B") + "}}}}");
+    auto *controller = settled<FRadioGroup>(app);
+    QVERIFY(controller);
+    WRadioButton *second = controller->buttons().at(1);
+    app.order("{un 7 {{name \"a\"}}}");
+    app.order("{un 4 {{value \"a\"}}}");
+    QVERIFY(second->isChecked());
+    QCOMPARE(controller->currentValue(), QStringLiteral("a"));
+    // The old name is free: the value b checks nothing.
+    app.order("{un 4 {{value \"b\"}}}");
+    QVERIFY(!second->isChecked());
+    QCOMPARE(controller->currentValue(), QString());
+    // A's Item has no button now: its text changes nothing.
+    app.order("{un 6 {{text \"Other\"}}}");
+    QCOMPARE(controller->buttons().at(0)->text(), QStringLiteral("A"));
+}
+
+// The runtime's value and a replayed click toggle the buttons with the
+// group's toggle signal going out (a screen reader hears of the change),
+// and nothing more reaches the runtime for it.
+void TestChoiceFields::radioToggleSignalsReachAccessibility()
+{
+    FieldApp app(currentEdit +
+                     "{FormField 4 {{colName \"r\"}{active \"1\"}"
+                     "{dialogType \"Input\"}{value \"a\"}} {{RadioGroup 5 {} {" +
+                     ab + "}}}}",
+                 "{focus \"9\"}");
+    auto *controller = settled<FRadioGroup>(app);
+    QVERIFY(controller);
+    QSignalSpy toggled(controller->group()->group(), &QButtonGroup::buttonToggled);
+    app.order("{un 4 {{value \"b\"}}}");
+    QVERIFY(controller->buttons().at(1)->isChecked());
+    QCOMPARE(toggled.size(), 2);
+    QVERIFY(app.view()->controllerUI()->configureValue(app.node(4), aui::attr::value).isNull());
+
+    // A click on A while the Edit is current waits for the focus, then replays.
+    WRadioButton *first = controller->buttons().at(0);
+    QTRY_VERIFY(first->isVisible());
+    toggled.clear();
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!first->isChecked());
+    app.order("{un 0 {{focus \"4\"}}}");
+    QTRY_VERIFY(first->isChecked());
+    QCOMPARE(toggled.size(), 2);
+    QVERIFY(valueReported(app, QStringLiteral("a")));
+    const QString sent = app.sentTexts().join(QString());
+    QVERIFY(sent.count(QStringLiteral("{ConfigureEvent 0{{idRef \"4\"}{ value ")) <= 1);
 }
 
 // --- menus and clipboard ---

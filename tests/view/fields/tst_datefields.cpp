@@ -173,6 +173,7 @@ private slots:
     void valueSentForDateTime_data();
     void valueSentForDateTime();
     void popupKeys();
+    void idleActionLeavesTheOpenCalendar();
     void popupSteppingAndFading();
     void popupTimePickerAndWeekdays();
     void calendarStyles_data();
@@ -537,6 +538,40 @@ void TestDateFields::popupKeys()
     QTRY_VERIFY(!dates->isPopupVisible());
     QCOMPARE(dates->lineEdit()->text(), QStringLiteral("14/01/2024"));
     QCOMPARE(app.queued(4), QStringLiteral("14/01/2024"));
+}
+
+// While the calendar is open the field keeps its input: an idle action goes
+// alone, and the date the calendar wrote into the field is not sent with it.
+void TestDateFields::idleActionLeavesTheOpenCalendar()
+{
+    FixedClock clock;
+    DateApp app(field("{varType \"DATE\"}{value \"15/01/2024\"}", "DateEdit"),
+                "{dbDate \"DMY4/\"}{focus \"4\"}");
+    app.order("{an 1 Dialog 50 {{active \"1\"}} {{IdleAction 51 {{name \"idle\"}"
+              "{timeout \"3600\"}} {}}}}");
+    QVERIFY(app.node(51));
+    auto *dates = qobject_cast<FDateTimeEdit *>(app.controller(4));
+    QVERIFY(dates);
+    QTRY_COMPARE(dates->lineEdit()->text(), QStringLiteral("15/01/2024"));
+    QVERIFY(!app.node(4)->keepsInputForIdleAction());
+    QTest::keyClick(dates->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(dates->isPopupVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(dates->lineEdit()->text(), QStringLiteral("16/01/2024"));
+    QVERIFY(app.node(4)->keepsInputForIdleAction());
+
+    ControllerUI *queue = app.view()->controllerUI();
+    queue->addActionEvent(app.node(51));
+    queue->flush();
+    QTRY_VERIFY(app.sentText().contains(QStringLiteral("{ActionEvent 0{{idRef \"51\"}}}")));
+    QVERIFY2(!app.sentText().contains(QStringLiteral("ConfigureEvent")),
+             qPrintable(app.sentText()));
+    QVERIFY(app.queued(4).isNull());
+    QVERIFY(dates->isPopupVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dates->isPopupVisible());
+    QVERIFY(!app.node(4)->keepsInputForIdleAction());
 }
 
 void TestDateFields::popupSteppingAndFading()
