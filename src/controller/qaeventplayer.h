@@ -113,6 +113,8 @@ public:
 
     // --- mouse sequences ---
     QWidget *findWidget(QObject *root, View *view, const QString &name);
+    // The widget of the View's current window; null when there is none.
+    static QWidget *currentWindowWidget(View *view);
     int parseMouseSequence(QObject *root, View *view, const QString &text, int row, int column,
                            QWidget *&target, Qt::MouseButton &button,
                            Qt::KeyboardModifiers &modifiers, int &x, int &y);

@@ -70,12 +70,12 @@ QWidget *userInterfaceWidget(View *view)
     return ui && !ui->flags().removed ? ui->widget() : nullptr;
 }
 
-// Only the main window of the UserInterface counts, not the one of the
-// current window.
+// The View's window is its current one: the UserInterface's own main window
+// is not shown in an ordinary application.
 bool isInViewWindow(QWidget *widget, View *view)
 {
     QWidget *around = mainWindowOf(widget);
-    return around && around == mainWindowOf(userInterfaceWidget(view));
+    return around && around == mainWindowOf(QAEventPlayer::currentWindowWidget(view));
 }
 
 QStyleOptionButton buttonOption(QAbstractButton *button)
@@ -228,6 +228,17 @@ void QAEventPlayer::moveMouseTo(const QPoint &global)
     }
 }
 
+QWidget *QAEventPlayer::currentWindowWidget(View *view)
+{
+    if (!userInterfaceWidget(view))
+        return nullptr;
+    auto *ui = dynamic_cast<NUserInterface *>(view->userInterfaceNode().get());
+    const NodePointer window = ui ? ui->currentWindow() : NodePointer();
+    if (!window || window->flags().removed || window->flags().beingRemoved)
+        return nullptr;
+    return window->widget();
+}
+
 int QAEventPlayer::parseMouseSequence(QObject *root, View *view, const QString &text, int row,
                                       int column, QWidget *&target, Qt::MouseButton &button,
                                       Qt::KeyboardModifiers &modifiers, int &x, int &y)
@@ -260,7 +271,7 @@ int QAEventPlayer::parseMouseSequence(QObject *root, View *view, const QString &
         if (!m_errors.isEmpty())
             return NoEvent;
         if (!target) {
-            target = findWidget(userInterfaceWidget(view), view, name);
+            target = findWidget(currentWindowWidget(view), view, name);
             if (!m_errors.isEmpty())
                 return NoEvent;
         }

@@ -279,8 +279,8 @@ bool QAEventPlayer::popupMenu(QMenu *menu, View *view)
     if (!menu)
         return false;
     QPoint position(0, 0);
-    if (QWidget *ui = userInterfaceWidget(view))
-        position = ui->mapToGlobal(QPoint(0, 0));
+    if (QWidget *window = currentWindowWidget(view))
+        position = window->mapToGlobal(QPoint(0, 0));
     markProcIdContext(menu, view);
     menu->popup(position);
     return true;

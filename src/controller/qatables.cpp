@@ -14,6 +14,7 @@
 #include "view/tables/tableprivate.h"
 #include "view/tables/tableprivatematrix.h"
 #include "view/widget/wbuttonedit.h"
+#include "view/widget/wbuttoneditbutton.h"
 #include "view/widget/wtablemodel.h"
 
 #include <QAbstractItemView>
@@ -57,14 +58,6 @@ int pageRowOf(const NodePointer &value)
             ++row;
     }
     return row;
-}
-
-QString imageAttribute(const NodePointer &node)
-{
-    QString name;
-    if (node)
-        node->getAttribute(name, aui::attr::image);
-    return name;
 }
 
 } // namespace
@@ -346,16 +339,14 @@ void QA::getMatrixInfo()
         } else if (attribute == QLatin1String("buttonEditImage")) {
             const NodePointer &decoration = matrix->decoration();
             if (decoration && decoration->tag() == aui::tag::ButtonEdit && value) {
-                // The button shows the image the cell or its decoration names.
+                // What the button shows, not the name the runtime sent.
                 FWidget *controller = cellController(value);
                 auto *edit = controller ? qobject_cast<FButtonEdit *>(controller) : nullptr;
-                if (edit || qobject_cast<WButtonEdit *>(value->widget())) {
-                    const bool hasWidget = edit ? edit->buttonEdit() != nullptr : true;
-                    if (hasWidget) {
-                        text = imageAttribute(value);
-                        if (text.isEmpty())
-                            text = imageAttribute(decoration);
-                    }
+                WButtonEdit *widget =
+                    edit ? edit->buttonEdit() : qobject_cast<WButtonEdit *>(value->widget());
+                if (edit || widget) {
+                    if (widget && widget->button())
+                        text = widget->button()->imageName();
                     code = 0;
                 }
             }

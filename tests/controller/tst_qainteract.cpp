@@ -567,9 +567,11 @@ void TestQAInteract::startMenuGroupPopsUp()
     QTRY_VERIFY(app->view()->nodeById(4) && app->view()->nodeById(4)->widget() &&
                 app->view()->nodeById(4)->widget()->isVisible());
     // Away from the screen's edge, which the menu would keep its distance to.
-    QWidget *ui = app->view()->userInterfaceNode()->widget();
-    ui->window()->move(120, 90);
-    QTRY_COMPARE(ui->window()->pos(), QPoint(120, 90));
+    // The window the user sees, not the UserInterface's own, never shown.
+    QWidget *window = app->view()->nodeById(1)->widget();
+    QVERIFY(window && window->isVisible());
+    window->window()->move(120, 90);
+    QTRY_COMPARE(window->window()->pos(), QPoint(120, 90));
     QCOMPARE(app->qa("seteventdelay", {num(0)}), statusReply(0));
     QCOMPARE(app->qa("popupgroup", {num(101)}), statusReply(0));
     QAEventPlayer *player = QAEventPlayer::instance();
@@ -579,13 +581,13 @@ void TestQAInteract::startMenuGroupPopsUp()
         QVERIFY(!QApplication::activePopupWidget());
         return;
     }
-    // The group's own menu, at the top left of the application's window,
-    // and the entry chosen in it reaches the runtime.
+    // The group's own menu, at the top left of the current window, and the
+    // entry chosen in it reaches the runtime.
     QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
                  qPrintable(player->errorText()));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QCOMPARE(menu->title(), QStringLiteral("&File"));
-    QCOMPARE(menu->geometry().topLeft(), ui->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(menu->geometry().topLeft(), window->mapToGlobal(QPoint(0, 0)));
     QCOMPARE(menu->window()->property("qaProcIdContext").toString(), app->view()->procId());
     QCOMPARE(app->qa("choosecontextmenuitem", {str("Open")}), statusReply(0));
     QString all;

@@ -217,6 +217,8 @@ private slots:
     void matrixOfFields();
     void matrixRowWithoutItem_data();
     void matrixRowWithoutItem();
+    void buttonEditImageIsWhatTheButtonShows_data();
+    void buttonEditImageIsWhatTheButtonShows();
 
     void imageRoutines();
     void highlightedRows();
@@ -982,9 +984,9 @@ void TestQAModule::matrixRowWithoutItem_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("code");
-    // Not found whatever the attribute; the button still tells its image.
-    QTest::newRow("no item: the button's image")
-        << 2 << "buttonEditImage" << QByteArray("zoom") << -1;
+    // Not found whatever the attribute; the button still tells its image,
+    // none here: the runtime sends no file.
+    QTest::newRow("no item: the button's image") << 2 << "buttonEditImage" << QByteArray() << -1;
     QTest::newRow("no item: text") << 2 << "text" << QByteArray() << -1;
     QTest::newRow("no item: an item attribute") << 2 << "alignment" << QByteArray() << -1;
     QTest::newRow("an item: text") << 1 << "text" << QByteArray("m1") << 0;
@@ -1023,6 +1025,52 @@ void TestQAModule::matrixRowWithoutItem()
     QVERIFY(!matrix->strategy()->model()->item(2, 0));
     QCOMPARE(app->qa("getmatrixinfo", {num(60), num(row), str(attribute)}),
              qaReply({{qaString(1, text)}, {qaInteger(2, code)}}));
+}
+
+void TestQAModule::buttonEditImageIsWhatTheButtonShows_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("an image the runtime sends") << QByteArray("pic.png") << QByteArray("pic.png");
+    QTest::newRow("an image the runtime lacks")
+        << QByteArray("file:nosuchimage.png") << QByteArray("not found:nosuchimage.png");
+}
+
+void TestQAModule::buttonEditImageIsWhatTheButtonShows()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QByteArray, shown);
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(files.filePath(QStringLiteral("pic.png"))));
+    // A screen array of button edits shown as a table, edited on its last
+    // row; the runtime hands over the files it has.
+    QByteArray tree = formTree;
+    tree.replace("{currentRow \"0\"}{dialogType \"DisplayArray\"}} {{Edit 61 {{posX \"0\"}"
+                 "{posY \"0\"}{width \"8\"}} {}}",
+                 "{currentRow \"1\"}{dialogType \"InputArray\"}} {{ButtonEdit 61 {{posX \"0\"}"
+                 "{posY \"0\"}{width \"8\"}{image \"" +
+                     image + "\"}} {}}");
+    tree.replace("{focus \"3\"}", "{focus \"60\"}");
+    QVERIFY(tree.contains("ButtonEdit 61"));
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("buttonimage");
+    options.fileTransfer = true;
+    options.filesDir = files.path();
+    m_app = std::make_unique<QAApp>(options, tree, 64);
+    QAApp *app = m_app.get();
+    QVERIFY(app->fe);
+    QVERIFY(settle(*app));
+    auto *last = dynamic_cast<NValue *>(app->view()->nodeById(64).get());
+    QVERIFY(last);
+    QTRY_VERIFY(last->cellEditor() && last->cellEditor()->widget());
+    // The name the button shows, once its image is looked up.
+    QTRY_COMPARE_WITH_TIMEOUT(app->qa("getmatrixinfo", {num(60), num(1), str("buttonEditImage")}),
+                              qaReply({{qaString(1, shown)}, {qaInteger(2, 0)}}), 10000);
 }
 
 void TestQAModule::imageRoutines()

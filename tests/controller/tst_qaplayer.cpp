@@ -222,6 +222,7 @@ private slots:
     void checkBoxWords();
     void commandWords();
     void foldersSplittersAndMenus();
+    void menuGroupOpensAtTheCurrentWindow();
     void nativeWheelWithoutWindowSystem();
     void comboButtonOpensTheList();
 
@@ -725,13 +726,14 @@ void TestQAPlayer::goneTargetsAreReported_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error");
-    QTest::newRow("name borne twice") << "twice"
-                                      << "found more than 1 object for twice:2 class:QPushButton";
-    // Only the UserInterface's main window is the View's window: two of the
-    // name in the window of its own are not counted.
+    // The View's window is its current one: two of the name under the
+    // UserInterface's own main window, never shown here, are not counted.
+    QTest::newRow("name borne twice in the UserInterface's own window")
+        << "twice"
+        << "widget \"twice\" for Mouse Sequence \"Left->twice\" not found !";
     QTest::newRow("name borne twice in the current window")
         << "current"
-        << "widget \"twice\" for Mouse Sequence \"Left->twice\" not found !";
+        << "found more than 1 object for twice:2 class:QPushButton";
     // Two of the name under the root, neither in the View's window: not
     // found there, nor under the View's own widget.
     QTest::newRow("name borne twice outside the View")
@@ -797,8 +799,9 @@ void TestQAPlayer::goneTargetsAreReported()
         player->addEvent(new QADragDropEvent(view, 0, nullptr, 0, 0, nullptr, 1, 0));
     } else if (kind == QLatin1String("windowmenu") || kind == QLatin1String("nowindowmenu")) {
         if (kind == QLatin1String("windowmenu")) {
-            one = std::make_unique<QMenu>(root);
-            two = std::make_unique<QMenu>(root);
+            // In the current window, the one the lookup counts.
+            one = std::make_unique<QMenu>(first->window());
+            two = std::make_unique<QMenu>(first->window());
             one->setObjectName(QStringLiteral("WindowMenu"));
             two->setObjectName(QStringLiteral("WindowMenu"));
         }
@@ -954,6 +957,30 @@ void TestQAPlayer::foldersSplittersAndMenus()
     QCOMPARE(player->queue().first()->view, otherView);
     QCOMPARE(player->queue().first()->text, QStringLiteral("x"));
     QVERIFY(!app.events().contains(QLatin1String("ActionEvent")));
+}
+
+// A menu group pops up at the corner of the window the user sees, not at
+// the UserInterface's own main window, which an ordinary application never
+// shows.
+void TestQAPlayer::menuGroupOpensAtTheCurrentWindow()
+{
+    FormApp app(m_listener->serverPort(), QStringLiteral("corner"), containerTree, 66);
+    View *view = app.view();
+    QVERIFY(view);
+    QTRY_VERIFY(view->nodeById(1) && view->nodeById(1)->widget() &&
+                view->nodeById(1)->widget()->isVisible());
+    QWidget *window = view->nodeById(1)->widget()->window();
+    window->move(150, 120);
+    QTRY_COMPARE(window->pos(), QPoint(150, 120));
+    const QPoint corner = view->nodeById(1)->widget()->mapToGlobal(QPoint(0, 0));
+    QAEventPlayer *player = QAEventPlayer::instance();
+    QVERIFY(player->addEvent(new QAPopupGroupEvent(view, 0, 51)));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+    QCOMPARE(menu->pos(), corner);
+    menu->close();
+    QTRY_VERIFY(playerIdle());
+    QVERIFY2(player->errors().isEmpty(), qPrintable(player->errorText()));
 }
 
 void TestQAPlayer::nativeWheelWithoutWindowSystem()
