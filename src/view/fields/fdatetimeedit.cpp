@@ -634,11 +634,13 @@ void FDateTimeEdit::askForValueValidation(bool sendCursor) const
         const DateTimeFormats *own = formats();
         if (own && own->varType().startsWith(QLatin1String("DATETIME"))) {
             const QDateTime read = fieldDateTime(false);
-            if (read.isValid()) {
+            if (read.isValid())
                 value = formatFieldDateTime(read, own->valueFormat());
-                if (own->fractionDigits() > 0)
-                    value += QLatin1Char('.') + QString(own->fractionDigits(), QLatin1Char('0'));
-            }
+            // A text that reads as no date gets its zeros too; with an
+            // include list it goes as typed (the list would put a date of
+            // its own in its place).
+            if ((read.isValid() || m_includes.isEmpty()) && own->fractionDigits() > 0)
+                value += QLatin1Char('.') + QString(own->fractionDigits(), QLatin1Char('0'));
         }
     }
     if (ControllerUI *queue = view()->controllerUI())

@@ -1312,7 +1312,12 @@ void TestMonitorWindow::exportShortcuts()
     if (existing != target)
         QCOMPARE(QFileInfo::exists(folder.filePath(existing)),
                  choice != int(MOX::ExportChoice::Overwrite));
-    QCOMPARE(Monitor::instance().shortcuts().findByName("Alpha")->location(), beforeLocation);
+    // An exported shortcut lives in the file from now on; config.xml keeps
+    // its entry until the next save.
+    QCOMPARE(Monitor::instance().shortcuts().findByName("Alpha")->location(),
+             !written.contains(QStringLiteral("Alpha"))
+                 ? beforeLocation
+                 : folder.filePath(target) + QStringLiteral("/Alpha"));
     QCOMPARE(fileNames(config().fileName()), (QStringList{"Alpha", "Beta"}));
 }
 

@@ -474,8 +474,10 @@ void TestDateFields::valueSentForDateTime_data()
                                        << QString() << "2024-12-31 15:04:09.12";
     QTest::newRow("typed") << QByteArray("{value \"\"}") << "01/02/2025 10:11:12 AM"
                            << "2025-02-01 10:11:12.00";
+    QTest::newRow("typed junk") << QByteArray("{value \"\"}") << "tomorrow"
+                                << "tomorrow.00";
     QTest::newRow("typed junk with include")
-        << QByteArray("{value \"\"}{include \"2024-01-10:2024-01-20\"}") << "tomorrow"
+        << QByteArray("{value \"\"}{include \"TODAY\"}") << "tomorrow"
         << "tomorrow";
 }
 
