@@ -59,6 +59,8 @@ private slots:
     void styleListStylesTheWidgets();
     void commentFollowsStylesAndFonts();
     void buttonColoursFollowItsActiveState();
+    void buttonStyledInItsOwnState_data();
+    void buttonStyledInItsOwnState();
     void attributeAddedToAStyleReachesFieldsBuiltLater();
 
 private:
@@ -419,6 +421,70 @@ void TestStyleSession::buttonColoursFollowItsActiveState()
              QStringLiteral("#0000ff"));
     QVERIFY(button->palette().color(QPalette::Active, button->backgroundRole()).name() !=
             QStringLiteral("#e5e5e5"));
+
+    QSignalSpy finished(&peer, &RuntimePeer::finished);
+    peer.send("meta Stop\n");
+    QVERIFY(finished.wait(5000));
+}
+
+void TestStyleSession::buttonStyledInItsOwnState_data()
+{
+    QTest::addColumn<QByteArray>("firstStyle");
+    QTest::addColumn<QByteArray>("actionActive");
+    QTest::addColumn<bool>("restyled");
+    QTest::addColumn<QString>("foreground");
+
+    QTest::newRow("built enabled")
+        << QByteArray("b") << QByteArray("1") << false << QStringLiteral("#008000");
+    QTest::newRow("new style while enabled")
+        << QByteArray("a") << QByteArray("1") << true << QStringLiteral("#008000");
+    QTest::newRow("new style while disabled")
+        << QByteArray("a") << QByteArray("0") << true << QStringLiteral("#ff0000");
+}
+
+// A button takes its style in its own state, active or inactive, when its
+// view is built and when the runtime gives it another style name.
+void TestStyleSession::buttonStyledInItsOwnState()
+{
+    QFETCH(QByteArray, firstStyle);
+    QFETCH(QByteArray, actionActive);
+    QFETCH(bool, restyled);
+    QFETCH(QString, foreground);
+    const QByteArray styles =
+        "{StyleList 20 {} {" + style(21, "Button.b", attribute(22, "textColor", "blue")) +
+        style(23, "Button.b:active", attribute(24, "textColor", "green")) +
+        style(25, "Button.b:inactive", attribute(26, "textColor", "red")) + "}}";
+    RuntimePeer::Options options;
+    options.port = m_listener->serverPort();
+    options.frontEndId = frontEndId();
+    options.procId = QStringLiteral("styles-5");
+    RuntimePeer peer(options);
+    peer.setScript(parseRuntimeScript(
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
+        "\"4\"}} {"
+        "{FormField 6 {{value \"ACME\"}{active \"1\"}{posX \"0\"}{posY \"0\"}{gridWidth "
+        "\"10\"}} {{Edit 7 {} {}}}}"
+        "{Button 10 {{name \"save\"}{text \"Save\"}{style \"" +
+        firstStyle +
+        "\"}{posX \"12\"}{posY \"0\"}{gridWidth \"8\"}} {}}"
+        "}}}}{Dialog 11 {{active \"1\"}} {{Action 12 {{name \"save\"}{active \"" +
+        actionActive + "\"}} {}}}}}}}}}\n"));
+    QSignalSpy handshake(&peer, &RuntimePeer::handshakeDone);
+    peer.start();
+    QVERIFY(handshake.wait(5000));
+    QTRY_COMPARE(CFEAui::frontEnds().size(), 1);
+    QPointer<View> view = CFEAui::frontEnds().first()->view();
+    QTRY_VERIFY(view && view->nodeById(10) && view->nodeById(10)->widget());
+    QTRY_COMPARE(view->currentNode(), view->nodeById(6));
+    QPointer<QPushButton> button = qobject_cast<QPushButton *>(view->nodeById(10)->widget());
+    QVERIFY(button);
+    QTRY_COMPARE(button->isEnabled(), actionActive == "1");
+    if (restyled)
+        peer.send("om 2 {{un 10 {{style \"b\"}}}}\n");
+    QTRY_COMPARE(colour(button, button->foregroundRole()), foreground);
+    QCOMPARE(button->palette().color(QPalette::Disabled, button->foregroundRole()).name(),
+             foreground);
 
     QSignalSpy finished(&peer, &RuntimePeer::finished);
     peer.send("meta Stop\n");

@@ -335,6 +335,11 @@ bool FWidget::isArrayCell() const
     return m_formElement && m_formElement->isArrayCell();
 }
 
+bool FWidget::isInValueContainer() const
+{
+    return m_formElement && m_formElement->isInValueContainer();
+}
+
 void FWidget::setCurrent(bool current)
 {
     m_stylePending = true;

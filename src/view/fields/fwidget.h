@@ -165,6 +165,8 @@ public:
     int activeState() const { return m_active; }
     bool isReadOnly() const;
     bool isArrayCell() const;
+    // A Value of a TableColumn or Matrix, drawn by a table view or not.
+    bool isInValueContainer() const;
     bool isConstruct() const { return m_construct; }
     bool isCurrentMarked() const { return m_current; }
     void applyStyleColors();

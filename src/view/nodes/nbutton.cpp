@@ -262,7 +262,10 @@ void NButton::applyStyle(int *state)
     const QString sheet = m_strategy ? m_strategy->styleSheet() : QString();
     if (m_strategy)
         m_strategy->setStyleSheet(QString());
-    AuiButton::applyStyle(state);
+    // Without a state given (the build pass, a new style name) the button's
+    // own counts: a disabled one keeps its inactive colours.
+    int own = -1;
+    AuiButton::applyStyle(state ? state : &own);
     if (m_strategy)
         m_strategy->setStyleSheet(sheet);
 }

@@ -11,7 +11,8 @@
 
 void registerInitialSize(FWidget *controller, SizeFixable *widget)
 {
-    if (!controller || (controller->formElement() && controller->formElement()->isArrayCell()) ||
+    if (!controller ||
+        (controller->formElement() && controller->formElement()->isInValueContainer()) ||
         (widget->fixedSize.width() >= 0 && widget->fixedSize.height() >= 0))
         return;
     View *owner = controller->view();
@@ -147,7 +148,7 @@ void WButtonGroup::contextMenuEvent(QContextMenuEvent *event)
     if (own->handleContextMenuEvent(event, this) || !guard || !m_controller)
         return;
     const View *owner = own->view();
-    if (own->isArrayCell() || (owner && owner->contextMenuReplay())) {
+    if (own->isInValueContainer() || (owner && owner->contextMenuReplay())) {
         if (auto *first = findChild<WRadioButton *>())
             QCoreApplication::sendEvent(first, event);
     }

@@ -116,7 +116,7 @@ void WCheckBox::showEvent(QShowEvent *event)
 {
     QCheckBox::showEvent(event);
     FWidget *own = m_controller.data();
-    if (!own || (own->formElement() && own->formElement()->isArrayCell()) ||
+    if (!own || (own->formElement() && own->formElement()->isInValueContainer()) ||
         (fixedSize.width() >= 0 && fixedSize.height() >= 0))
         return;
     View *owner = own->view();

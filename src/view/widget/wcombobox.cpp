@@ -236,7 +236,7 @@ WComboBox::WComboBox(QWidget *parent, const QString &name, FWidget *controller)
     setEditable(false);
     const FormElement *element = controller ? controller->formElement() : nullptr;
     const Decoration *decoration = controller ? controller->decoration() : nullptr;
-    if ((!element || !element->isArrayCell()) && decoration &&
+    if ((!element || !element->isInValueContainer()) && decoration &&
         decoration->getSizePolicy() == QLatin1String("dynamic"))
         m_dynamicSize = true;
     QAbstractItemView *list = view();
@@ -935,7 +935,7 @@ void WComboBox::showEvent(QShowEvent *event)
 {
     QComboBox::showEvent(event);
     FWidget *own = m_controller.data();
-    if (!own || (own->formElement() && own->formElement()->isArrayCell()) ||
+    if (!own || (own->formElement() && own->formElement()->isInValueContainer()) ||
         (fixedSize.width() >= 0 && fixedSize.height() >= 0) || !m_view || !m_view->showScheduler())
         return;
     if (own->decoration() && own->decoration()->getSizePolicy() == QLatin1String("initial")) {

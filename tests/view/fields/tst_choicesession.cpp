@@ -3,9 +3,11 @@
 // is not current waits for the focus, then clicks and sends; the runtime's
 // completer suggestions pop up under the field and a pick goes at once, and
 // leave with the field when the runtime makes another one current; choice
-// cells of a screen array shown as fields list their Items and keep their
-// natural size.
+// cells of a screen array shown as fields list their Items, keep their
+// natural size and take no part in size fixing, and a radio group cell's
+// frame opens the field's menu.
 #include "../../common/isolatedhome.h"
+#include "../popupwatcher.h"
 #include "../standinsession.h"
 #include "typing.h"
 #include "view/core/view.h"
@@ -24,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QStringListModel>
 #include <QtTest>
 
@@ -116,6 +119,10 @@ private slots:
     void fieldModeComboCellsListTheItems();
     void fieldModeCellsKeepTheirNaturalSize_data();
     void fieldModeCellsKeepTheirNaturalSize();
+    void fieldModeCellsTakeNoPartInSizeFixing_data();
+    void fieldModeCellsTakeNoPartInSizeFixing();
+    void fieldModeComboCellKeepsItsSizeAsItemsCome();
+    void fieldModeRadioGroupFrameShowsTheFieldMenu();
     void comboLeavesTheCurrentRowWithTheFocus();
     void comboPressAsksForTheCursorUnderTheMouse();
     void completerLeavesWithTheField();
@@ -311,6 +318,120 @@ void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize()
         !cell->fixedSize.isValid(),
         qPrintable(
             QStringLiteral("%1x%2").arg(cell->fixedSize.width()).arg(cell->fixedSize.height())));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+void TestChoiceSession::fieldModeCellsTakeNoPartInSizeFixing_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("check box") << QByteArray("{CheckBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                             "{sizePolicy \"initial\"}{text \"Ok\"}} {}}");
+    QTest::newRow("radio group") << "{RadioGroup %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                    "{sizePolicy \"initial\"}} {" +
+                                        twoItems(23) + "}}";
+    QTest::newRow("combo box") << "{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                  "{sizePolicy \"initial\"}} {" +
+                                      twoItems(23) + "}}";
+}
+
+// The "initial" size policy: the show pass records the size of a FormField's
+// widget (for a radio group, of its frame and of each button); the cells of a
+// screen array shown as fields record none.
+void TestChoiceSession::fieldModeCellsTakeNoPartInSizeFixing()
+{
+    QFETCH(QByteArray, decoration);
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view = StandInSession::start(peer, fieldModeArray(decoration), 41);
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(20).get());
+    QVERIFY(matrix && matrix->isFieldMode());
+    const auto sized = [&view](int id) {
+        QList<SizeFixable *> parts;
+        FWidget *own = controllerOf(view, id);
+        if (auto *group = qobject_cast<FRadioGroup *>(own)) {
+            parts << dynamic_cast<WButtonGroup *>(group->widget());
+            for (WRadioButton *button : group->buttons())
+                parts << button;
+        } else if (auto *combo = qobject_cast<FComboBox *>(own)) {
+            parts << combo->combo();
+        } else if (own) {
+            parts << dynamic_cast<WCheckBox *>(own->widget());
+        }
+        return parts;
+    };
+    const QList<SizeFixable *> field = sized(30);
+    QList<SizeFixable *> cells = sized(100) + sized(101);
+    QVERIFY(!field.isEmpty() && !cells.isEmpty());
+    QVERIFY(!field.contains(nullptr) && !cells.contains(nullptr));
+    for (SizeFixable *part : field)
+        QTRY_VERIFY(part->fixedSize.isValid());
+    for (SizeFixable *part : cells) {
+        QTRY_VERIFY(part->widget->isVisible());
+        QVERIFY2(!part->fixedSize.isValid(), qPrintable(QStringLiteral("%1 %2x%3")
+                                                            .arg(part->widget->objectName())
+                                                            .arg(part->fixedSize.width())
+                                                            .arg(part->fixedSize.height())));
+    }
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// The "dynamic" size policy: a FormField's combo box grows with a longer
+// Item the runtime adds; a cell of a screen array shown as fields keeps the
+// size it was shown with.
+void TestChoiceSession::fieldModeComboCellKeepsItsSizeAsItemsCome()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QPointer<View> view =
+        StandInSession::start(peer,
+                              fieldModeArray("{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"3\"}"
+                                             "{sizePolicy \"dynamic\"}} {" +
+                                             twoItems(23) + "}}"),
+                              41);
+    QVERIFY(view);
+    QPointer<FComboBox> cell = qobject_cast<FComboBox *>(controllerOf(view, 100));
+    QPointer<FComboBox> field = qobject_cast<FComboBox *>(controllerOf(view, 30));
+    QVERIFY(cell && field);
+    QTRY_VERIFY(cell->combo()->isVisible() && field->combo()->isVisible());
+    QTRY_COMPARE(cell->combo()->count(), 3);
+    const int cellWidth = cell->combo()->sizeHint().width();
+    const int fieldWidth = field->combo()->sizeHint().width();
+    const QString longer = QStringLiteral("An entry much longer than the others");
+    peer.send("om 2 {{an 21 Item 50 {{name \"c\"}{text \"" + longer.toLatin1() +
+              "\"}} {}}{an 31 Item 51 {{name \"c\"}{text \"" + longer.toLatin1() + "\"}} {}}}\n");
+    QTRY_VERIFY(cell && cell->combo() && cell->combo()->findText(longer) >= 0);
+    QTRY_VERIFY(field && field->combo() && field->combo()->findText(longer) >= 0);
+    QTRY_VERIFY(field->combo()->sizeHint().width() > fieldWidth);
+    QCOMPARE(cell->combo()->sizeHint().width(), cellWidth);
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A right click on the frame of a radio group beside its buttons: in a cell
+// of a screen array shown as fields, the current one, it opens the field's
+// menu as its first button would.
+void TestChoiceSession::fieldModeRadioGroupFrameShowsTheFieldMenu()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("choices-1")));
+    QByteArray tree = fieldModeArray("{RadioGroup %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
+                                     "{orientation \"horizontal\"}} {" +
+                                     twoItems(23) + "}}");
+    tree.replace("{focus \"40\"}", "{focus \"20\"}");
+    QPointer<View> view = StandInSession::start(peer, tree, 41);
+    QVERIFY(view);
+    auto *cell = qobject_cast<FRadioGroup *>(controllerOf(view, 100));
+    QVERIFY(cell);
+    auto *frame = qobject_cast<WButtonGroup *>(cell->widget());
+    QVERIFY(frame);
+    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY(cell->formElement()->focusRequested());
+    QStringList entries;
+    PopupWatcher watcher(QStringLiteral("ostrand_popup"), [&entries](QWidget *popup) {
+        entries = PopupWatcher::describe(qobject_cast<QMenu *>(popup));
+    });
+    const QPoint corner(frame->width() - 1, frame->height() - 1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, corner, frame->mapToGlobal(corner));
+    QCoreApplication::sendEvent(frame, &event);
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY2(entries.contains(QStringLiteral("Copy Field")), qPrintable(entries.join(u'|')));
     QVERIFY(StandInSession::stop(peer));
 }
 
