@@ -72,7 +72,11 @@ bool FButtonEdit::isCurrentField() const
 
 bool isValueCellElement(const FormElement *element)
 {
-    return element && element->isInValueContainer();
+    if (!element || element->tag() != aui::tag::Value || !element->parentNode())
+        return false;
+    const NodePointer container = element->parentNode()->parentNode();
+    return container &&
+           (container->tag() == aui::tag::Matrix || container->tag() == aui::tag::TableColumn);
 }
 
 void FButtonEdit::updateAttribute(const char *name, const QString &value)

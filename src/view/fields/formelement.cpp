@@ -56,11 +56,8 @@ bool FormElement::isInValueContainer() const
 {
     if (tag() != aui::tag::Value)
         return false;
-    const Node *container = parentNode().get();
-    // The sample that measures the cells of an empty list hangs under the
-    // container itself.
-    if (container && container->tag() == aui::tag::ValueList)
-        container = container->parentNode().get();
+    const Node *list = parentNode().get();
+    const Node *container = list ? list->parentNode().get() : nullptr;
     return container &&
            (container->tag() == aui::tag::TableColumn || container->tag() == aui::tag::Matrix);
 }
