@@ -65,6 +65,16 @@ private slots:
 
 private:
     std::unique_ptr<RecordingHost> m_host;
+    // The stand-in's options for this test's listener, as the process named.
+    RuntimePeer::Options peerOptions(const QString &procId) const
+    {
+        RuntimePeer::Options options;
+        options.port = m_listener->serverPort();
+        options.frontEndId = frontEndId();
+        options.procId = procId;
+        return options;
+    }
+
     std::unique_ptr<Listener> m_listener;
 };
 
@@ -109,11 +119,7 @@ void TestStyleSession::styleListStylesTheWidgets()
         style(41, "Message:error",
               attribute(42, "textColor", "red") + attribute(43, "backgroundColor", "gray90")) +
         style(44, "Message:message", attribute(45, "textColor", "blue")) + "}}";
-    RuntimePeer::Options options;
-    options.port = m_listener->serverPort();
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("styles-1");
-    RuntimePeer peer(options);
+    RuntimePeer peer(peerOptions(QStringLiteral("styles-1")));
     peer.setScript(parseRuntimeScript(
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
         "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
@@ -210,11 +216,7 @@ void TestStyleSession::commentFollowsStylesAndFonts()
         "{StyleList 20 {} {" + style(21, "Message", attribute(22, "fontWeight", "bold")) +
         style(23, "Window", attribute(24, "textColor", "navy")) +
         style(25, "Window.alt", attribute(26, "textColor", "dark green")) + "}}";
-    RuntimePeer::Options options;
-    options.port = m_listener->serverPort();
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("styles-2");
-    RuntimePeer peer(options);
+    RuntimePeer peer(peerOptions(QStringLiteral("styles-2")));
     peer.setScript(parseRuntimeScript(
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
         "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
@@ -378,11 +380,7 @@ void TestStyleSession::buttonColoursFollowItsActiveState()
         style(23, "Button:inactive",
               attribute(24, "textColor", "red") + attribute(25, "backgroundColor", "gray90")) +
         "}}";
-    RuntimePeer::Options options;
-    options.port = m_listener->serverPort();
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("styles-3");
-    RuntimePeer peer(options);
+    RuntimePeer peer(peerOptions(QStringLiteral("styles-3")));
     peer.setScript(parseRuntimeScript(
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
         "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
@@ -454,11 +452,7 @@ void TestStyleSession::buttonStyledInItsOwnState()
         "{StyleList 20 {} {" + style(21, "Button.b", attribute(22, "textColor", "blue")) +
         style(23, "Button.b:active", attribute(24, "textColor", "green")) +
         style(25, "Button.b:inactive", attribute(26, "textColor", "red")) + "}}";
-    RuntimePeer::Options options;
-    options.port = m_listener->serverPort();
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("styles-5");
-    RuntimePeer peer(options);
+    RuntimePeer peer(peerOptions(QStringLiteral("styles-5")));
     peer.setScript(parseRuntimeScript(
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
         "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "
@@ -506,11 +500,7 @@ void TestStyleSession::attributeAddedToAStyleReachesFieldsBuiltLater()
                QByteArray::number(y) + "\"}{gridWidth \"10\"}} {{Edit " +
                QByteArray::number(id + 1) + " {} {}}}}";
     };
-    RuntimePeer::Options options;
-    options.port = m_listener->serverPort();
-    options.frontEndId = frontEndId();
-    options.procId = QStringLiteral("styles-4");
-    RuntimePeer peer(options);
+    RuntimePeer peer(peerOptions(QStringLiteral("styles-4")));
     peer.setScript(parseRuntimeScript(
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"6\"}} {" + styles +
         "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {{width \"40\"}{height "

@@ -80,6 +80,17 @@ QByteArray twoItems(int base)
            QByteArray::number(base + 1) + " {{name \"b\"}{text \"B\"}} {}}";
 }
 
+// Rows of a check box, a radio group and a combo box decoration of the size
+// policy, for fieldModeArray.
+void addChoiceCellRows(const QByteArray &policy)
+{
+    QTest::addColumn<QByteArray>("decoration");
+    const QByteArray place = "{posX \"0\"}{posY \"0\"}{width \"8\"}{sizePolicy \"" + policy + "\"}";
+    QTest::newRow("check box") << "{CheckBox %ID {" + place + "{text \"Ok\"}} {}}";
+    QTest::newRow("radio group") << "{RadioGroup %ID {" + place + "} {" + twoItems(23) + "}}";
+    QTest::newRow("combo box") << "{ComboBox %ID {" + place + "} {" + twoItems(23) + "}}";
+}
+
 QStringList entriesOf(const WComboBox *box)
 {
     QStringList texts;
@@ -277,15 +288,7 @@ void TestChoiceSession::fieldModeComboCellsListTheItems()
 
 void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize_data()
 {
-    QTest::addColumn<QByteArray>("decoration");
-    QTest::newRow("check box") << QByteArray("{CheckBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                             "{sizePolicy \"fixed\"}{text \"Ok\"}} {}}");
-    QTest::newRow("radio group") << "{RadioGroup %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                    "{sizePolicy \"fixed\"}} {" +
-                                        twoItems(23) + "}}";
-    QTest::newRow("combo box") << "{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                  "{sizePolicy \"fixed\"}} {" +
-                                      twoItems(23) + "}}";
+    addChoiceCellRows("fixed");
 }
 
 // The "fixed" size policy gives a FormField the width of its field; the cells
@@ -323,15 +326,7 @@ void TestChoiceSession::fieldModeCellsKeepTheirNaturalSize()
 
 void TestChoiceSession::fieldModeCellsTakeNoPartInSizeFixing_data()
 {
-    QTest::addColumn<QByteArray>("decoration");
-    QTest::newRow("check box") << QByteArray("{CheckBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                             "{sizePolicy \"initial\"}{text \"Ok\"}} {}}");
-    QTest::newRow("radio group") << "{RadioGroup %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                    "{sizePolicy \"initial\"}} {" +
-                                        twoItems(23) + "}}";
-    QTest::newRow("combo box") << "{ComboBox %ID {{posX \"0\"}{posY \"0\"}{width \"8\"}"
-                                  "{sizePolicy \"initial\"}} {" +
-                                      twoItems(23) + "}}";
+    addChoiceCellRows("initial");
 }
 
 // The "initial" size policy: the show pass records the size of a FormField's
