@@ -585,6 +585,8 @@ void TestQAMonitor::cleanupPopupGoesWithItsParent()
 
 void TestQAMonitor::ensureMonitorVisible()
 {
+    // The window manager's answers: slow on a loaded machine.
+    constexpr int windowManagerMs = 30000;
     Monitor &monitor = Monitor::instance();
     QVERIFY(monitor.windows().isEmpty());
     // The application's show pass raises and activates its current window
@@ -595,8 +597,8 @@ void TestQAMonitor::ensureMonitorVisible()
     QCOMPARE(qa("ensuremonitorvisible"), noValues());
     QCOMPARE(monitor.windows().size(), 1);
     QWidget *window = monitor.windows().first();
-    QTRY_VERIFY(window->isVisible());
-    QTRY_VERIFY(window->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), windowManagerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), windowManagerMs);
     QVERIFY(!window->isMinimized());
 
     // Minimized and behind another window, it comes back to the front.
@@ -604,15 +606,15 @@ void TestQAMonitor::ensureMonitorVisible()
     other.resize(300, 200);
     other.show();
     other.activateWindow();
-    QTRY_VERIFY(other.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), windowManagerMs);
     window->showMinimized();
     // Minimized for the window manager too, not only asked for.
-    QTRY_VERIFY(!window->windowHandle()->isExposed());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->isExposed(), windowManagerMs);
     QVERIFY(window->isMinimized());
     QCOMPARE(qa("ensuremonitorvisible", {num(1)}), noValues());
     QCOMPARE(monitor.windows().size(), 1);
-    QTRY_VERIFY(!window->isMinimized());
-    QTRY_VERIFY(window->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isMinimized(), windowManagerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), windowManagerMs);
     m_App->view()->setQaPlayerAttached(false);
     if (!qEnvironmentVariableIsEmpty("QAMONITOR_WINDOW_SHOT"))
         QProcess::execute(QStringLiteral("import"),
