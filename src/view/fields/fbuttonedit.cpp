@@ -72,11 +72,7 @@ bool FButtonEdit::isCurrentField() const
 
 bool isValueCellElement(const FormElement *element)
 {
-    if (!element || element->tag() != aui::tag::Value || !element->parentNode())
-        return false;
-    const NodePointer container = element->parentNode()->parentNode();
-    return container &&
-           (container->tag() == aui::tag::Matrix || container->tag() == aui::tag::TableColumn);
+    return element && element->isInValueContainer();
 }
 
 void FButtonEdit::updateAttribute(const char *name, const QString &value)

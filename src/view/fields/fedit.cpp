@@ -13,7 +13,7 @@ FEdit::FEdit(View *view, const Shared<FormElement> &formElement,
     auto *edit = new WLineEdit(parent, name, this);
     setWidgets(edit, edit);
     refreshAccessibility();
-    if (isArrayCell())
+    if (isInValueContainer())
         edit->setFrame(false);
     installEventFilterOn(edit);
 }

@@ -6,6 +6,7 @@
 #include "view/core/view.h"
 #include "view/fields/decoration.h"
 #include "view/fields/fwidget.h"
+#include "view/tables/valuecontainernode.h"
 
 #include <QWidget>
 
@@ -56,10 +57,15 @@ bool FormElement::isInValueContainer() const
 {
     if (tag() != aui::tag::Value)
         return false;
-    const Node *list = parentNode().get();
-    const Node *container = list ? list->parentNode().get() : nullptr;
-    return container &&
-           (container->tag() == aui::tag::TableColumn || container->tag() == aui::tag::Matrix);
+    const Node *parent = parentNode().get();
+    if (!parent)
+        return false;
+    // The sample that measures the cells of an empty list hangs under the
+    // container itself and must measure as a listed cell does.
+    if (const auto *owner = dynamic_cast<const ValueContainerNode *>(parent))
+        return owner->templateValue().get() == this;
+    return parent->tag() == aui::tag::ValueList &&
+           dynamic_cast<const ValueContainerNode *>(parent->parentNode().get());
 }
 
 QString FormElement::placeholder() const

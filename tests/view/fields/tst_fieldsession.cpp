@@ -73,6 +73,7 @@ private slots:
     void currentCellLeftToTheTablesHighlight_data();
     void currentCellLeftToTheTablesHighlight();
     void refreshStyleTakesTheStyleAsItIsNow();
+    void fieldModeEditCellsHaveNoFrame();
 
 private:
     StandInSession m_session;
@@ -740,6 +741,34 @@ void TestFieldSession::refreshStyleTakesTheStyleAsItIsNow()
     QTRY_VERIFY(!view->isProcessing());
     view->nodeById(6)->refreshStyle();
     QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor("#203040"));
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A screen array shown as field widgets: its Edit cells are drawn without
+// the line edit's frame, the FormField beside it with one.
+void TestFieldSession::fieldModeEditCellsHaveNoFrame()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-frame")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"30\"}} {"
+        "{Window 1 {{name \"w\"}} {{Form 2 {{name \"f\"}} {{Grid 3 {} {"
+        "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+        "{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
+        "{Edit 21 {{posX \"0\"}{posY \"0\"}{width \"8\"}} {}}"
+        "{ValueList 22 {} {{Value 100 {{value \"a\"}} {}}{Value 101 {{value \"b\"}} {}}}}}}"
+        "{FormField 30 {{colName \"x\"}{active \"1\"}{dialogType \"Input\"}} {{Edit 31 "
+        "{{posX \"20\"}{posY \"0\"}{width \"8\"}} {}}}}"
+        "}}}}}}}}}\n",
+        31);
+    QVERIFY(view);
+    auto *matrix = dynamic_cast<NMatrix *>(view->nodeById(20).get());
+    QVERIFY(matrix && matrix->isFieldMode());
+    for (int id : {100, 101, 30})
+        QTRY_VERIFY(editOf(view, id) && editOf(view, id)->isVisible());
+    QVERIFY(!editOf(view, 100)->hasFrame());
+    QVERIFY(!editOf(view, 101)->hasFrame());
+    QVERIFY(editOf(view, 30)->hasFrame());
     QVERIFY(StandInSession::stop(peer));
 }
 

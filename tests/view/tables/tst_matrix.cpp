@@ -152,6 +152,8 @@ private slots:
     void templateValuesStayOutOfTheIdTable();
     void templateValueTakesTheArraysStyle_data();
     void templateValueTakesTheArraysStyle();
+    void templateValueMeasuresAsAListedCell_data();
+    void templateValueMeasuresAsAListedCell();
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
@@ -908,6 +910,41 @@ void TestMatrix::templateValueTakesTheArraysStyle()
     QCOMPARE(sample->parentNode().get(), sampled);
     QVERIFY(!sampled->childNodes().contains(sampled->templateValue()));
     QVERIFY(real->cellHeight() > 30);
+    QCOMPARE(sampled->cellWidth(), real->cellWidth());
+    QCOMPARE(sampled->cellHeight(), real->cellHeight());
+}
+
+void TestMatrix::templateValueMeasuresAsAListedCell_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("edit") << QByteArray("Edit %1 {{posX \"0\"}{posY \"%2\"}{width \"4\"}} {}");
+    QTest::newRow("combo box") << QByteArray("ComboBox %1 {{posX \"0\"}{posY \"%2\"}{width \"4\"}} "
+                                             "{}");
+    QTest::newRow("button edit") << QByteArray(
+        "ButtonEdit %1 {{posX \"0\"}{posY \"%2\"}{width \"4\"}} {}");
+}
+
+// A screen array shown as fields whose list is empty measures its cells on
+// a sample Value, drawn as a listed cell is: without the frame of a field of
+// its own.
+void TestMatrix::templateValueMeasuresAsAListedCell()
+{
+    QFETCH(QByteArray, decoration);
+    const auto array = [&decoration](int id, const QByteArray &list) {
+        const QByteArray own = QString::fromLatin1(decoration).arg(id + 1).arg(id / 5).toLatin1();
+        return "{an 3 Matrix " + QByteArray::number(id) + " {{stepY \"2\"}{pageSize \"1\"}} {{" +
+               own + "}{ValueList " + QByteArray::number(id + 2) + " {} {" + list + "}}}}";
+    };
+    FieldApp app{QByteArray()};
+    app.order(array(10, "{Value 13 {{value \"x\"}} {}}"));
+    app.order(array(20, QByteArray()));
+    auto *real = dynamic_cast<NMatrix *>(app.node(10).get());
+    auto *sampled = dynamic_cast<NMatrix *>(app.node(20).get());
+    QVERIFY(real && sampled && real->isFieldMode() && sampled->isFieldMode());
+    real->updateCellSize();
+    sampled->updateCellSize();
+    QVERIFY(sampled->templateValue());
+    QVERIFY(real->cellHeight() > 0);
     QCOMPARE(sampled->cellWidth(), real->cellWidth());
     QCOMPARE(sampled->cellHeight(), real->cellHeight());
 }

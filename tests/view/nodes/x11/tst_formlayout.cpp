@@ -399,7 +399,7 @@ private slots:
     void galleryFieldInItsCell_data();
     void galleryFieldInItsCell();
     void galleryNothingOverlaps();
-    void galleryTableAsksItsHeightAsPageSize();
+    void galleryTableAsksTheRowsThatFit();
     void galleryScreenArrayTakesItsRows();
     void galleryEmptyRowsKeepTheirLine();
 
@@ -650,17 +650,14 @@ void TestFormLayout::galleryNothingOverlaps()
     QCOMPARE(overlaps(view, ids), QStringList());
 }
 
-// A table of height 10 is drawn ten rows high below its header, and asks
-// the runtime for a page of ten rows as soon as it shows; its rows are as
-// high as the table measures them.
-void TestFormLayout::galleryTableAsksItsHeightAsPageSize()
+// A table of height 10 asks for ten rows of the height it measures below
+// its header; laid over its ten lines of the grid it gets at least that, and
+// asks the runtime for a page of every whole row that fits, as soon as it
+// shows.
+void TestFormLayout::galleryTableAsksTheRowsThatFit()
 {
     View *view = gallery();
     QVERIFY(view);
-    const QString asked =
-        QStringLiteral("{ConfigureEvent 0{{idRef \"50\"}{ bufferSize \"11\"}{ pageSize \"10\"}}}");
-    QVERIFY2(!m_galleryEvents.isEmpty() && m_galleryEvents.constLast().contains(asked),
-             qPrintable(m_galleryEvents.join(QLatin1Char('\n'))));
     auto *table = dynamic_cast<NTable *>(view->nodeById(TableId).get());
     QVERIFY(table && table->strategy());
     auto *items = qobject_cast<QAbstractItemView *>(table->widget());
@@ -668,8 +665,16 @@ void TestFormLayout::galleryTableAsksItsHeightAsPageSize()
     const int shownRow = items->visualRect(items->model()->index(0, 0)).height();
     QCOMPARE(table->rowHeight(), shownRow);
     QVERIFY(shownRow > NTable::MinimumRowHeight);
-    QCOMPARE(table->strategy()->fittingRowCount(), TableRows);
-    QVERIFY(items->viewport()->height() >= TableRows * shownRow);
+    QCOMPARE(items->sizeHint().height(), table->strategy()->extraHeight() + TableRows * shownRow);
+    const int fitting = table->strategy()->fittingRowCount();
+    QVERIFY2(fitting >= TableRows, qPrintable(QString::number(fitting)));
+    QCOMPARE(fitting, items->viewport()->height() / shownRow);
+    const QString asked = QStringLiteral("{ConfigureEvent 0{{idRef \"50\"}{ bufferSize \"%1\"}"
+                                         "{ pageSize \"%2\"}}}")
+                              .arg(fitting + 1)
+                              .arg(fitting);
+    QVERIFY2(!m_galleryEvents.isEmpty() && m_galleryEvents.constLast().contains(asked),
+             qPrintable(m_galleryEvents.join(QLatin1Char('\n'))));
 }
 
 // A screen array shown as a table stands in the cells of its decoration,
