@@ -161,7 +161,8 @@ void FLabel::updateAlignment() const
             alignment = Qt::AlignRight;
         else if (d->getJustify() == QLatin1String("center"))
             alignment = Qt::AlignHCenter;
-    } else if (formElement() && formElement()->getNumAlign()) {
+    } else if (const Node *container = d->parentNode().get();
+               container && container->getNumAlign()) {
         alignment = Qt::AlignRight;
     }
     own->setAlignment(alignment | Qt::AlignVCenter);

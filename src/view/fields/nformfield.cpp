@@ -272,6 +272,13 @@ void NFormField::installEventFilterOn(QObject *object)
         own->installEventFilterOn(object);
 }
 
+// The label a form layout made for the field: its mnemonic asks the runtime
+// for the field, as the field's own widgets do.
+void NFormField::attachLabelWidget(QWidget *label)
+{
+    installEventFilterOn(label);
+}
+
 void NFormField::afterChildrenBuilt()
 {
     reapply(aui::attr::value);

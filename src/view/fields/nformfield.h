@@ -32,6 +32,7 @@ public:
     void applyColors(const QColor &foreground, const QColor &background) override;
     void styleAttribute(QString &value, int attribute, int *state) override;
     void installEventFilterOn(QObject *object) override;
+    void attachLabelWidget(QWidget *label) override;
     void afterChildrenBuilt() override;
     bool applyPixmap(const QPixmap &pixmap) override;
     // Images asked for without the background flag belong to the button

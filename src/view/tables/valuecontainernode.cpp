@@ -267,12 +267,6 @@ void ValueContainerNode::updateCellSize()
         m_cellWidth = 0;
         m_cellHeight = 0;
     }
-    // On the character cells of a traditional window a cell is one row of
-    // the window's grid high.
-    if (auto *own = dynamic_cast<NWindow *>(window().get()); own && own->isCompatWindow()) {
-        if (auto *grid = qobject_cast<CompatWGrid *>(own->layoutWidget()))
-            m_cellHeight = int(grid->cellHeight());
-    }
     if (imageColumn && controller) {
         // Kept until the image came: the image then sizes the cells.
         dropImageController(m_imageController);
@@ -280,10 +274,16 @@ void ValueContainerNode::updateCellSize()
         if (View *owner = view(); owner && owner->pixMapFactory())
             owner->pixMapFactory()->requestPixmap(NodePointer(this), decoration->getImage(), false,
                                                   false);
-        return;
+    } else {
+        // The sample's widget has no parent: it goes with its controller.
+        deleteSample(controller, cell);
     }
-    // The sample's widget has no parent: it goes with its controller.
-    deleteSample(controller, cell);
+    // On the character cells of a traditional window a cell is one row of
+    // the window's grid high, also when the image answered at once.
+    if (auto *own = dynamic_cast<NWindow *>(window().get()); own && own->isCompatWindow()) {
+        if (auto *grid = qobject_cast<CompatWGrid *>(own->layoutWidget()))
+            m_cellHeight = int(grid->cellHeight());
+    }
 }
 
 FWidget *ValueContainerNode::imageController() const

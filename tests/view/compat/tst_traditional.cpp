@@ -103,6 +103,7 @@ private slots:
     void placeWidgetInsets_data();
     void placeWidgetInsets();
     void oneLineFieldsTakeTheLineHeight();
+    void screenArrayCellsTakeTheRowHeight_data();
     void screenArrayCellsTakeTheRowHeight();
     void fieldsStandAtTheCellsOfTheirDecorations();
     void pushButtonsInCells_data();
@@ -387,13 +388,24 @@ void TestTraditional::oneLineFieldsTakeTheLineHeight()
 
 // A screen array on the cells of a traditional window: its cells are one
 // row of the window's grid high, whatever the sample field's own height.
+void TestTraditional::screenArrayCellsTakeTheRowHeight_data()
+{
+    QTest::addColumn<QByteArray>("decoration");
+    QTest::newRow("edit") << QByteArray("{Edit 5 {{width \"10\"}{gridWidth \"10\"}} {}}");
+    // Without an image name the image answers at once, before the row does.
+    QTest::newRow("image answering at once")
+        << QByteArray("{Image 5 {{width \"10\"}{gridWidth \"10\"}{height \"2\"}} {}}");
+}
+
 void TestTraditional::screenArrayCellsTakeTheRowHeight()
 {
+    QFETCH(QByteArray, decoration);
     const QByteArray fields =
         "{Window 1 {{name \"w\"}{width \"40\"}{height \"10\"}} {{Form 2 {} {{Screen 3 {} {"
         "{Matrix 4 {{colName \"m\"}{posX \"1\"}{posY \"1\"}{gridWidth \"10\"}"
-        "{pageSize \"3\"}{active \"1\"}{dialogType \"DisplayArray\"}} "
-        "{{Edit 5 {{width \"10\"}{gridWidth \"10\"}} {}} {ValueList 6 {} {"
+        "{pageSize \"3\"}{active \"1\"}{dialogType \"DisplayArray\"}} {" +
+        decoration +
+        " {ValueList 6 {} {"
         "{Value 7 {{value \"x\"}} {}} {Value 8 {{value \"y\"}} {}} {Value 9 {} {}}}}}}}}}}}}";
     RuntimePeer peer(m_session.options(QStringLiteral("trad-matrix")));
     View *view = StandInSession::start(peer, traditionalTree({}, fields), 9);

@@ -163,6 +163,8 @@ private slots:
     void labelCellsFollowTheCurrentRow_data();
     void labelCellsFollowTheCurrentRow();
     void labelEditorShowsItsCell();
+    void labelCellsAlignByTheArray_data();
+    void labelCellsAlignByTheArray();
     void decorationColorsReachEveryCell();
 };
 
@@ -1154,6 +1156,43 @@ void TestMatrix::labelCellsFollowTheCurrentRow()
     for (int index = 0; index < 3; ++index) {
         if (index != current)
             QTRY_COMPARE(shown(index), plain);
+    }
+}
+
+// The Label cells of a screen array laid out as fields align by the
+// array's numAlign when their decoration names no justify.
+void TestMatrix::labelCellsAlignByTheArray_data()
+{
+    QTest::addColumn<QByteArray>("array");
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("numAlign") << QByteArray("{numAlign \"1\"}") << QByteArray()
+                              << int(Qt::AlignRight);
+    QTest::newRow("no numAlign") << QByteArray() << QByteArray() << int(Qt::AlignLeft);
+    QTest::newRow("justify before numAlign")
+        << QByteArray("{numAlign \"1\"}") << QByteArray("{justify \"center\"}")
+        << int(Qt::AlignHCenter);
+}
+
+void TestMatrix::labelCellsAlignByTheArray()
+{
+    QFETCH(QByteArray, array);
+    QFETCH(QByteArray, label);
+    QFETCH(int, alignment);
+    FieldApp app("{Matrix 10 {{colName \"m\"}{stepY \"2\"}{pageSize \"2\"}{size \"2\"}"
+                 "{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}{active \"1\"}"
+                 "{dialogType \"DisplayArray\"}" +
+                     array +
+                     "} {{Label 11 {{posX \"2\"}{posY \"1\"}{width \"8\"}{gridWidth \"8\"}" +
+                     label + "} {}}{ValueList 12 {} {" + values(2) + "}}}}" + markerField,
+                 "{focus \"30\"}");
+    NMatrix *node = matrixOf(app);
+    QVERIFY(node && node->isFieldMode());
+    for (int index = 0; index < 2; ++index) {
+        auto *cell = qobject_cast<QLabel *>(cellWidget(app, index));
+        QVERIFY(cell);
+        QCOMPARE(int(cell->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        QCOMPARE(cell->alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
     }
 }
 

@@ -246,27 +246,41 @@ void TestFieldKeys::wheelOverAPictureScrollsTheArray()
 // make the field current, once.
 void TestFieldKeys::mnemonicAsksForItsField_data()
 {
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QByteArray>("fieldText");
     QTest::addColumn<QByteArray>("decoration");
     QTest::addColumn<QByteArray>("keys");
-    QTest::newRow("check box") << QByteArray("{CheckBox 7 {{text \"&Accept\"}} {}}")
+    QTest::newRow("check box") << QByteArray() << QByteArray()
+                               << QByteArray("{CheckBox 7 {{text \"&Accept\"}} {}}")
                                << QByteArray("alt+a");
     QTest::newRow("radio group")
+        << QByteArray() << QByteArray()
         << QByteArray("{RadioGroup 7 {} {{Item 70 {{name \"r\"}{text \"&Red\"}} {}}"
                       "{Item 71 {{name \"b\"}{text \"&Blue\"}} {}}}}")
         << QByteArray("alt+b");
+    // The label the form layout makes beside the field carries the mnemonic.
+    QTest::newRow("form layout's label")
+        << QByteArray("{StyleList 90 {} {{Style 91 {{name \"Grid\"}} {{StyleAttribute 92 "
+                      "{{name \"layoutType\"}{value \"form\"}} {}}}}}}")
+        << QByteArray("{text \"&City\"}") << QByteArray("{Edit 7 {{width \"10\"}} {}}")
+        << QByteArray("alt+c");
 }
 
 void TestFieldKeys::mnemonicAsksForItsField()
 {
+    QFETCH(QByteArray, styles);
+    QFETCH(QByteArray, fieldText);
     QFETCH(QByteArray, decoration);
     QFETCH(QByteArray, keys);
     const QByteArray tree =
         "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{currentWindow \"1\"}"
-        "{focus \"4\"}} {{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}"
+        "{focus \"4\"}} {" +
+        styles +
+        "{Window 1 {{name \"w\"}} {{Dialog 10 {{active \"1\"}} {}}"
         "{Form 2 {{name \"f\"}} {{Grid 3 {} {{FormField 4 {{active \"1\"}"
         "{dialogType \"Input\"}{colName \"a\"}} {{Edit 5 {{width \"10\"}} {}}}}"
-        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}} {" +
-        decoration + "}}}}}}}}}}}\n";
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}" +
+        fieldText + "} {" + decoration + "}}}}}}}}}}}\n";
     RuntimePeer peer(m_session.options(QStringLiteral("keys-mnemonic")));
     QPointer<View> view = StandInSession::start(peer, tree, 7);
     QVERIFY(view);
