@@ -68,8 +68,7 @@ NValue::NValue(View *view, const NodePointer &parent, int id)
 {
     if (auto *values = dynamic_cast<ValueContainerNode *>(m_container.get()))
         setDecoration(values->decoration().get());
-    // Measured as an edit of its own, with the decoration's attributes, even
-    // where the listed Values are drawn by a table view.
+    m_itemViewCell = computeItemViewCell();
 }
 
 NValue::~NValue() = default;
@@ -79,8 +78,7 @@ void NValue::setContainer(const NodePointer &container)
     m_container = container;
     if (auto *values = dynamic_cast<ValueContainerNode *>(m_container.get()))
         setDecoration(values->decoration().get());
-    // Measured as an edit of its own, with the decoration's attributes, even
-    // where the listed Values are drawn by a table view.
+    m_itemViewCell = computeItemViewCell();
 }
 
 bool NValue::computeItemViewCell() const

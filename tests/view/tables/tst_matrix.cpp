@@ -7,7 +7,9 @@
 #include "../eventtext.h"
 #include "../fields/fieldapp.h"
 #include "view/core/auivocabulary.h"
+#include "view/fields/decoration.h"
 #include "view/fields/flabel.h"
+#include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
@@ -154,6 +156,7 @@ private slots:
     void templateValueTakesTheArraysStyle();
     void templateValueMeasuresAsAListedCell_data();
     void templateValueMeasuresAsAListedCell();
+    void columnMeasuresAsItsBuiltCells();
     void imageColumnIsSizedByItsImage();
     void badInput_data();
     void badInput();
@@ -949,6 +952,29 @@ void TestMatrix::templateValueMeasuresAsAListedCell()
     QVERIFY(real->cellHeight() > 0);
     QCOMPARE(sampled->cellWidth(), real->cellWidth());
     QCOMPARE(sampled->cellHeight(), real->cellHeight());
+}
+
+// A table column measures its cells once, before its Values are built: a
+// listed Value is a table cell from the start, so the measure is the one
+// its built cells give.
+void TestMatrix::columnMeasuresAsItsBuiltCells()
+{
+    FieldApp app{QByteArray()};
+    app.order("{an 3 Table 40 {{tabName \"t\"}{size \"1\"}{pageSize \"1\"}{bufferSize \"1\"}} "
+              "{{TableColumn 41 {{colName \"a\"}} {{Edit 42 {{width \"4\"}} {}}"
+              "{ValueList 43 {} {{Value 44 {{value \"x\"}} {}}}}}}}}");
+    auto *column = dynamic_cast<ValueContainerNode *>(app.node(41).get());
+    auto *value = dynamic_cast<NValue *>(app.node(44).get());
+    auto *decoration = column ? dynamic_cast<Decoration *>(column->decoration().get()) : nullptr;
+    QVERIFY(column && value && decoration);
+    QVERIFY(value->isArrayCell());
+    column->updateCellSize();
+    std::unique_ptr<FWidget> built(
+        decoration->createFieldController(Shared<FormElement>(value), nullptr));
+    QVERIFY(built && built->widget());
+    const int width = std::max(built->getPixelWidth(), built->widget()->sizeHint().width());
+    delete built->widget();
+    QCOMPARE(column->cellWidth(), width);
 }
 
 // An image column asks for its image while it measures; an image that is
