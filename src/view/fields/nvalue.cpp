@@ -87,9 +87,10 @@ bool NValue::computeItemViewCell() const
         return false;
     if (m_container->tag() == aui::tag::TableColumn)
         return true;
-    // A screen array's cells are drawn by its table view in table mode.
+    // A screen array's cells are drawn by its table view unless it lays
+    // them out as fields, which it decides when its view is built.
     const auto *matrix = dynamic_cast<const NMatrix *>(m_container.get());
-    return matrix && matrix->strategy();
+    return matrix && !matrix->isFieldMode();
 }
 
 int NValue::getPosX() const

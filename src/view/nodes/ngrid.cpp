@@ -153,7 +153,8 @@ int NGrid::formRowOf(const NodePointer &child) const
     for (const NodePointer &sibling : childNodes()) {
         if (sibling == child)
             break;
-        if (countSpacers || sibling->tag() != aui::tag::SpacerItem)
+        // A hidden field gave its row back: only the rows still there count.
+        if ((countSpacers || sibling->tag() != aui::tag::SpacerItem) && sibling->flags().laidOut)
             ++row;
     }
     return row;

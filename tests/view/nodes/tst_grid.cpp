@@ -350,6 +350,7 @@ private slots:
     void formLayoutRows();
     void formLayoutFieldShownAndHiddenAgain();
     void formLayoutOrderOfShowing();
+    void formLayoutOrderOfShowingAgain();
     void compactGroupMargins_data();
     void compactGroupMargins();
     void compactSpacingTrimsGroupFrames_data();
@@ -910,6 +911,43 @@ void TestGrid::formLayoutOrderOfShowing()
         form->getWidgetPosition(fields[i]->widget(), &row, &role);
         QCOMPARE(row, i);
     }
+}
+
+// Fields hidden and shown again take their rows in child order: a hidden
+// field holds no row, so it does not push the ones after it down.
+void TestGrid::formLayoutOrderOfShowingAgain()
+{
+    Fixture fixture({}, QStringLiteral("form"));
+    QList<NodePointer> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.append(NodePointer(new LabelledField(&fixture.view, fixture.gridPointer, 10 + i)));
+        fields.last()->setAttribute(attr::text, QStringLiteral("F%1").arg(i));
+    }
+    fixture.build();
+    for (const NodePointer &field : std::as_const(fields)) {
+        field->setWidget(new QLineEdit(fixture.gridWidget()));
+        field->updateHidden(false, false);
+        field->show();
+    }
+    QFormLayout *form = fixture.grid->formLayout();
+    const auto rows = [form, &fields] {
+        QStringList order(form->rowCount());
+        for (const NodePointer &field : std::as_const(fields)) {
+            int row = -1;
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getWidgetPosition(field->widget(), &row, &role);
+            if (row >= 0)
+                order[row] = field->getText();
+        }
+        return order.join(QLatin1Char(' '));
+    };
+    fields[0]->hide();
+    fields[1]->hide();
+    QCOMPARE(rows(), QStringLiteral("F2"));
+    fields[1]->show();
+    QCOMPARE(rows(), QStringLiteral("F1 F2"));
+    fields[0]->show();
+    QCOMPARE(rows(), QStringLiteral("F0 F1 F2"));
 }
 
 void TestGrid::compactGroupMargins_data()

@@ -156,6 +156,7 @@ private slots:
     void templateValueTakesTheArraysStyle();
     void templateValueMeasuresAsAListedCell_data();
     void templateValueMeasuresAsAListedCell();
+    void columnMeasuresAsItsBuiltCells_data();
     void columnMeasuresAsItsBuiltCells();
     void imageColumnIsSizedByItsImage();
     void badInput_data();
@@ -954,16 +955,32 @@ void TestMatrix::templateValueMeasuresAsAListedCell()
     QCOMPARE(sampled->cellHeight(), real->cellHeight());
 }
 
-// A table column measures its cells once, before its Values are built: a
-// listed Value is a table cell from the start, so the measure is the one
-// its built cells give.
+// A table column or a screen array shown as a table measures its cells
+// once, before its Values are built: a listed Value is a table cell from the
+// start, so the measure is the one its built cells give.
+void TestMatrix::columnMeasuresAsItsBuiltCells_data()
+{
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<int>("container");
+    QTest::newRow("table column")
+        << QByteArray("{an 3 Table 40 {{tabName \"t\"}{size \"1\"}{pageSize \"1\"}"
+                      "{bufferSize \"1\"}} {{TableColumn 41 {{colName \"a\"}} {{Edit 42 "
+                      "{{width \"4\"}} {}}{ValueList 43 {} {{Value 44 {{value \"x\"}} {}}}}}}}}")
+        << 41;
+    QTest::newRow("screen array shown as a table")
+        << QByteArray("{an 3 Matrix 41 {{colName \"m\"}{pageSize \"1\"}{size \"1\"}"
+                      "{bufferSize \"1\"}} {{Edit 42 {{posX \"0\"}{posY \"0\"}{width \"4\"}} "
+                      "{}}{ValueList 43 {} {{Value 44 {{value \"x\"}} {}}}}}}")
+        << 41;
+}
+
 void TestMatrix::columnMeasuresAsItsBuiltCells()
 {
+    QFETCH(QByteArray, tree);
+    QFETCH(int, container);
     FieldApp app{QByteArray()};
-    app.order("{an 3 Table 40 {{tabName \"t\"}{size \"1\"}{pageSize \"1\"}{bufferSize \"1\"}} "
-              "{{TableColumn 41 {{colName \"a\"}} {{Edit 42 {{width \"4\"}} {}}"
-              "{ValueList 43 {} {{Value 44 {{value \"x\"}} {}}}}}}}}");
-    auto *column = dynamic_cast<ValueContainerNode *>(app.node(41).get());
+    app.order(tree);
+    auto *column = dynamic_cast<ValueContainerNode *>(app.node(container).get());
     auto *value = dynamic_cast<NValue *>(app.node(44).get());
     auto *decoration = column ? dynamic_cast<Decoration *>(column->decoration().get()) : nullptr;
     QVERIFY(column && value && decoration);
