@@ -349,8 +349,8 @@ private slots:
     void screenAnswersBothTags();
     void formLayoutRows();
     void formLayoutFieldShownAndHiddenAgain();
+    void formLayoutOrderOfShowing_data();
     void formLayoutOrderOfShowing();
-    void formLayoutOrderOfShowingAgain();
     void compactGroupMargins_data();
     void compactGroupMargins();
     void compactSpacingTrimsGroupFrames_data();
@@ -890,33 +890,26 @@ void TestGrid::formLayoutFieldShownAndHiddenAgain()
     QCOMPARE(static_cast<LabelledField *>(a.get())->attached.size(), 4);
 }
 
-void TestGrid::formLayoutOrderOfShowing()
+// Fields take their rows in child order, whatever the order they are shown
+// in; a hidden field holds no row, so it does not push the ones after it
+// down when they are shown again. Steps: "+i" shows field i, "-i" hides it.
+void TestGrid::formLayoutOrderOfShowing_data()
 {
-    Fixture fixture({}, QStringLiteral("form"));
-    QList<NodePointer> fields;
-    for (int i = 0; i < 3; ++i) {
-        fields.append(NodePointer(new LabelledField(&fixture.view, fixture.gridPointer, 10 + i)));
-        fields.last()->setAttribute(attr::text, QStringLiteral("F%1").arg(i));
-    }
-    fixture.build();
-    for (int i : {2, 0, 1}) {
-        fields[i]->setWidget(new QLineEdit(fixture.gridWidget()));
-        fields[i]->updateHidden(false, false);
-        fields[i]->show();
-    }
-    QFormLayout *form = fixture.grid->formLayout();
-    for (int i = 0; i < 3; ++i) {
-        int row = -1;
-        QFormLayout::ItemRole role = QFormLayout::LabelRole;
-        form->getWidgetPosition(fields[i]->widget(), &row, &role);
-        QCOMPARE(row, i);
-    }
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("shown out of order") << "+2 +0 +1"
+                                        << "F0 F1 F2";
+    QTest::newRow("two hidden") << "+0 +1 +2 -0 -1"
+                                << "F2";
+    QTest::newRow("the second shown again") << "+0 +1 +2 -0 -1 +1"
+                                            << "F1 F2";
+    QTest::newRow("both shown again") << "+0 +1 +2 -0 -1 +1 +0"
+                                      << "F0 F1 F2";
 }
 
-// Fields hidden and shown again take their rows in child order: a hidden
-// field holds no row, so it does not push the ones after it down.
-void TestGrid::formLayoutOrderOfShowingAgain()
+void TestGrid::formLayoutOrderOfShowing()
 {
+    QFETCH(QString, steps);
     Fixture fixture({}, QStringLiteral("form"));
     QList<NodePointer> fields;
     for (int i = 0; i < 3; ++i) {
@@ -924,30 +917,27 @@ void TestGrid::formLayoutOrderOfShowingAgain()
         fields.last()->setAttribute(attr::text, QStringLiteral("F%1").arg(i));
     }
     fixture.build();
-    for (const NodePointer &field : std::as_const(fields)) {
-        field->setWidget(new QLineEdit(fixture.gridWidget()));
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const NodePointer &field = fields.at(step.mid(1).toInt());
+        if (step.startsWith(QLatin1Char('-'))) {
+            field->hide();
+            continue;
+        }
+        if (!field->widget())
+            field->setWidget(new QLineEdit(fixture.gridWidget()));
         field->updateHidden(false, false);
         field->show();
     }
     QFormLayout *form = fixture.grid->formLayout();
-    const auto rows = [form, &fields] {
-        QStringList order(form->rowCount());
-        for (const NodePointer &field : std::as_const(fields)) {
-            int row = -1;
-            QFormLayout::ItemRole role = QFormLayout::LabelRole;
-            form->getWidgetPosition(field->widget(), &row, &role);
-            if (row >= 0)
-                order[row] = field->getText();
-        }
-        return order.join(QLatin1Char(' '));
-    };
-    fields[0]->hide();
-    fields[1]->hide();
-    QCOMPARE(rows(), QStringLiteral("F2"));
-    fields[1]->show();
-    QCOMPARE(rows(), QStringLiteral("F1 F2"));
-    fields[0]->show();
-    QCOMPARE(rows(), QStringLiteral("F0 F1 F2"));
+    QStringList order(form->rowCount());
+    for (const NodePointer &field : std::as_const(fields)) {
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getWidgetPosition(field->widget(), &row, &role);
+        if (row >= 0)
+            order[row] = field->getText();
+    }
+    QTEST(order.join(QLatin1Char(' ')), "rows");
 }
 
 void TestGrid::compactGroupMargins_data()
