@@ -426,6 +426,8 @@ NodePointer Node::beginRemoval()
 {
     m_flags.beingRemoved = true;
     removing();
+    if (m_parent && m_flags.laidOut)
+        m_parent->childRemoving(NodePointer(this));
     // The container no longer counts this node among its expanding children.
     if (m_flags.stretchable)
         requestSizePolicy(0, 0, false);
@@ -1245,6 +1247,8 @@ void Node::insertChildWidget(const NodePointer &, int) {}
 void Node::removeChildWidget(const NodePointer &) {}
 
 void Node::attachLabelWidget(QWidget *) {}
+
+void Node::childRemoving(const NodePointer &) {}
 
 void Node::insertIntoParent()
 {

@@ -370,6 +370,8 @@ public:
     virtual void removeChildWidget(const NodePointer &child);
     // A container that made a label for this node's widget hands it over.
     virtual void attachLabelWidget(QWidget *label);
+    // A laid-out child leaves the tree.
+    virtual void childRemoving(const NodePointer &child);
     virtual void insertIntoParent();
     virtual NodePointer findWindow();
     virtual NodePointer window();

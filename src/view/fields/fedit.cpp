@@ -39,8 +39,10 @@ bool FEdit::eventFilter(QObject *watched, QEvent *event)
         (type == QEvent::MouseButtonDblClick &&
          static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (QLineEdit *edit = lineEdit(); edit && watched == edit)
-            requestFocusAt(edit->cursorPositionAt(mouse->position().toPoint()));
+        // Also a press on the label a form layout made for the field.
+        if (QLineEdit *edit = lineEdit())
+            requestFocusAt(
+                edit->cursorPositionAt(edit->mapFromGlobal(mouse->globalPosition().toPoint())));
         if (formElement() && formElement()->handleDebugClick(lineEdit(), mouse))
             return true;
     } else if (type == QEvent::KeyPress) {

@@ -222,6 +222,14 @@ void NGrid::removeChildWidget(const NodePointer &child)
     child->flags().laidOut = false;
 }
 
+// The label the form layout made stays in its row when the field's widget
+// goes: the row goes with the field.
+void NGrid::childRemoving(const NodePointer &child)
+{
+    if (m_formLayoutHost)
+        removeChildWidget(child);
+}
+
 QList<QPair<int, int>> NGrid::compactGroupMargins(const QList<NodePointer> &groups)
 {
     // 64 bits: the runtime's position and span must not wrap when added.

@@ -42,6 +42,7 @@ public:
     int effectiveGridHeight() const override;
     void insertChildWidget(const NodePointer &child, int flag = 0) override;
     void removeChildWidget(const NodePointer &child) override;
+    void childRemoving(const NodePointer &child) override;
     void createView() override;
     void afterChildrenBuilt() override;
     bool transparentByDefault() const override { return true; }

@@ -74,6 +74,7 @@ private slots:
     void currentCellLeftToTheTablesHighlight();
     void refreshStyleTakesTheStyleAsItIsNow();
     void fieldModeEditCellsHaveNoFrame();
+    void formLayoutLabelClickAsksForItsField();
 
 private:
     StandInSession m_session;
@@ -769,6 +770,40 @@ void TestFieldSession::fieldModeEditCellsHaveNoFrame()
     QVERIFY(!editOf(view, 100)->hasFrame());
     QVERIFY(!editOf(view, 101)->hasFrame());
     QVERIFY(editOf(view, 30)->hasFrame());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// In a grid laid out as a form, a click on the label the layout made beside
+// a field asks the runtime for that field, as a click into it does.
+void TestFieldSession::formLayoutLabelClickAsksForItsField()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-form-label")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Grid\"}} {{StyleAttribute 92 "
+        "{{name \"layoutType\"}{value \"form\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{text \"Name\"}} "
+        "{{Edit 5 {} {}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"City\"}"
+        "{value \"hello\"}} {{Edit 7 {} {}}}}}}}}}}}}}\n",
+        4);
+    QVERIFY(view);
+    WLineEdit *second = editOf(view, 6);
+    QVERIFY(second);
+    QTRY_VERIFY(second->isVisible());
+    QWidget *label = second->parentWidget()->findChild<QWidget *>(second->objectName() +
+                                                                  QStringLiteral("_Buddy"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QTRY_VERIFY(!view->isProcessing());
+    const qsizetype before = peer.received().size();
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, label->height() / 2));
+    QTRY_COMPARE(peer.received().size(), before + 1);
+    QCOMPARE(peer.received().at(before).data,
+             "event _om 0{}{{ConfigureEvent 0{{idRef \"6\"}{ cursor \"0\"}{ cursor2 "
+             "\"0\"}}}}\n");
     QVERIFY(StandInSession::stop(peer));
 }
 

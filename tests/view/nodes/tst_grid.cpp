@@ -891,8 +891,9 @@ void TestGrid::formLayoutFieldShownAndHiddenAgain()
 }
 
 // Fields take their rows in child order, whatever the order they are shown
-// in; a hidden field holds no row, so it does not push the ones after it
-// down when they are shown again. Steps: "+i" shows field i, "-i" hides it.
+// in; a hidden or removed field holds no row, so it does not push the ones
+// after it down when they are shown again, and leaves no label. Steps: "+i"
+// shows field i, "-i" hides it, "xi" removes it from the tree.
 void TestGrid::formLayoutOrderOfShowing_data()
 {
     QTest::addColumn<QString>("steps");
@@ -905,6 +906,10 @@ void TestGrid::formLayoutOrderOfShowing_data()
                                             << "F1 F2";
     QTest::newRow("both shown again") << "+0 +1 +2 -0 -1 +1 +0"
                                       << "F0 F1 F2";
+    QTest::newRow("one removed") << "+0 +1 +2 x1"
+                                 << "F0 F2";
+    QTest::newRow("one removed, one shown again") << "+0 +1 +2 -1 x0 +1"
+                                                  << "F1 F2";
 }
 
 void TestGrid::formLayoutOrderOfShowing()
@@ -923,6 +928,10 @@ void TestGrid::formLayoutOrderOfShowing()
             field->hide();
             continue;
         }
+        if (step.startsWith(QLatin1Char('x'))) {
+            field->removeFromTree();
+            continue;
+        }
         if (!field->widget())
             field->setWidget(new QLineEdit(fixture.gridWidget()));
         field->updateHidden(false, false);
@@ -938,6 +947,24 @@ void TestGrid::formLayoutOrderOfShowing()
             order[row] = field->getText();
     }
     QTEST(order.join(QLatin1Char(' ')), "rows");
+    // The labels still shown are those of the rows, top to bottom.
+    QList<QLabel *> labels;
+    for (QLabel *label : fixture.grid->formLayoutHost()->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(fixture.grid->formLayoutHost()))
+            labels.append(label);
+    }
+    std::sort(labels.begin(), labels.end(), [form](QLabel *a, QLabel *b) {
+        int rowA = -1;
+        int rowB = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getWidgetPosition(a, &rowA, &role);
+        form->getWidgetPosition(b, &rowB, &role);
+        return rowA < rowB;
+    });
+    QStringList shown;
+    for (const QLabel *label : std::as_const(labels))
+        shown.append(label->text());
+    QTEST(shown.join(QLatin1Char(' ')), "rows");
 }
 
 void TestGrid::compactGroupMargins_data()
