@@ -370,7 +370,7 @@ public:
     virtual void removeChildWidget(const NodePointer &child);
     // A container that made a label for this node's widget hands it over.
     virtual void attachLabelWidget(QWidget *label);
-    // A laid-out child leaves the tree.
+    // A child leaves the tree.
     virtual void childRemoving(const NodePointer &child);
     virtual void insertIntoParent();
     virtual NodePointer findWindow();

@@ -6,6 +6,7 @@
 #include "view/nodes/ngroup.h"
 #include "view/nodes/nwindow.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/widget/wbasegrid.h"
 
 #include <QFormLayout>
@@ -146,16 +147,52 @@ void NGrid::createView()
         parent->childCreated(NodePointer(this));
 }
 
+namespace {
+
+// A screen array laid out as fields puts its cells into its grid's rows and
+// holds no row of its own.
+QList<NodePointer> fieldCells(const Node *node)
+{
+    const auto *matrix = dynamic_cast<const NMatrix *>(node);
+    const NodePointer list = matrix && matrix->isFieldMode() ? matrix->valueList() : NodePointer();
+    return list ? list->childNodes() : QList<NodePointer>();
+}
+
+// The rows a child of the grid holds now: a hidden field gave its row back.
+int heldRows(const Node *node)
+{
+    if (node->flags().laidOut)
+        return 1;
+    const QList<NodePointer> cells = fieldCells(node);
+    return int(std::count_if(cells.begin(), cells.end(),
+                             [](const NodePointer &cell) { return cell->flags().laidOut; }));
+}
+
+} // namespace
+
 int NGrid::formRowOf(const NodePointer &child) const
 {
-    const bool countSpacers = child->tag() == aui::tag::SpacerItem;
+    // A screen array's cell stands among the grid's children where its array does.
+    const Node *holder = child.get();
+    while (holder && holder->parentNode().get() != this)
+        holder = holder->parentNode().get();
+    if (!holder)
+        return -1;
+    const bool countSpacers = holder->tag() == aui::tag::SpacerItem;
     int row = 0;
     for (const NodePointer &sibling : childNodes()) {
-        if (sibling == child)
+        if (sibling.get() == holder)
             break;
-        // A hidden field gave its row back: only the rows still there count.
-        if ((countSpacers || sibling->tag() != aui::tag::SpacerItem) && sibling->flags().laidOut)
-            ++row;
+        if (countSpacers || sibling->tag() != aui::tag::SpacerItem)
+            row += heldRows(sibling.get());
+    }
+    if (holder != child.get()) {
+        for (const NodePointer &cell : fieldCells(holder)) {
+            if (cell == child)
+                break;
+            if (cell->flags().laidOut)
+                ++row;
+        }
     }
     return row;
 }
@@ -202,8 +239,9 @@ void NGrid::insertChildWidget(const NodePointer &child, int flag)
         GriddedNode::insertChildWidget(child, flag);
         return;
     }
+    // A screen array laid out as fields takes this grid's widget as its own.
     QWidget *widget = child->widget();
-    if (!widget)
+    if (!widget || widget == this->widget())
         return;
     insertFormRow(child, widget);
     child->flags().laidOut = true;
@@ -226,8 +264,11 @@ void NGrid::removeChildWidget(const NodePointer &child)
 // goes: the row goes with the field.
 void NGrid::childRemoving(const NodePointer &child)
 {
-    if (m_formLayoutHost)
-        removeChildWidget(child);
+    if (!m_formLayoutHost)
+        return;
+    removeChildWidget(child);
+    for (const NodePointer &cell : fieldCells(child.get()))
+        removeChildWidget(cell);
 }
 
 QList<QPair<int, int>> NGrid::compactGroupMargins(const QList<NodePointer> &groups)

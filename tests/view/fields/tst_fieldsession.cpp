@@ -13,6 +13,7 @@
 #include "view/fields/ftextedit.h"
 #include "view/fields/fwidget.h"
 #include "view/fields/nvalue.h"
+#include "view/nodes/ngrid.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
 #include "view/widget/wlineedit.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QFormLayout>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -75,6 +77,7 @@ private slots:
     void refreshStyleTakesTheStyleAsItIsNow();
     void fieldModeEditCellsHaveNoFrame();
     void formLayoutLabelClickAsksForItsField();
+    void formLayoutTakesAScreenArraysCells();
 
 private:
     StandInSession m_session;
@@ -804,6 +807,51 @@ void TestFieldSession::formLayoutLabelClickAsksForItsField()
     QCOMPARE(peer.received().at(before).data,
              "event _om 0{}{{ConfigureEvent 0{{idRef \"6\"}{ cursor \"0\"}{ cursor2 "
              "\"0\"}}}}\n");
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A screen array laid out as fields in a grid laid out as a form: its cells
+// take rows where the array stands among the grid's fields, and leave them
+// with the array.
+void TestFieldSession::formLayoutTakesAScreenArraysCells()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-form-array")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Grid\"}} {{StyleAttribute 92 "
+        "{{name \"layoutType\"}{value \"form\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{text \"Name\"}} "
+        "{{Edit 5 {} {}}}}"
+        "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+        "{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
+        "{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
+        "{ValueList 22 {} {{Value 100 {{value \"m0\"}} {}}{Value 101 {{value \"m1\"}} {}}}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"City\"}} "
+        "{{Edit 7 {} {}}}}}}}}}}}}}\n",
+        7);
+    QVERIFY(view);
+    auto *grid = dynamic_cast<NGrid *>(view->nodeById(3).get());
+    QVERIFY(grid && grid->formLayout());
+    QFormLayout *form = grid->formLayout();
+    const auto rows = [view, form] {
+        QStringList order(form->rowCount());
+        for (int id : {4, 100, 101, 6}) {
+            int row = -1;
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            if (WLineEdit *edit = editOf(view, id))
+                form->getWidgetPosition(edit, &row, &role);
+            if (row >= 0 && row < order.size())
+                order[row] = QString::number(id);
+        }
+        return order.join(QLatin1Char(' '));
+    };
+    QTRY_COMPARE(rows(), QStringLiteral("4 100 101 6"));
+    peer.send("om 2 {{rn 20}}\n");
+    QTRY_VERIFY(!view->nodeById(20));
+    QTRY_COMPARE(rows(), QStringLiteral("4 6"));
+    QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
 
