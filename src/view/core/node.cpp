@@ -425,11 +425,9 @@ void Node::removeFromTree()
 NodePointer Node::beginRemoval()
 {
     m_flags.beingRemoved = true;
-    // Before this node lets go of its own children, whose rows may be the
-    // container's to take back.
+    removing();
     if (m_parent)
         m_parent->childRemoving(NodePointer(this));
-    removing();
     // The container no longer counts this node among its expanding children.
     if (m_flags.stretchable)
         requestSizePolicy(0, 0, false);

@@ -237,6 +237,10 @@ void NValue::removing()
             table->strategy()->closeCurrentEditor();
     }
     releaseTableEditor();
+    // A cell laid out as a field gives its place in the array's grid back,
+    // whether the runtime removes the cell, its list or its array.
+    if (flags().laidOut && dynamic_cast<NMatrix *>(m_container.get()))
+        m_container->removeChildWidget(NodePointer(this));
     AuiValue::removing();
     m_container = nullptr;
 }

@@ -158,40 +158,52 @@ QList<NodePointer> fieldCells(const Node *node)
     return list ? list->childNodes() : QList<NodePointer>();
 }
 
-// The rows a child of the grid holds now: a hidden field gave its row back.
-int heldRows(const Node *node)
+bool inLayout(const QFormLayout *layout, const NodePointer &node)
 {
-    if (node->flags().laidOut)
-        return 1;
-    const QList<NodePointer> cells = fieldCells(node);
-    return int(std::count_if(cells.begin(), cells.end(),
-                             [](const NodePointer &cell) { return cell->flags().laidOut; }));
+    return node->widget() && layout->indexOf(node->widget()) >= 0;
+}
+
+// The rows a child of the grid holds now: a hidden field gave its row back.
+// A copy of a row template stands for its source's cells, which count where
+// they are in this layout.
+int heldRows(const QFormLayout *layout, const NodePointer &node)
+{
+    int rows = node->flags().laidOut ? 1 : 0;
+    const NodePointer &source = node->cloneSource() ? node->cloneSource() : node;
+    for (const NodePointer &cell : fieldCells(source.get()))
+        rows += inLayout(layout, cell) ? 1 : 0;
+    return rows;
 }
 
 } // namespace
 
 int NGrid::formRowOf(const NodePointer &child) const
 {
-    // A screen array's cell stands among the grid's children where its array does.
+    const QFormLayout *layout = formLayout();
+    if (!layout)
+        return -1;
+    // A screen array's cell stands among the grid's children where its array
+    // does, in this grid or in the row template this grid copies.
+    const Node *source = cloneSource().get();
     const Node *holder = child.get();
-    while (holder && holder->parentNode().get() != this)
+    while (holder && holder->parentNode().get() != this &&
+           (!source || holder->parentNode().get() != source))
         holder = holder->parentNode().get();
     if (!holder)
         return -1;
     const bool countSpacers = holder->tag() == aui::tag::SpacerItem;
     int row = 0;
     for (const NodePointer &sibling : childNodes()) {
-        if (sibling.get() == holder)
+        if (sibling.get() == holder || sibling->cloneSource().get() == holder)
             break;
         if (countSpacers || sibling->tag() != aui::tag::SpacerItem)
-            row += heldRows(sibling.get());
+            row += heldRows(layout, sibling);
     }
     if (holder != child.get()) {
         for (const NodePointer &cell : fieldCells(holder)) {
             if (cell == child)
                 break;
-            if (cell->flags().laidOut)
-                ++row;
+            row += inLayout(layout, cell) ? 1 : 0;
         }
     }
     return row;
@@ -264,11 +276,8 @@ void NGrid::removeChildWidget(const NodePointer &child)
 // goes: the row goes with the field.
 void NGrid::childRemoving(const NodePointer &child)
 {
-    if (!m_formLayoutHost)
-        return;
-    removeChildWidget(child);
-    for (const NodePointer &cell : fieldCells(child.get()))
-        removeChildWidget(cell);
+    if (m_formLayoutHost)
+        removeChildWidget(child);
 }
 
 QList<QPair<int, int>> NGrid::compactGroupMargins(const QList<NodePointer> &groups)

@@ -16,6 +16,7 @@
 #include "view/nodes/ngrid.h"
 #include "view/nodes/nscrollarea.h"
 #include "view/tables/nmatrix.h"
+#include "view/tables/nscrollgrid.h"
 #include "view/widget/wlineedit.h"
 #include "view/widget/wnumericfields.h"
 #include "view/widget/wtextedit.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QFocusFrame>
 #include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -77,7 +80,9 @@ private slots:
     void refreshStyleTakesTheStyleAsItIsNow();
     void fieldModeEditCellsHaveNoFrame();
     void formLayoutLabelClickAsksForItsField();
-    void formLayoutTakesAScreenArraysCells();
+    void formLayoutRemovalsLeaveNoRow_data();
+    void formLayoutRemovalsLeaveNoRow();
+    void formLayoutRowTemplateTakesItsCells();
 
 private:
     StandInSession m_session;
@@ -810,47 +815,126 @@ void TestFieldSession::formLayoutLabelClickAsksForItsField()
     QVERIFY(StandInSession::stop(peer));
 }
 
-// A screen array laid out as fields in a grid laid out as a form: its cells
-// take rows where the array stands among the grid's fields, and leave them
-// with the array.
-void TestFieldSession::formLayoutTakesAScreenArraysCells()
+namespace {
+
+// A grid laid out as a form with a field, a group, a screen array laid out
+// as fields and another field. Each row reads as its label's text, or the
+// cell's value where the layout made no label; "?" is a row of nothing.
+const QByteArray formWithAnArray =
+    "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+    "{StyleList 90 {} {{Style 91 {{name \"Grid\"}} {{StyleAttribute 92 "
+    "{{name \"layoutType\"}{value \"form\"}} {}}}}}}"
+    "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+    "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{text \"Name\"}} "
+    "{{Edit 5 {} {}}}}"
+    "{Group 50 {{text \"G\"}} {{Label 51 {{text \"inside\"}{posX \"0\"}{posY \"0\"}} {}}}}"
+    "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+    "{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
+    "{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
+    "{ValueList 22 {} {{Value 100 {{value \"m0\"}} {}}{Value 101 {{value \"m1\"}} {}}}}}}"
+    "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"City\"}} "
+    "{{Edit 7 {} {}}}}}}}}}}}}}\n";
+
+QString formRows(QFormLayout *form)
 {
-    RuntimePeer peer(m_session.options(QStringLiteral("fields-form-array")));
-    QPointer<View> view = StandInSession::start(
-        peer,
-        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
-        "{StyleList 90 {} {{Style 91 {{name \"Grid\"}} {{StyleAttribute 92 "
-        "{{name \"layoutType\"}{value \"form\"}} {}}}}}}"
-        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
-        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{text \"Name\"}} "
-        "{{Edit 5 {} {}}}}"
-        "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
-        "{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
-        "{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
-        "{ValueList 22 {} {{Value 100 {{value \"m0\"}} {}}{Value 101 {{value \"m1\"}} {}}}}}}"
-        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"City\"}} "
-        "{{Edit 7 {} {}}}}}}}}}}}}}\n",
-        7);
+    QStringList rows;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+        const QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+        if (const auto *text = label ? qobject_cast<QLabel *>(label->widget()) : nullptr)
+            rows.append(text->text());
+        else if (const auto *edit = field ? qobject_cast<QLineEdit *>(field->widget()) : nullptr)
+            rows.append(edit->text());
+        else
+            rows.append(QStringLiteral("?"));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Whatever the runtime removes from a grid laid out as a form gives its rows
+// and labels back, and the field shown again after it takes its row in child
+// order. A screen array's cells stand where the array does.
+void TestFieldSession::formLayoutRemovalsLeaveNoRow_data()
+{
+    QTest::addColumn<QByteArray>("removed");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("a field") << QByteArray("4") << QStringLiteral("G m0 m1 City");
+    QTest::newRow("a group") << QByteArray("50") << QStringLiteral("Name m0 m1 City");
+    QTest::newRow("a cell") << QByteArray("101") << QStringLiteral("Name G m0 City");
+    QTest::newRow("the cell list") << QByteArray("22") << QStringLiteral("Name G City");
+    QTest::newRow("the array") << QByteArray("20") << QStringLiteral("Name G City");
+}
+
+void TestFieldSession::formLayoutRemovalsLeaveNoRow()
+{
+    QFETCH(QByteArray, removed);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-form-removals")));
+    QPointer<View> view = StandInSession::start(peer, formWithAnArray, 7);
     QVERIFY(view);
     auto *grid = dynamic_cast<NGrid *>(view->nodeById(3).get());
     QVERIFY(grid && grid->formLayout());
     QFormLayout *form = grid->formLayout();
-    const auto rows = [view, form] {
-        QStringList order(form->rowCount());
-        for (int id : {4, 100, 101, 6}) {
-            int row = -1;
-            QFormLayout::ItemRole role = QFormLayout::LabelRole;
-            if (WLineEdit *edit = editOf(view, id))
-                form->getWidgetPosition(edit, &row, &role);
-            if (row >= 0 && row < order.size())
-                order[row] = QString::number(id);
-        }
-        return order.join(QLatin1Char(' '));
-    };
-    QTRY_COMPARE(rows(), QStringLiteral("4 100 101 6"));
-    peer.send("om 2 {{rn 20}}\n");
-    QTRY_VERIFY(!view->nodeById(20));
-    QTRY_COMPARE(rows(), QStringLiteral("4 6"));
+    QTRY_COMPARE(formRows(form), QStringLiteral("Name G m0 m1 City"));
+    peer.send("om 2 {{rn " + removed + "}}\n");
+    QFETCH(QString, rows);
+    QTRY_VERIFY(!view->nodeById(removed.toInt()));
+    QTRY_COMPARE(formRows(form), rows);
+    // The last field hidden and shown again comes back last.
+    peer.send("om 3 {{un 6 {{hidden \"1\"}}}}\n");
+    QTRY_VERIFY(!formRows(form).endsWith(QLatin1String("City")));
+    peer.send("om 4 {{un 6 {{hidden \"0\"}}}}\n");
+    QTRY_VERIFY(formRows(form).endsWith(QLatin1String("City")));
+    QCOMPARE(formRows(form), rows);
+    QVERIFY(!view->isFailed());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A grid laid out as a form is the row template of a resizable scroll grid:
+// in every row, the screen array's cell of that row stands between the
+// fields before and after the array.
+void TestFieldSession::formLayoutRowTemplateTakesItsCells()
+{
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-form-template")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+        "{StyleList 90 {} {{Style 91 {{name \"Grid.rows\"}} {{StyleAttribute 92 "
+        "{{name \"layoutType\"}{value \"form\"}} {}}}}}}"
+        "{Window 1 {{name \"w\"}} {{Form 2 {} {{Grid 3 {} {"
+        "{ScrollGrid 30 {{wantFixedPageSize \"0\"}{pageSize \"3\"}{size \"3\"}{offset \"0\"}} {"
+        "{Grid 40 {{style \"rows\"}} {"
+        "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{text \"Name\"}} "
+        "{{Edit 5 {} {}}}}"
+        "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+        "{size \"3\"}{pageSize \"3\"}{bufferSize \"3\"}{offset \"0\"}{currentRow \"0\"}} {"
+        "{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
+        "{ValueList 22 {} {{Value 100 {{value \"m0\"}} {}}{Value 101 {{value \"m1\"}} {}}"
+        "{Value 102 {{value \"m2\"}} {}}}}}}"
+        "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{text \"City\"}} "
+        "{{Edit 7 {} {}}}}}}}}}}}}}}}}\n",
+        7);
+    QVERIFY(view);
+    auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(30).get());
+    QVERIFY(grid && grid->isResizable());
+    QTRY_COMPARE(grid->rowsMade(), 3);
+    for (int row = 0; row < 3; ++row) {
+        WLineEdit *cell = editOf(view, 100 + row);
+        QFrame *frame = grid->rowFrame(row);
+        QVERIFY(cell && frame);
+        auto *form = qobject_cast<QFormLayout *>(cell->parentWidget()->layout());
+        QVERIFY2(form && frame->isAncestorOf(cell), qPrintable(QString::number(row)));
+        QTRY_COMPARE(formRows(form), QStringLiteral("Name m%1 City").arg(row));
+    }
+    // The first row's field after the array, hidden and shown again, counts
+    // only the cell of its own row.
+    auto *first = qobject_cast<QFormLayout *>(editOf(view, 100)->parentWidget()->layout());
+    QVERIFY(first);
+    peer.send("om 2 {{un 6 {{hidden \"1\"}}}}\n");
+    QTRY_COMPARE(formRows(first), QStringLiteral("Name m0"));
+    peer.send("om 3 {{un 6 {{hidden \"0\"}}}}\n");
+    QTRY_COMPARE(formRows(first), QStringLiteral("Name m0 City"));
     QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
