@@ -1022,10 +1022,15 @@ void NMatrix::removeChildWidget(const NodePointer &child)
         return;
     if (m_fieldMode && child->tag() == aui::tag::Value) {
         const NodePointer parent = parentNode();
-        auto *cell = dynamic_cast<NValue *>(child.get());
-        const int index = cell ? cell->index() : child->rowIndex();
+        // The first row's cell stands in the template itself; the others in
+        // its copies. Where the widget is tells, as the cell's index moves
+        // while its list goes.
+        QWidget *cell = child->widget();
+        const bool inTemplate =
+            parent && parent->widget() && cell &&
+            (parent->widget() == cell->parentWidget() || parent->widget()->isAncestorOf(cell));
         if (parent &&
-            (parent->tag() == aui::tag::ScrollGrid || !isInResizableScrollGrid() || index == 0)) {
+            (parent->tag() == aui::tag::ScrollGrid || !isInResizableScrollGrid() || inTemplate)) {
             parent->removeChildWidget(child);
             return;
         }

@@ -453,19 +453,32 @@ NodePointer NScrollGrid::replicatedParent(const NodePointer &matrixParent,
     if (!templateChild || !templateChild->parentNode())
         return NodePointer();
     const QList<NodePointer> replicas = replicasOf(templateChild);
+    const auto copyIn = [&matrixParent](const NodePointer &replica) {
+        QList<NodePointer> pending{replica};
+        while (!pending.isEmpty()) {
+            const NodePointer node = pending.takeFirst();
+            if (node->cloneSource() == matrixParent)
+                return node;
+            const QList<NodePointer> &children = node->childNodes();
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                pending.prepend(*it);
+        }
+        return NodePointer();
+    };
+    // A placed cell is found where its widget is: while its list goes, the
+    // cells before it leave first and its row index moves.
+    if (value->flags().laidOut && value->widget()) {
+        for (const NodePointer &replica : replicas) {
+            const NodePointer copy = copyIn(replica);
+            if (copy && copy->widget() && copy->widget()->isAncestorOf(value->widget()))
+                return copy;
+        }
+        return NodePointer();
+    }
     const int index = value->rowIndex() - 1;
     if (index < 0 || index >= replicas.size())
         return NodePointer();
-    QList<NodePointer> pending{replicas.at(index)};
-    while (!pending.isEmpty()) {
-        const NodePointer node = pending.takeFirst();
-        if (node->cloneSource() == matrixParent)
-            return node;
-        const QList<NodePointer> &children = node->childNodes();
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.prepend(*it);
-    }
-    return NodePointer();
+    return copyIn(replicas.at(index));
 }
 
 void NScrollGrid::placeReplicatedCell(const NodePointer &matrixParent, const NodePointer &value,

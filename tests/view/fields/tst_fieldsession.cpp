@@ -919,6 +919,7 @@ void TestFieldSession::formLayoutRowTemplateTakesItsCells()
     auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(30).get());
     QVERIFY(grid && grid->isResizable());
     QTRY_COMPARE(grid->rowsMade(), 3);
+    QList<QPointer<QFormLayout>> forms;
     for (int row = 0; row < 3; ++row) {
         WLineEdit *cell = editOf(view, 100 + row);
         QFrame *frame = grid->rowFrame(row);
@@ -926,6 +927,7 @@ void TestFieldSession::formLayoutRowTemplateTakesItsCells()
         auto *form = qobject_cast<QFormLayout *>(cell->parentWidget()->layout());
         QVERIFY2(form && frame->isAncestorOf(cell), qPrintable(QString::number(row)));
         QTRY_COMPARE(formRows(form), QStringLiteral("Name m%1 City").arg(row));
+        forms.append(form);
     }
     // The first row's field after the array, hidden and shown again, counts
     // only the cell of its own row.
@@ -935,6 +937,13 @@ void TestFieldSession::formLayoutRowTemplateTakesItsCells()
     QTRY_COMPARE(formRows(first), QStringLiteral("Name m0"));
     peer.send("om 3 {{un 6 {{hidden \"0\"}}}}\n");
     QTRY_COMPARE(formRows(first), QStringLiteral("Name m0 City"));
+    // The cells' list goes: every row gives its cell's row back.
+    peer.send("om 4 {{rn 22}}\n");
+    QTRY_VERIFY(!view->nodeById(22));
+    for (const QPointer<QFormLayout> &form : std::as_const(forms)) {
+        QVERIFY(form);
+        QTRY_COMPARE(formRows(form), QStringLiteral("Name City"));
+    }
     QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
