@@ -6,7 +6,6 @@
 #include "view/core/view.h"
 #include "view/nodes/nspaceritem.h"
 #include "view/styles/styleregistry.h"
-#include "view/tables/nmatrix.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/widget/wboxlayout.h"
 #include "view/widget/wsplitter.h"
@@ -58,45 +57,6 @@ int BoxContainer::logicalPosition(const NodePointer &child, bool countSpacers)
         if (countSpacers || !isSpacerItem(sibling))
             ++position;
     }
-    return position;
-}
-
-// Where a child goes in the box layout, spacers and widgets counted alike:
-// a screen array laid out as fields counts the cells it put in this layout,
-// and a cell goes after its array's earlier cells.
-int BoxContainer::layoutPosition(const NodePointer &child) const
-{
-    NodePointer holder = child;
-    if (child->tag() == aui::tag::Value) {
-        if (const NodePointer matrix = child->ancestorByTag(aui::tag::Matrix))
-            holder = matrix;
-    }
-    if (holder->parentNode().get() != this)
-        return logicalPosition(child, true);
-    // The cells of a field-mode array in this layout before stop; -1 for
-    // any other child.
-    const auto cellsIn = [this](const NodePointer &node, const NodePointer &stop) {
-        const auto *matrix = dynamic_cast<const NMatrix *>(node.get());
-        if (!matrix || !matrix->isFieldMode() || !matrix->valueList())
-            return -1;
-        int cells = 0;
-        for (const NodePointer &cell : matrix->valueList()->childNodes()) {
-            if (cell == stop)
-                break;
-            if (cell->widget() && m_boxLayout->indexOf(cell->widget()) >= 0)
-                ++cells;
-        }
-        return cells;
-    };
-    int position = 0;
-    for (const NodePointer &sibling : childNodes()) {
-        if (sibling == holder)
-            break;
-        const int cells = cellsIn(sibling, NodePointer());
-        position += cells >= 0 ? cells : 1;
-    }
-    if (holder != child)
-        position += std::max(0, cellsIn(holder, child));
     return position;
 }
 
@@ -166,7 +126,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
     // In a box layout, spacers and widgets take their places by one count:
     // counted apart, a field appended behind a spacer would land before it.
     const bool inLayout = m_boxLayout && !splitterWidget();
-    int position = inLayout ? layoutPosition(child) : logicalPosition(child, false);
+    int position = logicalPosition(child, inLayout);
     if (isSpacerItem(child)) {
         auto *spacer = dynamic_cast<NSpacerItem *>(child.get());
         if (m_boxLayout && spacer) {
@@ -176,7 +136,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
             m_spacerChildren.append(child);
         }
     } else if (childWidget) {
-        if (!inLayout && child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
+        if (child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
             if (const NodePointer matrix = child->ancestorByTag(aui::tag::Matrix))
                 position = logicalPosition(matrix, inLayout);
         }

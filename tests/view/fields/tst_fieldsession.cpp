@@ -83,8 +83,6 @@ private slots:
     void formLayoutRemovalsLeaveNoRow_data();
     void formLayoutRemovalsLeaveNoRow();
     void formLayoutRowTemplateTakesItsCells();
-    void boxTakesAScreenArraysCellsInPlace_data();
-    void boxTakesAScreenArraysCellsInPlace();
 
 private:
     StandInSession m_session;
@@ -946,55 +944,6 @@ void TestFieldSession::formLayoutRowTemplateTakesItsCells()
         QVERIFY(form);
         QTRY_COMPARE(formRows(form), QStringLiteral("Name City"));
     }
-    QVERIFY(!view->isFailed());
-    QVERIFY(StandInSession::stop(peer));
-}
-
-void TestFieldSession::boxTakesAScreenArraysCellsInPlace_data()
-{
-    QTest::addColumn<QByteArray>("box");
-    QTest::newRow("vertical box") << QByteArray("VBox");
-    QTest::newRow("horizontal box") << QByteArray("HBox");
-}
-
-// A box holding a field, a screen array laid out as fields and another
-// field shows the array's cells in order where the array stands.
-void TestFieldSession::boxTakesAScreenArraysCellsInPlace()
-{
-    QFETCH(QByteArray, box);
-    RuntimePeer peer(m_session.options(QStringLiteral("fields-box-array")));
-    QPointer<View> view = StandInSession::start(
-        peer,
-        "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
-        "{Window 1 {{name \"w\"}} {{Form 2 {} {{" +
-            box +
-            " 3 {} {"
-            "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{value \"a\"}} "
-            "{{Edit 5 {} {}}}}"
-            "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
-            "{size \"2\"}{pageSize \"2\"}{bufferSize \"2\"}{offset \"0\"}{currentRow \"0\"}} {"
-            "{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
-            "{ValueList 22 {} {{Value 100 {{value \"m0\"}} {}}{Value 101 {{value \"m1\"}} {}}}}}}"
-            "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"b\"}} "
-            "{{Edit 7 {} {}}}}}}}}}}}}}\n",
-        7);
-    QVERIFY(view);
-    QWidget *own = view->nodeById(3) ? view->nodeById(3)->widget() : nullptr;
-    QVERIFY(own && own->layout());
-    QLayout *layout = own->layout();
-    const auto order = [layout] {
-        QStringList texts;
-        for (int i = 0; i < layout->count(); ++i) {
-            if (const auto *edit = qobject_cast<QLineEdit *>(layout->itemAt(i)->widget()))
-                texts.append(edit->text());
-        }
-        return texts.join(QLatin1Char(' '));
-    };
-    QTRY_COMPARE(order(), QStringLiteral("a m0 m1 b"));
-    peer.send("om 2 {{un 20 {{hidden \"1\"}}}}\n");
-    QTRY_COMPARE(order(), QStringLiteral("a b"));
-    peer.send("om 3 {{un 20 {{hidden \"0\"}}}}\n");
-    QTRY_COMPARE(order(), QStringLiteral("a m0 m1 b"));
     QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
