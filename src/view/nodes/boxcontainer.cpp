@@ -6,10 +6,12 @@
 #include "view/core/view.h"
 #include "view/nodes/nspaceritem.h"
 #include "view/styles/styleregistry.h"
+#include "view/tables/nmatrix.h"
 #include "view/tables/nscrollgrid.h"
 #include "view/widget/wboxlayout.h"
 #include "view/widget/wsplitter.h"
 
+#include <QSet>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -55,6 +57,52 @@ int BoxContainer::logicalPosition(const NodePointer &child, bool countSpacers)
         if (sibling == child)
             break;
         if (countSpacers || !isSpacerItem(sibling))
+            ++position;
+    }
+    return position;
+}
+
+// Where a child goes in the box layout: after every item the layout holds
+// now for the children before it. A screen array laid out as fields has no
+// widget of its own and puts its cells here, each after its earlier cells;
+// a copy of a row template stands for its source's cells.
+int BoxContainer::layoutPosition(const NodePointer &child) const
+{
+    const Node *source = cloneSource().get();
+    const Node *holder = child.get();
+    while (holder && holder->parentNode().get() != this &&
+           (!source || holder->parentNode().get() != source))
+        holder = holder->parentNode().get();
+    if (!holder)
+        return m_boxLayout->count();
+    QSet<const QWidget *> widgets;
+    QSet<const QLayoutItem *> items;
+    const auto addCells = [&widgets](const Node *node, const NodePointer &stop) {
+        const auto *matrix = dynamic_cast<const NMatrix *>(node);
+        if (!matrix || !matrix->isFieldMode() || !matrix->valueList())
+            return;
+        for (const NodePointer &cell : matrix->valueList()->childNodes()) {
+            if (cell == stop)
+                break;
+            widgets.insert(cell->widget());
+        }
+    };
+    for (const NodePointer &sibling : childNodes()) {
+        if (sibling.get() == holder || sibling->cloneSource().get() == holder)
+            break;
+        if (sibling->widget() != widget())
+            widgets.insert(sibling->widget());
+        if (QSpacerItem *item = m_spacerItems.value(sibling.get()))
+            items.insert(item);
+        addCells(sibling->cloneSource() ? sibling->cloneSource().get() : sibling.get(), {});
+    }
+    if (holder != child.get())
+        addCells(holder, child);
+    widgets.remove(nullptr);
+    int position = 0;
+    for (int i = 0; i < m_boxLayout->count(); ++i) {
+        QLayoutItem *item = m_boxLayout->itemAt(i);
+        if (items.contains(item) || (item->widget() && widgets.contains(item->widget())))
             ++position;
     }
     return position;
@@ -126,7 +174,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
     // In a box layout, spacers and widgets take their places by one count:
     // counted apart, a field appended behind a spacer would land before it.
     const bool inLayout = m_boxLayout && !splitterWidget();
-    int position = logicalPosition(child, inLayout);
+    int position = inLayout ? layoutPosition(child) : logicalPosition(child, false);
     if (isSpacerItem(child)) {
         auto *spacer = dynamic_cast<NSpacerItem *>(child.get());
         if (m_boxLayout && spacer) {
@@ -136,7 +184,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
             m_spacerChildren.append(child);
         }
     } else if (childWidget) {
-        if (child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
+        if (!inLayout && child->tag() == aui::tag::Value && tag() == aui::tag::HBox) {
             if (const NodePointer matrix = child->ancestorByTag(aui::tag::Matrix))
                 position = logicalPosition(matrix, inLayout);
         }

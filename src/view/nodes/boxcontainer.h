@@ -33,6 +33,7 @@ public:
     // The place of child among its parent's children, SpacerItems not
     // counted unless child is one or countSpacers says so.
     static int logicalPosition(const NodePointer &child, bool countSpacers = false);
+    int layoutPosition(const NodePointer &child) const;
 
     // --- Node ---
     void removing() override;

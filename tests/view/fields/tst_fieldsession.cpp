@@ -83,6 +83,10 @@ private slots:
     void formLayoutRemovalsLeaveNoRow_data();
     void formLayoutRemovalsLeaveNoRow();
     void formLayoutRowTemplateTakesItsCells();
+    void boxTakesAScreenArraysCellsInPlace_data();
+    void boxTakesAScreenArraysCellsInPlace();
+    void boxRowTemplateTakesItsCells_data();
+    void boxRowTemplateTakesItsCells();
 
 private:
     StandInSession m_session;
@@ -943,6 +947,131 @@ void TestFieldSession::formLayoutRowTemplateTakesItsCells()
     for (const QPointer<QFormLayout> &form : std::as_const(forms)) {
         QVERIFY(form);
         QTRY_COMPARE(formRows(form), QStringLiteral("Name City"));
+    }
+    QVERIFY(!view->isFailed());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+namespace {
+
+// The texts of the line edits a layout holds, in its order.
+QString layoutTexts(const QLayout *layout)
+{
+    QStringList texts;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (const auto *edit = qobject_cast<QLineEdit *>(layout->itemAt(i)->widget()))
+            texts.append(edit->text());
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QByteArray boxWithAnArray(const QByteArray &box, const QByteArray &arrayAttributes, int cells)
+{
+    QByteArray values;
+    for (int i = 0; i < cells; ++i)
+        values += "{Value " + QByteArray::number(100 + i) + " {{value \"m" + QByteArray::number(i) +
+                  "\"}} {}}";
+    const QByteArray count = QByteArray::number(cells);
+    return "{" + box +
+           " 3 {} {"
+           "{FormField 4 {{active \"1\"}{dialogType \"Input\"}{colName \"a\"}{value \"a\"}} "
+           "{{Edit 5 {} {}}}}"
+           "{Matrix 20 {{colName \"m\"}{active \"1\"}{stepY \"2\"}{dialogType \"InputArray\"}"
+           "{size \"" +
+           count + "\"}{pageSize \"" + count + "\"}{bufferSize \"" + count +
+           "\"}{offset \"0\"}{currentRow \"0\"}" + arrayAttributes +
+           "} {{Edit 21 {{posX \"0\"}{posY \"1\"}{width \"8\"}} {}}"
+           "{ValueList 22 {} {" +
+           values +
+           "}}}}"
+           "{FormField 6 {{active \"1\"}{dialogType \"Input\"}{colName \"b\"}{value \"b\"}} "
+           "{{Edit 7 {} {}}}}}}";
+}
+
+QByteArray inWindow(const QByteArray &content)
+{
+    return "om 1 {{an 0 UserInterface 0 {{runtimeStatus \"interactive\"}{focus \"4\"}} {"
+           "{Window 1 {{name \"w\"}} {{Form 2 {} {" +
+           content + "}}}}}}\n";
+}
+
+} // namespace
+
+void TestFieldSession::boxTakesAScreenArraysCellsInPlace_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QByteArray>("array");
+    QTest::addColumn<QByteArrayList>("orders");
+    const QByteArrayList none;
+    const QByteArrayList hideAndShow{"{un 20 {{hidden \"1\"}}}", "{un 20 {{hidden \"0\"}}}"};
+    const QByteArrayList fieldAgain{"{un 6 {{hidden \"1\"}}}", "{un 6 {{hidden \"0\"}}}"};
+    const QByteArrayList bothAgain{"{un 20 {{hidden \"1\"}}}", "{un 4 {{hidden \"1\"}}}",
+                                   "{un 4 {{hidden \"0\"}}}", "{un 20 {{hidden \"0\"}}}"};
+    for (const char *box : {"VBox", "HBox"}) {
+        const QByteArray name(box);
+        QTest::addRow("%s", box) << name << QByteArray() << none;
+        QTest::addRow("%s, the array hidden and shown again", box)
+            << name << QByteArray() << hideAndShow;
+        QTest::addRow("%s, the array shown after the start", box)
+            << name << QByteArray("{hidden \"1\"}") << QByteArrayList{hideAndShow.last()};
+        QTest::addRow("%s, the last field hidden and shown again", box)
+            << name << QByteArray() << fieldAgain;
+        QTest::addRow("%s, the first field shown again before the array", box)
+            << name << QByteArray() << bothAgain;
+    }
+}
+
+// A box holding a field, a screen array laid out as fields and another
+// field shows the array's cells in order where the array stands, however
+// the runtime hides and shows them.
+void TestFieldSession::boxTakesAScreenArraysCellsInPlace()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QByteArray, array);
+    QFETCH(QByteArrayList, orders);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-box-array")));
+    QPointer<View> view = StandInSession::start(peer, inWindow(boxWithAnArray(box, array, 2)), 7);
+    QVERIFY(view);
+    QWidget *own = view->nodeById(3) ? view->nodeById(3)->widget() : nullptr;
+    QVERIFY(own && own->layout());
+    int order = 2;
+    for (const QByteArray &update : std::as_const(orders)) {
+        peer.send("om " + QByteArray::number(order++) + " {" + update + "}\n");
+        QTRY_VERIFY(!view->isProcessing());
+    }
+    QTRY_COMPARE(layoutTexts(own->layout()), QStringLiteral("a m0 m1 b"));
+    QVERIFY(!view->isFailed());
+    QVERIFY(StandInSession::stop(peer));
+}
+
+// A box is the row template of a resizable scroll grid: each row's copy
+// shows that row's cell between the copy's fields.
+void TestFieldSession::boxRowTemplateTakesItsCells_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::newRow("vertical box") << QByteArray("VBox");
+    QTest::newRow("horizontal box") << QByteArray("HBox");
+}
+
+void TestFieldSession::boxRowTemplateTakesItsCells()
+{
+    QFETCH(QByteArray, box);
+    RuntimePeer peer(m_session.options(QStringLiteral("fields-box-template")));
+    QPointer<View> view = StandInSession::start(
+        peer,
+        inWindow("{Grid 9 {} {{ScrollGrid 30 {{wantFixedPageSize \"0\"}{pageSize \"3\"}"
+                 "{size \"3\"}{offset \"0\"}} {" +
+                 boxWithAnArray(box, QByteArray(), 3) + "}}}}"),
+        7);
+    QVERIFY(view);
+    auto *grid = dynamic_cast<NScrollGrid *>(view->nodeById(30).get());
+    QVERIFY(grid && grid->isResizable());
+    QTRY_COMPARE(grid->rowsMade(), 3);
+    for (int row = 0; row < 3; ++row) {
+        WLineEdit *cell = editOf(view, 100 + row);
+        QVERIFY(cell && cell->parentWidget() && cell->parentWidget()->layout());
+        QTRY_COMPARE(layoutTexts(cell->parentWidget()->layout()),
+                     QStringLiteral("a m%1 b").arg(row));
     }
     QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
