@@ -180,7 +180,10 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
         if (m_boxLayout && spacer) {
             QSpacerItem *item = spacer->takeLayoutItem();
             m_spacerItems.insert(child.get(), item);
-            m_boxLayout->insertItem(position, item);
+            if (inLayout)
+                m_boxLayout->insertItemAt(position, item);
+            else
+                m_boxLayout->insertItem(position, item);
             m_spacerChildren.append(child);
         }
     } else if (childWidget) {
@@ -191,7 +194,7 @@ void BoxContainer::insertChildWidget(const NodePointer &child, int)
         if (QSplitter *panes = splitterWidget())
             panes->insertWidget(position, childWidget);
         else if (m_boxLayout && m_boxLayout->indexOf(childWidget) < 0)
-            m_boxLayout->insertWidget(position, childWidget, 0, Qt::Alignment());
+            m_boxLayout->insertWidgetAt(position, childWidget);
     }
     child->flags().laidOut = true;
     NScrollGrid::updateLayoutAbove(this);

@@ -49,6 +49,21 @@ void WBoxLayout::insertWidget(int position, QWidget *widget, int stretch, Qt::Al
     m_positions.insert(std::min<qsizetype>(index, m_positions.size()), position);
 }
 
+void WBoxLayout::insertItemAt(int index, QLayoutItem *item)
+{
+    index = std::clamp(index, 0, count());
+    QBoxLayout::insertItem(index, item);
+    m_positions.insert(std::min<qsizetype>(index, m_positions.size()), index);
+    activate();
+}
+
+void WBoxLayout::insertWidgetAt(int index, QWidget *widget)
+{
+    index = std::clamp(index, 0, count());
+    QBoxLayout::insertWidget(index, widget);
+    m_positions.insert(std::min<qsizetype>(index, m_positions.size()), index);
+}
+
 void WBoxLayout::addItem(QLayoutItem *item)
 {
     QBoxLayout::addItem(item);

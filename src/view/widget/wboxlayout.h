@@ -24,6 +24,9 @@ public:
     void insertItem(int position, QLayoutItem *item);
     void insertWidget(int position, QWidget *widget, int stretch = 0,
                       Qt::Alignment alignment = Qt::Alignment());
+    // At a layout index its owner worked out, whatever position came before.
+    void insertItemAt(int index, QLayoutItem *item);
+    void insertWidgetAt(int index, QWidget *widget);
     // Appends without a logical position.
     void addItem(QLayoutItem *item) override;
     void add(QWidget *widget);

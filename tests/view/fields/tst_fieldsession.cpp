@@ -1002,22 +1002,33 @@ void TestFieldSession::boxTakesAScreenArraysCellsInPlace_data()
     QTest::addColumn<QByteArray>("box");
     QTest::addColumn<QByteArray>("array");
     QTest::addColumn<QByteArrayList>("orders");
+    QTest::addColumn<QString>("shown");
     const QByteArrayList none;
+    const QByteArray fieldC = "{an 3 FormField 8 {{active \"1\"}{dialogType \"Input\"}"
+                              "{colName \"c\"}{value \"c\"}} {{Edit 9 {} {}}}}";
+    const QString inOrder = QStringLiteral("a m0 m1 b");
     const QByteArrayList hideAndShow{"{un 20 {{hidden \"1\"}}}", "{un 20 {{hidden \"0\"}}}"};
     const QByteArrayList fieldAgain{"{un 6 {{hidden \"1\"}}}", "{un 6 {{hidden \"0\"}}}"};
     const QByteArrayList bothAgain{"{un 20 {{hidden \"1\"}}}", "{un 4 {{hidden \"1\"}}}",
                                    "{un 4 {{hidden \"0\"}}}", "{un 20 {{hidden \"0\"}}}"};
     for (const char *box : {"VBox", "HBox"}) {
         const QByteArray name(box);
-        QTest::addRow("%s", box) << name << QByteArray() << none;
+        QTest::addRow("%s", box) << name << QByteArray() << none << inOrder;
         QTest::addRow("%s, the array hidden and shown again", box)
-            << name << QByteArray() << hideAndShow;
+            << name << QByteArray() << hideAndShow << inOrder;
         QTest::addRow("%s, the array shown after the start", box)
-            << name << QByteArray("{hidden \"1\"}") << QByteArrayList{hideAndShow.last()};
+            << name << QByteArray("{hidden \"1\"}") << QByteArrayList{hideAndShow.last()}
+            << inOrder;
         QTest::addRow("%s, the last field hidden and shown again", box)
-            << name << QByteArray() << fieldAgain;
+            << name << QByteArray() << fieldAgain << inOrder;
         QTest::addRow("%s, the first field shown again before the array", box)
-            << name << QByteArray() << bothAgain;
+            << name << QByteArray() << bothAgain << inOrder;
+        QTest::addRow("%s, a field appended while the array is hidden", box)
+            << name << QByteArray()
+            << QByteArrayList{hideAndShow.first(), fieldC, hideAndShow.last()}
+            << QStringLiteral("a m0 m1 b c");
+        QTest::addRow("%s, a field appended after the array went", box)
+            << name << QByteArray() << QByteArrayList{"{rn 20}", fieldC} << QStringLiteral("a b c");
     }
 }
 
@@ -1029,6 +1040,7 @@ void TestFieldSession::boxTakesAScreenArraysCellsInPlace()
     QFETCH(QByteArray, box);
     QFETCH(QByteArray, array);
     QFETCH(QByteArrayList, orders);
+    QFETCH(QString, shown);
     RuntimePeer peer(m_session.options(QStringLiteral("fields-box-array")));
     QPointer<View> view = StandInSession::start(peer, inWindow(boxWithAnArray(box, array, 2)), 7);
     QVERIFY(view);
@@ -1039,7 +1051,7 @@ void TestFieldSession::boxTakesAScreenArraysCellsInPlace()
         peer.send("om " + QByteArray::number(order++) + " {" + update + "}\n");
         QTRY_VERIFY(!view->isProcessing());
     }
-    QTRY_COMPARE(layoutTexts(own->layout()), QStringLiteral("a m0 m1 b"));
+    QTRY_COMPARE(layoutTexts(own->layout()), shown);
     QVERIFY(!view->isFailed());
     QVERIFY(StandInSession::stop(peer));
 }
