@@ -1250,6 +1250,16 @@ void Node::attachLabelWidget(QWidget *) {}
 
 void Node::childRemoving(const NodePointer &) {}
 
+const Node *Node::childHolding(const Node *descendant) const
+{
+    const Node *source = m_cloneSource.get();
+    const Node *holder = descendant;
+    while (holder && holder->parentNode().get() != this &&
+           (!source || holder->parentNode().get() != source))
+        holder = holder->parentNode().get();
+    return holder;
+}
+
 void Node::insertIntoParent()
 {
     if (m_parent && m_widget && !m_flags.laidOut)

@@ -121,6 +121,9 @@ public:
     int containerIndex() const { return m_containerIndex; }
     void setContainerIndex(int index) { m_containerIndex = index; }
     const NodePointer &cloneSource() const { return m_cloneSource; }
+    // The child of this node, or of the row template it copies, that holds
+    // the descendant; null when none does.
+    const Node *childHolding(const Node *descendant) const;
     void setCloneSource(const NodePointer &source) { m_cloneSource = source; }
     int horizontalStretch() const { return m_stretchHorizontal; }
     int verticalStretch() const { return m_stretchVertical; }

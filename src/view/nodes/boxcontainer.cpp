@@ -68,11 +68,7 @@ int BoxContainer::logicalPosition(const NodePointer &child, bool countSpacers)
 // a copy of a row template stands for its source's cells.
 int BoxContainer::layoutPosition(const NodePointer &child) const
 {
-    const Node *source = cloneSource().get();
-    const Node *holder = child.get();
-    while (holder && holder->parentNode().get() != this &&
-           (!source || holder->parentNode().get() != source))
-        holder = holder->parentNode().get();
+    const Node *holder = childHolding(child.get());
     if (!holder)
         return m_boxLayout->count();
     QSet<const QWidget *> widgets;

@@ -184,11 +184,7 @@ int NGrid::formRowOf(const NodePointer &child) const
         return -1;
     // A screen array's cell stands among the grid's children where its array
     // does, in this grid or in the row template this grid copies.
-    const Node *source = cloneSource().get();
-    const Node *holder = child.get();
-    while (holder && holder->parentNode().get() != this &&
-           (!source || holder->parentNode().get() != source))
-        holder = holder->parentNode().get();
+    const Node *holder = childHolding(child.get());
     if (!holder)
         return -1;
     const bool countSpacers = holder->tag() == aui::tag::SpacerItem;
